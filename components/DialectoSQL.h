@@ -1,0 +1,86 @@
+#pragma once
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "ErrorInfo.h"
+
+// The engine-specific pieces of SQL, one subclass per engine. Callers write
+// SQL in the SQL Server dialect; AdaptarSQL turns it into the text the
+// connected engine runs. SQL Server text passes unchanged.
+class DialectoSQL {
+public:
+    enum class Motor { SqlServer, Sqlite };
+
+    virtual ~DialectoSQL() = default;
+    virtual Motor motor() const = 0;
+    virtual QString nombre() const = 0;
+
+    // The text to run on this engine. Never changes what lies inside quoted
+    // literals.
+    virtual QString AdaptarSQL(const QString& sql) const = 0;
+
+    // A date literal including its quotes: 'dd/mm/yyyy' (with the time when
+    // it is not midnight) on SQL Server, 'yyyy-mm-dd hh:mm:ss' on SQLite.
+    virtual QString LiteralFecha(const QDateTime& fecha) const = 0;
+
+    // String concatenation inside SQL: a + b on SQL Server, a || b on SQLite.
+    virtual QString Concatenar(const QStringList& partes) const = 0;
+
+    // The database error as SQL Server numbers it (2627 duplicate key,
+    // 547 foreign key, 208 unknown object, ...), with a Spanish description.
+    virtual ErrorInfo TraducirError(const QSqlError& error) const = 0;
+
+    // Splits a batch into the statements to run one by one (outside quotes:
+    // on ";" and on line breaks that begin a new statement). Blank pieces are
+    // dropped.
+    virtual QStringList SepararLote(const QString& lote) const = 0;
+
+    // Called on every newly opened connection of this engine (collations,
+    // functions, pragmas). Returns false with a message when it cannot.
+    virtual bool PrepararConexion(QSqlDatabase& db, QString* error) const = 0;
+
+    static std::unique_ptr<DialectoSQL> Crear(Motor motor);
+
+    // "EXEC name arg, 'arg'" / "EXECUTE ...": the procedure name (without
+    // dbo.) and its arguments as SQL literals, so the manager can serve the
+    // suite's stored procedures in code on engines that have none.
+    static bool ParsearExec(const QString& sql, QString* procedimiento, QStringList* argumentos);
+};
+
+class DialectoSqlServer : public DialectoSQL {
+public:
+    Motor motor() const override { return Motor::SqlServer; }
+    QString nombre() const override { return QStringLiteral("SQLSERVER"); }
+    QString AdaptarSQL(const QString& sql) const override;
+    QString LiteralFecha(const QDateTime& fecha) const override;
+    QString Concatenar(const QStringList& partes) const override;
+    ErrorInfo TraducirError(const QSqlError& error) const override;
+    QStringList SepararLote(const QString& lote) const override;
+    bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
+};
+
+class DialectoSqlite : public DialectoSQL {
+public:
+    Motor motor() const override { return Motor::Sqlite; }
+    QString nombre() const override { return QStringLiteral("SQLITE"); }
+    QString AdaptarSQL(const QString& sql) const override;
+    QString LiteralFecha(const QDateTime& fecha) const override;
+    QString Concatenar(const QStringList& partes) const override;
+    ErrorInfo TraducirError(const QSqlError& error) const override;
+    QStringList SepararLote(const QString& lote) const override;
+    bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
+
+    // The SQL Server constructs of sql that have no SQLite translation
+    // (CHARINDEX, MERGE, + between texts, ...). AdaptarSQL turns a statement
+    // holding any of them into text SQLite refuses at once, naming them, so
+    // nothing runs with a different meaning; TraducirError reports it.
+    static QStringList ConstruccionesNoSoportadas(const QString& sql);
+
+    // Name of the collation of every text column of the embedded schema:
+    // compares ignoring letter case and trailing blanks, as SQL Server does.
+    static constexpr const char* kCollation = "VXCI";
+};

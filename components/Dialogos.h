@@ -1,0 +1,83 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Message boxes, questions, input boxes and file choices all go through this
+// interface, with the classic button styles and answers, so that the logic of
+// every window can be driven by a test without showing anything.
+namespace vb {
+enum Estilo : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum Respuesta : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+inline int botonesDe(int estilo) { return estilo & 0x0F; }
+inline int iconoDe(int estilo) { return estilo & 0x70; }
+inline int botonPorDefectoDe(int estilo) { return (estilo & 0xF00) >> 8; }  // 0 first, 1 second, 2 third
+// The answers a style offers, in order of the buttons.
+QList<int> respuestasDe(int estilo);
+}  // namespace vb
+
+class IDialogos {
+public:
+    virtual ~IDialogos() = default;
+    virtual int MsgBox(const QString& texto, int estilo = vb::vbOKOnly, const QString& titulo = {}) = 0;
+    // Empty optional when the user cancels.
+    virtual std::optional<QString> InputBox(const QString& texto, const QString& titulo = {},
+                                            const QString& porDefecto = {}) = 0;
+    // Empty text when the user cancels. filtro uses Qt's "Texto (*.txt)" form.
+    virtual QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
+                                  bool paraGuardar) = 0;
+};
+
+// The interface in force; the program installs the Qt one, tests a scripted one.
+IDialogos& Dialogos();
+void EstablecerDialogos(IDialogos* dialogos);  // nullptr restores the Qt form
+
+// Shows real QMessageBox / QInputDialog / QFileDialog windows.
+class DialogosQt : public IDialogos {
+public:
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
+    std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) override;
+    QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
+                          bool paraGuardar) override;
+};
+
+// Records every prompt and answers from a script. With no scripted answer
+// left, a message box answers its default button and an input box cancels.
+class DialogosGuion : public IDialogos {
+public:
+    struct Mensaje {
+        QString tipo;  // "MsgBox", "InputBox", "Archivo"
+        QString texto;
+        QString titulo;
+        int estilo = 0;
+        int icono() const { return vb::iconoDe(estilo); }
+        int botones() const { return vb::botonesDe(estilo); }
+    };
+
+    QList<Mensaje> mensajes;
+    QList<int> respuestas;                 // answers for MsgBox, in order
+    QList<std::optional<QString>> textos;  // answers for InputBox, in order
+    QStringList archivos;                  // answers for ElegirArchivo, in order
+
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
+    std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) override;
+    QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
+                          bool paraGuardar) override;
+
+    QStringList textosMostrados() const;
+};
+
+// Installs a scripted interface for the life of a scope (tests).
+class GuionDialogos {
+public:
+    GuionDialogos() { EstablecerDialogos(&guion); }
+    ~GuionDialogos() { EstablecerDialogos(nullptr); }
+    DialogosGuion* operator->() { return &guion; }
+    DialogosGuion guion;
+};

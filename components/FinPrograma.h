@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+// Ending the program from inside a routine goes through one hook, so that a
+// test sees the end instead of dying. The default ends the process at once,
+// as the classic End statement did.
+using ManejadorFin = std::function<void(int codigo)>;
+
+// Ends the program. Does not return unless the installed hook returns.
+void TerminarPrograma(int codigo = 0);
+// nullptr restores the default.
+void EstablecerFinPrograma(ManejadorFin manejador);
+
+// What the test hook throws so that the routine that ended the program stops
+// there, as it would have.
+struct FinDelPrograma {
+    int codigo = 0;
+};
+
+// Installs a hook that records the end and throws FinDelPrograma.
+class CapturaFin {
+public:
+    CapturaFin();
+    ~CapturaFin();
+    int veces = 0;
+};

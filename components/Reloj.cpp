@@ -1,0 +1,8 @@
+#include "Reloj.h"
+
+namespace {
+std::function<QDateTime()> g_reloj;
+}
+
+QDateTime AhoraLocal() { return g_reloj ? g_reloj() : QDateTime::currentDateTime(); }
+void EstablecerReloj(std::function<QDateTime()> reloj) { g_reloj = std::move(reloj); }

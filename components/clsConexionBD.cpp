@@ -1,0 +1,581 @@
+#include "clsConexionBD.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+#include "Dialogos.h"
+#include "Rutas.h"
+#include "clsRecordsetDatos.h"
+
+namespace {
+int g_siguienteConexion = 0;
+
+QHash<QString, clsConexionBD::Procedimiento>& procedimientos() {
+    static QHash<QString, clsConexionBD::Procedimiento> tabla;
+    return tabla;
+}
+
+const QString kOrigen = QStringLiteral("clsConexionBD");
+
+// SQLite hands dates back as text; columns declared as dates, and ISO date
+// texts of computed columns, come back as dates as on SQL Server.
+bool pareceFechaIso(const QString& s) {
+    const int n = int(s.size());
+    if (n != 10 && n != 19 && n != 23) return false;
+    auto digito = [&](int i) { return s[i].isDigit(); };
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!digito(i)) return false;
+    if (s[4] != '-' || s[7] != '-') return false;
+    if (n == 10) return true;
+    return s[10] == ' ' && digito(11) && digito(12) && s[13] == ':' && digito(14) && digito(15) && s[16] == ':' &&
+           digito(17) && digito(18);
+}
+
+QDateTime fechaDeIso(const QString& s) {
+    if (s.size() == 10) return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+    return QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The first table after FROM (or INTO / UPDATE) of the statement an updatable
+// set was opened on.
+QString tablaDeSelect(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(\bfrom\s+((?:\[[^\]]+\]|[\w@#$]+)(?:\s*\.\s*(?:\[[^\]]+\]|[\w@#$]+))*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch()) return {};
+    QString t = m.captured(1);
+    t = t.section('.', -1).trimmed();
+    if (t.startsWith('[') && t.endsWith(']')) t = t.mid(1, t.size() - 2);
+    return t;
+}
+
+QString nombreMotorDe(const QString& servidor, const QString& base) {
+    if (servidor.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0) return QStringLiteral("SQLITE");
+    if (servidor.trimmed().isEmpty() && base.trimmed().endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        return QStringLiteral("SQLITE");
+    return QStringLiteral("SQLSERVER");
+}
+
+QString textoOdbc(const QString& valor) {
+    // ODBC values with ; or braces must be braced, with } doubled.
+    if (valor.contains(';') || valor.contains('{') || valor.contains('}') || valor.contains('='))
+        return '{' + QString(valor).replace('}', QLatin1String("}}")) + '}';
+    return valor;
+}
+}  // namespace
+
+clsConexionBD::clsConexionBD()
+    : m_nombreConexion(QStringLiteral("cierrecaja_%1").arg(++g_siguienteConexion)),
+      m_dialecto(DialectoSQL::Crear(DialectoSQL::Motor::SqlServer)) {}
+
+clsConexionBD::~clsConexionBD() { Cerrar(); }
+
+void clsConexionBD::Cerrar() {
+    m_conectado = false;
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nombreConexion);
+    }
+}
+
+void clsConexionBD::registrarErrorTexto(long numero, const QString& texto) {
+    m_errores.append({numero, texto, kOrigen, {}});
+}
+
+void clsConexionBD::registrarErrorSql(const QSqlError& e) {
+    ErrorInfo info = m_dialecto->TraducirError(e);
+    if (info.origen.isEmpty()) info.origen = kOrigen;
+    m_errores.append(info);
+}
+
+bool clsConexionBD::necesitaConexion() {
+    if (m_db.isValid() && m_db.isOpen()) return true;
+    registrarErrorTexto(3704, QStringLiteral("La conexión con la base de datos no está abierta."));
+    return false;
+}
+
+bool clsConexionBD::OpenServerADODB(bool /*preguntar*/, int intentos, const QString& cadena, bool mostrarError,
+                                    bool /*reservado*/) {
+    m_errores.clear();
+    for (int intento = 1;; ++intento) {
+        Cerrar();
+        bool ok = false;
+        const QString texto = cadena.trimmed();
+        if (texto.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive)) {
+            ok = abrirSqlite(texto.mid(7));
+        } else if (!texto.isEmpty()) {
+            ok = abrirOdbc(texto);
+        } else if (nombreMotorDe(ServidorConexion, BaseConexion) == QLatin1String("SQLITE")) {
+            ok = abrirSqlite(BaseConexion.trimmed());
+        } else {
+            QString servidor = ServidorConexion.trimmed();
+            QString puerto;
+            const int dosPuntos = servidor.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+            if (dosPuntos > 0) {
+                puerto = servidor.mid(dosPuntos + 1).trimmed();
+                servidor = servidor.left(dosPuntos).trimmed();
+            }
+            QString odbc = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;").arg(textoOdbc(servidor));
+            if (!puerto.isEmpty()) odbc += QStringLiteral("PORT=%1;").arg(textoOdbc(puerto));
+            odbc += QStringLiteral("DATABASE=%1;UID=%2;PWD=%3;TDS_Version=7.4;ClientCharset=UTF-8;")
+                        .arg(textoOdbc(BaseConexion.trimmed()), textoOdbc(UsuarioConexion), textoOdbc(PasswordConexion));
+            ok = abrirOdbc(odbc);
+        }
+        if (ok) {
+            m_conectado = true;
+            m_errores.clear();
+            return true;
+        }
+        if (!mostrarError || intento >= qMax(1, intentos)) return false;
+        if (MensajeErrorBD(UltimoError(), vb::vbRetryCancel + vb::vbCritical, QStringLiteral("OpenServerADODB")) !=
+            vb::vbRetry)
+            return false;
+    }
+}
+
+bool clsConexionBD::abrirSqlite(const QString& archivo) {
+    QString ruta = archivo.trimmed();
+    if (ruta.isEmpty()) {
+        registrarErrorTexto(4060, QStringLiteral("No se indicó el archivo de la base de datos."));
+        return false;
+    }
+    if (QDir::isRelativePath(ruta)) ruta = QDir(CarpetaDatos()).filePath(ruta);
+    const QFileInfo info(ruta);
+    if (!info.exists() && !CrearArchivoSiFalta) {
+        registrarErrorTexto(4060, QStringLiteral("No se puede abrir la base de datos \"%1\": el archivo no existe.")
+                                      .arg(QDir::toNativeSeparators(ruta)));
+        return false;
+    }
+    if (info.exists() && (!info.isFile() || !info.isReadable())) {
+        registrarErrorTexto(4060, QStringLiteral("No se puede abrir la base de datos \"%1\": el archivo no se puede leer.")
+                                      .arg(QDir::toNativeSeparators(ruta)));
+        return false;
+    }
+    m_dialecto = DialectoSQL::Crear(DialectoSQL::Motor::Sqlite);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombreConexion);
+    m_db.setDatabaseName(ruta);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, CommandTimeout) * 1000));
+    if (!m_db.open()) {
+        registrarErrorSql(m_db.lastError());
+        Cerrar();
+        return false;
+    }
+    QString error;
+    if (!m_dialecto->PrepararConexion(m_db, &error)) {
+        registrarErrorTexto(4060, error);
+        Cerrar();
+        return false;
+    }
+    // Opening does not read the file: make sure it is a database now, not at
+    // the first statement.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        ErrorInfo e = m_dialecto->TraducirError(q.lastError());
+        e.descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(ruta), e.descripcion);
+        e.numero = 4060;
+        e.origen = kOrigen;
+        m_errores.append(e);
+        q = QSqlQuery();
+        Cerrar();
+        return false;
+    }
+    q.finish();
+    m_cadena = QStringLiteral("SQLITE:") + ruta;
+    TipoServidor = m_dialecto->nombre();
+    return true;
+}
+
+bool clsConexionBD::abrirOdbc(const QString& cadenaOdbc) {
+    m_dialecto = DialectoSQL::Crear(DialectoSQL::Motor::SqlServer);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
+        registrarErrorTexto(4060, QStringLiteral("No está instalado el controlador ODBC para conectarse al servidor."));
+        return false;
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_nombreConexion);
+    m_db.setDatabaseName(cadenaOdbc);
+    m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                               .arg(qMax(1, CommandTimeout)));
+    if (!m_db.open()) {
+        const QSqlError e = m_db.lastError();
+        QString detalle = e.driverText().trimmed();
+        if (detalle.isEmpty()) detalle = e.text().trimmed();
+        QString servidor = ServidorConexion.trimmed();
+        if (servidor.isEmpty()) servidor = QStringLiteral("indicado");
+        ErrorInfo info{17, QStringLiteral("No se pudo conectar con el servidor de base de datos \"%1\". %2")
+                               .arg(servidor, e.databaseText().trimmed().isEmpty() ? detalle : e.databaseText().trimmed()),
+                       kOrigen, {}};
+        m_errores.append(info);
+        Cerrar();
+        return false;
+    }
+    QString error;
+    m_dialecto->PrepararConexion(m_db, &error);
+    // Passwords never stay in a text others can read back.
+    m_cadena = QString(cadenaOdbc).replace(QRegularExpression(QStringLiteral("(PWD=)(\\{[^}]*\\}|[^;]*)"),
+                                                              QRegularExpression::CaseInsensitiveOption),
+                                           QStringLiteral("\\1***"));
+    TipoServidor = m_dialecto->nombre();
+    return true;
+}
+
+QString clsConexionBD::AdaptarSQL(const QString& sql) const { return m_dialecto->AdaptarSQL(sql); }
+
+bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
+    auto& d = *rs.d;
+    d.conexion = this;
+    d.abierto = true;
+    const QSqlRecord registro = q.record();
+    const int n = registro.count();
+    d.nombres.reserve(n);
+    d.tipos.reserve(n);
+    QList<bool> esFecha(n, false);
+    QList<bool> sinTipo(n, false);
+    sqlite3_stmt* stmt = nullptr;
+    if (EsSqlite()) {
+        const QVariant h = q.result() ? q.result()->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) stmt = *static_cast<sqlite3_stmt* const*>(h.data());
+    }
+    for (int i = 0; i < n; ++i) {
+        d.nombres << registro.fieldName(i);
+        d.indices.insert(registro.fieldName(i).toUpper(), i);
+        QMetaType tipo = registro.field(i).metaType();
+        if (stmt) {
+            const char* declarado = sqlite3_column_decltype(stmt, i);
+            if (declarado) {
+                const QByteArray t = QByteArray(declarado).toUpper();
+                if (t.contains("DATE") || t.contains("TIME")) {
+                    esFecha[i] = true;
+                    tipo = QMetaType::fromType<QDateTime>();
+                }
+            } else {
+                sinTipo[i] = true;
+            }
+        }
+        d.tipos << tipo;
+    }
+    while (q.next()) {
+        QList<QVariant> fila;
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if ((esFecha[i] || sinTipo[i]) && v.typeId() == QMetaType::QString) {
+                const QString s = v.toString();
+                if (pareceFechaIso(s)) v = fechaDeIso(s);
+            }
+            fila << v;
+        }
+        d.filas << fila;
+    }
+    if (q.lastError().isValid()) {
+        registrarErrorSql(q.lastError());
+        return false;
+    }
+    d.fila = 0;
+    return true;
+}
+
+bool clsConexionBD::AbrirRecordset(const QString& sql, clsRecordset& rs, int cursor, int bloqueo) {
+    rs.Cerrar();
+    m_errores.clear();
+    if (!necesitaConexion()) return false;
+    bool servido = false;
+    const bool okProc = ejecutarProcedimiento(sql, &rs, &servido);
+    if (servido) return okProc;
+    const QString texto = AdaptarSQL(sql);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(texto)) {
+        registrarErrorSql(q.lastError());
+        return false;
+    }
+    if (!cargarFilas(q, rs)) return false;
+    q.finish();
+    const bool actualizable = (cursor == clsRecordset::adOpenDynamic || cursor == clsRecordset::adOpenStatic ||
+                               cursor == clsRecordset::adOpenKeyset) &&
+                              bloqueo != clsRecordset::adLockReadOnly;
+    if (actualizable) {
+        auto& d = *rs.d;
+        d.actualizable = true;
+        d.tabla = tablaDeSelect(texto);
+        const QSqlIndex indice = m_db.primaryIndex(d.tabla);
+        for (int i = 0; i < indice.count(); ++i) {
+            const int c = rs.IndiceCampo(indice.fieldName(i));
+            if (c < 0) {
+                d.clave.clear();
+                break;
+            }
+            d.clave << c;
+        }
+    }
+    return true;
+}
+
+void clsConexionBD::CerrarRecordset(clsRecordset& rs) { rs.Cerrar(); }
+
+namespace {
+QVariant valorParaEscribir(const QVariant& v, bool sqlite) {
+    if (!v.isValid() || v.isNull()) return QVariant(QMetaType::fromType<QString>());
+    if (sqlite) {
+        switch (v.typeId()) {
+        case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        case QMetaType::Bool: return v.toBool() ? 1 : 0;
+        default: break;
+        }
+    }
+    return v;
+}
+
+QString nombreColumna(const QString& nombre) { return '[' + QString(nombre).replace(']', QLatin1String("]]")) + ']'; }
+}  // namespace
+
+bool clsRecordset::Datos::escribir(clsRecordset& rs) {
+    auto& d = *rs.d;
+    clsConexionBD& cn = *d.conexion;
+    cn.m_errores.clear();
+    if (d.cambios.isEmpty()) return true;
+    if (d.tabla.isEmpty()) {
+        cn.registrarErrorTexto(3251, QStringLiteral("El conjunto de registros no se puede actualizar."));
+        return false;
+    }
+    const bool sqlite = cn.EsSqlite();
+    QList<int> columnas = d.cambios.keys();
+    std::sort(columnas.begin(), columnas.end());
+    QSqlQuery q(cn.m_db);
+    QString sql;
+    QList<QVariant> valores;
+    if (d.agregando) {
+        QStringList nombres, marcas;
+        for (int c : columnas) {
+            nombres << nombreColumna(d.nombres[c]);
+            marcas << QStringLiteral("?");
+            valores << valorParaEscribir(d.cambios[c], sqlite);
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(nombreColumna(d.tabla), nombres.join(','), marcas.join(','));
+    } else {
+        QStringList asignaciones, condiciones;
+        for (int c : columnas) {
+            asignaciones << nombreColumna(d.nombres[c]) + QStringLiteral(" = ?");
+            valores << valorParaEscribir(d.cambios[c], sqlite);
+        }
+        QList<int> ubicacion = d.clave;
+        if (ubicacion.isEmpty())
+            for (int i = 0; i < d.nombres.size(); ++i) ubicacion << i;
+        for (int c : ubicacion) {
+            const QVariant original = d.originales.contains(c) ? d.originales[c] : d.filas[d.fila][c];
+            if (original.isNull()) {
+                condiciones << nombreColumna(d.nombres[c]) + QStringLiteral(" IS NULL");
+            } else {
+                condiciones << nombreColumna(d.nombres[c]) + QStringLiteral(" = ?");
+                valores << valorParaEscribir(original, sqlite);
+            }
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(nombreColumna(d.tabla), asignaciones.join(','), condiciones.join(QLatin1String(" AND ")));
+    }
+    if (!q.prepare(sql)) {
+        cn.registrarErrorSql(q.lastError());
+        return false;
+    }
+    for (const auto& v : valores) q.addBindValue(v);
+    if (!q.exec()) {
+        cn.registrarErrorSql(q.lastError());
+        if (d.agregando) {
+            d.filas.removeAt(d.fila);
+            d.fila = int(d.filas.size());
+        }
+        return false;
+    }
+    if (!d.agregando && q.numRowsAffected() == 0) {
+        cn.registrarErrorTexto(3197, QStringLiteral("No se encontró la fila a actualizar: otro usuario la cambió o la borró."));
+        return false;
+    }
+    return true;
+}
+
+bool clsRecordset::Datos::borrar(clsRecordset& rs) {
+    auto& d = *rs.d;
+    clsConexionBD& cn = *d.conexion;
+    cn.m_errores.clear();
+    if (d.tabla.isEmpty()) {
+        cn.registrarErrorTexto(3251, QStringLiteral("El conjunto de registros no se puede actualizar."));
+        return false;
+    }
+    QList<int> ubicacion = d.clave;
+    if (ubicacion.isEmpty())
+        for (int i = 0; i < d.nombres.size(); ++i) ubicacion << i;
+    QStringList condiciones;
+    QList<QVariant> valores;
+    for (int c : ubicacion) {
+        const QVariant v = d.filas[d.fila][c];
+        if (v.isNull()) {
+            condiciones << nombreColumna(d.nombres[c]) + QStringLiteral(" IS NULL");
+        } else {
+            condiciones << nombreColumna(d.nombres[c]) + QStringLiteral(" = ?");
+            valores << valorParaEscribir(v, cn.EsSqlite());
+        }
+    }
+    QSqlQuery q(cn.m_db);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nombreColumna(d.tabla), condiciones.join(QLatin1String(" AND "))));
+    for (const auto& v : valores) q.addBindValue(v);
+    if (!q.exec()) {
+        cn.registrarErrorSql(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+void clsConexionBD::RegistrarProcedimiento(const QString& nombre, Procedimiento procedimiento) {
+    procedimientos().insert(nombre.trimmed().toUpper(), std::move(procedimiento));
+}
+
+bool clsConexionBD::ejecutarProcedimiento(const QString& sql, clsRecordset* rs, bool* servido) {
+    *servido = false;
+    if (!EsSqlite()) return false;
+    QString nombre;
+    QStringList argumentos;
+    if (!DialectoSQL::ParsearExec(sql, &nombre, &argumentos)) return false;
+    *servido = true;
+    const auto it = procedimientos().constFind(nombre.toUpper());
+    if (it == procedimientos().constEnd()) {
+        registrarErrorTexto(2812, QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre));
+        return false;
+    }
+    return (*it)(*this, argumentos, rs);
+}
+
+bool clsConexionBD::ejecutarUno(const QString& sql, long* afectados, clsRecordset* rs) {
+    bool servido = false;
+    clsRecordset descarte;
+    const bool okProc = ejecutarProcedimiento(sql, rs ? rs : &descarte, &servido);
+    if (servido) return okProc;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(AdaptarSQL(sql))) {
+        registrarErrorSql(q.lastError());
+        return false;
+    }
+    if (q.isSelect()) {
+        if (rs) {
+            rs->Cerrar();
+            if (!cargarFilas(q, *rs)) return false;
+        }
+    } else if (afectados && q.numRowsAffected() > 0) {
+        *afectados += q.numRowsAffected();
+    }
+    q.finish();
+    return true;
+}
+
+bool clsConexionBD::EjecutarSQL(const QString& sql, long* registrosAfectados, clsRecordset* rs) {
+    m_errores.clear();
+    if (registrosAfectados) *registrosAfectados = 0;
+    if (!necesitaConexion()) return false;
+    const QStringList sentencias = m_dialecto->SepararLote(sql);
+    if (sentencias.isEmpty()) return true;
+    if (sentencias.size() == 1) return ejecutarUno(sentencias.first(), registrosAfectados, rs);
+
+    static const QRegularExpression abreTransaccion(QStringLiteral("^\\s*BEGIN\\s+TRAN(SACTION)?\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    const bool propia = abreTransaccion.match(sentencias.first()).hasMatch();
+    if (!propia && !ejecutarUno(QStringLiteral("BEGIN TRANSACTION"), nullptr, nullptr)) return false;
+    for (const QString& s : sentencias) {
+        if (!ejecutarUno(s, registrosAfectados, rs)) {
+            // A batch that opened its own transaction is ended by its caller
+            // (COMMIT or ROLLBACK after reading the errors); ours is undone here.
+            if (!propia) {
+                const auto errores = m_errores;
+                ejecutarUno(QStringLiteral("ROLLBACK TRANSACTION"), nullptr, nullptr);
+                m_errores = errores;
+            }
+            return false;
+        }
+    }
+    if (!propia) return ejecutarUno(QStringLiteral("COMMIT TRANSACTION"), nullptr, nullptr);
+    return true;
+}
+
+QString clsConexionBD::FormatoSQL(const QVariant& valor, const QString& marca) const {
+    if (marca == QLatin1String("@")) {
+        if (!valor.isValid() || valor.isNull()) return QStringLiteral("0");
+        double numero = 0;
+        bool ok = false;
+        switch (valor.typeId()) {
+        case QMetaType::Bool: return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::QString: {
+            QString t = valor.toString().trimmed();
+            if (t.contains(',') && t.contains('.')) t.remove('.');
+            t.replace(',', '.');
+            numero = t.toDouble(&ok);
+            if (!ok) numero = 0;
+            break;
+        }
+        default: numero = valor.toDouble(&ok); if (!ok) numero = 0;
+        }
+        QString t = QString::number(numero, 'f', 4);
+        while (t.endsWith('0')) t.chop(1);
+        if (t.endsWith('.')) t.chop(1);
+        if (t == QLatin1String("-0")) t = QStringLiteral("0");
+        return t;
+    }
+    if (!valor.isValid()) return QStringLiteral("NULL");
+    switch (valor.typeId()) {
+    case QMetaType::QDate: return LiteralFecha(QDateTime(valor.toDate(), QTime(0, 0)));
+    case QMetaType::QDateTime: return LiteralFecha(valor.toDateTime());
+    default: break;
+    }
+    return '\'' + valor.toString().replace('\'', QLatin1String("''")) + '\'';
+}
+
+bool clsConexionBD::BuscarRegistro(const QString& tabla, const QVariant& valorClave, const QString& columnaClave,
+                                   clsRecordset* rs, int tipoClave, const QString& condicion) {
+    QString sql = QStringLiteral("SELECT * FROM %1 with(nolock) WHERE %2 = %3")
+                      .arg(tabla, columnaClave, FormatoSQL(valorClave, tipoClave == 8 ? QStringLiteral("'") : QStringLiteral("@")));
+    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
+    clsRecordset propio;
+    clsRecordset& destino = rs ? *rs : propio;
+    if (!AbrirRecordset(sql, destino)) return false;
+    return !destino.Eof();
+}
+
+bool clsConexionBD::ExisteRegistro(const QString& tabla, const QVariant& valorClave, const QString& columnaClave,
+                                   clsRecordset* rs, int tipoClave, const QString& condicion) {
+    return BuscarRegistro(tabla, valorClave, columnaClave, rs, tipoClave, condicion);
+}
+
+QVariant clsConexionBD::BuscarCampo(const QString& tabla, const QVariant& valorClave, const QString& columna,
+                                    const QString& columnaClave, int tipoClave, const QString& condicion) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 with(nolock) WHERE %3 = %4")
+                      .arg(columna, tabla, columnaClave,
+                           FormatoSQL(valorClave, tipoClave == 8 ? QStringLiteral("'") : QStringLiteral("@")));
+    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion);
+    clsRecordset rs;
+    if (!AbrirRecordset(sql, rs) || rs.Eof()) return {};
+    return rs.Campo(0);
+}
+
+bool clsConexionBD::EsCampoFecha(QMetaType tipo) {
+    const int id = tipo.id();
+    return id == QMetaType::QDate || id == QMetaType::QDateTime || id == QMetaType::QTime;
+}
+
+int clsConexionBD::MensajeErrorBD(const ErrorInfo& error, int botones, const QString& rutina) {
+    if (botones < 0) botones = vb::vbRetryCancel + vb::vbCritical;
+    QString titulo = QStringLiteral("Error en la base de datos");
+    if (!rutina.trimmed().isEmpty()) titulo += QStringLiteral(" - ") + rutina.trimmed();
+    const QString texto = QStringLiteral("Error %1: %2").arg(error.numero).arg(error.descripcion.trimmed());
+    return Dialogos().MsgBox(texto, botones, titulo);
+}

@@ -1,0 +1,121 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "DialectoSQL.h"
+#include "ErrorInfo.h"
+#include "clsRecordset.h"
+
+// The database connection manager. Every statement of the system goes
+// through one of its instances (main, remote, statistics). SQL is written in
+// SQL Server's dialect and adapted to the connected engine: SQLite for the
+// embedded database, SQL Server through ODBC otherwise.
+//
+// Engine choice: a server named "SQLITE" (any case), or no server and a
+// database that names a ".db" file, opens that file with SQLite (a relative
+// name is taken from the data folder); anything else goes to SQL Server
+// through ODBC (FreeTDS). A connection text that starts with "SQLITE:" names
+// a file; any other connection text is an ODBC connection string.
+class clsConexionBD {
+public:
+    clsConexionBD();
+    ~clsConexionBD();
+    clsConexionBD(const clsConexionBD&) = delete;
+    clsConexionBD& operator=(const clsConexionBD&) = delete;
+
+    // What the next open uses.
+    QString ServidorConexion;
+    QString BaseConexion;
+    QString UsuarioConexion;
+    QString PasswordConexion;
+    QString TipoServidor;
+    bool EsAdministrador = false;
+    int CommandTimeout = 30;  // seconds
+    bool CrearArchivoSiFalta = false;  // SQLite: create the file (only when making a new database)
+
+    bool EstaConectado() const { return m_conectado; }
+    void setEstaConectado(bool valor) { m_conectado = valor && m_db.isOpen(); }
+    QString CadenaConexion() const { return m_cadena; }
+    bool EsSqlite() const { return m_dialecto->motor() == DialectoSQL::Motor::Sqlite; }
+    const DialectoSQL& Dialecto() const { return *m_dialecto; }
+    QSqlDatabase& BaseDatos() { return m_db; }
+
+    // Opens with the four connection properties, or with the connection text
+    // when it is not empty. With mostrarError a failure is shown through
+    // MensajeErrorBD (retry repeats, up to `intentos` times). The error stays
+    // in the error list either way.
+    bool OpenServerADODB(bool preguntar = false, int intentos = 3, const QString& cadena = {},
+                         bool mostrarError = true, bool reservado = false);
+    void Cerrar();
+
+    // Opens rs on the rows of sql. Cursor 2 or 3 with a lock other than 1
+    // gives an updatable set. False with the error in the list.
+    bool AbrirRecordset(const QString& sql, clsRecordset& rs, int cursor = clsRecordset::adOpenForwardOnly,
+                        int bloqueo = clsRecordset::adLockReadOnly);
+    void CerrarRecordset(clsRecordset& rs);
+
+    // Runs one statement or a batch. The list of errors is cleared first and
+    // then holds what failed. A batch without its own BEGIN TRANSACTION runs
+    // in one transaction and leaves nothing written when a statement fails;
+    // one that opens its own leaves the ending to the caller, as on SQL Server.
+    bool EjecutarSQL(const QString& sql, long* registrosAfectados = nullptr, clsRecordset* rs = nullptr);
+
+    const QList<ErrorInfo>& Errores() const { return m_errores; }
+    void LimpiarErrores() { m_errores.clear(); }
+    ErrorInfo UltimoError() const { return m_errores.isEmpty() ? ErrorInfo{} : m_errores.last(); }
+
+    // The value as an SQL literal. marca "'" for texts and dates (apostrophes
+    // doubled; a date value gives the engine's date literal), "@" for numbers
+    // and amounts (point decimal; empty or non-numeric gives 0).
+    QString FormatoSQL(const QVariant& valor, const QString& marca = QStringLiteral("'")) const;
+    QString LiteralFecha(const QDateTime& fecha) const { return m_dialecto->LiteralFecha(fecha); }
+    QString Concatenar(const QStringList& partes) const { return m_dialecto->Concatenar(partes); }
+    QString AdaptarSQL(const QString& sql) const;
+
+    // Lookups by one key column. tipoClave 8 (text) quotes the key; other
+    // types write it as a number. condicion, when given, is ANDed.
+    bool ExisteRegistro(const QString& tabla, const QVariant& valorClave, const QString& columnaClave,
+                        clsRecordset* rs = nullptr, int tipoClave = 8, const QString& condicion = {});
+    bool BuscarRegistro(const QString& tabla, const QVariant& valorClave, const QString& columnaClave,
+                        clsRecordset* rs = nullptr, int tipoClave = 8, const QString& condicion = {});
+    // The column of the first matching row; a null QVariant when none matches.
+    QVariant BuscarCampo(const QString& tabla, const QVariant& valorClave, const QString& columna,
+                         const QString& columnaClave, int tipoClave = 8, const QString& condicion = {});
+
+    static bool EsCampoFecha(QMetaType tipo);
+
+    // The library's database error box. 4 means retry; anything else leave.
+    int MensajeErrorBD(const ErrorInfo& error, int botones = -1, const QString& rutina = {});
+
+    // Stored procedures the suite's SQL Server databases have, served in code
+    // where the engine has none. Arguments arrive as their SQL literals.
+    using Procedimiento = std::function<bool(clsConexionBD&, const QStringList& argumentos, clsRecordset* rs)>;
+    static void RegistrarProcedimiento(const QString& nombre, Procedimiento procedimiento);
+
+    void AgregarError(const ErrorInfo& error) { m_errores.append(error); }
+
+private:
+    bool abrirSqlite(const QString& archivo);
+    bool abrirOdbc(const QString& cadenaOdbc);
+    bool ejecutarUno(const QString& sqlAdaptado, long* afectados, clsRecordset* rs);
+    bool ejecutarProcedimiento(const QString& sql, clsRecordset* rs, bool* servido);
+    bool cargarFilas(QSqlQuery& q, clsRecordset& rs);
+    void registrarErrorSql(const QSqlError& e);
+    void registrarErrorTexto(long numero, const QString& texto);
+    bool necesitaConexion();
+
+    QSqlDatabase m_db;
+    QString m_nombreConexion;
+    QString m_cadena;
+    bool m_conectado = false;
+    std::unique_ptr<DialectoSQL> m_dialecto;
+    QList<ErrorInfo> m_errores;
+
+    friend class clsRecordset;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Workstation services: who and where this copy of the program runs.
+class clsEstacion {
+public:
+    // The computer name as the system gives it (host name without its
+    // domain). Callers that key rows or INI sections upper-case it themselves.
+    static QString NombrePC();
+
+    // The second identity of the workstation: the operating-system user the
+    // program runs as (USER, LOGNAME or USERNAME, else the account of the
+    // process). Joined to NombrePC by "|" it keys the workstation's rows.
+    static QString UsuarioEstacion();
+
+    // The workstation's temporary folder: TEMP, else TMP, else the system's
+    // temporary folder; a variable that does not name an existing, writable
+    // folder is passed over. No trailing separator.
+    static QString CarpetaTemporal();
+
+    // Opens a file or a web address with the program the desktop associates
+    // with it. Outer double quotes are removed (callers quote paths with
+    // blanks); "www." addresses open as http. estiloVentana (1 normal,
+    // 6 minimised, 0 hidden) is accepted for the callers' sake: the desktop
+    // decides how the program shows. False when nothing could be opened.
+    static bool AbrirArchivo(const QString& archivo, int estiloVentana = 1);
+
+    // What AbrirArchivo would hand to the desktop for a text.
+    static QUrl DireccionDe(const QString& archivo);
+
+    // Tests replace the desktop with their own opener; nullptr restores it.
+    using Abridor = std::function<bool(const QUrl&)>;
+    static void EstablecerAbridor(Abridor abridor);
+};

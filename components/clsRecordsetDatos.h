@@ -1,0 +1,31 @@
+#pragma once
+// Inner state of clsRecordset, shared with the connection manager that fills
+// and writes it.
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QStringList>
+#include <QVariant>
+
+#include "clsRecordset.h"
+
+struct clsRecordset::Datos {
+    clsConexionBD* conexion = nullptr;
+    bool abierto = false;
+    bool actualizable = false;
+    bool agregando = false;
+
+    QStringList nombres;
+    QHash<QString, int> indices;  // upper-cased name -> column
+    QList<QMetaType> tipos;
+    QList<QList<QVariant>> filas;
+    int fila = 0;
+
+    QString tabla;      // the one table an updatable set writes to
+    QList<int> clave;   // its key columns; empty: every column locates the row
+    QHash<int, QVariant> cambios;     // column -> new value, since the last Update
+    QHash<int, QVariant> originales;  // column -> value before the first change
+
+    static bool escribir(clsRecordset& rs);
+    static bool borrar(clsRecordset& rs);
+};

@@ -1,0 +1,97 @@
+#include "DatosDemo.h"
+
+#include "DatosDemoDia.h"
+
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+
+namespace DatosDemo {
+
+const QList<Usuario>& Usuarios() {
+    static const QList<Usuario> usuarios = {
+        {"ADMIN", "admin", true},
+        {"CAJERO1", "caja1", false},
+        {"CAJERO2", "caja2", false},
+        {"MOZO1", "mozo1", false},
+    };
+    return usuarios;
+}
+
+namespace {
+
+// Rows go in with bound values through the connection's own database handle:
+// the generator writes fixed, known columns and must be fast for large days.
+class Escritor {
+public:
+    explicit Escritor(clsConexionBD& cn) : m_cn(cn) {}
+
+    bool fila(const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
+        QString marcas;
+        for (int i = 0; i < columnas.size(); ++i) marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
+        QSqlQuery q(m_cn.BaseDatos());
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas.join(','), marcas));
+        for (const QVariant& v : valores) q.addBindValue(v);
+        if (!q.exec()) {
+            m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    clsConexionBD& m_cn;
+};
+
+bool configuracion(Escritor& e) {
+    const QList<QPair<QString, QString>> claves = {
+        {QStringLiteral("TituloClientes"), QStringLiteral("Clientes")},
+        {QStringLiteral("TituloProveedores"), QStringLiteral("Proveedores")},
+        {QStringLiteral("CantidadDecimales"), QStringLiteral("2")},
+        {QStringLiteral("MostrarStockenConsultas"), QStringLiteral("NO")},
+        {QStringLiteral("NOMBREEMPRESA"), QStringLiteral("Almacén La Esquina")},
+    };
+    for (const auto& [clave, valor] : claves)
+        if (!e.fila(QStringLiteral("TA_CONFIGURACION"), {"CLAVE", "GRUPO", "VALOR", "VALORAUX", "PoliticaNegocio"},
+                    {clave.toUpper(), QStringLiteral("DATOS"), valor, QString(), 0}))
+            return false;
+    return true;
+}
+
+bool usuarios(Escritor& e) {
+    for (const Usuario& u : Usuarios()) {
+        const QString nombre = QString::fromLatin1(u.nombre);
+        const auto cifrada = clsFunciones::Encriptar(QString::fromLatin1(u.password));
+        if (!cifrada) return false;
+        if (!e.fila(QStringLiteral("TA_USUARIOS"),
+                    {"NOMBRE", "SISTEMA", "Password", "Administrador", "UNegocio", "IdCaja", "cierreciego"},
+                    {nombre, QStringLiteral("VEXA"), *cifrada,
+                     u.administrador ? 1 : 0, QStringLiteral("   1"),
+                     nombre.startsWith(QLatin1String("CAJERO2")) ? QStringLiteral("   2") : QStringLiteral("   1"),
+                     QStringLiteral("NO")}))
+            return false;
+    }
+    if (!e.fila(QStringLiteral("TA_MENU"), {"Clave", "Nombre", "Proceso"},
+                {QStringLiteral("CIERRECAJA"), QStringLiteral("Cierre de Caja"), QStringLiteral("cierrecaja")}))
+        return false;
+    for (const Usuario& u : Usuarios())
+        if (!e.fila(QStringLiteral("TA_TAREAS"), {"USUARIO", "TAREA"},
+                    {QString::fromLatin1(u.nombre), QStringLiteral("CIERRECAJA")}))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
+    QSqlDatabase& db = conexion.BaseDatos();
+    if (!db.transaction()) return false;
+    Escritor e(conexion);
+    const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones);
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
+}  // namespace DatosDemo

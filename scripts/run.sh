@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the program. With no database
+# configured it creates cierrecaja.db (schema and demo data) in the data
+# folder ($CIERRECAJA_HOME, or ~/.local/share/cierrecaja) and starts on it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh -DCIERRECAJA_TESTS=OFF
+exec ./build/app/cierrecaja "$@"

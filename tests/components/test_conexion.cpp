@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "BaseTemporal.h"
+#include "Dialogos.h"
+#include "clsConexionBD.h"
+
+namespace {
+
+// A tiny database of our own, so these tests don't depend on the schema.
+struct Fixture : ::testing::Test {
+    QTemporaryDir carpeta;
+    clsConexionBD cn;
+
+    void SetUp() override {
+        cn.CrearArchivoSiFalta = true;
+        cn.ServidorConexion = "sqlite";
+        cn.BaseConexion = carpeta.filePath("f.db");
+        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
+        ejecutar("CREATE TABLE CAB (ID INTEGER PRIMARY KEY, TC TEXT COLLATE VXCI NOT NULL UNIQUE, "
+                 "FECHA DATETIME, IMPORTE REAL, NOTA TEXT COLLATE VXCI)");
+        ejecutar("CREATE TABLE DET (CAB INTEGER NOT NULL REFERENCES CAB(ID), LINEA INTEGER, "
+                 "PRIMARY KEY (CAB, LINEA))");
+        ejecutar("INSERT INTO CAB VALUES (1, 'FC', '2024-12-31 00:00:00', 100.5, NULL)");
+        ejecutar("INSERT INTO CAB VALUES (2, 'NC', '2024-12-30 18:05:09', -20.25, 'd''Angelo')");
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(cn.BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+    int contar(const QString& tabla) {
+        QSqlQuery q(cn.BaseDatos());
+        q.exec("SELECT count(*) FROM " + tabla);
+        q.next();
+        return q.value(0).toInt();
+    }
+};
+
+TEST_F(Fixture, ReadsRowsForwardWithTypedValues) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB with(nolock) ORDER BY ID", rs));
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Campo("tc").toString(), "FC");  // names without regard to case
+    EXPECT_EQ(rs["FECHA"].toDateTime(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    EXPECT_TRUE(clsConexionBD::EsCampoFecha(rs.TipoCampo(rs.IndiceCampo("FECHA"))));
+    EXPECT_DOUBLE_EQ(rs.Campo("IMPORTE").toDouble(), 100.5);
+    EXPECT_TRUE(rs.Campo("NOTA").isNull());
+    EXPECT_TRUE(rs.Campo("NO_EXISTE").isNull());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Campo("NOTA").toString(), "d'Angelo");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    cn.CerrarRecordset(rs);
+    EXPECT_FALSE(rs.EstaAbierto());
+}
+
+TEST_F(Fixture, EmptyResultIsBofAndEofButKeepsColumns) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE TC = 'XX'", rs));
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.CantidadCampos(), 5);
+}
+
+TEST_F(Fixture, TextComparisonIgnoresCaseAndTrailingBlanks) {
+    EXPECT_TRUE(cn.ExisteRegistro("CAB", "fc  ", "TC"));
+    EXPECT_EQ(cn.BuscarCampo("CAB", "nc", "IMPORTE", "TC").toDouble(), -20.25);
+    EXPECT_EQ(cn.BuscarCampo("CAB", 2, "TC", "ID", 3).toString(), "NC");
+    EXPECT_TRUE(cn.BuscarCampo("CAB", "ZZ", "IMPORTE", "TC").isNull());
+}
+
+TEST_F(Fixture, LookupKeyWithApostropheCannotChangeTheStatement) {
+    EXPECT_FALSE(cn.ExisteRegistro("CAB", "x' OR '1'='1", "TC"));
+    EXPECT_TRUE(cn.Errores().isEmpty());
+    EXPECT_TRUE(cn.ExisteRegistro("CAB", "d'Angelo", "NOTA"));
+}
+
+TEST_F(Fixture, AddNewAndUpdateWriteWithBoundValues) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE ID = 0", rs, 2, 3));
+    rs.AddNew();
+    rs.Fijar("ID", 3);
+    rs.Fijar("TC", "O'K");
+    rs.Fijar("FECHA", QDate(2025, 1, 2));
+    rs.Fijar("IMPORTE", 1.25);
+    ASSERT_TRUE(rs.Update()) << cn.UltimoError().descripcion.toStdString();
+    cn.CerrarRecordset(rs);
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE ID = 3", rs));
+    EXPECT_EQ(rs.Campo("TC").toString(), "O'K");
+    EXPECT_EQ(rs.Campo("FECHA").toDateTime(), QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+
+    // Change the first matching row, found again by its key.
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE TC = 'nc'", rs, 2, 3));
+    rs.MoveFirst();
+    rs.Fijar("NOTA", "cambiada");
+    rs.Fijar("TC", "NCX");
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(cn.BuscarCampo("CAB", 2, "NOTA", "ID", 3).toString(), "cambiada");
+    EXPECT_EQ(contar("CAB"), 3);
+
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE ID = 3", rs, 2, 3));
+    ASSERT_TRUE(rs.Delete());
+    EXPECT_EQ(contar("CAB"), 2);
+}
+
+TEST_F(Fixture, ReadOnlySetsDoNotWrite) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB", rs));
+    rs.Fijar("NOTA", "x");
+    EXPECT_FALSE(rs.Update());
+    EXPECT_TRUE(cn.BuscarCampo("CAB", 1, "NOTA", "ID", 3).isNull());
+}
+
+TEST_F(Fixture, NativeNumbersOfConstraintErrors) {
+    struct Caso {
+        const char* sql;
+        long numero;
+    } casos[] = {
+        {"INSERT INTO CAB (ID, TC) VALUES (1, 'ZZ')", 2627},     // primary key
+        {"INSERT INTO CAB (ID, TC) VALUES (9, 'fc ')", 2627},    // unique, as the collation compares
+        {"INSERT INTO DET (CAB, LINEA) VALUES (77, 1)", 547},    // foreign key
+        {"SELECT * FROM NO_EXISTE", 208},
+    };
+    for (const auto& c : casos) {
+        EXPECT_FALSE(cn.EjecutarSQL(c.sql)) << c.sql;
+        ASSERT_FALSE(cn.Errores().isEmpty()) << c.sql;
+        EXPECT_EQ(cn.Errores().first().numero, c.numero) << c.sql;
+        EXPECT_FALSE(cn.Errores().first().descripcion.isEmpty());
+    }
+}
+
+TEST_F(Fixture, FailedBatchLeavesNoneOfItsRows) {
+    const QString lote = "INSERT INTO CAB (ID, TC) VALUES (10, 'A1')\r"
+                         "INSERT INTO CAB (ID, TC) VALUES (11, 'A2')\r"
+                         "INSERT INTO CAB (ID, TC) VALUES (12, 'FC')\r";
+    EXPECT_FALSE(cn.EjecutarSQL(lote));
+    EXPECT_EQ(cn.Errores().first().numero, 2627);
+    EXPECT_EQ(contar("CAB"), 2);
+
+    long afectados = 0;
+    EXPECT_TRUE(cn.EjecutarSQL("INSERT INTO CAB (ID, TC) VALUES (10, 'A1');INSERT INTO CAB (ID, TC) VALUES (11, 'A2')",
+                               &afectados));
+    EXPECT_EQ(afectados, 2);
+    EXPECT_EQ(contar("CAB"), 4);
+}
+
+TEST_F(Fixture, BatchWithItsOwnTransactionIsEndedByTheCaller) {
+    const QString lote = "BEGIN TRANSACTION \r\r\rINSERT INTO CAB (ID, TC) VALUES (10, 'A1')\r"
+                         "INSERT INTO CAB (ID, TC) VALUES (11, 'FC')\r";
+    EXPECT_FALSE(cn.EjecutarSQL(lote));
+    EXPECT_EQ(cn.Errores().first().numero, 2627);
+    EXPECT_TRUE(cn.EjecutarSQL("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(contar("CAB"), 2);
+
+    EXPECT_TRUE(cn.EjecutarSQL("BEGIN TRANSACTION \r\r\rINSERT INTO CAB (ID, TC) VALUES (10, 'A1')\r"));
+    EXPECT_TRUE(cn.EjecutarSQL("COMMIT TRANSACTION"));
+    EXPECT_EQ(contar("CAB"), 3);
+}
+
+TEST_F(Fixture, FormatoSqlLiterals) {
+    struct Caso {
+        QVariant valor;
+        const char* marca;
+        const char* esperado;
+    } casos[] = {
+        {QString("d'Angelo"), "'", "'d''Angelo'"},
+        {QString(), "'", "''"},
+        {QVariant(), "'", "NULL"},
+        {QDate(2024, 12, 31), "'", "'2024-12-31 00:00:00'"},
+        {QDateTime(QDate(2024, 12, 31), QTime(18, 5, 9)), "'", "'2024-12-31 18:05:09'"},
+        {1234.5, "@", "1234.5"},
+        {QString("1.234,56"), "@", "1234.56"},
+        {QString("12,5"), "@", "12.5"},
+        {QString("abc"), "@", "0"},
+        {QVariant(), "@", "0"},
+        {0.1 + 0.2, "@", "0.3"},
+        {-0.00001, "@", "0"},
+        {true, "@", "1"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(cn.FormatoSQL(c.valor, c.marca).toStdString(), std::string(c.esperado)) << c.esperado;
+}
+
+TEST(Conexion, SqlServerDialectBeforeAnySqliteOpen) {
+    clsConexionBD cn;
+    EXPECT_EQ(cn.FormatoSQL(QDate(2024, 12, 31)), "'31/12/2024'");
+    EXPECT_EQ(cn.Concatenar({"A", "B"}), "A + B");
+}
+
+TEST(Conexion, UnreachableOrUnreadableDatabaseGivesSpanishMessage) {
+    QTemporaryDir carpeta;
+    QFile basura(carpeta.filePath("basura.db"));
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+
+    struct Caso {
+        QString servidor, base, cadena;
+    } casos[] = {
+        {"SQLITE", carpeta.filePath("no_existe.db"), {}},
+        {"SQLITE", carpeta.filePath("basura.db"), {}},
+        {"SQLITE", carpeta.path(), {}},  // a folder, not a file
+        {{}, {}, "DRIVER={Controlador Inexistente};SERVER=127.0.0.1;DATABASE=x"},
+    };
+    for (const auto& c : casos) {
+        GuionDialogos guion;
+        guion->respuestas = {vb::vbRetry, vb::vbCancel};
+        clsConexionBD cn;
+        cn.ServidorConexion = c.servidor;
+        cn.BaseConexion = c.base;
+        EXPECT_FALSE(cn.OpenServerADODB(false, 3, c.cadena, true));
+        EXPECT_FALSE(cn.EstaConectado());
+        ASSERT_FALSE(cn.Errores().isEmpty());
+        // Retry once, then give up: two boxes, each with the reason.
+        ASSERT_EQ(guion->mensajes.size(), 2);
+        EXPECT_TRUE(guion->mensajes[0].texto.contains("No se p")) << guion->mensajes[0].texto.toStdString();
+        EXPECT_EQ(guion->mensajes[0].botones(), vb::vbRetryCancel);
+        EXPECT_FALSE(QFile::exists(carpeta.filePath("no_existe.db")));
+    }
+}
+
+TEST(Conexion, StatementsOnAClosedConnectionFailCleanly) {
+    clsConexionBD cn;
+    clsRecordset rs;
+    EXPECT_FALSE(cn.AbrirRecordset("SELECT 1", rs));
+    EXPECT_FALSE(cn.EjecutarSQL("DELETE T"));
+    EXPECT_EQ(cn.UltimoError().numero, 3704);
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST(Conexion, StoredProceduresServedInCode) {
+    BaseTemporal base(false);
+    clsConexionBD::RegistrarProcedimiento("sp_Prueba", [](clsConexionBD& cn, const QStringList& args, clsRecordset* rs) {
+        return cn.AbrirRecordset("SELECT " + args.value(0) + " AS A", *rs);
+    });
+    clsRecordset rs;
+    ASSERT_TRUE(base.cn().AbrirRecordset("EXEC dbo.sp_Prueba 'x''y'", rs));
+    EXPECT_EQ(rs.Campo("A").toString(), "x'y");
+    EXPECT_FALSE(base.cn().EjecutarSQL("EXEC sp_NoExiste 1"));
+    EXPECT_EQ(base.cn().UltimoError().numero, 2812);
+}
+
+}  // namespace

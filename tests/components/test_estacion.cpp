@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "Rutas.h"
+#include "clsEstacion.h"
+
+namespace {
+
+// Sets environment variables for the life of a scope and puts back what
+// was there before (set or not).
+class Entorno {
+public:
+    ~Entorno() {
+        for (auto it = m_antes.cbegin(); it != m_antes.cend(); ++it) {
+            if (it.value()) qputenv(it.key().constData(), *it.value());
+            else qunsetenv(it.key().constData());
+        }
+    }
+    void fijar(const char* nombre, const QString& valor) {
+        recordar(nombre);
+        qputenv(nombre, valor.toLocal8Bit());
+    }
+    void quitar(const char* nombre) {
+        recordar(nombre);
+        qunsetenv(nombre);
+    }
+
+private:
+    void recordar(const char* nombre) {
+        if (m_antes.contains(nombre)) return;
+        m_antes.insert(nombre, qEnvironmentVariableIsSet(nombre) ? std::optional<QByteArray>(qgetenv(nombre))
+                                                                 : std::nullopt);
+    }
+    QHash<QByteArray, std::optional<QByteArray>> m_antes;
+};
+
+TEST(Estacion, CarpetaTemporalSigueTempLuegoTmpLuegoLaDelSistema) {
+    QTemporaryDir a, b, sistema;
+    const QString noExiste = a.path() + "/no/existe";
+    struct Caso {
+        const char* descripcion;
+        std::optional<QString> temp, tmp;
+        QString esperado;
+    };
+    const QList<Caso> casos = {
+        {"TEMP primero", a.path(), b.path(), a.path()},
+        {"TEMP con blancos", "  " + a.path() + " ", std::nullopt, a.path()},
+        {"sin TEMP, TMP", std::nullopt, b.path(), b.path()},
+        {"TEMP vacio, TMP", QString(""), b.path(), b.path()},
+        {"TEMP inexistente, TMP", noExiste, b.path(), b.path()},
+        {"ninguna", std::nullopt, std::nullopt, sistema.path()},
+        {"ambas inexistentes", noExiste, noExiste, sistema.path()},
+    };
+    for (const auto& c : casos) {
+        Entorno entorno;
+        entorno.fijar("TMPDIR", sistema.path());  // what the system's temporary folder follows
+        if (c.temp) entorno.fijar("TEMP", *c.temp);
+        else entorno.quitar("TEMP");
+        if (c.tmp) entorno.fijar("TMP", *c.tmp);
+        else entorno.quitar("TMP");
+        EXPECT_EQ(clsEstacion::CarpetaTemporal(), QDir::cleanPath(c.esperado)) << c.descripcion;
+    }
+}
+
+TEST(Estacion, UsuarioEstacionEsElUsuarioDelSistema) {
+    {
+        Entorno entorno;
+        entorno.fijar("USER", "cajero1");
+        entorno.fijar("LOGNAME", "otro");
+        EXPECT_EQ(clsEstacion::UsuarioEstacion(), "cajero1");
+    }
+    {
+        Entorno entorno;
+        entorno.quitar("USER");
+        entorno.fijar("LOGNAME", " supervisor ");
+        EXPECT_EQ(clsEstacion::UsuarioEstacion(), "supervisor");
+    }
+    {
+        Entorno entorno;
+        entorno.quitar("USER");
+        entorno.quitar("LOGNAME");
+        entorno.quitar("USERNAME");
+        const passwd* pw = getpwuid(geteuid());
+        ASSERT_NE(pw, nullptr);
+        EXPECT_EQ(clsEstacion::UsuarioEstacion(), QString::fromLocal8Bit(pw->pw_name));
+    }
+}
+
+TEST(Estacion, NombrePCEsElNombreDelEquipoSinDominio) {
+    const QString nombre = clsEstacion::NombrePC();
+    EXPECT_FALSE(nombre.isEmpty());
+    EXPECT_FALSE(nombre.contains('.'));
+    EXPECT_FALSE(nombre.contains('|'));
+    const QString host = QSysInfo::machineHostName();
+    if (!host.isEmpty()) {
+        EXPECT_EQ(nombre, host.section('.', 0, 0));
+    }
+}
+
+class AbrirArchivo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clsEstacion::EstablecerAbridor([this](const QUrl& url) {
+            abiertas << url;
+            return respuesta;
+        });
+    }
+    void TearDown() override { clsEstacion::EstablecerAbridor(nullptr); }
+    QList<QUrl> abiertas;
+    bool respuesta = true;
+};
+
+TEST_F(AbrirArchivo, AbreArchivosYDireccionesConSuPrograma) {
+    QTemporaryDir carpeta;
+    QDir(carpeta.path()).mkdir("con blanco");
+    const QString archivo = carpeta.path() + "/con blanco/pcc 2.xls";
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(clsEstacion::AbrirArchivo("\"" + archivo + "\"", 6));  // callers quote paths with blanks
+    EXPECT_TRUE(clsEstacion::AbrirArchivo(archivo));
+    EXPECT_TRUE(clsEstacion::AbrirArchivo("https://web.whatsapp.com/send?phone=54911&text=hola", 0));
+    EXPECT_TRUE(clsEstacion::AbrirArchivo("www.ejemplo.com.ar", 6));
+    ASSERT_EQ(abiertas.size(), 4);
+    EXPECT_EQ(abiertas[0], QUrl::fromLocalFile(archivo));
+    EXPECT_EQ(abiertas[1], QUrl::fromLocalFile(archivo));
+    EXPECT_EQ(abiertas[2].scheme(), "https");
+    EXPECT_EQ(abiertas[2].host(), "web.whatsapp.com");
+    EXPECT_EQ(abiertas[3], QUrl("http://www.ejemplo.com.ar"));
+
+    respuesta = false;
+    EXPECT_FALSE(clsEstacion::AbrirArchivo(archivo));  // the desktop could not open it
+}
+
+TEST_F(AbrirArchivo, NadaQueAbrirDaFalso) {
+    QTemporaryDir carpeta;
+    EXPECT_FALSE(clsEstacion::AbrirArchivo(carpeta.path() + "/no-existe.pdf"));
+    EXPECT_FALSE(clsEstacion::AbrirArchivo(""));
+    EXPECT_FALSE(clsEstacion::AbrirArchivo("  \"\"  "));
+    EXPECT_TRUE(abiertas.isEmpty());
+}
+
+TEST(Rutas, CarpetaDatosSigueCierrecajaHomeYSeCrea) {
+    QTemporaryDir raiz;
+    Entorno entorno;
+    const QString carpeta = raiz.path() + "/sub/datos";
+    entorno.fijar("CIERRECAJA_HOME", carpeta + "/");
+    EXPECT_EQ(CarpetaDatos(), QDir::cleanPath(carpeta));
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
+
+    entorno.quitar("CIERRECAJA_HOME");
+    entorno.fijar("XDG_DATA_HOME", raiz.path() + "/xdg");
+    EXPECT_EQ(CarpetaDatos(), raiz.path() + "/xdg/cierrecaja");
+    EXPECT_TRUE(QFileInfo(raiz.path() + "/xdg/cierrecaja").isDir());
+}
+
+TEST(Rutas, CarpetaInstalacionExiste) {
+    const QString carpeta = CarpetaInstalacion();
+    EXPECT_FALSE(carpeta.isEmpty());
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
+    EXPECT_FALSE(carpeta.endsWith('/'));
+}
+
+}  // namespace
