@@ -28,8 +28,12 @@ enum class Kw : unsigned char {
     As, Not, Exists, If, Else, Case, End, Insert, Update, Delete, Set, Values,
     Begin, Commit, Rollback, Tran, Transaction, Work, Save, Truncate, Table,
     Output, Inserted, Deleted, Apply, Cross, Outer, For, Option,
+    // Functions, Getdate to ScopeIdentity: after FROM, INTO, UPDATE, ... the
+    // same word names a table instead.
     Getdate, CurrentTimestamp, Isnull, Len, Datalength, Substring, Left, Right,
-    Datepart, Year, Month, Day, Dateadd, Datediff, Convert, Cast, ScopeIdentity,
+    Datepart, Year, Month, Day, Dateadd, Datediff, Convert, Cast,
+    Ltrim, Rtrim, Trim, Upper, Lower, Replace, Substr, Coalesce, Nullif,
+    ScopeIdentity,
     Dbo,
     SentenciaNoSoportada,   // MERGE, DECLARE, PRINT, EXEC, ...
     FuncionNoSoportada,     // CHARINDEX, PATINDEX, ...
@@ -55,6 +59,9 @@ Kw claveDe(std::string_view p) {
         {"RIGHT", Kw::Right}, {"DATEPART", Kw::Datepart}, {"YEAR", Kw::Year}, {"MONTH", Kw::Month},
         {"DAY", Kw::Day}, {"DATEADD", Kw::Dateadd}, {"DATEDIFF", Kw::Datediff}, {"CONVERT", Kw::Convert},
         {"CAST", Kw::Cast}, {"SCOPE_IDENTITY", Kw::ScopeIdentity}, {"DBO", Kw::Dbo},
+        {"LTRIM", Kw::Ltrim}, {"RTRIM", Kw::Rtrim}, {"TRIM", Kw::Trim}, {"UPPER", Kw::Upper},
+        {"LOWER", Kw::Lower}, {"REPLACE", Kw::Replace}, {"SUBSTR", Kw::Substr}, {"IFNULL", Kw::Isnull},
+        {"COALESCE", Kw::Coalesce}, {"NULLIF", Kw::Nullif},
         // Statements with no SQLite counterpart.
         {"MERGE", Kw::SentenciaNoSoportada}, {"DECLARE", Kw::SentenciaNoSoportada},
         {"PRINT", Kw::SentenciaNoSoportada}, {"RAISERROR", Kw::SentenciaNoSoportada},
@@ -175,6 +182,9 @@ private:
     QStringView m_sql;
     TokensSQL t;
     QStringList m_no;
+    // Calls (by the index of their name) whose result is a whole argument of
+    // a function that ignores its arguments' collation: they need none.
+    std::vector<bool> m_sinColacion;
 
     void marcar(const QString& que) {
         if (!m_no.contains(que)) m_no.append(que);
@@ -243,6 +253,64 @@ private:
         if (p >= b || t[p].tipo != tipo || t.SiguienteHasta(p, b) < b) return false;
         if (indice) *indice = p;
         return true;
+    }
+
+    // --- collation of text results -------------------------------------------
+
+    // SQLite gives a function's result no collation, so it would compare
+    // BINARY ('ADMIN' <> 'admin') where SQL Server ignores case and trailing
+    // blanks. The text results we translate get the columns' collation back.
+    void colacionar(int nombre, int cierra, QString& out) const {
+        if (static_cast<size_t>(nombre) < m_sinColacion.size() && m_sinColacion[static_cast<size_t>(nombre)]) return;
+        if (t.Es(t.Siguiente(cierra), "COLLATE")) return;
+        out += QLatin1String(" COLLATE ");
+        out += QLatin1String(DialectoSqlite::kCollation);
+    }
+
+    // An argument that is one call as a whole (LTRIM(RTRIM(x)), LEN(LEFT(x, 2)),
+    // CAST(UPPER(x) AS int)): the enclosing function neither compares nor
+    // sorts it, so its result needs no collation of its own.
+    void sinColacion(int a, int b) {
+        const int nombre = t.SiguienteHasta(a - 1, b);
+        if (nombre >= b || t[nombre].tipo != TipoToken::Palabra) return;
+        const int abre = t.SiguienteHasta(nombre, b);
+        if (abre >= b || t[abre].tipo != TipoToken::AbreParen || t[abre].par <= abre || t[abre].par >= b) return;
+        if (t.SiguienteHasta(t[abre].par, b) < b) return;
+        if (m_sinColacion.empty()) m_sinColacion.resize(static_cast<size_t>(t.size()), false);
+        m_sinColacion[static_cast<size_t>(nombre)] = true;
+    }
+    void sinColacion(const std::vector<std::pair<int, int>>& args) {
+        for (const auto& [a, b] : args) sinColacion(a, b);
+    }
+
+    // A bare number among the arguments (ISNULL(SUM(x), 0)) makes the
+    // result a number.
+    bool argumentoNumerico(const std::vector<std::pair<int, int>>& args) const {
+        for (const auto& [a, b] : args) {
+            int p = t.SiguienteHasta(a - 1, b);
+            if (p < b && t[p].tipo == TipoToken::Operador && (t.Texto(p) == u"-" || t.Texto(p) == u"+"))
+                p = t.SiguienteHasta(p, b);
+            if (p < b && t[p].tipo == TipoToken::Numero && t.SiguienteHasta(p, b) == b) return true;
+        }
+        return false;
+    }
+
+    // LTRIM, UPPER, REPLACE, ISNULL, SUBSTRING, ... : the call as written (under
+    // its SQLite name) followed by the collation.
+    int funcionDeTexto(int i, int abre, Kw k, QString& out) {
+        const int cierra = t[abre].par;
+        const auto args = argumentos(abre, cierra);
+        bool colacion = true;
+        if (k == Kw::Isnull || k == Kw::Coalesce || k == Kw::Nullif) colacion = !argumentoNumerico(args);
+        // NULLIF compares its arguments: they keep their collation.
+        if (k != Kw::Nullif) sinColacion(args);
+        out += k == Kw::Isnull ? QStringView(u"ifnull") : k == Kw::Substring ? QStringView(u"substr") : t.Texto(i);
+        copiar(i + 1, abre, out);
+        out += u'(';
+        rango(abre + 1, cierra, out);
+        out += u')';
+        if (colacion) colacionar(i, cierra, out);
+        return cierra + 1;
     }
 
     // --- statements ---------------------------------------------------------
@@ -628,21 +696,25 @@ private:
         }
         case Kw::CurrentTimestamp: out += QLatin1String("datetime('now','localtime')"); return i + 1;
         case Kw::Isnull:
-            if (parentesisSiguiente(i, b) >= 0) {
-                out += QLatin1String("ifnull");
-                return i + 1;
-            }
-            break;
         case Kw::Substring:
-            if (parentesisSiguiente(i, b) >= 0) {
-                out += QLatin1String("substr");
-                return i + 1;
-            }
-            break;
+        case Kw::Substr:
+        case Kw::Ltrim:
+        case Kw::Rtrim:
+        case Kw::Trim:
+        case Kw::Upper:
+        case Kw::Lower:
+        case Kw::Replace:
+        case Kw::Coalesce:
+        case Kw::Nullif: {
+            const int abre = parentesisSiguiente(i, b);
+            if (abre < 0) break;
+            return funcionDeTexto(i, abre, k, out);
+        }
         case Kw::Len:
         case Kw::Datalength: {
             const int abre = parentesisSiguiente(i, b);
             if (abre < 0) break;
+            sinColacion(abre + 1, t[abre].par);
             // LEN does not count trailing blanks; DATALENGTH does.
             out += k == Kw::Len ? QLatin1String("length(rtrim(") : QLatin1String("length(");
             rango(abre + 1, t[abre].par, out);
@@ -803,6 +875,7 @@ private:
             out += t.Texto(i);
             return i + 1;
         }
+        sinColacion(args);
         const QString x = texto(args[0].first, args[0].second);
         const QString n = texto(args[1].first, args[1].second);
         if (izquierda) {
@@ -813,6 +886,7 @@ private:
             out += QLatin1String("substr(") + x + QLatin1String(", ") +
                    (literal ? u'-' + n : QLatin1String("-(") + n + u')') + QLatin1String(", ") + n + u')';
         }
+        colacionar(i, cierra, out);
         return cierra + 1;
     }
 
@@ -998,6 +1072,7 @@ private:
         }
         const TipoSql tp = tipo(args[0].first, args[0].second);
         if (estilo == 0 && tp.clase == TipoSql::Texto) marcar(QStringLiteral("CONVERT estilo 0"));
+        sinColacion(args[1].first, args[1].second);
         const QString r = convertido(texto(args[1].first, args[1].second), tp, estilo);
         if (r.isEmpty()) {
             // Left as written: the statement is refused anyway.
@@ -1005,6 +1080,7 @@ private:
             return i + 1;
         }
         out += r;
+        if (tp.clase == TipoSql::Texto) colacionar(i, cierra, out);
         return cierra + 1;
     }
 
@@ -1023,12 +1099,15 @@ private:
             out += t.Texto(i);
             return i + 1;
         }
-        const QString r = convertido(texto(abre + 1, como), tipo(como + 1, cierra), -1);
+        const TipoSql tp = tipo(como + 1, cierra);
+        sinColacion(abre + 1, como);
+        const QString r = convertido(texto(abre + 1, como), tp, -1);
         if (r.isEmpty()) {
             out += t.Texto(i);
             return i + 1;
         }
         out += r;
+        if (tp.clase == TipoSql::Texto) colacionar(i, cierra, out);
         return cierra + 1;
     }
 

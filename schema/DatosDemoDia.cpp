@@ -259,8 +259,9 @@ private:
             {QStringLiteral("TPV_TCEGRESO"), QStringLiteral("CC")},
             {QStringLiteral("EQU_DOZ_CreditoCaja"), QStringLiteral("CC")},
         };
+        // Keys are stored upper case, as the configuration store writes them.
         for (const auto& [clave, valor] : claves)
-            if (!cfg.fila({clave, QStringLiteral("DATOS"), valor, QString(), 0})) return false;
+            if (!cfg.fila({clave.toUpper(), QStringLiteral("DATOS"), valor, QString(), 0})) return false;
         return true;
     }
 

@@ -16,7 +16,7 @@ class clsConexionBD;
 // cycle of twelve kinds, so the default day (3 boxes, 36 vouchers) holds one
 // voucher of each kind per box; the seed decides amounts, payment cards and
 // customers. The same code makes a large day for benchmarks (for example 20
-// boxes and 20 000 vouchers, about 100 000 ledger lines).
+// boxes and 20 000 vouchers: about 92 000 ledger lines in a few seconds).
 namespace DatosDemoDia {
 
 // Writes the rows with prepared statements reused across rows, inside the

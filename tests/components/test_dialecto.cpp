@@ -131,7 +131,7 @@ const Caso kCasos[] = {
      "SELECT CODIGO FROM CLIENTES WHERE CODIGO = 'fc'", "FC", nullptr, nullptr},
     {"with(nolock) between blanks",
      "SELECT CODIGO FROM CLIENTES  with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='001'",
-     "SELECT CODIGO FROM CLIENTES  WHERE LTRIM(RTRIM(CODIGO)) ='001'", "001", nullptr, nullptr},
+     "SELECT CODIGO FROM CLIENTES  WHERE LTRIM(RTRIM(CODIGO)) COLLATE VXCI ='001'", "001", nullptr, nullptr},
 
     // TOP
     {"TOP n", "SELECT TOP 2 CODIGO FROM CLIENTES ORDER BY CODIGO",
@@ -178,7 +178,7 @@ const Caso kCasos[] = {
      nullptr},
     {"CURRENT_TIMESTAMP", "SELECT CURRENT_TIMESTAMP", "SELECT datetime('now','localtime')", nullptr, nullptr, nullptr},
     {"isnull(", "SELECT isnull(TELEFONO, 'sin') FROM CLIENTES WHERE CODIGO = 'FC'",
-     "SELECT ifnull(TELEFONO, 'sin') FROM CLIENTES WHERE CODIGO = 'FC'", "sin", nullptr, nullptr},
+     "SELECT ifnull(TELEFONO, 'sin') COLLATE VXCI FROM CLIENTES WHERE CODIGO = 'FC'", "sin", nullptr, nullptr},
     {"ISNULL(CAST(x AS decimal(15,2)),0)",
      "SELECT ISNULL(CAST(SALDO AS decimal(15,2)),0) AS Stock FROM CLIENTES WHERE CODIGO = '001'",
      "SELECT ifnull(round(CAST(SALDO AS REAL), 2),0) AS Stock FROM CLIENTES WHERE CODIGO = '001'", "10.5", nullptr,
@@ -194,20 +194,22 @@ const Caso kCasos[] = {
      "SELECT CASE WHEN length(NOMBRE) > 6 THEN NULL ELSE NOMBRE END FROM CLIENTES ORDER BY CODIGO",
      "NULL;bruno;NULL;NULL", nullptr, nullptr},
     {"SUBSTRING", "SELECT SUBSTRING(TELEFONO,1,4) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT substr(TELEFONO,1,4) FROM CLIENTES WHERE CODIGO = '001'", "4555", nullptr, nullptr},
+     "SELECT substr(TELEFONO,1,4) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "4555", nullptr, nullptr},
     {"LEFT(x,n)", "SELECT LEFT(NOMBRE, 3) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT substr(NOMBRE, 1, 3) FROM CLIENTES WHERE CODIGO = '001'", "Ana", nullptr, nullptr},
+     "SELECT substr(NOMBRE, 1, 3) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "Ana", nullptr, nullptr},
     {"RIGHT(x,n)", "SELECT RIGHT(TELEFONO, 4), right('abc', 0), RIGHT('abc', 5) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT substr(TELEFONO, -4, 4), substr('abc', -0, 0), substr('abc', -5, 5) FROM CLIENTES WHERE CODIGO = '001'",
+     "SELECT substr(TELEFONO, -4, 4) COLLATE VXCI, substr('abc', -0, 0) COLLATE VXCI, substr('abc', -5, 5) COLLATE VXCI "
+     "FROM CLIENTES WHERE CODIGO = '001'",
      "1234||abc", nullptr, nullptr},
     {"RIGHT(x, expression)", "SELECT RIGHT(NOMBRE, LEN(CODIGO) - 1) FROM CLIENTES WHERE CODIGO = '002'",
-     "SELECT substr(NOMBRE, -(length(rtrim(CODIGO)) - 1), length(rtrim(CODIGO)) - 1) FROM CLIENTES WHERE CODIGO = '002'",
+     "SELECT substr(NOMBRE, -(length(rtrim(CODIGO)) - 1), length(rtrim(CODIGO)) - 1) COLLATE VXCI FROM CLIENTES "
+     "WHERE CODIGO = '002'",
      "no", nullptr, nullptr},
     {"LEFT JOIN is not LEFT()",
      "SELECT c.CODIGO FROM CLIENTES c LEFT JOIN CAJAS k ON k.IDCAJAS = c.CODIGO WHERE k.IDCAJAS IS NULL AND "
      "(left(c.CODIGO,1) = ' ' or left(c.CODIGO,1) = '0') ORDER BY 1",
      "SELECT c.CODIGO FROM CLIENTES c LEFT JOIN CAJAS k ON k.IDCAJAS = c.CODIGO WHERE k.IDCAJAS IS NULL AND "
-     "(substr(c.CODIGO, 1, 1) = ' ' or substr(c.CODIGO, 1, 1) = '0') ORDER BY 1",
+     "(substr(c.CODIGO, 1, 1) COLLATE VXCI = ' ' or substr(c.CODIGO, 1, 1) COLLATE VXCI = '0') ORDER BY 1",
      "002;003", nullptr, nullptr},
     {"DATEPART year/month/day",
      "SELECT DATEPART(yyyy, FECHA), DATEPART(mm, FECHA), DATEPART(dd, FECHA), YEAR(FECHA), MONTH(FECHA), DAY(FECHA) "
@@ -268,19 +270,19 @@ const Caso kCasos[] = {
 
     // CONVERT / CAST
     {"CONVERT(varchar(10), d, 103)", "SELECT CONVERT(varchar(10), FECHA, 103) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT strftime('%d/%m/%Y', FECHA) FROM CLIENTES WHERE CODIGO = '001'", "31/01/2024", nullptr, nullptr},
+     "SELECT strftime('%d/%m/%Y', FECHA) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "31/01/2024", nullptr, nullptr},
     {"CONVERT(char(8), d, 112)", "SELECT CONVERT(char(8), FECHA, 112) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT strftime('%Y%m%d', FECHA) FROM CLIENTES WHERE CODIGO = '001'", "20240131", nullptr, nullptr},
+     "SELECT strftime('%Y%m%d', FECHA) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "20240131", nullptr, nullptr},
     {"CONVERT(varchar, d, 108)", "SELECT CONVERT(varchar, FECHA, 108) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT strftime('%H:%M:%S', FECHA) FROM CLIENTES WHERE CODIGO = '001'", "10:20:30", nullptr, nullptr},
+     "SELECT strftime('%H:%M:%S', FECHA) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "10:20:30", nullptr, nullptr},
     {"CONVERT(varchar(10), d, 120) cuts", "SELECT CONVERT(varchar(10), FECHA, 120) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT substr(strftime('%Y-%m-%d %H:%M:%S', FECHA), 1, 10) FROM CLIENTES WHERE CODIGO = '001'", "2024-01-31",
+     "SELECT substr(strftime('%Y-%m-%d %H:%M:%S', FECHA), 1, 10) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "2024-01-31",
      nullptr, nullptr},
     {"CONVERT(varchar(23), d, 121)", "SELECT CONVERT(varchar(23), FECHA, 121) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT strftime('%Y-%m-%d %H:%M:%f', FECHA) FROM CLIENTES WHERE CODIGO = '001'", "2024-01-31 10:20:30.000",
+     "SELECT strftime('%Y-%m-%d %H:%M:%f', FECHA) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "2024-01-31 10:20:30.000",
      nullptr, nullptr},
     {"CONVERT(nvarchar(5), d, 103)", "SELECT CONVERT(nvarchar(5), getdate(), 103)",
-     "SELECT substr(strftime('%d/%m/%Y', datetime('now','localtime')), 1, 5)", nullptr, nullptr, nullptr},
+     "SELECT substr(strftime('%d/%m/%Y', datetime('now','localtime')), 1, 5) COLLATE VXCI", nullptr, nullptr, nullptr},
     {"CONVERT(datetime, x, 103)", "SELECT CONVERT(datetime, '31/1/2024', 103), CONVERT(datetime, '31/01/2024 08:05:09', 103)",
      "SELECT vx_fecha('31/1/2024', 103), vx_fecha('31/01/2024 08:05:09', 103)",
      "2024-01-31 00:00:00|2024-01-31 08:05:09", nullptr, nullptr},
@@ -300,7 +302,7 @@ const Caso kCasos[] = {
      "round(CAST(2.6 AS REAL), 0)",
      "12.3457|0.5|2.35|3", nullptr, nullptr},
     {"CONVERT(varchar(n), x)", "SELECT CONVERT(varchar(3), NOMBRE) FROM CLIENTES WHERE CODIGO = '001'",
-     "SELECT substr(CAST(NOMBRE AS TEXT), 1, 3) FROM CLIENTES WHERE CODIGO = '001'", "Ana", nullptr, nullptr},
+     "SELECT substr(CAST(NOMBRE AS TEXT), 1, 3) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'", "Ana", nullptr, nullptr},
     {"CAST(x AS money|int|float|bit)",
      "SELECT CAST(SALDO AS money), CAST(SALDO AS int), CAST('1.5' AS float), CAST(SALDO AS bit) FROM CLIENTES WHERE "
      "CODIGO = '001'",
@@ -312,8 +314,8 @@ const Caso kCasos[] = {
     {"CAST(x AS varchar(n)|nvarchar(n)|char(n))",
      "SELECT 'Cuotas: ' || cast (  SALDO  as varchar(20)), CAST(NOMBRE AS nvarchar(2)), CAST(CODIGO AS char(2)) FROM "
      "CLIENTES WHERE CODIGO = '001'",
-     "SELECT 'Cuotas: ' || substr(CAST(SALDO AS TEXT), 1, 20), substr(CAST(NOMBRE AS TEXT), 1, 2), "
-     "substr(CAST(CODIGO AS TEXT), 1, 2) FROM CLIENTES WHERE CODIGO = '001'",
+     "SELECT 'Cuotas: ' || substr(CAST(SALDO AS TEXT), 1, 20) COLLATE VXCI, substr(CAST(NOMBRE AS TEXT), 1, 2) "
+     "COLLATE VXCI, substr(CAST(CODIGO AS TEXT), 1, 2) COLLATE VXCI FROM CLIENTES WHERE CODIGO = '001'",
      "Cuotas: 10.5|An|00", nullptr, nullptr},
     {"CAST(x AS datetime|smalldatetime)", "SELECT CAST('31/01/2024' AS datetime), CAST('2024-01-31T10:20:30' AS smalldatetime)",
      "SELECT vx_fecha('31/01/2024', 0), vx_fecha('2024-01-31T10:20:30', 0)",
@@ -333,7 +335,7 @@ const Caso kCasos[] = {
      "SUBSTRING(CPTE_ORIGEN,1,7) <> 'TRANSF:')  AND (fecha = '2024-01-31 00:00:00') and IdCajas = '001'",
      "SELECT  sum(Importe * case when [debe-haber] = 'D' then 1 else -1 end) as saldo FROM MV_ASIENTOS  WHERE "
      "MV_ASIENTOS.CUENTA = '1.1' AND (MV_ASIENTOS.IMPORTE > 0)  AND (CPTE_ORIGEN IS NULL OR "
-     "substr(CPTE_ORIGEN,1,7) <> 'TRANSF:')  AND (fecha = '2024-01-31 00:00:00') and IdCajas = '001'",
+     "substr(CPTE_ORIGEN,1,7) COLLATE VXCI <> 'TRANSF:')  AND (fecha = '2024-01-31 00:00:00') and IdCajas = '001'",
      "70", nullptr, nullptr},
     {"[dbo].", "SELECT count(*) FROM [dbo].[CLIENTES]", "SELECT count(*) FROM [CLIENTES]", "4", nullptr, nullptr},
     {"db.dbo.T", "SELECT count(*) FROM VEXA.dbo.CLIENTES c INNER JOIN [VEXA].[dbo].CAJAS k ON k.IDCAJAS = c.CODIGO",
@@ -406,6 +408,73 @@ const Caso kCasos[] = {
     {"IN with the collation", "SELECT count(*) FROM COMPROBANTES WHERE TC IN ('fc', 'x')",
      "SELECT count(*) FROM COMPROBANTES WHERE TC IN ('fc', 'x')", "3", nullptr, nullptr},
 
+    // Text results keep the columns' collation
+    {"LTRIM(RTRIM(x)) compared", "SELECT CODIGO FROM CLIENTES WHERE LTRIM(RTRIM(NOMBRE)) = 'CARLA'",
+     "SELECT CODIGO FROM CLIENTES WHERE LTRIM(RTRIM(NOMBRE)) COLLATE VXCI = 'CARLA'", "003", nullptr, nullptr},
+    {"UPPER / LOWER / TRIM compared",
+     "SELECT CODIGO FROM CLIENTES WHERE UPPER(NOMBRE) = 'bruno' OR lower(CODIGO) = 'FC' OR TRIM (NOMBRE) = 'carla' "
+     "ORDER BY CODIGO",
+     "SELECT CODIGO FROM CLIENTES WHERE UPPER(NOMBRE) COLLATE VXCI = 'bruno' OR lower(CODIGO) COLLATE VXCI = 'FC' OR "
+     "TRIM (NOMBRE) COLLATE VXCI = 'carla' ORDER BY CODIGO",
+     "002;003;FC", nullptr, nullptr},
+    {"REPLACE compared", "SELECT CODIGO FROM CLIENTES WHERE REPLACE(TELEFONO, ' ', '') = 'ABC123'",
+     "SELECT CODIGO FROM CLIENTES WHERE REPLACE(TELEFONO, ' ', '') COLLATE VXCI = 'ABC123'", "002", nullptr, nullptr},
+    {"ISNULL / COALESCE / NULLIF compared",
+     "SELECT CODIGO FROM CLIENTES WHERE ISNULL(TELEFONO, 'Sin') = 'SIN  ' OR COALESCE(TELEFONO, NOMBRE) = 'ABC123' "
+     "OR NULLIF(NOMBRE, 'x') = 'ANA PÉREZ' ORDER BY CODIGO",
+     "SELECT CODIGO FROM CLIENTES WHERE ifnull(TELEFONO, 'Sin') COLLATE VXCI = 'SIN  ' OR COALESCE(TELEFONO, NOMBRE) "
+     "COLLATE VXCI = 'ABC123' OR NULLIF(NOMBRE, 'x') COLLATE VXCI = 'ANA PÉREZ' ORDER BY CODIGO",
+     "001;002;FC", nullptr, nullptr},
+    {"LEFT / SUBSTRING in IN",
+     "SELECT NUMERO FROM COMPROBANTES WHERE LEFT(TC, 2) IN ('fc', 'nc') AND SUBSTRING(TC, 2, 1) IN ('C') ORDER BY NUMERO",
+     "SELECT NUMERO FROM COMPROBANTES WHERE substr(TC, 1, 2) COLLATE VXCI IN ('fc', 'nc') AND substr(TC, 2, 1) COLLATE "
+     "VXCI IN ('C') ORDER BY NUMERO",
+     "1;2;3;4", nullptr, nullptr},
+    {"a function inside an IN list", "SELECT CODIGO FROM CLIENTES WHERE 'BRUNO' IN (UPPER(NOMBRE), 'x')",
+     "SELECT CODIGO FROM CLIENTES WHERE 'BRUNO' IN (UPPER(NOMBRE) COLLATE VXCI, 'x')", "002", nullptr, nullptr},
+    {"RIGHT compared", "SELECT CODIGO FROM CLIENTES WHERE RIGHT(NOMBRE, 4) = 'TURA'",
+     "SELECT CODIGO FROM CLIENTES WHERE substr(NOMBRE, -4, 4) COLLATE VXCI = 'TURA'", "FC", nullptr, nullptr},
+    {"CONVERT / CAST to text compared",
+     "SELECT CODIGO FROM CLIENTES WHERE CONVERT(varchar(3), NOMBRE) = 'ANA' OR CAST(NOMBRE AS varchar(5)) = 'BRUNO' "
+     "ORDER BY CODIGO",
+     "SELECT CODIGO FROM CLIENTES WHERE substr(CAST(NOMBRE AS TEXT), 1, 3) COLLATE VXCI = 'ANA' OR "
+     "substr(CAST(NOMBRE AS TEXT), 1, 5) COLLATE VXCI = 'BRUNO' ORDER BY CODIGO",
+     "001;002", nullptr, nullptr},
+    {"ORDER BY a function", "SELECT CODIGO FROM CLIENTES ORDER BY LTRIM(NOMBRE) DESC",
+     "SELECT CODIGO FROM CLIENTES ORDER BY LTRIM(NOMBRE) COLLATE VXCI DESC", "FC;003;002;001", nullptr, nullptr},
+    {"GROUP BY a function, select list before AS",
+     "SELECT UPPER(LEFT(TC, 1)) AS L, count(*) FROM COMPROBANTES GROUP BY LEFT(TC, 1) ORDER BY L",
+     "SELECT UPPER(substr(TC, 1, 1)) COLLATE VXCI AS L, count(*) FROM COMPROBANTES GROUP BY substr(TC, 1, 1) COLLATE "
+     "VXCI ORDER BY L",
+     "F|3;N|1", nullptr, nullptr},
+    {"CASE and text functions as arguments",
+     "SELECT CASE WHEN LTRIM(NOMBRE) = 'BRUNO' THEN 'si' ELSE 'no' END, ISNULL(LTRIM(RTRIM(TELEFONO)), '') FROM "
+     "CLIENTES WHERE CODIGO = '002'",
+     "SELECT CASE WHEN LTRIM(NOMBRE) COLLATE VXCI = 'BRUNO' THEN 'si' ELSE 'no' END, ifnull(LTRIM(RTRIM(TELEFONO)), "
+     "'') COLLATE VXCI FROM CLIENTES WHERE CODIGO = '002'",
+     "si|abc123", nullptr, nullptr},
+    {"MIN / MAX of a function compare with the collation",
+     "SELECT MAX(LTRIM(NOMBRE)), MIN(RTRIM(NOMBRE)) FROM CLIENTES WHERE CODIGO <> '001'",
+     "SELECT MAX(LTRIM(NOMBRE) COLLATE VXCI), MIN(RTRIM(NOMBRE) COLLATE VXCI) FROM CLIENTES WHERE CODIGO <> '001'",
+     "Factura|bruno", nullptr, nullptr},
+    {"COLLATE already written", "SELECT count(*) FROM CLIENTES WHERE UPPER(NOMBRE) COLLATE BINARY = 'bruno'",
+     "SELECT count(*) FROM CLIENTES WHERE UPPER(NOMBRE) COLLATE BINARY = 'bruno'", "0", nullptr, nullptr},
+    {"numbers from text functions",
+     "SELECT LEN(LTRIM(NOMBRE)), CAST(LEFT(TELEFONO, 2) AS INTEGER) + 1, CONVERT(int, SUBSTRING(TELEFONO, 6, 4)) FROM "
+     "CLIENTES WHERE CODIGO = '001'",
+     "SELECT length(rtrim(LTRIM(NOMBRE))), CAST(substr(TELEFONO, 1, 2) AS INTEGER) + 1, CAST(substr(TELEFONO, 6, 4) AS "
+     "INTEGER) FROM CLIENTES WHERE CODIGO = '001'",
+     "9|46|1234", nullptr, nullptr},
+    {"ISNULL / COALESCE of numbers",
+     "SELECT ISNULL(SUM(IMPORTE), 0), COALESCE(MIN(NUMERO), -1), SUM(NUMERO) FROM COMPROBANTES WHERE LEFT(TC, 1) = 'x'",
+     "SELECT ifnull(SUM(IMPORTE), 0), COALESCE(MIN(NUMERO), -1), SUM(NUMERO) FROM COMPROBANTES WHERE substr(TC, 1, 1) "
+     "COLLATE VXCI = 'x'",
+     "0|-1|NULL", nullptr, nullptr},
+    {"function names inside literals",
+     "SELECT CODIGO FROM CLIENTES WHERE NOMBRE <> 'LTRIM(x) = ''a''' AND UPPER(NOMBRE) = 'bruno'",
+     "SELECT CODIGO FROM CLIENTES WHERE NOMBRE <> 'LTRIM(x) = ''a''' AND UPPER(NOMBRE) COLLATE VXCI = 'bruno'", "002",
+     nullptr, nullptr},
+
     // Text that must not change
     {"comments keep their words", "SELECT CODIGO -- TOP 5 with(nolock) getdate()\nFROM CLIENTES /* dbo.x */ WHERE CODIGO = '001'",
      "SELECT CODIGO -- TOP 5 with(nolock) getdate()\nFROM CLIENTES /* dbo.x */ WHERE CODIGO = '001'", "001", nullptr,
@@ -442,6 +511,42 @@ TEST(DialectoSqlite, TraduceCadaConstruccionYLaEjecutaEnSqlite) {
     }
 }
 
+// The result of a text function compares, sorts and groups as the columns do
+// (ignoring case and trailing blanks), as on SQL Server. Each query is also
+// run with the collation taken out, to show the data would catch its loss.
+TEST(DialectoSqlite, LasFuncionesDeTextoComparanComoLasColumnas) {
+    BaseDialecto base;
+    const DialectoSqlite d;
+    base.ejecutar(QStringLiteral("CREATE TABLE TA_USUARIOS (NOMBRE TEXT COLLATE VXCI, CLAVE TEXT COLLATE VXCI, "
+                                 "TC TEXT COLLATE VXCI)"));
+    base.ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS VALUES ('  ADMIN ', 'aBc', 'FC'), ('Zoe', NULL, 'nc'), "
+                                 "('Bea', 'a', 'Fc  '), ('carlos', 'A', 'ND')"));
+    struct CasoColacion {
+        const char* sqlServer;
+        const char* filas;
+    };
+    const CasoColacion casos[] = {
+        {"SELECT NOMBRE FROM TA_USUARIOS WHERE LTRIM(RTRIM(NOMBRE)) = 'admin'", "  ADMIN "},
+        {"SELECT NOMBRE FROM TA_USUARIOS WHERE UPPER(CLAVE) = 'abc'", "  ADMIN "},
+        {"SELECT NOMBRE FROM TA_USUARIOS WHERE ISNULL(CLAVE, '') = 'A  ' ORDER BY NOMBRE", "Bea;carlos"},
+        {"SELECT NOMBRE FROM TA_USUARIOS WHERE LEFT(TC, 2) IN ('fc', 'nc') ORDER BY NOMBRE", "  ADMIN ;Bea;Zoe"},
+        {"SELECT NOMBRE FROM TA_USUARIOS ORDER BY LTRIM(NOMBRE)", "  ADMIN ;Bea;carlos;Zoe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sqlServer);
+        const QString traducido = d.AdaptarSQL(QString::fromUtf8(c.sqlServer));
+        QString filas;
+        ASSERT_TRUE(base.consultar(traducido, &filas)) << traducido.toStdString() << ": " << filas.toStdString();
+        EXPECT_EQ(filas.toStdString(), std::string(c.filas)) << traducido.toStdString();
+
+        QString sinColacion = traducido;
+        sinColacion.remove(QStringLiteral(" COLLATE VXCI"));
+        ASSERT_NE(sinColacion, traducido);
+        ASSERT_TRUE(base.consultar(sinColacion, &filas)) << filas.toStdString();
+        EXPECT_NE(filas.toStdString(), std::string(c.filas)) << sinColacion.toStdString();
+    }
+}
+
 TEST(DialectoSqlite, GetDateDaLaHoraLocalEnTextoIso) {
     BaseDialecto base;
     const DialectoSqlite d;
@@ -462,6 +567,7 @@ TEST(DialectoSqlite, NuncaCambiaLoQueHayDentroDeUnLiteral) {
         QStringLiteral("'it''s TOP 1 -- no comment'"),
         QStringLiteral("'N''x'' + CONVERT(varchar, 1, 103) ; IF NOT EXISTS'"),
         QStringLiteral("'/* not a comment */ @@IDENTITY BEGIN TRANSACTION'"),
+        QStringLiteral("'LTRIM(RTRIM(x)) = ''a'' UPPER(y) LEFT(TC,2) ISNULL(z,'''') COLLATE'"),
     };
     BaseDialecto base;
     for (const QString& literal : literales) {

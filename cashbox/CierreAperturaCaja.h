@@ -1,0 +1,126 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// The closing record of one cash box and operating date (V_MV_CIERRECAJA)
+// and the day record of an operating date (V_MV_COMANDACAB): get or create,
+// state, float, counted cash, previous balances, close with its totals and
+// re-open. Every statement runs on the main connection gConexion().
+//
+// A cash box is given as the console holds it ("1", "   1", ...) and is
+// brought to four characters where the key needs it; an operating date is a
+// "dd/mm/yyyy" text, written into SQL as the connection's date literal.
+// Database errors of the writes are shown as the first error's description
+// in a plain message box.
+namespace CierreAperturaCaja {
+
+inline constexpr const char* kAbierto = "Abierto";
+inline constexpr const char* kCerrado = "Cerrado";
+
+// ---- Closing record ---------------------------------------------------------
+
+// The closing id of the box and date in `idCierre`, creating the record when
+// it is missing (with the signed-on user, the business unit and the server's
+// time). The new id is the highest id plus one, taken and inserted in one
+// statement inside one transaction, and retried when another workstation
+// takes the same id first (or created the same record), so two workstations
+// never share an id. A failed read goes to the common error dialog: retry
+// repeats it, ignore goes on, anything else leaves without touching
+// `idCierre`. When the record cannot be created the error is shown and
+// `idCierre` is left as it was.
+void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre);
+
+// The closing id of the box and date; 0 when there is no record.
+qint32 ObtieneIdCierre(const QString& caja, const QString& fecha);
+
+// "Abierto" or "Cerrado": closed when the box's record (any record of the
+// date, for an empty box) has a closing time, or when the day record of the
+// date has CERRADA 1.
+QString EstadoCaja(const QString& caja, const QString& fecha);
+
+// The float of the box (of the first record of the date, for an empty box);
+// 0 when none.
+double ObtieneCambioInicial(const QString& caja, const QString& fecha);
+
+// Stores the float of the box's record. Without a record nothing is stored
+// and nothing is shown; the result tells whether a record was updated.
+bool GrabaCambioInicial(const QString& caja, const QString& fecha, double importe);
+
+// The counted cash of the box (summed over every box of the date, for an
+// empty box); 0 when none.
+double ObtieneEfectivoInformado(const QString& caja, const QString& fecha);
+
+// Stores the counted cash of the box's record; without a record shows "La
+// caja no esta abierta, ..." and stores nothing. True when stored.
+bool GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importe);
+
+// One line "description balance" (CR LF ended) per account of the box whose
+// consolidated balance on the date is above 0, in account order; empty when
+// there is none. The box is used as given.
+QString CuentasConSaldo(const QString& caja, const QString& fecha);
+
+// The balance of the account before the date (of the box, or of every box
+// for an empty box). With a voucher list ("TC-number|TC-number..."), only the
+// collection lines of those vouchers count, and vouchers already handed over
+// are left out unless the user's key CIERRECAJA_<user>_INCLUIRRENDIDOS is 1.
+double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
+                           const QString& comprobantes);
+// The same for the configured cash account.
+double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
+
+// The condition " AND ( (TC-'-'-number='piece')  OR  (...) ) " that keeps
+// the vouchers of the list; empty for an empty or blank list. The pieces
+// reach SQL as quoted literals.
+QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero);
+
+// The configured cash account: the account whose CodigoOpcional is the
+// setting MedioDePagoContado; empty when there is none.
+QString CuentaEfectivo();
+
+// The SQL of the record of the box and date ("Select * from V_Mv_CierreCaja
+// where idCaja = ... and FechaOperativa = ..."), with the date as the main
+// connection's date literal.
+QString SqlRegistro(const QString& caja, const QString& fecha);
+
+// ---- Close and re-open ------------------------------------------------------
+
+// The thirteen totals of a closing, each rounded to the currency's four
+// decimals.
+struct TotalesCierre {
+    double TotalVenta = 0;
+    double TotalProforma = 0;
+    double TotalCob = 0;
+    double TotalCobP = 0;
+    double TotalGastos = 0;
+    double TotalTarjetas = 0;
+    double TotalEfectivo = 0;
+    double DifCaja = 0;  // over (+) or short (-)
+    double TotalEfectivoInformado = 0;
+    double TotalOtros = 0;
+    double CambioInicial = 0;
+    double CambioFinal = 0;
+    double TotalOtrosIngresos = 0;
+};
+
+// Computes the totals of the box and date from the ledger, the VAT sales
+// book and the collection lines, with sums run by the database. `caja` comes
+// back brought to four characters. False when a sum could not be read (the
+// error stays in the main connection's list); the totals read so far are
+// kept and the rest are 0.
+bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales);
+
+// Closes the record of the box and date: the closing time, the closing user
+// and the thirteen totals, written together in one transaction, so a close
+// that fails leaves the record as it was (the error is shown). A record
+// already closed is closed again with fresh totals. Without a record nothing
+// happens. `idCierre` gets the record's id and `caja` comes back brought to
+// four characters when there is a record. True when the record was closed.
+bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre);
+
+// Re-opens the record (closing time and user emptied, ten totals set to 0;
+// float, counted cash and final change kept) and the operating date in the
+// day record (CERRADA and FECHAHORA emptied), the latter also when the box
+// has no record.
+void ReabrirCaja(const QString& caja, const QString& fecha);
+
+}  // namespace CierreAperturaCaja

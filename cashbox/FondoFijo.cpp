@@ -1,0 +1,67 @@
+#include "FondoFijo.h"
+
+#include "CierreAperturaCaja.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+
+// A stored amount as the box shows it: es_AR decimal comma, no grouping.
+QString textoImporte(const QVariant& valor) {
+    return clsFunciones::NoNulo(clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor)))
+        .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+}  // namespace
+
+void FondoFijo::Cargar() {
+    TextoUsuario = Estado().gUsuario;
+    TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    m_porDefecto = Cfg(QStringLiteral("TPV_FONDOFIJO"));
+
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(CierreAperturaCaja::SqlRegistro(Caja, FhOper), rs)) return;
+    if (rs.Eof()) {
+        TextoImporte = m_porDefecto;
+        return;
+    }
+    // A record without a float leaves the box as it was.
+    const QVariant cambio = rs.Campo(QStringLiteral("CambioInicial"));
+    if (!cambio.isNull()) TextoImporte = textoImporte(cambio);
+}
+
+bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {
+    m_error = false;
+    if (campoDatos.trimmed().compare(QLatin1String(kCampoImporte), Qt::CaseInsensitive) != 0) return true;
+    if (!clsFunciones::EsNumerico(texto)) {
+        m_error = true;
+        Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico!!!"), vb::vbCritical, kTituloAviso);
+        return false;
+    }
+    // A negative float would turn the whole over/short of the closing.
+    if (clsFunciones::TextoAMoneda(texto) < 0) {
+        m_error = true;
+        Dialogos().MsgBox(QStringLiteral("El importe del fondo fijo no puede ser negativo!!!"), vb::vbCritical,
+                          kTituloAviso);
+        return false;
+    }
+    return true;
+}
+
+bool FondoFijo::ComandoAceptar() {
+    if (!CampoValida(TextoImporte)) return false;
+    const double importe = clsFunciones::TextoAMoneda(TextoImporte);
+    // Without an open record the amount would be lost without a word.
+    if (CierreAperturaCaja::ObtieneIdCierre(Caja, FhOper) == 0) {
+        Dialogos().MsgBox(QStringLiteral("La caja no esta abierta, no se puede informar el fondo fijo"),
+                          vb::vbExclamation, kTituloAviso);
+        return false;
+    }
+    return CierreAperturaCaja::GrabaCambioInicial(Caja, FhOper, importe);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+// The logic of the float window "Cambio Inicial - Fondo Fijo" (FrmFondoFijo):
+// shows the float stored in the closing record of a cash box and operating
+// date, or the configured default float (TPV_FONDOFIJO) when there is no
+// record, checks the typed amount and stores it. The window only moves texts
+// between its controls and this class.
+class FondoFijo {
+public:
+    static constexpr const char* kCampoImporte = "FONDOFIJO";  // data field of the amount box
+
+    // Set by the caller before the load.
+    QString Caja;    // cash box as the console holds it
+    QString FhOper;  // operating date "dd/mm/yyyy"
+    // False once the user cancelled; accepting leaves it as it was.
+    bool Aceptar = false;
+
+    // What the window shows.
+    QString TextoImporte;    // the amount box
+    QString TextoUsuario;    // LblUsuario
+    QString TextoFechaHora;  // LblFechaHora
+
+    void Inicializa() {}
+
+    // The load: user, server time, and the stored float of the box and date
+    // (or the default float when the box has no record for the date).
+    void Cargar();
+
+    // Checks a box of the window: the amount box (data field FONDOFIJO, any
+    // case) must hold a number that is not negative; other boxes pass. Shows
+    // the reason when it does not and sets the error flag. True when valid.
+    bool CampoValida(const QString& texto, const QString& campoDatos = QString::fromLatin1(kCampoImporte));
+    bool HayError() const { return m_error; }
+
+    // "[F2] Aceptar": checks TextoImporte and stores it as the float of the
+    // box and date. True when the window may close; false keeps it open
+    // (invalid amount, or no open record to store it in, with a message).
+    bool ComandoAceptar();
+    // "[ESC] Cancelar": stores nothing.
+    void ComandoCancelar() { Aceptar = false; }
+
+    QString FondoPorDefecto() const { return m_porDefecto; }
+
+private:
+    QString m_porDefecto;
+    bool m_error = false;
+};

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "BaseTemporal.h"
+#include "CierreAperturaCaja.h"
+#include "DatosDemo.h"
+#include "DatosDemoDia.h"
+#include "DiaDemoPrueba.h"
+
+namespace {
+
+using DiaDemo = DiaDemoPrueba;
+
+// Vouchers whose debits and credits do not add up to the same amount.
+const char* kDesbalanceados =
+    "SELECT count(*) FROM (SELECT TC, SUCURSAL, NUMERO, LETRA, "
+    "round(sum(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 4) AS s "
+    "FROM MV_ASIENTOS GROUP BY TC, SUCURSAL, NUMERO, LETRA) WHERE s <> 0";
+
+TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
+    EXPECT_EQ(base->contar("V_TA_CAJAS"), 3);
+    // 36 vouchers on the operating date, twelve per box, each box a point of sale.
+    EXPECT_EQ(valor("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS "
+                    "WHERE FECHA = '2026-12-12 00:00:00')")
+                  .toInt(),
+              36);
+    for (const char* caja : {"   1", "   2", "   3"}) {
+        EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(TC, ',') FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA "
+                                       "FROM MV_ASIENTOS WHERE FECHA = '2026-12-12 00:00:00' AND IdCajas = '%1' "
+                                       "ORDER BY TC, NUMERO)")
+                            .arg(QLatin1String(caja)))
+                      .toString(),
+                  QStringLiteral("CB  ,CBFP,CC  ,CC  ,FC  ,FC  ,FP  ,NC  ,TK  ,TK  ,TK  ,TK  "))
+            << caja;
+    }
+    EXPECT_EQ(valor(kDesbalanceados).toInt(), 0);
+    // Every voucher but the cash movements has its header; receipts, the
+    // credit notes and the movements their application rows.
+    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00'"), 30);
+    EXPECT_EQ(base->contar("MV_APLICACION"), 15);
+    EXPECT_EQ(base->contar("V_MV_CPTE", "TC = 'NC' AND TcOrigen = 'TK' AND ComprobanteOrigen IS NOT NULL"), 3);
+    // The day before is closed; the operating date is open.
+    EXPECT_EQ(base->contar("V_MV_COMANDACAB", "CERRADA = 1"), 1);
+    EXPECT_EQ(base->contar("V_MV_COMANDACAB", "FECHA = '2026-12-12 00:00:00' AND CERRADA IS NULL"), 1);
+    EXPECT_EQ(base->contar("TA_MONEDAS_BILLETE", "CUENTA = '1110101'"), 10);
+    // The cash settings the closing reads.
+    EXPECT_EQ(CierreAperturaCaja::CuentaEfectivo(), QString::fromLatin1(DatosDemoDia::Cuentas::kEfectivo));
+    EXPECT_EQ(base->contar("TA_CONFIGURACION", "CLAVE = 'BIST_CUENTAEGRESO' AND VALOR = '511'"), 1);
+    // Dates are ISO text; the VAT book holds the fiscal sales only.
+    EXPECT_EQ(base->contar("MV_ASIENTOS", "FECHA NOT LIKE '____-__-__ 00:00:00'"), 0);
+    EXPECT_EQ(base->contar("LibroIvaVentas", "TC IN ('FP', 'CB', 'CBFP', 'CC')"), 0);
+    EXPECT_EQ(base->contar("LibroIvaVentas", "FECHA = '2026-12-12 00:00:00'"), 21);
+}
+
+TEST(DatosDemoDia, TheSameSeedGivesTheSameDayAndAnotherSeedAnotherOne) {
+    auto huella = [](quint32 semilla) {
+        BaseTemporal base(false);
+        DatosDemo::Opciones o;
+        o.semilla = semilla;
+        EXPECT_TRUE(DatosDemo::Cargar(base.cn(), o));
+        return base.valor("SELECT count(*) || '|' || printf('%.2f', sum(IMPORTE)) || '|' || group_concat(CUENTA, '') "
+                          "FROM MV_ASIENTOS")
+            .toString();
+    };
+    EXPECT_EQ(huella(7), huella(7));
+    EXPECT_NE(huella(7), huella(8));
+}
+
+TEST(DatosDemoDia, ALargerDaySpreadsItsVouchersOverEveryBox) {
+    BaseTemporal base(false);
+    DatosDemo::Opciones o;
+    o.cajas = 20;
+    o.comprobantes = 2000;
+    ASSERT_TRUE(DatosDemo::Cargar(base.cn(), o)) << base.cn().UltimoError().descripcion.toStdString();
+    EXPECT_EQ(base.contar("V_TA_CAJAS"), 20);
+    EXPECT_EQ(base.valor("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS "
+                         "WHERE FECHA = '2026-12-12 00:00:00')")
+                  .toInt(),
+              2000);
+    EXPECT_EQ(base.valor("SELECT count(DISTINCT IdCajas) FROM MV_ASIENTOS").toInt(), 20);
+    EXPECT_GT(base.contar("MV_ASIENTOS"), 4 * 2000);
+    EXPECT_EQ(base.valor(kDesbalanceados).toInt(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CierreAperturaCaja.h"
+#include "DiaDemoPrueba.h"
+#include "FondoFijo.h"
+#include "FrmFondoFijo.h"
+
+namespace {
+
+namespace CAC = CierreAperturaCaja;
+
+class FondoFijoPrueba : public DiaDemoPrueba {
+protected:
+    void SetUp() override {
+        DiaDemoPrueba::SetUp();
+        qint32 id = 0;
+        CAC::VerificaApertura(QStringLiteral("1"), kFecha, id);
+        ASSERT_GT(id, 0);
+    }
+    QVariant flotante(const char* caja = "   1") {
+        return valor(QStringLiteral("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCaja = '%1'").arg(QLatin1String(caja)));
+    }
+    static FondoFijo logica(const QString& caja, const QString& fecha) {
+        FondoFijo f;
+        f.Caja = caja;
+        f.FhOper = fecha;
+        return f;
+    }
+};
+
+TEST_F(FondoFijoPrueba, LoadShowsTheStoredFloatOrTheDefault) {
+    struct Caso {
+        const char* nombre;
+        const char* preparar;
+        const char* caja;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"record without float keeps the box empty", nullptr, "1", ""},
+        {"stored float", "UPDATE V_MV_CIERRECAJA SET CambioInicial = 1234.5", "1", "1234,5"},
+        {"whole float", "UPDATE V_MV_CIERRECAJA SET CambioInicial = 15000", "1", "15000"},
+        {"no record: configured default", nullptr, "2", "20000"},
+        {"no record, no default key", "DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_FONDOFIJO'", "2", " "},
+    };
+    for (const Caso& c : casos) {
+        if (c.preparar) ejecutar(QLatin1String(c.preparar));
+        FondoFijo f = logica(QLatin1String(c.caja), kFecha);
+        f.Cargar();
+        EXPECT_EQ(f.TextoImporte, QLatin1String(c.esperado)) << c.nombre;
+        EXPECT_EQ(f.TextoUsuario, QStringLiteral("CAJERO1"));
+        EXPECT_FALSE(f.TextoFechaHora.isEmpty());
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(FondoFijoPrueba, AcceptStoresOnlyANumberThatIsNotNegative) {
+    struct Caso {
+        const char* texto;
+        bool cierra;
+        const char* guardado;  // CambioInicial afterwards, "-" for none
+        const char* mensaje;   // nullptr: no message
+    };
+    const Caso casos[] = {
+        {"1234,5", true, "1234.5", nullptr},
+        {"1.234,50", true, "1234.5", nullptr},
+        {"0", true, "0.0", nullptr},
+        {"abc", false, "-", "Debe ingresar un valor numerico!!!"},
+        {"", false, "-", "Debe ingresar un valor numerico!!!"},
+        {" ", false, "-", "Debe ingresar un valor numerico!!!"},
+        {"-500", false, "-", "El importe del fondo fijo no puede ser negativo!!!"},
+        {"500'; DELETE FROM V_MV_CIERRECAJA; --", false, "-", "Debe ingresar un valor numerico!!!"},
+    };
+    for (const Caso& c : casos) {
+        ejecutar("UPDATE V_MV_CIERRECAJA SET CambioInicial = NULL");
+        dialogos->mensajes.clear();
+        FondoFijo f = logica(QStringLiteral("1"), kFecha);
+        f.Cargar();
+        f.TextoImporte = QString::fromUtf8(c.texto);
+        EXPECT_EQ(f.ComandoAceptar(), c.cierra) << c.texto;
+        EXPECT_EQ(f.HayError(), !c.cierra) << c.texto;
+        const QVariant v = flotante();
+        EXPECT_EQ(v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'f', 1), QLatin1String(c.guardado))
+            << c.texto;
+        if (c.mensaje) {
+            ASSERT_EQ(dialogos->mensajes.size(), 1) << c.texto;
+            EXPECT_EQ(dialogos->mensajes[0].texto, QLatin1String(c.mensaje));
+            EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbCritical);
+            EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Aviso al operador..."));
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << c.texto;
+        }
+    }
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA"), 1);
+}
+
+TEST_F(FondoFijoPrueba, OnlyTheAmountBoxIsChecked) {
+    FondoFijo f;
+    EXPECT_TRUE(f.CampoValida(QStringLiteral("abc"), QStringLiteral("OTRO")));
+    EXPECT_FALSE(f.CampoValida(QStringLiteral("abc"), QStringLiteral("fondofijo")));
+    EXPECT_TRUE(f.HayError());
+    EXPECT_TRUE(f.CampoValida(QStringLiteral("10"), QStringLiteral("FondoFijo")));
+    EXPECT_FALSE(f.HayError());
+}
+
+TEST_F(FondoFijoPrueba, WithoutARecordTheAmountIsNotSilentlyLost) {
+    FondoFijo f = logica(QStringLiteral("2"), kFecha);
+    f.Cargar();
+    f.TextoImporte = QStringLiteral("3000");
+    EXPECT_FALSE(f.ComandoAceptar());
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("La caja no esta abierta, no se puede informar el fondo fijo"));
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA"), 1);
+    EXPECT_EQ(CAC::ObtieneCambioInicial(QStringLiteral("2"), kFecha), 0);
+}
+
+TEST_F(FondoFijoPrueba, CancelStoresNothing) {
+    ejecutar("UPDATE V_MV_CIERRECAJA SET CambioInicial = 700");
+    FondoFijo f = logica(QStringLiteral("1"), kFecha);
+    f.Aceptar = true;
+    f.Cargar();
+    f.TextoImporte = QStringLiteral("9999");
+    f.ComandoCancelar();
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_EQ(flotante().toDouble(), 700);
+}
+
+void tecla(QWidget* destino, int codigo) {
+    QKeyEvent pulsada(QEvent::KeyPress, codigo, Qt::NoModifier);
+    QApplication::sendEvent(destino, &pulsada);
+}
+
+TEST_F(FondoFijoPrueba, TheWindowShowsStoresAndClosesOnF2AndEsc) {
+    ejecutar("UPDATE V_MV_CIERRECAJA SET CambioInicial = 2500");
+    FrmFondoFijo ventana;
+    ventana.setCaja(QStringLiteral("1"));
+    ventana.setFhOper(kFecha);
+    ventana.show();
+    ASSERT_TRUE(ventana.isVisible());
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Cambio Inicial - Fondo Fijo"));
+    EXPECT_TRUE(ventana.TxtImporte()->isVisible());
+    EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("2500"));
+    EXPECT_EQ(ventana.LblUsuario()->text(), QStringLiteral("CAJERO1"));
+    EXPECT_EQ(ventana.CmdAceptar()->text(), QStringLiteral("[F2]   Aceptar"));
+    EXPECT_EQ(ventana.CmdCancelar()->text(), QStringLiteral("[ESC] Cancelar"));
+
+    // Not a number: F2 in the box shows the message and the window stays.
+    ventana.TxtImporte()->setText(QStringLiteral("dos mil"));
+    tecla(ventana.TxtImporte(), Qt::Key_F2);
+    EXPECT_TRUE(ventana.isVisible());
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Debe ingresar un valor numerico!!!"));
+    // Enter in the box checks it too.
+    tecla(ventana.TxtImporte(), Qt::Key_Return);
+    EXPECT_EQ(dialogos->mensajes.size(), 2);
+    EXPECT_EQ(flotante().toDouble(), 2500);
+
+    // A valid amount: F2 from a button stores it and closes the window.
+    ventana.TxtImporte()->setText(QStringLiteral("3.150,75"));
+    tecla(ventana.CmdCancelar(), Qt::Key_F2);
+    EXPECT_FALSE(ventana.isVisible());
+    EXPECT_EQ(ventana.result(), QDialog::Accepted);
+    EXPECT_EQ(flotante().toDouble(), 3150.75);
+    EXPECT_EQ(dialogos->mensajes.size(), 2);
+
+    // Esc cancels without storing.
+    FrmFondoFijo otra;
+    otra.setCaja(QStringLiteral("1"));
+    otra.setFhOper(kFecha);
+    otra.show();
+    EXPECT_EQ(otra.TxtImporte()->text(), QStringLiteral("3150,75"));
+    otra.TxtImporte()->setText(QStringLiteral("1"));
+    tecla(otra.TxtImporte(), Qt::Key_Escape);
+    EXPECT_FALSE(otra.isVisible());
+    EXPECT_FALSE(otra.Aceptar());
+    EXPECT_EQ(flotante().toDouble(), 3150.75);
+}
+
+}  // namespace
