@@ -85,7 +85,15 @@ bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error) {
 
 QString RutaBaseEmbebida() { return QDir(CarpetaDatos()).filePath(QStringLiteral("cierrecaja.db")); }
 
+QString RutaBaseEstadisticas() {
+    return QDir(CarpetaDatos()).filePath(QStringLiteral("CV_REGISTROSVAR.db"));
+}
+
 bool AsegurarBaseEmbebida(QString* error) {
+    // The statistics database sits beside the main one; it only needs the
+    // settings table, and the same schema keeps the two alike.
+    if (!QFileInfo::exists(RutaBaseEstadisticas()) && !CrearBaseDatos(RutaBaseEstadisticas(), false, error))
+        return false;
     if (QFileInfo::exists(RutaBaseEmbebida())) return true;
     return CrearBaseDatos(RutaBaseEmbebida(), true, error);
 }

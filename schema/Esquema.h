@@ -23,6 +23,9 @@ bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error);
 // The embedded database of this installation: cierrecaja.db in the data
 // folder, created with the demo data the first time.
 QString RutaBaseEmbebida();
+// The statistics database of the embedded installation (settings shared by
+// the suite), created beside it without demo data.
+QString RutaBaseEstadisticas();
 bool AsegurarBaseEmbebida(QString* error);
 
 }  // namespace Esquema

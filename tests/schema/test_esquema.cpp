@@ -44,6 +44,7 @@ TEST(Esquema, EmbeddedDatabaseIsCreatedOnceInTheDataFolder) {
     QString error;
     ASSERT_TRUE(Esquema::AsegurarBaseEmbebida(&error)) << error.toStdString();
     EXPECT_TRUE(QFile::exists(Esquema::RutaBaseEmbebida()));
+    EXPECT_TRUE(QFile::exists(Esquema::RutaBaseEstadisticas()));
     EXPECT_TRUE(Esquema::RutaBaseEmbebida().startsWith(qEnvironmentVariable("CIERRECAJA_HOME")));
     const auto antes = QFileInfo(Esquema::RutaBaseEmbebida()).lastModified();
     ASSERT_TRUE(Esquema::AsegurarBaseEmbebida(&error));

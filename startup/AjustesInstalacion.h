@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// Settings of this installation that the suite kept as fixed values: the
+// passwords of the database logins and the addresses of the central server.
+// They live in the suite INI file (ArchivoIniSuite) in section "CierreCaja";
+// passwords are stored enciphered (clsFunciones::Encriptar).
+//
+//   [CierreCaja]
+//   PasswordBaseDatos=<enciphered>      database login's password; default: the database's own name
+//   PasswordEstadisticas=<enciphered>   statistics login's password; default "CV_REGISTROSVAR"
+//   PasswordServidorCentral=<enciphered> default of "grpass"/"grpass1" when blank; default "REGISTROSVAR"
+//   ServidorCentralPrivado=10.0.0.5     private address of the central server
+//   ServidorCentralPublico1=central.example.com   public names rewritten to the private address
+//   ServidorCentralPublico2=central2.example.com
+//   ServidorCentralAlternativo=central.example.com   server of the second key set when blank
+//
+// The central-server addresses belong to each deployment: they default to
+// the empty text, and an empty address is never tried.
+
+inline const QString kSeccionAjustesInstalacion = QStringLiteral("CierreCaja");
+
+// A password of the section: the key's default when the key is missing or
+// blank; its deciphered value otherwise; empty when the stored text cannot
+// be deciphered (altered, or enciphered under another installation's key),
+// so that it never matches anything.
+std::optional<QString> SecretoInstalacion(const QString& clave, const QString& porDefecto);
+
+// The password of the database's own login, the one that signs on as the
+// user named like the database.
+std::optional<QString> PasswordBaseDatos(const QString& baseDatos);
+
+struct AjustesServidorCentral {
+    QString privado;      // private network address
+    QString publico1;     // public host names that are rewritten to it
+    QString publico2;
+    QString alternativo;  // default server of the second key set
+};
+AjustesServidorCentral LeerAjustesServidorCentral();

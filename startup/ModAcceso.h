@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+
+#include "ErrorInfo.h"
+
+// Sign-on of the application user, the access record, and the settings every
+// start-up run loads into the run-time state.
+
+// Checks a user and password against TA_USUARIOS of the main connection
+// (rows of the system codes "vxcfg00" and "VEXA"; "VOLTEK" alone when the
+// program runs under that name). The stored password is deciphered and
+// compared without regard to case; a stored text that cannot be deciphered
+// (or none at all) matches no password.
+//
+// The user named like the main connection's database is the database's own
+// login: it is valid only with the database password (PasswordBaseDatos,
+// compared exactly), and no row is read for it.
+//
+// When a row (or the database login) is found, gUsuario becomes the user
+// text as given, also when the password is wrong; when the table has a row,
+// the main connection's EsAdministrador follows its Administrador column.
+//
+// A lookup that fails answers false and leaves its error in *error (number
+// 0 otherwise), so that a caller can tell a database failure from a wrong
+// password.
+bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* error = nullptr);
+
+// Adds the access record of the signed-on user to Control_Acceso: computer,
+// user, form (empty: the executable's name), the task the user reaches it
+// by, the local time "dd/mm/yy hh:mm" and the user as typed. An empty
+// gUsuario becomes the connection's login first. Never stops the caller: a
+// failed task lookup leaves the task empty, a failed insert is shown by the
+// batch runner.
+void RegistraIngresoTarea(const QString& formulario = {});
+
+// Records a failed sign-on attempt of gUsuario in the voucher audit rows.
+void RegistraIntentoFallido();
+
+// The host part of a server text: what follows the first "/", then what
+// precedes the first ":" ("tcp/srv:1433" -> "srv").
+QString ObtieneIP(const QString& servidor);
+
+// Loads the configuration values the windows share into the run-time state
+// (gTablaConfiguracion, gMostrarStockEnConsultas, gTituloClientes,
+// gTituloProveedores, gExigeClaveConsultaLike, gCantidadDecimales,
+// gUNegocio, gCFondo, gCLetra, gMaderera, gUtilizarFechaDia) and stores the
+// default focus colours when the configuration has none.
+void CfgMasUsadas();
+
+// The focus colours written when the configuration has none, and the
+// replacements of two colours that make the focused text unreadable.
+inline constexpr qint32 kCFondoCelesteClaro = 16774118;   // red 230, green 243, blue 255
+inline constexpr qint32 kCFondoAmarilloClaro = 15072511;  // red 255, green 252, blue 229
+inline constexpr qint32 kCFondoCian = 16776960;           // hexadecimal FFFF00
