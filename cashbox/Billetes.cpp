@@ -1,0 +1,476 @@
+#include "Billetes.h"
+
+#include <optional>
+
+#include "BilletesPruebas.h"
+#include "CierreAperturaCaja.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ModFormato.h"
+#include "ModLotes.h"
+#include "ModSentencias.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+
+std::function<QDateTime()>& fechaServidorPrueba() {
+    static std::function<QDateTime()> hook;
+    return hook;
+}
+QDateTime fechaServidor() { return fechaServidorPrueba() ? fechaServidorPrueba()() : ObtieneFechaServidor(); }
+
+QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
+QString numero(const clsConexionBD& cn, double valor) { return cn.FormatoSQL(valor, QStringLiteral("@")); }
+
+double importe(const QString& valor) { return clsFunciones::TextoAMoneda(valor); }
+double producto(double a, double b) { return clsFunciones::RedondearMoneda(a * b, 4); }
+
+// A date column read as its calendar day; an invalid date for a null.
+QDate diaDe(const QVariant& valor) {
+    if (valor.isNull()) return {};
+    QDateTime fecha = valor.toDateTime();
+    if (!fecha.isValid()) fecha = clsFunciones::TextoAFecha(valor.toString()).value_or(QDateTime());
+    return fecha.date();
+}
+
+ErrorInfo primerError(const clsConexionBD& cn) {
+    if (!cn.Errores().isEmpty()) return cn.Errores().first();
+    return ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), QStringLiteral("Billetes"), {}};
+}
+
+enum class Paso { Hecho, Seguir, Salir };
+
+// One step of a routine under the common error dialog: retry repeats it,
+// ignore goes on with the next step, anything else leaves the routine.
+template <class F>
+Paso ejecutarPaso(F&& paso) {
+    for (;;) {
+        if (paso()) return Paso::Hecho;
+        const int respuesta = clsFunciones::MensajeError(primerError(gConexion()));
+        if (respuesta == vb::vbRetry) continue;
+        return respuesta == vb::vbIgnore ? Paso::Seguir : Paso::Salir;
+    }
+}
+
+// The day of the latest sales voucher: an invalid date when there is none,
+// nullopt when the query fails.
+std::optional<QDate> diaUltimaVenta(clsConexionBD& cn) {
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("select max(fecha) as Fh from v_mv_cpte NOLOCK where (tc = 'tk' or tc = "
+                                          "'tkfc' or tc = 'fp' or tc = 'fc') "),
+                           rs))
+        return std::nullopt;
+    return rs.Eof() ? QDate() : diaDe(rs.Campo(QStringLiteral("Fh")));
+}
+
+// Whether the day record of the day exists (closed only, when asked).
+std::optional<bool> hayDia(clsConexionBD& cn, const QDate& dia, bool soloCerrado) {
+    clsRecordset rs;
+    QString sql = QStringLiteral("Select * from V_MV_COMANDACAB where FECHA = ") + cn.FormatoSQL(dia);
+    if (soloCerrado) sql += QStringLiteral(" AND CERRADA=1");
+    if (!cn.AbrirRecordset(sql, rs)) return std::nullopt;
+    return !rs.Eof();
+}
+
+}  // namespace
+
+void BilletesPruebas::EstablecerFechaServidor(std::function<QDateTime()> fecha) {
+    fechaServidorPrueba() = std::move(fecha);
+}
+
+// ---- Current operating date ---------------------------------------------------
+
+QDate Billetes::UltimaFechaConMov() {
+    clsConexionBD& cn = gConexion();
+    const QDate dia = diaUltimaVenta(cn).value_or(QDate());
+    return dia.isValid() ? dia : fechaServidor().date();
+}
+
+QDate Billetes::UltimaFecha() {
+    clsConexionBD& cn = gConexion();
+    QDate dia;
+    const Paso venta = ejecutarPaso([&] {
+        const auto d = diaUltimaVenta(cn);
+        if (!d) return false;
+        dia = *d;
+        return true;
+    });
+    if (venta == Paso::Salir) return dia;
+    if (!dia.isValid()) dia = fechaServidor().date();
+
+    // Closed days are passed over; each has its row, so this ends.
+    for (;;) {
+        bool cerrado = false;
+        const Paso paso = ejecutarPaso([&] {
+            const auto c = hayDia(cn, dia, true);
+            if (!c) return false;
+            cerrado = *c;
+            return true;
+        });
+        if (paso == Paso::Salir) return dia;
+        if (paso == Paso::Seguir || !cerrado) break;
+        dia = dia.addDays(1);
+    }
+
+    bool existe = true;
+    const Paso paso = ejecutarPaso([&] {
+        const auto e = hayDia(cn, dia, false);
+        if (!e) return false;
+        existe = *e;
+        return true;
+    });
+    // Another workstation may create the same day meanwhile: its row is as
+    // good as ours, so the insert's outcome does not matter.
+    if (paso == Paso::Hecho && !existe)
+        cn.EjecutarSQL(QStringLiteral("INSERT INTO V_MV_COMANDACAB (FECHA) VALUES(") + cn.FormatoSQL(dia) +
+                       QStringLiteral(")"));
+    return dia;
+}
+
+// ---- Reading --------------------------------------------------------------------
+
+double Billetes::LeerCantidad(const QString& texto) {
+    bool ok = false;
+    const double valor = clsFunciones::TextoAMoneda(texto, &ok);
+    return ok ? valor : 0;
+}
+
+QString Billetes::TextoNumero(const QVariant& valor) {
+    if (valor.isNull() || !valor.isValid()) return {};
+    bool ok = false;
+    double numero = valor.toDouble(&ok);
+    if (!ok) numero = clsFunciones::TextoAMoneda(valor.toString());
+    return QString::number(numero, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QList<Billetes::ConteoBillete> Billetes::ConteoDelCierre(qint32 idCierre) {
+    QList<ConteoBillete> filas;
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT CuentaMoneda,denominacion, cantidad, valor FROM V_MV_CierreCaja00  "
+                                          "WHERE  idcierre = ") +
+                               QString::number(idCierre) + QStringLiteral(" order by cuentamoneda,id"),
+                           rs))
+        return filas;
+    for (; !rs.Eof(); rs.MoveNext())
+        filas.append({clsFunciones::NoNulo(rs.Campo(QStringLiteral("CuentaMoneda"))).trimmed(),
+                      clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("denominacion"))),
+                      clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("cantidad"))),
+                      clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("valor")))});
+    return filas;
+}
+
+// ---- Grid -------------------------------------------------------------------------
+
+void Billetes::vaciarRanuras() {
+    for (Ranura& r : Ranuras) r = Ranura{};
+}
+
+void Billetes::Inicializa() {
+    for (Ranura& r : Ranuras) r.cantidad.clear();
+    TextoTotal.clear();
+}
+
+double Billetes::sumaDeLaGrilla() const {
+    double total = 0;
+    for (const Ranura& r : Ranuras)
+        total = clsFunciones::RedondearMoneda(total + producto(importe(r.denominacion), LeerCantidad(r.cantidad)), 4);
+    return total;
+}
+
+double Billetes::Totaliza() {
+    const double total = sumaDeLaGrilla();
+    TextoTotal = FmtMoneda(QString::number(total, 'f', 4), -1, false, nullptr);
+    return total;
+}
+
+QString Billetes::ObtieneCambio2(double denominacion) const {
+    for (const Ranura& r : Ranuras)
+        if (importe(r.denominacion) == denominacion) return r.cantidad;
+    return QStringLiteral("0");
+}
+
+QString Billetes::ObtieneInicial(double denominacion) {
+    clsConexionBD& cn = gConexion();
+    const QString clave = guiaElegida()
+                              ? QStringLiteral("select * from v_mv_cierrecaja00 where NROGUIACARGA = ") +
+                                    texto(cn, guia())
+                              : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre = ") +
+                                    QString::number(m_idCierre);
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + texto(cn, CuentaCambio) +
+                               QStringLiteral(" and denominacion = ") + numero(cn, denominacion),
+                           rs) ||
+        rs.Eof())
+        return QStringLiteral("0");
+    return TextoNumero(rs.Campo(QStringLiteral("CambioInicial")));
+}
+
+// ---- Closing of the window -----------------------------------------------------
+
+qint32 Billetes::cierreDeLaVentana() { return cierreDeLaVentana(UltimaFecha()); }
+
+qint32 Billetes::cierreDeLaVentana(const QDate& dia) {
+    m_idCierre = 0;
+    if (!dia.isValid()) return 0;
+    QString caja = Estado().gCaja;
+    if (caja.trimmed().isEmpty()) caja = QStringLiteral("1");  // the cash box given at start by default
+    qint32 id = 0;
+    CierreAperturaCaja::VerificaApertura(caja, dia.toString(kFormatoFecha), id);
+    m_idCierre = id;
+    return id;
+}
+
+// ---- Load and showing -----------------------------------------------------------
+
+void Billetes::Cargar() {
+    TextoFecha = FechaOperativa;
+    TextoUsuario = Estado().gUsuario;
+    TextoFechaHora = fechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    Totaliza();
+    cierreDeLaVentana();
+    CargarArqueo();
+    if (!Cuentas.isEmpty()) Seleccionada = 0;
+    ElegirSolapa(kSolapaCantidad);
+}
+
+void Billetes::Mostrar() {
+    // The totals of the list follow what was stored since the last showing,
+    // in the closing the window works on now.
+    cierreDeLaVentana();
+    CargarArqueo();
+    if (!Cuentas.isEmpty()) Seleccionada = 0;
+    ElegirSolapa(kSolapaCantidad);
+}
+
+void Billetes::ElegirSolapa(int solapa) {
+    Solapa = solapa;
+    if (solapa == kSolapaCantidad) AbrirCuenta();
+}
+
+// ---- List of cash accounts -------------------------------------------------------
+
+QString Billetes::ObtieneCantidad(double denominacion, const QString& cuenta) {
+    clsConexionBD& cn = gConexion();
+    const QString clave = guiaElegida()
+                              ? QStringLiteral("select * from v_mv_cierrecaja00 where NroGuiaCarga = ") +
+                                    texto(cn, guia())
+                              : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre = ") +
+                                    QString::number(m_idCierre);
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + texto(cn, cuenta.trimmed()) +
+                               QStringLiteral(" and denominacion = ") + numero(cn, denominacion),
+                           rs) ||
+        rs.Eof())
+        return QStringLiteral("0");
+    const QVariant cantidad = rs.Campo(QStringLiteral("Cantidad"));
+    if (clsFunciones::NoNuloNumero(cantidad) == 0) return TextoNumero(rs.Campo(QStringLiteral("valor")));
+    return TextoNumero(cantidad);
+}
+
+void Billetes::CargarArqueo() {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    // The two code columns may carry different collations on the server;
+    // the embedded schema gives both its own case-blind one, and SQLite
+    // knows no server collation names.
+    const QString colacion = cn.EsSqlite() ? QStringLiteral(" ") : QStringLiteral(" COLLATE Latin1_General_CI_AI  ");
+    if (!cn.AbrirRecordset(QStringLiteral("select a.*, b.descripcion from ta_monedas_billete a inner join ma_cuentas b "
+                                          "on a.cuenta") +
+                               colacion + QStringLiteral("= b.codigo") + colacion +
+                               QStringLiteral("WHERE b.mediodepago = 'EF' order by cuenta asc, denominacion desc"),
+                           rs) ||
+        rs.Eof())
+        return;
+
+    const int antes = Seleccionada;
+    Cuentas.clear();
+    double total = 0;
+    auto cerrarFila = [&] {
+        if (!Cuentas.isEmpty()) Cuentas.last().cantidad = total > 0 ? TextoNumero(total) : QString();
+        total = 0;
+    };
+    // One row per account, even for accounts that share a description.
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString cuenta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("cuenta")));
+        if (Cuentas.isEmpty() || Cuentas.last().cuenta.trimmed().compare(cuenta.trimmed(), Qt::CaseInsensitive) != 0) {
+            cerrarFila();
+            Cuentas.append({cuenta, clsFunciones::NoNulo(rs.Campo(QStringLiteral("descripcion"))), QString()});
+        }
+        const double denominacion = clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("denominacion")));
+        total = clsFunciones::RedondearMoneda(total + producto(importe(ObtieneCantidad(denominacion, cuenta)), denominacion), 4);
+    }
+    cerrarFila();
+    Seleccionada = antes >= 0 && antes < Cuentas.size() ? antes : 0;
+}
+
+// ---- Opening an account ------------------------------------------------------------
+
+void Billetes::AbrirCuenta() {
+    if (Cuentas.isEmpty()) return;
+    if (Seleccionada < 0 || Seleccionada >= Cuentas.size()) Seleccionada = 0;
+    FechaOperativa = TextoFecha;
+    const FilaCuenta fila = Cuentas[Seleccionada];
+    TextoCuenta = fila.descripcion;
+    CargaBillCuenta(fila.cuenta);
+    Solapa = kSolapaCantidad;
+}
+
+void Billetes::CargaBillCuenta(QString cuenta) {
+    if (cuenta.trimmed().isEmpty()) cuenta = CierreAperturaCaja::CuentaEfectivo();
+    cuenta = cuenta.trimmed();
+    vaciarRanuras();
+    m_cuentaAbierta = cuenta;
+
+    const QDate dia = UltimaFecha();
+    TextoFecha = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
+    TextoUsuario = Estado().gUsuario;
+    TextoFechaHora = fechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    cierreDeLaVentana(dia);
+    Totaliza();
+
+    clsConexionBD& cn = gConexion();
+    {
+        const QString sql = guiaElegida() ? QStringLiteral("select * from v_mv_cierrecaja00 where nroguiacarga=") +
+                                                texto(cn, guia())
+                                          : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre=") +
+                                                QString::number(m_idCierre) + QStringLiteral(" and cuentamoneda=") +
+                                                texto(cn, cuenta);
+        // In the order they were stored, which is the grid's order.
+        clsRecordset rs;
+        if (cn.AbrirRecordset(sql + QStringLiteral(" order by ID"), rs) && !rs.Eof()) {
+            for (int i = 0; !rs.Eof() && i < kRanuras; rs.MoveNext(), ++i) {
+                Ranuras[size_t(i)].denominacion = TextoNumero(rs.Campo(QStringLiteral("Denominacion")));
+                Ranuras[size_t(i)].cantidad = TextoNumero(rs.Campo(QStringLiteral("Cantidad")));
+            }
+            Totaliza();
+            return;
+        }
+    }
+
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") + texto(cn, cuenta) +
+                               QStringLiteral(" ORDER BY DENOMINACION DESC"),
+                           rs) ||
+        rs.Eof())
+        return;
+    for (int i = 0; !rs.Eof() && i < kRanuras; rs.MoveNext(), ++i)
+        Ranuras[size_t(i)].denominacion = TextoNumero(rs.Campo(QStringLiteral("DENOMINACION")));
+    TextoTotal.clear();
+}
+
+// ---- Saving ---------------------------------------------------------------------------
+
+bool Billetes::GrabaBilletes(const QString& cuenta) {
+    const qint32 id = cierreDeLaVentana();
+    if (id == 0) return false;
+    clsConexionBD& cn = gConexion();
+    const QString codigo = cuenta.trimmed();
+
+    // The earlier counts go in the same transaction as the new ones, so a
+    // failed save leaves the account's counts as they were.
+    QStringList lote;
+    lote << QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 where CUENTAMONEDA=") + texto(cn, codigo) +
+                QStringLiteral(" AND IDCIERRE=") + QString::number(id);
+    for (const Ranura& r : Ranuras) {
+        if (r.denominacion.trimmed().isEmpty()) continue;
+        const double denominacion = importe(r.denominacion);
+        const double cantidad = LeerCantidad(r.cantidad);
+        const double cambioFinal = LeerCantidad(ObtieneCambio2(denominacion));
+        const double cambioInicial = LeerCantidad(ObtieneInicial(denominacion));
+        AgregaCampo(QStringLiteral("IdCierre"), QVariant(id), QStringLiteral("@"), true);
+        AgregaCampo(QStringLiteral("cuentamoneda"), QVariant(codigo), QStringLiteral("'"));
+        AgregaCampo(QStringLiteral("Denominacion"), QVariant(denominacion), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("cantidad"), QVariant(cantidad), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("Valor"), QVariant(producto(cantidad, denominacion)), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("CambioFinal"), QVariant(cambioFinal), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("CambioInicial"), QVariant(cambioInicial), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("NroGuiaCarga"), QVariant(QString()), QStringLiteral("'"));
+        ArmaSentenciaSQL(gCamposSQL(), lote, QStringLiteral("v_mv_cierrecaja00"));
+    }
+    bool huboError = false;
+    long errorNativo = 0;
+    GActualizarDatoScript(lote, huboError, errorNativo, false, false, nullptr, nullptr, true);
+    return !huboError;
+}
+
+bool Billetes::grabarGuia() {
+    clsConexionBD& cn = gConexion();
+    const QString guia = this->guia();
+    const QString efectivo = CierreAperturaCaja::CuentaEfectivo();
+    QStringList lote;
+    lote << QStringLiteral("delete from v_mv_cierrecaja00 where nroguiacarga=") + texto(cn, guia);
+    // Slots without a denomination would come back as pieces worth 0.
+    for (const Ranura& r : Ranuras) {
+        if (r.denominacion.trimmed().isEmpty()) continue;
+        const double denominacion = importe(r.denominacion);
+        const double cantidad = LeerCantidad(r.cantidad);
+        AgregaCampo(QStringLiteral("IDCIERRE"), QVariant(QString::number(m_idCierre)), QStringLiteral("'"), true);
+        AgregaCampo(QStringLiteral("CUENTAMONEDA"), QVariant(efectivo), QStringLiteral("'"));
+        AgregaCampo(QStringLiteral("DENOMINACION"), QVariant(denominacion), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("CANTIDAD"), QVariant(cantidad), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("VALOR"), QVariant(producto(cantidad, denominacion)), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("COTIZACION"), QVariant(1.0), QStringLiteral("@"));
+        AgregaCampo(QStringLiteral("NROGUIACARGA"), QVariant(guia), QStringLiteral("'"));
+        ArmaSentenciaSQL(gCamposSQL(), lote, QStringLiteral("V_MV_CIERRECAJA00"));
+    }
+    bool huboError = false;
+    long errorNativo = 0;
+    GActualizarDatoScript(lote, huboError, errorNativo, false, false, nullptr, nullptr, true);
+    if (huboError) return false;
+    vaciarRanuras();
+    return true;
+}
+
+// ---- Commands -------------------------------------------------------------------------
+
+bool Billetes::GrabarYVolver() {
+    if (!m_cuentaAbierta.isEmpty() && !GrabaBilletes(m_cuentaAbierta)) return false;
+    if (Cuentas.size() == 1) return ComandoAceptar();
+    Solapa = kSolapaMoneda;
+    CargarArqueo();
+    return false;
+}
+
+bool Billetes::ComandoAceptar() {
+    // The grid is stored under the account it holds, whichever row the
+    // list shows selected.
+    if (!m_cuentaAbierta.isEmpty() && !GrabaBilletes(m_cuentaAbierta)) return false;
+    if (!NoEsGuiaCarga) return grabarGuia();
+
+    ImporteBilletes = 0;
+    const QString efectivo = CierreAperturaCaja::CuentaEfectivo().trimmed();
+    for (int i = 0; !efectivo.isEmpty() && i < Cuentas.size(); ++i) {
+        if (Cuentas[i].cuenta.trimmed().compare(efectivo, Qt::CaseInsensitive) == 0) {
+            Seleccionada = i;
+            AbrirCuenta();
+            break;
+        }
+    }
+    ImporteBilletes = sumaDeLaGrilla();
+    return true;
+}
+
+bool Billetes::ComandoCancelar() {
+    Aceptar = false;
+    return true;
+}
+
+// ---- Date box ----------------------------------------------------------------------------
+
+bool Billetes::CampoValida(const QString& textoCampo, const QString& campoDatos) {
+    m_campoInvalido = false;
+    if (campoDatos.trimmed().compare(QLatin1String(kCampoFecha), Qt::CaseInsensitive) != 0) return true;
+    if (!clsFunciones::TextoAFecha(textoCampo)) {
+        m_campoInvalido = true;
+        Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
+                          QStringLiteral("Aviso al operador..."));
+        return false;
+    }
+    if (ValidaFhOperativa) ValidaFhOperativa(*this);
+    return !m_campoInvalido;
+}

@@ -1,0 +1,168 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+
+// The logic of the note-counting window "Apertura de Caja" (FrmBilletes):
+// the notes and coins of every cash account (payment class 'EF' with
+// denominations in TA_MONEDAS_BILLETE) counted per denomination, kept in
+// V_MV_CIERRECAJA00 under the closing of the run-time cash box (gCaja) on
+// the current operating date, and the counted total of the configured cash
+// account handed back in ImporteBilletes. It also works out the current
+// operating date of the whole system (UltimaFecha), which needs no window.
+//
+// The window only moves texts between its controls and this class; a test
+// drives the class without showing anything.
+class Billetes {
+public:
+    static constexpr int kRanuras = 24;          // denomination slots of the grid
+    static constexpr int kRanurasVisibles = 12;  // the rest lie in a hidden frame
+    static constexpr int kSolapaMoneda = 0;      // tab with the list of accounts
+    static constexpr int kSolapaCantidad = 1;    // tab with the counting grid
+    static constexpr const char* kCampoFecha = "FHOPERATIVA";  // data field of the date box
+
+    // ---- Current operating date -----------------------------------------
+
+    // The day of the latest sales voucher (TK, TKFC, FP, FC), or the
+    // server's date without one, moved on one day at a time while its day
+    // record is closed (CERRADA 1); the day record of the result is created
+    // when missing. A database fault goes to the common error dialog: retry
+    // repeats the step, ignore goes on with the next, anything else leaves
+    // with the day found so far (an invalid date when none was found yet).
+    static QDate UltimaFecha();
+    // The day of the latest sales voucher, or the server's date without
+    // one: no closed-day skip, no insert, no dialog.
+    static QDate UltimaFechaConMov();
+
+    // ---- Public members the callers read and write ----------------------
+
+    bool NoEsGuiaCarga = false;  // true: counting for a closing; false: delivery guide
+    double ImporteBilletes = 0;  // counted total of the cash account, set by accept
+    QString FechaOperativa;      // operating-date text of the date box
+    QString NroGuia;             // delivery-guide number; not blank selects the guide
+    bool Aceptar = false;        // cancel sets it false; accept leaves it as it was
+
+    // ---- What the window shows ------------------------------------------
+
+    struct Ranura {
+        QString denominacion;  // TxtBilletes(i)
+        QString cantidad;      // TxtCantidad(i)
+    };
+    std::array<Ranura, kRanuras> Ranuras;
+
+    struct FilaCuenta {
+        QString cuenta;       // "Cuenta"
+        QString descripcion;  // "Descripcion"
+        QString cantidad;     // "Cantidad": the counted total, empty when zero
+    };
+    QList<FilaCuenta> Cuentas;  // ListView1
+    int Seleccionada = -1;      // selected row of the list, -1 for none
+    int Solapa = kSolapaMoneda; // tab shown
+
+    QString TextoTotal = QStringLiteral("0.00");  // TxtTotal
+    QString TextoCuenta = QStringLiteral("EFECTIVO");  // LblEfectivo
+    QString TextoUsuario = QStringLiteral("USUARIO");  // LblUsuario
+    QString TextoFechaHora = QStringLiteral("00:00");  // LblFechaHora
+    QString TextoFecha;                                // the hidden date box
+
+    // ---- Window state -----------------------------------------------------
+
+    qint32 IdCierreActual() const { return m_idCierre; }
+    // The account whose counts the grid holds (the one opened last); empty
+    // before the first opening.
+    QString CuentaAbierta() const { return m_cuentaAbierta; }
+    // Account of the initial-change rows; nothing assigns it.
+    QString CuentaCambio;
+    bool CampoInvalido() const { return m_campoInvalido; }
+    // The check the opening of an operating date adds to a valid date in
+    // the date box; it sets the flag through MarcarCampoInvalido.
+    std::function<void(Billetes&)> ValidaFhOperativa;
+    void MarcarCampoInvalido(bool invalido = true) { m_campoInvalido = invalido; }
+
+    // ---- Procedures ------------------------------------------------------
+
+    // The load: user, server time, the window's closing, the list of cash
+    // accounts and the first account opened on the counting tab.
+    void Cargar();
+    // Each showing: the list's totals read again and the first account
+    // opened from the store.
+    void Mostrar();
+    // Empties the 24 count boxes and the total box.
+    void Inicializa();
+    // Fills the list of cash accounts with their counted totals.
+    void CargarArqueo();
+    // Saved count of one denomination of one account ("0" when none).
+    QString ObtieneCantidad(double denominacion, const QString& cuenta);
+    // Opens the account selected in the list on the counting tab.
+    void AbrirCuenta();
+    // The tab shown is now `solapa`; the counting tab opens the selected
+    // account.
+    void ElegirSolapa(int solapa);
+    // Loads one account into the grid: its saved counts, or else its
+    // denominations with empty counts. An empty code means the cash account.
+    void CargaBillCuenta(QString cuenta);
+    // The total of the grid into TextoTotal; also returned.
+    double Totaliza();
+    // Stores the grid as the counts of the account, replacing its earlier
+    // counts in one transaction. False when nothing could be stored (no
+    // closing, or the transaction failed and was shown).
+    bool GrabaBilletes(const QString& cuenta);
+    // The count typed for the first slot of that denomination ("0" when no
+    // slot has it).
+    QString ObtieneCambio2(double denominacion) const;
+    // The initial change stored for that denomination ("0" when none).
+    QString ObtieneInicial(double denominacion);
+
+    // ---- Commands ----------------------------------------------------------
+    // Each answers whether the window is to be hidden.
+
+    // "&Grabar y Volver": stores the grid; with one account only, accepts.
+    bool GrabarYVolver();
+    // "[F2]   Aceptar": stores the grid and, when counting, hands back the
+    // counted total of the cash account. A failed store keeps the window
+    // open.
+    bool ComandoAceptar();
+    // "[ESC] Cancelar": stores nothing.
+    bool ComandoCancelar();
+
+    // Checks the date box (data field FHOPERATIVA, any case): a text that is
+    // no date is refused with a message. True when valid.
+    bool CampoValida(const QString& texto, const QString& campoDatos = QString::fromLatin1(kCampoFecha));
+
+    // ---- Reading -------------------------------------------------------------
+
+    // A count as a number of pieces: what is not a number counts 0.
+    static double LeerCantidad(const QString& texto);
+    // A stored number as the boxes show it ("20000", "0,5"); a null as empty.
+    static QString TextoNumero(const QVariant& valor);
+
+    // The counted notes of a closing in account order and in the order they
+    // were stored (the X/Z ticket lists them).
+    struct ConteoBillete {
+        QString cuentaMoneda;
+        double denominacion = 0;
+        double cantidad = 0;
+        double valor = 0;
+    };
+    static QList<ConteoBillete> ConteoDelCierre(qint32 idCierre);
+
+private:
+    bool guiaElegida() const { return !guia().isEmpty(); }
+    // The guide number as its rows store it: the statement builder drops
+    // apostrophes from texts.
+    QString guia() const { return QString(NroGuia).remove(QLatin1Char('\'')).trimmed(); }
+    void vaciarRanuras();
+    // Gets or creates the closing of gCaja on the current operating date.
+    qint32 cierreDeLaVentana();
+    qint32 cierreDeLaVentana(const QDate& dia);
+    double sumaDeLaGrilla() const;
+    bool grabarGuia();
+
+    qint32 m_idCierre = 0;
+    QString m_cuentaAbierta;
+    bool m_campoInvalido = false;
+};
