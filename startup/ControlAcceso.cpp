@@ -1,0 +1,224 @@
+#include "ControlAcceso.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "AccesoDirecto.h"
+#include "AjustesInicio.h"
+#include "AjustesInstalacion.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ModBases.h"
+#include "ModErrores.h"
+#include "ModFormato.h"
+#include "clsConexionBD.h"
+
+namespace {
+// The embedded engine names its databases by file, and file names are case
+// sensitive here: a database that names a file is tested as typed.
+bool esSqlite(const QString& servidor, const QString& base) {
+    const QString s = servidor.trimmed();
+    if (s.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0) return true;
+    return s.isEmpty() && base.trimmed().endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
+}
+
+// The classic Str of a whole number: a leading blank for the sign.
+QString numeroConSigno(long numero) {
+    return numero < 0 ? QString::number(numero) : QLatin1Char(' ') + QString::number(numero);
+}
+}  // namespace
+
+ControlAcceso::ControlAcceso()
+    : IniciarPrograma([](const QString& programa, const QStringList& argumentos) {
+          return QProcess::startDetached(programa, argumentos);
+      }) {}
+
+QStringList ControlAcceso::Plataformas() { return {QStringLiteral("SQL Server"), QStringLiteral("ORACLE")}; }
+
+QString ControlAcceso::Marcador(Caja caja) {
+    switch (caja) {
+        case Caja::Usuario: return QStringLiteral("Ingrese el usuario");
+        case Caja::Base: return QStringLiteral("ingrese el nombre de la base de datos");
+        case Caja::Servidor: return QStringLiteral("ingrese el nombre del servidor e instancia");
+        case Caja::Password: break;
+    }
+    return {};
+}
+
+QString& ControlAcceso::TextoDe(Caja caja) {
+    switch (caja) {
+        case Caja::Usuario: return TxtUserId;
+        case Caja::Password: return TxtUserPassword;
+        case Caja::Base: return TxtDbName;
+        case Caja::Servidor: break;
+    }
+    return TxtServidor;
+}
+
+void ControlAcceso::MensajeInicial(Caja caja) {
+    QString& texto = TextoDe(caja);
+    const QString marcador = Marcador(caja);
+    if ((!marcador.isEmpty() && texto == marcador) || texto.trimmed().isEmpty()) texto.clear();
+}
+
+void ControlAcceso::Cargar() {
+    llenarlist();
+    for (Caja c : {Caja::Usuario, Caja::Password, Caja::Base, Caja::Servidor}) MensajeInicial(c);
+}
+
+void ControlAcceso::llenarlist() {
+    lstBases.clear();
+    lstBasesIndice = -1;
+    LecturaBases lectura;
+    for (;;) {
+        lectura = LeerBases();
+        if (lectura.error.isEmpty()) break;
+        const int respuesta = ManejaError(
+            ErrorInfo{75, QStringLiteral("No se pudo leer el archivo BASES.TXT: ") + lectura.error,
+                      QStringLiteral("frmAcceso"), {}},
+            -1, QStringLiteral("FormLoad"));
+        if (respuesta != vb::vbRetry) return;
+    }
+    if (!lectura.existe) return;
+    for (const EntradaBase& e : lectura.entradas) {
+        if (!e.nombre.trimmed().isEmpty()) lstBases.append(e.nombre);
+    }
+    if (!lstBases.isEmpty()) lstBasesIndice = 0;
+    AvisarLineasDescartadas(lectura);
+}
+
+bool ControlAcceso::DatosBase(const QString& Nombre) {
+    const LecturaBases lectura = LeerBases();
+    if (!lectura.existe) return false;
+    if (!lectura.error.isEmpty()) {
+        ManejaError(ErrorInfo{75, QStringLiteral("No se pudo leer el archivo BASES.TXT: ") + lectura.error,
+                              QStringLiteral("frmAcceso"), {}},
+                    -1, QStringLiteral("DatosBase"));
+        return false;
+    }
+    const QString buscado = Nombre.trimmed();
+    for (const EntradaBase& e : lectura.entradas) {
+        if (e.nombre.trimmed() == buscado) {
+            m_servidor = e.servidor;
+            m_base = e.base;
+            m_login = e.login;
+            m_password = DescifrarPassword(e);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ControlAcceso::AsignarDatosBase() {
+    if (lstBasesIndice < 0 || lstBasesIndice >= lstBases.size()) return;
+    DatosBase(lstBases.at(lstBasesIndice).trimmed());
+    QString servidor = m_servidor;
+    const qsizetype dosPuntos = servidor.indexOf(QLatin1Char(':'));
+    if (dosPuntos >= 0) {
+        m_puerto = servidor.mid(dosPuntos + 1);
+        servidor = servidor.left(dosPuntos).trimmed().toUpper();
+    }
+    TxtServidor = servidor;
+    TxtUserId.clear();
+    TxtUserPassword.clear();
+    TxtDbName = m_base;
+    TxtPuerto = m_puerto;
+}
+
+void ControlAcceso::Conectar() {
+    Estado().gUsuario = TxtUserId;
+    Estado().gPassword = TxtUserPassword;
+    Aceptar = true;
+    RegistrarBases();
+}
+
+void ControlAcceso::RegistrarBases() {
+    if (!ExisteArchivo(ArchivoBases())) RegistrarConexion();
+}
+
+void ControlAcceso::RegistrarConexion() {
+    const QString nombre = NombreConexion(TxtDbName, TxtServidor);
+    m_servidor.clear();
+    DatosBase(nombre);
+    if (!m_servidor.trimmed().isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "), vb::vbInformation,
+                          QStringLiteral("Atencion"));
+        return;
+    }
+    TxtServidor = TxtServidor.trimmed();
+    TxtUserId = TxtUserId.trimmed();
+    TxtUserPassword = TxtUserPassword.trimmed();
+    TxtDbName = TxtDbName.trimmed();
+
+    // First with the database's own login, then with the typed user.
+    const QString basePrueba = esSqlite(TxtServidor, TxtDbName) ? TxtDbName : TxtDbName.toUpper();
+    bool conectada = ExisteBaseDeDatos(TxtServidor, basePrueba, basePrueba,
+                                       PasswordBaseDatos(basePrueba).value_or(QString()));
+    if (!conectada) conectada = ExisteBaseDeDatos(TxtServidor, TxtDbName, TxtUserId, TxtUserPassword);
+    if (!conectada) {
+        Dialogos().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor +
+                              QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+                          vb::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
+        return;
+    }
+
+    ErrorInfo error;
+    if (!AgregaBase(nombre, TxtDbName, TxtDbName, PasswordBaseDatos(TxtDbName).value_or(TxtDbName), TxtServidor, {},
+                    false, &error)) {
+        Dialogos().MsgBox(QStringLiteral("SQL Server start failed.  ") + QLatin1Char('\r') +
+                              QStringLiteral("SQL-DMO error:  ") + numeroConSigno(error.numero) + QLatin1Char(' ') +
+                              error.descripcion,
+                          vb::vbOKOnly, QString());
+    }
+
+    const QString programa = ProgramaRegistroODBC();
+    if (!programa.isEmpty() && IniciarPrograma) {
+        IniciarPrograma(programa, {QStringLiteral("Server=") + TxtServidor.trimmed() + QStringLiteral(";DB=") +
+                                       TxtDbName + QLatin1Char(';')});
+    }
+    llenarlist();
+}
+
+void ControlAcceso::CrearAccesoDirecto() {
+    QString carpeta = CarpetaEscritorio;
+    if (carpeta.isEmpty()) carpeta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QString titulo = TituloAplicacion;
+    if (titulo.isEmpty() && QCoreApplication::instance()) titulo = QGuiApplication::applicationDisplayName();
+    QString ejecutable = Ejecutable;
+    if (ejecutable.isEmpty() && QCoreApplication::instance()) ejecutable = QCoreApplication::applicationFilePath();
+
+    const QString nombreArchivo = NombreArchivoAccesoDirecto(titulo, ejecutable);
+    const QString texto = TextoAccesoDirecto(
+        titulo.trimmed().isEmpty() ? nombreArchivo.chopped(8) : titulo.trimmed(),
+        QStringLiteral("Cierre de caja en ") + NombreConexion(TxtDbName, TxtServidor), ejecutable,
+        ParametrosAccesoDirecto(TxtServidor, TxtDbName, TxtUserId, CodigoAccesoSuite()));
+    QString error;
+    switch (CrearArchivoAccesoDirecto(carpeta, nombreArchivo, texto, nullptr, &error)) {
+        case ResultadoAccesoDirecto::YaExiste:
+            Dialogos().MsgBox(QStringLiteral("El acceso directo ya existe."), vb::vbInformation,
+                              QStringLiteral("Acceso Directo"));
+            break;
+        case ResultadoAccesoDirecto::Creado:
+            Dialogos().MsgBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."),
+                              vb::vbInformation, QStringLiteral("Acceso Directo"));
+            break;
+        case ResultadoAccesoDirecto::Error:
+            Dialogos().MsgBox(QStringLiteral("Se ha producido un error: ") + error, vb::vbCritical,
+                              QStringLiteral("Error"));
+            break;
+    }
+}
+
+bool ControlAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
+                                      const QString& Password, const QString& /*Proveedor*/) {
+    clsConexionBD prueba;
+    prueba.ServidorConexion = Servidor;
+    prueba.BaseConexion = Dbname;
+    prueba.UsuarioConexion = Usuario;
+    prueba.PasswordConexion = Password;
+    const bool abierta = prueba.OpenServerADODB(false, 1, {}, false);
+    prueba.Cerrar();
+    return abierta;
+}

@@ -1,0 +1,324 @@
+#include "ModInicio.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <exception>
+#include <memory>
+
+#include "AjustesInicio.h"
+#include "AjustesInstalacion.h"
+#include "ArchivoEnCarpeta.h"
+#include "ArchivoIniSuite.h"
+#include "Dialogos.h"
+#include "Dll_Display.h"
+#include "EstadoEjecucion.h"
+#include "EstiloLiviano.h"
+#include "Esquema.h"
+#include "FinPrograma.h"
+#include "FuncionesVB.h"
+#include "ModAcceso.h"
+#include "ModBases.h"
+#include "ModConexionesRemotas.h"
+#include "ModFormato.h"
+#include "ParametrosInicio.h"
+#include "Rutas.h"
+#include "clsArchivoIni.h"
+#include "clsBuscador.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+#include "frmAcceso.h"
+
+namespace {
+constexpr int kLargoIdPuesto = 50;
+constexpr int kIntentosAcceso = 3;
+
+std::optional<QString>& lineaForzada() {
+    static std::optional<QString> linea;
+    return linea;
+}
+
+DialogoAcceso& dialogoInstalado() {
+    static DialogoAcceso d;
+    return d;
+}
+
+std::function<void()>& grabadorConsultas() {
+    static std::function<void()> g;
+    return g;
+}
+
+bool igualSinMayusculas(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The suite INI file: an existing "VXcfg00.INI" of the data folder is found
+// whatever the case of its name.
+QString archivoIni() { return ArchivoIniSuite(); }
+
+// The parameter string built from the workstation's database section.
+QString parametrosDesdeIni() {
+    const QString seccion = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') +
+                            clsEstacion::UsuarioEstacion().toUpper() + QStringLiteral("BaseDeDatos");
+    auto leer = [&](const QString& clave, const QString& porDefecto) {
+        return clsArchivoIni::LeerIni(archivoIni(), seccion, clave, porDefecto);
+    };
+    // A stored credential that is not one of ours gives nothing, never garbage.
+    auto descifrar = [](const QString& texto) { return clsFunciones::Desencriptar(texto).value_or(QString()); };
+    auto sinBarras = [](QString texto) { return texto.remove(QLatin1Char('|')); };
+
+    const QString servidor = sinBarras(leer(QStringLiteral("Servidor"), {}));
+    const QString base = sinBarras(leer(QStringLiteral("DbName"), {}));
+    const QString usuario = sinBarras(
+        descifrar(leer(QStringLiteral("Usuario"), clsFunciones::Encriptar(UsuarioIniPorDefecto()).value_or(QString()))));
+    const QString password = sinBarras(descifrar(
+        leer(QStringLiteral("UserPassWord"), clsFunciones::Encriptar(PasswordIniPorDefecto()).value_or(QString()))));
+    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
+           QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password +
+           QStringLiteral("; @ParametroAdicional=; @Caja=1;") + CodigoAccesoSuite();
+}
+
+// The styling pass reads its per-database settings for the main connection.
+void instalarContextoEstilo() {
+    EstablecerOrigenContextoEstilo({{}, [] { return gConexion().BaseConexion; }});
+}
+
+// What ends the sequence without going on.
+struct Fin {};
+
+class Secuencia {
+public:
+    Secuencia(bool ultimoValor, const QString& parametros, QString& cadenaApertura, int opcionApertura)
+        : m_ultimoValor(ultimoValor),
+          m_parametros(parametros),
+          m_cadenaApertura(cadenaApertura),
+          m_opcionApertura(opcionApertura) {}
+
+    void Ejecutar();
+
+private:
+    void terminar() {
+        m_cartel.CartelCerrar();
+        TerminarPrograma();
+        throw Fin{};  // only reached when the installed end hook returns
+    }
+    void conectar();
+    void prepararBase();
+    void passwordGuardada();
+    // True when signed on; false when the dialog named another database or
+    // server (m_servidor / m_base hold them) and the open must be repeated.
+    bool iniciarSesion();
+    bool usuarioValido();
+    RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
+
+    const bool m_ultimoValor;
+    const QString m_parametros;
+    QString& m_cadenaApertura;
+    const int m_opcionApertura;
+
+    Dll_Display m_cartel;
+    std::unique_ptr<frmAcceso> m_dialogo;
+    QString m_servidor;
+    QString m_base;
+    QString m_usuario;
+};
+
+void Secuencia::Ejecutar() {
+    EstadoEjecucion& estado = Estado();
+    instalarContextoEstilo();
+
+    m_cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+    bool cancelado = false;
+    m_cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("Iniciando Aplicacion")), QVariant(NombreEjecutable()),
+                           QVariant(QStringLiteral("Espere por favor")));
+
+    estado.gCFondo = 0xFFFFFF;
+    estado.gCLetra = 0;
+
+    QString texto = m_parametros.isEmpty() ? LineaComando() : m_parametros;
+    if (texto.trimmed().isEmpty() && m_ultimoValor) texto = parametrosDesdeIni();
+
+    estado.gIdPuesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') + clsEstacion::UsuarioEstacion().toUpper();
+    if (estado.gIdPuesto.trimmed().size() > kLargoIdPuesto) estado.gIdPuesto = estado.gIdPuesto.left(kLargoIdPuesto);
+
+    estado.gFlatToolbars =
+        vb::Val(clsArchivoIni::LeerIni(archivoIni(), estado.gIdPuesto, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
+
+    clsConexionBD& cn = gConexion();
+    bool abrir = !cn.EstaConectado();
+    if (abrir) {
+        const ParametrosInicio p = AnalizarParametros(texto, estado.gUsuario, estado.gCaja);
+        estado.gParametroAdicional = p.parametroAdicional;
+        estado.gUsuario = p.usuarioLogeado;
+        if (p.password) estado.gPassword = *p.password;
+        estado.gCaja = p.caja;
+        m_servidor = p.servidor;
+        m_base = p.baseDatos;
+        m_usuario = p.usuario;
+    }
+    for (;;) {
+        if (abrir) conectar();
+        prepararBase();
+        passwordGuardada();
+        if (iniciarSesion()) break;
+        abrir = true;
+    }
+    clsFunciones::EstablecerUsuario(estado.gUsuario);
+    RegistraIngresoTarea(QString());
+    m_cartel.CartelCerrar();
+}
+
+void Secuencia::conectar() {
+    EstadoEjecucion& estado = Estado();
+    clsConexionBD& cn = gConexion();
+    const QString servidor = m_servidor.trimmed();
+    if (servidor.startsWith(QLatin1Char('#'))) {
+        m_cartel.CartelCerrar();
+        Dialogos().MsgBox(QStringLiteral("No se puede conectar con el servidor Oracle \"%1\": este sistema trabaja "
+                                         "con SQL Server o con su base de datos propia.")
+                              .arg(servidor.mid(1)),
+                          vb::vbCritical, QStringLiteral("Atencion!"));
+        terminar();
+    }
+    // The database's own login opens the main connection; the application
+    // user is checked apart, against the users table.
+    cn.UsuarioConexion = m_base;
+    cn.BaseConexion = m_base;
+    cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
+    cn.ServidorConexion = ObtieneIP(m_servidor);
+    const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
+    cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true);
+    if (!cn.EstaConectado()) terminar();
+    clsFunciones::EstablecerMotorFechas(cn.Dialecto().motor());
+
+    VerificaConexionCV();
+    cn.CommandTimeout = estado.gTimeOut;
+    // Readers never wait for writers, as the suite's programs expect.
+    if (!cn.EsSqlite()) cn.EjecutarSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+}
+
+void Secuencia::prepararBase() {
+    EstadoEjecucion& estado = Estado();
+    clsConexionBD& cn = gConexion();
+    if (cn.BaseConexion.isEmpty()) return;
+    estado.gCadenaODBC = QStringLiteral("DSN=") + cn.BaseConexion + QStringLiteral("; UID=") + cn.UsuarioConexion +
+                         QStringLiteral("; PWD=") + cn.PasswordConexion;
+
+    clsBuscador::setCadenaConexionBuscador(cn.CadenaConexion());
+    clsBuscador::setActivarConsultas(true);
+    const QString archivo = ArchivoEnCarpeta(CarpetaDatos(), QStringLiteral("consultas.cvq"));
+    clsBuscador::setArchivoConsultas(archivo);
+    if (!ExisteArchivo(archivo) && grabadorConsultas()) grabadorConsultas()();
+
+    CfgMasUsadas();
+}
+
+void Secuencia::passwordGuardada() {
+    EstadoEjecucion& estado = Estado();
+    if (estado.gPassword.compare(kPasswordGuardada, Qt::CaseInsensitive) != 0) return;
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                        cn.FormatoSQL(estado.gUsuario);
+    if (cn.AbrirRecordset(sql, rs, clsRecordset::adOpenForwardOnly, clsRecordset::adLockReadOnly) && !rs.Bof()) {
+        const QString cifrada = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Password")));
+        if (cifrada.isEmpty()) {
+            estado.gPassword.clear();
+        } else if (const std::optional<QString> clave = clsFunciones::Desencriptar(cifrada)) {
+            estado.gPassword = *clave;
+        }
+        // A stored text that is not ours leaves "* *", which matches nothing.
+    }
+    cn.CerrarRecordset(rs);
+}
+
+bool Secuencia::usuarioValido() {
+    EstadoEjecucion& estado = Estado();
+    ErrorInfo error;
+    const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error);
+    if (error.hayError()) terminar();
+    return valido;
+}
+
+RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
+    if (dialogoInstalado()) return dialogoInstalado()(pedido);
+    if (!m_dialogo) {
+        m_dialogo = std::make_unique<frmAcceso>();
+        m_dialogo->Cargar();
+    }
+    return m_dialogo->Mostrar(pedido);
+}
+
+bool Secuencia::iniciarSesion() {
+    EstadoEjecucion& estado = Estado();
+    clsConexionBD& cn = gConexion();
+    if (usuarioValido()) return true;
+
+    Dialogos().MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
+                          QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
+                      vb::vbCritical, QStringLiteral("Atencion!"));
+    for (int intento = 1; intento <= kIntentosAcceso; ++intento) {
+        const RespuestaAcceso r =
+            mostrarDialogo({cn.BaseConexion, cn.ServidorConexion, estado.gUsuario, estado.gPassword});
+        if (!r.aceptar) terminar();
+        estado.gUsuario = r.usuario;
+        estado.gPassword = r.password;
+        if (!usuarioValido()) {
+            Dialogos().MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vb::vbInformation,
+                              QStringLiteral("Atencion"));
+            RegistraIntentoFallido();
+            continue;
+        }
+        if (igualSinMayusculas(r.base, cn.BaseConexion) && igualSinMayusculas(r.servidor, cn.ServidorConexion))
+            return true;
+        // Valid, but for another database or server: open that one and sign
+        // on there.
+        m_base = r.base;
+        m_servidor = r.servidor;
+        return false;
+    }
+    m_cartel.CartelCerrar();
+    Dialogos().MsgBox(QStringLiteral("Demasiados intentos para iniciar sesion!") + QStringLiteral("\r\n") +
+                          QStringLiteral("Comuniquese con el administrador de sistemas"),
+                      vb::vbCritical, QStringLiteral("Atencion!"));
+    terminar();
+    return false;
+}
+}  // namespace
+
+void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& CadenaApertura, int OpcionApertura) {
+    Secuencia secuencia(UltimoValor, Parametros, CadenaApertura, OpcionApertura);
+    try {
+        secuencia.Ejecutar();
+    } catch (const Fin&) {
+    } catch (const std::exception&) {
+        // Any other failure ends the program, as a failed start-up does.
+        TerminarPrograma();
+    }
+}
+
+void VerificaConexion(bool UltimoValor, const QString& Parametros, int OpcionApertura) {
+    QString cadena;
+    VerificaConexion(UltimoValor, Parametros, cadena, OpcionApertura);
+}
+
+QString ParametrosBaseEmbebida(QString* error) {
+    if (!Esquema::AsegurarBaseEmbebida(error)) return {};
+    // By name, not by path: the manager finds it in the data folder, and the
+    // name holds no ";" or "=" that the parameter string cannot carry.
+    const QString base = QFileInfo(Esquema::RutaBaseEmbebida()).fileName();
+    const QString servidor = QStringLiteral("SQLITE");
+    const QString nombre = NombreConexion(base, servidor);
+    // A registration that cannot be written only leaves the list without it.
+    if (!BuscaBase(nombre)) AgregaBase(nombre, base, base, PasswordBaseDatos(base).value_or(base), servidor);
+    return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname=") + base + QLatin1Char(';');
+}
+
+QString LineaComando() {
+    if (lineaForzada()) return *lineaForzada();
+    if (!QCoreApplication::instance()) return {};
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+void EstablecerLineaComando(std::optional<QString> linea) { lineaForzada() = std::move(linea); }
+
+void EstablecerDialogoAcceso(DialogoAcceso dialogo) { dialogoInstalado() = std::move(dialogo); }
+
+void EstablecerGrabaConsultasPorDefecto(std::function<void()> grabador) { grabadorConsultas() = std::move(grabador); }

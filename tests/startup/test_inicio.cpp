@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ArchivoIniSuite.h"
+#include "BaseEstado.h"
+#include "Dialogos.h"
+#include "EstiloLiviano.h"
+#include "FinPrograma.h"
+#include "ModBases.h"
+#include "ModInicio.h"
+#include "Rutas.h"
+#include "clsArchivoIni.h"
+#include "clsBuscador.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+
+namespace {
+
+const QString kFallido = QStringLiteral("SYSTEMUSER = 'Intento de inicio de sesion fallido'");
+const QString kPrimerAviso = QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente");
+const QString kDemasiados =
+    QStringLiteral("Demasiados intentos para iniciar sesion!\r\nComuniquese con el administrador de sistemas");
+
+// The whole start-up against a scratch copy of the demo database, with the
+// connection dialog answered by the test and the end of the program caught.
+class Inicio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prueba::ReiniciarModulos();
+        EstablecerArchivoIniSuite(carpeta.filePath("vxcfg00.ini"));
+        EstablecerArchivoBases(carpeta.filePath("BASES.TXT"));
+        EstablecerLineaComando(QString());
+        QFile::remove(CarpetaDatos() + "/consultas.cvq");
+        clsBuscador::setArchivoConsultas({});
+        EstablecerGrabaConsultasPorDefecto([this] { ++consultasGrabadas; });
+        EstablecerDialogoAcceso([this](const PedidoAcceso& p) {
+            pedidos.append(p);
+            if (respuestas.isEmpty()) return RespuestaAcceso{};
+            return respuestas.takeFirst();
+        });
+        accesosAntes = demo.contar("Control_Acceso");
+        fallidosAntes = demo.contar("V_MV_CPTEACCIONES", kFallido);
+    }
+    void TearDown() override {
+        EstablecerDialogoAcceso(nullptr);
+        EstablecerGrabaConsultasPorDefecto(nullptr);
+        EstablecerLineaComando(std::nullopt);
+        EstablecerArchivoBases({});
+        EstablecerArchivoIniSuite({});
+        EstablecerOrigenContextoEstilo({});
+        clsBuscador::setArchivoConsultas({});
+        prueba::ReiniciarModulos();
+    }
+
+    QString parametros(const QString& usuario, const QString& password, const QString& extra = {}) {
+        return "@server=SQLITE; @dbname=" + demo.ruta() + "; @usuario=" + usuario + "; @Password=" + password +
+               "; @Caja=2;" + extra;
+    }
+    // One attempt of the dialog: the same database and server, this user.
+    RespuestaAcceso intento(const QString& usuario, const QString& password) {
+        return {true, demo.ruta(), "SQLITE", usuario, password};
+    }
+    int accesos() { return demo.contar("Control_Acceso") - accesosAntes; }
+    int fallidos() { return demo.contar("V_MV_CPTEACCIONES", kFallido) - fallidosAntes; }
+
+    prueba::TemporalPropio temporal;
+    QTemporaryDir carpeta;
+    BaseTemporal demo{true};
+    QList<PedidoAcceso> pedidos;
+    QList<RespuestaAcceso> respuestas;
+    int consultasGrabadas = 0;
+    int accesosAntes = 0;
+    int fallidosAntes = 0;
+};
+
+TEST_F(Inicio, DemoUserSignsOnFromTheParameterString) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("CAJERO1", "caja1", " @ParametroAdicional=EXTRA;"));
+
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_TRUE(gConexion().EstaConectado());
+    EXPECT_EQ(gConexion().BaseConexion, demo.ruta());
+    const EstadoEjecucion& e = Estado();
+    EXPECT_EQ(e.gUsuario, "CAJERO1");
+    EXPECT_EQ(e.gPassword, "caja1");
+    EXPECT_EQ(e.gCaja, "2");
+    EXPECT_EQ(e.gParametroAdicional, "EXTRA");
+    EXPECT_EQ(e.gIdPuesto, (clsEstacion::NombrePC().toUpper() + "|" + clsEstacion::UsuarioEstacion().toUpper()).left(50));
+    EXPECT_EQ(e.gFlatToolbars, 1);
+    EXPECT_EQ(e.gTablaConfiguracion, "ta_configuracion");  // the most-used settings were loaded
+    EXPECT_TRUE(e.gCadenaODBC.startsWith("DSN=" + demo.ruta() + "; UID="));
+    EXPECT_EQ(e.gTimeOut, 45);
+
+    // Search windows set up; no column-set file yet, so the defaults were asked for.
+    EXPECT_TRUE(clsBuscador::ActivarConsultas());
+    EXPECT_EQ(clsBuscador::ArchivoConsultas(), CarpetaDatos() + "/consultas.cvq");
+    EXPECT_EQ(clsBuscador::CadenaConexionBuscador(), gConexion().CadenaConexion());
+    EXPECT_EQ(consultasGrabadas, 1);
+
+    ASSERT_EQ(accesos(), 1);
+    EXPECT_EQ(demo.valor("SELECT NombreUsuario FROM Control_Acceso ORDER BY Id DESC LIMIT 1").toString(), "CAJERO1");
+    EXPECT_EQ(demo.valor("SELECT Maquina FROM Control_Acceso ORDER BY Id DESC LIMIT 1").toString(),
+              clsEstacion::NombrePC().trimmed().toUpper());
+    EXPECT_EQ(fallidos(), 0);
+}
+
+TEST_F(Inicio, AWrongPasswordThreeTimesEndsTheProgram) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    respuestas = {intento("CAJERO1", "mala1"), intento("CAJERO1", "mala2"), intento("CAJERO1", "mala3")};
+    EXPECT_THROW(VerificaConexion(false, parametros("CAJERO1", "mala")), FinDelPrograma);
+
+    EXPECT_EQ(fin.veces, 1);
+    EXPECT_EQ(pedidos.size(), 3);
+    EXPECT_EQ(pedidos[0].base, demo.ruta());
+    EXPECT_EQ(pedidos[0].servidor, "SQLITE");
+    EXPECT_EQ(pedidos[0].usuario, "CAJERO1");
+    EXPECT_EQ(pedidos[0].password, "mala");
+    EXPECT_EQ(pedidos[2].password, "mala2");
+    EXPECT_EQ(guion->textosMostrados(), (QStringList{kPrimerAviso, "Usuario o Clave incorrecta",
+                                                    "Usuario o Clave incorrecta", "Usuario o Clave incorrecta",
+                                                    kDemasiados}));
+    EXPECT_EQ(guion->mensajes[0].icono(), vb::vbCritical);
+    EXPECT_EQ(guion->mensajes[0].titulo, "Atencion!");
+    EXPECT_EQ(guion->mensajes[1].icono(), vb::vbInformation);
+    EXPECT_EQ(guion->mensajes[1].titulo, "Atencion");
+    EXPECT_EQ(guion->mensajes[4].icono(), vb::vbCritical);
+    EXPECT_EQ(guion->mensajes[4].titulo, "Atencion!");
+    EXPECT_EQ(fallidos(), 3);
+    EXPECT_EQ(accesos(), 0);
+}
+
+TEST_F(Inicio, ASecondAttemptThatIsRightSignsOn) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    respuestas = {intento("CAJERO1", "mala"), intento("ADMIN", "ADMIN")};  // passwords ignore letter case
+    VerificaConexion(false, parametros("CAJERO1", "mala"));
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(Estado().gUsuario, "ADMIN");
+    EXPECT_EQ(fallidos(), 1);
+    EXPECT_EQ(accesos(), 1);
+}
+
+TEST_F(Inicio, CancellingTheDialogEndsWithoutAnotherMessage) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    respuestas = {RespuestaAcceso{}};
+    EXPECT_THROW(VerificaConexion(false, parametros("CAJERO1", "mala")), FinDelPrograma);
+    EXPECT_EQ(guion->textosMostrados(), QStringList{kPrimerAviso});
+    EXPECT_EQ(fallidos(), 0);
+    EXPECT_EQ(accesos(), 0);
+}
+
+TEST_F(Inicio, PasswordEqualToTheDatabaseTakesTheStoredOne) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("ADMIN", demo.ruta().toUpper()));
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_EQ(Estado().gPassword, "admin");
+    EXPECT_EQ(accesos(), 1);
+}
+
+TEST_F(Inicio, TheCommandLineIsUsedWhenNoParametersAreGiven) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    EstablecerLineaComando(parametros("MOZO1", "mozo1"));
+    VerificaConexion();
+    EXPECT_EQ(Estado().gUsuario, "MOZO1");
+    EXPECT_EQ(accesos(), 1);
+}
+
+TEST_F(Inicio, WorkstationIniSectionOnlyWithUltimoValor) {
+    const QString seccion =
+        clsEstacion::NombrePC().toUpper() + "|" + clsEstacion::UsuarioEstacion().toUpper() + "BaseDeDatos";
+    const QString ini = ArchivoIniSuite();
+    clsArchivoIni::GrabarIni(ini, seccion, "Servidor", "SQLITE");
+    clsArchivoIni::GrabarIni(ini, seccion, "DbName", demo.ruta());
+    clsArchivoIni::GrabarIni(ini, seccion, "Usuario", *clsFunciones::Encriptar("CAJERO2"));
+    clsArchivoIni::GrabarIni(ini, seccion, "UserPassWord", *clsFunciones::Encriptar("caja2"));
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(true, {});
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(Estado().gUsuario, "CAJERO2");
+    EXPECT_EQ(Estado().gCaja, "1");
+    EXPECT_EQ(accesos(), 1);
+}
+
+TEST_F(Inicio, FlatToolbarsComeFromTheWorkstationSection) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    const QString puesto = (clsEstacion::NombrePC().toUpper() + "|" + clsEstacion::UsuarioEstacion().toUpper()).left(50);
+    clsArchivoIni::GrabarIni(ArchivoIniSuite(), puesto, "FlatToolbars", "0");
+    VerificaConexion(false, parametros("CAJERO1", "caja1"));
+    EXPECT_EQ(Estado().gFlatToolbars, 0);
+}
+
+TEST_F(Inicio, ALongWorkstationKeyIsCutTo50Characters) {
+    const QByteArray antes = qgetenv("USER");
+    qputenv("USER", QByteArray(60, 'u'));
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("CAJERO1", "caja1"));
+    qputenv("USER", antes);
+    EXPECT_EQ(Estado().gIdPuesto.size(), 50);
+    EXPECT_TRUE(Estado().gIdPuesto.startsWith(clsEstacion::NombrePC().toUpper() + "|UUU"));
+}
+
+TEST_F(Inicio, AnExistingColumnSetFileIsKept) {
+    QFile f(CarpetaDatos() + "/CONSULTAS.CVQ");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("CAJERO1", "caja1"));
+    EXPECT_EQ(consultasGrabadas, 0);
+    EXPECT_EQ(clsBuscador::ArchivoConsultas(), CarpetaDatos() + "/CONSULTAS.CVQ");
+    f.remove();
+}
+
+TEST_F(Inicio, ViewerRunsWithTheConnectionOpenSignOnAgain) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("CAJERO1", "caja1"));
+    // Later runs skip the parameters: nothing they say is read.
+    VerificaConexion(false, "@server=SQLITE; @dbname=otra.db; @usuario=NADIE;");
+    VerificaConexion(false, "@server=SQLITE; @dbname=otra.db; @usuario=NADIE;");
+    EXPECT_EQ(gConexion().BaseConexion, demo.ruta());
+    EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+    EXPECT_EQ(accesos(), 3);
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+TEST_F(Inicio, TheDialogCanNameAnotherDatabase) {
+    BaseTemporal otra(true);
+    const int accesosOtra = otra.contar("Control_Acceso");
+    respuestas = {RespuestaAcceso{true, otra.ruta(), "SQLITE", "ADMIN", "admin"}};
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("CAJERO1", "mala"));
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(gConexion().BaseConexion, otra.ruta());
+    EXPECT_EQ(otra.contar("Control_Acceso") - accesosOtra, 1);
+    EXPECT_EQ(accesos(), 0);
+}
+
+TEST_F(Inicio, AMainDatabaseThatDoesNotOpenEndsTheProgram) {
+    GuionDialogos guion;
+    guion->respuestas = {vb::vbCancel};  // the connection manager's error box
+    CapturaFin fin;
+    EXPECT_THROW(VerificaConexion(false, "@server=SQLITE; @dbname=" + carpeta.filePath("falta.db") + "; @usuario=A;"),
+                 FinDelPrograma);
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_FALSE(gConexion().EstaConectado());
+    EXPECT_FALSE(QFile::exists(carpeta.filePath("falta.db")));
+}
+
+TEST_F(Inicio, AnOracleServerIsToldAndEndsTheProgram) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    EXPECT_THROW(VerificaConexion(false, "@server=#ORA1; @dbname=VENTAS; @usuario=A; @Password=x;"), FinDelPrograma);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_TRUE(guion->mensajes[0].texto.contains("Oracle"));
+    EXPECT_TRUE(guion->mensajes[0].texto.contains("\"ORA1\""));
+    EXPECT_EQ(guion->mensajes[0].icono(), vb::vbCritical);
+    EXPECT_FALSE(gConexion().EstaConectado());
+}
+
+TEST_F(Inicio, WithoutParametersTheEmbeddedDatabaseIsCreatedRegisteredAndOpened) {
+    QTemporaryDir datos;
+    const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    QString error;
+    const QString texto = ParametrosBaseEmbebida(&error);
+    EXPECT_EQ(texto, "@server=SQLITE; @dbname=cierrecaja.db;") << error.toStdString();
+    EXPECT_EQ(ParametrosBaseEmbebida(), texto);  // registered once
+    const LecturaBases bases = LeerBases();
+    ASSERT_EQ(bases.entradas.size(), 1);
+    EXPECT_EQ(bases.entradas[0].nombre, "CIERRECAJA.DB / SQLITE");
+
+    // No user named: the dialog asks, and the demo administrator signs on.
+    respuestas = {RespuestaAcceso{true, "cierrecaja.db", "SQLITE", "ADMIN", "admin"}};
+    GuionDialogos guion;
+    CapturaFin fin;
+    EstablecerLineaComando(texto);
+    VerificaConexion();
+    qputenv("CIERRECAJA_HOME", antes);
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(guion->textosMostrados(), QStringList{kPrimerAviso});
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].usuario, "");
+    EXPECT_TRUE(gConexion().EstaConectado());
+    EXPECT_EQ(Estado().gUsuario, "ADMIN");
+}
+
+}  // namespace
