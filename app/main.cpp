@@ -1,32 +1,34 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 #include "Dialogos.h"
-#include "Esquema.h"
-#include "EstadoEjecucion.h"
+#include "FrmCierreUnif.h"
+#include "FrmDetalleCaja.h"
+#include "ModConsultasGuardadas.h"
+#include "ModInicio.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cierrecaja"));
     QApplication::setOrganizationName(QStringLiteral("cierrecaja"));
+    QApplication::setApplicationVersion(QStringLiteral(CIERRECAJA_VERSION));
 
-    QString error;
-    if (!Esquema::AsegurarBaseEmbebida(&error)) {
-        Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
-        return 1;
+    // The saved column sets live above the start-up library, so their
+    // writer is handed to it here.
+    EstablecerGrabaConsultasPorDefecto([] { GrabaConsultasPorDefecto(); });
+
+    // Started with no parameters (as from the README), the program works on
+    // its embedded database, made and registered the first time.
+    if (LineaComando().trimmed().isEmpty()) {
+        QString error;
+        const QString linea = ParametrosBaseEmbebida(&error);
+        if (linea.isEmpty()) {
+            Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
+            return 1;
+        }
+        EstablecerLineaComando(linea);
     }
 
-    clsConexionBD& cn = gConexion();
-    cn.ServidorConexion = QStringLiteral("SQLITE");
-    cn.BaseConexion = Esquema::RutaBaseEmbebida();
-    if (!cn.OpenServerADODB(false, 3, {}, true)) return 1;
-
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Cierre de Caja"));
-    auto* texto = new QLabel(QStringLiteral("Base de datos: %1").arg(cn.BaseConexion));
-    texto->setMargin(24);
-    ventana.setCentralWidget(texto);
-    ventana.show();
+    FrmCierreUnif inicio(CrearConsolaDetalleCaja);
+    inicio.Cargar();
     return app.exec();
 }

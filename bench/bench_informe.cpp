@@ -1,0 +1,218 @@
+// Times the closing report of one cash box on a large demo day against the
+// time its queries take, and prints both with their ratio.
+//
+//   bench_informe [--cajas N] [--comprobantes N] [--caja N] [--repeticiones N] [--plan]
+//
+// The day is generated in a scratch folder (20 boxes and 22 000 vouchers,
+// about 100 000 ledger lines, by default). --plan prints each query with its
+// time and the engine's query plan. Two figures of the query time are
+// given: the time spent inside the report's queries during the run, and the
+// time the same SQL texts take when they are run alone, one after another.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "DatosDemo.h"
+#include "DatosDemoDia.h"
+#include "Esquema.h"
+#include "EstadoEjecucion.h"
+#include "InformeCaja.h"
+#include "PaginaInforme.h"
+#include "ProgresoInforme.h"
+#include "SeleccionComprobantes.h"
+#include "clsConexionBD.h"
+#include "clsRecordset.h"
+
+namespace {
+
+struct Argumentos {
+    int cajas = 20;
+    int comprobantes = 22000;  // about 100 000 ledger lines
+    int caja = 1;
+    int repeticiones = 5;
+    bool plan = false;
+};
+
+Argumentos leerArgumentos(const QStringList& a) {
+    Argumentos r;
+    for (int i = 1; i < a.size(); ++i) {
+        const QString& x = a[i];
+        auto siguiente = [&](int& destino) {
+            if (i + 1 < a.size()) destino = a[++i].toInt();
+        };
+        if (x == QLatin1String("--cajas")) siguiente(r.cajas);
+        else if (x == QLatin1String("--comprobantes")) siguiente(r.comprobantes);
+        else if (x == QLatin1String("--caja")) siguiente(r.caja);
+        else if (x == QLatin1String("--repeticiones")) siguiente(r.repeticiones);
+        else if (x == QLatin1String("--plan")) r.plan = true;
+    }
+    r.repeticiones = qMax(1, r.repeticiones);
+    return r;
+}
+
+qint64 contar(clsConexionBD& cn, const QString& sql) {
+    QSqlQuery q(cn.BaseDatos());
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+double ms(qint64 ns) { return double(ns) / 1e6; }
+
+struct Medida {
+    double informeMs = 0;   // the whole run, per run
+    double consultasMs = 0; // inside its queries, per run
+    double solasMs = 0;     // the same texts run alone, per run
+    int consultas = 0;
+    qint64 bytes = 0;
+};
+
+Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticiones, bool plan) {
+    EstadoInforme estado;
+    Medida m;
+    informe.Medicion().registrarTextos = true;
+    if (informe.verDetalleCaja(entrada, estado) != ResultadoInforme::Completo) {  // warms the page cache
+        std::fprintf(stderr, "El informe no se completó.\n");
+        return m;
+    }
+    const QStringList textos = informe.Medicion().textos;
+    m.consultas = informe.Medicion().consultas;
+
+    qint64 total = 0, consultas = 0;
+    for (int i = 0; i < repeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        informe.verDetalleCaja(entrada, estado);
+        total += t.nsecsElapsed();
+        consultas += informe.Medicion().nanosegundos;
+    }
+    m.informeMs = ms(total) / repeticiones;
+    m.consultasMs = ms(consultas) / repeticiones;
+    m.bytes = QFileInfo(entrada.ArchTemp).size();
+
+    clsConexionBD& cn = gConexion();
+    qint64 solas = 0;
+    for (int i = 0; i < repeticiones; ++i)
+        for (const QString& sql : textos) {
+            clsRecordset rs;
+            QElapsedTimer t;
+            t.start();
+            cn.AbrirRecordset(sql, rs);
+            solas += t.nsecsElapsed();
+        }
+    m.solasMs = ms(solas) / repeticiones;
+
+    if (plan) {
+        for (const QString& sql : textos) {
+            clsRecordset rs;
+            QElapsedTimer t;
+            t.start();
+            cn.AbrirRecordset(sql, rs);
+            std::printf("\n%.2f ms  %s\n", ms(t.nsecsElapsed()), qPrintable(sql));
+            QSqlQuery q(cn.BaseDatos());
+            if (q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + cn.AdaptarSQL(sql)))
+                while (q.next()) std::printf("    %s\n", qPrintable(q.value(3).toString()));
+        }
+    }
+    return m;
+}
+
+void imprimir(const char* titulo, const Medida& m) {
+    std::printf("%s\n", titulo);
+    std::printf("  consultas del informe:            %d\n", m.consultas);
+    std::printf("  página:                           %lld bytes\n", static_cast<long long>(m.bytes));
+    std::printf("  armado del informe:               %9.2f ms\n", m.informeMs);
+    std::printf("  dentro de sus consultas:          %9.2f ms\n", m.consultasMs);
+    std::printf("  mismas consultas solas:           %9.2f ms\n", m.solasMs);
+    std::printf("  informe / consultas:              %9.2f\n", m.consultasMs > 0 ? m.informeMs / m.consultasMs : 0.0);
+    std::printf("  informe / consultas solas:        %9.2f\n", m.solasMs > 0 ? m.informeMs / m.solasMs : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) return 1;
+    // Everything the program keeps (the installation key of the demo users'
+    // passwords, the report pages) goes to the scratch folder.
+    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
+    qputenv("TEMP", carpeta.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
+    const Argumentos a = leerArgumentos(app.arguments());
+
+    const QString ruta = carpeta.filePath(QStringLiteral("grande.db"));
+    QString error;
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!Esquema::CrearBaseDatos(ruta, false, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    DatosDemo::Opciones opciones;
+    opciones.cajas = a.cajas;
+    opciones.comprobantes = a.comprobantes;
+    {
+        clsConexionBD carga;
+        carga.ServidorConexion = QStringLiteral("SQLITE");
+        carga.BaseConexion = ruta;
+        if (!carga.OpenServerADODB(false, 1, {}, false) || !DatosDemo::Cargar(carga, opciones)) {
+            std::fprintf(stderr, "No se pudo generar el día: %s\n", qPrintable(carga.UltimoError().descripcion));
+            return 1;
+        }
+        carga.Cerrar();
+    }
+    const double generacion = ms(reloj.nsecsElapsed());
+
+    EstadoEjecucion& e = Estado();
+    e.gUsuario = QStringLiteral("ADMIN");
+    e.gUNegocio = QStringLiteral("   1");
+    e.gCantidadDecimales = QStringLiteral("2");
+    clsConexionBD& cn = gConexion();
+    cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.BaseConexion = ruta;
+    if (!cn.OpenServerADODB(false, 1, {}, false)) {
+        std::fprintf(stderr, "%s\n", qPrintable(cn.UltimoError().descripcion));
+        return 1;
+    }
+    const QString caja = DatosDemoDia::CodigoCaja(a.caja);
+    const QString fecha = opciones.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    // A float and a count for the box, so the cash detail has its over/short.
+    cn.EjecutarSQL(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
+                                  "TotalEfectivoInformado) VALUES (1, ") +
+                   cn.FormatoSQL(caja) + QStringLiteral(", ") + cn.FormatoSQL(opciones.fecha) +
+                   QStringLiteral(", 20000, 1500000)"));
+
+    const qint64 comprobantes = contar(cn, QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, "
+                                                          "LETRA FROM MV_ASIENTOS)"));
+    const qint64 lineas = contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS"));
+    const qint64 lineasCaja = contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE IdCajas = '") + caja +
+                                             QStringLiteral("'"));
+    std::printf("Día de prueba: %d cajas, %lld comprobantes, %lld líneas de asiento (%lld en la caja %s), generado en "
+                "%.0f ms\n\n",
+                a.cajas, static_cast<long long>(comprobantes), static_cast<long long>(lineas),
+                static_cast<long long>(lineasCaja), qPrintable(caja.trimmed()), generacion);
+
+    ProgresoInforme progreso;  // no window: events have nothing to run
+    SeleccionComprobantes seleccion;
+    InformeCaja informe(progreso, seleccion);
+
+    EntradaInforme entrada;
+    entrada.TextoFecha = fecha;
+    entrada.TextoCaja = caja.trimmed() + QStringLiteral("    CAJA ") + caja.trimmed();
+    entrada.FhRangoDesde = fecha;
+    entrada.FhRangoHasta = fecha;
+    entrada.ArchTemp = PaginaInforme::CarpetaInforme() + QStringLiteral("CRM_bench.html");
+
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1 (%2 repeticiones)").arg(caja.trimmed()).arg(a.repeticiones)),
+             medir(informe, entrada, a.repeticiones, a.plan));
+
+    entrada.TodasCajas = true;
+    std::printf("\n");
+    imprimir(qPrintable(QStringLiteral("Informe de todas las cajas (%1 repeticiones)").arg(a.repeticiones)),
+             medir(informe, entrada, a.repeticiones, a.plan));
+    cn.Cerrar();
+    return 0;
+}

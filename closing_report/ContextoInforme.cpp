@@ -1,0 +1,158 @@
+#include "ContextoInforme.h"
+
+#include "EscritorInforme.h"
+#include "ModFormato.h"
+#include "ProgresoInforme.h"
+#include "SeleccionComprobantes.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+constexpr int kReintentar = 4;
+constexpr int kIgnorar = 5;
+}  // namespace
+
+ContextoInforme::ContextoInforme(clsConexionBD& conexion, EscritorInforme& archivo, ProgresoInforme& progreso_,
+                                 const SeleccionComprobantes& seleccion_, MedicionConsultas& medicion_)
+    : cn(conexion), NumeroArc(archivo), progreso(progreso_), seleccion(seleccion_), medicion(medicion_) {}
+
+void ContextoInforme::Paso() {
+    if (!progreso.Paso(TituloPaso, DetallePaso)) throw InterrupcionInforme{ResultadoInforme::Cancelado};
+}
+
+int ContextoInforme::Error(const ErrorInfo& error) {
+    const int respuesta = clsFunciones::MensajeError(error);
+    if (respuesta != kReintentar && respuesta != kIgnorar) throw InterrupcionInforme{ResultadoInforme::Abandonado};
+    return respuesta;
+}
+
+bool ContextoInforme::Consultar(const QString& sql, clsRecordset& rs) {
+    if (medicion.registrarTextos) medicion.textos << sql;
+    for (;;) {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = cn.AbrirRecordset(sql, rs);
+        medicion.nanosegundos += t.nsecsElapsed();
+        ++medicion.consultas;
+        if (ok) return true;
+        ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
+        if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), {}, {}};
+        if (Error(e) == kReintentar) continue;
+        return false;
+    }
+}
+
+QString ContextoInforme::Fecha(const QString& texto) const {
+    if (const auto f = clsFunciones::TextoAFecha(texto)) return cn.FormatoSQL(f->date());
+    return cn.FormatoSQL(texto.trimmed(), QStringLiteral("'"));
+}
+
+QString ContextoInforme::Texto(const QString& valor) const { return cn.FormatoSQL(valor, QStringLiteral("'")); }
+
+QString ContextoInforme::Numero(double valor) const { return cn.FormatoSQL(valor, QStringLiteral("@")); }
+
+QString ContextoInforme::Importe(double valor) {
+    return FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr);
+}
+
+QString ContextoInforme::Importe(double valor, int decimales) {
+    return FmtMoneda(QString::number(valor, 'f', 4), decimales, true, nullptr);
+}
+
+QString ContextoInforme::NumeroGeneral(double valor) {
+    QString t = QString::number(clsFunciones::RedondearMoneda(valor, 4), 'f', 4);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString ContextoInforme::TextoFecha(const QVariant& valor) {
+    if (valor.isNull()) return {};
+    const int tipo = valor.typeId();
+    if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) return clsFunciones::NoNulo(valor);
+    const QString texto = clsFunciones::NoNulo(valor);
+    // The embedded engine keeps dates as ISO text.
+    if (texto.size() >= 10 && texto[4] == QLatin1Char('-') && texto[7] == QLatin1Char('-')) {
+        if (const auto f = clsFunciones::TextoAFecha(texto)) {
+            const QTime h = f->time();
+            return h == QTime(0, 0) ? f->date().toString(QStringLiteral("dd/MM/yyyy"))
+                                    : f->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+    }
+    return texto;
+}
+
+const QString& ContextoInforme::CambiarFila() {
+    RowActual = RowActual.compare(QLatin1String("TableRowPar"), Qt::CaseInsensitive) == 0
+                    ? QStringLiteral("TableRowImpar")
+                    : QStringLiteral("TableRowPar");
+    return RowActual;
+}
+
+void ContextoInforme::TituloSeccion(const QString& titulo) {
+    NumeroArc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=") + QString::number(AnchoTabla) +
+                    QStringLiteral("%><TR CLASS=TableTitulo><td ALIGN=center >") + titulo +
+                    QStringLiteral("</td><TD ALIGN=center ></td></TR></TABLE>"));
+}
+
+void ContextoInforme::EscribirTabla(clsRecordset& rs) {
+    EscritorInforme& arc = NumeroArc;
+    if (AnchoTabla == 0) AnchoTabla = 100;
+    arc.Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=") + QString::number(AnchoTabla) + QStringLiteral("%>"));
+    arc.Linea(QStringLiteral("<TR> "));
+
+    // The amount column: the last field named Importe... or Egreso... (a name
+    // of more than five characters); 0 when none, and the first field is
+    // never one.
+    int columnaImporte = 0;
+    const int campos = rs.CantidadCampos();
+    for (int i = 0; i < campos; ++i) {
+        const QString nombre = rs.NombreCampo(i);
+        if (nombre.size() > 5 && (nombre.startsWith(QLatin1String("Importe"), Qt::CaseInsensitive) ||
+                                  nombre.startsWith(QLatin1String("Egreso"), Qt::CaseInsensitive)))
+            columnaImporte = i;
+        arc.Linea(QStringLiteral("<TD CLASS=TableCaption> ") + Html(nombre) + QStringLiteral(" </TD>"));
+    }
+    arc.Linea(QStringLiteral("</TR>\r"));
+
+    double total = 0;
+    QString linea;
+    linea.reserve(256);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString& fila = CambiarFila();
+        arc.Linea(QStringLiteral("<TR>"));
+        const QString primero = clsFunciones::NoNulo(rs.Campo(0));
+        arc.Linea(QStringLiteral("<TD CLASS=") + fila + QLatin1Char('>') + Html(TextoFecha(rs.Campo(0))) +
+                  QStringLiteral(" </TD>"));
+        for (int i = 1; i < campos; ++i) {
+            const QVariant v = rs.Campo(i);
+            linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
+            if (i == columnaImporte && columnaImporte > 0) {
+                if (!v.isNull()) total += clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v));
+                linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
+            } else {
+                linea += Html(TextoFecha(v));
+            }
+            linea += QStringLiteral(" </TD>");
+            arc.Linea(linea);
+        }
+        arc.Linea(QStringLiteral("</TR>\r"));
+        DetallePaso = primero;
+        Paso();
+    }
+
+    arc.Linea(QStringLiteral(" <TR>"));
+    arc.Linea(QStringLiteral(" <TD class=TableRowTotal >TOTAL </TD>"));
+    for (int i = 1; i < campos; ++i) {
+        if (i == columnaImporte && columnaImporte > 0)
+            arc.Linea(QStringLiteral(" <TD align=right class=TableRowTotal >") + Importe(total) + QStringLiteral("  </TD>"));
+        else
+            arc.Linea(QStringLiteral(" <TD class=TableRowTotal >  </TD>"));
+    }
+    arc.Linea(QStringLiteral(" </TR>"));
+    arc.Linea(QStringLiteral("</TABLE>\r"));
+    arc.Linea(QStringLiteral("&nbsp "));
+}

@@ -1,0 +1,111 @@
+#include "EscritorInforme.h"
+
+#include <QFile>
+#include <QIODevice>
+
+QString Html(const QString& texto) {
+    QString r;
+    r.reserve(texto.size() + 16);
+    for (const QChar c : texto) {
+        switch (c.unicode()) {
+        case '&': r += QLatin1String("&amp;"); break;
+        case '<': r += QLatin1String("&lt;"); break;
+        case '>': r += QLatin1String("&gt;"); break;
+        case '"': r += QLatin1String("&quot;"); break;
+        case '\'': r += QLatin1String("&#39;"); break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
+EscritorInforme::EscritorInforme() { m_buffer.reserve(kBloque + 4096); }
+
+EscritorInforme::EscritorInforme(const QString& archivo) : EscritorInforme() { Abrir(archivo); }
+
+bool EscritorInforme::Abrir(const QString& archivo) {
+    Cerrar();
+    m_error = false;
+    m_total = 0;
+    m_errorApertura.clear();
+    auto f = std::make_unique<QFile>(archivo);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_errorApertura = f->errorString();
+        return false;
+    }
+    m_dispositivo = f.get();
+    m_propio = std::move(f);
+    return true;
+}
+
+EscritorInforme::EscritorInforme(QIODevice* dispositivo) : m_dispositivo(dispositivo) {
+    m_buffer.reserve(kBloque + 4096);
+}
+
+EscritorInforme::~EscritorInforme() { Cerrar(); }
+
+bool EscritorInforme::Abierto() const { return m_dispositivo != nullptr; }
+
+QString EscritorInforme::ErrorApertura() const { return m_errorApertura; }
+
+void EscritorInforme::agregar(QStringView texto) {
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 128) {
+            m_buffer.append(char(u));
+        } else {
+            // A character beyond ASCII; a surrogate pair is one code point.
+            m_buffer.append("&#");
+            m_buffer.append(QByteArray::number(uint(u)));
+            m_buffer.append(';');
+        }
+    }
+}
+
+void EscritorInforme::Texto(QStringView texto) {
+    if (!m_dispositivo) return;
+    // Code points above the basic plane come as surrogate pairs: join them.
+    bool simple = true;
+    for (const QChar c : texto)
+        if (c.isSurrogate()) {
+            simple = false;
+            break;
+        }
+    if (simple) {
+        agregar(texto);
+    } else {
+        for (const char32_t cp : texto.toUcs4()) {
+            if (cp < 128) {
+                m_buffer.append(char(cp));
+            } else {
+                m_buffer.append("&#");
+                m_buffer.append(QByteArray::number(uint(cp)));
+                m_buffer.append(';');
+            }
+        }
+    }
+    if (m_buffer.size() >= kBloque) Vaciar();
+}
+
+void EscritorInforme::Linea(QStringView texto) {
+    if (!m_dispositivo) return;
+    Texto(texto);
+    m_buffer.append("\r\n");
+}
+
+bool EscritorInforme::Vaciar() {
+    if (!m_dispositivo || m_buffer.isEmpty()) return !m_error;
+    if (m_dispositivo->write(m_buffer) != m_buffer.size()) m_error = true;
+    m_total += m_buffer.size();
+    m_buffer.resize(0);  // keeps the reserved capacity
+    return !m_error;
+}
+
+bool EscritorInforme::Cerrar() {
+    if (!m_dispositivo) return !m_error;
+    Vaciar();
+    if (m_propio) m_propio->close();
+    m_dispositivo = nullptr;
+    m_propio.reset();
+    return !m_error;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+class QIODevice;
+
+// Database and user text made safe inside an HTML page: & < > " and ' become
+// entities. Every text the report takes from the database or the user goes
+// through it before it is written.
+QString Html(const QString& texto);
+
+// The report page, written line by line, each line ended by carriage return
+// and line feed. Lines gather in a buffer reserved once and reach the device
+// in large blocks, so a long report costs neither an allocation nor a write
+// per line. The page is pure ASCII: any other character is written as its
+// numeric character reference (&#233;), which every browser reads the same
+// whatever character set the page declares.
+class EscritorInforme {
+public:
+    static constexpr qsizetype kBloque = 256 * 1024;
+
+    // Not yet writing anywhere: Abrir names the file.
+    EscritorInforme();
+    // Writes into a file, created or emptied. Abierto() tells whether it
+    // could be opened.
+    explicit EscritorInforme(const QString& archivo);
+    bool Abrir(const QString& archivo);
+    // Writes into a device the caller owns and has opened.
+    explicit EscritorInforme(QIODevice* dispositivo);
+    ~EscritorInforme();
+    EscritorInforme(const EscritorInforme&) = delete;
+    EscritorInforme& operator=(const EscritorInforme&) = delete;
+
+    bool Abierto() const;
+    QString ErrorApertura() const;
+
+    // One line and its line end.
+    void Linea(QStringView texto);
+    void Linea(const QString& texto) { Linea(QStringView(texto)); }
+    void Linea(const char* texto) { Linea(QString::fromLatin1(texto)); }
+    // Text without a line end (pieces of one line).
+    void Texto(QStringView texto);
+
+    // Sends what is buffered to the device; Cerrar also closes an own file.
+    // False when the device refused a write.
+    bool Vaciar();
+    bool Cerrar();
+    bool HuboError() const { return m_error; }
+    qint64 BytesEscritos() const { return m_total + m_buffer.size(); }
+
+private:
+    void agregar(QStringView texto);
+
+    std::unique_ptr<QIODevice> m_propio;
+    QIODevice* m_dispositivo = nullptr;
+    QByteArray m_buffer;
+    qint64 m_total = 0;
+    bool m_error = false;
+    QString m_errorApertura;
+};

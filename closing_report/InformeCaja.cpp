@@ -1,0 +1,260 @@
+#include "InformeCaja.h"
+
+#include "CierreAperturaCaja.h"
+#include "Dialogos.h"
+#include "EscritorInforme.h"
+#include "EstadoEjecucion.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "PaginaInforme.h"
+#include "ProgresoInforme.h"
+#include "SeccionesSaldo.h"
+#include "SeleccionComprobantes.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+
+// One row of the section table: its progress title (empty: the section runs
+// no step of its own), whether the step runs before the guard is tested, and
+// the guard over the display options.
+struct FilaSecciones {
+    Seccion seccion;
+    const char* titulo;
+    bool pasoAntesDeGuarda;
+    bool (*guarda)(const OpcionesInforme&);
+};
+
+const FilaSecciones kTabla[] = {
+    {Seccion::SaldoConsolidado, "saldo consolidado", true, [](const OpcionesInforme&) { return true; }},
+    {Seccion::SaldoDetallado, "saldo detallado", true, [](const OpcionesInforme&) { return true; }},
+    {Seccion::SaldoTarjetas, "saldo tarjetas", true,
+     [](const OpcionesInforme& o) { return o.chkOcultarResumenCobranzaTj == 0; }},
+    {Seccion::AcumuladoVentas, "acumulado ventas", false,
+     [](const OpcionesInforme& o) { return o.chkOcultarTotalVentaCpte == 0; }},
+    {Seccion::CobranzasCtaCte, "cobranzas cta cte", false,
+     [](const OpcionesInforme& o) { return o.chkOcultarDetalleCBCTACTE == 0; }},
+    {Seccion::VentasCtaCte, "ventas cta cte", false, [](const OpcionesInforme& o) { return o.chkOcultarVentasCtaCte == 0; }},
+    {Seccion::Transferencias, "Transferencias", false,
+     [](const OpcionesInforme& o) { return o.chkOcultarTransferencias == 0; }},
+    {Seccion::Egresos, "", false, [](const OpcionesInforme& o) { return o.chkOcultarEgresos == 0; }},
+    {Seccion::Ingresos, "", false, [](const OpcionesInforme& o) { return o.chkOcultarIngresos == 0; }},
+    {Seccion::Cancelados, "", false, [](const OpcionesInforme& o) { return o.chkNoMostrarCancelados != 1; }},
+    {Seccion::PorRubro, "Detalle Rubros (todas las cajas)", false, [](const OpcionesInforme& o) { return o.ChkPorRubro == 1; }},
+    {Seccion::VentaProductos, "Venta por Productos", false,
+     [](const OpcionesInforme& o) { return o.ChkDetalleVentas == 1; }},
+    {Seccion::BandaHoraria, "Banda Horaria", false, [](const OpcionesInforme& o) { return o.ChkbandaHoraria == 1; }},
+    {Seccion::DetalleVentas, "Detalle de Ventas", false, [](const OpcionesInforme& o) { return o.ChkDetalle == 1; }},
+    {Seccion::DetalleCobranzas, "", false, [](const OpcionesInforme& o) { return o.chkDetalleCobranzas == 1; }},
+    {Seccion::Excluidos, "", false, [](const OpcionesInforme& o) { return o.chkMostrarExcluidos != 0; }},
+    {Seccion::DetalleDiario, "Detalle Diario", false, [](const OpcionesInforme& o) { return o.chkDetalleDiario == 1; }},
+    {Seccion::DetalleMensual, "Detalle Mensual", false, [](const OpcionesInforme& o) { return o.ChkDetalleMensual == 1; }},
+};
+static_assert(sizeof(kTabla) / sizeof(kTabla[0]) == kSecciones);
+
+bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes& seleccion)
+    : m_progreso(progreso), m_seleccion(seleccion) {
+    EstablecerSeccion(Seccion::SaldoConsolidado, SeccionesSaldo::SaldoConsolidado);
+    EstablecerSeccion(Seccion::SaldoDetallado, SeccionesSaldo::SaldoDetallado);
+}
+
+void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {
+    m_secciones[size_t(seccion)] = std::move(escritor);
+}
+
+bool InformeCaja::TieneSeccion(Seccion seccion) const { return bool(m_secciones[size_t(seccion)]); }
+
+ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, EstadoInforme& estado) {
+    const bool textos = m_medicion.registrarTextos;
+    m_medicion = MedicionConsultas{};
+    m_medicion.registrarTextos = textos;
+
+    EstadoEjecucion& e = Estado();
+    clsConexionBD& cn = gConexion();
+    EscritorInforme archivo;
+    ContextoInforme ctx(cn, archivo, m_progreso, m_seleccion, m_medicion);
+    ctx.opciones = entrada.Opciones;
+    ctx.TodasCajas = entrada.TodasCajas;
+    ctx.CierreCajaRango = entrada.CierreCajaRango;
+    ctx.FhRangoDesde = entrada.FhRangoDesde;
+    ctx.FhRangoHasta = entrada.FhRangoHasta;
+
+    try {
+        // 1. The keys of the run.
+        ctx.SaldoAnteriorGeneral = ctx.Medir([] { return esSi(Cfg(QStringLiteral("CierreCajaConSaldoanterior"))); });
+        ctx.SaldoAnteriorEF = ctx.SaldoAnteriorGeneral ||
+                              ctx.Medir([] { return esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior"))); });
+        const QString claveRendidos =
+            QStringLiteral("CIERRECAJA_") + e.gUsuario.trimmed() + QStringLiteral("_INCLUIRRENDIDOS");
+        ctx.IncluirRendidos = ctx.Medir([&] { return Cfg(claveRendidos).trimmed() == QLatin1String("1"); });
+        estado.IncluirRendidos = ctx.IncluirRendidos;
+        m_progreso.Limpiar();
+
+        // 2. The report's box. An empty list leaves the run-time box as it
+        // was and the report runs for it.
+        const QString textoCaja = entrada.TodasCajas ? QString() : entrada.TextoCaja;
+        if (entrada.TodasCajas || !textoCaja.isEmpty()) e.gCaja = clsFunciones::CompletarCodigo(textoCaja.left(4), 4);
+        QString caja;
+        if (!entrada.TodasCajas) {
+            caja = textoCaja.isEmpty() ? e.gCaja : clsFunciones::CompletarCodigo(textoCaja.left(4).trimmed(), 4);
+            caja = clsFunciones::CompletarCodigo(caja, 4);
+        }
+        ctx.Caja = caja;
+
+        // 3. The cash account.
+        ctx.CuentaEfectivo = ctx.Medir([] { return CierreAperturaCaja::CuentaEfectivo(); });
+
+        // 4. The operating date.
+        ctx.FhOperativa = entrada.TextoFecha;
+        estado.FhOperativa = ctx.FhOperativa;
+        if (!clsFunciones::TextoAFecha(ctx.FhOperativa)) {
+            Dialogos().MsgBox(QStringLiteral("Fecha incorrecta"), vb::vbOKOnly);
+            return ResultadoInforme::FechaIncorrecta;
+        }
+
+        // 5-6.
+        m_progreso.Mostrar();
+        ctx.Paso(QStringLiteral("Preparando lectura"));
+        ctx.CajaReporte = caja;
+        ctx.FechaReporte = ctx.FhOperativa;
+        estado.CajaReporte = ctx.CajaReporte;
+        estado.FechaReporte = ctx.FechaReporte;
+
+        // 7-10. The closing record, the counted cash and the state.
+        qint32 id = 0;
+        ctx.Medir([&] { CierreAperturaCaja::VerificaApertura(caja, ctx.FhOperativa, id); });
+        ctx.IdCierre = id;
+        estado.IdCierre = id;
+        ctx.BilletesRendidos =
+            ctx.Medir([&] { return CierreAperturaCaja::ObtieneEfectivoInformado(ctx.CajaReporte, ctx.FechaReporte); });
+        estado.BilletesRendidos = ctx.BilletesRendidos;
+        estado.Estado = ctx.Medir([&] { return CierreAperturaCaja::EstadoCaja(caja, ctx.FhOperativa); });
+        ctx.Cerrada = estado.Estado.compare(QLatin1String(CierreAperturaCaja::kCerrado), Qt::CaseInsensitive) == 0;
+        estado.Cerrada = ctx.Cerrada;
+        if (AlLeerEstado) AlLeerEstado(estado.Estado, estado.Cerrada);
+
+        // 11-12. The page and its head.
+        ctx.RowActual = QStringLiteral("TableRowPar");
+        while (!archivo.Abrir(entrada.ArchTemp))
+            if (ctx.Error(ErrorInfo{75, QStringLiteral("No se pudo crear el informe ") + entrada.ArchTemp +
+                                            QStringLiteral(": ") + archivo.ErrorApertura(),
+                                    {}, {}}) != 4)
+                throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        archivo.Linea(PaginaInforme::getCabeceraHTML2(QStringLiteral("CtrlDiff"), false));
+
+        // 13. The period and the filter of the current-account sections.
+        if (ctx.CierreCajaRango) {
+            ctx.FhDesde = entrada.FhRangoDesde;
+            ctx.FhHasta = entrada.FhRangoHasta;
+        } else {
+            ctx.FhDesde = ctx.FhOperativa;
+            ctx.FhHasta = ctx.FhOperativa;
+        }
+        ctx.FiltroReporte = QStringLiteral(" WHERE ") + QStringLiteral("  (FECHA>=") + ctx.Fecha(ctx.FhDesde) +
+                            QStringLiteral(" AND FECHA<=") + ctx.Fecha(ctx.FhHasta) + QStringLiteral(") ");
+        if (!caja.trimmed().isEmpty()) ctx.FiltroReporte += QStringLiteral(" AND IDCAJAS = ") + ctx.Texto(caja);
+        ctx.FiltroReporte += QStringLiteral(" AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
+        estado.FiltroReporte = ctx.FiltroReporte;
+
+        // 14. The box condition every later section uses.
+        ctx.CondicionCaja =
+            caja.trimmed().isEmpty() || entrada.TodasCajas ? QString() : QStringLiteral(" IDCAJAS = ") + ctx.Texto(caja);
+
+        // 15. Range mode: the hand-over selection for the range.
+        if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx.FhDesde, caja);
+
+        // 16-17.
+        cabecera(ctx, entrada);
+        secciones(ctx);
+
+        // 18.
+        pie(ctx);
+        if (!archivo.Cerrar()) {
+            ctx.Error(ErrorInfo{75, QStringLiteral("No se pudo escribir el informe ") + entrada.ArchTemp, {}, {}});
+            throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        }
+        m_progreso.Ocultar();
+        estado.UltimoReporte = entrada.ArchTemp;
+        return ResultadoInforme::Completo;
+    } catch (const InterrupcionInforme& i) {
+        m_progreso.Ocultar();
+        archivo.Cerrar();
+        return i.motivo;
+    }
+}
+
+void InformeCaja::cabecera(ContextoInforme& ctx, const EntradaInforme& entrada) {
+    const EstadoEjecucion& e = Estado();
+    EscritorInforme& arc = ctx.NumeroArc;
+
+    QString cierre;
+    if (ctx.Cerrada) {
+        const QString sql = ctx.TodasCajas ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") +
+                                                 ctx.Fecha(ctx.FechaReporte)
+                                           : CierreAperturaCaja::SqlRegistro(ctx.CajaReporte, ctx.FechaReporte);
+        clsRecordset rs;
+        if (ctx.Consultar(sql, rs) && !rs.Eof())
+            cierre = ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("fechacierre")));
+    }
+    if (ctx.AnchoTabla == 0) ctx.AnchoTabla = 100;
+
+    const QString nombre = ctx.Medir([] { return Cfg(QStringLiteral("NOMBRE")); });
+    const QDateTime ahora = ctx.Medir([] { return ObtieneFechaServidor(); });
+    arc.Linea(QStringLiteral("<TABLE Border=1  WIDTH=100%>"));
+    arc.Linea(QStringLiteral(" <tr>"));
+    arc.Linea(QStringLiteral(" <td CLASS=TableTituloPrincipal WIDTH=50%>"));
+    arc.Linea(Html(nombre));
+    arc.Linea(QStringLiteral(" </td>"));
+    arc.Linea(QStringLiteral("<TD CLASS=TableTituloPrincipal WIDTH=25%> Fecha Impresion: ") +
+              ahora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" </TD>"));
+    arc.Linea(QStringLiteral("<TD CLASS=TableTituloPrincipal WIDTH=25%> Terminal/PC: ") + Html(ctx.cn.ServidorConexion) +
+              QStringLiteral(" </TD>"));
+    arc.Linea(QStringLiteral(" </tr>"));
+    arc.Linea(QStringLiteral("</TABLE>"));
+
+    arc.Linea(QStringLiteral("<TABLE Border=1  WIDTH=100%>"));
+    arc.Linea(QStringLiteral(" <tr>"));
+    arc.Linea(QStringLiteral("<TD CLASS=TableSubcaption> Fecha Operativa: ") + Html(ctx.FhOperativa) +
+              QStringLiteral(" </TD>"));
+    arc.Linea(QStringLiteral("<TD CLASS=TableSubcaption> U.Negocio: ") + Html(e.gUNegocio) + QStringLiteral(" </TD>"));
+    if (ctx.TodasCajas)
+        arc.Linea(QStringLiteral("<TD CLASS=TableSubcaption> Caja: Todas </TD>"));
+    else
+        arc.Linea(QStringLiteral("<TD CLASS=TableSubcaption> Caja: ") + Html(entrada.TextoCaja) + QStringLiteral(" </TD>"));
+    arc.Linea(QStringLiteral("<TD CLASS=TableSubcaption> Encargado...: ") + Html(e.gUsuario) + QStringLiteral("</TD>"));
+    arc.Linea(QStringLiteral("<TD CLASS=TableSubcaption> Cierre: ") + Html(cierre) + QStringLiteral(" </TD>"));
+    arc.Linea(QStringLiteral("</TABLE>"));
+    arc.Linea(QStringLiteral("&nbsp "));
+    arc.Linea(QStringLiteral("<TABLE WIDTH=100%> </TABLE>"));
+}
+
+void InformeCaja::secciones(ContextoInforme& ctx) {
+    for (const FilaSecciones& fila : kTabla) {
+        if (fila.seccion == Seccion::PorRubro) {
+            // The detail sections go inside one block.
+            ctx.NumeroArc.Linea(QStringLiteral(" <div style='background-color:#F3F6FA; width:100%;'>"));
+        }
+        const QString titulo = QString::fromLatin1(fila.titulo);
+        if (fila.pasoAntesDeGuarda) ctx.Paso(titulo);
+        if (!fila.guarda(ctx.opciones)) continue;
+        const EscritorSeccion& escritor = m_secciones[size_t(fila.seccion)];
+        if (!escritor) continue;
+        if (!fila.pasoAntesDeGuarda && !titulo.isEmpty()) ctx.Paso(titulo);
+        escritor(ctx);
+    }
+}
+
+void InformeCaja::pie(ContextoInforme& ctx) {
+    EscritorInforme& arc = ctx.NumeroArc;
+    arc.Linea(QStringLiteral(" </div>"));
+    for (const char* l : {"<TABLE Border=0  WIDTH=100%>", " <tr>", " <td><br><br><br><br>", "    Firma Cajero", " </td>",
+                          " <td><br><br><br><br>", "    Firma Encargado", " </td>", " </tr>", " </Table>"})
+        arc.Linea(l);
+    // The page ends with a carriage return before its line end.
+    arc.Linea(QStringLiteral("</body></html>\r"));
+}

@@ -1,0 +1,719 @@
+#include "SeccionesSaldo.h"
+
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+#include "CierreAperturaCaja.h"
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
+#include "EstadoEjecucion.h"
+#include "ModFormato.h"
+#include "ProgresoInforme.h"
+#include "SeleccionComprobantes.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace SeccionesSaldo {
+
+namespace {
+
+QString literalFecha(const clsConexionBD& cn, const QString& texto) {
+    if (const auto f = clsFunciones::TextoAFecha(texto)) return cn.FormatoSQL(f->date());
+    return cn.FormatoSQL(texto.trimmed(), QStringLiteral("'"));
+}
+QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
+
+double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)); }
+double redondear(double v) { return clsFunciones::RedondearMoneda(v, 4); }
+
+// When a list of conditions lost its first member, the next one must not
+// start with its "and".
+QString sinAndInicial(const QString& condiciones) {
+    QString t = condiciones;
+    int i = 0;
+    while (i < t.size() && t[i].isSpace()) ++i;
+    if (t.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) == 0) t = QLatin1Char(' ') + t.mid(i + 3);
+    return t;
+}
+
+bool hayComprobantes(const FiltroSaldos& f) {
+    return f.seleccion && !f.seleccion->ComprobantesIncluidos.trimmed().isEmpty();
+}
+
+// ---- rows matched in memory ---------------------------------------------------
+//
+// A row of the consolidated table is one box, account, currency and rate;
+// its amounts are read by grouped queries once per run and matched here.
+// Codes compare as the database compares them: without regard to case or to
+// trailing blanks. A NULL currency or rate in a group matches no row (an
+// equality with NULL is never true); a row's own NULL currency stands for ''
+// and its NULL rate for 0, the literals the row filter would have written.
+
+const QString kNulo = QStringLiteral("\x01");
+
+QString normal(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    return s.left(n).toUpper();
+}
+
+QString textoCotizacion(double v) { return QString::number(v, 'g', 17); }
+
+QString clave(const QString& caja, const QString& cuenta, const QString& monedaNormal, const QString& cotizacion) {
+    return normal(caja) + QChar(0x1f) + normal(cuenta) + QChar(0x1f) + monedaNormal + QChar(0x1f) + cotizacion;
+}
+
+QString claveGrupo(const clsRecordset& rs) {
+    const QVariant mon = rs.Campo(2);
+    const QVariant cot = rs.Campo(3);
+    return clave(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
+                 mon.isNull() ? kNulo : normal(clsFunciones::NoNulo(mon)),
+                 cot.isNull() ? kNulo : textoCotizacion(clsFunciones::NoNuloNumero(cot)));
+}
+
+// Sums keyed by box, account, currency and rate (columns 0-3, sum in 4).
+class Agrupado {
+public:
+    void cargar(ContextoInforme& ctx, const QString& sql) {
+        clsRecordset rs;
+        if (!ctx.Consultar(sql, rs)) return;
+        for (; !rs.Eof(); rs.MoveNext()) m_valores[claveGrupo(rs)] += moneda(rs.Campo(4));
+    }
+    double valor(const QString& k) const { return m_valores.value(k, 0.0); }
+
+private:
+    QHash<QString, double> m_valores;
+};
+
+// Balances keyed by box and account, with the sum over every box of an
+// account for the lookups that cover all boxes.
+class PorCajaYCuenta {
+public:
+    void agregar(const QString& caja, const QString& cuenta, double importe, bool soloPrimero) {
+        const QString k = normal(caja) + QChar(0x1f) + normal(cuenta);
+        if (soloPrimero && m_valores.contains(k)) return;
+        m_valores[k] += importe;
+        m_totales[normal(cuenta)] += importe;
+    }
+    double deCaja(const QString& caja, const QString& cuenta) const {
+        return m_valores.value(normal(caja) + QChar(0x1f) + normal(cuenta), 0.0);
+    }
+    double deTodas(const QString& cuenta) const { return m_totales.value(normal(cuenta), 0.0); }
+
+private:
+    QHash<QString, double> m_valores;
+    QHash<QString, double> m_totales;
+};
+
+struct Fila {
+    QString cuenta, caja, descripcion;
+    QVariant moneda, cotizacion;
+    bool constante = false;
+};
+
+// The consolidated balance with its cash detail: one run of the step.
+class Consolidado {
+public:
+    explicit Consolidado(ContextoInforme& ctx) : c(ctx), cn(ctx.cn), arc(ctx.NumeroArc) {}
+
+    void escribir() {
+        encabezado();
+        otros = 0;
+
+        const FiltroSaldos filtro = Filtro(c);
+        clsRecordset rs;
+        c.Consultar(ObtenerSQLSaldoConsolidado(cn, filtro, c.FhDesde, c.FhHasta, c.Caja), rs);
+        if (rs.Eof()) {
+            Fila f;
+            f.cuenta = c.CuentaEfectivo;
+            f.caja = Estado().gCaja;
+            f.constante = true;
+            fila(f);
+        } else {
+            cargarMovimientos();
+            for (; !rs.Eof(); rs.MoveNext()) fila(deRegistro(rs));
+            if (!filaEfectivo) {
+                // The cash account gets its row even without movements, as long
+                // as the consolidated view holds anything at all.
+                clsRecordset extra;
+                const QString sql = QStringLiteral("SELECT TOP 1 ") + texto(cn, c.CuentaEfectivo) +
+                                    QStringLiteral(" AS CUENTA, ") + texto(cn, c.CajaReporte) +
+                                    QStringLiteral(" AS IDCAJAS, 'efectivo ' as DESCRIPCION, 0 as  Saldo , '1' as "
+                                                   "moneda, 1 as COTIZACION FROM VT_CONSOLIDADO_CAJA ");
+                if (c.Consultar(sql, extra) && !extra.Eof()) fila(deRegistro(extra));
+            }
+        }
+        totales();
+        detalleEfectivo();
+        detalleOtrasCuentas();
+    }
+
+private:
+    void encabezado() {
+        arc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
+                                 "ALIGN=left ><font color=white> SALDO CONSOLIDADO DE CAJA </td><TD ALIGN=right "
+                                 "></td></TR></TABLE>"));
+        arc.Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
+        arc.Linea(QStringLiteral("<TR> "));
+        const QString titulos[] = {
+            QStringLiteral(" Caja "),         QStringLiteral(" Cuenta "),
+            QStringLiteral(" Descripcion "),  c.SaldoAnteriorEF ? QStringLiteral(" Inicial+Ant ") : QStringLiteral(" Inicial "),
+            QStringLiteral(" Cobranzas+"),    QStringLiteral(" Ingresos+"),
+            QStringLiteral(" Egresos- "),     QStringLiteral(" Transfer.- "),
+            QStringLiteral(" S.Actual "),     QStringLiteral(" Mon. "),
+            QStringLiteral(" Cotiz. "),       QStringLiteral(" Saldo Mon."),
+        };
+        for (const QString& t : titulos) arc.Linea(QStringLiteral("<TD CLASS=TableCaption>") + t + QStringLiteral("</TD>"));
+        arc.Linea(QStringLiteral("</TR>"));
+    }
+
+    static Fila deRegistro(const clsRecordset& rs) {
+        Fila f;
+        f.cuenta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA")));
+        f.caja = clsFunciones::NoNulo(rs.Campo(QStringLiteral("IDCAJAS")));
+        f.descripcion = clsFunciones::NoNulo(rs.Campo(QStringLiteral("DESCRIPCION")));
+        f.moneda = rs.Campo(QStringLiteral("MONEDA"));
+        f.cotizacion = rs.Campo(QStringLiteral("COTIZACION"));
+        return f;
+    }
+
+    // The four movement amounts of every row, by four grouped queries over
+    // the period (and the report's box, unless every box is reported).
+    void cargarMovimientos() {
+        const QString periodo = QStringLiteral(" (fecha >= ") + literalFecha(cn, c.FhDesde) +
+                                QStringLiteral(" and Fecha <= ") + literalFecha(cn, c.FhHasta) + QStringLiteral(") ");
+        const QString caja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
+        const QString rendidos =
+            c.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
+        const QString excluidos = c.seleccion.ArmaWhereCptesExcluidos(
+            QStringLiteral("TC"), cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}),
+            cn);
+        const QString grupo = QStringLiteral(" group by idcajas, cuenta, moneda, cotizacion");
+        const QString columnas = QStringLiteral("Select idcajas, cuenta, moneda, cotizacion, ");
+        const QString otrosTipos = QStringLiteral(" and not tc in('CB  ','CB','CBCT','CBFP','TK ','TKFC','FC  ') ");
+
+        cobranzas.cargar(c, columnas +
+                                QStringLiteral("sum(Importe * case when [debe-haber] = 'D' then 1 else -1 end) as saldo "
+                                               "from mv_asientos where") +
+                                periodo + QStringLiteral("and tc in ('CB  ','CBCT','CBFP')") + caja + excluidos +
+                                rendidos + grupo);
+        ingresos.cargar(c, columnas + QStringLiteral("sum(importe) as saldo FROM MV_ASIENTOS where [DEBE-HABER] = 'D' and") +
+                               periodo + otrosTipos + caja + rendidos + grupo);
+        egresos.cargar(c, columnas + QStringLiteral("sum(importe) as saldo FROM MV_ASIENTOS where [DEBE-HABER] = 'H' and") +
+                              periodo + otrosTipos + caja + grupo);
+        // Transfers out are matched to the box they left, also when every box
+        // is reported.
+        transferencias.cargar(
+            c, QStringLiteral("Select origen, cuenta, moneda, cotizacion, sum(egreso) as saldo from vt_transferenciascaja "
+                              "where") +
+                   periodo + (c.TodasCajas ? QString() : QStringLiteral(" and origen = ") + texto(cn, c.Caja)) +
+                   QStringLiteral(" group by origen, cuenta, moneda, cotizacion"));
+    }
+
+    // The float of every box on the report's date, by one query.
+    double cambioInicial(const QString& caja) {
+        if (!fondos) {
+            fondos.emplace();
+            clsRecordset rs;
+            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial from V_Mv_CierreCaja where FechaOperativa = ") +
+                                literalFecha(cn, c.FechaReporte) + QStringLiteral(" order by IdCierre"),
+                            rs))
+                for (; !rs.Eof(); rs.MoveNext())
+                    fondos->agregar(clsFunciones::NoNulo(rs.Campo(0)), QString(), moneda(rs.Campo(1)), true);
+        }
+        return fondos->deCaja(clsFunciones::CompletarCodigo(caja, 4), QString());
+    }
+
+    // The balances before the range start, of every box and account, by one
+    // query: from the consolidated view, or from the collection lines of the
+    // ticked vouchers when there are some.
+    double saldoAnterior(const QString& caja, const QString& cuenta) {
+        if (!anteriores) {
+            anteriores.emplace();
+            const QString fecha = literalFecha(cn, desdeRango());
+            const QString filtroCaja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
+            QString sql;
+            if (c.seleccion.ComprobantesIncluidos.trimmed().isEmpty()) {
+                sql = QStringLiteral("select idcajas, cuenta, sum(saldo) as saldo from vt_consolidado_caja where fecha <") +
+                      fecha + filtroCaja + QStringLiteral(" group by idcajas, cuenta");
+            } else {
+                sql = QStringLiteral("SELECT IdCajas, CUENTA, SUM(IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 "
+                                     "END) AS saldo FROM V_COBRANZASPORUSUARIO WHERE (fecha< ") +
+                      fecha + QStringLiteral(") ") + filtroCaja +
+                      (c.IncluirRendidos ? QString()
+                                         : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
+                      c.seleccion.ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+                                                          QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn) +
+                      QStringLiteral(" GROUP BY IdCajas, CUENTA");
+            }
+            clsRecordset rs;
+            if (c.Consultar(sql, rs))
+                for (; !rs.Eof(); rs.MoveNext())
+                    anteriores->agregar(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
+                                        moneda(rs.Campo(2)), false);
+        }
+        // A blank box stands for every box, as the single lookups read it.
+        return caja.isEmpty() ? anteriores->deTodas(cuenta) : anteriores->deCaja(caja, cuenta);
+    }
+
+    // The balances stored at the closing of each box on the range start, by
+    // one query.
+    double saldoCajaCerrada(const QString& caja, const QString& cuenta) {
+        if (!cerradas) {
+            cerradas.emplace();
+            QString sql = QStringLiteral("SELECT c.IdCaja, d.cuenta, d.Importe FROM V_MV_CIERRECAJA c INNER JOIN "
+                                         "V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = ") +
+                          literalFecha(cn, desdeRango());
+            if (!c.TodasCajas) sql += QStringLiteral(" AND c.IDCAJA = ") + texto(cn, c.Caja);
+            sql += QStringLiteral(" ORDER BY c.IdCierre");
+            clsRecordset rs;
+            if (c.Consultar(sql, rs))
+                for (; !rs.Eof(); rs.MoveNext())
+                    cerradas->agregar(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
+                                      moneda(rs.Campo(2)), true);
+        }
+        return cerradas->deCaja(clsFunciones::CompletarCodigo(caja, 4), cuenta);
+    }
+
+    QString desdeRango() const { return c.FhRangoDesde.trimmed().isEmpty() ? c.FhOperativa : c.FhRangoDesde; }
+    bool rangoCerrado() const { return c.CierreCajaRango && c.Cerrada; }
+
+    void fila(const Fila& f) {
+        c.DetallePaso = f.cuenta;
+        c.Paso();
+
+        double inicial = 0, cob = 0, ing = 0, egr = 0, tra = 0;
+        if (!f.constante) {
+            const QVariant& mon = f.moneda;
+            const QString k = clave(f.caja, f.cuenta, normal(clsFunciones::NoNulo(mon)),
+                                    textoCotizacion(clsFunciones::NoNuloNumero(f.cotizacion)));
+            cob = cobranzas.valor(k);
+            ing = ingresos.valor(k);
+            egr = egresos.valor(k);
+            tra = transferencias.valor(k);
+            egr = redondear(egr - tra);
+        }
+
+        const bool efectivo = normal(f.cuenta.trimmed()) == normal(c.CuentaEfectivo.trimmed());
+        if (efectivo) {
+            filaEfectivo = true;
+            EFCobrado = redondear(EFCobrado + cob);
+            tIngresosEF = redondear(tIngresosEF + ing);
+            tEgresosEF = redondear(tEgresosEF + egr);
+            tTransferenciaEF = redondear(tTransferenciaEF + tra);
+            inicial = cambioInicial(f.caja);
+            if (c.SaldoAnteriorEF)
+                inicial += rangoCerrado() ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
+        } else if (c.SaldoAnteriorEF) {
+            // Every other account starts from its own previous balance, under
+            // either key.
+            if (rangoCerrado())
+                inicial = saldoCajaCerrada(f.caja, f.cuenta);
+            else
+                inicial += saldoAnterior(f.caja, f.cuenta);
+            otros = redondear(otros + inicial);
+        }
+        inicial = redondear(inicial);
+        const double actual = redondear(inicial + cob + ing - tra - egr);
+
+        if (std::abs(inicial) + std::abs(cob) + std::abs(ing) + std::abs(egr) + std::abs(tra) + std::abs(actual) == 0)
+            return;
+
+        QString l;
+        l.reserve(600);
+        const auto celda = [&l](const QString& v) { l += QStringLiteral("<TD CLASS=TableRow>") + v + QStringLiteral("</TD>"); };
+        const auto importe = [&l](double v) {
+            l += QStringLiteral("<TD CLASS=TableRow align=right> ") + ContextoInforme::Importe(v) + QStringLiteral("</TD>");
+        };
+        arc.Linea(QStringLiteral("<TR>"));
+        if (f.constante) {
+            celda(Html(f.caja));
+            celda(Html(f.cuenta));
+            celda(QStringLiteral("Efectivo"));
+        } else {
+            celda(Html(f.caja));
+            celda(Html(f.cuenta));
+            celda(Html(f.descripcion));
+        }
+        for (double v : {inicial, cob, ing, egr, tra, actual}) importe(v);
+        if (f.constante) {
+            celda(QStringLiteral("1"));
+            celda(QStringLiteral("1"));
+            l += QStringLiteral("<TD CLASS=TableRow align=right>") + ContextoInforme::Importe(actual) + QStringLiteral("</TD>");
+        } else {
+            celda(Html(clsFunciones::NoNulo(f.moneda)));
+            celda(Html(clsFunciones::NoNulo(f.cotizacion)));
+            double cotizacion = clsFunciones::NoNuloNumero(f.cotizacion);
+            if (cotizacion == 0) cotizacion = 1;
+            l += QStringLiteral("<TD CLASS=TableRow align=right>") + ContextoInforme::Importe(actual / cotizacion) +
+                 QStringLiteral("</TD>");
+        }
+        l += QStringLiteral("</TR>");
+        arc.Linea(l);
+
+        tInicial = redondear(tInicial + inicial);
+        tCobranzas = redondear(tCobranzas + cob);
+        tIngresos = redondear(tIngresos + ing);
+        tEgresos = redondear(tEgresos + egr);
+        tTransfer = redondear(tTransfer + tra);
+        tActual = redondear(tActual + actual);
+    }
+
+    void totales() {
+        arc.Linea(QStringLiteral("<TR>"));
+        QString l = QStringLiteral(" ");
+        for (int i = 0; i < 2; ++i) l += QStringLiteral("<TD CLASS=TableRowTotal>***</TD>");
+        l += QStringLiteral("<TD CLASS=TableRowTotal>TOTAL</TD>");
+        for (double v : {tInicial, tCobranzas, tIngresos, tEgresos, tTransfer})
+            l += QStringLiteral("<TD CLASS=TableRowTotal align=right> ") + ContextoInforme::Importe(v) + QStringLiteral("</TD>");
+        l += QStringLiteral("<TD CLASS=TableRowTotal align=right>") + ContextoInforme::Importe(tActual) + QStringLiteral("</TD>");
+        for (int i = 0; i < 3; ++i) l += QStringLiteral("<TD CLASS=TableRowTotal >***</TD>");
+        l += QStringLiteral("</TR>");
+        arc.Linea(l);
+        if (c.SaldoAnteriorEF)
+            arc.Linea(QStringLiteral("<TR><td colspan=12><p class='TableRow'>* El Saldo inicial esta compuesto por el Fondo "
+                                     "Fijo, mas el saldo efectivo anterior * </td></TR>"));
+        arc.Linea(QStringLiteral("</TABLE>&nbsp"));
+    }
+
+    // The cash the box held at the start: its float, plus its previous cash
+    // balance when the previous-balance keys ask for it (the same amount the
+    // table's cash row starts from).
+    double efectivoInicial() {
+        double inicial = c.Medir([&] { return CierreAperturaCaja::ObtieneCambioInicial(c.CajaReporte, c.FechaReporte); });
+        if (c.SaldoAnteriorEF)
+            inicial += rangoCerrado() ? saldoCajaCerrada(c.CajaReporte, c.CuentaEfectivo)
+                                      : saldoAnterior(c.CajaReporte, c.CuentaEfectivo);
+        return redondear(inicial);
+    }
+
+    void detalleEfectivo() {
+        tAnterior = efectivoInicial();
+        const double diferencia =
+            redondear((tAnterior + EFCobrado + tIngresosEF) - (tEgresosEF + tTransferenciaEF + redondear(c.BilletesRendidos)));
+
+        c.AnchoTabla = 50;
+        Encabezado1(arc, c.AnchoTabla, tIngresosEF, tEgresosEF, tAnterior, c.BilletesRendidos, tTransferenciaEF,
+                    EFCobrado, otros);
+        if (c.Cerrada) {
+            const QString sql = c.TodasCajas
+                                    ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") +
+                                          literalFecha(cn, c.FechaReporte)
+                                    : CierreAperturaCaja::SqlRegistro(c.CajaReporte, c.FechaReporte);
+            clsRecordset rs;
+            if (c.Consultar(sql, rs) && !rs.Eof())
+                arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
+        } else if (c.BilletesRendidos > 0) {
+            arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
+        }
+        arc.Linea(QStringLiteral(" </tr>"));
+        arc.Linea(QStringLiteral(" </table>"));
+        arc.Linea(QStringLiteral("&nbsp "));
+    }
+
+    // Notes counted for accounts other than cash, against their balance of
+    // the operating date: the counts, the balances and the descriptions of
+    // all counted accounts by three queries.
+    void detalleOtrasCuentas() {
+        clsRecordset conteo;
+        c.Consultar(QStringLiteral("SELECT CuentaMoneda,SUM(Denominacion * Cantidad) as Valor FROM V_MV_CIERRECAJA00 "
+                                   "WHERE IDCIERRE=") +
+                        QString::number(c.IdCierre) + QStringLiteral(" AND CUENTAMONEDA<> ") +
+                        texto(cn, c.CuentaEfectivo) + QStringLiteral(" group by CuentaMoneda"),
+                    conteo);
+        if (!conteo.Eof()) {
+            struct Contada {
+                QString cuenta;
+                double valor;
+            };
+            QList<Contada> contadas;
+            QStringList literales;
+            for (; !conteo.Eof(); conteo.MoveNext()) {
+                const QString cuenta = clsFunciones::NoNulo(conteo.Campo(0)).trimmed();
+                contadas.append({cuenta, moneda(conteo.Campo(1))});
+                literales << texto(cn, cuenta);
+            }
+            const QString lista = literales.join(QLatin1Char(','));
+
+            QHash<QString, double> cobrado;  // the first row of each account only
+            clsRecordset saldos;
+            const QString sqlSaldos =
+                QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
+                               "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
+                literalFecha(cn, c.FhOperativa) +
+                (c.TodasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, c.Caja)) +
+                QStringLiteral(" AND CUENTA IN (") + lista +
+                QStringLiteral(") group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta, IDCAJAS");
+            if (c.Consultar(sqlSaldos, saldos))
+                for (; !saldos.Eof(); saldos.MoveNext()) {
+                    const QString k = normal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
+                    if (cobrado.contains(k)) continue;
+                    double cotizacion = clsFunciones::NoNuloNumero(saldos.Campo(QStringLiteral("COTIZACION")));
+                    if (cotizacion == 0) cotizacion = 1;
+                    cobrado.insert(k, moneda(saldos.Campo(QStringLiteral("Saldo"))) / cotizacion);
+                }
+
+            QHash<QString, QString> descripciones;
+            clsRecordset cuentas;
+            if (c.Consultar(QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE Codigo IN (") + lista +
+                                QStringLiteral(")"),
+                            cuentas))
+                for (; !cuentas.Eof(); cuentas.MoveNext())
+                    descripciones.insert(normal(clsFunciones::NoNulo(cuentas.Campo(0))),
+                                         clsFunciones::NoNulo(cuentas.Campo(1)));
+
+            arc.Linea(QStringLiteral(" <table Border=0 CellPadding=3 CellSpacing=2 WIDTH=") + QString::number(c.AnchoTabla) +
+                      QStringLiteral("%>"));
+            arc.Linea(QStringLiteral(" <tr>"));
+            arc.Linea(QStringLiteral(" <td class=TableCaption > Detalle Efectivo otro </td>"));
+            arc.Linea(QStringLiteral(" <td class=TableCaption> Cobrado </td>"));
+            arc.Linea(QStringLiteral(" <td class=TableCaption> Rendido </td>"));
+            arc.Linea(QStringLiteral(" <td class=TableCaption> Diferencia </td>"));
+            arc.Linea(QStringLiteral(" </tr>"));
+            for (const Contada& k : contadas) {
+                // Both sides are rounded to the configured decimals before
+                // they are compared.
+                const double cob =
+                    clsFunciones::TextoAMoneda(FmtMoneda(QString::number(cobrado.value(normal(k.cuenta), 0.0), 'f', 4),
+                                                         -1, false, nullptr));
+                const double rendido = k.valor;
+                const double rendidoRedondeado =
+                    clsFunciones::TextoAMoneda(FmtMoneda(QString::number(rendido, 'f', 4), -1, false, nullptr));
+                arc.Linea(QStringLiteral(" <tr>"));
+                arc.Linea(QStringLiteral(" <td class=TableRow > ") + Html(descripciones.value(normal(k.cuenta))) +
+                          QStringLiteral("</td>"));
+                arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") + ContextoInforme::Importe(cob) +
+                          QStringLiteral(" </td>"));
+                arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") + ContextoInforme::Importe(rendido) +
+                          QStringLiteral(" </td>"));
+                arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") +
+                          ContextoInforme::NumeroGeneral(cob - rendidoRedondeado) + QStringLiteral(" </td>"));
+                arc.Linea(QStringLiteral(" </tr>"));
+            }
+        }
+        arc.Linea(QStringLiteral(" <tr>"));
+        arc.Linea(QStringLiteral(" </tr>"));
+        arc.Linea(QStringLiteral(" </table>"));
+        arc.Linea(QStringLiteral("&nbsp "));
+    }
+
+    ContextoInforme& c;
+    clsConexionBD& cn;
+    EscritorInforme& arc;
+
+    Agrupado cobranzas, ingresos, egresos, transferencias;
+    std::optional<PorCajaYCuenta> fondos, anteriores, cerradas;
+
+    double EFCobrado = 0, tIngresosEF = 0, tEgresosEF = 0, tTransferenciaEF = 0, tAnterior = 0, otros = 0;
+    double tInicial = 0, tCobranzas = 0, tIngresos = 0, tEgresos = 0, tTransfer = 0, tActual = 0;
+    bool filaEfectivo = false;
+};
+
+}  // namespace
+
+FiltroSaldos Filtro(const ContextoInforme& ctx) {
+    FiltroSaldos f;
+    f.rango = ctx.CierreCajaRango;
+    f.todasCajas = ctx.TodasCajas;
+    f.incluirRendidos = ctx.IncluirRendidos;
+    f.seleccion = &ctx.seleccion;
+    return f;
+}
+
+QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& f, const QString& fhD,
+                                   const QString& fhH, const QString& caja) {
+    if (f.rango && hayComprobantes(f)) {
+        QString condiciones;
+        if (!f.todasCajas) condiciones += QStringLiteral(" IDCAJAS=") + texto(cn, caja);
+        if (!f.incluirRendidos) condiciones += QStringLiteral("  and (cpteRendido is null or cpteRendido = '')");
+        condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+                                                            QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn);
+        if (f.todasCajas) condiciones = sinAndInicial(condiciones);
+        return QStringLiteral("SELECT dbo.V_COBRANZASPORUSUARIO.CUENTA, dbo.V_COBRANZASPORUSUARIO.IdCajas, "
+                              "dbo.MA_CUENTAS.DESCRIPCION, ") +
+               QStringLiteral(" SUM(dbo.V_COBRANZASPORUSUARIO.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 "
+                              "END) AS SALDO, dbo.V_COBRANZASPORUSUARIO.MONEDA, dbo.V_COBRANZASPORUSUARIO.COTIZACION") +
+               QStringLiteral(" FROM dbo.V_COBRANZASPORUSUARIO INNER JOIN dbo.MA_CUENTAS ON "
+                              "dbo.V_COBRANZASPORUSUARIO.CUENTA = dbo.MA_CUENTAS.CODIGO") +
+               QStringLiteral(" WHERE ") + condiciones +
+               QStringLiteral(" GROUP BY dbo.V_COBRANZASPORUSUARIO.IdCajas, dbo.V_COBRANZASPORUSUARIO.CUENTA, "
+                              "dbo.MA_CUENTAS.DESCRIPCION, dbo.V_COBRANZASPORUSUARIO.MONEDA, "
+                              "dbo.V_COBRANZASPORUSUARIO.COTIZACION ORDER BY dbo.V_COBRANZASPORUSUARIO.IdCajas, "
+                              "dbo.V_COBRANZASPORUSUARIO.CUENTA");
+    }
+    return QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
+                          "VT_CONSOLIDADO_CAJA WHERE (fecha >= ") +
+           literalFecha(cn, fhD) + QStringLiteral(" and fecha<= ") + literalFecha(cn, fhH) + QStringLiteral(") ") +
+           (f.todasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, caja)) +
+           (f.incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '')")) +
+           QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by idcajas,Cuenta");
+}
+
+QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& f, const QString& fhDesde,
+                                   const QString& fhHasta, const QString& caja) {
+    const QString columnas =
+        QStringLiteral("SELECT a.idcajas, a.CUENTA, c.descripcion as NombreCuenta, a.fecha, a.nrocomprobantebancario as "
+                       "NumeroCheque, a.mediodepago, b.descripcion as banco, a.moneda, a.cotizacion, ");
+    const QString origen = QStringLiteral(" FROM V_COBRANZASPORUSUARIO a LEFT JOIN V_TA_BANCOS b ON a.idbanco = b.idbanco"
+                                          " LEFT JOIN MA_CUENTAS c ON a.cuenta = c.codigo where ");
+    QString sumas, condiciones;
+    if (hayComprobantes(f)) {
+        sumas = QStringLiteral(" SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END) AS INGRESOS,SUM(a.IMPORTE "
+                               "* CASE WHEN [DEBE-HABER] = 'H' THEN 1 ELSE 0 END) AS EGRESOS,SUM(a.IMPORTE * CASE WHEN "
+                               "[DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
+        if (!f.todasCajas) condiciones += QStringLiteral(" a.idcajas=") + texto(cn, caja) + QStringLiteral(" ");
+        condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("a.tc"), QStringLiteral("a.NroComprobante"), cn);
+        if (!f.incluirRendidos) condiciones += QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ");
+        if (f.todasCajas) condiciones = sinAndInicial(condiciones);
+    } else {
+        // Receipts' credit lines are taken off both money columns.
+        const QString resta = QStringLiteral(" - SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'H' AND (TC = 'CB' OR TC = "
+                                             "'CBCT' OR TC = 'CBFP')THEN 1 ELSE 0 END)");
+        sumas = QStringLiteral(" SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END) ") + resta +
+                QStringLiteral(" AS INGRESOS, ") +
+                QStringLiteral(" SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'H' THEN 1 ELSE 0 END) ") + resta +
+                QStringLiteral(" AS EGRESOS, ") +
+                QStringLiteral(" SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
+        condiciones = QStringLiteral("(a.fecha>=") + literalFecha(cn, fhDesde) + QStringLiteral(" AND a.fecha<=") +
+                      literalFecha(cn, fhHasta) +
+                      (f.todasCajas ? QStringLiteral(") ")
+                                    : QStringLiteral(") and a.idcajas=") + texto(cn, caja) + QStringLiteral("  "));
+        if (!f.incluirRendidos)
+            condiciones += QStringLiteral("  and (a.cpteRendido is null or a.cpteRendido = '') ");
+    }
+    return QStringLiteral("SELECT * FROM ( ") + columnas + sumas + origen + condiciones +
+           QStringLiteral(" GROUP BY a.FECHA, a.idcajas,a.CUENTA, c.DESCRIPCION, a.nrocomprobantebancario,a.mediodepago,"
+                          "b.descripcion, a.Moneda , a.Cotizacion ") +
+           QStringLiteral(" ) as f where ingresos>0 ORDER BY idcajas,fecha,cuenta ");
+}
+
+double SaldoAnteriorCajaCerrada(const QString& caja, const QString& fecha, const QString& cuenta) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE FechaOperativa=") +
+                               literalFecha(cn, fecha) + QStringLiteral(" AND IDCAJA=") +
+                               texto(cn, clsFunciones::CompletarCodigo(caja, 4)),
+                           rs) ||
+        rs.Eof())
+        return 0;
+    const QString id = clsFunciones::NoNulo(rs.Campo(0)).trimmed();
+    if (id.isEmpty()) return 0;
+    clsRecordset saldo;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CierreCaja02 where idcierre=") + texto(cn, id) +
+                               QStringLiteral(" and cuenta=") + texto(cn, cuenta),
+                           saldo) ||
+        saldo.Eof())
+        return 0;
+    return moneda(saldo.Campo(QStringLiteral("Importe")));
+}
+
+QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendidos) {
+    // The sign alone decides: more cash counted than the books expect
+    // (below 0) is a surplus, less (above 0) a shortage, with or without a
+    // count.
+    Q_UNUSED(billetesRendidos);
+    const double d = redondear(tDiferencia);
+    if (d < 0)
+        return QStringLiteral(" <td class=TableRowOtrosSobrante > Diferencia (SOBRANTE DE CAJA) </td>") +
+               QStringLiteral(" <td align=right class=TableRowOtrosSobrante > ") + ContextoInforme::Importe(std::abs(d)) +
+               QStringLiteral(" </td>");
+    if (d > 0)
+        return QStringLiteral(" <td class=TableRowOtrosFaltante > Diferencia (FALTANTE DE CAJA) </td>") +
+               QStringLiteral(" <td align=right class=TableRowOtrosFaltante > ") + ContextoInforme::Importe(d) +
+               QStringLiteral(" </td>");
+    return QStringLiteral(" <td class=TableRowOtrosOK> No hay diferencia </td>") +
+           QStringLiteral(" <td align=right class=TableRowOtrosOK> ") + ContextoInforme::Importe(d) + QStringLiteral(" </td>");
+}
+
+void Encabezado1(EscritorInforme& arc, int anchoTabla, double tIngresosEF, double tEgresosEF, double tAnterior,
+                 double billetesRendidos, double tTransferenciaEF, double EFCobrado, double otros) {
+    Q_UNUSED(otros);
+    arc.Linea(QStringLiteral(" <table Border=1 CellPadding=3 CellSpacing=0 WIDTH=") + QString::number(anchoTabla) +
+              QStringLiteral("%>"));
+    arc.Linea(QStringLiteral(" <tr>"));
+    arc.Linea(QStringLiteral(" <td class=TableTitulo > DETALLE EFECTIVO </td>"));
+    arc.Linea(QStringLiteral(" <td class=TableTitulo> IMPORTE </td>"));
+    arc.Linea(QStringLiteral(" </tr>"));
+    const auto positiva = [&](const char* titulo, double v) {
+        arc.Linea(QStringLiteral(" <tr>"));
+        arc.Linea(QString::fromLatin1(titulo));
+        arc.Linea(QStringLiteral(" <td align=right class=TableRowOtros > ") + ContextoInforme::Importe(v) +
+                  QStringLiteral(" </td>"));
+        arc.Linea(QStringLiteral(" </tr>"));
+    };
+    const auto negativa = [&](const char* titulo, double v) {
+        arc.Linea(QStringLiteral(" <tr>"));
+        arc.Linea(QString::fromLatin1(titulo));
+        arc.Linea(QStringLiteral(" <td align=right class=TableRowOtrosNegativo > (") + ContextoInforme::Importe(v) +
+                  QStringLiteral(") </td>"));
+        arc.Linea(QStringLiteral(" </tr>"));
+    };
+    positiva(" <td class=TableRowOtros > Fondo Fijo Inicial</td>", tAnterior);
+    positiva(" <td class=TableRowOtros > Total Efectivo Cobrado </td>", EFCobrado);
+    positiva(" <td class=TableRowOtros > Total Ingresos </td>", tIngresosEF);
+    negativa(" <td class=TableRowOtros > Total Egresos </td>", tEgresosEF);
+    negativa(" <td class=TableRowOtros > Total Transferencias </td>", tTransferenciaEF);
+    negativa(" <td class=TableRowOtros > Total Billetes Rendidos </td>", billetesRendidos);
+    arc.Linea(QStringLiteral(" <tr>"));
+}
+
+void EscribirDetalleSaldoCaja(ContextoInforme& ctx, const QString& fhDesde, const QString& fhHasta,
+                              const QString& caja, bool todasCajas) {
+    EscritorInforme& arc = ctx.NumeroArc;
+    arc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
+                             "ALIGN=left ><font color=white> SALDO DETALLADO DE CAJA </td><TD ALIGN=right "
+                             "></td></TR></TABLE>"));
+    arc.Linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
+    arc.Linea(QStringLiteral("<TR> "));
+    for (const char* t : {"<TD CLASS=TableCaption> Caja </TD>", "<TD CLASS=TableCaption> Cuenta </TD>",
+                          "<TD CLASS=TableCaption> Descripcion </TD>", "<TD CLASS=TableCaption> Fecha</TD>",
+                          "<TD CLASS=TableCaption> Cheque</TD>", "<TD CLASS=TableCaption> Importe </TD>",
+                          "<TD CLASS=TableCaption> Moneda </TD>", "<TD CLASS=TableCaption> Cotiz </TD>"})
+        arc.Linea(t);
+    arc.Linea(QStringLiteral("</TR>"));
+
+    FiltroSaldos filtro = Filtro(ctx);
+    filtro.todasCajas = todasCajas;
+    clsRecordset rs;
+    if (ctx.Consultar(obtenerSqlDetalleSaldoCaja(ctx.cn, filtro, fhDesde, fhHasta, caja), rs)) {
+        const int iCaja = rs.IndiceCampo(QStringLiteral("IDCAJAS"));
+        const int iCuenta = rs.IndiceCampo(QStringLiteral("Cuenta"));
+        const int iNombre = rs.IndiceCampo(QStringLiteral("NombreCuenta"));
+        const int iFecha = rs.IndiceCampo(QStringLiteral("fecha"));
+        const int iCheque = rs.IndiceCampo(QStringLiteral("NumeroCheque"));
+        const int iIngresos = rs.IndiceCampo(QStringLiteral("ingresos"));
+        const int iMoneda = rs.IndiceCampo(QStringLiteral("Moneda"));
+        const int iCotizacion = rs.IndiceCampo(QStringLiteral("Cotizacion"));
+        QString l;
+        l.reserve(400);
+        const auto celda = [&l](const QString& v) { l += QStringLiteral("<TD CLASS=TableRow>") + v + QStringLiteral("</TD>"); };
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ctx.progreso.ProcesarEventos();
+            arc.Linea(QStringLiteral("<TR>"));
+            l.clear();
+            celda(Html(clsFunciones::NoNulo(rs.Campo(iCaja))));
+            celda(Html(clsFunciones::NoNulo(rs.Campo(iCuenta))));
+            celda(Html(clsFunciones::NoNulo(rs.Campo(iNombre))));
+            celda(Html(ContextoInforme::TextoFecha(rs.Campo(iFecha))));
+            celda(Html(clsFunciones::NoNulo(rs.Campo(iCheque))));
+            l += QStringLiteral("<TD align='right'  CLASS=TableRow>") +
+                 ContextoInforme::Importe(moneda(rs.Campo(iIngresos)), 2) + QStringLiteral("</TD>");
+            celda(Html(clsFunciones::NoNulo(rs.Campo(iMoneda))));
+            celda(Html(clsFunciones::NoNulo(rs.Campo(iCotizacion))));
+            l += QStringLiteral("</TR>");
+            arc.Linea(l);
+        }
+    }
+    arc.Linea(QStringLiteral("</TABLE><BR />"));
+}
+
+void SaldoConsolidado(ContextoInforme& ctx) { Consolidado(ctx).escribir(); }
+
+void SaldoDetallado(ContextoInforme& ctx) {
+    EscribirDetalleSaldoCaja(ctx, ctx.FhDesde, ctx.FhHasta, ctx.Caja, ctx.TodasCajas);
+}
+
+}  // namespace SeccionesSaldo

@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+
+class clsConexionBD;
+class ContextoInforme;
+class EscritorInforme;
+class SeleccionComprobantes;
+
+// The balance sections of the closing report: the consolidated balance of
+// every account of the box, the cash detail with the over/short, the notes
+// counted for other accounts and the detailed balance; and the statements and
+// cells they are built from.
+//
+// Every section reads the database with a fixed number of queries whatever
+// the number of rows: the amounts of all rows of a table come from grouped
+// queries read once and matched to the rows in memory.
+namespace SeccionesSaldo {
+
+// What the balance statements depend on besides the period and the box.
+struct FiltroSaldos {
+    bool rango = false;            // the console works over a date range
+    bool todasCajas = false;       // every box: no box condition
+    bool incluirRendidos = false;  // keep the lines of vouchers already handed over
+    const SeleccionComprobantes* seleccion = nullptr;  // the vouchers ticked for the hand-over
+};
+FiltroSaldos Filtro(const ContextoInforme& ctx);
+
+// The consolidated balance per box, account, currency and rate (CUENTA,
+// IDCAJAS, DESCRIPCION, Saldo, MONEDA, COTIZACION), ordered by box and
+// account: from the consolidated view over the period, or, in range mode with
+// vouchers ticked, from the collection lines of those vouchers whatever their
+// date. Dates are "dd/mm/yyyy" texts.
+QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& filtro, const QString& fhD,
+                                   const QString& fhH, const QString& caja);
+
+// The detailed balance: what came in per date, box, account and cheque
+// (groups whose income is not above 0 are left out).
+QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& filtro, const QString& fhDesde,
+                                   const QString& fhHasta, const QString& caja);
+
+// The balance the account had at the closing of the box on that operating
+// date (V_MV_CIERRECAJA02); 0 when the box has no closing record for the date
+// or the closing stored no balance for the account.
+double SaldoAnteriorCajaCerrada(const QString& caja, const QString& fecha, const QString& cuenta);
+
+// The two cells that end the cash summary row: the caption and the amount of
+// the surplus (difference below 0), the shortage (above 0) or "No hay
+// diferencia".
+QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendidos);
+
+// The "DETALLE EFECTIVO" table up to the opening of its last row, which the
+// caller fills with the over/short cells. `otros` is accepted and not shown.
+void Encabezado1(EscritorInforme& archivo, int anchoTabla, double tIngresosEF, double tEgresosEF, double tAnterior,
+                 double billetesRendidos, double tTransferenciaEF, double EFCobrado, double otros);
+
+// The table "SALDO DETALLADO DE CAJA".
+void EscribirDetalleSaldoCaja(ContextoInforme& ctx, const QString& fhDesde, const QString& fhHasta,
+                              const QString& caja, bool todasCajas);
+
+// The two steps of the report: "saldo consolidado" (consolidated balance,
+// cash detail with over/short, notes of other accounts) and "saldo
+// detallado".
+void SaldoConsolidado(ContextoInforme& ctx);
+void SaldoDetallado(ContextoInforme& ctx);
+
+}  // namespace SeccionesSaldo

@@ -1,0 +1,219 @@
+#include "DatosReporte.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "clsConexionBD.h"
+
+namespace mstch = kainjow::mustache;
+
+namespace {
+
+bool esTablaDeImpresion(const QString& tabla) {
+    return tabla.compare(QLatin1String("AUX_MV_CPTE"), Qt::CaseInsensitive) == 0 ||
+           tabla.compare(QLatin1String("AUX_MV_CPTEQR"), Qt::CaseInsensitive) == 0;
+}
+
+bool esIdentificadorSimple(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
+    return re.match(s).hasMatch();
+}
+
+QString tipoImagen(const QByteArray& b) {
+    if (b.startsWith("\x89PNG")) return QStringLiteral("image/png");
+    if (b.startsWith("\xFF\xD8")) return QStringLiteral("image/jpeg");
+    if (b.startsWith("GIF8")) return QStringLiteral("image/gif");
+    if (b.startsWith("BM")) return QStringLiteral("image/bmp");
+    return QStringLiteral("application/octet-stream");
+}
+
+mstch::data objetoDeFila(const FilaReporte& fila) {
+    mstch::data o;
+    for (const auto& [clave, valor] : fila.campos) o.set(clave.toStdString(), valor.toStdString());
+    return o;
+}
+
+mstch::data listaDe(const QList<const FilaReporte*>& filas) {
+    mstch::data lista{mstch::data::type::list};
+    for (const FilaReporte* f : filas) lista.push_back(objetoDeFila(*f));
+    return lista;
+}
+
+}  // namespace
+
+QString FilaReporte::valor(const QString& clave) const {
+    for (const auto& [c, v] : campos)
+        if (c == clave) return v;
+    return {};
+}
+
+bool ArmarConsulta(const CondicionSQL& condicion, const QStringList& camposOrden, const QString& origen,
+                   const QString& orden, QString* sql, QString* error) {
+    sql->clear();
+    QString desde = origen.trimmed();
+    QString tablaUnica;
+    if (desde.isEmpty()) {
+        if (condicion.tablas.isEmpty()) return true;  // nothing to read
+        if (condicion.tablas.size() > 1) {
+            if (error)
+                *error = QStringLiteral("La fórmula de selección nombra varias tablas (%1) y la plantilla no indica cómo "
+                                        "unirlas (clave «origen»).")
+                             .arg(condicion.tablas.join(QStringLiteral(", ")));
+            return false;
+        }
+        tablaUnica = condicion.tablas.first();
+        desde = QStringLiteral("[%1]").arg(tablaUnica);
+    } else if (esIdentificadorSimple(desde)) {
+        tablaUnica = desde;
+        tablaUnica.remove(u'[').remove(u']');
+    }
+
+    QStringList ordenes;
+    for (const QString& c : camposOrden) {
+        const QString t = c.trimmed();
+        if (t.isEmpty()) continue;
+        QString tabla, campo, e;
+        const QChar signo = t.front();
+        if ((signo != u'+' && signo != u'-') || !TraducirCampo(t.mid(1), &tabla, &campo, &e)) {
+            if (error) *error = QStringLiteral("El campo de orden «%1» no es «+{TABLA.CAMPO}» ni «-{TABLA.CAMPO}».").arg(t);
+            return false;
+        }
+        ordenes << (signo == u'-' ? campo + QStringLiteral(" DESC") : campo);
+    }
+    if (ordenes.isEmpty() && !orden.trimmed().isEmpty()) ordenes << orden.trimmed();
+    if (ordenes.isEmpty() && esTablaDeImpresion(tablaUnica)) ordenes << QStringLiteral("[%1].[ID]").arg(tablaUnica);
+
+    QString texto = QStringLiteral("SELECT * FROM ") + desde;
+    if (!condicion.where.isEmpty()) texto += QStringLiteral(" WHERE ") + condicion.where;
+    if (!ordenes.isEmpty()) texto += QStringLiteral(" ORDER BY ") + ordenes.join(QStringLiteral(", "));
+    *sql = texto;
+    return true;
+}
+
+bool LeerFilas(clsConexionBD& conexion, const QString& sql, const QList<QVariant>& valores, QList<FilaReporte>* filas,
+               QString* error) {
+    filas->clear();
+    if (!conexion.EstaConectado()) {
+        if (error) *error = QStringLiteral("No hay conexión con la base de datos para leer los datos del reporte.");
+        return false;
+    }
+    QSqlQuery q(conexion.BaseDatos());
+    q.setForwardOnly(true);
+    const auto fallar = [&]() {
+        if (error)
+            *error = QStringLiteral("No se pudieron leer los datos del reporte: %1")
+                         .arg(conexion.Dialecto().TraducirError(q.lastError()).descripcion);
+        return false;
+    };
+    if (!q.prepare(conexion.AdaptarSQL(sql))) return fallar();
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) return fallar();
+    const QSqlRecord registro = q.record();
+    QStringList claves;
+    QList<int> columnas;
+    for (int i = 0; i < registro.count(); ++i) {
+        const QString clave = ClavePlantilla(registro.fieldName(i));
+        if (claves.contains(clave)) continue;  // a join repeats names: the first one stays
+        claves << clave;
+        columnas << i;
+    }
+    const bool sqlite = conexion.EsSqlite();
+    while (q.next()) {
+        FilaReporte fila;
+        fila.campos.reserve(columnas.size());
+        for (int k = 0; k < columnas.size(); ++k) fila.campos.append({claves[k], TextoDeValor(q.value(columnas[k]), sqlite)});
+        filas->append(std::move(fila));
+    }
+    if (q.lastError().isValid()) return fallar();
+    return true;
+}
+
+QString TextoDeValor(const QVariant& valor, bool sqlite) {
+    if (valor.isNull()) return {};
+    const auto fechaHora = [](const QDateTime& f) {
+        if (f.time() == QTime(0, 0)) return f.toString(QStringLiteral("dd/MM/yyyy"));
+        return f.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    };
+    switch (valor.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray b = valor.toByteArray();
+            return QStringLiteral("data:%1;base64,%2").arg(tipoImagen(b), QString::fromLatin1(b.toBase64()));
+        }
+        case QMetaType::QDateTime: return fechaHora(valor.toDateTime());
+        case QMetaType::QDate: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QLocale(QLocale::Spanish, QLocale::Argentina).toString(valor.toDouble(), 'f', 2);
+        case QMetaType::QString: {
+            const QString t = valor.toString();
+            if (sqlite) {
+                // SQLite keeps dates as ISO text; they are shown as dates.
+                static const QRegularExpression iso(
+                    QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d+)?)?$"));
+                if (iso.match(t).hasMatch()) {
+                    const QString completa = t.size() == 10 ? t + QStringLiteral(" 00:00:00") : t.left(19);
+                    const QDateTime f = QDateTime::fromString(completa, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                    if (f.isValid()) return fechaHora(f);
+                }
+            }
+            return t;
+        }
+        default: return valor.toString();
+    }
+}
+
+mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombrada>& formulas) {
+    mstch::data datos;
+    QList<const FilaReporte*> todas;
+    todas.reserve(filas.size());
+    for (const FilaReporte& f : filas) todas << &f;
+    datos.set("filas", listaDe(todas));
+    datos.set("hay_filas", mstch::data(!filas.isEmpty()));
+
+    // Rows by TIPO, and within a TIPO by SECCION, both in order of first
+    // appearance.
+    QStringList tipos;
+    QHash<QString, QList<const FilaReporte*>> porTipo;
+    const bool conTipo = !filas.isEmpty() && std::any_of(filas.first().campos.cbegin(), filas.first().campos.cend(),
+                                                         [](const auto& c) { return c.first == QLatin1String("TIPO"); });
+    if (conTipo) {
+        for (const FilaReporte& f : filas) {
+            QString tipo = f.valor(QStringLiteral("TIPO")).trimmed();
+            if (tipo.isEmpty()) tipo = QStringLiteral("_");
+            if (!porTipo.contains(tipo)) tipos << tipo;
+            porTipo[tipo] << &f;
+        }
+    }
+    mstch::data objetoTipos;
+    for (const QString& tipo : std::as_const(tipos)) {
+        const auto& lista = porTipo[tipo];
+        QStringList secciones;
+        QHash<QString, QList<const FilaReporte*>> porSeccion;
+        for (const FilaReporte* f : lista) {
+            const QString s = f->valor(QStringLiteral("SECCION"));
+            if (!porSeccion.contains(s)) secciones << s;
+            porSeccion[s] << f;
+        }
+        mstch::data listaSecciones{mstch::data::type::list};
+        for (const QString& s : std::as_const(secciones)) {
+            mstch::data seccion;
+            seccion.set("SECCION", s.toStdString());
+            seccion.set("filas", listaDe(porSeccion[s]));
+            listaSecciones.push_back(seccion);
+        }
+        mstch::data grupo;
+        grupo.set("filas", listaDe(lista));
+        grupo.set("secciones", listaSecciones);
+        objetoTipos.set(tipo.toStdString(), grupo);
+    }
+    datos.set("tipos", objetoTipos);
+
+    mstch::data objetoFormulas;
+    for (const FormulaNombrada& f : formulas) objetoFormulas.set(f.clave.toStdString(), f.valor.toStdString());
+    datos.set("formulas", objetoFormulas);
+    return datos;
+}

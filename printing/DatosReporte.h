@@ -1,0 +1,53 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <kainjow/mustache.hpp>
+
+#include "FormulaSeleccion.h"
+#include "FormulasReporte.h"
+
+class clsConexionBD;
+
+// The data a report template receives (the report data contract):
+//
+//   filas          every row read, in the report's order; each row has its
+//                  columns under their upper-case names (COLUMNA2, SECCION);
+//                  on a join the first column of a name is the one kept
+//   hay_filas      true when at least one row was read
+//   tipos.X        the rows whose TIPO is X ("_" for an empty TIPO), with
+//                  tipos.X.filas and tipos.X.secciones: one entry per SECCION
+//                  in order of first appearance, each with SECCION and filas
+//   formulas.X     the named formulas, X the upper-case name with blanks as
+//                  "_" (formulas.NOMBREEMPRESA, formulas.CONDICION_IVA)
+//
+// The order of the rows: the caller's sort fields; else the template's
+// "orden"; else, on the staging tables, the order of insertion (ID).
+// Values come as display text: dates dd/mm/yyyy (with the time when it is not
+// midnight), decimals es_AR with two places, pictures as data: addresses for
+// <img src="{{QR_AFIP}}">.
+
+struct FilaReporte {
+    QList<QPair<QString, QString>> campos;  // (upper-case name, display text)
+    QString valor(const QString& clave) const;
+};
+
+// The SELECT of a report: FROM the template's origen or the one table the
+// selection names, WHERE the translated selection, ORDER BY the sort fields
+// ("+{T.F}" ascending, "-{T.F}" descending). An empty *sql means the report
+// reads no rows (no origen and a blank selection). False with a Spanish
+// *error.
+bool ArmarConsulta(const CondicionSQL& condicion, const QStringList& camposOrden, const QString& origen,
+                   const QString& orden, QString* sql, QString* error);
+
+// Runs sql (SQL Server dialect, adapted to the engine) with its bound values
+// on the connection and reads every row.
+bool LeerFilas(clsConexionBD& conexion, const QString& sql, const QList<QVariant>& valores, QList<FilaReporte>* filas,
+               QString* error);
+
+// A database value as the report shows it.
+QString TextoDeValor(const QVariant& valor, bool sqlite);
+
+kainjow::mustache::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombrada>& formulas);

@@ -1,0 +1,61 @@
+#pragma once
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace kainjow::mustache {
+template <typename string_type>
+class basic_data;
+}
+
+// A report template: reports/X.html takes the place of the report file
+// X.rpt. It is a mustache template; it may open with a header comment that
+// says what a report file says besides its layout:
+//
+//   {{! reporte
+//   origen: V_MV_CPTE INNER JOIN AUX_MV_CPTE ON ...
+//   orden: AUX_MV_CPTE.ID
+//   papel: 80x297
+//   margen: 3
+//   }}
+//
+// origen  the FROM part (SQL Server dialect) when the rows come from more
+//         than the one table the selection formula names;
+// orden   the ORDER BY used when the caller gives no sort fields;
+// papel   A4 (default), CARTA, OFICIO, or width x height in millimetres;
+// margen  millimetres on every side (default 10).
+//
+// Sub-reports are partials ({{> RP_CpteObs}}), templates of the same folder.
+class PlantillaReporte {
+public:
+    // The report's name: the file name of a path (either separator) without
+    // its ".rpt", or a bare name as it comes.
+    static QString NombreReporte(const QString& reporte);
+
+    // The template of a report name in carpeta, matched without regard to
+    // case; empty when there is none.
+    static QString Buscar(const QString& carpeta, const QString& nombre);
+
+    // Reads the template and its header. False with a Spanish *error.
+    bool Cargar(const QString& ruta, QString* error);
+
+    const QString& Ruta() const { return m_ruta; }
+    const QString& Origen() const { return m_origen; }
+    const QString& Orden() const { return m_orden; }
+    const QPageLayout& Pagina() const { return m_pagina; }
+
+    // The template filled with datos. Partials come from the template's
+    // folder; one that is missing, or text that is no valid template, is an
+    // error, never left out in silence.
+    bool Renderizar(const kainjow::mustache::basic_data<std::string>& datos, QString* html, QString* error) const;
+
+private:
+    bool leerCabecera(QString* error);
+
+    QString m_ruta;
+    QString m_texto;
+    QString m_origen;
+    QString m_orden;
+    QPageLayout m_pagina;
+};

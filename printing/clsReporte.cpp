@@ -1,0 +1,185 @@
+#include "clsReporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QTextDocument>
+
+#include "DatosReporte.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FormulaSeleccion.h"
+#include "FormulasReporte.h"
+#include "PlantillaReporte.h"
+#include "Rutas.h"
+#include "SalidaReporte.h"
+
+namespace {
+
+QString& carpetaPlantillasFijada() {
+    static QString carpeta;
+    return carpeta;
+}
+
+const QString kTitulo = QStringLiteral("Aviso al Operador");
+
+QString nombreFormato(int codigo) {
+    switch (codigo) {
+        case clsReporte::kFormatoRPT: return QStringLiteral("RPT");
+        case clsReporte::kFormatoRTF: return QStringLiteral("RTF");
+        case clsReporte::kFormatoXLS: return QStringLiteral("XLS");
+        case clsReporte::kFormatoHTML: return QStringLiteral("HTML");
+        case clsReporte::kFormatoPDF: return QStringLiteral("PDF");
+    }
+    return QString::number(codigo);
+}
+
+}  // namespace
+
+clsReporte& gReporte() {
+    static clsReporte reporte;
+    return reporte;
+}
+
+QString clsReporte::CarpetaPlantillas() {
+    if (!carpetaPlantillasFijada().isEmpty()) return carpetaPlantillasFijada();
+    const QString instalada = QDir(CarpetaInstalacion()).filePath(QStringLiteral("reports"));
+    if (QFileInfo(instalada).isDir()) return instalada;
+#ifdef CIERRECAJA_CARPETA_REPORTES
+    return QStringLiteral(CIERRECAJA_CARPETA_REPORTES);
+#else
+    return instalada;
+#endif
+}
+
+void clsReporte::EstablecerCarpetaPlantillas(const QString& carpeta) { carpetaPlantillasFijada() = carpeta; }
+
+QString clsReporte::PlantillaDe(const QString& reporte) {
+    return PlantillaReporte::Buscar(CarpetaPlantillas(), PlantillaReporte::NombreReporte(reporte));
+}
+
+void clsReporte::setImpresoraReporte(const QString& nombre, const QString& nombreDispositivo, const QString& puerto) {
+    m_impresora = nombre.trimmed().isEmpty() ? nombreDispositivo.trimmed() : nombre.trimmed();
+    m_puerto = puerto.trimmed();
+}
+
+void clsReporte::CargarFormulas(const QStringList& formulas, int) { m_formulasCargadas = formulas; }
+
+void clsReporte::OpcionExportar(const QString& opcion, const QVariant& valor) {
+    m_opciones.insert(opcion.trimmed().toUpper(), valor);
+}
+
+QVariant clsReporte::OpcionExportar(const QString& opcion) const {
+    return m_opciones.value(opcion.trimmed().toUpper());
+}
+
+void clsReporte::FinalizarImpresion(int) { m_formulasCargadas.clear(); }
+
+bool clsReporte::fallar(const QString& texto, int icono) {
+    m_ultimoError = texto;
+    Dialogos().MsgBox(texto, vb::vbOKOnly | icono, kTitulo);
+    return false;
+}
+
+bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camposOrden, const QString& formulaSeleccion,
+                                 const QString& /*cadenaConexion*/, const QString& formula1, const QString& formula2,
+                                 const QString& formula3, const QString& formula4, const QString& formula5,
+                                 const QString& subreporte1, const QString& subreporte2, const QString& subreporte3) {
+    m_ultimoError.clear();
+    const QString nombre = PlantillaReporte::NombreReporte(reporte);
+    const QString carpeta = CarpetaPlantillas();
+    QString error;
+
+    // The template and its sub-reports.
+    const QString ruta = PlantillaReporte::Buscar(carpeta, nombre);
+    if (ruta.isEmpty()) {
+        return fallar(QStringLiteral("No se encuentra el reporte %1: falta su plantilla %2.")
+                          .arg(nombre.isEmpty() ? reporte.trimmed() : nombre,
+                               QDir::toNativeSeparators(QDir(carpeta).filePath(nombre + QStringLiteral(".html")))),
+                      vb::vbCritical);
+    }
+    PlantillaReporte plantilla;
+    if (!plantilla.Cargar(ruta, &error)) return fallar(error, vb::vbCritical);
+    for (const QString& sub : {subreporte1, subreporte2, subreporte3}) {
+        const QString s = sub.trimmed();
+        if (!s.isEmpty() && PlantillaReporte::Buscar(carpeta, s).isEmpty())
+            return fallar(QStringLiteral("No se encuentra el subreporte %1 del reporte %2: falta su plantilla %3.")
+                              .arg(s, nombre, QDir::toNativeSeparators(QDir(carpeta).filePath(s + QStringLiteral(".html")))),
+                          vb::vbCritical);
+    }
+
+    // The destination, checked before anything is read.
+    int formato = kFormatoPDF;
+    QString archivo;
+    switch (m_destino) {
+        case kPantalla:
+        case kImpresora: break;
+        case kArchivo: {
+            archivo = OpcionExportar(QStringLiteral("PrintFileName")).toString().trimmed();
+            const QVariant tipo = OpcionExportar(QStringLiteral("PrintFileType"));
+            if (tipo.isValid() && !tipo.toString().trimmed().isEmpty()) {
+                bool ok = false;
+                formato = tipo.toString().trimmed().toInt(&ok);
+                if (!ok) formato = -1;
+            }
+            if (formato == kFormatoRTF || formato == kFormatoXLS || formato == kFormatoRPT)
+                return fallar(QStringLiteral("El reporte %1 no se puede exportar en formato %2: este sistema lo exporta "
+                                             "solo en PDF o HTML.")
+                                  .arg(nombre, nombreFormato(formato)),
+                              vb::vbExclamation);
+            if (formato != kFormatoPDF && formato != kFormatoHTML)
+                return fallar(QStringLiteral("El formato de exportación «%1» del reporte %2 no existe.")
+                                  .arg(tipo.toString().trimmed(), nombre),
+                              vb::vbExclamation);
+            if (archivo.isEmpty())
+                return fallar(QStringLiteral("Falta el nombre del archivo al que se exporta el reporte %1.").arg(nombre),
+                              vb::vbExclamation);
+            break;
+        }
+        case kMail:
+            return fallar(QStringLiteral("El reporte %1 no se puede enviar por correo desde la impresión: envíelo desde la "
+                                         "ventana de envío.")
+                              .arg(nombre),
+                          vb::vbExclamation);
+        default:
+            return fallar(QStringLiteral("El destino %1 del reporte %2 no existe.").arg(m_destino).arg(nombre),
+                          vb::vbExclamation);
+    }
+
+    // Formulas, selection and rows.
+    QList<FormulaNombrada> formulas;
+    if (!LeerFormulas(m_formulasCargadas + QStringList{formula1, formula2, formula3, formula4, formula5}, &formulas,
+                      &error))
+        return fallar(error, vb::vbCritical);
+    clsConexionBD& conexion = gConexion();
+    const CondicionSQL condicion = TraducirFormulaSeleccion(formulaSeleccion, conexion.EsSqlite());
+    if (!condicion.ok()) return fallar(condicion.error, vb::vbCritical);
+    QString sql;
+    if (!ArmarConsulta(condicion, camposOrden, plantilla.Origen(), plantilla.Orden(), &sql, &error))
+        return fallar(error, vb::vbCritical);
+    QList<FilaReporte> filas;
+    if (!sql.isEmpty() && !LeerFilas(conexion, sql, condicion.valores, &filas, &error))
+        return fallar(error, vb::vbCritical);
+
+    QString html;
+    if (!plantilla.Renderizar(ArmarDatos(filas, formulas), &html, &error)) return fallar(error, vb::vbCritical);
+
+    // Out.
+    if (m_destino == kArchivo && formato == kFormatoHTML) {
+        if (!EscribirHtml(html, archivo, &error)) return fallar(error, vb::vbCritical);
+        return true;
+    }
+    QTextDocument documento;
+    documento.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    documento.setHtml(html);
+    documento.setMetaInformation(QTextDocument::DocumentTitle, nombre);
+    bool ok = false;
+    switch (m_destino) {
+        case kArchivo: ok = EscribirPdf(documento, plantilla.Pagina(), archivo, nombre, &error); break;
+        case kImpresora: ok = SalidaReporte().Imprimir(documento, plantilla.Pagina(), m_impresora, nombre, &error); break;
+        default: ok = SalidaReporte().Mostrar(documento, plantilla.Pagina(), nombre, &error); break;
+    }
+    if (!ok) return fallar(error.isEmpty() ? QStringLiteral("No se pudo producir el reporte %1.").arg(nombre) : error,
+                           vb::vbCritical);
+    return true;
+}

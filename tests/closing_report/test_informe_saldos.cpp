@@ -1,0 +1,355 @@
+// The balance sections on a small hand-made day whose figures are worked out
+// by hand below.
+#include <gtest/gtest.h>
+
+#include "InformePrueba.h"
+#include "SeccionesSaldo.h"
+
+namespace {
+
+using namespace prueba;
+
+// Box 1 on 13/12/2026 (vouchers of branch 0001):
+//   TK 1  cash sale 1000 (a ticket's cash counts in no column)
+//   CB 1  receipt 500 in cash            -> Cobranzas EF 500
+//   CB 2  receipt 300 by cheque          -> Cobranzas CH 300
+//   CBFP 1 receipt 200 by card           -> Cobranzas VISA 200
+//   CC 1  cash income 150                -> Ingresos EF 150
+//   FP 1  pro-forma paid 70 in cash      -> Ingresos EF 70
+//   CC 2  cash withdrawal 80             -> Egresos EF 80
+//   NC 1  refund 50 in cash              -> Egresos EF 50
+//   CC 3  transfer of 100 cash to box 2  -> Egresos EF 100, Transfer. 100 (Egresos shown net: 130)
+//   CB 3  receipt 40 in cash, handed over in closing 7: left out
+// Box 2 gets the transfer: Ingresos EF 100.
+// The day before: a ticket's cash 999 and a cheque receipt 30 in box 1.
+// Closing record of box 1: float 1000, notes counted for the cheques (300)
+// and the card (3 x 50).
+class SaldosDiaChico : public InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        for (const char* c : {"('1110101','EF','EFECTIVO','EF')", "('1110102','CC','CAJA CENTRAL',NULL)",
+                              "('1110201','CH','CHEQUES EN CARTERA','CH')", "('1110301','VI','TARJETA VISA','TJ')",
+                              "('1130101','CF','CONSUMIDOR FINAL',NULL)", "('1130102',NULL,'GOMEZ <JUAN>',NULL)",
+                              "('4110101',NULL,'VENTAS',NULL)", "('511',NULL,'GASTOS DE CAJA',NULL)"})
+            ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES ") +
+                     QLatin1String(c));
+        ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')"));
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', 'DATOS', "
+                                "'EF'), ('NOMBRE', 'DATOS', 'Almacén <La Esquina>')"));
+
+        const char* hoy = "2026-12-13 00:00:00";
+        linea("TK  ", 1, 1, "1130101", "D", 1000, "   1", hoy);
+        linea("TK  ", 1, 2, "4110101", "H", 1000, "   1", hoy);
+        linea("TK  ", 1, 3, "1130101", "H", 1000, "   1", hoy);
+        linea("TK  ", 1, 4, "1110101", "D", 1000, "   1", hoy);
+        linea("CB  ", 1, 1, "1130102", "H", 500, "   1", hoy);
+        linea("CB  ", 1, 2, "1110101", "D", 500, "   1", hoy);
+        linea("CB  ", 2, 1, "1130102", "H", 300, "   1", hoy);
+        linea("CB  ", 2, 2, "1110201", "D", 300, "   1", hoy, nullptr, "12345678");
+        linea("CBFP", 1, 1, "1130102", "H", 200, "   1", hoy);
+        linea("CBFP", 1, 2, "1110301", "D", 200, "   1", hoy);
+        linea("CC  ", 1, 1, "1110101", "D", 150, "   1", hoy);
+        linea("CC  ", 1, 2, "1110102", "H", 150, "   1", hoy);
+        linea("CC  ", 2, 1, "1110101", "H", 80, "   1", hoy);
+        linea("CC  ", 2, 2, "511", "D", 80, "   1", hoy);
+        linea("NC  ", 1, 1, "1130101", "H", 50, "   1", hoy);
+        linea("NC  ", 1, 2, "4110101", "D", 50, "   1", hoy);
+        linea("NC  ", 1, 3, "1130101", "D", 50, "   1", hoy);
+        linea("NC  ", 1, 4, "1110101", "H", 50, "   1", hoy);
+        linea("FP  ", 1, 1, "1130101", "D", 70, "   1", hoy);
+        linea("FP  ", 1, 2, "4110101", "H", 70, "   1", hoy);
+        linea("FP  ", 1, 3, "1130101", "H", 70, "   1", hoy);
+        linea("FP  ", 1, 4, "1110101", "D", 70, "   1", hoy);
+        linea("CC  ", 3, 1, "1110101", "H", 100, "   1", hoy);
+        linea("CC  ", 3, 2, "1110101", "D", 100, "   2", hoy);
+        linea("CB  ", 3, 1, "1130102", "H", 40, "   1", hoy, "7");
+        linea("CB  ", 3, 2, "1110101", "D", 40, "   1", hoy, "7");
+        const char* ayer = "2026-12-12 00:00:00";
+        linea("TK  ", 2, 1, "1110101", "D", 999, "   1", ayer);
+        linea("CB  ", 4, 1, "1110201", "D", 30, "   1", ayer);
+
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
+                                "TotalEfectivoInformado) VALUES (5, '   1', '2026-12-13 00:00:00', 1000, 2000)"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
+                                "(5, '1110201', 300, 1), (5, '1110301', 50, 3), (5, '1110101', 1000, 2)"));
+        abrirPrincipal();
+    }
+
+    void linea(const char* tc, int numero, int secuencia, const char* cuenta, const char* dh, double importe,
+               const char* caja, const char* fecha, const char* rendido = nullptr, const char* cheque = nullptr) {
+        auto texto = [](const char* s) { return s ? QStringLiteral("'%1'").arg(QLatin1String(s)) : QStringLiteral("NULL"); };
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, OrdenDeCompra, NroComprobanteBancario) "
+                                "VALUES ('%1', '0001', '%2', 'X', %3, '%4', '%5', %6, '   1', 1, '%7', '%8', %9, %10)")
+                     .arg(QLatin1String(tc), QString::number(numero).rightJustified(8, QLatin1Char('0')))
+                     .arg(secuencia)
+                     .arg(QLatin1String(cuenta), QLatin1String(dh))
+                     .arg(importe)
+                     .arg(QLatin1String(caja), QLatin1String(fecha), texto(rendido), texto(cheque)));
+    }
+
+    QString correrCaja1(EntradaInforme e = {}) {
+        if (e.TextoFecha.isEmpty()) e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        return leer(e.ArchTemp);
+    }
+
+    static QStringList fila(std::initializer_list<const char*> celdas) {
+        QStringList r;
+        for (const char* c : celdas) r << QString::fromUtf8(c);
+        return r;
+    }
+};
+
+TEST_F(SaldosDiaChico, TheConsolidatedBalanceShowsEachAccountOfTheBox) {
+    const QString pagina = correrCaja1();
+    const QList<QStringList> filas = filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 4);
+    //            box  account    description           Inicial   Cobranzas Ingresos Egresos Transfer. S.Actual   Mon Cotiz Saldo Mon.
+    EXPECT_EQ(filas[0], fila({"1", "1110101", "EFECTIVO", "1.000,00", "500,00", "220,00", "130,00", "100,00", "1.490,00",
+                              "1", "1", "1.490,00"}));
+    EXPECT_EQ(filas[1], fila({"1", "1110201", "CHEQUES EN CARTERA", "0,00", "300,00", "0,00", "0,00", "0,00", "300,00",
+                              "1", "1", "300,00"}));
+    EXPECT_EQ(filas[2], fila({"1", "1110301", "TARJETA VISA", "0,00", "200,00", "0,00", "0,00", "0,00", "200,00", "1",
+                              "1", "200,00"}));
+    EXPECT_EQ(filas[3], fila({"***", "***", "TOTAL", "1.000,00", "1.000,00", "220,00", "130,00", "100,00", "1.990,00",
+                              "***", "***", "***"}));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableCaption> Inicial </TD>")));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("El Saldo inicial esta compuesto")));
+}
+
+TEST_F(SaldosDiaChico, TheCashDetailSetsTheCountedNotesAgainstTheExpectedCash) {
+    const QString pagina = correrCaja1();
+    const DetalleEfectivo d = detalleEfectivo(pagina);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Fondo Fijo Inicial")), 1000);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Efectivo Cobrado")), 500);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Ingresos")), 220);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Egresos")), 130);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Transferencias")), 100);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), 2000);
+    // Expected cash 1000 + 500 + 220 - 130 - 100 = 1490; 2000 counted.
+    ASSERT_TRUE(d.hayDiferencia);
+    EXPECT_EQ(d.diferencia, QStringLiteral("Diferencia (SOBRANTE DE CAJA)"));
+    EXPECT_EQ(d.importeDiferencia, 510);
+    EXPECT_TRUE(pagina.contains(QStringLiteral(" <td align=right class=TableRowOtrosNegativo > (130,00) </td>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral(" <table Border=1 CellPadding=3 CellSpacing=0 WIDTH=50%>")));
+}
+
+TEST_F(SaldosDiaChico, TheOverShortFollowsTheNotesCounted) {
+    const struct {
+        double contado;
+        bool cerrada;
+        const char* leyenda;  // empty: no over/short cells
+        double importe;
+    } casos[] = {
+        {1490, false, "No hay diferencia", 0},
+        {1390, false, "Diferencia (FALTANTE DE CAJA)", 100},
+        {1590, false, "Diferencia (SOBRANTE DE CAJA)", 100},
+        {0, false, "", 0},  // an open box with nothing counted shows no difference
+        // A closed box always shows it; with nothing counted the whole
+        // expected cash is missing.
+        {0, true, "Diferencia (FALTANTE DE CAJA)", 1490},
+        {1490, true, "No hay diferencia", 0},
+    };
+    for (const auto& c : casos) {
+        ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = %1, FechaCierre = %2 WHERE IdCierre = 5")
+                     .arg(c.contado)
+                     .arg(c.cerrada ? QStringLiteral("'2026-12-13 21:15:00'") : QStringLiteral("NULL")));
+        const DetalleEfectivo d = detalleEfectivo(correrCaja1());
+        EXPECT_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), c.contado);
+        EXPECT_EQ(d.hayDiferencia, *c.leyenda != 0) << c.contado << " " << c.cerrada;
+        if (*c.leyenda) {
+            EXPECT_EQ(d.diferencia, QString::fromLatin1(c.leyenda)) << c.contado << " " << c.cerrada;
+            EXPECT_EQ(d.importeDiferencia, c.importe) << c.contado << " " << c.cerrada;
+        }
+    }
+}
+
+TEST_F(SaldosDiaChico, NotesOfOtherAccountsAreSetAgainstTheirBalance) {
+    const QStringList l = tramo(correrCaja1(), QStringLiteral("Detalle Efectivo otro"), QStringLiteral(" </table>"));
+    QList<QStringList> filas;
+    for (int i = 0; i < l.size(); ++i)
+        if (l[i] == QStringLiteral(" <tr>") && i + 5 < l.size() && l[i + 1].startsWith(QStringLiteral(" <td class=TableRow >")))
+            filas << (celdas(l[i + 1]) + celdas(l[i + 2]) + celdas(l[i + 3]) + celdas(l[i + 4]));
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[0], fila({"CHEQUES EN CARTERA", "300,00", "300,00", "0"}));
+    EXPECT_EQ(filas[1], fila({"TARJETA VISA", "200,00", "150,00", "50"}));
+}
+
+TEST_F(SaldosDiaChico, TheDetailedBalanceListsWhatCameInByAccountAndCheque) {
+    const QStringList l =
+        tramo(correrCaja1(), QStringLiteral("SALDO DETALLADO DE CAJA"), QStringLiteral("</TABLE><BR />"));
+    QList<QStringList> filas;
+    for (const QString& x : l)
+        if (x.startsWith(QStringLiteral("<TD CLASS=TableRow>"))) filas << celdas(x);
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_EQ(filas[0], fila({"1", "1110101", "EFECTIVO", "13/12/2026", "", "1.720,00", "1", "1"}));
+    EXPECT_EQ(filas[1], fila({"1", "1110201", "CHEQUES EN CARTERA", "13/12/2026", "12345678", "300,00", "1", "1"}));
+    EXPECT_EQ(filas[2], fila({"1", "1110301", "TARJETA VISA", "13/12/2026", "", "200,00", "1", "1"}));
+}
+
+TEST_F(SaldosDiaChico, HandedOverVouchersCountWhenTheUserIncludesThem) {
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                            "('CIERRECAJA_CAJERO1_INCLUIRRENDIDOS', 'DATOS', ' 1 ')"));
+    const QString pagina = correrCaja1();
+    EXPECT_TRUE(estado.IncluirRendidos);
+    const QList<QStringList> filas = filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_EQ(filas[0][4], QStringLiteral("540,00"));
+    EXPECT_EQ(filas[0][8], QStringLiteral("1.530,00"));
+}
+
+TEST_F(SaldosDiaChico, EveryBoxGetsItsOwnRowsAndItsOwnTransfers) {
+    EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
+    e.TodasCajas = true;
+    const QString pagina = correrCaja1(e);
+    EXPECT_EQ(Estado().gCaja, QStringLiteral("    "));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableSubcaption> Caja: Todas </TD>")));
+    const QList<QStringList> filas = filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 5);
+    EXPECT_EQ(filas[0].mid(0, 9), fila({"1", "1110101", "EFECTIVO", "1.000,00", "500,00", "220,00", "130,00", "100,00",
+                                        "1.490,00"}));
+    // The transfer left box 1: box 2 only received it.
+    EXPECT_EQ(filas[3].mid(0, 9),
+              fila({"2", "1110101", "EFECTIVO", "0,00", "0,00", "100,00", "0,00", "0,00", "100,00"}));
+    EXPECT_EQ(filas[4].mid(3, 6), fila({"1.000,00", "1.000,00", "320,00", "130,00", "100,00", "2.090,00"}));
+    const DetalleEfectivo d = detalleEfectivo(pagina);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Ingresos")), 320);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), 2000);
+    EXPECT_EQ(d.importeDiferencia, 410);
+}
+
+TEST_F(SaldosDiaChico, PreviousBalancesStartEveryAccountWhenTheKeysAskForThem) {
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                            "('EFCIERRECAJACONSALDOANTERIOR', 'DATOS', 'si')"));
+    const QString pagina = correrCaja1();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableCaption> Inicial+Ant </TD>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("* El Saldo inicial esta compuesto por el Fondo Fijo, mas el saldo "
+                                               "efectivo anterior *")));
+    const QList<QStringList> filas = filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_EQ(filas[0][3], QStringLiteral("1.999,00"));  // float 1000 + 999 before the date
+    EXPECT_EQ(filas[0][8], QStringLiteral("2.489,00"));
+    EXPECT_EQ(filas[1][3], QStringLiteral("30,00"));
+    EXPECT_EQ(filas[1][8], QStringLiteral("330,00"));
+    const DetalleEfectivo d = detalleEfectivo(pagina);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Fondo Fijo Inicial")), 1999);
+    // 1999 + 500 + 220 - 130 - 100 = 2489 expected, 2000 counted.
+    EXPECT_EQ(d.diferencia, QStringLiteral("Diferencia (FALTANTE DE CAJA)"));
+    EXPECT_EQ(d.importeDiferencia, 489);
+}
+
+TEST_F(SaldosDiaChico, AClosedBoxInRangeModeStartsFromTheBalancesStoredAtItsClosing) {
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                            "('CIERRECAJACONSALDOANTERIOR', 'DATOS', 'SI')"));
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 21:15:00' WHERE IdCierre = 5"));
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (5, '1110101', 777), "
+                            "(5, '1110201', 33)"));
+    EXPECT_EQ(SeccionesSaldo::SaldoAnteriorCajaCerrada(QStringLiteral("1"), QStringLiteral("13/12/2026"),
+                                                       QStringLiteral("1110101")),
+              777);
+    EXPECT_EQ(SeccionesSaldo::SaldoAnteriorCajaCerrada(QStringLiteral("1"), QStringLiteral("13/12/2026"),
+                                                       QStringLiteral("1110301")),
+              0);
+    EXPECT_EQ(SeccionesSaldo::SaldoAnteriorCajaCerrada(QStringLiteral("2"), QStringLiteral("13/12/2026"),
+                                                       QStringLiteral("1110101")),
+              0);
+
+    EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
+    e.CierreCajaRango = true;
+    const QString pagina = correrCaja1(e);
+    EXPECT_TRUE(estado.Cerrada);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableSubcaption> Cierre: 13/12/2026 21:15:00 </TD>")));
+    const QList<QStringList> filas = filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_EQ(filas[0][3], QStringLiteral("1.777,00"));
+    EXPECT_EQ(filas[1][3], QStringLiteral("33,00"));
+    EXPECT_EQ(filas[2][3], QStringLiteral("0,00"));
+}
+
+TEST_F(SaldosDiaChico, TickedVouchersRestrictTheBalancesInRangeMode) {
+    // Types are stored padded ("CB  "), the keys carry them trimmed.
+    seleccion.ComprobantesIncluidos = QStringLiteral("CB-000100000001X|cb-000100000002x");
+    EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
+    e.CierreCajaRango = true;
+    const QString pagina = correrCaja1(e);
+    const QList<QStringList> filas = filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_EQ(filas[0].mid(0, 9), fila({"1", "1110101", "EFECTIVO", "1.000,00", "500,00", "220,00", "130,00", "100,00",
+                                        "1.490,00"}));
+    EXPECT_EQ(filas[1].mid(0, 9),
+              fila({"1", "1110201", "CHEQUES EN CARTERA", "0,00", "300,00", "0,00", "0,00", "0,00", "300,00"}));
+    QList<QStringList> detalle;
+    for (const QString& x : tramo(pagina, QStringLiteral("SALDO DETALLADO DE CAJA"), QStringLiteral("</TABLE><BR />")))
+        if (x.startsWith(QStringLiteral("<TD CLASS=TableRow>"))) detalle << celdas(x);
+    ASSERT_EQ(detalle.size(), 2);
+    EXPECT_EQ(detalle[0][5], QStringLiteral("500,00"));
+    EXPECT_EQ(detalle[1][5], QStringLiteral("300,00"));
+
+    // Every box: the first condition left loses its "and".
+    seleccion.ComprobantesIncluidos = QStringLiteral("CB-000100000001X");
+    e.TodasCajas = true;
+    const QList<QStringList> todas = filasConsolidado(correrCaja1(e));
+    ASSERT_EQ(todas.size(), 2);
+    EXPECT_EQ(todas[0].mid(0, 5), fila({"1", "1110101", "EFECTIVO", "1.000,00", "500,00"}));
+}
+
+TEST_F(SaldosDiaChico, ADayWithoutCashLinesStillShowsTheCashAccount) {
+    // 14/12: only a card receipt; the cash row comes from the float.
+    linea("CBFP", 2, 1, "1130102", "H", 80, "   1", "2026-12-14 00:00:00");
+    linea("CBFP", 2, 2, "1110301", "D", 80, "   1", "2026-12-14 00:00:00");
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial) VALUES "
+                            "(8, '   1', '2026-12-14 00:00:00', 250), (9, '   1', '2026-12-20 00:00:00', 500)"));
+    QList<QStringList> filas =
+        filasConsolidado(correrCaja1(entrada(QStringLiteral("14/12/2026"), QStringLiteral("1    CAJA UNO"))));
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_EQ(filas[0].mid(0, 5), fila({"1", "1110301", "TARJETA VISA", "0,00", "80,00"}));
+    EXPECT_EQ(filas[1], fila({"1", "1110101", "efectivo", "250,00", "0,00", "0,00", "0,00", "0,00", "250,00", "1", "1",
+                              "250,00"}));
+
+    // 20/12: no line at all in the box: one constant cash row.
+    filas = filasConsolidado(correrCaja1(entrada(QStringLiteral("20/12/2026"), QStringLiteral("1    CAJA UNO"))));
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_EQ(filas[0], fila({"1", "1110101", "Efectivo", "500,00", "0,00", "0,00", "0,00", "0,00", "500,00", "1", "1",
+                              "500,00"}));
+
+    // 21/12: nothing and no float: only the total row, and no difference
+    // while nothing is counted.
+    const QString vacia = correrCaja1(entrada(QStringLiteral("21/12/2026"), QStringLiteral("1    CAJA UNO")));
+    filas = filasConsolidado(vacia);
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas[0][2], QStringLiteral("TOTAL"));
+    EXPECT_FALSE(detalleEfectivo(vacia).hayDiferencia);
+    EXPECT_FALSE(vacia.contains(QStringLiteral("Detalle Efectivo otro")));
+}
+
+TEST_F(SaldosDiaChico, TheSectionsUseAFixedNumberOfQueries) {
+    correrCaja1();
+    const int pocas = informe.Medicion().consultas;
+    // Many more vouchers and accounts in the box do not add queries.
+    for (int i = 10; i < 60; ++i) {
+        const QByteArray cuenta = QByteArray::number(1110500 + i);
+        ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('%1', 'CUENTA %1', 'DB')")
+                     .arg(QLatin1String(cuenta)));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
+                                "(5, '%1', 10, 1)")
+                     .arg(QLatin1String(cuenta)));
+        linea("CB  ", i, 1, "1130102", "H", 10, "   1", "2026-12-13 00:00:00");
+        linea("CB  ", i, 2, cuenta.constData(), "D", 10, "   1", "2026-12-13 00:00:00");
+    }
+    const QString pagina = correrCaja1();
+    EXPECT_EQ(filasConsolidado(pagina).size(), 54);
+    EXPECT_EQ(informe.Medicion().consultas, pocas);
+}
+
+TEST_F(SaldosDiaChico, DatabaseTextIsEscapedInThePage) {
+    ejecutar(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = 'CHEQUES <b>&' WHERE CODIGO = '1110201'"));
+    const QString pagina = correrCaja1(entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA <UNO>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableRow>CHEQUES &lt;b&gt;&amp;</TD>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Caja: 1    CAJA &lt;UNO&gt; </TD>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Almac&#233;n &lt;La Esquina&gt;")));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("<b>")));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+
+#include "EscritorInforme.h"
+#include "InformePrueba.h"
+#include "PaginaInforme.h"
+#include "Reloj.h"
+
+namespace {
+
+using namespace PaginaInforme;
+using prueba::InformeBase;
+
+TEST(EscritorInforme, DatabaseTextIsEscaped) {
+    const struct {
+        const char* entrada;
+        const char* salida;
+    } casos[] = {
+        {"GOMEZ, JUAN", "GOMEZ, JUAN"},
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"A & B", "A &amp; B"},
+        {"\"x\" 'y'", "&quot;x&quot; &#39;y&#39;"},
+        {"", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+}
+
+TEST(EscritorInforme, LinesEndInCrLfAndTheBytesAreAscii) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        EscritorInforme e(&buffer);
+        e.Linea(QStringLiteral("Almacén"));
+        e.Linea(QStringLiteral("€ 😀"));
+        e.Linea(QStringLiteral("</body></html>\r"));
+        EXPECT_TRUE(e.Cerrar());
+    }
+    EXPECT_EQ(buffer.data(), QByteArray("Almac&#233;n\r\n&#8364; &#128512;\r\n</body></html>\r\r\n"));
+}
+
+TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
+    prueba::TempPropio temp;
+    const QString ruta = temp.ruta(QStringLiteral("largo.html"));
+    const QString linea = QString(99, QLatin1Char('x'));
+    {
+        EscritorInforme e(ruta);
+        ASSERT_TRUE(e.Abierto());
+        for (int i = 0; i < 20000; ++i) e.Linea(linea);  // several blocks
+        EXPECT_TRUE(e.Cerrar());
+    }
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), 20000 * 101);
+    EXPECT_FALSE(EscritorInforme(temp.ruta(QStringLiteral("no/existe/x.html"))).Abierto());
+}
+
+TEST(PaginaInforme, ColoursAreWrittenRedFirst) {
+    const struct {
+        const char* color;
+        const char* rgb;
+        const char* queda;  // the caller's variable afterwards
+    } casos[] = {
+        {"255", "#FF0000", "255"},          {"65280", "#00FF00", "65280"},
+        {"16711680", "#0000FF", "16711680"}, {"", "#FFFFC0", "12648447"},
+        {"  ", "#FFFFC0", "12648447"},       {"-1", "#FFFFFF", "-1"},
+        {"1193046", "#563412", "1193046"},
+    };
+    for (const auto& c : casos) {
+        QString color = QString::fromLatin1(c.color);
+        const auto r = ColorARGB(color);
+        ASSERT_TRUE(r) << c.color;
+        EXPECT_EQ(*r, QString::fromLatin1(c.rgb)) << c.color;
+        EXPECT_EQ(color, QString::fromLatin1(c.queda)) << c.color;
+    }
+    QString malo = QStringLiteral("rojo");
+    EXPECT_FALSE(ColorARGB(malo));
+}
+
+TEST(PaginaInforme, TheReportFileIsNamedByTheTimeWithoutLeadingZeros) {
+    EXPECT_EQ(NombreArchivo(QTime(9, 0, 5)), QStringLiteral("CRM_905.html"));
+    EXPECT_EQ(NombreArchivo(QTime(23, 59, 59)), QStringLiteral("CRM_235959.html"));
+    EXPECT_EQ(NombreArchivo(QTime(11, 5, 7)), QStringLiteral("CRM_1157.html"));
+    EXPECT_EQ(NombreArchivo(QTime(0, 0, 0)), QStringLiteral("CRM_000.html"));
+}
+
+TEST(PaginaInforme, TheHeadLinksTheSheetAndOpensTheBody) {
+    const QString cabecera = getCabeceraHTML2(QStringLiteral("CtrlDiff"), false, QDate(2025, 3, 5));
+    EXPECT_EQ(cabecera,
+              QStringLiteral("<HTML><HEAD><META NAME=\"\"; GENERATOR; \"\"; CONTENT = \"\"cierrecaja\"\" > "
+                             "<META HTTP-EQUIV=\"\"Content-Type\"\"; CONTENT = \"\"; Text / html; Charset = iso - 8859 - "
+                             "1; \"\" > <!-- Generado por Control de Diferencias - 05-03-2025--><TITLE> CtrlDiff</TITLE>"
+                             "<LINK REL ='stylesheet' TYPE='text/css' HREF='Style_CtrlDIFF.css' TITLE='Style'></HEAD>"
+                             "<BODY>"));
+    EXPECT_TRUE(getCabeceraHTML(QStringLiteral("x"), true, QDate(2025, 3, 5)).endsWith(QStringLiteral("</HEAD>")));
+    RelojFijo reloj(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    EXPECT_TRUE(getCabeceraHTML2(QStringLiteral("x"), false).contains(QStringLiteral("- 13-12-2026-->")));
+}
+
+TEST(PaginaInforme, TheReportFolderIsTempElseTheWorkstationsOne) {
+    prueba::TempPropio temp;
+    EXPECT_EQ(CarpetaInforme(), temp.carpeta() + QLatin1Char('/'));
+    qputenv("TEMP", "   ");
+    EXPECT_TRUE(CarpetaInforme().endsWith(QLatin1Char('/')));
+    EXPECT_NE(CarpetaInforme().trimmed(), QStringLiteral("/"));
+}
+
+class HojaEstilo : public InformeBase {};
+
+TEST_F(HojaEstilo, TheSheetHasTheFixedRulesAndOneRulePerClassification) {
+    abrirPrincipal();
+    QString css;
+    ErrorInfo error;
+    // An earlier sheet is replaced.
+    {
+        QFile viejo(temp.ruta(QStringLiteral("Style_CtrlDIFF.css")));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write(QByteArray(5000, 'z'));
+    }
+    ASSERT_TRUE(writeStyleCSS(temp.carpeta(), &css, &error)) << error.descripcion.toStdString();
+    EXPECT_EQ(css, temp.ruta(QStringLiteral("Style_CtrlDIFF.css")));
+    QFile f(css);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray contenido = f.readAll();
+    EXPECT_TRUE(contenido.endsWith("\r\n"));
+    QList<QByteArray> lineas = contenido.split('\n');
+    lineas.removeLast();
+    ASSERT_EQ(lineas.size(), 43);
+    EXPECT_EQ(lineas.first(), QByteArray("/* Control de Diferencias: style sheet */\r"));
+    EXPECT_EQ(lineas[31], QByteArray(".TableRow{ background: #FFFFFF; font-size: 10px; FONT-FAMILY: Segoe UI, Tahoma, "
+                                     "Verdana; color: #1F2937;}\r"));
+    EXPECT_EQ(lineas[40], QByteArray("/* Barra de navegaci\xf3n */\r"));  // Windows-1252
+
+    ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (CODIGO, COLOR) VALUES (' A1 ', '255')"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (CODIGO, COLOR) VALUES ('B2', NULL)"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (CODIGO, COLOR) VALUES ('C3}body{x', '65280')"));
+    ASSERT_TRUE(writeStyleCSS(temp.carpeta(), &css, &error));
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    lineas = f.readAll().split('\n');
+    lineas.removeLast();
+    ASSERT_EQ(lineas.size(), 46);
+    EXPECT_EQ(lineas[32], QByteArray(".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; "
+                                     "font-color: black;}\r"));
+    EXPECT_EQ(lineas[33], QByteArray(".TableRowClasificacionB2{ background: #FFFFC0; font-size: 10; FONT-FAMILY: Verdana; "
+                                     "font-color: black;}\r"));
+    // A stored code never opens a rule of its own.
+    EXPECT_EQ(lineas[34], QByteArray(".TableRowClasificacionC3bodyx{ background: #00FF00; font-size: 10; FONT-FAMILY: "
+                                     "Verdana; font-color: black;}\r"));
+    EXPECT_EQ(lineas[35], QByteArray(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Segoe UI, Tahoma, Verdana; color: "
+                                     "#1F2937;}\r"));
+
+    // A colour that is no number is an error; CrearTemp hands it to the
+    // error dialog, whose "ignore" keeps the names.
+    ejecutar(QStringLiteral("INSERT INTO TA_CLASIFICACIONES (CODIGO, COLOR) VALUES ('D4', 'rojo')"));
+    EXPECT_FALSE(writeStyleCSS(temp.carpeta(), &css, &error));
+    dialogos->respuestas = {5};
+    const ArchivosInforme a = CrearTemp(QTime(9, 0, 5));
+    EXPECT_EQ(a.DirTemp, temp.carpeta() + QLatin1Char('/'));
+    EXPECT_EQ(a.ArchTemp, temp.ruta(QStringLiteral("CRM_905.html")));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("rojo")));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include "ArchivoIniSuite.h"
+#include "BarraEstado.h"
+#include "BaseTemporal.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "EstiloLiviano.h"
+#include "FinPrograma.h"
+#include "FrmCierreUnif.h"
+#include "FrmDetalleCaja.h"
+#include "ModBases.h"
+#include "ModConfiguracion.h"
+#include "ModInicio.h"
+#include "ModSentencias.h"
+#include "Rutas.h"
+#include "clsBuscador.h"
+#include "clsFunciones.h"
+
+namespace {
+
+void reiniciarModulos() {
+    ReiniciarEstado();
+    gCacheCfg() = CacheConfiguracion{};
+    gCacheCfgCargada() = false;
+    ProgramasConCacheCfg().clear();
+    gCamposSQL().clear();
+}
+
+void fijarClave(BaseTemporal& base, const QString& clave, const QString& valor) {
+    QSqlQuery q(base.cn().BaseDatos());
+    q.prepare("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (?, 'DATOS', ?)");
+    q.addBindValue(clave);
+    q.addBindValue(valor);
+    ASSERT_TRUE(q.exec());
+}
+
+// A run-time state on a scratch copy of the demo database, with the files
+// of the start-up (suite INI, BASES.TXT) in a folder of the test's own.
+class Consola : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reiniciarModulos();
+        EstablecerArchivoIniSuite(carpeta.filePath("vxcfg00.ini"));
+        EstablecerArchivoBases(carpeta.filePath("BASES.TXT"));
+        EstablecerGrabaConsultasPorDefecto([] {});
+        clsBuscador::setArchivoConsultas({});
+    }
+    void TearDown() override {
+        EstablecerLineaComando(std::nullopt);
+        EstablecerGrabaConsultasPorDefecto(nullptr);
+        EstablecerArchivoBases({});
+        EstablecerArchivoIniSuite({});
+        EstablecerOrigenContextoEstilo({});
+        clsBuscador::setArchivoConsultas({});
+        clsFunciones::EstablecerUsuario({});
+        reiniciarModulos();
+    }
+    void abrirPrincipal() {
+        gConexion().ServidorConexion = "SQLITE";
+        gConexion().BaseConexion = demo.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+    }
+
+    QTemporaryDir carpeta;
+    BaseTemporal demo{true};
+};
+
+TEST_F(Consola, SeeAllCashBoxesComesFromTheUsersSetting) {
+    fijarClave(demo, "VERTODASCAJAS_ANA", "si");
+    fijarClave(demo, "VERTODASCAJAS_LUIS", "NO");
+    fijarClave(demo, "VERTODASCAJAS_RAUL", " SI ");
+    abrirPrincipal();
+    struct Caso {
+        const char* usuario;
+        bool ver;
+    };
+    const Caso casos[] = {{"ANA", true}, {" ana ", true}, {"RAUL", true}, {"LUIS", false}, {"PEDRO", false}};
+    for (const Caso& c : casos) {
+        Estado().gUsuario = c.usuario;
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        EXPECT_EQ(consola.VerTodasCajas, c.ver) << c.usuario;
+    }
+}
+
+TEST_F(Consola, ClosingTheWindowSavesItsState) {
+    abrirPrincipal();
+    clsFunciones::EstablecerUsuario("PRUEBA_ESTADO");
+    {
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.show();
+        consola.move(40, 50);
+        consola.close();
+    }
+    FrmDetalleCaja otra;
+    EXPECT_TRUE(clsFunciones::RestaurarEstadoFormulario(&otra, QString()));
+}
+
+// The start-up window with the console of the program on the demo data: the
+// only registered database opens by itself, the console shows on it, and
+// closing its window brings the start-up window back or ends the program.
+class InicioConConsola : public Consola {
+protected:
+    void SetUp() override {
+        Consola::SetUp();
+        ErrorInfo error;
+        ASSERT_TRUE(AgregaBase(NombreConexion(demo.ruta(), "SQLITE"), demo.ruta(), demo.ruta(), demo.ruta(), "SQLITE",
+                               {}, false, &error));
+        EstablecerLineaComando("@server=SQLITE; @dbname=" + demo.ruta() + "; @usuario=ADMIN; @Password=admin; @Caja=1;");
+    }
+    // Closes the console as soon as it shows, noting what it showed.
+    void cerrarConsolaAlAbrir() { qApp->installEventFilter(&m_cierre); }
+    void TearDown() override {
+        qApp->removeEventFilter(&m_cierre);
+        Consola::TearDown();
+    }
+    class CierreAlMostrar : public QObject {
+    public:
+        explicit CierreAlMostrar(InicioConConsola* prueba) : m_prueba(prueba) {}
+        bool eventFilter(QObject* objeto, QEvent* evento) override {
+            auto* consola = qobject_cast<FrmDetalleCaja*>(objeto);
+            if (consola && evento->type() == QEvent::Show) {
+                m_prueba->baseEnConsola = PanelBarraEstado(consola->sbStatusBar, "BASEDEDATOS")->text();
+                m_prueba->inicioVisible = m_prueba->inicio && m_prueba->inicio->isVisible();
+                // Closed from its own event loop, as the user would.
+                QMetaObject::invokeMethod(consola, &QWidget::close, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        InicioConConsola* m_prueba;
+    };
+    QString baseEnConsola;
+    bool inicioVisible = true;
+    FrmCierreUnif* inicio = nullptr;
+    CierreAlMostrar m_cierre{this};
+};
+
+TEST_F(InicioConConsola, ClosingTheConsoleWithSeeAllReturns) {
+    fijarClave(demo, "VERTODASCAJAS_ADMIN", "SI");
+    GuionDialogos guion;
+    CapturaFin fin;
+    FrmCierreUnif ventana(CrearConsolaDetalleCaja);
+    inicio = &ventana;
+    cerrarConsolaAlAbrir();
+    ventana.Cargar();
+
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(baseEnConsola, "Db: " + demo.ruta());
+    EXPECT_FALSE(inicioVisible);
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+}
+
+TEST_F(InicioConConsola, ClosingTheConsoleWithoutSeeAllEnds) {
+    GuionDialogos guion;
+    CapturaFin fin;
+    FrmCierreUnif ventana(CrearConsolaDetalleCaja);
+    inicio = &ventana;
+    cerrarConsolaAlAbrir();
+    EXPECT_THROW(ventana.Cargar(), FinDelPrograma);
+    EXPECT_EQ(fin.veces, 1);
+    EXPECT_EQ(baseEnConsola, "Db: " + demo.ruta());
+    EXPECT_FALSE(ventana.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ArchivoIniSuite.h"
+#include "BaseEstado.h"
+#include "Dialogos.h"
+#include "ModErrores.h"
+#include "ModLanzador.h"
+#include "Rutas.h"
+#include "clsArchivoIni.h"
+#include "clsEstacion.h"
+
+using prueba::EstadoConBase;
+
+namespace {
+
+// A stand-in for one of the suite's programs: a shell script that writes the
+// number of its arguments and each argument, separated by \x1f, into a named
+// pipe the test reads. Reading the pipe waits for the program itself, not
+// for a clock.
+class Sustituto {
+public:
+    Sustituto(const QString& carpeta, const QString& nombre) : m_ruta(QDir(carpeta).filePath(nombre)) {
+        m_fifo = QDir(carpeta).filePath(nombre + ".fifo");
+        if (mkfifo(QFile::encodeName(m_fifo).constData(), 0600) != 0) throw std::runtime_error("mkfifo");
+        m_fd = ::open(QFile::encodeName(m_fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QFile f(m_ruta);
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("script");
+        f.write("#!/bin/sh\n{ printf '%s' \"$#\"; for a in \"$@\"; do printf '\\037%s' \"$a\"; done; } > '" +
+                QFile::encodeName(m_fifo) + "'\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ~Sustituto() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    QString ruta() const { return m_ruta; }
+
+    // The arguments the program received; nothing when it did not run within
+    // the limit.
+    std::optional<QStringList> argumentos(int limiteMs = 20000) {
+        QByteArray leido;
+        QDeadlineTimer limite(limiteMs);
+        for (;;) {
+            pollfd p{m_fd, POLLIN, 0};
+            const int r = ::poll(&p, 1, int(limite.remainingTime()));
+            if (r <= 0) return std::nullopt;
+            char buf[4096];
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n > 0) leido.append(buf, n);
+            else if (n == 0) break;  // the program closed the pipe
+        }
+        // Open again, so that the next run of the program is waited for
+        // rather than seen as the end of this one.
+        ::close(m_fd);
+        m_fd = ::open(QFile::encodeName(m_fifo).constData(), O_RDONLY | O_NONBLOCK);
+        const QStringList partes = QString::fromLocal8Bit(leido).split(QChar(0x1f));
+        return partes.mid(1);
+    }
+
+private:
+    QString m_ruta;
+    QString m_fifo;
+    int m_fd = -1;
+};
+
+// The data folder (the suite's program folder), the suite INI file and the
+// temporary folder of the test's own, a signed-on user and a main connection.
+class Lanzador : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_homeAntes = qgetenv("CIERRECAJA_HOME");
+        qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+        EstablecerArchivoIniSuite(datos.filePath("vxcfg00.ini"));
+        EstadoEjecucion& s = Estado();
+        s.gUsuario = "CAJERO1";
+        s.gPassword = "clave;secreta";
+        s.gCaja = "2";
+        gConexion().ServidorConexion = "SQLITE";
+        gConexion().BaseConexion = "tienda.db";
+    }
+    void TearDown() override {
+        EstablecerArchivoIniSuite({});
+        EstablecerAbrirModuloVexaCore(nullptr);
+        clsEstacion::EstablecerAbridor(nullptr);
+        qputenv("CIERRECAJA_HOME", m_homeAntes);
+    }
+    void mapear(const QString& programa, const QString& ruta) {
+        ASSERT_TRUE(clsArchivoIni::GrabarIni(datos.filePath("vxcfg00.ini"), kSeccionProgramasSuite, programa, ruta));
+    }
+    QString parametros(const QString& adicional) {
+        return "; @server=SQLITE; @dbname=tienda.db; @usuario=CAJERO1; @Password=clave;secreta; @ParametroAdicional=" +
+               adicional + "; vexa@ ; @UsuarioLogeado = CAJERO1; @Caja=2;";
+    }
+    QString registroErrores() {
+        QFile f(CarpetaRegistroErrores() + "CVERR.LOG");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    EstadoConBase e{false};
+    QTemporaryDir datos;
+    GuionDialogos guion;
+
+private:
+    QByteArray m_homeAntes;
+};
+
+const QString kNoImplementada = "Opcion no Implementada!\r\nComuniquese con su proveedor de sistemas";
+
+TEST_F(Lanzador, ParameterStringHasThePiecesInOrder) {
+    EXPECT_EQ(ParametrosProgramaSuite("0001|X"), " " + parametros("0001|X"));
+}
+
+TEST_F(Lanzador, ProgramOfTheProgramFolderGetsTheParameterString) {
+    Sustituto pendar(datos.path(), "Pendar");
+    QString comando = "shell:Pendar";
+    QString adicional = "TRANSFERIR 0001|12/12/2026|   2";
+    qint64 tarea = 0;
+    MenuExes(comando, adicional, tarea);
+
+    EXPECT_GT(tarea, 1);
+    EXPECT_EQ(adicional, "0001|12/12/2026|   2");  // the caller's variable loses its first word
+    const auto args = pendar.argumentos();
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, QStringList{parametros("0001|12/12/2026|   2")});
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+}
+
+TEST_F(Lanzador, CommandsReachTheProgramTheyName) {
+    QTemporaryDir suite;
+    Sustituto ledvor(suite.path(), "ledvor");
+    Sustituto fimbra(suite.path(), "fimbra-standin");
+    Sustituto propio(suite.path(), "propio");
+    mapear("Ledvor", ledvor.ruta());
+    mapear("fimbra", fimbra.ruta());
+
+    struct Caso {
+        QString comando;
+        QString adicional;
+        Sustituto* programa;
+        QString argumento;
+    };
+    const QList<Caso> casos = {
+        // Through the program map, by name and whatever folder a Windows path names.
+        {"shell:Ledvor", "MAYOR|1|2", &ledvor, parametros("MAYOR|1|2")},
+        {"shell:C:\\Suite\\Ledvor.exe", "", &ledvor, parametros("")},
+        // The article master with its own argument before the parameter string.
+        {"shell:fimbra @idarticulo=00123", "", &fimbra, "@idarticulo=00123 " + parametros("")},
+        // A full path of this system.
+        {"shell:" + propio.ruta(), "", &propio, parametros("")},
+    };
+    for (Caso c : casos) {
+        qint64 tarea = 0;
+        MenuExes(c.comando, c.adicional, tarea);
+        EXPECT_GT(tarea, 1) << c.comando.toStdString();
+        const auto args = c.programa->argumentos();
+        ASSERT_TRUE(args.has_value()) << c.comando.toStdString();
+        EXPECT_EQ(*args, QStringList{c.argumento}) << c.comando.toStdString();
+    }
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+}
+
+TEST_F(Lanzador, AMissingProgramAsksFirstAndLogsNoPassword) {
+    prueba::TemporalPropio temporal;
+    struct Caso {
+        QList<int> respuestas;
+        int dialogosError;
+        bool noImplementada;
+    };
+    const Caso casos[] = {
+        {{vb::vbIgnore}, 1, true},               // go on: nothing started, the notice follows
+        {{vb::vbRetry, vb::vbIgnore}, 2, true},  // retry tries again
+        {{vb::vbAbort}, 1, false},               // leave at once
+    };
+    for (const Caso& c : casos) {
+        GuionDialogos g;
+        g->respuestas = c.respuestas;
+        QString comando = "shell:Pendar";
+        QString adicional;
+        qint64 tarea = -1;
+        MenuExes(comando, adicional, tarea);
+        EXPECT_EQ(tarea, 0);
+        ASSERT_EQ(g->mensajes.size(), c.dialogosError + (c.noImplementada ? 1 : 0));
+        for (int i = 0; i < c.dialogosError; ++i) {
+            EXPECT_TRUE(g->mensajes[i].texto.startsWith("Ha ocurrido el Siguiente Error (53)"));
+            EXPECT_TRUE(g->mensajes[i].titulo.contains("MenuExes"));
+        }
+        if (c.noImplementada) {
+            EXPECT_EQ(g->mensajes.last().texto, kNoImplementada);
+            EXPECT_EQ(g->mensajes.last().estilo, vb::vbCritical);
+            EXPECT_EQ(g->mensajes.last().titulo, "Atencion");
+        }
+    }
+    const QString log = registroErrores();
+    EXPECT_TRUE(log.contains("MenuExes"));
+    EXPECT_FALSE(log.contains("secreta"));
+}
+
+TEST_F(Lanzador, WebServiceAddressGoesToTheServersHost) {
+    QList<QUrl> abiertas;
+    clsEstacion::EstablecerAbridor([&](const QUrl& u) {
+        abiertas << u;
+        return false;  // even a browser that does not start reports 1
+    });
+    gConexion().ServidorConexion = "srv01\\SQLEXPRESS";
+    QString comando = "shell:HTTP://LocalHost:5055/caja/resumen?db=x";
+    QString adicional;
+    qint64 tarea = 0;
+    MenuExes(comando, adicional, tarea);
+    EXPECT_EQ(tarea, 1);
+    ASSERT_EQ(abiertas.size(), 1);
+    EXPECT_EQ(abiertas[0].host(), "srv01");
+    EXPECT_EQ(abiertas[0].port(), 5055);
+    EXPECT_EQ(abiertas[0].path(), "/caja/resumen");
+}
+
+TEST_F(Lanzador, EdgeCommands) {
+    QTemporaryDir ruta;
+    // No Edge anywhere but where the test puts one.
+    struct Path {
+        QByteArray antes = qgetenv("PATH");
+        ~Path() { qputenv("PATH", antes); }
+    } path;
+    qputenv("PATH", ruta.path().toUtf8());
+
+    // The web-module launcher takes the command first.
+    QStringList tomados;
+    EstablecerAbrirModuloVexaCore([&](const QString& c, bool mostrar) {
+        tomados << c;
+        return mostrar && c.contains("vexacore");
+    });
+    QString comando = "shell: msedge --app=vexacore";
+    QString adicional;
+    qint64 tarea = 0;
+    MenuExes(comando, adicional, tarea);
+    EXPECT_EQ(tarea, 1);
+    EXPECT_EQ(tomados, QStringList{"msedge --app=vexacore"});
+
+    // Not taken, and no Edge installed: its own message, and not the other one.
+    comando = "msedge --app=https://example.com";
+    MenuExes(comando, adicional, tarea);
+    EXPECT_EQ(tarea, 0);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].texto, "No se pudo abrir Microsoft Edge.\r\nmsedge --app=https://example.com");
+    EXPECT_EQ(guion->mensajes[0].estilo, vb::vbCritical);
+    EXPECT_TRUE(RutaEdge().isEmpty());
+
+    // "msedge" alone opens Edge with no arguments.
+    {
+        Sustituto edge(ruta.path(), "msedge");
+        comando = "MSEDGE";
+        MenuExes(comando, adicional, tarea);
+        EXPECT_EQ(tarea, 1);
+        EXPECT_EQ(edge.argumentos(), QStringList{});
+    }
+    QFile::remove(QDir(ruta.path()).filePath("msedge"));
+    {
+        Sustituto edge(ruta.path(), "microsoft-edge");
+        EXPECT_EQ(RutaEdge(), edge.ruta());
+        EXPECT_TRUE(AbrirEdge("msedge --app=https://example.com --new-window"));
+        EXPECT_EQ(edge.argumentos(), (QStringList{"--app=https://example.com", "--new-window"}));
+    }
+}
+
+}  // namespace
