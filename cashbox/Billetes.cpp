@@ -275,10 +275,8 @@ QString Billetes::ObtieneCantidad(double denominacion, const QString& cuenta) {
 void Billetes::CargarArqueo() {
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
-    // The two code columns may carry different collations on the server;
-    // the embedded schema gives both its own case-blind one, and SQLite
-    // knows no server collation names.
-    const QString colacion = cn.EsSqlite() ? QStringLiteral(" ") : QStringLiteral(" COLLATE Latin1_General_CI_AI  ");
+    // The two code columns may carry different collations on the server.
+    const QString colacion = QStringLiteral(" COLLATE Latin1_General_CI_AI  ");
     if (!cn.AbrirRecordset(QStringLiteral("select a.*, b.descripcion from ta_monedas_billete a inner join ma_cuentas b "
                                           "on a.cuenta") +
                                colacion + QStringLiteral("= b.codigo") + colacion +

@@ -27,7 +27,7 @@ enum class Kw : unsigned char {
     From, Where, Union, Except, Intersect, Order, Group, Having, Into,
     As, Not, Exists, If, Else, Case, End, Insert, Update, Delete, Set, Values,
     Begin, Commit, Rollback, Tran, Transaction, Work, Save, Truncate, Table,
-    Output, Inserted, Deleted, Apply, Cross, Outer, For, Option,
+    Output, Inserted, Deleted, Apply, Cross, Outer, For, Option, Collate,
     // Functions, Getdate to ScopeIdentity: after FROM, INTO, UPDATE, ... the
     // same word names a table instead.
     Getdate, CurrentTimestamp, Isnull, Len, Datalength, Substring, Left, Right,
@@ -53,7 +53,8 @@ Kw claveDe(std::string_view p) {
         {"TRANSACTION", Kw::Transaction}, {"WORK", Kw::Work}, {"SAVE", Kw::Save},
         {"TRUNCATE", Kw::Truncate}, {"TABLE", Kw::Table}, {"OUTPUT", Kw::Output},
         {"INSERTED", Kw::Inserted}, {"DELETED", Kw::Deleted}, {"APPLY", Kw::Apply}, {"CROSS", Kw::Cross},
-        {"OUTER", Kw::Outer}, {"FOR", Kw::For}, {"OPTION", Kw::Option}, {"GETDATE", Kw::Getdate},
+        {"OUTER", Kw::Outer}, {"FOR", Kw::For}, {"OPTION", Kw::Option}, {"COLLATE", Kw::Collate},
+        {"GETDATE", Kw::Getdate},
         {"CURRENT_TIMESTAMP", Kw::CurrentTimestamp}, {"ISNULL", Kw::Isnull}, {"LEN", Kw::Len},
         {"DATALENGTH", Kw::Datalength}, {"SUBSTRING", Kw::Substring}, {"LEFT", Kw::Left},
         {"RIGHT", Kw::Right}, {"DATEPART", Kw::Datepart}, {"YEAR", Kw::Year}, {"MONTH", Kw::Month},
@@ -782,6 +783,21 @@ private:
         case Kw::Option:
             if (parentesisSiguiente(i, b) >= 0) marcar(QStringLiteral("OPTION (...)"));
             break;
+        case Kw::Collate: {
+            // Server collations (Latin1_General_CI_AI, DATABASE_DEFAULT, ...)
+            // don't exist here: a case-blind one becomes ours, a
+            // case-sensitive one SQLite's BINARY. SQLite's own names stay.
+            const int n = t.SiguienteHasta(i, b);
+            if (n >= b || t[n].tipo != TipoToken::Palabra) break;
+            const QString nombre = mayus(n);
+            if (nombre == QLatin1String(DialectoSqlite::kCollation) || nombre == QLatin1String("BINARY") ||
+                nombre == QLatin1String("NOCASE") || nombre == QLatin1String("RTRIM"))
+                break;
+            out += QLatin1String("COLLATE ");
+            out += nombre.contains(QLatin1String("_CS")) ? QLatin1String("BINARY")
+                                                         : QLatin1String(DialectoSqlite::kCollation);
+            return n + 1;
+        }
         case Kw::If: marcar(QStringLiteral("IF")); break;
         case Kw::SentenciaNoSoportada:
         case Kw::PalabraNoSoportada: marcar(mayus(i)); break;

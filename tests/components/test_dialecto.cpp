@@ -475,6 +475,17 @@ const Caso kCasos[] = {
      "SELECT CODIGO FROM CLIENTES WHERE NOMBRE <> 'LTRIM(x) = ''a''' AND UPPER(NOMBRE) COLLATE VXCI = 'bruno'", "002",
      nullptr, nullptr},
 
+    // Server collation names
+    {"COLLATE of the server", "SELECT c.CODIGO FROM CLIENTES c INNER JOIN CAJAS k ON k.IDCAJAS COLLATE "
+     "Latin1_General_CI_AI = c.CODIGO collate SQL_Latin1_General_CP1_CI_AS WHERE c.CODIGO = '001'",
+     "SELECT c.CODIGO FROM CLIENTES c INNER JOIN CAJAS k ON k.IDCAJAS COLLATE VXCI = c.CODIGO COLLATE VXCI "
+     "WHERE c.CODIGO = '001'",
+     "001", nullptr, nullptr},
+    {"COLLATE case-sensitive and SQLite's own",
+     "SELECT CODIGO FROM CLIENTES WHERE CODIGO COLLATE Latin1_General_CS_AS = 'fc' OR CODIGO COLLATE NOCASE = '002'",
+     "SELECT CODIGO FROM CLIENTES WHERE CODIGO COLLATE BINARY = 'fc' OR CODIGO COLLATE NOCASE = '002'", "002",
+     nullptr, nullptr},
+
     // Text that must not change
     {"comments keep their words", "SELECT CODIGO -- TOP 5 with(nolock) getdate()\nFROM CLIENTES /* dbo.x */ WHERE CODIGO = '001'",
      "SELECT CODIGO -- TOP 5 with(nolock) getdate()\nFROM CLIENTES /* dbo.x */ WHERE CODIGO = '001'", "001", nullptr,
