@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextDocument>
 
 #include "DatosReporte.h"
@@ -173,6 +175,14 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     documento.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
     documento.setHtml(html);
     documento.setMetaInformation(QTextDocument::DocumentTitle, nombre);
+    // Laid out on the template's printable area at the screen's resolution
+    // (print scales that area onto the page): left without a page size,
+    // QTextDocument::print puts its own 2 cm margins inside the page's, and
+    // an 80 mm ticket came out 40 mm wide.
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    const qreal puntosPorMm = (pantalla ? pantalla->logicalDotsPerInchX() : 96.0) / 25.4;
+    documento.setPageSize(plantilla.Pagina().paintRect(QPageLayout::Millimeter).size() * puntosPorMm);
+    documento.setDocumentMargin(0);
     bool ok = false;
     switch (m_destino) {
         case kArchivo: ok = EscribirPdf(documento, plantilla.Pagina(), archivo, nombre, &error); break;

@@ -92,6 +92,22 @@ TEST(ImprimirReporte, PdfIsProducedAndReadsBack) {
     EXPECT_FALSE(texto.contains("CUENTA AJENA"));
 }
 
+// The page is laid out on the paper's printable width: a ticket line that
+// fits in 74 mm must not wrap (without a page size the document printed
+// inside extra 2 cm margins, 34 mm on an 80 mm roll).
+TEST(ImprimirReporte, ANarrowPaperUsesItsWholeWidth) {
+    EntornoReporte e;
+    const QString linea = "EFECTIVO INFORMADO TOTAL DEL DIA 1.234.567,89";
+    e.plantilla("ANCHO80", "{{! reporte\npapel: 80x200\nmargen: 3\n}}<p style=\"font-size: 7pt\">" + linea + "</p>");
+    const QString archivo = e.archivo("ancho.pdf");
+    exportar(e.reporte, archivo, clsReporte::kFormatoPDF);
+    ASSERT_TRUE(e.reporte.ImprimirReporte("ANCHO80", {""}, {}, {})) << e.reporte.UltimoError().toStdString();
+    const QString texto = EntornoReporte::textoPdf(archivo);
+    bool enUnaLinea = false;
+    for (const QString& l : texto.split('\n')) enUnaLinea = enUnaLinea || l.simplified() == linea;
+    EXPECT_TRUE(enUnaLinea) << texto.toStdString();
+}
+
 TEST(ImprimirReporte, NoRowsStillGivesTheFormulas) {
     EntornoReporte e;
     const QString archivo = e.archivo("vacio.pdf");

@@ -1,0 +1,278 @@
+#include "ImprimeCierre.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+
+#include "CierreAperturaCaja.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "clsConexionBD.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+#include "clsReporte.h"
+
+namespace CierreAperturaCaja {
+
+namespace {
+
+std::function<QDateTime()>& relojTicket() {
+    static std::function<QDateTime()> reloj;
+    return reloj;
+}
+
+QDateTime fechaServidor() { return relojTicket() ? relojTicket()() : ObtieneFechaServidor(); }
+
+QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
+
+// The operating date as the connection's date literal; a text that is no
+// date stays a quoted literal (and then matches nothing).
+QString literalFecha(const clsConexionBD& cn, const QString& fecha) {
+    if (const auto f = clsFunciones::TextoAFecha(fecha)) return cn.FormatoSQL(f->date());
+    return cn.FormatoSQL(fecha.trimmed());
+}
+
+// A value read from the database as the ticket prints it: numbers in their
+// es_AR regional text ("1234,5", no thousands grouping, up to fifteen
+// significant digits), anything else as its text; a null is the empty text.
+QString textoRegional(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return {};
+    if (valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float) return clsFunciones::NoNulo(valor);
+    double d = valor.toDouble();
+    if (!std::isfinite(d)) return clsFunciones::NoNulo(valor);
+    // Sums of binary fractions (0.1 + 0.2) show as the amount they stand for.
+    d = QString::number(d, 'g', 15).toDouble();
+    QString s = QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+struct FilaXO {
+    const char* etiqueta;
+    const char* columna;
+};
+constexpr FilaXO kResumenFinal[] = {
+    {"EFECTIVO INFORMADO", "TotalEfectivoInformado"},
+    {"EFECTIVO INICIAL", "CambioInicial"},
+    {"EFECTIVO COBRADO", "TotalEfectivo"},
+    {"OTROS INGRESOS", "TotalOtrosIngresos"},
+    {"EGRESOS", "TotalGastos"},
+    {"SALDO FINAL", "DifCaja"},
+};
+
+const QString kSqlSaldos = QStringLiteral(
+    "SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo , count(CUENTA) as cantidad, MONEDA,COTIZACION FROM "
+    "VT_CONSOLIDADO_CAJA WHERE fecha = '##FECHA##' ##CAJA## group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION "
+    "order by Cuenta");
+
+const QString kSqlVentas = QStringLiteral(
+    "SELECT NOMBRE as N,Importe_Venta_Total as I,Total_IVA as T,Cantidad_Cptes as C FROM ("
+    " SELECT '01 ACUMULADO VENTAS' AS NOMBRE, SUM(LIVA_TOTAL) AS Importe_Venta_Total,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
+    "+LIVA_IMPIVA3+LIVA_IMPIVA4) AS Total_IVA, count(tc) as Cantidad_Cptes"
+    " FROM libroivaventas WHERE FECHA='##FECHA##' AND TC<>'NC' ##CAJA##"
+    " Union"
+    " SELECT '02 ACUM NOTA DE CREDITO',  SUM(LIVA_TOTAL) ,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4), "
+    "count(tc)"
+    " FROM libroivaventas WHERE FECHA='##FECHA##' AND TC='NC' ##CAJA##"
+    " Union"
+    " SELECT '03 ACUM PROFORMAS',SUM(IMPORTE) , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4) , count(tc)"
+    " FROM MV_ASIENTOS WHERE (TC='FP') AND SECUENCIA = 1 AND FECHA='##FECHA##' ##CAJA##"
+    " Union"
+    " SELECT '04 ACUM NC PROFORMA',SUM(IMPORTE)*-1 , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4)*-1 , "
+    "count(tc)"
+    " FROM MV_ASIENTOS WHERE (TC='NCFP') AND SECUENCIA = 1  AND FECHA='##FECHA##' ##CAJA##"
+    " ) AS A ORDER BY NOMBRE");
+
+// The staging of one ticket: its connection, key, box and date, and how the
+// user is told when it cannot go on.
+class Ticket {
+public:
+    Ticket(clsConexionBD& cn, bool z) : m_cn(cn), m_z(z) {}
+
+    QString clave;
+    QString caja;
+    QString fecha;
+
+    // The query with its placeholders filled: the date as the engine's date
+    // literal and the box filter.
+    QString consulta(QString sql) const {
+        sql.replace(QStringLiteral("'##FECHA##'"), literalFecha(m_cn, fecha));
+        sql.replace(QStringLiteral("##CAJA##"), QStringLiteral(" AND IDCAJAS=") + texto(m_cn, caja) + QStringLiteral(" "));
+        return sql;
+    }
+
+    bool abrir(const QString& sql, clsRecordset& rs) {
+        if (m_cn.AbrirRecordset(sql, rs)) return true;
+        avisar();
+        return false;
+    }
+
+    // One section's statements, run together (all or nothing).
+    bool ejecutar(const QStringList& sentencias) {
+        QString lote;
+        for (const QString& s : sentencias) lote += QStringLiteral("\r\n") + s;
+        if (lote.trimmed().isEmpty()) return true;
+        if (m_cn.EjecutarSQL(lote)) return true;
+        avisar();
+        return false;
+    }
+
+    // "INSERT INTO AUX_MV_CPTE (columns)  VALUES (values)" with the row's
+    // fixed columns and the given texts as quoted literals.
+    QString fila(const QString& columnas, const QString& tipo, const QStringList& valores,
+                 const QString& seccion = {}, bool conSeccion = false) const {
+        QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE (") + (conSeccion ? QStringLiteral("SECCION,") : QString()) +
+                      QStringLiteral("TIPO,USUARIO,IDCOMPROBANTE,IDCOMPLEMENTO,TC,") + columnas +
+                      QStringLiteral(")  VALUES (");
+        if (conSeccion) sql += texto(m_cn, seccion) + QLatin1Char(',');
+        sql += texto(m_cn, tipo) + QLatin1Char(',') + texto(m_cn, clave) + QStringLiteral(",'CZ',0,'CZ'");
+        for (const QString& v : valores) sql += QLatin1Char(',') + texto(m_cn, v);
+        return sql + QLatin1Char(')');
+    }
+
+private:
+    void avisar() {
+        const QString causa = m_cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
+                                                        : m_cn.Errores().first().descripcion.trimmed();
+        Dialogos().MsgBox(QStringLiteral("No se pudo preparar el ticket del %1: %2")
+                              .arg(m_z ? QStringLiteral("Cierre Z") : QStringLiteral("Cierre X"), causa),
+                          vb::vbOKOnly | vb::vbCritical, QStringLiteral("Aviso al Operador"));
+    }
+
+    clsConexionBD& m_cn;
+    bool m_z;
+};
+
+}  // namespace
+
+void Pruebas::EstablecerFechaServidorTicket(std::function<QDateTime()> reloj) { relojTicket() = std::move(reloj); }
+
+void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) {
+    clsConexionBD& cn = gConexion();
+    const EstadoEjecucion& e = Estado();
+    Ticket t(cn, Z);
+
+    // The user's blind-closing flag. Without it known the balances could be
+    // shown to whom they are hidden, so an unreadable users table stops here.
+    bool ciego = false;
+    {
+        clsRecordset rs;
+        if (!t.abrir(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + texto(cn, e.gUsuario) +
+                         QStringLiteral(" "),
+                     rs))
+            return;
+        if (!rs.Eof()) ciego = TextoABooleano(clsFunciones::NoNulo(rs.Campo(QStringLiteral("cierreciego"))), false);
+    }
+
+    // The ticket is always for the run-time box.
+    caja = e.gCaja;
+    QString fechaOperativa = fecha;
+
+    qint32 idCierre = 0;
+    VerificaApertura(caja, fechaOperativa, idCierre);
+
+    if (ciego) {
+        if (ObtieneIdCierre(caja, fechaOperativa) == 0) VerificaApertura(caja, fechaOperativa, idCierre);
+        CerrarCaja(caja, fechaOperativa, idCierre);  // leaves `caja` at four characters
+        if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + texto(cn, e.gUsuario) +
+                            QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(fechaServidor()) +
+                            QStringLiteral(" WHERE FECHA=") + literalFecha(cn, fechaOperativa)) &&
+            !cn.Errores().isEmpty())
+            Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
+    }
+
+    if (fechaOperativa.trimmed().isEmpty()) fechaOperativa = fechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
+    t.caja = caja;
+    t.fecha = fechaOperativa;
+    t.clave = (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed();
+
+    // A failed delete would mix an earlier ticket's rows into this one.
+    if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + texto(cn, t.clave)})) return;
+
+    const QString columnasMP = QStringLiteral("COLUMNA2,COLUMNA3,COLUMNA5");
+    QStringList saldos;
+    if (ciego) {
+        saldos << t.fila(columnasMP, QStringLiteral("MP"),
+                         {QStringLiteral("No autorizado"), QStringLiteral("0"), QStringLiteral("0")});
+    } else {
+        clsRecordset rs;
+        if (!t.abrir(t.consulta(kSqlSaldos), rs)) return;
+        for (; !rs.Eof(); rs.MoveNext())
+            saldos << t.fila(columnasMP, QStringLiteral("MP"),
+                             {textoRegional(rs.Campo(QStringLiteral("Descripcion"))),
+                              textoRegional(rs.Campo(QStringLiteral("Saldo"))),
+                              textoRegional(rs.Campo(QStringLiteral("Cantidad")))});
+    }
+    if (!t.ejecutar(saldos)) return;
+
+    QStringList billetes;
+    {
+        clsRecordset rs;
+        if (!t.abrir(QStringLiteral("SELECT CuentaMoneda,denominacion, cantidad, valor FROM V_MV_CierreCaja00  WHERE  "
+                                    "idcierre = ") +
+                         QString::number(idCierre) + QStringLiteral(" order by cuentamoneda,id"),
+                     rs))
+            return;
+        for (; !rs.Eof(); rs.MoveNext())
+            billetes << t.fila(QStringLiteral("COLUMNA2,COLUMNA6,COLUMNA7"), QStringLiteral("XN"),
+                               {textoRegional(rs.Campo(QStringLiteral("Denominacion"))),
+                                textoRegional(rs.Campo(QStringLiteral("Cantidad"))),
+                                textoRegional(rs.Campo(QStringLiteral("valor")))},
+                               textoRegional(rs.Campo(QStringLiteral("CuentaMoneda"))).trimmed(), true);
+    }
+    if (!t.ejecutar(billetes)) return;
+
+    QStringList resumen;
+    {
+        clsRecordset rs;
+        if (!t.abrir(QStringLiteral("SELECT * FROM V_MV_CierreCaja  WHERE  idcierre = ") + QString::number(idCierre) +
+                         QStringLiteral("  "),
+                     rs))
+            return;
+        if (!rs.Eof())
+            for (const FilaXO& f : kResumenFinal)
+                resumen << t.fila(QStringLiteral("COLUMNA2,COLUMNA6"), QStringLiteral("XO"),
+                                  {QString::fromLatin1(f.etiqueta), textoRegional(rs.Campo(QString::fromLatin1(f.columna)))},
+                                  QStringLiteral("RESUMEN FINAL"), true);
+    }
+    if (!t.ejecutar(resumen)) return;
+
+    QStringList ventas;
+    {
+        clsRecordset rs;
+        if (!t.abrir(t.consulta(kSqlVentas), rs)) return;
+        for (; !rs.Eof(); rs.MoveNext())
+            ventas << t.fila(QStringLiteral("COLUMNA2,COLUMNA3,COLUMNA4,COLUMNA5"), QStringLiteral("VT"),
+                             {textoRegional(rs.Campo(QStringLiteral("N"))), textoRegional(rs.Campo(QStringLiteral("I"))),
+                              textoRegional(rs.Campo(QStringLiteral("T"))), textoRegional(rs.Campo(QStringLiteral("C")))});
+    }
+    if (ventas.isEmpty()) return;
+    if (!t.ejecutar(ventas)) return;
+
+    // The key as a formula text: a quote inside it is doubled, as the
+    // formula language writes one.
+    QString claveFormula = t.clave;
+    claveFormula.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString seleccion =
+        QStringLiteral("{AUX_MV_CPTE.TC} = 'CZ' AND {AUX_MV_CPTE.USUARIO}='") + claveFormula + QLatin1Char('\'');
+
+    clsReporte& reporte = gReporte();
+    reporte.setDestinoReporte(enPantalla ? reporte.DestinoPantalla() : reporte.DestinoImpresora());
+    reporte.setParametroImpresion(false);
+    const QString descripcionCaja = clsFunciones::NoNulo(
+        cn.BuscarCampo(QStringLiteral("V_TA_Cajas"), t.caja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8));
+    const QString empresa = Cfg(QStringLiteral("NOMBRE"), nullptr, QStringLiteral("DATOS")).trimmed();
+
+    reporte.ImprimirReporte(Z ? QStringLiteral("CZ80MM") : QStringLiteral("CX80MM"), QStringList{QString()}, seleccion,
+                            e.gCadenaODBC, QString(), QStringLiteral("FECHA = '") + t.fecha + QLatin1Char('\''),
+                            QStringLiteral("CAJA = '") + t.caja + QLatin1Char(' ') + descripcionCaja + QLatin1Char('\''),
+                            QStringLiteral("NOMBREEMPRESA= '") + empresa + QLatin1Char('\''),
+                            QStringLiteral("ENCABEZADO = 'CIERRE NRO: ") + QString::number(idCierre) + QLatin1Char('\''),
+                            QString(), QString(), QString());
+    reporte.FinalizarImpresion(10);
+}
+
+}  // namespace CierreAperturaCaja

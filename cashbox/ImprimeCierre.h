@@ -1,0 +1,34 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace CierreAperturaCaja {
+
+// The shift-closing ("Cierre X", Z false: report CX80MM) or Z-closing
+// ("Cierre Z", Z true: report CZ80MM) ticket of the run-time cash box gCaja
+// on the operating date "dd/mm/yyyy": the argument `caja` is replaced by
+// gCaja on entry. Both tickets stage the same rows in AUX_MV_CPTE (TC 'CZ')
+// under the station key NombrePC|UsuarioEstacion (trimmed, case kept), in
+// four sections: balances by account (MP), counted notes (XN), the final
+// summary of the closing record (XO) and the sales totals (VT); then they
+// are printed on screen (enPantalla) or on the printer.
+//
+// A user who closes blind (TA_USUARIOS.cierreciego) sees "No autorizado"
+// instead of the balances, and the ticket also closes the box with its
+// totals and marks the operating date closed for every box.
+//
+// A blank date keeps the closing record's steps on the blank text and
+// stages with the server's date. Every value reaches SQL as a literal of the
+// connection (texts with their apostrophes doubled, dates as the engine's
+// date literal). When the ticket cannot be prepared (a query or a staging
+// write fails) the user is told why and nothing is printed.
+void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla);
+
+namespace Pruebas {
+// The server's clock as the ticket reads it (the day record's stamp and the
+// date of a blank operating date); an empty function restores the server's.
+void EstablecerFechaServidorTicket(std::function<QDateTime()> reloj);
+}  // namespace Pruebas
+
+}  // namespace CierreAperturaCaja
