@@ -7,6 +7,8 @@
 #include "ModInicio.h"
 
 int main(int argc, char** argv) {
+    // The report's browser shares its drawing context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cierrecaja"));
     QApplication::setOrganizationName(QStringLiteral("cierrecaja"));

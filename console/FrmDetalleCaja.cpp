@@ -1,22 +1,47 @@
 #include "FrmDetalleCaja.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "BarraEstadoEjecucion.h"
+#include "BusquedaCodigo.h"
+#include "CierreAperturaCaja.h"
+#include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
+#include "FinPrograma.h"
+#include "FrmBilletes.h"
+#include "FrmFondoFijo.h"
+#include "MarcoProgreso.h"
 #include "ModConfiguracion.h"
+#include "PaginaInforme.h"
 #include "Twips.h"
 #include "clsFunciones.h"
+#include "clsRecordset.h"
 
 namespace {
+
+const QString kCampoFecha = QStringLiteral("FHOPERATIVA");
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+constexpr int kAltoSuperior = 1560;  // twips above the browser: date, box and two rows of commands
 
 class ConsolaDetalleCaja : public IConsolaCierre {
 public:
     void MostrarModal() override {
         auto ventana = std::make_unique<FrmDetalleCaja>();
         ventana->Cargar();
+        ventana->setWindowState(ventana->windowState() | Qt::WindowMaximized);
         ventana->exec();
         m_verTodasCajas = ventana->VerTodasCajas;
     }
@@ -26,39 +51,449 @@ private:
     bool m_verTodasCajas = false;
 };
 
+bool esFecha(const QString& texto) { return clsFunciones::TextoAFecha(texto).has_value(); }
+
+// A date text as the main connection's date literal; a text that is no date
+// becomes a quoted text, which matches no row.
+QString literalFecha(const clsConexionBD& cn, const QString& fecha) {
+    if (const auto f = clsFunciones::TextoAFecha(fecha)) return cn.FormatoSQL(f->date());
+    return cn.FormatoSQL(fecha.trimmed());
+}
+
+// How the database compares codes: trailing blanks and letter case do not
+// count.
+QString claveCodigo(const QString& codigo) {
+    QString c = codigo;
+    while (c.endsWith(QLatin1Char(' '))) c.chop(1);
+    return c.toUpper();
+}
+
+// An entry of the box list is matched on its first four characters only.
+QString codigoDeEntrada(const QString& entrada) { return entrada.left(4).trimmed(); }
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect rect) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setGeometry(rect);
+    b->setAutoDefault(false);
+    return b;
+}
+
 }  // namespace
 
-FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
-    : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("FrmDetalleCaja"));
-    setWindowTitle(QStringLiteral("Detalle y Cierre de Caja"));
-    setModal(true);
-    resize(twips::Tamano(12000, 7200));
+// ---- The page of the browser -----------------------------------------------------
 
-    LblBase = new QLabel(this);
-    LblBase->setObjectName(QStringLiteral("LblBase"));
-    LblBase->setGeometry(twips::Rect(240, 240, 11520, 315));
+PaginaConsola::PaginaConsola(QObject* padre) : QWebEnginePage(padre) {
+    // The report pages need no script.
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+}
+
+bool PaginaConsola::acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) {
+    Q_UNUSED(esMarcoPrincipal);
+    if (tipo == NavigationTypeLinkClicked) {
+        // Handled once the browser is done with the click: what a link opens
+        // may be a modal window.
+        QMetaObject::invokeMethod(this, [this, url] { emit EnlacePulsado(url); }, Qt::QueuedConnection);
+        return false;
+    }
+    return true;
+}
+
+// ---- The window ------------------------------------------------------------------
+
+FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
+    : QDialog(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    setObjectName(QStringLiteral("FrmDetalleCaja"));
+    setWindowTitle(QStringLiteral("Detalle"));
+    setModal(true);
+    resize(twips::Tamano(15360, 9600));
+    construirControles();
+    m_informe = std::make_unique<InformeCaja>(*FrmCartel, m_seleccion);
+    m_informe->AlLeerEstado = [this](const QString& estado, bool cerrada) { mostrarEstado(estado, cerrada); };
+    conectarComandos();
+    ubicarControles();
+}
+
+FrmDetalleCaja::~FrmDetalleCaja() = default;
+
+void FrmDetalleCaja::construirControles() {
+    Label2 = new QLabel(QStringLiteral("  FECHA OPERATIVA:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twips::Rect(120, 150, 1800, 315));
+    Label1 = new QLabel(QStringLiteral("  CAJA:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips::Rect(3420, 150, 840, 315));
+    for (QLabel* l : {Label1, Label2}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+
+    m_txtFecha = new QLineEdit(this);
+    m_txtFecha->setObjectName(QStringLiteral("TxtFields"));
+    m_txtFecha->setProperty("Index", 0);
+    m_txtFecha->setProperty("DataField", kCampoFecha);
+    m_txtFecha->setProperty("Tag", QStringLiteral("fecha"));
+    m_txtFecha->setMaxLength(10);
+    m_txtFecha->setGeometry(twips::Rect(1980, 120, 1320, 345));
+    m_txtFecha->installEventFilter(this);
+
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    BusquedaCodigo1->setGeometry(twips::Rect(1980, 480, 3000, 2400));
+    BusquedaCodigo1->installEventFilter(this);
+
+    CmbUsuarios = new QComboBox(this);
+    CmbUsuarios->setObjectName(QStringLiteral("CmbUsuarios"));
+    CmbUsuarios->setGeometry(twips::Rect(4320, 120, 3900, 345));
+
+    ChkTodas = new QCheckBox(QStringLiteral("Todas las Cajas"), this);
+    ChkTodas->setObjectName(QStringLiteral("ChkTodas"));
+    ChkTodas->setGeometry(twips::Rect(8340, 150, 1800, 315));
+
+    CmdAceptar = boton(this, "CmdAceptar", QStringLiteral("Aceptar  >>>"), twips::Rect(10260, 90, 1560, 405));
+
+    LblEstado = new QLabel(QStringLiteral("Estado: Abierta"), this);
+    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado->setGeometry(twips::Rect(11940, 120, 2400, 345));
+    LblEstado->setAlignment(Qt::AlignCenter);
+    LblEstado->setAutoFillBackground(true);
+
+    // Two rows of commands.
+    const int ancho = 1380, alto = 405, paso = 1440;
+    int x = 120;
+    auto siguiente = [&](int fila) {
+        const QRect r = twips::Rect(x, fila == 0 ? 600 : 1060, ancho, alto);
+        x += paso;
+        return r;
+    };
+    CmdBilletes = boton(this, "CmdBilletes", QStringLiteral("Conteo Billetes"), siguiente(0));
+    CmdControlTarjeta = boton(this, "CmdControlTarjeta", QStringLiteral("Control Tarjetas"), siguiente(0));
+    CmdGastos = boton(this, "CmdGastos", QStringLiteral("Ajuste de Caja"), siguiente(0));
+    CmdAbrir = boton(this, "CmdAbrir", QStringLiteral("Abrir caja cerrada"), siguiente(0));
+    CmdFF = boton(this, "CmdFF", QStringLiteral("Fondo Fijo"), siguiente(0));
+    cmdCierre = boton(this, "cmdCierre", QStringLiteral("Cierre Diario"), siguiente(0));
+    CmdTurno = boton(this, "CmdTurno", QStringLiteral("Cierre X "), siguiente(0));
+    CmdUtlFiscal = boton(this, "CmdUtlFiscal", QStringLiteral("Cierre Z"), siguiente(0));
+    x = 120;
+    CmtTrans = boton(this, "CmtTrans", QStringLiteral("Transferencias"), siguiente(1));
+    cmdImprimirDetalleRecibos =
+        boton(this, "cmdImprimirDetalleRecibos", QStringLiteral("Imprimir recibido"), siguiente(1));
+    cmdSeleccionarCptesARendir =
+        boton(this, "cmdSeleccionarCptesARendir", QStringLiteral("Seleccionar comprobantes"), siguiente(1));
+    CmdImprimir = boton(this, "CmdImprimir", QStringLiteral("&Imprimir"), siguiente(1));
+    CmdMail = boton(this, "CmdMail", QStringLiteral("Mensaje"), siguiente(1));
+    cmdSincronizar = boton(this, "cmdSincronizar", QStringLiteral("Enviar Información"), siguiente(1));
+    Command9 = boton(this, "Command9", QString::fromLatin1(kCaptionMostrarDetalle), siguiente(1));
+    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("Salir"), siguiente(1));
+    CmdCancelar->setToolTip(QStringLiteral("Cancelar"));
+    EstablecerBotonCancelar(CmdCancelar);
+
+    // The hand-over selection: the previous closings beside the browser.
+    Label8 = new QLabel(QStringLiteral("Cierres anteriores"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setGeometry(twips::Rect(0, kAltoSuperior, 2400, 285));
+    lstRendiciones = new QListWidget(this);
+    lstRendiciones->setObjectName(QStringLiteral("lstRendiciones"));
+    lstRendiciones->setGeometry(twips::Rect(0, kAltoSuperior + 300, 2400, 3000));
+    frmComprobantesAfectados = new QGroupBox(QStringLiteral("Comprobantes incluidos"), this);
+    frmComprobantesAfectados->setObjectName(QStringLiteral("frmComprobantesAfectados"));
+    frmComprobantesAfectados->hide();
+
+    // The display options panel (its options come with their own work).
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->hide();
+    Command1 = boton(Frame1, "Command1", QStringLiteral(".."), twips::Rect(120, 240, 450, 315));
+    Command1->hide();
+
+    // No code shows the range frame.
+    frameRangoFechas = new QGroupBox(QStringLiteral("Rango de fecha de cierre"), this);
+    frameRangoFechas->setObjectName(QStringLiteral("frameRangoFechas"));
+    auto* rango = new QLabel(QStringLiteral("Se tomará la fecha hasta como fecha de cierre"), frameRangoFechas);
+    rango->setGeometry(twips::Rect(120, 300, 4200, 285));
+    auto* fhOcx1 = new QWidget(frameRangoFechas);
+    fhOcx1->setObjectName(QStringLiteral("FhOcx1"));
+    frameRangoFechas->hide();
+
+    auto* pagina = new PaginaConsola(this);
+    WbExplorer = new QWebEngineView(this);
+    WbExplorer->setObjectName(QStringLiteral("WbExplorer"));
+    WbExplorer->setPage(pagina);
+    connect(pagina, &PaginaConsola::EnlacePulsado, this, &FrmDetalleCaja::ManejarEnlace);
+
+    FrmCartel = new MarcoProgreso(this);
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusBar->setSizeGripEnabled(false);
-    sbStatusBar->setGeometry(twips::Rect(0, 6765, 12000, 435));
     CrearPanelesBarraEstado(sbStatusBar);
+}
+
+void FrmDetalleCaja::conectarComandos() {
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(ChkTodas, &QCheckBox::clicked, this, [this] { ChkTodas_Click(); });
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] { codigoSeleccionado(); });
+    connect(CmdBilletes, &QPushButton::clicked, this, [this] { cmdBilletesClick(); });
+    connect(CmdFF, &QPushButton::clicked, this, [this] { cmdFFClick(); });
+    connect(CmdAbrir, &QPushButton::clicked, this, [this] { cmdAbrirClick(); });
+    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdCierre, CmdTurno, CmdUtlFiscal, CmtTrans,
+                           cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail, cmdSincronizar,
+                           Command9})
+        connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
+}
+
+void FrmDetalleCaja::noDisponible() {
+    Dialogos().MsgBox(QString::fromUtf8(kNoDisponible), vb::vbInformation, QStringLiteral("Atención"));
+}
+
+FrmBilletes& FrmDetalleCaja::billetes() {
+    if (!m_billetes) m_billetes = std::make_unique<FrmBilletes>(this);
+    return *m_billetes;
+}
+
+bool FrmDetalleCaja::ProcesoCancelado() const { return FrmCartel->Cancelado(); }
+
+// ---- Load ------------------------------------------------------------------------
+
+bool FrmDetalleCaja::leerClaveSi(const QString& prefijo, bool recortar) const {
+    QString valor = Cfg(prefijo + Estado().gUsuario.trimmed(), nullptr, kGrupoDatos);
+    if (recortar) valor = valor.trimmed();
+    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
 void FrmDetalleCaja::Cargar() {
     m_cargado = true;
-    clsFunciones::RestaurarEstadoFormulario(this, QString());
-    leerVerTodasCajas();
-    LblBase->setText(QStringLiteral("Base de datos: ") + gConexion().BaseConexion);
-    AsignaIconoFormulario(this);
-    CargarBarraEstado(sbStatusBar, QString());
     AplicarEstiloLiviano(this, true, -1);
+    CargarBarraEstado(sbStatusBar, QString());
+    BusquedaCodigo1->hide();
+    clsFunciones::RestaurarEstadoFormulario(this, QString());
+    AsignaIconoFormulario(this);
+
+    CrearTemp();
+
+    const QDate dia = FrmBilletes::UltimaFecha();
+    m_fhOperativa = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
+    m_txtFecha->setText(m_fhOperativa);
+
+    CierreCajaRango = Cfg(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), nullptr, kGrupoDatos)
+                          .trimmed()
+                          .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+
+    CargarUsuarios();
+
+    m_todasCajas = ChkTodas->isChecked();
+    CmbUsuarios->setEnabled(!m_todasCajas);
+    VerTodasCajas = leerClaveSi(QStringLiteral("VERTODASCAJAS_"), true);
+
+    // Without a statistics database there is nothing to send to, and no
+    // reason to raise an error dialog over its missing key at every load.
+    const QString sincro = gConexionEstadisticas().EstaConectado()
+                               ? CfgCV(QStringLiteral("UTILIZA_SINCRO_AUTO_") + gConexion().BaseConexion)
+                               : QString();
+    cmdSincronizar->setVisible(sincro.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
+
+    // The display options stay as they are (the report's defaults) until the
+    // options panel reads the user's keys.
+
+    if (!CierreCajaRango) {
+        cmdSeleccionarCptesARendir->hide();
+        lstRendiciones->hide();
+        Label8->hide();
+    }
+    ubicarControles();
+
+    CmdAceptar_Click();
 }
 
-void FrmDetalleCaja::leerVerTodasCajas() {
-    const QString valor = Cfg(QStringLiteral("VERTODASCAJAS_") + Estado().gUsuario.trimmed(), nullptr, kGrupoDatos);
-    VerTodasCajas = valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+void FrmDetalleCaja::CargarUsuarios() {
+    clsConexionBD& cn = gConexion();
+    ChkTodas->hide();
+    billetes().Inicializa();
+    CmbUsuarios->clear();
+
+    if (!CierreCajaRango && m_txtFecha->text().compare(m_fhOperativa, Qt::CaseInsensitive) != 0)
+        m_fhOperativa = m_txtFecha->text();
+
+    const QString usuario = Estado().gUsuario.trimmed();
+    const bool mozo = leerClaveSi(QStringLiteral("ESMOZO_"), true);
+    VerTodasCajas = leerClaveSi(QStringLiteral("VERTODASCAJAS_"), true);
+
+    auto campoUsuario = [&](const char* campo) {
+        return clsFunciones::CompletarCodigo(
+            clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("TA_USUARIOS"), usuario, QLatin1String(campo),
+                                                QStringLiteral("Nombre"), 8)),
+            4);
+    };
+
+    QString filtro;
+    if (mozo) {
+        filtro = QStringLiteral(" AND (IDCAJAS =") + cn.FormatoSQL(campoUsuario("IdCaja")) + QStringLiteral(") ");
+        CmtTrans->hide();
+    } else if (VerTodasCajas) {
+        filtro = QStringLiteral(" AND (IDCAJAS <> '' AND NOT IDCAJAS IS NULL) ");
+        CmtTrans->show();
+    } else {
+        filtro = QStringLiteral(" AND (IDCAJAS <> '' AND NOT IDCAJAS IS NULL) AND UNEGOCIO=") +
+                 cn.FormatoSQL(campoUsuario("Unegocio")) + QStringLiteral(" ");
+        CmtTrans->show();
+    }
+
+    // The descriptions of every box, read once instead of once per entry.
+    struct Caja {
+        QString codigo, descripcion;
+    };
+    QList<Caja> cajas;
+    QHash<QString, QString> descripciones;
+    {
+        clsRecordset rs;
+        if (cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM V_Ta_Cajas order by IDCAJAS"), rs)) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const Caja c{clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1))};
+                cajas << c;
+                if (!descripciones.contains(claveCodigo(c.codigo))) descripciones.insert(claveCodigo(c.codigo), c.descripcion);
+            }
+        }
+    }
+
+    {
+        clsRecordset rs;
+        if (cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS FROM MV_ASIENTOS WHERE FECHA=") +
+                                  literalFecha(cn, m_fhOperativa) + QStringLiteral(" ") + filtro +
+                                  QStringLiteral(" Group By IDCAJAS"),
+                              rs)) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString codigo = clsFunciones::NoNulo(rs.Campo(0));
+                CmbUsuarios->addItem(codigo.trimmed() + QStringLiteral("    ") +
+                                     descripciones.value(claveCodigo(codigo)));
+            }
+        }
+    }
+
+    auto listada = [this](const QString& codigo) {
+        for (int i = 0; i < CmbUsuarios->count(); ++i)
+            if (codigoDeEntrada(CmbUsuarios->itemText(i)).compare(codigo.trimmed(), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+
+    if (VerTodasCajas) {
+        ChkTodas->show();
+        for (const Caja& c : cajas)
+            if (!listada(c.codigo))
+                CmbUsuarios->addItem(c.codigo.trimmed() + QStringLiteral("   ") + c.descripcion.trimmed());
+    } else if (mozo) {
+        Estado().gCaja = campoUsuario("IdCaja");
+        const QString propia = claveCodigo(Estado().gCaja);
+        for (const Caja& c : cajas)
+            if (claveCodigo(c.codigo) == propia) {
+                if (!listada(c.codigo))
+                    CmbUsuarios->addItem(c.codigo.trimmed() + QStringLiteral("   ") + c.descripcion.trimmed());
+                break;
+            }
+    }
+
+    if (CmbUsuarios->count() > 0) CmbUsuarios->setCurrentIndex(0);
+    const QString caja = Estado().gCaja.trimmed();
+    if (!caja.isEmpty())
+        for (int i = 0; i < CmbUsuarios->count(); ++i)
+            if (codigoDeEntrada(CmbUsuarios->itemText(i)).compare(caja, Qt::CaseInsensitive) == 0) {
+                CmbUsuarios->setCurrentIndex(i);
+                break;
+            }
+}
+
+QString FrmDetalleCaja::CajaSeleccionada() const {
+    return clsFunciones::CompletarCodigo(CmbUsuarios->currentText().left(4).trimmed(), 4);
+}
+
+// ---- The operating-date box --------------------------------------------------------
+
+void FrmDetalleCaja::CampoValida(QLineEdit* texto) {
+    m_campoInvalido = false;
+    if (!texto) return;
+    if (texto->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) != 0) return;
+    if (esFecha(texto->text())) return;
+    m_campoInvalido = true;
+    Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
+                      QStringLiteral("Aviso al operador..."));
+}
+
+void FrmDetalleCaja::txtFechaGotFocus() {
+    m_campoActual = m_txtFecha->property("Index").toInt();
+    // After the box's own focus handling, which sets a selection of its own.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QString texto = m_txtFecha->text();
+            int inicio = 0;
+            while (inicio < texto.size() && texto.at(inicio).isSpace()) ++inicio;
+            m_txtFecha->setCursorPosition(0);
+            m_txtFecha->setSelection(inicio, int(texto.trimmed().size()));
+        },
+        Qt::QueuedConnection);
+}
+
+void FrmDetalleCaja::txtFechaKeyDown(QKeyEvent* evento) {
+    BusquedaCodigo1->CodigoAnt = m_txtFecha->text();
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        CampoValida(m_txtFecha);
+        if (!m_campoInvalido) focusNextChild();
+    }
+}
+
+void FrmDetalleCaja::txtFechaKeyUp(QKeyEvent* evento) {
+    BusquedaCodigo1->gConnString = gConexion().CadenaConexion();
+    BusquedaCodigo1->Buscar = m_txtFecha->text();
+    ActivaBusquedaCodigo(BusquedaCodigo1, m_txtFecha, evento->key(), QStringLiteral("0"));
+}
+
+void FrmDetalleCaja::txtFechaLostFocus() {
+    QPalette p = m_txtFecha->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    m_txtFecha->setPalette(p);
+    if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0) CargarUsuarios();
+}
+
+void FrmDetalleCaja::codigoSeleccionado() {
+    if (m_campoActual == 0) {
+        m_txtFecha->setText(BusquedaCodigo1->codigo.trimmed());
+        m_txtFecha->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        txtFechaKeyDown(&enter);
+    }
+    BusquedaCodigo1->hide();
+}
+
+bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == m_txtFecha) {
+        switch (evento->type()) {
+        case QEvent::FocusIn: txtFechaGotFocus(); break;
+        case QEvent::FocusOut: txtFechaLostFocus(); break;
+        case QEvent::KeyPress: txtFechaKeyDown(static_cast<QKeyEvent*>(evento)); break;
+        case QEvent::KeyRelease: txtFechaKeyUp(static_cast<QKeyEvent*>(evento)); break;
+        default: break;
+        }
+    } else if (objeto == BusquedaCodigo1 && evento->type() == QEvent::FocusOut) {
+        BusquedaCodigo1->hide();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ---- Commands of the window ----------------------------------------------------------
+
+void FrmDetalleCaja::ChkTodas_Click() {
+    m_todasCajas = ChkTodas->checkState() == Qt::Checked;
+    CmbUsuarios->setEnabled(!m_todasCajas);
+}
+
+void FrmDetalleCaja::CmdCancelar_Click() {
+    // Read as stored: a value with blanks around it does not count here.
+    VerTodasCajas = leerClaveSi(QStringLiteral("VERTODASCAJAS_"), false);
+    clsFunciones::GuardarEstadoFormulario(this, QString());
+    hide();
+    TerminarPrograma(0);
 }
 
 void FrmDetalleCaja::done(int resultado) {
@@ -66,9 +501,205 @@ void FrmDetalleCaja::done(int resultado) {
     QDialog::done(resultado);
 }
 
+void FrmDetalleCaja::keyPressEvent(QKeyEvent* evento) {
+    // Esc presses the window's cancel button, "Salir", as it always did;
+    // the close box only unloads.
+    if (evento->key() == Qt::Key_Escape) {
+        CmdCancelar->click();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
 void FrmDetalleCaja::showEvent(QShowEvent* evento) {
     if (!m_cargado) Cargar();
     QDialog::showEvent(evento);
+}
+
+void FrmDetalleCaja::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    ubicarControles();
+}
+
+void FrmDetalleCaja::ubicarControles() {
+    const int ancho = twips::DesdePixeles(width());
+    const int alto = twips::DesdePixeles(height());
+    const int altoBarra = twips::DesdePixeles(sbStatusBar->sizeHint().height());
+    sbStatusBar->setGeometry(0, height() - sbStatusBar->sizeHint().height(), width(), sbStatusBar->sizeHint().height());
+
+    const int altoExplorador = qMax(300, alto - 1800 - altoBarra);
+    // The browser starts at the window's own left edge (its client origin):
+    // the window's position on the screen has no say inside it.
+    if (lstRendiciones->isVisibleTo(this)) {
+        const int anchoLista = twips::DesdePixeles(lstRendiciones->width());
+        WbExplorer->setGeometry(twips::Rect(anchoLista + 100, kAltoSuperior, qMax(300, ancho - 300 - anchoLista),
+                                            altoExplorador));
+        lstRendiciones->setGeometry(twips::Rect(0, kAltoSuperior + twips::DesdePixeles(Label8->height()), anchoLista,
+                                                qMax(300, altoExplorador - twips::DesdePixeles(Label8->height()) - 10)));
+    } else {
+        WbExplorer->setGeometry(twips::Rect(0, kAltoSuperior, qMax(300, ancho - 250), altoExplorador));
+    }
+    const QSize cartel = twips::Tamano(5400, 1800);
+    const QRect b = WbExplorer->geometry();
+    FrmCartel->setGeometry(b.x() + (b.width() - cartel.width()) / 2, b.y() + (b.height() - cartel.height()) / 3,
+                           cartel.width(), cartel.height());
+}
+
+// ---- The report page ---------------------------------------------------------------
+
+void FrmDetalleCaja::CrearTemp() {
+    const PaginaInforme::ArchivosInforme a = PaginaInforme::CrearTemp();
+    DirTemp = a.DirTemp;
+    ArchTemp = a.ArchTemp;
+    if (!a.ArchivoCSS.isEmpty()) ArchivoCSS = a.ArchivoCSS;
+    WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
+    WbExplorer->setVisible(true);
+}
+
+void FrmDetalleCaja::NavegarA(const QString& ruta) { WbExplorer->setUrl(QUrl::fromLocalFile(ruta)); }
+
+void FrmDetalleCaja::mostrarEstado(const QString& estado, bool cerrada) {
+    LblEstado->setText(estado);
+    QPalette p = LblEstado->palette();
+    p.setColor(QPalette::Window, cerrada ? QColor(255, 0, 0) : QColor(0, 255, 255));
+    LblEstado->setPalette(p);
+    cmdCierre->setEnabled(!cerrada);
+    CmdBilletes->setEnabled(!cerrada);
+    CmdAbrir->setEnabled(cerrada);
+    CmdFF->setEnabled(!cerrada);
+}
+
+void FrmDetalleCaja::ManejarEnlace(const QUrl& direccion) {
+    const auto enlace = EnlacesInforme::LeerEnlace(direccion.toString());
+    if (!enlace) return;
+    UltimoEnlace = enlace;
+    if (AlAbrirEnlace) AlAbrirEnlace(*enlace);
+}
+
+void FrmDetalleCaja::CmdAceptar_Click() {
+    if (Frame1->isVisible()) {
+        Frame1->hide();
+        Command9->setText(QString::fromLatin1(kCaptionMostrarDetalle));
+    }
+
+    FhRangoDesde = m_txtFecha->text();
+    FhRangoHasta = m_txtFecha->text();
+    m_txtFecha->setEnabled(true);
+    if (CierreCajaRango) {
+        m_txtFecha->setText(FhRangoHasta);
+        CampoValida(m_txtFecha);
+        if (m_campoInvalido) return;
+    }
+
+    // A text that is no date gets no closing record: the report refuses it
+    // with its own message right after.
+    if (esFecha(m_txtFecha->text())) {
+        qint32 id = m_idCierreActual;
+        CierreAperturaCaja::VerificaApertura(clsFunciones::CompletarCodigo(Estado().gCaja, 4), m_txtFecha->text(), id);
+        m_idCierreActual = id;
+    }
+
+    CrearTemp();
+
+    EntradaInforme entrada;
+    entrada.TextoFecha = m_txtFecha->text();
+    entrada.TextoCaja = m_todasCajas ? QString() : CmbUsuarios->currentText();
+    entrada.TodasCajas = m_todasCajas;
+    entrada.CierreCajaRango = CierreCajaRango;
+    entrada.FhRangoDesde = FhRangoDesde;
+    entrada.FhRangoHasta = FhRangoHasta;
+    entrada.Opciones = Opciones;
+    entrada.ArchTemp = ArchTemp;
+    const ResultadoInforme resultado = m_informe->verDetalleCaja(entrada, m_estadoInforme);
+    m_fhOperativa = m_estadoInforme.FhOperativa.isEmpty() ? m_fhOperativa : m_estadoInforme.FhOperativa;
+    BilletesRendidos = m_estadoInforme.BilletesRendidos;
+    if (resultado == ResultadoInforme::Completo) NavegarA(ArchTemp);
+}
+
+// ---- Commands on the records of the box -----------------------------------------------
+
+void FrmDetalleCaja::cmdBilletesClick() {
+    FrmBilletes& ventana = billetes();
+    ventana.Logica().NoEsGuiaCarga = true;
+    // A cancelled count leaves the total of an earlier count in the window:
+    // storing it would report notes nobody counted now.
+    if (!ventana.ContarBilletes()) return;
+    BilletesRendidos = ventana.ImporteBilletes();
+    CierreAperturaCaja::GrabaEfectivoInformado(CajaSeleccionada().trimmed(), m_txtFecha->text(),
+                                               clsFunciones::RedondearMoneda(BilletesRendidos, 4));
+    CmdAceptar_Click();
+}
+
+void FrmDetalleCaja::cmdFFClick() {
+    {
+        FrmFondoFijo ventana(this);
+        ventana.setCaja(CajaReporte());
+        ventana.setFhOper(FechaReporte());
+        ventana.exec();
+    }
+    CmdAceptar_Click();
+}
+
+QString FrmDetalleCaja::idCierreDe(const QString& caja, const QString& fecha) {
+    const qint32 id = CierreAperturaCaja::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
+    return id == 0 ? QString() : QString::number(id);
+}
+
+bool FrmDetalleCaja::tieneComprobantesRendidos(const QString& caja, const QString& fecha) {
+    const QString id = idCierreDe(caja, fecha);
+    if (id.isEmpty()) return false;
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    return cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") + cn.FormatoSQL(id),
+                             rs) &&
+           !rs.Eof();
+}
+
+void FrmDetalleCaja::liberarComprobantesRendidos(const QString& caja, const QString& fecha) {
+    const QString id = idCierreDe(caja, fecha);
+    if (id.isEmpty()) return;
+    clsConexionBD& cn = gConexion();
+    const QString liberar =
+        QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra=null WHERE OrdenDeCompra=") + cn.FormatoSQL(id);
+    // The lines lose their mark without firing the table's triggers; the
+    // embedded database has none to hold back.
+    if (cn.EsSqlite())
+        cn.EjecutarSQL(liberar);
+    else
+        cn.EjecutarSQL(QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL ") + liberar +
+                       QStringLiteral(" ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL"));
+    cn.LimpiarErrores();
+    cn.EjecutarSQL(QStringLiteral("DELETE FROM V_MV_CierreCaja02 WHERE IDCIERRE=") + cn.FormatoSQL(id) +
+                   QStringLiteral(" "));
+    cn.LimpiarErrores();
+}
+
+void FrmDetalleCaja::cmdAbrirClick() {
+    const QString caja = CajaReporte();
+    const QString fecha = FechaReporte();
+    if (CierreAperturaCaja::CuentasConSaldo(caja, fecha).isEmpty())
+        Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
+                                         "transferencia para abrir nuevamente la caja"),
+                          vb::vbInformation, QStringLiteral("Atencion"));
+    if (tieneComprobantesRendidos(caja, fecha)) {
+        if (Dialogos().MsgBox(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
+                                             "comprobantes se liberarán y quedaran pendientes de rendir. \r\n"
+                                             "¿Está seguro que quiere continuar?"),
+                              vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")) != vb::vbYes)
+            return;
+        liberarComprobantesRendidos(caja, fecha);
+    }
+    if (Dialogos().MsgBox(QStringLiteral("Se procederá a abrir la fecha operativa ") + m_txtFecha->text() +
+                              QStringLiteral("\r\n-Esta seguro?"),
+                          vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")) != vb::vbYes)
+        return;
+    CierreAperturaCaja::ReabrirCaja(caja, fecha);
+    if (CierreAperturaCaja::EstadoCaja(caja, fecha).compare(QLatin1String(CierreAperturaCaja::kAbierto),
+                                                            Qt::CaseInsensitive) == 0) {
+        Dialogos().MsgBox(QStringLiteral("La caja ") + caja + QStringLiteral(" ha sido abierta con exito"),
+                          vb::vbInformation, QStringLiteral("Atencion"));
+        CmdAceptar_Click();
+    }
 }
 
 std::unique_ptr<IConsolaCierre> CrearConsolaDetalleCaja() { return std::make_unique<ConsolaDetalleCaja>(); }

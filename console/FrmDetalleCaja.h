@@ -1,39 +1,192 @@
 #pragma once
 #include <QDialog>
+#include <QWebEnginePage>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "ConsolaCierre.h"
+#include "EnlacesInforme.h"
+#include "InformeCaja.h"
+#include "SeleccionComprobantes.h"
 
+class BusquedaCodigo;
+class FrmBilletes;
+class MarcoProgreso;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QStatusBar;
+class QWebEngineView;
 
-// The closing console. For now it holds what the start-up window relies on:
-// it opens on the main connection as it finds it, sets VerTodasCajas at its
-// load, and its unload saves the window's state.
+// The page of the console's browser. A click on a link of the report never
+// navigates: the link carries a voucher key as text, and the console reads it
+// back and decides what to open.
+class PaginaConsola : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit PaginaConsola(QObject* padre = nullptr);
+
+signals:
+    void EnlacePulsado(const QUrl& direccion);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) override;
+};
+
+// "Detalle": the closing console, main window of the system. It holds the
+// operating date, the list of cash boxes the user may see, the commands of
+// the closing work and a browser that shows the closing report of the chosen
+// box and date. Its load builds the box list and runs "Aceptar  >>>" at once,
+// which gets or creates the closing record and writes and shows the report.
 class FrmDetalleCaja : public QDialog {
     Q_OBJECT
 public:
     explicit FrmDetalleCaja(QWidget* padre = nullptr);
+    ~FrmDetalleCaja() override;
 
+    // ---- Public properties ------------------------------------------------
+    QString ArchTemp;           // the report page of this window
+    QString DirTemp;            // its folder, with a trailing separator
+    QString ArchivoCSS;         // the style sheet written beside it (the mail attaches it)
+    double BilletesRendidos = 0;  // cash counted in notes for the box and date on screen
     // True when the setting "VERTODASCAJAS_" + the signed-on user reads "SI":
     // the start-up window comes back when the console closes.
     bool VerTodasCajas = false;
+    bool CierreCajaRango = false;  // CIERRE_CAJA_RANGO_FECHA is "SI"
+    QString FhRangoDesde;
+    QString FhRangoHasta;
 
+    // ---- Form state the commands read ---------------------------------------
+    QString FhOperativa() const { return m_fhOperativa; }
+    bool TodasCajas() const { return m_todasCajas; }
+    bool CampoInvalido() const { return m_campoInvalido; }
+    bool ProcesoCancelado() const;
+    qint32 IdCierreActual() const { return m_idCierreActual; }
+    const EstadoInforme& EstadoReporte() const { return m_estadoInforme; }
+    QString CajaReporte() const { return m_estadoInforme.CajaReporte; }
+    QString FechaReporte() const { return m_estadoInforme.FechaReporte; }
+    InformeCaja& Informe() { return *m_informe; }
+    SeleccionComprobantes& Seleccion() { return m_seleccion; }
+    // The display options the report reads (the options panel comes later).
+    OpcionesInforme Opciones;
+
+    // ---- Procedures -------------------------------------------------------
     // The load; the first show runs it when the caller has not.
     void Cargar();
+    // Rebuilds the cash-box list for the operating date and the user's rights.
+    void CargarUsuarios();
+    // Checks the operating date typed in the box; sets CampoInvalido.
+    void CampoValida(QLineEdit* texto);
+    // "Aceptar  >>>": the closing record of the run-time box and the report.
+    void CmdAceptar_Click();
+    // "Salir": reads the see-all key, saves the window's state, hides the
+    // window and ends the program.
+    void CmdCancelar_Click();
+    // "Todas las Cajas".
+    void ChkTodas_Click();
+    // Gives the report page a new name, writes its style sheet and blanks
+    // the browser.
+    void CrearTemp();
+    // Shows a file of the report folder in the browser.
+    void NavegarA(const QString& ruta);
+    // The selected cash box: the list's first four characters, four wide.
+    QString CajaSeleccionada() const;
+
+    // ---- Links of the page ----------------------------------------------------
+    // A link clicked on the page, read back to its voucher; what it opens is
+    // the viewers' (they hook in here). The last one stays readable.
+    std::function<void(const EnlacesInforme::Enlace&)> AlAbrirEnlace;
+    std::optional<EnlacesInforme::Enlace> UltimoEnlace;
+    void ManejarEnlace(const QUrl& direccion);
 
     // The unload: the window's state is saved as it closes.
     void done(int resultado) override;
 
-    QLabel* LblBase = nullptr;
+    // ---- Controls -------------------------------------------------------------
+    QLineEdit* TxtFields(int indice = 0) const { return indice == 0 ? m_txtFecha : nullptr; }
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* CmbUsuarios = nullptr;
+    QCheckBox* ChkTodas = nullptr;
+    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+    QLabel* LblEstado = nullptr;
+    QWebEngineView* WbExplorer = nullptr;
     QStatusBar* sbStatusBar = nullptr;
+    MarcoProgreso* FrmCartel = nullptr;
+    QPushButton* CmdAceptar = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+    QPushButton* CmdBilletes = nullptr;
+    QPushButton* CmdControlTarjeta = nullptr;
+    QPushButton* CmdGastos = nullptr;
+    QPushButton* CmdAbrir = nullptr;
+    QPushButton* CmdFF = nullptr;
+    QPushButton* cmdCierre = nullptr;
+    QPushButton* CmdTurno = nullptr;
+    QPushButton* CmdUtlFiscal = nullptr;
+    QPushButton* CmtTrans = nullptr;
+    QPushButton* cmdImprimirDetalleRecibos = nullptr;
+    QPushButton* cmdSeleccionarCptesARendir = nullptr;
+    QListWidget* lstRendiciones = nullptr;
+    QLabel* Label8 = nullptr;
+    QGroupBox* frmComprobantesAfectados = nullptr;
+    QPushButton* CmdImprimir = nullptr;
+    QPushButton* CmdMail = nullptr;
+    QPushButton* cmdSincronizar = nullptr;
+    QPushButton* Command9 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QGroupBox* frameRangoFechas = nullptr;
+
+    static constexpr const char* kCaptionMostrarDetalle = "<< Mostrar Detalle >>";
+    static constexpr const char* kNoDisponible = "Esta función todavía no está disponible.";
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void leerVerTodasCajas();
+    void construirControles();
+    void ubicarControles();
+    void conectarComandos();
+    void noDisponible();
+    FrmBilletes& billetes();
+    void mostrarEstado(const QString& estado, bool cerrada);
+    bool leerClaveSi(const QString& prefijo, bool recortar) const;
+
+    // The commands wired to the windows of the cash-box records.
+    void cmdBilletesClick();
+    void cmdFFClick();
+    void cmdAbrirClick();
+    bool tieneComprobantesRendidos(const QString& caja, const QString& fecha);
+    void liberarComprobantesRendidos(const QString& caja, const QString& fecha);
+    QString idCierreDe(const QString& caja, const QString& fecha);
+
+    // The date box's events.
+    void txtFechaGotFocus();
+    void txtFechaKeyDown(QKeyEvent* evento);
+    void txtFechaKeyUp(QKeyEvent* evento);
+    void txtFechaLostFocus();
+    void codigoSeleccionado();
+
+    QLineEdit* m_txtFecha = nullptr;
+    QString m_fhOperativa;
+    bool m_todasCajas = false;
+    int m_campoActual = 0;
+    bool m_campoInvalido = false;
+    qint32 m_idCierreActual = 0;
     bool m_cargado = false;
+
+    SeleccionComprobantes m_seleccion;
+    std::unique_ptr<InformeCaja> m_informe;
+    EstadoInforme m_estadoInforme;
+    std::unique_ptr<FrmBilletes> m_billetes;
 };
 
 // The console as the start-up window runs it (its console factory).

@@ -6,4 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh -DCIERRECAJA_TESTS=OFF
+# The report's browser (Chromium) cannot start its sandbox as root; a
+# normal user keeps it.
+if [ "$(id -u)" = 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 exec ./build/app/cierrecaja "$@"

@@ -1,0 +1,613 @@
+// The closing console on scratch databases: its box list, its closing
+// record, the report it shows, its date box, its exit and the links of its
+// page in the real browser.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QWebEngineScript>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "BaseTemporal.h"
+#include "BusquedaCodigo.h"
+#include "MarcoProgreso.h"
+#include "Dialogos.h"
+#include "EnlacesInforme.h"
+#include "EscritorInforme.h"
+#include "EstadoEjecucion.h"
+#include "FinPrograma.h"
+#include "FrmBilletes.h"
+#include "FrmFondoFijo.h"
+#include "FrmDetalleCaja.h"
+#include "InformePrueba.h"
+#include "ModConfiguracion.h"
+#include "ModSentencias.h"
+#include "Twips.h"
+#include "clsFunciones.h"
+
+namespace {
+
+// The browser's own process needs no sandbox in the test container, and
+// shares its GL context as the web engine asks, before any application
+// object exists.
+const bool kMotorWeb = [] {
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+// Runs events until the condition holds, woken by the signal; false when it
+// has not come to hold within the limit.
+template <class Emisor, class Senal>
+bool esperarHasta(Emisor* emisor, Senal senal, const std::function<bool()>& condicion, int limiteMs = 30000) {
+    if (condicion()) return true;
+    QEventLoop bucle;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    auto c = QObject::connect(emisor, senal, &bucle, [&] {
+        if (condicion()) bucle.quit();
+    });
+    limite.start(limiteMs);
+    bucle.exec();
+    QObject::disconnect(c);
+    return condicion();
+}
+
+QStringList entradas(const QComboBox* combo) {
+    QStringList r;
+    for (int i = 0; i < combo->count(); ++i) r << combo->itemText(i);
+    return r;
+}
+
+// The run-time state on a scratch database, with the report folder, the
+// window states and the prompts of the test's own.
+class ConsolaBase : public ::testing::Test {
+protected:
+    explicit ConsolaBase(bool demo) : base(demo) {}
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+        gCamposSQL().clear();
+        Estado().gUNegocio = QStringLiteral("   1");
+        Estado().gCantidadDecimales = QStringLiteral("2");
+        Estado().gCaja = QStringLiteral("1");
+        clsFunciones::EstablecerUsuario(QStringLiteral("PRUEBA_CONSOLA"));
+    }
+    void TearDown() override {
+        gConexion().Cerrar();
+        clsFunciones::EstablecerUsuario({});
+        ReiniciarEstado();
+    }
+    void abrirPrincipal() {
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false)) << gConexion().UltimoError().descripcion.toStdString();
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
+    }
+    void clave(const QString& nombre, const QString& valor) {
+        QSqlQuery q(base.cn().BaseDatos());
+        q.prepare(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (?, 'DATOS', ?)"));
+        q.addBindValue(nombre);
+        q.addBindValue(valor);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    static QString leer(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    prueba::TempPropio temp;
+    BaseTemporal base;
+    GuionDialogos dialogos;
+};
+
+// ---- On the demo shop's day (12/12/2026, boxes 1 to 3 of unit 1) -------------------
+
+class ConsolaDemo : public ConsolaBase {
+protected:
+    ConsolaDemo() : ConsolaBase(true) {}
+    void SetUp() override {
+        ConsolaBase::SetUp();
+        // A box of the table without movements, a box of another unit with
+        // one line on the day (its description stored with blanks around),
+        // the waiter's own box without movements.
+        ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS VALUES ('   7', 'CAJA SIETE'), ('   8', ' DEPOSITO ')"));
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, UNEGOCIO) VALUES ('CC  ', '0009', "
+                                "'00000001', 'X', 1, '1110101', 'D', 10, '   1', 1, '   8', '2026-12-12 00:00:00', '   2')"));
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET IdCaja = '   7' WHERE NOMBRE = 'MOZO1'"));
+        clave(QStringLiteral("ESMOZO_MOZO1"), QStringLiteral("SI"));
+        clave(QStringLiteral("VERTODASCAJAS_ADMIN"), QStringLiteral(" si "));
+        ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA"));
+        abrirPrincipal();
+    }
+    int cierres(const QString& condicion = {}) { return base.contar(QStringLiteral("V_MV_CIERRECAJA"), condicion); }
+};
+
+TEST_F(ConsolaDemo, TheBoxListFollowsTheUsersRights) {
+    struct Caso {
+        const char* usuario;
+        const char* cajaInicio;
+        QStringList lista;
+        const char* elegida;
+        const char* gCajaDespues;
+        bool todasVisible;
+        bool transferenciasVisible;
+    };
+    const QList<Caso> casos = {
+        // A plain user: the boxes of the user's unit with lines on the day.
+        {"CAJERO1", "2", {"1    CAJA 1", "2    CAJA 2", "3    CAJA 3"}, "2    CAJA 2", "   2", false, true},
+        // A waiter: only the own box, listed from the box table although it
+        // has no lines, preselected because it becomes the run-time box.
+        {"MOZO1", "1", {"7   CAJA SIETE"}, "7   CAJA SIETE", "   7", false, false},
+        // A see-all user: every box with lines (four blanks, description as
+        // stored), then the others of the table (three blanks, trimmed).
+        {"ADMIN",
+         "3",
+         {"1    CAJA 1", "2    CAJA 2", "3    CAJA 3", "8     DEPOSITO ", "7   CAJA SIETE"},
+         "3    CAJA 3",
+         "   3",
+         true,
+         true},
+        // A run-time box that is not listed leaves the first entry chosen.
+        {"CAJERO1", "9", {"1    CAJA 1", "2    CAJA 2", "3    CAJA 3"}, "1    CAJA 1", "   1", false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        Estado().gUsuario = QString::fromLatin1(c.usuario);
+        Estado().gCaja = QString::fromLatin1(c.cajaInicio);
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        EXPECT_EQ(entradas(consola.CmbUsuarios), c.lista);
+        EXPECT_EQ(consola.CmbUsuarios->currentText(), QString::fromLatin1(c.elegida));
+        // The report ran for the chosen box and made it the run-time box.
+        EXPECT_EQ(Estado().gCaja, QString::fromLatin1(c.gCajaDespues));
+        EXPECT_EQ(consola.ChkTodas->isVisibleTo(&consola), c.todasVisible);
+        EXPECT_EQ(consola.CmtTrans->isVisibleTo(&consola), c.transferenciasVisible);
+        EXPECT_EQ(consola.VerTodasCajas, c.todasVisible);
+        EXPECT_EQ(consola.FhOperativa(), QStringLiteral("12/12/2026"));
+        EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("12/12/2026"));
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+}
+
+TEST_F(ConsolaDemo, ADateWithoutMovementsGivesAPlainUserAnEmptyList) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.TxtFields(0)->setText(QStringLiteral("01/01/2020"));
+    consola.CargarUsuarios();
+    EXPECT_EQ(consola.CmbUsuarios->count(), 0);
+    EXPECT_EQ(consola.FhOperativa(), QStringLiteral("01/01/2020"));
+}
+
+TEST_F(ConsolaDemo, TheLoadGetsOrCreatesTheClosingRecordOfTheRunTimeBox) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    // The first record of an empty table is number 1, for box 1 and the day.
+    EXPECT_EQ(cierres(), 1);
+    EXPECT_EQ(consola.IdCierreActual(), 1);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT IdCaja || '|' || FechaOperativa || '|' || Usuario || '|' || Unegocio "
+                                        "FROM V_MV_CIERRECAJA WHERE IdCierre = 1"))
+                  .toString(),
+              QStringLiteral("   1|2026-12-12 00:00:00|CAJERO1|   1"));
+
+    // Accept on an empty table creates it again, and a second Accept reuses it.
+    ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA"));
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(cierres(), 1);
+    EXPECT_EQ(consola.IdCierreActual(), 1);
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(cierres(), 1);
+    EXPECT_EQ(consola.IdCierreActual(), 1);
+
+    // Another box chosen: Accept still looks up the box of the last run; the
+    // report gets or creates the record of the chosen one.
+    consola.CmbUsuarios->setCurrentIndex(1);
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(consola.IdCierreActual(), 1);
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   2' AND IdCierre = 2")), 1);
+    EXPECT_EQ(Estado().gCaja, QStringLiteral("   2"));
+    EXPECT_EQ(consola.CajaReporte(), QStringLiteral("   2"));
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+}
+
+TEST_F(ConsolaDemo, AllBoxesReportsOnTheBlankBox) {
+    Estado().gUsuario = QStringLiteral("ADMIN");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.ChkTodas->click();
+    EXPECT_TRUE(consola.TodasCajas());
+    EXPECT_FALSE(consola.CmbUsuarios->isEnabled());
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(consola.CajaReporte().trimmed(), QString());
+    EXPECT_TRUE(leer(consola.ArchTemp).contains(QStringLiteral("<TD CLASS=TableSubcaption> Caja: Todas </TD>")));
+    consola.ChkTodas->click();
+    EXPECT_FALSE(consola.TodasCajas());
+    EXPECT_TRUE(consola.CmbUsuarios->isEnabled());
+}
+
+TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    EXPECT_EQ(consola.LblEstado->palette().color(QPalette::Window), QColor(0, 255, 255));
+    EXPECT_FALSE(consola.CmdAbrir->isEnabled());
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-12 22:00:00' WHERE IdCierre = 1"));
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    EXPECT_EQ(consola.LblEstado->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_FALSE(consola.cmdCierre->isEnabled());
+    EXPECT_FALSE(consola.CmdBilletes->isEnabled());
+    EXPECT_FALSE(consola.CmdFF->isEnabled());
+    EXPECT_TRUE(consola.CmdAbrir->isEnabled());
+
+    // "Abrir caja cerrada" asks, re-opens and rebuilds the report.
+    dialogos->mensajes.clear();  // every question answered Yes
+    consola.CmdAbrir->click();
+    EXPECT_TRUE(dialogos->textosMostrados().contains(QStringLiteral("Se procederá a abrir la fecha operativa "
+                                                                    "12/12/2026\r\n-Esta seguro?")));
+    EXPECT_TRUE(dialogos->textosMostrados().contains(QStringLiteral("La caja    1 ha sido abierta con exito")));
+    EXPECT_TRUE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 1")).isNull());
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
+    EXPECT_TRUE(consola.cmdCierre->isEnabled());
+}
+
+TEST_F(ConsolaDemo, AnOperatingDateThatIsNoDateIsRefused) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    const QString antes = consola.ArchTemp;
+    struct Caso {
+        const char* texto;
+        bool invalido;
+    };
+    for (const Caso& c : {Caso{"31/02/2026", true}, Caso{"hoy", true}, Caso{"13/12/2026", false}}) {
+        dialogos->mensajes.clear();
+        consola.TxtFields(0)->setText(QString::fromLatin1(c.texto));
+        consola.CampoValida(consola.TxtFields(0));
+        EXPECT_EQ(consola.CampoInvalido(), c.invalido) << c.texto;
+        if (c.invalido) {
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("La Fecha Ingresada no es válida!!!"));
+            EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Aviso al operador..."));
+            EXPECT_EQ(dialogos->mensajes[0].icono(), int(vb::vbCritical));
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        }
+    }
+
+    // Accept with a text that is no date writes no closing record with it;
+    // the report refuses the date.
+    dialogos->mensajes.clear();
+    consola.TxtFields(0)->setText(QStringLiteral("31/02/2026"));
+    const int antesCierres = cierres();
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(cierres(), antesCierres);
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Fecha incorrecta")});
+}
+
+TEST_F(ConsolaDemo, InRangeModeAcceptStopsAtADateThatIsNoDate) {
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral(" si"));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    EXPECT_TRUE(consola.CierreCajaRango);
+    EXPECT_EQ(consola.FhRangoDesde, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(consola.FhRangoHasta, QStringLiteral("12/12/2026"));
+    // In range mode the list keeps the load's date.
+    consola.TxtFields(0)->setText(QStringLiteral("01/01/2020"));
+    consola.CargarUsuarios();
+    EXPECT_EQ(consola.CmbUsuarios->count(), 3);
+
+    consola.TxtFields(0)->setText(QStringLiteral("99/99/2026"));
+    dialogos->mensajes.clear();
+    const QString pagina = consola.ArchTemp;
+    const int antes = cierres();
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("La Fecha Ingresada no es válida!!!")});
+    EXPECT_EQ(cierres(), antes);
+    EXPECT_EQ(consola.ArchTemp, pagina);  // no new page either
+}
+
+TEST_F(ConsolaDemo, SalirReadsTheSeeAllKeyAsStoredSavesTheStateAndEnds) {
+    clave(QStringLiteral("VERTODASCAJAS_CAJERO1"), QStringLiteral("si"));
+    struct Caso {
+        const char* usuario;
+        bool alCargar;
+        bool alSalir;
+    };
+    // ADMIN's key reads " si ": trimmed at the load, as stored at the exit.
+    for (const Caso& c : {Caso{"CAJERO1", true, true}, Caso{"ADMIN", true, false}, Caso{"CAJERO2", false, false}}) {
+        SCOPED_TRACE(c.usuario);
+        Estado().gUsuario = QString::fromLatin1(c.usuario);
+        clsFunciones::EstablecerUsuario(QStringLiteral("SALIR_") + QString::fromLatin1(c.usuario));
+        CapturaFin fin;
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.show();
+        EXPECT_EQ(consola.VerTodasCajas, c.alCargar);
+        EXPECT_THROW(consola.CmdCancelar_Click(), FinDelPrograma);
+        EXPECT_EQ(fin.veces, 1);
+        EXPECT_EQ(consola.VerTodasCajas, c.alSalir);
+        EXPECT_FALSE(consola.isVisible());
+        FrmDetalleCaja otra;
+        EXPECT_TRUE(clsFunciones::RestaurarEstadoFormulario(&otra, QString()));
+    }
+}
+
+TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    EXPECT_FALSE(consola.cmdSincronizar->isVisibleTo(&consola));
+    EXPECT_FALSE(consola.cmdSeleccionarCptesARendir->isVisibleTo(&consola));
+    EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
+    EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
+    EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
+    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.cmdCierre, consola.CmdTurno,
+                           consola.CmdUtlFiscal, consola.CmtTrans, consola.cmdImprimirDetalleRecibos,
+                           consola.CmdImprimir, consola.CmdMail, consola.Command9}) {
+        dialogos->mensajes.clear();
+        b->click();
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();
+        EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Esta función todavía no está disponible."));
+        EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Atención"));
+    }
+    EXPECT_EQ(consola.windowTitle(), QStringLiteral("Detalle"));
+    EXPECT_EQ(consola.CmdAceptar->text(), QStringLiteral("Aceptar  >>>"));
+    EXPECT_EQ(consola.CmdCancelar->text(), QStringLiteral("Salir"));
+    EXPECT_EQ(consola.ChkTodas->text(), QStringLiteral("Todas las Cajas"));
+}
+
+TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.show();
+    consola.resize(1200, 800);
+    const QRect b = consola.WbExplorer->geometry();
+    const int barra = consola.sbStatusBar->sizeHint().height();
+    EXPECT_EQ(b.x(), 0);
+    EXPECT_EQ(b.width(), 1200 - twips::APixeles(250));
+    EXPECT_EQ(b.height(), twips::APixeles(800 * 15 - 1800 - barra * 15));
+}
+
+// The date picker of the date box (F5) puts the date chosen in the box and
+// rebuilds nothing until the box is left.
+TEST_F(ConsolaDemo, F5InTheDateBoxPicksADate) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    clsFunciones::EstablecerSelectorFecha([](const QDate&) { return std::optional<QDate>(QDate(2026, 12, 11)); });
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QKeyEvent abajo(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(consola.TxtFields(0), &abajo);
+    QApplication::sendEvent(consola.TxtFields(0), &arriba);
+    clsFunciones::EstablecerSelectorFecha(nullptr);
+    EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("11/12/2026"));
+    EXPECT_FALSE(consola.CampoInvalido());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// ---- The report on a small day worked out by hand ------------------------------
+
+// The day of the closing report's balance tests (13/12/2026): box 1 has
+// cash 1000 + 500 + 220 - 130 - 100 = 1490 expected against 2000 counted,
+// a cheque of 300 and a card of 200.
+class ConsolaDiaChico : public ConsolaBase {
+protected:
+    ConsolaDiaChico() : ConsolaBase(false) {}
+    void SetUp() override {
+        ConsolaBase::SetUp();
+        for (const char* c : {"('1110101','EF','EFECTIVO','EF')", "('1110102','CC','CAJA CENTRAL',NULL)",
+                              "('1110201','CH','CHEQUES EN CARTERA','CH')", "('1110301','VI','TARJETA VISA','TJ')",
+                              "('1130101','CF','CONSUMIDOR FINAL',NULL)", "('1130102',NULL,'GOMEZ <JUAN>',NULL)",
+                              "('4110101',NULL,'VENTAS',NULL)", "('511',NULL,'GASTOS DE CAJA',NULL)"})
+            ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES ") +
+                     QLatin1String(c));
+        ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')"));
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', "
+                                "'DATOS', 'EF'), ('VERTODASCAJAS_CAJERO1', 'DATOS', 'SI')"));
+        // The latest sale makes the day the operating date.
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, FECHA) VALUES "
+                                "('TK  ', '0001', '00000001', 'X', '000100000001X', '2026-12-13 00:00:00')"));
+        const char* hoy = "2026-12-13 00:00:00";
+        linea("TK  ", 1, 1, "1130101", "D", 1000, "   1", hoy);
+        linea("TK  ", 1, 2, "4110101", "H", 1000, "   1", hoy);
+        linea("TK  ", 1, 3, "1130101", "H", 1000, "   1", hoy);
+        linea("TK  ", 1, 4, "1110101", "D", 1000, "   1", hoy);
+        linea("CB  ", 1, 1, "1130102", "H", 500, "   1", hoy);
+        linea("CB  ", 1, 2, "1110101", "D", 500, "   1", hoy);
+        linea("CB  ", 2, 1, "1130102", "H", 300, "   1", hoy);
+        linea("CB  ", 2, 2, "1110201", "D", 300, "   1", hoy, nullptr, "12345678");
+        linea("CBFP", 1, 1, "1130102", "H", 200, "   1", hoy);
+        linea("CBFP", 1, 2, "1110301", "D", 200, "   1", hoy);
+        linea("CC  ", 1, 1, "1110101", "D", 150, "   1", hoy);
+        linea("CC  ", 1, 2, "1110102", "H", 150, "   1", hoy);
+        linea("CC  ", 2, 1, "1110101", "H", 80, "   1", hoy);
+        linea("CC  ", 2, 2, "511", "D", 80, "   1", hoy);
+        linea("NC  ", 1, 1, "1130101", "H", 50, "   1", hoy);
+        linea("NC  ", 1, 2, "4110101", "D", 50, "   1", hoy);
+        linea("NC  ", 1, 3, "1130101", "D", 50, "   1", hoy);
+        linea("NC  ", 1, 4, "1110101", "H", 50, "   1", hoy);
+        linea("FP  ", 1, 1, "1130101", "D", 70, "   1", hoy);
+        linea("FP  ", 1, 2, "4110101", "H", 70, "   1", hoy);
+        linea("FP  ", 1, 3, "1130101", "H", 70, "   1", hoy);
+        linea("FP  ", 1, 4, "1110101", "D", 70, "   1", hoy);
+        linea("CC  ", 3, 1, "1110101", "H", 100, "   1", hoy);
+        linea("CC  ", 3, 2, "1110101", "D", 100, "   2", hoy);
+        linea("CB  ", 3, 1, "1130102", "H", 40, "   1", hoy, "7");
+        linea("CB  ", 3, 2, "1110101", "D", 40, "   1", hoy, "7");
+        const char* ayer = "2026-12-12 00:00:00";
+        linea("TK  ", 2, 1, "1110101", "D", 999, "   1", ayer);
+        linea("CB  ", 4, 1, "1110201", "D", 30, "   1", ayer);
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
+                                "TotalEfectivoInformado) VALUES (5, '   1', '2026-12-13 00:00:00', 1000, 2000)"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
+                                "(5, '1110201', 300, 1), (5, '1110301', 50, 3), (5, '1110101', 1000, 2)"));
+        Estado().gUsuario = QStringLiteral("CAJERO1");
+        abrirPrincipal();
+    }
+
+    void linea(const char* tc, int numero, int secuencia, const char* cuenta, const char* dh, double importe,
+               const char* caja, const char* fecha, const char* rendido = nullptr, const char* cheque = nullptr) {
+        auto texto = [](const char* s) { return s ? QStringLiteral("'%1'").arg(QLatin1String(s)) : QStringLiteral("NULL"); };
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, OrdenDeCompra, NroComprobanteBancario) "
+                                "VALUES ('%1', '0001', '%2', 'X', %3, '%4', '%5', %6, '   1', 1, '%7', '%8', %9, %10)")
+                     .arg(QLatin1String(tc), QString::number(numero).rightJustified(8, QLatin1Char('0')))
+                     .arg(secuencia)
+                     .arg(QLatin1String(cuenta), QLatin1String(dh))
+                     .arg(importe)
+                     .arg(QLatin1String(caja), QLatin1String(fecha), texto(rendido), texto(cheque)));
+    }
+
+    static QStringList fila(std::initializer_list<const char*> celdas) {
+        QStringList r;
+        for (const char* c : celdas) r << QString::fromUtf8(c);
+        return r;
+    }
+};
+
+TEST_F(ConsolaDiaChico, TheLoadShowsTheBalancesOfTheBoxWorkedOutByHand) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("13/12/2026"));
+    EXPECT_EQ(entradas(consola.CmbUsuarios),
+              (QStringList{QStringLiteral("1    CAJA UNO"), QStringLiteral("2    CAJA DOS")}));
+    EXPECT_EQ(consola.IdCierreActual(), 5);
+    EXPECT_EQ(consola.BilletesRendidos, 2000);
+    EXPECT_EQ(consola.EstadoReporte().UltimoReporte, consola.ArchTemp);
+    EXPECT_TRUE(consola.ArchTemp.startsWith(consola.DirTemp));
+    EXPECT_TRUE(QFile::exists(consola.DirTemp + QStringLiteral("Style_CtrlDIFF.css")));
+
+    const QString pagina = leer(consola.ArchTemp);
+    const QList<QStringList> filas = prueba::filasConsolidado(pagina);
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_EQ(filas[0], fila({"1", "1110101", "EFECTIVO", "1.000,00", "500,00", "220,00", "130,00", "100,00",
+                              "1.490,00", "1", "1", "1.490,00"}));
+    EXPECT_EQ(filas[1], fila({"1", "1110201", "CHEQUES EN CARTERA", "0,00", "300,00", "0,00", "0,00", "0,00",
+                              "300,00", "1", "1", "300,00"}));
+    EXPECT_EQ(filas[2], fila({"1", "1110301", "TARJETA VISA", "0,00", "200,00", "0,00", "0,00", "0,00", "200,00",
+                              "1", "1", "200,00"}));
+    EXPECT_EQ(filas[3], fila({"***", "***", "TOTAL", "1.000,00", "1.000,00", "220,00", "130,00", "100,00",
+                              "1.990,00", "***", "***", "***"}));
+    const prueba::DetalleEfectivo d = prueba::detalleEfectivo(pagina);
+    EXPECT_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), 2000);
+    EXPECT_EQ(d.diferencia, QStringLiteral("Diferencia (SOBRANTE DE CAJA)"));
+    EXPECT_EQ(d.importeDiferencia, 510);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("SALDO DETALLADO DE CAJA")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableSubcaption> Caja: 1    CAJA UNO </TD>")));
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
+    EXPECT_FALSE(consola.FrmCartel->isVisible());
+}
+
+// Answers the modal window of type T that the console opens next, as the
+// user would, once it is showing.
+template <class T>
+void alAbrirse(std::function<void(T&)> responder) {
+    auto* intento = new QTimer;
+    intento->setInterval(0);
+    QObject::connect(intento, &QTimer::timeout, intento, [intento, responder] {
+        auto* ventana = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!ventana || !ventana->isVisible()) return;
+        intento->stop();
+        intento->deleteLater();
+        responder(*ventana);
+    });
+    intento->start();
+}
+
+TEST_F(ConsolaDiaChico, FondoFijoStoresTheFloatOfTheBoxOnScreenAndRebuildsTheReport) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    const QString antes = consola.ArchTemp;
+    alAbrirse<FrmFondoFijo>([](FrmFondoFijo& v) {
+        v.TxtImporte()->setText(QStringLiteral("1500"));
+        v.ComandoAceptar();
+    });
+    consola.CmdFF->click();
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 1500);
+    const prueba::DetalleEfectivo d = prueba::detalleEfectivo(leer(consola.ArchTemp));
+    EXPECT_EQ(d.importes.value(QStringLiteral("Fondo Fijo Inicial")), 1500);
+}
+
+TEST_F(ConsolaDiaChico, ACancelledNoteCountStoresNothing) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    alAbrirse<FrmBilletes>([](FrmBilletes& v) { v.ComandoCancelar(); });
+    consola.CmdBilletes->click();
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT TotalEfectivoInformado FROM V_MV_CIERRECAJA WHERE IdCierre = 5"))
+                  .toDouble(),
+              2000);
+    EXPECT_EQ(consola.BilletesRendidos, 2000);
+}
+
+// The page in the real browser: a voucher link clicked on it is read back
+// to its voucher and the page stays where it is.
+TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
+    FrmDetalleCaja consola;
+    consola.Opciones.ChkDetalle = 1;
+    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [](ContextoInforme& ctx) {
+        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("CB  "), QStringLiteral("000100000002X"),
+                                                        QStringLiteral("CB")) +
+                            QStringLiteral("</TD></TR></TABLE>"));
+    });
+    QList<EnlacesInforme::Enlace> abiertos;
+    consola.AlAbrirEnlace = [&](const EnlacesInforme::Enlace& e) { abiertos << e; };
+    consola.resize(1000, 700);
+    consola.show();  // the load runs and shows the page
+    const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
+    bool cargada = false;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
+        if (ok && consola.WbExplorer->url() == pagina) cargada = true;
+    });
+    ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return cargada; }))
+        << "the report page did not load in the browser";
+
+    consola.WbExplorer->page()->runJavaScript(
+        QStringLiteral("document.querySelector('a[href*=\"_TCorigen_\"]').click();"), QWebEngineScript::ApplicationWorld);
+    auto* paginaWeb = qobject_cast<PaginaConsola*>(consola.WbExplorer->page());
+    ASSERT_NE(paginaWeb, nullptr);
+    ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return !abiertos.isEmpty(); }))
+        << "the link click never reached the console";
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(abiertos[0].tipo, EnlacesInforme::TipoEnlace::Origen);
+    EXPECT_EQ(abiertos[0].clave.tc, QStringLiteral("CB"));
+    EXPECT_EQ(abiertos[0].clave.IdComprobante(), QStringLiteral("000100000002X"));
+    ASSERT_TRUE(consola.UltimoEnlace.has_value());
+    EXPECT_EQ(consola.UltimoEnlace->clave, abiertos[0].clave);
+    // Let any navigation the click might have started settle: none did.
+    QEventLoop resto;
+    QTimer::singleShot(0, &resto, &QEventLoop::quit);
+    resto.exec();
+    EXPECT_EQ(consola.WbExplorer->url(), pagina);
+    consola.hide();
+}
+
+}  // namespace
