@@ -423,68 +423,16 @@ protected:
     ConsolaDiaChico() : ConsolaBase(false) {}
     void SetUp() override {
         ConsolaBase::SetUp();
-        for (const char* c : {"('1110101','EF','EFECTIVO','EF')", "('1110102','CC','CAJA CENTRAL',NULL)",
-                              "('1110201','CH','CHEQUES EN CARTERA','CH')", "('1110301','VI','TARJETA VISA','TJ')",
-                              "('1130101','CF','CONSUMIDOR FINAL',NULL)", "('1130102',NULL,'GOMEZ <JUAN>',NULL)",
-                              "('4110101',NULL,'VENTAS',NULL)", "('511',NULL,'GASTOS DE CAJA',NULL)"})
-            ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES ") +
-                     QLatin1String(c));
-        ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')"));
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', "
-                                "'DATOS', 'EF'), ('VERTODASCAJAS_CAJERO1', 'DATOS', 'SI')"));
+        prueba::CargarDiaChico([this](const QString& sql) { ejecutar(sql); });
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('VERTODASCAJAS_CAJERO1', "
+                                "'DATOS', 'SI')"));
         // The latest sale makes the day the operating date.
         ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, FECHA) VALUES "
                                 "('TK  ', '0001', '00000001', 'X', '000100000001X', '2026-12-13 00:00:00')"));
-        const char* hoy = "2026-12-13 00:00:00";
-        linea("TK  ", 1, 1, "1130101", "D", 1000, "   1", hoy);
-        linea("TK  ", 1, 2, "4110101", "H", 1000, "   1", hoy);
-        linea("TK  ", 1, 3, "1130101", "H", 1000, "   1", hoy);
-        linea("TK  ", 1, 4, "1110101", "D", 1000, "   1", hoy);
-        linea("CB  ", 1, 1, "1130102", "H", 500, "   1", hoy);
-        linea("CB  ", 1, 2, "1110101", "D", 500, "   1", hoy);
-        linea("CB  ", 2, 1, "1130102", "H", 300, "   1", hoy);
-        linea("CB  ", 2, 2, "1110201", "D", 300, "   1", hoy, nullptr, "12345678");
-        linea("CBFP", 1, 1, "1130102", "H", 200, "   1", hoy);
-        linea("CBFP", 1, 2, "1110301", "D", 200, "   1", hoy);
-        linea("CC  ", 1, 1, "1110101", "D", 150, "   1", hoy);
-        linea("CC  ", 1, 2, "1110102", "H", 150, "   1", hoy);
-        linea("CC  ", 2, 1, "1110101", "H", 80, "   1", hoy);
-        linea("CC  ", 2, 2, "511", "D", 80, "   1", hoy);
-        linea("NC  ", 1, 1, "1130101", "H", 50, "   1", hoy);
-        linea("NC  ", 1, 2, "4110101", "D", 50, "   1", hoy);
-        linea("NC  ", 1, 3, "1130101", "D", 50, "   1", hoy);
-        linea("NC  ", 1, 4, "1110101", "H", 50, "   1", hoy);
-        linea("FP  ", 1, 1, "1130101", "D", 70, "   1", hoy);
-        linea("FP  ", 1, 2, "4110101", "H", 70, "   1", hoy);
-        linea("FP  ", 1, 3, "1130101", "H", 70, "   1", hoy);
-        linea("FP  ", 1, 4, "1110101", "D", 70, "   1", hoy);
-        linea("CC  ", 3, 1, "1110101", "H", 100, "   1", hoy);
-        linea("CC  ", 3, 2, "1110101", "D", 100, "   2", hoy);
-        linea("CB  ", 3, 1, "1130102", "H", 40, "   1", hoy, "7");
-        linea("CB  ", 3, 2, "1110101", "D", 40, "   1", hoy, "7");
-        const char* ayer = "2026-12-12 00:00:00";
-        linea("TK  ", 2, 1, "1110101", "D", 999, "   1", ayer);
-        linea("CB  ", 4, 1, "1110201", "D", 30, "   1", ayer);
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
-                                "TotalEfectivoInformado) VALUES (5, '   1', '2026-12-13 00:00:00', 1000, 2000)"));
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
-                                "(5, '1110201', 300, 1), (5, '1110301', 50, 3), (5, '1110101', 1000, 2)"));
         Estado().gUsuario = QStringLiteral("CAJERO1");
         abrirPrincipal();
     }
 
-    void linea(const char* tc, int numero, int secuencia, const char* cuenta, const char* dh, double importe,
-               const char* caja, const char* fecha, const char* rendido = nullptr, const char* cheque = nullptr) {
-        auto texto = [](const char* s) { return s ? QStringLiteral("'%1'").arg(QLatin1String(s)) : QStringLiteral("NULL"); };
-        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
-                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, OrdenDeCompra, NroComprobanteBancario) "
-                                "VALUES ('%1', '0001', '%2', 'X', %3, '%4', '%5', %6, '   1', 1, '%7', '%8', %9, %10)")
-                     .arg(QLatin1String(tc), QString::number(numero).rightJustified(8, QLatin1Char('0')))
-                     .arg(secuencia)
-                     .arg(QLatin1String(cuenta), QLatin1String(dh))
-                     .arg(importe)
-                     .arg(QLatin1String(caja), QLatin1String(fecha), texto(rendido), texto(cheque)));
-    }
 
     static QStringList fila(std::initializer_list<const char*> celdas) {
         QStringList r;
