@@ -449,10 +449,7 @@ void FrmDetalleCaja::txtFechaKeyUp(QKeyEvent* evento) {
 }
 
 void FrmDetalleCaja::txtFechaLostFocus() {
-    QPalette p = m_txtFecha->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    m_txtFecha->setPalette(p);
+    m_txtFecha->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; color: black; }"));
     if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0) CargarUsuarios();
 }
 
@@ -560,9 +557,10 @@ void FrmDetalleCaja::NavegarA(const QString& ruta) { WbExplorer->setUrl(QUrl::fr
 
 void FrmDetalleCaja::mostrarEstado(const QString& estado, bool cerrada) {
     LblEstado->setText(estado);
-    QPalette p = LblEstado->palette();
-    p.setColor(QPalette::Window, cerrada ? QColor(255, 0, 0) : QColor(0, 255, 255));
-    LblEstado->setPalette(p);
+    // A style sheet, not the palette: the window's styling pass gives it a
+    // style sheet, under which a child's palette colours are not drawn.
+    const QColor fondo = cerrada ? QColor(255, 0, 0) : QColor(0, 255, 255);
+    LblEstado->setStyleSheet(QStringLiteral("background-color: %1;").arg(fondo.name()));
     cmdCierre->setEnabled(!cerrada);
     CmdBilletes->setEnabled(!cerrada);
     CmdAbrir->setEnabled(cerrada);

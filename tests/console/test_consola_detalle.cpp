@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -254,12 +255,16 @@ TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
     consola.Cargar();
-    EXPECT_EQ(consola.LblEstado->palette().color(QPalette::Window), QColor(0, 255, 255));
+    // The colour as drawn: the window's style sheet must not hide it.
+    auto fondo = [&] {
+        return consola.grab().toImage().pixelColor(consola.LblEstado->mapTo(&consola, QPoint(2, 2)));
+    };
+    EXPECT_EQ(fondo(), QColor(0, 255, 255));
     EXPECT_FALSE(consola.CmdAbrir->isEnabled());
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-12 22:00:00' WHERE IdCierre = 1"));
     consola.CmdAceptar_Click();
     EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
-    EXPECT_EQ(consola.LblEstado->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(fondo(), QColor(255, 0, 0));
     EXPECT_FALSE(consola.cmdCierre->isEnabled());
     EXPECT_FALSE(consola.CmdBilletes->isEnabled());
     EXPECT_FALSE(consola.CmdFF->isEnabled());
