@@ -310,7 +310,10 @@ double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QS
 QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero) {
     if (comprobantes.trimmed().isEmpty()) return {};
     const clsConexionBD& cn = gConexion();
-    const QString clave = cn.Concatenar({columnaTC, QStringLiteral("'-'"), columnaNumero});
+    // The selection keys carry the type trimmed ("CB-..."), while the column
+    // holds it filled to four ("CB  "): compared as stored, no key matched.
+    const QString clave =
+        cn.Concatenar({QStringLiteral("RTRIM(") + columnaTC + QLatin1Char(')'), QStringLiteral("'-'"), columnaNumero});
     QString terminos;
     for (const QString& pieza : comprobantes.split(QLatin1Char('|'))) {
         if (!terminos.isEmpty()) terminos += QStringLiteral(" OR ");

@@ -69,8 +69,8 @@ double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QSt
 double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
 
 // The condition " AND ( (TC-'-'-number='piece')  OR  (...) ) " that keeps
-// the vouchers of the list; empty for an empty or blank list. The pieces
-// reach SQL as quoted literals.
+// the vouchers of the list ("CB-000100000001X": the type without its fill);
+// empty for an empty or blank list. The pieces reach SQL as quoted literals.
 QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero);
 
 // The configured cash account: the account whose CodigoOpcional is the

@@ -220,7 +220,8 @@ TEST_F(RegistroCierre, PreviousBalancesCountOnlyLinesBeforeTheDate) {
 }
 
 TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut) {
-    const QString ticket = QStringLiteral("TK  -000100000001B");
+    // Keys carry the type trimmed, as the voucher selection builds them.
+    const QString ticket = QStringLiteral("TK-000100000001B");
     struct Caso {
         const char* nombre;
         QString lista;
@@ -230,7 +231,7 @@ TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut)
     };
     const Caso casos[] = {
         {"listed", ticket, nullptr, nullptr, "17579.65"},
-        {"not listed", QStringLiteral("TK  -000100000009B"), nullptr, nullptr, "0.00"},
+        {"not listed", QStringLiteral("TK-000100000009B"), nullptr, nullptr, "0.00"},
         {"list ending in |", ticket + QLatin1Char('|'), nullptr, nullptr, "17579.65"},
         {"empty mark", ticket, "", nullptr, "17579.65"},
         {"handed over", ticket, "3", nullptr, "0.00"},
@@ -251,7 +252,7 @@ TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut)
 }
 
 TEST_F(RegistroCierre, FiltroComprobantesJoinsOneTermPerVoucher) {
-    const QString col = gConexion().Concatenar({"T.TC", "'-'", "T.NRO"});
+    const QString col = gConexion().Concatenar({"RTRIM(T.TC)", "'-'", "T.NRO"});
     struct Caso {
         QString lista;
         QString esperado;
@@ -259,7 +260,7 @@ TEST_F(RegistroCierre, FiltroComprobantesJoinsOneTermPerVoucher) {
     const Caso casos[] = {
         {QString(), QString()},
         {QStringLiteral("   "), QString()},
-        {QStringLiteral("CB  -000100000001X"), " AND ( (" + col + "='CB  -000100000001X') ) "},
+        {QStringLiteral("CB-000100000001X"), " AND ( (" + col + "='CB-000100000001X') ) "},
         {QStringLiteral("A-1|B-2"), " AND ( (" + col + "='A-1')  OR  (" + col + "='B-2') ) "},
         {QStringLiteral("A-1|"), " AND ( (" + col + "='A-1')  OR  (" + col + "='') ) "},
         {QStringLiteral("A-1') OR (1=1"), " AND ( (" + col + "='A-1'') OR (1=1') ) "},  // stays a literal
