@@ -9,7 +9,6 @@
 // given: the time spent inside the report's queries during the run, and the
 // time the same SQL texts take when they are run alone, one after another.
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>

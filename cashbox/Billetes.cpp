@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "BilletesPruebas.h"
 #include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "ModFormato.h"
@@ -17,14 +17,10 @@ namespace {
 
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 
-std::function<QDateTime()>& fechaServidorPrueba() {
-    static std::function<QDateTime()> hook;
-    return hook;
-}
-QDateTime fechaServidor() { return fechaServidorPrueba() ? fechaServidorPrueba()() : ObtieneFechaServidor(); }
 
-QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
-QString numero(const clsConexionBD& cn, double valor) { return cn.FormatoSQL(valor, QStringLiteral("@")); }
+using ComunCaja::Numero;
+using ComunCaja::Paso;
+using ComunCaja::Texto;
 
 double importe(const QString& valor) { return clsFunciones::TextoAMoneda(valor); }
 double producto(double a, double b) { return clsFunciones::RedondearMoneda(a * b, 4); }
@@ -37,23 +33,21 @@ QDate diaDe(const QVariant& valor) {
     return fecha.date();
 }
 
-ErrorInfo primerError(const clsConexionBD& cn) {
-    if (!cn.Errores().isEmpty()) return cn.Errores().first();
-    return ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), QStringLiteral("Billetes"), {}};
-}
-
-enum class Paso { Hecho, Seguir, Salir };
-
-// One step of a routine under the common error dialog: retry repeats it,
-// ignore goes on with the next step, anything else leaves the routine.
+// One step of a routine under the common error dialog.
 template <class F>
 Paso ejecutarPaso(F&& paso) {
-    for (;;) {
-        if (paso()) return Paso::Hecho;
-        const int respuesta = clsFunciones::MensajeError(primerError(gConexion()));
-        if (respuesta == vb::vbRetry) continue;
-        return respuesta == vb::vbIgnore ? Paso::Seguir : Paso::Salir;
-    }
+    return ComunCaja::EjecutarPaso(
+        paso, [] { return clsFunciones::MensajeError(ComunCaja::PrimerError(gConexion(), QStringLiteral("Billetes"))); });
+}
+
+// A reading step: what it reads goes to `destino` once the read succeeds.
+template <class T, class F>
+Paso leerPaso(F&& lectura, T& destino) {
+    return ejecutarPaso([&] {
+        const std::optional<T> valor = lectura();
+        if (valor) destino = *valor;
+        return valor.has_value();
+    });
 }
 
 // The day of the latest sales voucher: an invalid date when there is none,
@@ -78,51 +72,32 @@ std::optional<bool> hayDia(clsConexionBD& cn, const QDate& dia, bool soloCerrado
 
 }  // namespace
 
-void BilletesPruebas::EstablecerFechaServidor(std::function<QDateTime()> fecha) {
-    fechaServidorPrueba() = std::move(fecha);
-}
-
 // ---- Current operating date ---------------------------------------------------
 
 QDate Billetes::UltimaFechaConMov() {
     clsConexionBD& cn = gConexion();
     const QDate dia = diaUltimaVenta(cn).value_or(QDate());
-    return dia.isValid() ? dia : fechaServidor().date();
+    return dia.isValid() ? dia : ObtieneFechaServidor().date();
 }
 
 QDate Billetes::UltimaFecha() {
     clsConexionBD& cn = gConexion();
     QDate dia;
-    const Paso venta = ejecutarPaso([&] {
-        const auto d = diaUltimaVenta(cn);
-        if (!d) return false;
-        dia = *d;
-        return true;
-    });
+    const Paso venta = leerPaso([&] { return diaUltimaVenta(cn); }, dia);
     if (venta == Paso::Salir) return dia;
-    if (!dia.isValid()) dia = fechaServidor().date();
+    if (!dia.isValid()) dia = ObtieneFechaServidor().date();
 
     // Closed days are passed over; each has its row, so this ends.
     for (;;) {
         bool cerrado = false;
-        const Paso paso = ejecutarPaso([&] {
-            const auto c = hayDia(cn, dia, true);
-            if (!c) return false;
-            cerrado = *c;
-            return true;
-        });
+        const Paso paso = leerPaso([&] { return hayDia(cn, dia, true); }, cerrado);
         if (paso == Paso::Salir) return dia;
         if (paso == Paso::Seguir || !cerrado) break;
         dia = dia.addDays(1);
     }
 
     bool existe = true;
-    const Paso paso = ejecutarPaso([&] {
-        const auto e = hayDia(cn, dia, false);
-        if (!e) return false;
-        existe = *e;
-        return true;
-    });
+    const Paso paso = leerPaso([&] { return hayDia(cn, dia, false); }, existe);
     // Another workstation may create the same day meanwhile: its row is as
     // good as ours, so the insert's outcome does not matter.
     if (paso == Paso::Hecho && !existe)
@@ -195,19 +170,22 @@ QString Billetes::ObtieneCambio2(double denominacion) const {
 }
 
 QString Billetes::ObtieneInicial(double denominacion) {
-    clsConexionBD& cn = gConexion();
-    const QString clave = guiaElegida()
-                              ? QStringLiteral("select * from v_mv_cierrecaja00 where NROGUIACARGA = ") +
-                                    texto(cn, guia())
-                              : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre = ") +
-                                    QString::number(m_idCierre);
     clsRecordset rs;
-    if (!cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + texto(cn, CuentaCambio) +
-                               QStringLiteral(" and denominacion = ") + numero(cn, denominacion),
-                           rs) ||
-        rs.Eof())
-        return QStringLiteral("0");
+    if (!leerGuardado("NROGUIACARGA", CuentaCambio, denominacion, rs)) return QStringLiteral("0");
     return TextoNumero(rs.Campo(QStringLiteral("CambioInicial")));
+}
+
+bool Billetes::leerGuardado(const char* columnaGuia, const QString& cuenta, double denominacion,
+                            clsRecordset& rs) const {
+    clsConexionBD& cn = gConexion();
+    const QString clave = guiaElegida() ? QStringLiteral("select * from v_mv_cierrecaja00 where ") +
+                                              QLatin1String(columnaGuia) + QStringLiteral(" = ") + Texto(cn, guia())
+                                        : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre = ") +
+                                              QString::number(m_idCierre);
+    return cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + Texto(cn, cuenta) +
+                                 QStringLiteral(" and denominacion = ") + Numero(cn, denominacion),
+                             rs) &&
+           !rs.Eof();
 }
 
 // ---- Closing of the window -----------------------------------------------------
@@ -230,12 +208,9 @@ qint32 Billetes::cierreDeLaVentana(const QDate& dia) {
 void Billetes::Cargar() {
     TextoFecha = FechaOperativa;
     TextoUsuario = Estado().gUsuario;
-    TextoFechaHora = fechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     Totaliza();
-    cierreDeLaVentana();
-    CargarArqueo();
-    if (!Cuentas.isEmpty()) Seleccionada = 0;
-    ElegirSolapa(kSolapaCantidad);
+    Mostrar();
 }
 
 void Billetes::Mostrar() {
@@ -255,18 +230,8 @@ void Billetes::ElegirSolapa(int solapa) {
 // ---- List of cash accounts -------------------------------------------------------
 
 QString Billetes::ObtieneCantidad(double denominacion, const QString& cuenta) {
-    clsConexionBD& cn = gConexion();
-    const QString clave = guiaElegida()
-                              ? QStringLiteral("select * from v_mv_cierrecaja00 where NroGuiaCarga = ") +
-                                    texto(cn, guia())
-                              : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre = ") +
-                                    QString::number(m_idCierre);
     clsRecordset rs;
-    if (!cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + texto(cn, cuenta.trimmed()) +
-                               QStringLiteral(" and denominacion = ") + numero(cn, denominacion),
-                           rs) ||
-        rs.Eof())
-        return QStringLiteral("0");
+    if (!leerGuardado("NroGuiaCarga", cuenta.trimmed(), denominacion, rs)) return QStringLiteral("0");
     const QVariant cantidad = rs.Campo(QStringLiteral("Cantidad"));
     if (clsFunciones::NoNuloNumero(cantidad) == 0) return TextoNumero(rs.Campo(QStringLiteral("valor")));
     return TextoNumero(cantidad);
@@ -327,17 +292,17 @@ void Billetes::CargaBillCuenta(QString cuenta) {
     const QDate dia = UltimaFecha();
     TextoFecha = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
     TextoUsuario = Estado().gUsuario;
-    TextoFechaHora = fechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     cierreDeLaVentana(dia);
     Totaliza();
 
     clsConexionBD& cn = gConexion();
     {
         const QString sql = guiaElegida() ? QStringLiteral("select * from v_mv_cierrecaja00 where nroguiacarga=") +
-                                                texto(cn, guia())
+                                                Texto(cn, guia())
                                           : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre=") +
                                                 QString::number(m_idCierre) + QStringLiteral(" and cuentamoneda=") +
-                                                texto(cn, cuenta);
+                                                Texto(cn, cuenta);
         // In the order they were stored, which is the grid's order.
         clsRecordset rs;
         if (cn.AbrirRecordset(sql + QStringLiteral(" order by ID"), rs) && !rs.Eof()) {
@@ -351,7 +316,7 @@ void Billetes::CargaBillCuenta(QString cuenta) {
     }
 
     clsRecordset rs;
-    if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") + texto(cn, cuenta) +
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") + Texto(cn, cuenta) +
                                QStringLiteral(" ORDER BY DENOMINACION DESC"),
                            rs) ||
         rs.Eof())
@@ -372,7 +337,7 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
     // The earlier counts go in the same transaction as the new ones, so a
     // failed save leaves the account's counts as they were.
     QStringList lote;
-    lote << QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 where CUENTAMONEDA=") + texto(cn, codigo) +
+    lote << QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 where CUENTAMONEDA=") + Texto(cn, codigo) +
                 QStringLiteral(" AND IDCIERRE=") + QString::number(id);
     for (const Ranura& r : Ranuras) {
         if (r.denominacion.trimmed().isEmpty()) continue;
@@ -401,7 +366,7 @@ bool Billetes::grabarGuia() {
     const QString guia = this->guia();
     const QString efectivo = CierreAperturaCaja::CuentaEfectivo();
     QStringList lote;
-    lote << QStringLiteral("delete from v_mv_cierrecaja00 where nroguiacarga=") + texto(cn, guia);
+    lote << QStringLiteral("delete from v_mv_cierrecaja00 where nroguiacarga=") + Texto(cn, guia);
     // Slots without a denomination would come back as pieces worth 0.
     for (const Ranura& r : Ranuras) {
         if (r.denominacion.trimmed().isEmpty()) continue;

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+class clsRecordset;
+
 // The logic of the note-counting window "Apertura de Caja" (FrmBilletes):
 // the notes and coins of every cash account (payment class 'EF' with
 // denominations in TA_MONEDAS_BILLETE) counted per denomination, kept in
@@ -160,6 +162,10 @@ private:
     qint32 cierreDeLaVentana();
     qint32 cierreDeLaVentana(const QDate& dia);
     double sumaDeLaGrilla() const;
+    // The saved row of one denomination of one account: of the delivery
+    // guide (its key column spelled as each caller's statement has it), else
+    // of the window's closing. False when there is none.
+    bool leerGuardado(const char* columnaGuia, const QString& cuenta, double denominacion, clsRecordset& rs) const;
     bool grabarGuia();
 
     qint32 m_idCierre = 0;

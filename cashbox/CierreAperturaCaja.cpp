@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "CierreAperturaCajaPruebas.h"
+#include "ComunCaja.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
@@ -29,24 +30,13 @@ std::function<void(int)>& antesDeAlta() {
 
 QString codigoCaja(const QString& caja) { return clsFunciones::CompletarCodigo(caja, 4); }
 
-// The operating date as the connection's date literal. A text that is no
-// date still reaches SQL as a quoted literal (it then matches nothing).
-QString literalFecha(const clsConexionBD& cn, const QString& fecha) {
-    if (const auto f = clsFunciones::TextoAFecha(fecha)) return cn.FormatoSQL(f->date());
-    return cn.FormatoSQL(fecha.trimmed());
-}
-
-QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
-QString numero(const clsConexionBD& cn, double valor) { return cn.FormatoSQL(valor, QStringLiteral("@")); }
+using ComunCaja::Numero;
+using ComunCaja::Paso;
+using ComunCaja::Texto;
 
 // An amount read from the database with the currency's four decimals; what
 // cannot be read counts as 0.
 double importe(const QVariant& valor) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor)); }
-
-ErrorInfo primerError(const clsConexionBD& cn) {
-    if (!cn.Errores().isEmpty()) return cn.Errores().first();
-    return ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), QStringLiteral("CierreAperturaCaja"), {}};
-}
 
 // The database's complaint about the last write, in a plain box.
 void mostrarErrorBD(const clsConexionBD& cn) {
@@ -60,8 +50,8 @@ bool ejecutar(clsConexionBD& cn, const QString& sql) {
 }
 
 QString sqlRegistro(const clsConexionBD& cn, const QString& caja, const QString& fecha) {
-    return QStringLiteral("Select * from V_Mv_CierreCaja where idCaja = ") + texto(cn, codigoCaja(caja)) +
-           QStringLiteral(" and FechaOperativa = ") + literalFecha(cn, fecha);
+    return QStringLiteral("Select * from V_Mv_CierreCaja where idCaja = ") + Texto(cn, codigoCaja(caja)) +
+           QStringLiteral(" and FechaOperativa = ") + cn.LiteralFecha(fecha);
 }
 
 // The record of the box and date: nullopt when there is none or it cannot
@@ -98,26 +88,20 @@ std::optional<double> leerSuma(clsConexionBD& cn, const QString& sql, const QStr
     return importe(rs.Campo(columna));
 }
 
-enum class Paso { Hecho, Seguir, Salir };
-
-// Runs one step of a routine with the common error dialog's rules: retry
-// repeats the step, ignore goes on with the next one, anything else leaves.
+// One step of a routine under the common error dialog.
 template <class F>
 Paso ejecutarPaso(F&& paso, const QString& rutina) {
-    for (;;) {
-        if (paso()) return Paso::Hecho;
-        const int respuesta = ManejaError(primerError(gConexion()), -1, rutina);
-        if (respuesta == vb::vbRetry) continue;
-        return respuesta == vb::vbIgnore ? Paso::Seguir : Paso::Salir;
-    }
+    return ComunCaja::EjecutarPaso(paso, [&] {
+        return ManejaError(ComunCaja::PrimerError(gConexion(), QStringLiteral("CierreAperturaCaja")), -1, rutina);
+    });
 }
 
 QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString& filtroCaja, const QString& fecha,
                          const QString& comprobantes) {
-    const QString fechaSql = literalFecha(cn, fecha);
+    const QString fechaSql = cn.LiteralFecha(fecha);
     if (comprobantes.trimmed().isEmpty())
         return QStringLiteral("select sum(saldo) as saldo from vt_consolidado_caja where fecha <") + fechaSql +
-               QStringLiteral(" and cuenta = ") + texto(cn, cuenta) + QStringLiteral(" ") + filtroCaja;
+               QStringLiteral(" and cuenta = ") + Texto(cn, cuenta) + QStringLiteral(" ") + filtroCaja;
 
     QString clave = QStringLiteral("CIERRECAJA_") + Estado().gUsuario.trimmed() + QStringLiteral("_INCLUIRRENDIDOS");
     const bool incluirRendidos = Cfg(clave).trimmed() == QLatin1String("1");
@@ -134,7 +118,7 @@ QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString
            QStringLiteral(" GROUP BY dbo.V_COBRANZASPORUSUARIO.IdCajas, dbo.V_COBRANZASPORUSUARIO.CUENTA, "
                           "dbo.MA_CUENTAS.DESCRIPCION, dbo.V_COBRANZASPORUSUARIO.MONEDA, "
                           "dbo.V_COBRANZASPORUSUARIO.COTIZACION") +
-           QStringLiteral(" ) AS C WHERE CUENTA=") + texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
+           QStringLiteral(" ) AS C WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
 }
 
 double saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
@@ -182,12 +166,12 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
     // that inserts the record, and the record is only inserted when nobody
     // created it meanwhile; the id is read back in the same transaction.
     const EstadoEjecucion& e = Estado();
-    const QString fechaSql = literalFecha(cn, fecha);
-    const QString caja4 = texto(cn, codigoCaja(caja));
+    const QString fechaSql = cn.LiteralFecha(fecha);
+    const QString caja4 = Texto(cn, codigoCaja(caja));
     const QString alta =
         QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre,FechaOperativa,Usuario,Unegocio,IdCaja,FechaApertura) "
                        "SELECT n.IdCierre, ") +
-        fechaSql + QLatin1Char(',') + texto(cn, e.gUsuario) + QLatin1Char(',') + texto(cn, e.gUNegocio) +
+        fechaSql + QLatin1Char(',') + Texto(cn, e.gUsuario) + QLatin1Char(',') + Texto(cn, e.gUNegocio) +
         QLatin1Char(',') + caja4 + QLatin1Char(',') + cn.FormatoSQL(ObtieneFechaServidor()) +
         QStringLiteral(" FROM (Select isnull(max(idcierre),0) + 1 as IdCierre from V_Mv_CierreCaja) n"
                        " WHERE NOT EXISTS (Select * from V_Mv_CierreCaja where idCaja = ") +
@@ -216,25 +200,21 @@ qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) {
 
 QString EstadoCaja(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
-    const QString fechaSql = literalFecha(cn, fecha);
+    const QString fechaSql = cn.LiteralFecha(fecha);
     const QString sql = caja.isEmpty() ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") + fechaSql
                                        : sqlRegistro(cn, caja, fecha);
-    QString estado = QString::fromLatin1(kAbierto);
-    if (const auto r = leerRegistro(cn, sql); r && !r->fechaCierre.isNull())
-        estado = QString::fromLatin1(kCerrado);
-    if (estado == QLatin1String(kAbierto)) {
-        clsRecordset rs;
-        if (cn.AbrirRecordset(QStringLiteral("Select * from V_Mv_ComandaCab where Fecha = ") + fechaSql, rs) &&
-            !rs.Eof() && clsFunciones::NoNulo(rs.Campo(QStringLiteral("CERRADA"))) == QLatin1String("1"))
-            estado = QString::fromLatin1(kCerrado);
-    }
-    return estado;
+    if (const auto r = leerRegistro(cn, sql); r && !r->fechaCierre.isNull()) return QString::fromLatin1(kCerrado);
+    clsRecordset rs;
+    const bool diaCerrado =
+        cn.AbrirRecordset(QStringLiteral("Select * from V_Mv_ComandaCab where Fecha = ") + fechaSql, rs) && !rs.Eof() &&
+        clsFunciones::NoNulo(rs.Campo(QStringLiteral("CERRADA"))) == QLatin1String("1");
+    return QString::fromLatin1(diaCerrado ? kCerrado : kAbierto);
 }
 
 double ObtieneCambioInicial(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
-    QString sql = QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") + literalFecha(cn, fecha);
-    if (!caja.isEmpty()) sql += QStringLiteral(" and idCaja = ") + texto(cn, codigoCaja(caja));
+    QString sql = QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") + cn.LiteralFecha(fecha);
+    if (!caja.isEmpty()) sql += QStringLiteral(" and idCaja = ") + Texto(cn, codigoCaja(caja));
     const auto r = leerRegistro(cn, sql);
     return r ? importe(r->cambioInicial) : 0;
 }
@@ -243,7 +223,7 @@ bool GrabaCambioInicial(const QString& caja, const QString& fecha, double import
     const auto r = buscarRegistro(caja, fecha);
     if (!r) return false;
     clsConexionBD& cn = gConexion();
-    return ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = ") + numero(cn, importeCambio) +
+    return ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = ") + Numero(cn, importeCambio) +
                             QStringLiteral(" WHERE IDCIERRE = ") + QString::number(r->idCierre));
 }
 
@@ -256,7 +236,7 @@ double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
     return leerSuma(cn,
                     QStringLiteral("Select SUM(TOTALEFECTIVOINFORMADO) AS TOTALEFECTIVOINFORMADO from V_Mv_CierreCaja "
                                    "where FechaOperativa = ") +
-                        literalFecha(cn, fecha),
+                        cn.LiteralFecha(fecha),
                     QStringLiteral("TOTALEFECTIVOINFORMADO"))
         .value_or(0);
 }
@@ -270,7 +250,7 @@ bool GrabaEfectivoInformado(const QString& caja, const QString& fecha, double im
     }
     clsConexionBD& cn = gConexion();
     return ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = ") +
-                            numero(cn, importeInformado) + QStringLiteral(" WHERE IDCIERRE = ") +
+                            Numero(cn, importeInformado) + QStringLiteral(" WHERE IDCIERRE = ") +
                             QString::number(r->idCierre));
 }
 
@@ -281,7 +261,7 @@ QString CuentasConSaldo(const QString& caja, const QString& fecha) {
     const QString sql =
         QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
                        "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
-        literalFecha(cn, fecha) + QStringLiteral(" AND IDCAJAS = ") + texto(cn, caja) +
+        cn.LiteralFecha(fecha) + QStringLiteral(" AND IDCAJAS = ") + Texto(cn, caja) +
         QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta");
     if (!cn.AbrirRecordset(sql, rs)) return resultado;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -296,20 +276,24 @@ QString CuentasConSaldo(const QString& caja, const QString& fecha) {
 double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
                            const QString& comprobantes) {
     const QString filtro =
-        caja.isEmpty() ? QString() : QStringLiteral(" and idCajas = ") + texto(gConexion(), codigoCaja(caja));
+        caja.isEmpty() ? QString() : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja));
     return saldoAnterior(cuenta, filtro, fecha, comprobantes);
 }
 
 double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes) {
     const QString filtro = caja.isEmpty() ? QString()
-                                          : QStringLiteral(" and idCajas = ") + texto(gConexion(), codigoCaja(caja)) +
+                                          : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja)) +
                                                 QStringLiteral(" ");
     return saldoAnterior(CuentaEfectivo(), filtro, fecha, comprobantes);
 }
 
 QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero) {
+    return FiltroComprobantes(comprobantes, columnaTC, columnaNumero, gConexion());
+}
+
+QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero,
+                           const clsConexionBD& cn) {
     if (comprobantes.trimmed().isEmpty()) return {};
-    const clsConexionBD& cn = gConexion();
     // The selection keys carry the type trimmed ("CB-..."), while the column
     // holds it filled to four ("CB  "): compared as stored, no key matched.
     const QString clave =
@@ -317,7 +301,7 @@ QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC
     QString terminos;
     for (const QString& pieza : comprobantes.split(QLatin1Char('|'))) {
         if (!terminos.isEmpty()) terminos += QStringLiteral(" OR ");
-        terminos += QStringLiteral(" (") + clave + QLatin1Char('=') + texto(cn, pieza) + QStringLiteral(") ");
+        terminos += QStringLiteral(" (") + clave + QLatin1Char('=') + Texto(cn, pieza) + QStringLiteral(") ");
     }
     if (terminos.trimmed().isEmpty()) return {};
     return QStringLiteral(" AND (") + terminos + QStringLiteral(") ");
@@ -332,9 +316,9 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
     const QString cuentaEfectivo = CuentaEfectivo();
     t = TotalesCierre{};
 
-    const QString f = literalFecha(cn, fecha);
-    const QString c = texto(cn, caja);
-    const QString efectivo = texto(cn, cuentaEfectivo);
+    const QString f = cn.LiteralFecha(fecha);
+    const QString c = Texto(cn, caja);
+    const QString efectivo = Texto(cn, cuentaEfectivo);
     const QString firmado = QStringLiteral("sum(Importe * case when [debe-haber] = 'D' then 1 else -1 end) as saldo ");
     const QString sinTransferencias = QStringLiteral(" AND (CPTE_ORIGEN IS NULL OR SUBSTRING(CPTE_ORIGEN,1,7) <> 'TRANSF:') ");
     const QString mediosDePago =
@@ -361,7 +345,7 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
              QStringLiteral(" AND [DEBE-HABER] = 'D' and fecha = ") + f +
              QStringLiteral(" and not tc in('CB  ','CBCT','CBFP','TK ','TKFC','FC  ') and IdCajas = ") + c},
         {&t.TotalGastos, QStringLiteral("Select ") + firmado + QStringLiteral("from mv_asientos where (fecha = ") + f +
-                             QStringLiteral(") and cuenta = ") + texto(cn, cuentaGastos) +
+                             QStringLiteral(") and cuenta = ") + Texto(cn, cuentaGastos) +
                              QStringLiteral(" and IdCajas = ") + c},
         {&t.TotalEfectivo, QStringLiteral("SELECT  ") + firmado + QStringLiteral("FROM dbo.MV_ASIENTOS ") +
                                QStringLiteral(" WHERE MV_ASIENTOS.CUENTA = ") + efectivo +
@@ -380,11 +364,36 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
 
     t.TotalEfectivoInformado = ObtieneEfectivoInformado(caja, fecha);
     t.CambioInicial = ObtieneCambioInicial(caja, fecha);
-    t.CambioFinal = ObtieneEfectivoInformado(caja, fecha);
+    // The final change is the counted cash itself: read once, the two can
+    // never disagree.
+    t.CambioFinal = t.TotalEfectivoInformado;
     t.DifCaja = clsFunciones::RedondearMoneda(
         t.TotalEfectivoInformado - ((t.TotalEfectivo - t.TotalGastos) + t.CambioInicial), 4);
     return true;
 }
+
+namespace {
+// The columns of the closing record that take the totals, in the order the
+// close writes them.
+constexpr struct {
+    const char* columna;
+    double TotalesCierre::*total;
+} kColumnasTotales[] = {
+    {"TotalVenta", &TotalesCierre::TotalVenta},
+    {"TotalProforma", &TotalesCierre::TotalProforma},
+    {"TotalCob", &TotalesCierre::TotalCob},
+    {"TotalCobP", &TotalesCierre::TotalCobP},
+    {"TotalOtrosIngresos", &TotalesCierre::TotalOtrosIngresos},
+    {"TotalGastos", &TotalesCierre::TotalGastos},
+    {"TotalTarjetas", &TotalesCierre::TotalTarjetas},
+    {"TotalEfectivo", &TotalesCierre::TotalEfectivo},
+    {"TotalEfectivoInformado", &TotalesCierre::TotalEfectivoInformado},
+    {"TotalOtros", &TotalesCierre::TotalOtros},
+    {"CambioInicial", &TotalesCierre::CambioInicial},
+    {"CambioFinal", &TotalesCierre::CambioFinal},
+    {"DifCaja", &TotalesCierre::DifCaja},
+};
+}  // namespace
 
 bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     const auto r = buscarRegistro(caja, fecha);
@@ -405,24 +414,12 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     QString usuario = cn.UsuarioConexion.trimmed();
     if (usuario.isEmpty()) usuario = Estado().gUsuario;
     const QString id = QString::number(r->idCierre);
-    const QStringList asignaciones = {
-        QStringLiteral("TotalVenta = ") + numero(cn, t.TotalVenta),
-        QStringLiteral("TotalProforma = ") + numero(cn, t.TotalProforma),
-        QStringLiteral("TotalCob = ") + numero(cn, t.TotalCob),
-        QStringLiteral("TotalCobP = ") + numero(cn, t.TotalCobP),
-        QStringLiteral("TotalOtrosIngresos = ") + numero(cn, t.TotalOtrosIngresos),
-        QStringLiteral("TotalGastos = ") + numero(cn, t.TotalGastos),
-        QStringLiteral("TotalTarjetas = ") + numero(cn, t.TotalTarjetas),
-        QStringLiteral("TotalEfectivo = ") + numero(cn, t.TotalEfectivo),
-        QStringLiteral("TotalEfectivoInformado = ") + numero(cn, t.TotalEfectivoInformado),
-        QStringLiteral("TotalOtros = ") + numero(cn, t.TotalOtros),
-        QStringLiteral("CambioInicial = ") + numero(cn, t.CambioInicial),
-        QStringLiteral("CambioFinal = ") + numero(cn, t.CambioFinal),
-        QStringLiteral("DifCaja = ") + numero(cn, t.DifCaja),
-    };
+    QStringList asignaciones;
+    for (const auto& [columna, total] : kColumnasTotales)
+        asignaciones << QLatin1String(columna) + QStringLiteral(" = ") + Numero(cn, t.*total);
     // Stamp and totals go in one batch, which runs as one transaction.
     const QString lote = QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = ") +
-                         cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(", USUARIO = ") + texto(cn, usuario) +
+                         cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(", USUARIO = ") + Texto(cn, usuario) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
                          QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id;
@@ -442,7 +439,7 @@ void ReabrirCaja(const QString& caja, const QString& fecha) {
                          id);
     }
     ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET Cerrada = null, fechahora = null where fecha = ") +
-                     literalFecha(cn, fecha));
+                     cn.LiteralFecha(fecha));
 }
 
 }  // namespace CierreAperturaCaja

@@ -12,6 +12,8 @@
 // "dd/mm/yyyy" text, written into SQL as the connection's date literal.
 // Database errors of the writes are shown as the first error's description
 // in a plain message box.
+class clsConexionBD;
+
 namespace CierreAperturaCaja {
 
 inline constexpr const char* kAbierto = "Abierto";
@@ -72,6 +74,8 @@ double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QS
 // the vouchers of the list ("CB-000100000001X": the type without its fill);
 // empty for an empty or blank list. The pieces reach SQL as quoted literals.
 QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero);
+QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero,
+                           const clsConexionBD& cn);
 
 // The configured cash account: the account whose CodigoOpcional is the
 // setting MedioDePagoContado; empty when there is none.

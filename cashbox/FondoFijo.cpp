@@ -22,13 +22,13 @@ QString textoImporte(const QVariant& valor) {
 void FondoFijo::Cargar() {
     TextoUsuario = Estado().gUsuario;
     TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    m_porDefecto = Cfg(QStringLiteral("TPV_FONDOFIJO"));
+    const QString porDefecto = Cfg(QStringLiteral("TPV_FONDOFIJO"));
 
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
     if (!cn.AbrirRecordset(CierreAperturaCaja::SqlRegistro(Caja, FhOper), rs)) return;
     if (rs.Eof()) {
-        TextoImporte = m_porDefecto;
+        TextoImporte = porDefecto;
         return;
     }
     // A record without a float leaves the box as it was.

@@ -40,9 +40,6 @@ public:
     // "[ESC] Cancelar": stores nothing.
     void ComandoCancelar() { Aceptar = false; }
 
-    QString FondoPorDefecto() const { return m_porDefecto; }
-
 private:
-    QString m_porDefecto;
     bool m_error = false;
 };

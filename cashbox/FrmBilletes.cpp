@@ -14,6 +14,7 @@
 
 #include "BarraEstado.h"
 #include "BarraEstadoEjecucion.h"
+#include "Controles.h"
 #include "EstiloLiviano.h"
 #include "Twips.h"
 #include "clsFunciones.h"
@@ -22,39 +23,17 @@ namespace {
 
 using twips::Rect;
 
-const char* kVerdeClaro = "#C0FFC0";
-const char* kCelesteClaro = "#C0FFFF";
+using Controles::Boton;
+using Controles::Etiqueta;
+using Controles::EtiquetaResaltada;
+using Controles::kCelesteClaro;
+using Controles::kVerdeClaro;
 
 // Slot boxes in one row: denomination above, count below.
 constexpr int kIzquierdaRanuras = 1200;
 constexpr int kPasoRanuras = 600;
 constexpr int kAnchoRanura = 585;
 constexpr int kAltoRanura = 315;
-
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& r) {
-    auto* l = new QLabel(texto, padre);
-    if (nombre) l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(r);
-    return l;
-}
-
-QLabel* etiquetaResaltada(QWidget* padre, const char* nombre, const QString& texto, const char* fondo, const QRect& r) {
-    QLabel* l = etiqueta(padre, nombre, texto, r);
-    l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    l->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background-color: %1; }").arg(QLatin1String(fondo)));
-    return l;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& r) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setGeometry(r);
-    // Enter belongs to the count boxes, not to a default button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QFont negrita(const QWidget* w) {
     QFont f = w->font();
@@ -84,16 +63,16 @@ FrmBilletes::FrmBilletes(QWidget* padre)
     construirSolapaCantidad(cantidad);
     construirFilaOculta();
 
-    m_lblUsuario = etiquetaResaltada(this, "LblUsuario", QStringLiteral("USUARIO"), kCelesteClaro, Rect(120, 3990, 2700, 285));
-    m_lblFechaHora = etiquetaResaltada(this, "LblFechaHora", QStringLiteral("00:00"), kVerdeClaro, Rect(2940, 3990, 2280, 285));
-    m_cmdAceptar = boton(this, "CmdAceptar", QStringLiteral("[F2]   Aceptar"), Rect(5400, 3960, 1680, 495));
-    m_cmdCancelar = boton(this, "CmdCancelar", QStringLiteral("[ESC] Cancelar"), Rect(7200, 3960, 1725, 495));
+    m_lblUsuario = EtiquetaResaltada(this, "LblUsuario", QStringLiteral("USUARIO"), kCelesteClaro, Rect(120, 3990, 2700, 285));
+    m_lblFechaHora = EtiquetaResaltada(this, "LblFechaHora", QStringLiteral("00:00"), kVerdeClaro, Rect(2940, 3990, 2280, 285));
+    m_cmdAceptar = Boton(this, "CmdAceptar", QStringLiteral("[F2]   Aceptar"), Rect(5400, 3960, 1680, 495));
+    m_cmdCancelar = Boton(this, "CmdCancelar", QStringLiteral("[ESC] Cancelar"), Rect(7200, 3960, 1725, 495));
     m_cmdCancelar->setToolTip(QStringLiteral("Cancelar"));
     EstablecerBotonCancelar(m_cmdCancelar);
 
     // The opening of an operating date has a date box of its own here; the
     // count never shows it.
-    m_label2 = etiqueta(this, "Label2", QStringLiteral("FECHA OPERATIVA:"), Rect(120, 4560, 1800, 255));
+    m_label2 = Etiqueta(this, "Label2", QStringLiteral("FECHA OPERATIVA:"), Rect(120, 4560, 1800, 255));
     m_txtFecha = new QLineEdit(this);
     m_txtFecha->setObjectName(QStringLiteral("TxtFields"));
     m_txtFecha->setProperty("Index", 0);
@@ -101,7 +80,7 @@ FrmBilletes::FrmBilletes(QWidget* padre)
     m_txtFecha->setProperty("Tag", QStringLiteral("fecha"));
     m_txtFecha->setMaxLength(10);
     m_txtFecha->setGeometry(Rect(1980, 4530, 1335, 315));
-    m_cmdSearch = boton(this, "CmdSearch", QString(), Rect(3360, 4530, 375, 315));
+    m_cmdSearch = Boton(this, "CmdSearch", QString(), Rect(3360, 4530, 375, 315));
     m_cmdSearch->setToolTip(QStringLiteral("Continuar"));
     for (QWidget* w : {static_cast<QWidget*>(m_label2), static_cast<QWidget*>(m_txtFecha),
                        static_cast<QWidget*>(m_cmdSearch)})
@@ -155,7 +134,7 @@ void FrmBilletes::construirSolapaMoneda(QWidget* pagina) {
     m_listView1->setColumnCount(0);
     m_listView1->header()->setVisible(false);
 
-    m_cmdSiguiente = boton(pagina, "CmdSiguiente", QStringLiteral("&Siguiente"), Rect(6600, 2760, 2100, 405));
+    m_cmdSiguiente = Boton(pagina, "CmdSiguiente", QStringLiteral("&Siguiente"), Rect(6600, 2760, 2100, 405));
 }
 
 void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
@@ -163,10 +142,10 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
     m_frmBillete->setObjectName(QStringLiteral("FrmBillete"));
     m_frmBillete->setGeometry(Rect(60, 60, 8640, 2640));
 
-    m_lblEfectivo = etiqueta(m_frmBillete, "LblEfectivo", QStringLiteral("EFECTIVO"), Rect(120, 240, 8400, 285));
+    m_lblEfectivo = Etiqueta(m_frmBillete, "LblEfectivo", QStringLiteral("EFECTIVO"), Rect(120, 240, 8400, 285));
     m_lblEfectivo->setFont(negrita(m_lblEfectivo));
-    etiqueta(m_frmBillete, "LblDenominacion", QStringLiteral("Denominacion"), Rect(120, 690, 1080, 285));
-    etiqueta(m_frmBillete, "LblCantidad", QStringLiteral("Cantidad"), Rect(120, 1110, 1080, 285));
+    Etiqueta(m_frmBillete, "LblDenominacion", QStringLiteral("Denominacion"), Rect(120, 690, 1080, 285));
+    Etiqueta(m_frmBillete, "LblCantidad", QStringLiteral("Cantidad"), Rect(120, 1110, 1080, 285));
 
     // Counts are whole numbers of pieces.
     auto* soloPiezas = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,7}")), this);
@@ -181,7 +160,7 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
         m_txtCantidad[size_t(i)] = cantidad;
     }
 
-    etiqueta(m_frmBillete, "LblTotal", QStringLiteral("Total Efectivo :   "), Rect(3000, 1710, 2400, 375))
+    Etiqueta(m_frmBillete, "LblTotal", QStringLiteral("Total Efectivo :   "), Rect(3000, 1710, 2400, 375))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_txtTotal = new QLineEdit(QStringLiteral("0.00"), m_frmBillete);
     m_txtTotal->setObjectName(QStringLiteral("TxtTotal"));
@@ -192,7 +171,7 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
     m_txtTotal->setStyleSheet(
         QStringLiteral("QLineEdit { background-color: black; color: #00FF00; font-weight: bold; }"));
 
-    m_command1 = boton(pagina, "Command1", QStringLiteral("&Grabar y Volver"), Rect(6600, 2760, 2100, 405));
+    m_command1 = Boton(pagina, "Command1", QStringLiteral("&Grabar y Volver"), Rect(6600, 2760, 2100, 405));
 }
 
 void FrmBilletes::construirFilaOculta() {
@@ -201,7 +180,7 @@ void FrmBilletes::construirFilaOculta() {
     m_frame1 = new QGroupBox(this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(Rect(120, 4560, 8805, 1200));
-    etiqueta(m_frame1, nullptr, QStringLiteral("Total Efectivo para cambio:   "), Rect(120, 840, 2400, 285));
+    Etiqueta(m_frame1, nullptr, QStringLiteral("Total Efectivo para cambio:   "), Rect(120, 840, 2400, 285));
     for (int i = Billetes::kRanurasVisibles; i < Billetes::kRanuras; ++i) {
         const int izquierda = kIzquierdaRanuras + (i - Billetes::kRanurasVisibles) * kPasoRanuras;
         auto* billete = new QLineEdit(m_frame1);

@@ -1,75 +1,55 @@
 #include "FrmFondoFijo.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <cmath>
 
+#include "Controles.h"
+#include "Twips.h"
 #include "clsFunciones.h"
 
 namespace {
-// The window was laid out in twips; 15 twips make a pixel at 96 dpi.
-int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
-QRect enTwips(int izquierda, int arriba, int ancho, int alto) { return QRect(px(izquierda), px(arriba), px(ancho), px(alto)); }
-
-const char* kVerdeClaro = "#C0FFC0";
-const char* kCelesteClaro = "#C0FFFF";
-
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const char* fondo, const QRect& r) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(r);
-    l->setAutoFillBackground(true);
-    l->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background-color: %1; }").arg(QLatin1String(fondo)));
-    return l;
-}
+using Controles::Boton;
+using Controles::EtiquetaResaltada;
+using Controles::kCelesteClaro;
+using Controles::kVerdeClaro;
+using twips::Rect;
 }  // namespace
 
 FrmFondoFijo::FrmFondoFijo(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("FrmFondoFijo"));
     setWindowTitle(QStringLiteral("Cambio Inicial - Fondo Fijo"));
-    setFixedSize(px(7590), px(2145));
+    setFixedSize(twips::Tamano(7590, 2145));
     setModal(true);
 
-    m_label2 = etiqueta(this, "Label2", QStringLiteral("IMPORTE DE FONDO FIJO"), kVerdeClaro, enTwips(240, 120, 4815, 255));
+    m_label2 = EtiquetaResaltada(this, "Label2", QStringLiteral("IMPORTE DE FONDO FIJO"), kVerdeClaro, Rect(240, 120, 4815, 255));
 
     m_txtImporte = new QLineEdit(this);
     m_txtImporte->setObjectName(QStringLiteral("TxtFields"));
     m_txtImporte->setProperty("Index", 0);
     m_txtImporte->setProperty("DataField", QString::fromLatin1(FondoFijo::kCampoImporte));
     m_txtImporte->setAlignment(Qt::AlignCenter);
-    m_txtImporte->setGeometry(enTwips(1800, 600, 1695, 285));
+    m_txtImporte->setGeometry(Rect(1800, 600, 1695, 285));
     m_txtImporte->setVisible(false);
-    m_txtImporte->installEventFilter(this);
 
-    m_cmdAceptar = new QPushButton(QStringLiteral("[F2]   Aceptar"), this);
-    m_cmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
-    m_cmdAceptar->setGeometry(enTwips(5640, 120, 1425, 555));
-    m_cmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), this);
-    m_cmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
-    m_cmdCancelar->setToolTip(QStringLiteral("Cancelar"));
-    m_cmdCancelar->setGeometry(enTwips(5640, 720, 1425, 555));
     // Enter belongs to the amount box (it checks the amount), not to a
     // default button.
-    for (QPushButton* b : {m_cmdAceptar, m_cmdCancelar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    m_cmdAceptar = Boton(this, "CmdAceptar", QStringLiteral("[F2]   Aceptar"), Rect(5640, 120, 1425, 555));
+    m_cmdCancelar = Boton(this, "CmdCancelar", QStringLiteral("[ESC] Cancelar"), Rect(5640, 720, 1425, 555));
+    m_cmdCancelar->setToolTip(QStringLiteral("Cancelar"));
     connect(m_cmdAceptar, &QPushButton::clicked, this, &FrmFondoFijo::ComandoAceptar);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &FrmFondoFijo::ComandoCancelar);
 
-    m_lblUsuario = etiqueta(this, "LblUsuario", QString(), kCelesteClaro, enTwips(240, 1440, 4815, 255));
-    m_lblFechaHora = etiqueta(this, "LblFechaHora", QString(), kVerdeClaro, enTwips(5160, 1440, 2415, 255));
+    m_lblUsuario = EtiquetaResaltada(this, "LblUsuario", QString(), kCelesteClaro, Rect(240, 1440, 4815, 255));
+    m_lblFechaHora = EtiquetaResaltada(this, "LblFechaHora", QString(), kVerdeClaro, Rect(5160, 1440, 2415, 255));
 
     m_sbStatusBar = new QStatusBar(this);
     m_sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     m_sbStatusBar->setSizeGripEnabled(false);
-    m_sbStatusBar->setGeometry(0, height() - px(255), width(), px(255));
+    m_sbStatusBar->setGeometry(0, height() - twips::APixeles(255), width(), twips::APixeles(255));
     for (const char* panel : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "MENSAJE"}) {
         auto* l = new QLabel(m_sbStatusBar);
         l->setObjectName(QString::fromLatin1(panel));

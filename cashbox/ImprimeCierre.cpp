@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
@@ -19,21 +20,8 @@ namespace CierreAperturaCaja {
 
 namespace {
 
-std::function<QDateTime()>& relojTicket() {
-    static std::function<QDateTime()> reloj;
-    return reloj;
-}
 
-QDateTime fechaServidor() { return relojTicket() ? relojTicket()() : ObtieneFechaServidor(); }
-
-QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
-
-// The operating date as the connection's date literal; a text that is no
-// date stays a quoted literal (and then matches nothing).
-QString literalFecha(const clsConexionBD& cn, const QString& fecha) {
-    if (const auto f = clsFunciones::TextoAFecha(fecha)) return cn.FormatoSQL(f->date());
-    return cn.FormatoSQL(fecha.trimmed());
-}
+using ComunCaja::Texto;
 
 // A value read from the database as the ticket prints it: numbers in their
 // es_AR regional text ("1234,5", no thousands grouping, up to fifteen
@@ -99,8 +87,8 @@ public:
     // The query with its placeholders filled: the date as the engine's date
     // literal and the box filter.
     QString consulta(QString sql) const {
-        sql.replace(QStringLiteral("'##FECHA##'"), literalFecha(m_cn, fecha));
-        sql.replace(QStringLiteral("##CAJA##"), QStringLiteral(" AND IDCAJAS=") + texto(m_cn, caja) + QStringLiteral(" "));
+        sql.replace(QStringLiteral("'##FECHA##'"), m_cn.LiteralFecha(fecha));
+        sql.replace(QStringLiteral("##CAJA##"), QStringLiteral(" AND IDCAJAS=") + Texto(m_cn, caja) + QStringLiteral(" "));
         return sql;
     }
 
@@ -127,9 +115,9 @@ public:
         QString sql = QStringLiteral("INSERT INTO AUX_MV_CPTE (") + (conSeccion ? QStringLiteral("SECCION,") : QString()) +
                       QStringLiteral("TIPO,USUARIO,IDCOMPROBANTE,IDCOMPLEMENTO,TC,") + columnas +
                       QStringLiteral(")  VALUES (");
-        if (conSeccion) sql += texto(m_cn, seccion) + QLatin1Char(',');
-        sql += texto(m_cn, tipo) + QLatin1Char(',') + texto(m_cn, clave) + QStringLiteral(",'CZ',0,'CZ'");
-        for (const QString& v : valores) sql += QLatin1Char(',') + texto(m_cn, v);
+        if (conSeccion) sql += Texto(m_cn, seccion) + QLatin1Char(',');
+        sql += Texto(m_cn, tipo) + QLatin1Char(',') + Texto(m_cn, clave) + QStringLiteral(",'CZ',0,'CZ'");
+        for (const QString& v : valores) sql += QLatin1Char(',') + Texto(m_cn, v);
         return sql + QLatin1Char(')');
     }
 
@@ -148,7 +136,6 @@ private:
 
 }  // namespace
 
-void Pruebas::EstablecerFechaServidorTicket(std::function<QDateTime()> reloj) { relojTicket() = std::move(reloj); }
 
 void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) {
     clsConexionBD& cn = gConexion();
@@ -160,7 +147,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
     bool ciego = false;
     {
         clsRecordset rs;
-        if (!t.abrir(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + texto(cn, e.gUsuario) +
+        if (!t.abrir(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + Texto(cn, e.gUsuario) +
                          QStringLiteral(" "),
                      rs))
             return;
@@ -177,20 +164,20 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
     if (ciego) {
         if (ObtieneIdCierre(caja, fechaOperativa) == 0) VerificaApertura(caja, fechaOperativa, idCierre);
         CerrarCaja(caja, fechaOperativa, idCierre);  // leaves `caja` at four characters
-        if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + texto(cn, e.gUsuario) +
-                            QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(fechaServidor()) +
-                            QStringLiteral(" WHERE FECHA=") + literalFecha(cn, fechaOperativa)) &&
+        if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
+                            QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
+                            QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa)) &&
             !cn.Errores().isEmpty())
             Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
     }
 
-    if (fechaOperativa.trimmed().isEmpty()) fechaOperativa = fechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
+    if (fechaOperativa.trimmed().isEmpty()) fechaOperativa = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
     t.caja = caja;
     t.fecha = fechaOperativa;
     t.clave = (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed();
 
     // A failed delete would mix an earlier ticket's rows into this one.
-    if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + texto(cn, t.clave)})) return;
+    if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, t.clave)})) return;
 
     const QString columnasMP = QStringLiteral("COLUMNA2,COLUMNA3,COLUMNA5");
     QStringList saldos;

@@ -1,7 +1,5 @@
 #pragma once
-#include <QDateTime>
 #include <QString>
-#include <functional>
 
 namespace CierreAperturaCaja {
 
@@ -24,11 +22,5 @@ namespace CierreAperturaCaja {
 // date literal). When the ticket cannot be prepared (a query or a staging
 // write fails) the user is told why and nothing is printed.
 void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla);
-
-namespace Pruebas {
-// The server's clock as the ticket reads it (the day record's stamp and the
-// date of a blank operating date); an empty function restores the server's.
-void EstablecerFechaServidorTicket(std::function<QDateTime()> reloj);
-}  // namespace Pruebas
 
 }  // namespace CierreAperturaCaja

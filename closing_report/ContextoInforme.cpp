@@ -1,5 +1,6 @@
 #include "ContextoInforme.h"
 
+#include "CierreAperturaCaja.h"
 #include "EscritorInforme.h"
 #include "ModFormato.h"
 #include "ProgresoInforme.h"
@@ -30,12 +31,7 @@ int ContextoInforme::Error(const ErrorInfo& error) {
 bool ContextoInforme::Consultar(const QString& sql, clsRecordset& rs) {
     if (medicion.registrarTextos) medicion.textos << sql;
     for (;;) {
-        QElapsedTimer t;
-        t.start();
-        const bool ok = cn.AbrirRecordset(sql, rs);
-        medicion.nanosegundos += t.nsecsElapsed();
-        ++medicion.consultas;
-        if (ok) return true;
+        if (Medir([&] { return cn.AbrirRecordset(sql, rs); })) return true;
         ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
         if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), {}, {}};
         if (Error(e) == kReintentar) continue;
@@ -43,17 +39,24 @@ bool ContextoInforme::Consultar(const QString& sql, clsRecordset& rs) {
     }
 }
 
-QString ContextoInforme::Fecha(const QString& texto) const {
-    if (const auto f = clsFunciones::TextoAFecha(texto)) return cn.FormatoSQL(f->date());
-    return cn.FormatoSQL(texto.trimmed(), QStringLiteral("'"));
-}
+QString ContextoInforme::Fecha(const QString& texto) const { return cn.LiteralFecha(texto); }
 
-QString ContextoInforme::Texto(const QString& valor) const { return cn.FormatoSQL(valor, QStringLiteral("'")); }
+QString ContextoInforme::Texto(const clsConexionBD& conexion, const QString& valor) {
+    return conexion.FormatoSQL(valor, QStringLiteral("'"));
+}
 
 QString ContextoInforme::Numero(double valor) const { return cn.FormatoSQL(valor, QStringLiteral("@")); }
 
-QString ContextoInforme::Importe(double valor) {
-    return FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr);
+const std::optional<QVariant>& ContextoInforme::FechaCierre() {
+    if (!m_cierreLeido) {
+        m_cierreLeido = true;
+        const QString sql = TodasCajas ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") +
+                                             Fecha(FechaReporte)
+                                       : CierreAperturaCaja::SqlRegistro(CajaReporte, FechaReporte);
+        clsRecordset rs;
+        if (Consultar(sql, rs) && !rs.Eof()) m_fechaCierre = rs.Campo(QStringLiteral("fechacierre"));
+    }
+    return m_fechaCierre;
 }
 
 QString ContextoInforme::Importe(double valor, int decimales) {
@@ -130,7 +133,7 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
         for (int i = 1; i < campos; ++i) {
             const QVariant v = rs.Campo(i);
             linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
-            if (i == columnaImporte && columnaImporte > 0) {
+            if (i == columnaImporte) {
                 if (!v.isNull()) total += clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v));
                 linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
             } else {
@@ -147,7 +150,7 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
     arc.Linea(QStringLiteral(" <TR>"));
     arc.Linea(QStringLiteral(" <TD class=TableRowTotal >TOTAL </TD>"));
     for (int i = 1; i < campos; ++i) {
-        if (i == columnaImporte && columnaImporte > 0)
+        if (i == columnaImporte)
             arc.Linea(QStringLiteral(" <TD align=right class=TableRowTotal >") + Importe(total) + QStringLiteral("  </TD>"));
         else
             arc.Linea(QStringLiteral(" <TD class=TableRowTotal >  </TD>"));

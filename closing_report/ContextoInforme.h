@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 #include "ErrorInfo.h"
 
@@ -129,12 +131,19 @@ public:
     // The date text as the connection's date literal (a text that is no
     // date becomes a quoted text, which matches nothing).
     QString Fecha(const QString& texto) const;
-    QString Texto(const QString& valor) const;   // quoted text literal
-    QString Numero(double valor) const;          // numeric literal
+    QString Texto(const QString& valor) const { return Texto(cn, valor); }  // quoted text literal
+    static QString Texto(const clsConexionBD& conexion, const QString& valor);
+    QString Numero(double valor) const;  // numeric literal
+
+    // The closing time of the report's closing record (with every box, of
+    // the first record of the date), read once per run: the head and the
+    // cash detail both ask. Nothing when there is no record or it could not
+    // be read.
+    const std::optional<QVariant>& FechaCierre();
 
     // ---- page pieces ------------------------------------------------------
     // An amount with the configured decimals and thousands separators.
-    static QString Importe(double valor);
+    static QString Importe(double valor) { return Importe(valor, -1); }
     // An amount with a given number of decimals.
     static QString Importe(double valor, int decimales);
     // A number in general form: no grouping, no trailing zeros, "," decimal.
@@ -152,4 +161,8 @@ public:
     // (the amount column, named Importe... or Egreso..., formatted and
     // summed), a progress step per row and the totals row.
     void EscribirTabla(clsRecordset& rs);
+
+private:
+    bool m_cierreLeido = false;
+    std::optional<QVariant> m_fechaCierre;
 };

@@ -48,40 +48,29 @@ bool EscritorInforme::Abierto() const { return m_dispositivo != nullptr; }
 
 QString EscritorInforme::ErrorApertura() const { return m_errorApertura; }
 
-void EscritorInforme::agregar(QStringView texto) {
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 128) {
-            m_buffer.append(char(u));
-        } else {
-            // A character beyond ASCII; a surrogate pair is one code point.
-            m_buffer.append("&#");
-            m_buffer.append(QByteArray::number(uint(u)));
-            m_buffer.append(';');
-        }
+void EscritorInforme::agregar(char32_t punto) {
+    if (punto < 128) {
+        m_buffer.append(char(punto));
+        return;
     }
+    m_buffer.append("&#");
+    m_buffer.append(QByteArray::number(uint(punto)));
+    m_buffer.append(';');
 }
 
 void EscritorInforme::Texto(QStringView texto) {
     if (!m_dispositivo) return;
-    // Code points above the basic plane come as surrogate pairs: join them.
-    bool simple = true;
-    for (const QChar c : texto)
-        if (c.isSurrogate()) {
-            simple = false;
-            break;
-        }
-    if (simple) {
-        agregar(texto);
-    } else {
-        for (const char32_t cp : texto.toUcs4()) {
-            if (cp < 128) {
-                m_buffer.append(char(cp));
-            } else {
-                m_buffer.append("&#");
-                m_buffer.append(QByteArray::number(uint(cp)));
-                m_buffer.append(';');
-            }
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (!c.isSurrogate()) {
+            agregar(c.unicode());
+        } else if (c.isHighSurrogate() && i + 1 < n && texto[i + 1].isLowSurrogate()) {
+            // A code point above the basic plane: one reference for the pair.
+            agregar(QChar::surrogateToUcs4(c, texto[i + 1]));
+            ++i;
+        } else {
+            agregar(QChar::ReplacementCharacter);  // half a pair is no character
         }
     }
     if (m_buffer.size() >= kBloque) Vaciar();

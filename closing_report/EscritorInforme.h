@@ -51,7 +51,7 @@ public:
     qint64 BytesEscritos() const { return m_total + m_buffer.size(); }
 
 private:
-    void agregar(QStringView texto);
+    void agregar(char32_t punto);
 
     std::unique_ptr<QIODevice> m_propio;
     QIODevice* m_dispositivo = nullptr;

@@ -12,7 +12,6 @@
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
-#include "clsRecordset.h"
 
 namespace {
 
@@ -193,14 +192,8 @@ void InformeCaja::cabecera(ContextoInforme& ctx, const EntradaInforme& entrada) 
     EscritorInforme& arc = ctx.NumeroArc;
 
     QString cierre;
-    if (ctx.Cerrada) {
-        const QString sql = ctx.TodasCajas ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") +
-                                                 ctx.Fecha(ctx.FechaReporte)
-                                           : CierreAperturaCaja::SqlRegistro(ctx.CajaReporte, ctx.FechaReporte);
-        clsRecordset rs;
-        if (ctx.Consultar(sql, rs) && !rs.Eof())
-            cierre = ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("fechacierre")));
-    }
+    if (ctx.Cerrada)
+        if (const auto& fecha = ctx.FechaCierre()) cierre = ContextoInforme::TextoFecha(*fecha);
     if (ctx.AnchoTabla == 0) ctx.AnchoTabla = 100;
 
     const QString nombre = ctx.Medir([] { return Cfg(QStringLiteral("NOMBRE")); });

@@ -20,11 +20,7 @@ namespace SeccionesSaldo {
 
 namespace {
 
-QString literalFecha(const clsConexionBD& cn, const QString& texto) {
-    if (const auto f = clsFunciones::TextoAFecha(texto)) return cn.FormatoSQL(f->date());
-    return cn.FormatoSQL(texto.trimmed(), QStringLiteral("'"));
-}
-QString texto(const clsConexionBD& cn, const QString& valor) { return cn.FormatoSQL(valor, QStringLiteral("'")); }
+QString texto(const clsConexionBD& cn, const QString& valor) { return ContextoInforme::Texto(cn, valor); }
 
 double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)); }
 double redondear(double v) { return clsFunciones::RedondearMoneda(v, 4); }
@@ -183,8 +179,8 @@ private:
     // The four movement amounts of every row, by four grouped queries over
     // the period (and the report's box, unless every box is reported).
     void cargarMovimientos() {
-        const QString periodo = QStringLiteral(" (fecha >= ") + literalFecha(cn, c.FhDesde) +
-                                QStringLiteral(" and Fecha <= ") + literalFecha(cn, c.FhHasta) + QStringLiteral(") ");
+        const QString periodo = QStringLiteral(" (fecha >= ") + cn.LiteralFecha(c.FhDesde) +
+                                QStringLiteral(" and Fecha <= ") + cn.LiteralFecha(c.FhHasta) + QStringLiteral(") ");
         const QString caja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
         const QString rendidos =
             c.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
@@ -219,7 +215,7 @@ private:
             fondos.emplace();
             clsRecordset rs;
             if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial from V_Mv_CierreCaja where FechaOperativa = ") +
-                                literalFecha(cn, c.FechaReporte) + QStringLiteral(" order by IdCierre"),
+                                cn.LiteralFecha(c.FechaReporte) + QStringLiteral(" order by IdCierre"),
                             rs))
                 for (; !rs.Eof(); rs.MoveNext())
                     fondos->agregar(clsFunciones::NoNulo(rs.Campo(0)), QString(), moneda(rs.Campo(1)), true);
@@ -233,7 +229,7 @@ private:
     double saldoAnterior(const QString& caja, const QString& cuenta) {
         if (!anteriores) {
             anteriores.emplace();
-            const QString fecha = literalFecha(cn, desdeRango());
+            const QString fecha = cn.LiteralFecha(desdeRango());
             const QString filtroCaja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
             QString sql;
             if (c.seleccion.ComprobantesIncluidos.trimmed().isEmpty()) {
@@ -266,7 +262,7 @@ private:
             cerradas.emplace();
             QString sql = QStringLiteral("SELECT c.IdCaja, d.cuenta, d.Importe FROM V_MV_CIERRECAJA c INNER JOIN "
                                          "V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = ") +
-                          literalFecha(cn, desdeRango());
+                          cn.LiteralFecha(desdeRango());
             if (!c.TodasCajas) sql += QStringLiteral(" AND c.IDCAJA = ") + texto(cn, c.Caja);
             sql += QStringLiteral(" ORDER BY c.IdCierre");
             clsRecordset rs;
@@ -329,15 +325,9 @@ private:
             l += QStringLiteral("<TD CLASS=TableRow align=right> ") + ContextoInforme::Importe(v) + QStringLiteral("</TD>");
         };
         arc.Linea(QStringLiteral("<TR>"));
-        if (f.constante) {
-            celda(Html(f.caja));
-            celda(Html(f.cuenta));
-            celda(QStringLiteral("Efectivo"));
-        } else {
-            celda(Html(f.caja));
-            celda(Html(f.cuenta));
-            celda(Html(f.descripcion));
-        }
+        celda(Html(f.caja));
+        celda(Html(f.cuenta));
+        celda(f.constante ? QStringLiteral("Efectivo") : Html(f.descripcion));
         for (double v : {inicial, cob, ing, egr, tra, actual}) importe(v);
         if (f.constante) {
             celda(QStringLiteral("1"));
@@ -398,17 +388,8 @@ private:
         c.AnchoTabla = 50;
         Encabezado1(arc, c.AnchoTabla, tIngresosEF, tEgresosEF, tAnterior, c.BilletesRendidos, tTransferenciaEF,
                     EFCobrado, otros);
-        if (c.Cerrada) {
-            const QString sql = c.TodasCajas
-                                    ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") +
-                                          literalFecha(cn, c.FechaReporte)
-                                    : CierreAperturaCaja::SqlRegistro(c.CajaReporte, c.FechaReporte);
-            clsRecordset rs;
-            if (c.Consultar(sql, rs) && !rs.Eof())
-                arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
-        } else if (c.BilletesRendidos > 0) {
+        if (c.Cerrada ? c.FechaCierre().has_value() : c.BilletesRendidos > 0)
             arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
-        }
         arc.Linea(QStringLiteral(" </tr>"));
         arc.Linea(QStringLiteral(" </table>"));
         arc.Linea(QStringLiteral("&nbsp "));
@@ -443,7 +424,7 @@ private:
             const QString sqlSaldos =
                 QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
                                "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
-                literalFecha(cn, c.FhOperativa) +
+                cn.LiteralFecha(c.FhOperativa) +
                 (c.TodasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, c.Caja)) +
                 QStringLiteral(" AND CUENTA IN (") + lista +
                 QStringLiteral(") group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta, IDCAJAS");
@@ -546,7 +527,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
     }
     return QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
                           "VT_CONSOLIDADO_CAJA WHERE (fecha >= ") +
-           literalFecha(cn, fhD) + QStringLiteral(" and fecha<= ") + literalFecha(cn, fhH) + QStringLiteral(") ") +
+           cn.LiteralFecha(fhD) + QStringLiteral(" and fecha<= ") + cn.LiteralFecha(fhH) + QStringLiteral(") ") +
            (f.todasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, caja)) +
            (f.incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '')")) +
            QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by idcajas,Cuenta");
@@ -577,8 +558,8 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                 QStringLiteral(" SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'H' THEN 1 ELSE 0 END) ") + resta +
                 QStringLiteral(" AS EGRESOS, ") +
                 QStringLiteral(" SUM(a.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
-        condiciones = QStringLiteral("(a.fecha>=") + literalFecha(cn, fhDesde) + QStringLiteral(" AND a.fecha<=") +
-                      literalFecha(cn, fhHasta) +
+        condiciones = QStringLiteral("(a.fecha>=") + cn.LiteralFecha(fhDesde) + QStringLiteral(" AND a.fecha<=") +
+                      cn.LiteralFecha(fhHasta) +
                       (f.todasCajas ? QStringLiteral(") ")
                                     : QStringLiteral(") and a.idcajas=") + texto(cn, caja) + QStringLiteral("  "));
         if (!f.incluirRendidos)
@@ -594,7 +575,7 @@ double SaldoAnteriorCajaCerrada(const QString& caja, const QString& fecha, const
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
     if (!cn.AbrirRecordset(QStringLiteral("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE FechaOperativa=") +
-                               literalFecha(cn, fecha) + QStringLiteral(" AND IDCAJA=") +
+                               cn.LiteralFecha(fecha) + QStringLiteral(" AND IDCAJA=") +
                                texto(cn, clsFunciones::CompletarCodigo(caja, 4)),
                            rs) ||
         rs.Eof())
@@ -637,26 +618,22 @@ void Encabezado1(EscritorInforme& arc, int anchoTabla, double tIngresosEF, doubl
     arc.Linea(QStringLiteral(" <td class=TableTitulo > DETALLE EFECTIVO </td>"));
     arc.Linea(QStringLiteral(" <td class=TableTitulo> IMPORTE </td>"));
     arc.Linea(QStringLiteral(" </tr>"));
-    const auto positiva = [&](const char* titulo, double v) {
+    // Amounts taken off the cash are shown in parentheses, in red.
+    const auto fila = [&](const char* titulo, double v, bool resta) {
         arc.Linea(QStringLiteral(" <tr>"));
         arc.Linea(QString::fromLatin1(titulo));
-        arc.Linea(QStringLiteral(" <td align=right class=TableRowOtros > ") + ContextoInforme::Importe(v) +
-                  QStringLiteral(" </td>"));
+        arc.Linea(resta ? QStringLiteral(" <td align=right class=TableRowOtrosNegativo > (") + ContextoInforme::Importe(v) +
+                              QStringLiteral(") </td>")
+                        : QStringLiteral(" <td align=right class=TableRowOtros > ") + ContextoInforme::Importe(v) +
+                              QStringLiteral(" </td>"));
         arc.Linea(QStringLiteral(" </tr>"));
     };
-    const auto negativa = [&](const char* titulo, double v) {
-        arc.Linea(QStringLiteral(" <tr>"));
-        arc.Linea(QString::fromLatin1(titulo));
-        arc.Linea(QStringLiteral(" <td align=right class=TableRowOtrosNegativo > (") + ContextoInforme::Importe(v) +
-                  QStringLiteral(") </td>"));
-        arc.Linea(QStringLiteral(" </tr>"));
-    };
-    positiva(" <td class=TableRowOtros > Fondo Fijo Inicial</td>", tAnterior);
-    positiva(" <td class=TableRowOtros > Total Efectivo Cobrado </td>", EFCobrado);
-    positiva(" <td class=TableRowOtros > Total Ingresos </td>", tIngresosEF);
-    negativa(" <td class=TableRowOtros > Total Egresos </td>", tEgresosEF);
-    negativa(" <td class=TableRowOtros > Total Transferencias </td>", tTransferenciaEF);
-    negativa(" <td class=TableRowOtros > Total Billetes Rendidos </td>", billetesRendidos);
+    fila(" <td class=TableRowOtros > Fondo Fijo Inicial</td>", tAnterior, false);
+    fila(" <td class=TableRowOtros > Total Efectivo Cobrado </td>", EFCobrado, false);
+    fila(" <td class=TableRowOtros > Total Ingresos </td>", tIngresosEF, false);
+    fila(" <td class=TableRowOtros > Total Egresos </td>", tEgresosEF, true);
+    fila(" <td class=TableRowOtros > Total Transferencias </td>", tTransferenciaEF, true);
+    fila(" <td class=TableRowOtros > Total Billetes Rendidos </td>", billetesRendidos, true);
     arc.Linea(QStringLiteral(" <tr>"));
 }
 

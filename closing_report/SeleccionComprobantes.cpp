@@ -2,23 +2,13 @@
 
 #include <QStringList>
 
+#include "CierreAperturaCaja.h"
 #include "EstadoEjecucion.h"
 #include "clsConexionBD.h"
 
 QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, const QString& campoIdCpte,
                                                        const clsConexionBD& conexion) const {
-    if (ComprobantesIncluidos.trimmed().isEmpty()) return {};
-    const QString clave =
-        conexion.Concatenar({QStringLiteral("RTRIM(") + campoTC + QLatin1Char(')'), QStringLiteral("'-'"), campoIdCpte});
-    QString terminos;
-    bool primero = true;
-    for (const QString& entrada : ComprobantesIncluidos.split(QLatin1Char('|'))) {
-        if (!primero) terminos += QStringLiteral(" OR ");
-        primero = false;
-        terminos += QStringLiteral(" (") + clave + QLatin1Char('=') + conexion.FormatoSQL(entrada, QStringLiteral("'")) +
-                    QStringLiteral(") ");
-    }
-    return QStringLiteral(" AND (") + terminos + QStringLiteral(") ");
+    return CierreAperturaCaja::FiltroComprobantes(ComprobantesIncluidos, campoTC, campoIdCpte, conexion);
 }
 
 QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, const QString& campoIdCpte) const {

@@ -230,4 +230,11 @@ QString Format(const QDateTime& fecha, const QString& mascara) {
     return salida;
 }
 
+QString Trim(const QString& texto) {
+    qsizetype inicio = 0, fin = texto.size();
+    while (inicio < fin && texto[inicio] == QLatin1Char(' ')) ++inicio;
+    while (fin > inicio && texto[fin - 1] == QLatin1Char(' ')) --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
 }  // namespace vb

@@ -36,4 +36,8 @@ QString Format(double valor, const QString& mascara);
 // stands. Format(31/12/2024 18:05:09, "dd/mm/yy hh:mm") -> "31/12/24 18:05".
 QString Format(const QDateTime& fecha, const QString& mascara);
 
+// The runtime's Trim: blanks only at both ends (tabs and line breaks stay),
+// as the suite's readers compare their fields.
+QString Trim(const QString& texto);
+
 }  // namespace vb

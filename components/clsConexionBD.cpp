@@ -14,6 +14,7 @@
 
 #include "Dialogos.h"
 #include "Rutas.h"
+#include "clsFunciones.h"
 #include "clsRecordsetDatos.h"
 
 namespace {
@@ -506,6 +507,11 @@ bool clsConexionBD::EjecutarSQL(const QString& sql, long* registrosAfectados, cl
     }
     if (!propia) return ejecutarUno(QStringLiteral("COMMIT TRANSACTION"), nullptr, nullptr);
     return true;
+}
+
+QString clsConexionBD::LiteralFecha(const QString& fecha) const {
+    if (const auto f = clsFunciones::TextoAFecha(fecha)) return FormatoSQL(f->date());
+    return FormatoSQL(fecha.trimmed());
 }
 
 QString clsConexionBD::FormatoSQL(const QVariant& valor, const QString& marca) const {

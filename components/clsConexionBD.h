@@ -75,6 +75,11 @@ public:
     // and amounts (point decimal; empty or non-numeric gives 0).
     QString FormatoSQL(const QVariant& valor, const QString& marca = QStringLiteral("'")) const;
     QString LiteralFecha(const QDateTime& fecha) const { return m_dialecto->LiteralFecha(fecha); }
+    // A date typed as the system writes it ("dd/mm/yyyy", see
+    // clsFunciones::TextoAFecha) as this engine's date literal. A text that
+    // is no date stays a quoted text literal, so it matches no date and never
+    // changes the statement.
+    QString LiteralFecha(const QString& fecha) const;
     QString Concatenar(const QStringList& partes) const { return m_dialecto->Concatenar(partes); }
     QString AdaptarSQL(const QString& sql) const;
 

@@ -17,6 +17,7 @@
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
 #include "CierreAperturaCaja.h"
+#include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
@@ -53,11 +54,11 @@ private:
 
 bool esFecha(const QString& texto) { return clsFunciones::TextoAFecha(texto).has_value(); }
 
-// A date text as the main connection's date literal; a text that is no date
-// becomes a quoted text, which matches no row.
-QString literalFecha(const clsConexionBD& cn, const QString& fecha) {
-    if (const auto f = clsFunciones::TextoAFecha(fecha)) return cn.FormatoSQL(f->date());
-    return cn.FormatoSQL(fecha.trimmed());
+// A key of group "DATOS" reads "SI", letter case aside.
+bool claveSi(const QString& clave, bool recortar) {
+    QString valor = Cfg(clave, nullptr, kGrupoDatos);
+    if (recortar) valor = valor.trimmed();
+    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
 // How the database compares codes: trailing blanks and letter case do not
@@ -71,12 +72,36 @@ QString claveCodigo(const QString& codigo) {
 // An entry of the box list is matched on its first four characters only.
 QString codigoDeEntrada(const QString& entrada) { return entrada.left(4).trimmed(); }
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect rect) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setGeometry(rect);
-    b->setAutoDefault(false);
-    return b;
+// The closing record's id of the box and date as text; empty without one.
+QString idCierreDe(const QString& caja, const QString& fecha) {
+    const qint32 id = CierreAperturaCaja::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
+    return id == 0 ? QString() : QString::number(id);
+}
+
+bool tieneComprobantesRendidos(const QString& idCierre) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    return cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") +
+                                 cn.FormatoSQL(idCierre),
+                             rs) &&
+           !rs.Eof();
+}
+
+void liberarComprobantesRendidos(const QString& idCierre) {
+    clsConexionBD& cn = gConexion();
+    const QString liberar =
+        QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra=null WHERE OrdenDeCompra=") + cn.FormatoSQL(idCierre);
+    // The lines lose their mark without firing the table's triggers; the
+    // embedded database has none to hold back.
+    if (cn.EsSqlite())
+        cn.EjecutarSQL(liberar);
+    else
+        cn.EjecutarSQL(QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL ") + liberar +
+                       QStringLiteral(" ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL"));
+    cn.LimpiarErrores();
+    cn.EjecutarSQL(QStringLiteral("DELETE FROM V_MV_CierreCaja02 WHERE IDCIERRE=") + cn.FormatoSQL(idCierre) +
+                   QStringLiteral(" "));
+    cn.LimpiarErrores();
 }
 
 }  // namespace
@@ -150,7 +175,7 @@ void FrmDetalleCaja::construirControles() {
     ChkTodas->setObjectName(QStringLiteral("ChkTodas"));
     ChkTodas->setGeometry(twips::Rect(8340, 150, 1800, 315));
 
-    CmdAceptar = boton(this, "CmdAceptar", QStringLiteral("Aceptar  >>>"), twips::Rect(10260, 90, 1560, 405));
+    CmdAceptar = Controles::Boton(this, "CmdAceptar", QStringLiteral("Aceptar  >>>"), twips::Rect(10260, 90, 1560, 405));
 
     LblEstado = new QLabel(QStringLiteral("Estado: Abierta"), this);
     LblEstado->setObjectName(QStringLiteral("LblEstado"));
@@ -166,25 +191,25 @@ void FrmDetalleCaja::construirControles() {
         x += paso;
         return r;
     };
-    CmdBilletes = boton(this, "CmdBilletes", QStringLiteral("Conteo Billetes"), siguiente(0));
-    CmdControlTarjeta = boton(this, "CmdControlTarjeta", QStringLiteral("Control Tarjetas"), siguiente(0));
-    CmdGastos = boton(this, "CmdGastos", QStringLiteral("Ajuste de Caja"), siguiente(0));
-    CmdAbrir = boton(this, "CmdAbrir", QStringLiteral("Abrir caja cerrada"), siguiente(0));
-    CmdFF = boton(this, "CmdFF", QStringLiteral("Fondo Fijo"), siguiente(0));
-    cmdCierre = boton(this, "cmdCierre", QStringLiteral("Cierre Diario"), siguiente(0));
-    CmdTurno = boton(this, "CmdTurno", QStringLiteral("Cierre X "), siguiente(0));
-    CmdUtlFiscal = boton(this, "CmdUtlFiscal", QStringLiteral("Cierre Z"), siguiente(0));
+    CmdBilletes = Controles::Boton(this, "CmdBilletes", QStringLiteral("Conteo Billetes"), siguiente(0));
+    CmdControlTarjeta = Controles::Boton(this, "CmdControlTarjeta", QStringLiteral("Control Tarjetas"), siguiente(0));
+    CmdGastos = Controles::Boton(this, "CmdGastos", QStringLiteral("Ajuste de Caja"), siguiente(0));
+    CmdAbrir = Controles::Boton(this, "CmdAbrir", QStringLiteral("Abrir caja cerrada"), siguiente(0));
+    CmdFF = Controles::Boton(this, "CmdFF", QStringLiteral("Fondo Fijo"), siguiente(0));
+    cmdCierre = Controles::Boton(this, "cmdCierre", QStringLiteral("Cierre Diario"), siguiente(0));
+    CmdTurno = Controles::Boton(this, "CmdTurno", QStringLiteral("Cierre X "), siguiente(0));
+    CmdUtlFiscal = Controles::Boton(this, "CmdUtlFiscal", QStringLiteral("Cierre Z"), siguiente(0));
     x = 120;
-    CmtTrans = boton(this, "CmtTrans", QStringLiteral("Transferencias"), siguiente(1));
+    CmtTrans = Controles::Boton(this, "CmtTrans", QStringLiteral("Transferencias"), siguiente(1));
     cmdImprimirDetalleRecibos =
-        boton(this, "cmdImprimirDetalleRecibos", QStringLiteral("Imprimir recibido"), siguiente(1));
+        Controles::Boton(this, "cmdImprimirDetalleRecibos", QStringLiteral("Imprimir recibido"), siguiente(1));
     cmdSeleccionarCptesARendir =
-        boton(this, "cmdSeleccionarCptesARendir", QStringLiteral("Seleccionar comprobantes"), siguiente(1));
-    CmdImprimir = boton(this, "CmdImprimir", QStringLiteral("&Imprimir"), siguiente(1));
-    CmdMail = boton(this, "CmdMail", QStringLiteral("Mensaje"), siguiente(1));
-    cmdSincronizar = boton(this, "cmdSincronizar", QStringLiteral("Enviar Información"), siguiente(1));
-    Command9 = boton(this, "Command9", QString::fromLatin1(kCaptionMostrarDetalle), siguiente(1));
-    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("Salir"), siguiente(1));
+        Controles::Boton(this, "cmdSeleccionarCptesARendir", QStringLiteral("Seleccionar comprobantes"), siguiente(1));
+    CmdImprimir = Controles::Boton(this, "CmdImprimir", QStringLiteral("&Imprimir"), siguiente(1));
+    CmdMail = Controles::Boton(this, "CmdMail", QStringLiteral("Mensaje"), siguiente(1));
+    cmdSincronizar = Controles::Boton(this, "cmdSincronizar", QStringLiteral("Enviar Información"), siguiente(1));
+    Command9 = Controles::Boton(this, "Command9", QString::fromLatin1(kCaptionMostrarDetalle), siguiente(1));
+    CmdCancelar = Controles::Boton(this, "CmdCancelar", QStringLiteral("Salir"), siguiente(1));
     CmdCancelar->setToolTip(QStringLiteral("Cancelar"));
     EstablecerBotonCancelar(CmdCancelar);
 
@@ -203,7 +228,7 @@ void FrmDetalleCaja::construirControles() {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->hide();
-    Command1 = boton(Frame1, "Command1", QStringLiteral(".."), twips::Rect(120, 240, 450, 315));
+    Command1 = Controles::Boton(Frame1, "Command1", QStringLiteral(".."), twips::Rect(120, 240, 450, 315));
     Command1->hide();
 
     // No code shows the range frame.
@@ -257,9 +282,7 @@ bool FrmDetalleCaja::ProcesoCancelado() const { return FrmCartel->Cancelado(); }
 // ---- Load ------------------------------------------------------------------------
 
 bool FrmDetalleCaja::leerClaveSi(const QString& prefijo, bool recortar) const {
-    QString valor = Cfg(prefijo + Estado().gUsuario.trimmed(), nullptr, kGrupoDatos);
-    if (recortar) valor = valor.trimmed();
-    return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    return claveSi(prefijo + Estado().gUsuario.trimmed(), recortar);
 }
 
 void FrmDetalleCaja::Cargar() {
@@ -276,15 +299,14 @@ void FrmDetalleCaja::Cargar() {
     m_fhOperativa = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
     m_txtFecha->setText(m_fhOperativa);
 
-    CierreCajaRango = Cfg(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), nullptr, kGrupoDatos)
-                          .trimmed()
-                          .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    CierreCajaRango = claveSi(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), true);
 
+    // The list also sets VerTodasCajas, by the same rule the load would
+    // read it again with.
     CargarUsuarios();
 
     m_todasCajas = ChkTodas->isChecked();
     CmbUsuarios->setEnabled(!m_todasCajas);
-    VerTodasCajas = leerClaveSi(QStringLiteral("VERTODASCAJAS_"), true);
 
     // Without a statistics database there is nothing to send to, and no
     // reason to raise an error dialog over its missing key at every load.
@@ -326,9 +348,10 @@ void FrmDetalleCaja::CargarUsuarios() {
             4);
     };
 
-    QString filtro;
+    QString filtro, cajaMozo;
     if (mozo) {
-        filtro = QStringLiteral(" AND (IDCAJAS =") + cn.FormatoSQL(campoUsuario("IdCaja")) + QStringLiteral(") ");
+        cajaMozo = campoUsuario("IdCaja");
+        filtro = QStringLiteral(" AND (IDCAJAS =") + cn.FormatoSQL(cajaMozo) + QStringLiteral(") ");
         CmtTrans->hide();
     } else if (VerTodasCajas) {
         filtro = QStringLiteral(" AND (IDCAJAS <> '' AND NOT IDCAJAS IS NULL) ");
@@ -359,7 +382,7 @@ void FrmDetalleCaja::CargarUsuarios() {
     {
         clsRecordset rs;
         if (cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS FROM MV_ASIENTOS WHERE FECHA=") +
-                                  literalFecha(cn, m_fhOperativa) + QStringLiteral(" ") + filtro +
+                                  cn.LiteralFecha(m_fhOperativa) + QStringLiteral(" ") + filtro +
                                   QStringLiteral(" Group By IDCAJAS"),
                               rs)) {
             for (; !rs.Eof(); rs.MoveNext()) {
@@ -383,7 +406,7 @@ void FrmDetalleCaja::CargarUsuarios() {
             if (!listada(c.codigo))
                 CmbUsuarios->addItem(c.codigo.trimmed() + QStringLiteral("   ") + c.descripcion.trimmed());
     } else if (mozo) {
-        Estado().gCaja = campoUsuario("IdCaja");
+        Estado().gCaja = cajaMozo;
         const QString propia = claveCodigo(Estado().gCaja);
         for (const Caja& c : cajas)
             if (claveCodigo(c.codigo) == propia) {
@@ -638,40 +661,6 @@ void FrmDetalleCaja::cmdFFClick() {
     CmdAceptar_Click();
 }
 
-QString FrmDetalleCaja::idCierreDe(const QString& caja, const QString& fecha) {
-    const qint32 id = CierreAperturaCaja::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
-    return id == 0 ? QString() : QString::number(id);
-}
-
-bool FrmDetalleCaja::tieneComprobantesRendidos(const QString& caja, const QString& fecha) {
-    const QString id = idCierreDe(caja, fecha);
-    if (id.isEmpty()) return false;
-    clsConexionBD& cn = gConexion();
-    clsRecordset rs;
-    return cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") + cn.FormatoSQL(id),
-                             rs) &&
-           !rs.Eof();
-}
-
-void FrmDetalleCaja::liberarComprobantesRendidos(const QString& caja, const QString& fecha) {
-    const QString id = idCierreDe(caja, fecha);
-    if (id.isEmpty()) return;
-    clsConexionBD& cn = gConexion();
-    const QString liberar =
-        QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra=null WHERE OrdenDeCompra=") + cn.FormatoSQL(id);
-    // The lines lose their mark without firing the table's triggers; the
-    // embedded database has none to hold back.
-    if (cn.EsSqlite())
-        cn.EjecutarSQL(liberar);
-    else
-        cn.EjecutarSQL(QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL ") + liberar +
-                       QStringLiteral(" ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL"));
-    cn.LimpiarErrores();
-    cn.EjecutarSQL(QStringLiteral("DELETE FROM V_MV_CierreCaja02 WHERE IDCIERRE=") + cn.FormatoSQL(id) +
-                   QStringLiteral(" "));
-    cn.LimpiarErrores();
-}
-
 void FrmDetalleCaja::cmdAbrirClick() {
     const QString caja = CajaReporte();
     const QString fecha = FechaReporte();
@@ -679,13 +668,14 @@ void FrmDetalleCaja::cmdAbrirClick() {
         Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
                                          "transferencia para abrir nuevamente la caja"),
                           vb::vbInformation, QStringLiteral("Atencion"));
-    if (tieneComprobantesRendidos(caja, fecha)) {
+    const QString idCierre = idCierreDe(caja, fecha);
+    if (!idCierre.isEmpty() && tieneComprobantesRendidos(idCierre)) {
         if (Dialogos().MsgBox(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
                                              "comprobantes se liberarán y quedaran pendientes de rendir. \r\n"
                                              "¿Está seguro que quiere continuar?"),
                               vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")) != vb::vbYes)
             return;
-        liberarComprobantesRendidos(caja, fecha);
+        liberarComprobantesRendidos(idCierre);
     }
     if (Dialogos().MsgBox(QStringLiteral("Se procederá a abrir la fecha operativa ") + m_txtFecha->text() +
                               QStringLiteral("\r\n-Esta seguro?"),

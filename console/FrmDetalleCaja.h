@@ -164,9 +164,6 @@ private:
     void cmdBilletesClick();
     void cmdFFClick();
     void cmdAbrirClick();
-    bool tieneComprobantesRendidos(const QString& caja, const QString& fecha);
-    void liberarComprobantesRendidos(const QString& caja, const QString& fecha);
-    QString idCierreDe(const QString& caja, const QString& fecha);
 
     // The date box's events.
     void txtFechaGotFocus();

@@ -6,6 +6,7 @@
 
 #include "ArchivoEnCarpeta.h"
 #include "EstadoEjecucion.h"
+#include "FuncionesVB.h"
 #include "Rutas.h"
 #include "clsBuscador.h"
 #include "clsFunciones.h"
@@ -13,13 +14,16 @@
 namespace {
 const QString kOrigen = QStringLiteral("ModConsultasGuardadas");
 
-struct SetPorDefecto {
+// A column set the program writes by itself; the troop views' sets come
+// with their column widths.
+struct SetPropio {
     const char* tabla;
     const char* nombre;
     const char* campos;
+    const char* anchos = nullptr;
 };
 
-constexpr SetPorDefecto kSetsPorDefecto[] = {
+constexpr SetPropio kSetsPorDefecto[] = {
     {"V_MA_ARTICULOS", "ARTICULOS", "|DESCRIPCION|IDARTICULO|"},
     {"VT_CLIENTES", "CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"},
     {"VT_PROVEEDORES", "PROVEEDORES", "|RAZON_SOCIAL|CODIGO|"},
@@ -33,14 +37,7 @@ constexpr SetPorDefecto kSetsPorDefecto[] = {
     {"V_TA_DEPOSITO", "DEPOSITO", "|Descripcion|IdDeposito|"},
 };
 
-struct SetTropa {
-    const char* tabla;
-    const char* nombre;
-    const char* campos;
-    const char* anchos;
-};
-
-constexpr SetTropa kSetsTropa[] = {
+constexpr SetPropio kSetsTropa[] = {
     {"v_mv_tropa", "TROPA", "|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|",
      "1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|"},
     {"V_MV_TROPA_STOCK", "TROPA_STOCK", "|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|",
@@ -48,14 +45,6 @@ constexpr SetTropa kSetsTropa[] = {
 };
 
 bool igualSinMayusculas(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// The classic Trim: blanks only.
-QString sinBlancos(const QString& texto) {
-    qsizetype inicio = 0, fin = texto.size();
-    while (inicio < fin && texto[inicio] == QLatin1Char(' ')) ++inicio;
-    while (fin > inicio && texto[fin - 1] == QLatin1Char(' ')) --fin;
-    return texto.mid(inicio, fin - inicio);
-}
 
 QByteArray campoFijo(const QString& valor, int ancho) {
     return clsFunciones::HaciaWindows1252(clsFunciones::AlinearIzquierda(valor, ancho));
@@ -77,8 +66,8 @@ bool agregarRegistros(const QString& archivo, const QList<ConsultaGuardada>& con
                               .arg(archivo)
                               .arg(kMaximoRegistrosConsulta));
         ConsultaGuardada registro = c;
-        registro.Nombre = sinBlancos(c.Nombre);
-        registro.Campos = sinBlancos(c.Campos);
+        registro.Nombre = vb::Trim(c.Nombre);
+        registro.Campos = vb::Trim(c.Campos);
         registro.Filtro.clear();
         const QByteArray bytes = RegistroConsulta(registro);
         if (!f.seek((numero - 1) * kLargoRegistroConsulta) || f.write(bytes) != bytes.size())
@@ -108,7 +97,7 @@ QStringList camposLinea(const QString& linea) {
         } else {
             qsizetype coma = linea.indexOf(QLatin1Char(','), i);
             if (coma < 0) coma = n;
-            campo = sinBlancos(linea.mid(i, coma - i));
+            campo = vb::Trim(linea.mid(i, coma - i));
             i = coma;
         }
         campos.append(campo);
@@ -128,7 +117,7 @@ QString listaCalificada(const QString& campos, const QString& tabla) {
     QString lista = clsFunciones::QuitarRelleno(campos);
     if (lista.endsWith(QLatin1Char('|'))) lista.chop(1);
     lista = clsFunciones::ReemplazarCadena(lista, QStringLiteral("|"), QLatin1Char(',') + tabla + QLatin1Char('.'));
-    return sinBlancos(lista);
+    return vb::Trim(lista);
 }
 }  // namespace
 
@@ -182,13 +171,13 @@ QString ArchivoAnchosConsulta() { return ArchivoEnCarpeta(CarpetaDatos(), QStrin
 bool GrabaConsultasPorDefecto(ErrorInfo* error) {
     if (error) *error = ErrorInfo{};
     QList<ConsultaGuardada> consultas;
-    for (const SetPorDefecto& s : kSetsPorDefecto)
+    for (const SetPropio& s : kSetsPorDefecto)
         consultas.append({QString::fromLatin1(s.nombre), QString::fromLatin1(s.tabla), QString::fromLatin1(s.campos), {}});
     return agregarRegistros(ArchivoConsultasActual(), consultas, error);
 }
 
 void GrabaConsultaTropa(const QString& Tabla) {
-    for (const SetTropa& s : kSetsTropa) {
+    for (const SetPropio& s : kSetsTropa) {
         if (!igualSinMayusculas(Tabla, QLatin1String(s.tabla))) continue;
         const QString archivo = ArchivoEnCarpeta(CarpetaDatos(), QStringLiteral("CONSULTAS.CVQ"));
         if (!agregarRegistros(archivo, {{QString::fromLatin1(s.nombre), Tabla, QString::fromLatin1(s.campos), {}}},
@@ -234,13 +223,13 @@ void ObtieneCamposConsulta(const QString& Tabla, QString& Campos, QString& Campo
     static const QString kStock = QStringLiteral("STK_MA_ARTICULOS");
     Campos.clear();
     CampoPrincipal.clear();
-    const QString buscada = sinBlancos(Tabla);
+    const QString buscada = vb::Trim(Tabla);
 
     auto construir = [&](const QString& campos, const QString& tabla) {
         if (igualSinMayusculas(tabla, kStock) || igualSinMayusculas(tabla, kArticulos)) {
             Campos = listaCalificada(campos, igualSinMayusculas(tabla, kStock) ? kStock : kArticulos);
         } else {
-            Campos = sinBlancos(QString(campos).replace(QLatin1Char('|'), QLatin1Char(',')));
+            Campos = vb::Trim(QString(campos).replace(QLatin1Char('|'), QLatin1Char(',')));
         }
         if (Campos.startsWith(QLatin1Char(','))) Campos.remove(0, 1);
         if (Campos.endsWith(QLatin1Char(','))) Campos.chop(1);
@@ -252,7 +241,7 @@ void ObtieneCamposConsulta(const QString& Tabla, QString& Campos, QString& Campo
     if (QFileInfo::exists(archivo)) {
         for (const ConsultaGuardada& c : LeerConsultas(archivo)) {
             const QString tabla =
-                sinBlancos(clsFunciones::ReemplazarCaracter(c.Tabla, QString(QChar(0)), QString(QChar(255))));
+                vb::Trim(clsFunciones::ReemplazarCaracter(c.Tabla, QString(QChar(0)), QString(QChar(255))));
             if (igualSinMayusculas(tabla, buscada)) {
                 construir(c.Campos, Tabla.trimmed());
                 break;
@@ -265,5 +254,5 @@ void ObtieneCamposConsulta(const QString& Tabla, QString& Campos, QString& Campo
             }
         }
     }
-    if (sinBlancos(Campos).isEmpty()) Campos = QStringLiteral("*");
+    if (vb::Trim(Campos).isEmpty()) Campos = QStringLiteral("*");
 }

@@ -146,26 +146,18 @@ private:
     }
 
     // ---- grammar ----
-    bool condicion(QString* out) {
-        QString parte;
-        if (!alternativa(&parte)) return false;
-        *out = parte;
-        while (esPalabra(actual(), "OR")) {
-            ++m_pos;
-            if (!alternativa(&parte)) return false;
-            *out += QStringLiteral(" OR ") + parte;
-        }
-        return true;
-    }
+    bool condicion(QString* out) { return serie("OR", &Traductor::alternativa, out); }
+    bool alternativa(QString* out) { return serie("AND", &Traductor::factor, out); }
 
-    bool alternativa(QString* out) {
+    // operand { word operand }, written back joined by the word.
+    bool serie(const char* palabra, bool (Traductor::*operando)(QString*), QString* out) {
         QString parte;
-        if (!factor(&parte)) return false;
+        if (!(this->*operando)(&parte)) return false;
         *out = parte;
-        while (esPalabra(actual(), "AND")) {
+        while (esPalabra(actual(), palabra)) {
             ++m_pos;
-            if (!factor(&parte)) return false;
-            *out += QStringLiteral(" AND ") + parte;
+            if (!(this->*operando)(&parte)) return false;
+            *out += QLatin1Char(' ') + QLatin1String(palabra) + QLatin1Char(' ') + parte;
         }
         return true;
     }
@@ -217,8 +209,7 @@ private:
                     *out = QStringLiteral("(%1 >= ? AND %1 < ?)").arg(columna);
                     break;
                 }
-                return fallar(QStringLiteral("se esperaba un valor: un texto entre comillas, un número o Date(año, mes, día)"),
-                              valor.posicion);
+                [[fallthrough]];
             default:
                 return fallar(QStringLiteral("se esperaba un valor: un texto entre comillas, un número o Date(año, mes, día)"),
                               valor.posicion);

@@ -40,7 +40,7 @@ public:
         if (ruta.isEmpty() || !leerArchivo(ruta, &texto)) {
             if (m_error.isEmpty())
                 m_error = QStringLiteral("No se encuentra el subreporte «%1» (%2).")
-                              .arg(n, QDir::toNativeSeparators(QDir(m_carpeta).filePath(n + QStringLiteral(".html"))));
+                              .arg(n, PlantillaReporte::RutaEsperada(m_carpeta, n));
             return nullptr;
         }
         return &m_cargados.emplace(nombre, mstch::data(texto.toStdString())).first->second;
@@ -85,6 +85,10 @@ QString PlantillaReporte::Buscar(const QString& carpeta, const QString& nombre) 
         if (archivo.compare(buscado, Qt::CaseInsensitive) == 0) return dir.filePath(archivo);
     }
     return {};
+}
+
+QString PlantillaReporte::RutaEsperada(const QString& carpeta, const QString& nombre) {
+    return QDir::toNativeSeparators(QDir(carpeta).filePath(nombre + QStringLiteral(".html")));
 }
 
 bool PlantillaReporte::Cargar(const QString& ruta, QString* error) {
@@ -153,26 +157,21 @@ bool PlantillaReporte::leerCabecera(QString* error) {
 }
 
 bool PlantillaReporte::Renderizar(const mstch::data& datos, QString* html, QString* error) const {
-    const QString archivo = QDir::toNativeSeparators(m_ruta);
     mstch::mustache plantilla(m_texto.toStdString());
-    if (!plantilla.is_valid()) {
-        if (error)
-            *error = QStringLiteral("La plantilla %1 tiene un error: %2")
-                         .arg(archivo, QString::fromStdString(plantilla.error_message()));
+    const auto fallar = [&](const QString& texto) {
+        if (error) *error = texto;
         return false;
-    }
+    };
+    const auto conError = [&] {
+        return fallar(QStringLiteral("La plantilla %1 tiene un error: %2")
+                          .arg(QDir::toNativeSeparators(m_ruta), QString::fromStdString(plantilla.error_message())));
+    };
+    if (!plantilla.is_valid()) return conError();
     ContextoReporte contexto(&datos, QFileInfo(m_ruta).absolutePath());
     const std::string salida = plantilla.render(contexto);
-    if (!contexto.error().isEmpty()) {
-        if (error) *error = contexto.error();
-        return false;
-    }
-    if (!plantilla.is_valid()) {
-        if (error)
-            *error = QStringLiteral("La plantilla %1 tiene un error: %2")
-                         .arg(archivo, QString::fromStdString(plantilla.error_message()));
-        return false;
-    }
+    if (!contexto.error().isEmpty()) return fallar(contexto.error());
+    // A partial's own faults only come out while rendering.
+    if (!plantilla.is_valid()) return conError();
     *html = QString::fromStdString(salida);
     return true;
 }

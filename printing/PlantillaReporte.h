@@ -36,11 +36,12 @@ public:
     // The template of a report name in carpeta, matched without regard to
     // case; empty when there is none.
     static QString Buscar(const QString& carpeta, const QString& nombre);
+    // Where the template of a report name would be, as messages show it.
+    static QString RutaEsperada(const QString& carpeta, const QString& nombre);
 
     // Reads the template and its header. False with a Spanish *error.
     bool Cargar(const QString& ruta, QString* error);
 
-    const QString& Ruta() const { return m_ruta; }
     const QString& Origen() const { return m_origen; }
     const QString& Orden() const { return m_orden; }
     const QPageLayout& Pagina() const { return m_pagina; }

@@ -96,8 +96,7 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     const QString ruta = PlantillaReporte::Buscar(carpeta, nombre);
     if (ruta.isEmpty()) {
         return fallar(QStringLiteral("No se encuentra el reporte %1: falta su plantilla %2.")
-                          .arg(nombre.isEmpty() ? reporte.trimmed() : nombre,
-                               QDir::toNativeSeparators(QDir(carpeta).filePath(nombre + QStringLiteral(".html")))),
+                          .arg(nombre.isEmpty() ? reporte.trimmed() : nombre, PlantillaReporte::RutaEsperada(carpeta, nombre)),
                       vb::vbCritical);
     }
     PlantillaReporte plantilla;
@@ -106,7 +105,7 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
         const QString s = sub.trimmed();
         if (!s.isEmpty() && PlantillaReporte::Buscar(carpeta, s).isEmpty())
             return fallar(QStringLiteral("No se encuentra el subreporte %1 del reporte %2: falta su plantilla %3.")
-                              .arg(s, nombre, QDir::toNativeSeparators(QDir(carpeta).filePath(s + QStringLiteral(".html")))),
+                              .arg(s, nombre, PlantillaReporte::RutaEsperada(carpeta, s)),
                           vb::vbCritical);
     }
 

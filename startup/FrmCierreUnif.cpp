@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "BarraEstadoEjecucion.h"
+#include "Controles.h"
 #include "EstiloLiviano.h"
 #include "FinPrograma.h"
 #include "ModBases.h"
@@ -20,15 +21,8 @@ namespace {
 const char* kVerdeClaro = "#C0FFC0";
 const char* kVerde = "#008000";
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& r) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setGeometry(r);
-    return l;
-}
-
 QLabel* detalle(QWidget* padre, const char* nombre, const QRect& r, bool negrita) {
-    QLabel* l = etiqueta(padre, nombre, QString(), r);
+    QLabel* l = Controles::Etiqueta(padre, nombre, QString(), r);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (negrita) {
@@ -37,14 +31,6 @@ QLabel* detalle(QWidget* padre, const char* nombre, const QRect& r, bool negrita
         l->setFont(f);
     }
     return l;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& r) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -57,7 +43,7 @@ FrmCierreUnif::FrmCierreUnif(FabricaConsola fabricaConsola, QWidget* padre)
     m_logica.EstablecerFabricaConsola(std::move(fabricaConsola));
     m_logica.EstablecerVista({[this] { hide(); }, [this] { show(); }});
 
-    Label2[0] = etiqueta(this, "Label2", QStringLiteral("Terminales Puntos de Venta registrados"),
+    Label2[0] = Controles::Etiqueta(this, "Label2", QStringLiteral("Terminales Puntos de Venta registrados"),
                          twips::Rect(120, 120, 5400, 315));
     Label2[0]->setAlignment(Qt::AlignCenter);
     Label2[0]->setAutoFillBackground(true);
@@ -68,10 +54,10 @@ FrmCierreUnif::FrmCierreUnif(FabricaConsola fabricaConsola, QWidget* padre)
     LstPDV->setObjectName(QStringLiteral("LstPDV"));
     LstPDV->setGeometry(twips::Rect(120, 480, 5400, 4200));
 
-    Label2[2] = etiqueta(this, "Label2", QStringLiteral("Seleccione una base de datos y pulse el boton Cierre"),
+    Label2[2] = Controles::Etiqueta(this, "Label2", QStringLiteral("Seleccione una base de datos y pulse el boton Cierre"),
                          twips::Rect(120, 4740, 5400, 255));
 
-    Label2[1] = etiqueta(this, "Label2", QStringLiteral("CIERRE Y CONTROL"), twips::Rect(5700, 120, 4140, 315));
+    Label2[1] = Controles::Etiqueta(this, "Label2", QStringLiteral("CIERRE Y CONTROL"), twips::Rect(5700, 120, 4140, 315));
     Label2[1]->setAlignment(Qt::AlignCenter);
     Label2[1]->setAutoFillBackground(true);
     Label2[1]->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: white; background-color: %1; }")
@@ -82,16 +68,16 @@ FrmCierreUnif::FrmCierreUnif(FabricaConsola fabricaConsola, QWidget* padre)
     lbl_ndb = detalle(this, "lbl_ndb", twips::Rect(5700, 900, 4140, 315), false);
     lbl_ncod = detalle(this, "lbl_ncod", twips::Rect(5700, 1260, 4140, 315), false);
 
-    CmdConectar = boton(this, "CmdConectar", QStringLiteral("&Conectar al punto de Venta"),
+    CmdConectar = Controles::Boton(this, "CmdConectar", QStringLiteral("&Conectar al punto de Venta"),
                         twips::Rect(5700, 1740, 4140, 495));
     QFont negrita = CmdConectar->font();
     negrita.setBold(true);
     CmdConectar->setFont(negrita);
-    cmdRP_Cajas = boton(this, "cmdRP_Cajas", QStringLiteral("Acceder al  Detalle y Cierre de Caja"),
+    cmdRP_Cajas = Controles::Boton(this, "cmdRP_Cajas", QStringLiteral("Acceder al  Detalle y Cierre de Caja"),
                         twips::Rect(5700, 2400, 4140, 855));
-    CmdSalir = boton(this, "CmdSalir", QStringLiteral("&Salir"), twips::Rect(5700, 3420, 4140, 615));
+    CmdSalir = Controles::Boton(this, "CmdSalir", QStringLiteral("&Salir"), twips::Rect(5700, 3420, 4140, 615));
 
-    LblMensaje = etiqueta(this, "LblMensaje", QStringLiteral("..."), twips::Rect(120, 5100, 9720, 255));
+    LblMensaje = Controles::Etiqueta(this, "LblMensaje", QStringLiteral("..."), twips::Rect(120, 5100, 9720, 255));
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
@@ -122,11 +108,10 @@ void FrmCierreUnif::CargarBases(bool TieneBase) {
     const CierreUnif::ListaBases lista = m_logica.CargarBases(TieneBase);
     LstPDV->clear();
     LstPDV->addItems(lista.nombres);
-    if (LstPDV->count() > 0) seleccionar(0);
-    if (lista.abrir >= 0) {
-        seleccionar(lista.abrir);
-        ComandoAbrir();
-    }
+    // Each detail shown reads BASES.TXT again: only the line that ends up
+    // selected is shown.
+    if (LstPDV->count() > 0) seleccionar(lista.abrir >= 0 ? lista.abrir : 0);
+    if (lista.abrir >= 0) ComandoAbrir();
 }
 
 void FrmCierreUnif::muestraDetalle(bool /*Principal*/, const QString& /*TPVActual*/) {
@@ -151,8 +136,9 @@ QString FrmCierreUnif::lineaSeleccionada() const {
 }
 
 void FrmCierreUnif::seleccionar(int fila) {
-    LstPDV->setCurrentRow(fila);
-    // Selecting the line it already is on changes nothing, yet shows its
+    // Moving to another line shows its detail through currentRowChanged;
+    // selecting the line it already is on changes nothing, yet shows its
     // detail as a click would.
-    muestraDetalle(true, {});
+    if (LstPDV->currentRow() == fila) muestraDetalle(true, {});
+    else LstPDV->setCurrentRow(fila);
 }

@@ -5,6 +5,7 @@
 #include "ArchivoEnCarpeta.h"
 #include "Dialogos.h"
 #include "ModFormato.h"
+#include "FuncionesVB.h"
 #include "Rutas.h"
 #include "clsFunciones.h"
 
@@ -25,14 +26,6 @@ struct Sesion {
 Sesion& sesion() {
     static Sesion s;
     return s;
-}
-
-// The classic Trim: blanks only, as the suite's readers compared.
-QString sinBlancos(const QString& texto) {
-    qsizetype inicio = 0, fin = texto.size();
-    while (inicio < fin && texto[inicio] == QLatin1Char(' ')) ++inicio;
-    while (fin > inicio && texto[fin - 1] == QLatin1Char(' ')) --fin;
-    return texto.mid(inicio, fin - inicio);
 }
 
 QStringList lineasDe(const QString& contenido) {
@@ -139,7 +132,7 @@ QString NombreConexion(const QString& base, const QString& servidor) {
 bool AgregaBase(const QString& nombre, const QString& base, const QString& login, const QString& password,
                 const QString& servidor, const QString& sufijo, bool oracle, ErrorInfo* error) {
     if (error) *error = ErrorInfo{};
-    QString textoServidor = sinBlancos(servidor);
+    QString textoServidor = vb::Trim(servidor);
     if (oracle) textoServidor = QStringLiteral("#") + textoServidor;
     const QString sufijoServidor = sufijo.isEmpty() ? QString() : QStringLiteral("/") + sufijo + QStringLiteral(":");
 
@@ -177,11 +170,11 @@ bool AgregaBase(const QString& nombre, const QString& base, const QString& login
         f.close();
         const qsizetype ultimo = contenido.lastIndexOf("\r\n");
         const QByteArray resto = ultimo < 0 ? contenido : contenido.mid(ultimo + 2);
-        if (!sinBlancos(QString::fromLatin1(resto)).isEmpty()) separador = "\r";
+        if (!vb::Trim(QString::fromLatin1(resto)).isEmpty()) separador = "\r";
     }
-    const QString linea = sinBlancos(nombre) + QLatin1Char(',') + sinBlancos(base) + QLatin1Char(',') +
-                          sinBlancos(login) + QLatin1Char(',') + sinBlancos(*cifrada) + QLatin1Char(',') +
-                          sinBlancos(textoServidor) + sufijoServidor + QStringLiteral("\r\n");
+    const QString linea = vb::Trim(nombre) + QLatin1Char(',') + vb::Trim(base) + QLatin1Char(',') +
+                          vb::Trim(login) + QLatin1Char(',') + vb::Trim(*cifrada) + QLatin1Char(',') +
+                          vb::Trim(textoServidor) + sufijoServidor + QStringLiteral("\r\n");
     const QByteArray bytes = separador + clsFunciones::HaciaWindows1252(linea);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         fijar(error, kErrorArchivo, QStringLiteral("No se pudo escribir el archivo BASES.TXT: %1").arg(f.errorString()));

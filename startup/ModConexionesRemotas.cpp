@@ -61,8 +61,15 @@ bool marcarPuntoDeVenta(const QString& sql) {
     }
 }
 
-// Opens the remote connection with the values it has been given.
-bool abrirRemota(clsConexionBD& remota) {
+// Opens the remote connection on a server (its host part), with the main
+// connection's engine.
+bool abrirRemota(const QString& servidor, const QString& base, const QString& usuario, const QString& password) {
+    clsConexionBD& remota = gConexionRemota();
+    remota.TipoServidor = gConexion().TipoServidor;
+    remota.ServidorConexion = ObtieneIP(servidor.trimmed());
+    remota.BaseConexion = base.trimmed();
+    remota.UsuarioConexion = usuario.trimmed();
+    remota.PasswordConexion = password.trimmed();
     if (remota.ServidorConexion.trimmed().isEmpty()) {
         remota.LimpiarErrores();
         remota.AgregarError({4060, QStringLiteral("No está configurado el servidor de la base remota."),
@@ -123,13 +130,7 @@ JuegoClaves leerJuego(bool primero, const AjustesServidorCentral& ajustes) {
 }
 
 bool conectarJuego(const JuegoClaves& j) {
-    clsConexionBD& remota = gConexionRemota();
-    remota.TipoServidor = gConexion().TipoServidor;
-    remota.ServidorConexion = ObtieneIP(j.servidor.trimmed());
-    remota.BaseConexion = j.base.trimmed();
-    remota.UsuarioConexion = j.usuario.trimmed();
-    remota.PasswordConexion = j.password.trimmed();
-    if (!abrirRemota(remota)) return false;
+    if (!abrirRemota(j.servidor, j.base, j.usuario, j.password)) return false;
     gServidorRemoto() = j.servidor;
     gBaseRemota() = j.base;
     gUsuarioRemoto() = j.usuario;
@@ -203,12 +204,7 @@ bool ConexionBaseRemota(const QString& servidor, const QString& base, const QStr
         return conectarJuego(leerJuego(false, ajustes));
     }
 
-    remota.TipoServidor = gConexion().TipoServidor;
-    remota.ServidorConexion = ObtieneIP(servidor.trimmed());
-    remota.BaseConexion = base.trimmed();
-    remota.UsuarioConexion = usuario.trimmed();
-    remota.PasswordConexion = password.trimmed();
-    const bool conectada = abrirRemota(remota);
+    const bool conectada = abrirRemota(servidor, base, usuario, password);
 
     if (!codigoPDV.isEmpty()) {
         clsConexionBD& cn = gConexion();

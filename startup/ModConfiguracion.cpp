@@ -74,6 +74,13 @@ std::optional<Lectura> leer(clsConexionBD& cn, const QString& sql, const QString
     return lectura;
 }
 
+// The value a read hands its caller, the auxiliary one through `valorAux`.
+QString valorLeido(const QString& clave, const Lectura& lectura, QString* valorAux) {
+    if (valorAux) *valorAux = lectura.valorAux;
+    if (esTheme(clave) && lectura.valor.trimmed().isEmpty()) return QStringLiteral("1");
+    return lectura.valor;
+}
+
 // The write shared by the main store and the statistics store. Every failure
 // is passed over: a setting that cannot be stored is not worth stopping for.
 void grabar(clsConexionBD& cn, const QString& tabla, const QString& clave, const QVariant& valor,
@@ -128,9 +135,7 @@ QString Cfg(const QString& clave, QString* valorAux, const QString& grupo) {
     if (esClaveFecha(clave)) sql = sql.toUpper();
     const auto lectura = leer(cn, sql, QStringLiteral("Cfg"), false);
     if (!lectura) return {};
-    if (valorAux) *valorAux = lectura->valorAux;
-    QString valor = lectura->valor;
-    if (esTheme(clave) && valor.trimmed().isEmpty()) valor = QStringLiteral("1");
+    const QString valor = valorLeido(clave, *lectura, valorAux);
     // A read that failed is not remembered: the next one asks the database again.
     if (lectura->leida && CfgCacheHabilitado()) CfgCacheGuardar(clave, valor, lectura->valorAux, grupo);
     return valor;
@@ -160,10 +165,7 @@ QString CfgCV(const QString& clave, QString* valorAux) {
     if (esClaveFecha(clave)) sql = sql.toUpper();
     const auto lectura = leer(cn, sql, QStringLiteral("CfgCV"), true);
     if (!lectura) return {};
-    if (valorAux) *valorAux = lectura->valorAux;
-    QString valor = lectura->valor;
-    if (esTheme(clave) && valor.trimmed().isEmpty()) valor = QStringLiteral("1");
-    return valor;
+    return valorLeido(clave, *lectura, valorAux);
 }
 
 void GrabaCfgCV(const QString& clave, const QVariant& valor, const QString& valorAux, bool politicaNegocio,

@@ -99,7 +99,17 @@ QString SeparadorDecimal() {
                                                                                       : QStringLiteral(".");
 }
 
+namespace {
+std::function<QDateTime()>& relojServidorPrueba() {
+    static std::function<QDateTime()> reloj;
+    return reloj;
+}
+}  // namespace
+
+void EstablecerFechaServidor(std::function<QDateTime()> reloj) { relojServidorPrueba() = std::move(reloj); }
+
 QDateTime ObtieneFechaServidor() {
+    if (relojServidorPrueba()) return relojServidorPrueba()();
     clsConexionBD& cn = gConexion();
     const QString sql = QStringLiteral("select  getDate() as fecha");
     NotificarSQL(sql);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QDateTime>
 #include <QString>
 
@@ -40,6 +41,9 @@ QString SeparadorDecimal();
 // configured operating date "FECHAOPERHASTA" when it reads as a date, else
 // the computer's clock. Never fails.
 QDateTime ObtieneFechaServidor();
+// Tests stand in for the server's clock (SQLite's getDate is the computer's);
+// an empty function restores it.
+void EstablecerFechaServidor(std::function<QDateTime()> reloj);
 
 // ---- Files ------------------------------------------------------------------
 

@@ -49,16 +49,14 @@ std::function<void()>& grabadorConsultas() {
 
 bool igualSinMayusculas(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The suite INI file: an existing "VXcfg00.INI" of the data folder is found
-// whatever the case of its name.
-QString archivoIni() { return ArchivoIniSuite(); }
-
 // The parameter string built from the workstation's database section.
 QString parametrosDesdeIni() {
     const QString seccion = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') +
                             clsEstacion::UsuarioEstacion().toUpper() + QStringLiteral("BaseDeDatos");
+    // Finding the file lists the data folder: once is enough.
+    const QString ini = ArchivoIniSuite();
     auto leer = [&](const QString& clave, const QString& porDefecto) {
-        return clsArchivoIni::LeerIni(archivoIni(), seccion, clave, porDefecto);
+        return clsArchivoIni::LeerIni(ini, seccion, clave, porDefecto);
     };
     // A stored credential that is not one of ours gives nothing, never garbage.
     auto descifrar = [](const QString& texto) { return clsFunciones::Desencriptar(texto).value_or(QString()); };
@@ -138,8 +136,8 @@ void Secuencia::Ejecutar() {
     estado.gIdPuesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') + clsEstacion::UsuarioEstacion().toUpper();
     if (estado.gIdPuesto.trimmed().size() > kLargoIdPuesto) estado.gIdPuesto = estado.gIdPuesto.left(kLargoIdPuesto);
 
-    estado.gFlatToolbars =
-        vb::Val(clsArchivoIni::LeerIni(archivoIni(), estado.gIdPuesto, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
+    estado.gFlatToolbars = vb::Val(
+        clsArchivoIni::LeerIni(ArchivoIniSuite(), estado.gIdPuesto, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
 
     clsConexionBD& cn = gConexion();
     bool abrir = !cn.EstaConectado();

@@ -366,15 +366,14 @@ void EstablecerOrigenContextoEstilo(OrigenContextoEstilo origen) { Origen() = st
 
 ValoresEstiloIni LeerValoresEstilo(const QString& archivoIni, const QString& usuario, const QString& base) {
     const QString prefijo = usuario.toUpper() + QLatin1Char('_') + base.toUpper();
+    // Each value has a section of its own, named by the prefix and its key.
+    auto leer = [&](const QString& clave, const QString& porDefecto) {
+        return clsArchivoIni::LeerIni(archivoIni, prefijo + clave, clave, porDefecto);
+    };
     ValoresEstiloIni v;
-    v.fuente = clsArchivoIni::LeerIni(archivoIni, prefijo + QStringLiteral("Font"), QStringLiteral("Font"),
-                                      QStringLiteral("Segoe UI"))
-                   .trimmed();
-    v.tamano = clsArchivoIni::LeerIni(archivoIni, prefijo + QStringLiteral("FontSize"), QStringLiteral("FontSize"),
-                                      QStringLiteral("9"))
-                   .trimmed();
-    v.estilo = EnteroCorto(vb::Val(clsArchivoIni::LeerIni(archivoIni, prefijo + QStringLiteral("Styles"),
-                                                      QStringLiteral("Styles"), QStringLiteral("4"))));
+    v.fuente = leer(QStringLiteral("Font"), QStringLiteral("Segoe UI")).trimmed();
+    v.tamano = leer(QStringLiteral("FontSize"), QStringLiteral("9")).trimmed();
+    v.estilo = EnteroCorto(vb::Val(leer(QStringLiteral("Styles"), QStringLiteral("4"))));
     return v;
 }
 

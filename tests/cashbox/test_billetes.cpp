@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "Billetes.h"
-#include "BilletesPruebas.h"
+#include "ModFormato.h"
 #include "CierreAperturaCaja.h"
 #include "DatosDemoDia.h"
 #include "DiaDemoPrueba.h"
@@ -23,10 +23,10 @@ protected:
     void SetUp() override {
         DiaDemoPrueba::SetUp();
         Estado().gCaja = QStringLiteral("1");
-        BilletesPruebas::EstablecerFechaServidor([] { return kAhora; });
+        EstablecerFechaServidor([] { return kAhora; });
     }
     void TearDown() override {
-        BilletesPruebas::EstablecerFechaServidor(nullptr);
+        EstablecerFechaServidor(nullptr);
         DiaDemoPrueba::TearDown();
     }
     // A fresh database for the next case of a table.

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "BilletesPruebas.h"
+#include "ModFormato.h"
 #include "DiaDemoPrueba.h"
 #include "FrmBilletes.h"
 
@@ -20,10 +20,10 @@ protected:
     void SetUp() override {
         DiaDemoPrueba::SetUp();
         Estado().gCaja = QStringLiteral("1");
-        BilletesPruebas::EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 30, 15)); });
+        EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 19), QTime(10, 30, 15)); });
     }
     void TearDown() override {
-        BilletesPruebas::EstablecerFechaServidor(nullptr);
+        EstablecerFechaServidor(nullptr);
         DiaDemoPrueba::TearDown();
     }
     static QWidget* foco() { return QApplication::focusWidget(); }

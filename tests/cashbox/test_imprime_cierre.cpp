@@ -12,6 +12,7 @@
 #include "DatosDemoDia.h"
 #include "DiaDemoPrueba.h"
 #include "ImprimeCierre.h"
+#include "ModFormato.h"
 #include "SalidaReporte.h"
 #include "clsEstacion.h"
 #include "clsReporte.h"
@@ -86,14 +87,14 @@ protected:
         Estado().gCaja = QStringLiteral("   1");
         Estado().gCadenaODBC = QStringLiteral("DSN=demo;UID=sa;PWD=secreto");
         ejecutar("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', '  Almacén Don José  ')");
-        CAC::Pruebas::EstablecerFechaServidorTicket([] { return kAhora; });
+        EstablecerFechaServidor([] { return kAhora; });
         EstablecerSalidaReporte(&salida);
         clsReporte::EstablecerCarpetaPlantillas({});
         gReporte().setDestinoReporte(gReporte().DestinoArchivo());  // the ticket must choose its own
     }
     void TearDown() override {
         EstablecerSalidaReporte(nullptr);
-        CAC::Pruebas::EstablecerFechaServidorTicket(nullptr);
+        EstablecerFechaServidor(nullptr);
         DiaDemoPrueba::TearDown();
         qputenv("USER", m_usuarioAnterior);
     }

@@ -95,6 +95,16 @@ protected:
         ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
     }
     bool cargarDemo(const DatosDemo::Opciones& o) { return DatosDemo::Cargar(base->cn(), o); }
+    // The demo shop's day most report tests read: three boxes and 36
+    // vouchers on 12/12/2026, the same rows at every run.
+    bool cargarDiaDemo() {
+        DatosDemo::Opciones o;
+        o.semilla = 20261213;
+        o.fecha = QDate(2026, 12, 12);
+        o.cajas = 3;
+        o.comprobantes = 36;
+        return cargarDemo(o);
+    }
 
     void ejecutar(const QString& sql) {
         QSqlQuery q(base->cn().BaseDatos());

@@ -31,12 +31,7 @@ protected:
 
     void SetUp() override {
         InformeBase::SetUp();
-        DatosDemo::Opciones o;
-        o.semilla = 20261213;
-        o.fecha = QDate(2026, 12, 12);
-        o.cajas = 3;
-        o.comprobantes = 36;
-        ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
         ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
                                 "TotalEfectivoInformado) VALUES (1, '   2', '2026-12-12 00:00:00', %1, %2)")
                      .arg(kFondo)

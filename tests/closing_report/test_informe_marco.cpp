@@ -20,12 +20,7 @@ class MarcoInforme : public InformeBase {
 protected:
     void SetUp() override {
         InformeBase::SetUp();
-        DatosDemo::Opciones o;
-        o.semilla = 20261213;
-        o.fecha = QDate(2026, 12, 12);
-        o.cajas = 3;
-        o.comprobantes = 36;
-        ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
         abrirPrincipal();
     }
     EntradaInforme caja2() { return entrada(QStringLiteral("12/12/2026"), QStringLiteral("2    CAJA 2")); }

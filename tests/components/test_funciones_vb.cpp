@@ -105,4 +105,11 @@ TEST(FuncionesVB, FormatDateMasks) {
         EXPECT_EQ(vb::Format(momento, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.esperado)) << c.mascara;
 }
 
+TEST(Trim, BlanksOnlyAtBothEnds) {
+    EXPECT_EQ(vb::Trim(QStringLiteral("  CAJA 1  ")), QStringLiteral("CAJA 1"));
+    EXPECT_EQ(vb::Trim(QStringLiteral("\tA \r\n")), QStringLiteral("\tA \r\n"));
+    EXPECT_EQ(vb::Trim(QStringLiteral("   ")), QString());
+    EXPECT_EQ(vb::Trim(QString()), QString());
+}
+
 }  // namespace

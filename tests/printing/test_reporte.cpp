@@ -36,6 +36,15 @@ void exportar(clsReporte& r, const QString& archivo, const QVariant& formato) {
     r.OpcionExportar("PrintFileType", formato);
 }
 
+// A template `nombre` that lists COLUMNA2 of every row as "[text]" (then
+// `resto`), exported as HTML; the file it goes to.
+QString exportarLista(EntornoReporte& e, const QString& nombre, const QString& resto = {}) {
+    e.plantilla(nombre, "{{#filas}}[{{COLUMNA2}}]{{/filas}}" + resto);
+    const QString archivo = e.archivo(nombre.toLower() + ".html");
+    exportar(e.reporte, archivo, clsReporte::kFormatoHTML);
+    return archivo;
+}
+
 // ---- Rows, formulas and the order of the staged rows ----
 
 TEST(ImprimirReporte, StagedRowsAndFormulasRenderedToHtml) {
@@ -121,9 +130,7 @@ TEST(ImprimirReporte, NoRowsStillGivesTheFormulas) {
 TEST(ImprimirReporte, SortFieldsOrderTheRows) {
     EntornoReporte e;
     stageTicket(e);
-    e.plantilla("ORDEN", "{{#filas}}[{{COLUMNA2}}]{{/filas}}");
-    const QString archivo = e.archivo("orden.html");
-    exportar(e.reporte, archivo, 22);
+    const QString archivo = exportarLista(e, "ORDEN");
     const QString seleccion = "{AUX_MV_CPTE.USUARIO} = '" + kPuesto + "' AND {AUX_MV_CPTE.TIPO}='XN'";
     ASSERT_TRUE(e.reporte.ImprimirReporte("ORDEN", {"-{Aux_Mv_Cpte.ID}"}, seleccion, {}));
     EXPECT_EQ(EntornoReporte::leer(archivo), "[BILLETE 500][BILLETE USD 100][BILLETE 1000]");
@@ -144,9 +151,7 @@ TEST(ImprimirReporte, WithoutSortFieldsStagedRowsComeInTheOrderTheyWereWritten) 
         e.ejecutar("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna2) VALUES ('PC1|CAJA','FC  ','" +
                    p[0] + "',0,'IN','" + p[1] + "')");
     }
-    e.plantilla("LISTA", "{{#filas}}[{{COLUMNA2}}]{{/filas}}");
-    const QString archivo = e.archivo("l.html");
-    exportar(e.reporte, archivo, 22);
+    const QString archivo = exportarLista(e, "LISTA");
     ASSERT_TRUE(e.reporte.ImprimirReporte("LISTA", {""}, "{AUX_MV_CPTE.USUARIO} = 'PC1|CAJA'", {}));
     EXPECT_EQ(EntornoReporte::leer(archivo), "[primera][segunda][tercera][cuarta]");
 }
@@ -154,9 +159,7 @@ TEST(ImprimirReporte, WithoutSortFieldsStagedRowsComeInTheOrderTheyWereWritten) 
 TEST(ImprimirReporte, TextsCompareAsOnSqlServer) {
     EntornoReporte e;
     stageTicket(e);
-    e.plantilla("CUENTA", "{{#filas}}[{{COLUMNA2}}]{{/filas}}");
-    const QString archivo = e.archivo("c.html");
-    exportar(e.reporte, archivo, 22);
+    const QString archivo = exportarLista(e, "CUENTA");
     // Letter case and trailing blanks do not tell texts apart.
     ASSERT_TRUE(e.reporte.ImprimirReporte("cuenta", {""}, "{AUX_MV_CPTE.TC} = 'cz  ' AND {AUX_MV_CPTE.USUARIO}='PC2|OTRO'", {}));
     EXPECT_EQ(EntornoReporte::leer(archivo), "[CUENTA AJENA]");
@@ -167,9 +170,7 @@ TEST(ImprimirReporte, TextsCompareAsOnSqlServer) {
 TEST(ImprimirReporte, InjectionInValuesStaysABoundValue) {
     EntornoReporte e;
     stageTicket(e);
-    e.plantilla("LISTA", "{{#filas}}[{{COLUMNA2}}]{{/filas}}{{^hay_filas}}ninguna{{/hay_filas}}");
-    const QString archivo = e.archivo("l.html");
-    exportar(e.reporte, archivo, 22);
+    const QString archivo = exportarLista(e, "LISTA", "{{^hay_filas}}ninguna{{/hay_filas}}");
     // A key written through the literal formatter: the quotes are doubled and
     // the whole text is one value.
     const QString malicioso = "x' OR '1'='1'; DELETE FROM AUX_MV_CPTE; --";

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ArchivoPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "Reloj.h"
@@ -19,15 +20,8 @@ protected:
     }
     void TearDown() override { EstablecerArchivoBases({}); }
 
-    void escribir(const QByteArray& bytes) {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QByteArray contenido() {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void escribir(const QByteArray& bytes) { ASSERT_TRUE(prueba::EscribirArchivo(ruta, bytes)); }
+    QByteArray contenido() { return prueba::LeerArchivo(ruta); }
     // A line as AgregaBase writes it, with a password enciphered here.
     QByteArray linea(const QString& nombre, const QString& base, const QString& servidor) {
         return clsFunciones::HaciaWindows1252(nombre + "," + base + "," + base + "," +

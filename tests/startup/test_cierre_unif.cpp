@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include "ArchivoPrueba.h"
 #include "BarraEstado.h"
 #include "BaseEstado.h"
 #include "Dialogos.h"
@@ -75,9 +76,7 @@ protected:
             << error.descripcion.toStdString();
     }
     void escribir(const QStringList& lineas) {
-        QFile f(rutaBases);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(clsFunciones::HaciaWindows1252(lineas.join("\r\n")));
+        ASSERT_TRUE(prueba::EscribirArchivo(rutaBases, clsFunciones::HaciaWindows1252(lineas.join("\r\n"))));
     }
     // The main connection's facts as the start-up leaves them.
     void principal(const QString& servidor, const QString& base) {

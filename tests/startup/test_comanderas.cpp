@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ArchivoPrueba.h"
 #include "Comanderas.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
@@ -38,10 +39,9 @@ protected:
         RegistroComandera() = DatosComandera();
     }
     void escribir(const QList<QByteArray>& registros, const QByteArray& cola = {}) {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const QByteArray& r : registros) f.write(r);
-        f.write(cola);
+        QByteArray bytes;
+        for (const QByteArray& r : registros) bytes += r;
+        ASSERT_TRUE(prueba::EscribirArchivo(ruta, bytes + cola));
     }
     // Runs the search as the callers do, with the flag starting false.
     bool buscar(const QString& nombre = {}) {

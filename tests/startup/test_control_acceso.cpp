@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "ArchivoPrueba.h"
 #include "AccesoDirecto.h"
 #include "ArchivoIniSuite.h"
 #include "BaseTemporal.h"
@@ -41,15 +42,8 @@ protected:
         EstablecerArchivoIniSuite({});
         ReiniciarEstado();
     }
-    void escribirBases(const QByteArray& bytes) {
-        QFile f(bases);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QByteArray leerBases() {
-        QFile f(bases);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void escribirBases(const QByteArray& bytes) { ASSERT_TRUE(prueba::EscribirArchivo(bases, bytes)); }
+    QByteArray leerBases() { return prueba::LeerArchivo(bases); }
     void tipear(const QString& servidor, const QString& base, const QString& usuario = "CAJERO1",
                 const QString& password = "caja1") {
         logica.TxtServidor = servidor;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ArchivoPrueba.h"
 #include "Dialogos.h"
 #include "ModErrores.h"
 #include "Reloj.h"
@@ -32,10 +33,7 @@ private:
     QList<Var> m_antes;
 };
 
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using prueba::LeerArchivo;
 
 TEST(ManejaError, ShowsTheBoxAndAppendsTheLine) {
     Entorno entorno;
@@ -57,7 +55,7 @@ TEST(ManejaError, ShowsTheBoxAndAppendsTheLine) {
     EXPECT_EQ(guion->mensajes[1].titulo, "Proyecto Aviso al operador!!! - 2 ");
 
     // "temp" set: the line goes to the folder "tmp" names.
-    EXPECT_EQ(leer(tmp.filePath("CVERR.LOG")),
+    EXPECT_EQ(LeerArchivo(tmp.filePath("CVERR.LOG")),
               "12-31-2024 18:05:09 Rutina: - Cfg Mensaje Ha ocurrido el Siguiente Error (13) No coinciden los tipos "
               "Respondio : Ignorar\r\n"
               "12-31-2024 18:05:09 Rutina:  Mensaje Ha ocurrido el Siguiente Error (13) No coinciden los tipos "
@@ -74,7 +72,7 @@ TEST(ManejaError, ErrorZeroShowsNothingButCreatesTheLog) {
     EXPECT_EQ(ManejaError(ErrorInfo{0, "nada", "", {}}, -1, "Rutina"), 0);
     EXPECT_TRUE(guion->mensajes.isEmpty());
     EXPECT_TRUE(QFile::exists(tmp.filePath("CVERR.LOG")));
-    EXPECT_TRUE(leer(tmp.filePath("CVERR.LOG")).isEmpty());
+    EXPECT_TRUE(LeerArchivo(tmp.filePath("CVERR.LOG")).isEmpty());
 }
 
 TEST(ManejaError, NegativeNumbersAndRetryCancelButtons) {
@@ -87,7 +85,7 @@ TEST(ManejaError, NegativeNumbersAndRetryCancelButtons) {
     EXPECT_EQ(ManejaError(ErrorInfo{-2147467259, "Fallo del controlador", "ODBC", {}}, 5, "ConectarRemota"), vb::vbCancel);
     EXPECT_EQ(guion->mensajes[0].botones(), vb::vbRetryCancel);
     EXPECT_EQ(guion->mensajes[0].icono(), 0);
-    const QByteArray linea = leer(tmp.filePath("CVERR.LOG"));
+    const QByteArray linea = LeerArchivo(tmp.filePath("CVERR.LOG"));
     EXPECT_TRUE(linea.contains("(-2147467259) Fallo del controlador Respondio : Cancelar\r\n")) << linea.toStdString();
 }
 

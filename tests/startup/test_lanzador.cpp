@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ArchivoPrueba.h"
 #include "ArchivoIniSuite.h"
 #include "BaseEstado.h"
 #include "Dialogos.h"
@@ -102,8 +103,7 @@ protected:
                adicional + "; vexa@ ; @UsuarioLogeado = CAJERO1; @Caja=2;";
     }
     QString registroErrores() {
-        QFile f(CarpetaRegistroErrores() + "CVERR.LOG");
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(prueba::LeerArchivo(CarpetaRegistroErrores() + "CVERR.LOG"));
     }
 
     EstadoConBase e{false};

@@ -42,35 +42,36 @@ protected:
 
 const QString kDomicilioEmpresa = "Av. Rivadavia 1234  2 B";
 
+// The company's values, with the point of sale a case expects.
+DatosUnidadNegocio empresa(const QString& puntoVenta) {
+    return {"Almacen Central SRL",   "30-11111111-1", "01/03/2001", "901-111111-1",
+            "Responsable Inscripto", puntoVenta,      kDomicilioEmpresa};
+}
+
 TEST_F(UnidadNegocio, UnitValuesWithCompanyFallbacks) {
     struct Caso {
         const char* unidad;
         const char* puntoVentaAntes;
         DatosUnidadNegocio esperado;
     };
+    const DatosUnidadNegocio norte = {"Sucursal Norte SA", "30-22222222-2", "15/06/2015", "902-222222-2",
+                                      "Monotributo",       "0003",          "San Martin 50"};
+    DatosUnidadNegocio sur = empresa("0004");
+    sur.razonSocial = "Sucursal Sur SA";
+    sur.cuit = "30-33333333-3";
     const Caso casos[] = {
         // Its own CUIT: its name, CUIT, keys (trimmed) and point of sale;
         // the view is searched with "   1", the keys with "1".
-        {"1", "",
-         {"Sucursal Norte SA", "30-22222222-2", "15/06/2015", "902-222222-2", "Monotributo", "0003", "San Martin 50"}},
-        {"   1", "", {"Sucursal Norte SA", "30-22222222-2", "15/06/2015", "902-222222-2", "Monotributo", "0003",
-                      "San Martin 50"}},
+        {"1", "", norte},
+        {"   1", "", norte},
         // Its own CUIT but no keys: each missing key takes the company's value.
-        {"2", "",
-         {"Sucursal Sur SA", "30-33333333-3", "01/03/2001", "901-111111-1", "Responsable Inscripto", "0004",
-          kDomicilioEmpresa}},
+        {"2", "", sur},
         // No CUIT: everything the company's, but the unit's point of sale.
-        {"3", "X",
-         {"Almacen Central SRL", "30-11111111-1", "01/03/2001", "901-111111-1", "Responsable Inscripto", "0005",
-          kDomicilioEmpresa}},
+        {"3", "X", empresa("0005")},
         // No unit, or one that does not exist: the company's values, the
         // point of sale left as the caller passed it.
-        {"", "0009",
-         {"Almacen Central SRL", "30-11111111-1", "01/03/2001", "901-111111-1", "Responsable Inscripto", "0009",
-          kDomicilioEmpresa}},
-        {"77", "",
-         {"Almacen Central SRL", "30-11111111-1", "01/03/2001", "901-111111-1", "Responsable Inscripto", "",
-          kDomicilioEmpresa}},
+        {"", "0009", empresa("0009")},
+        {"77", "", empresa("")},
     };
     for (const Caso& c : casos) {
         DatosUnidadNegocio d;

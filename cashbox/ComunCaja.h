@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+#include "Dialogos.h"
+#include "ErrorInfo.h"
+
+class clsConexionBD;
+
+// What the cash-box routines share when they talk to the database: the
+// literals they paste into SQL and the retry / go on / leave loop around a
+// step that can fail.
+namespace ComunCaja {
+
+// A text as a quoted literal (apostrophes doubled).
+QString Texto(const clsConexionBD& cn, const QString& valor);
+// An amount as a numeric literal (point decimal).
+QString Numero(const clsConexionBD& cn, double valor);
+
+// The connection's first error; a generic reading error of `origen` when the
+// connection recorded none.
+ErrorInfo PrimerError(const clsConexionBD& cn, const QString& origen);
+
+enum class Paso { Hecho, Seguir, Salir };
+
+// Runs one step of a routine; when it fails, `preguntar` shows the error and
+// answers: retry repeats the step, ignore goes on with the next one,
+// anything else leaves the routine.
+template <class F, class P>
+Paso EjecutarPaso(F&& paso, P&& preguntar) {
+    for (;;) {
+        if (paso()) return Paso::Hecho;
+        const int respuesta = preguntar();
+        if (respuesta == vb::vbRetry) continue;
+        return respuesta == vb::vbIgnore ? Paso::Seguir : Paso::Salir;
+    }
+}
+
+}  // namespace ComunCaja
