@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "BarraEstadoEjecucion.h"
 #include "Controles.h"
+#include "EstiloLiviano.h"
 #include "Twips.h"
 #include "clsFunciones.h"
 
@@ -63,12 +65,14 @@ FrmFondoFijo::FrmFondoFijo(QWidget* padre)
 void FrmFondoFijo::Cargar() {
     m_cargado = true;
     clsFunciones::ConfigurarFormulario(this, 0);
+    CargarBarraEstado(m_sbStatusBar, QString());
     m_logica.Cargar();
     m_lblUsuario->setText(m_logica.TextoUsuario);
     m_lblFechaHora->setText(m_logica.TextoFechaHora);
     m_txtImporte->setVisible(true);
     m_txtImporte->setEnabled(true);
     m_txtImporte->setText(m_logica.TextoImporte);
+    AplicarEstiloLiviano(this, true, -1);
 }
 
 void FrmFondoFijo::showEvent(QShowEvent* evento) {

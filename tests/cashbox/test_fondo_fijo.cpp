@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include "CierreAperturaCaja.h"
 #include "DiaDemoPrueba.h"
@@ -146,6 +147,12 @@ TEST_F(FondoFijoPrueba, TheWindowShowsStoresAndClosesOnF2AndEsc) {
     EXPECT_TRUE(ventana.TxtImporte()->isVisible());
     EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("2500"));
     EXPECT_EQ(ventana.LblUsuario()->text(), QStringLiteral("CAJERO1"));
+    // The load fills the status bar (the signed-on user among its panels).
+    auto* barra = ventana.findChild<QStatusBar*>(QStringLiteral("sbStatusBar"));
+    ASSERT_NE(barra, nullptr);
+    QStringList paneles;
+    for (const QLabel* l : barra->findChildren<QLabel*>()) paneles << l->text();
+    EXPECT_TRUE(paneles.join(u'|').contains(QStringLiteral("CAJERO1"))) << paneles.join(u'|').toStdString();
     EXPECT_EQ(ventana.CmdAceptar()->text(), QStringLiteral("[F2]   Aceptar"));
     EXPECT_EQ(ventana.CmdCancelar()->text(), QStringLiteral("[ESC] Cancelar"));
 
