@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Ninja, all cores).
+# Configures and builds into build/ (Ninja, all cores). With ccache present
+# every compile goes through it, keyed on paths relative to the project, so a
+# fresh clone in another folder compiles from what an earlier build cached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+inicio=$(date +%s)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build build -j"$(nproc)"
+echo "Compilación: $(( $(date +%s) - inicio )) s"
