@@ -1311,6 +1311,8 @@ QStringList DialectoSqlServer::SepararLote(const QString& lote) const {
 
 bool DialectoSqlServer::PrepararConexion(QSqlDatabase&, QString*) const { return true; }
 
+QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
+
 // --- SQLite -----------------------------------------------------------------
 
 QString DialectoSqlite::AdaptarSQL(const QString& sql) const {
@@ -1446,6 +1448,8 @@ QStringList DialectoSqlite::SepararLote(const QString& lote) const {
     }
     return r;
 }
+
+QString DialectoSqlite::BloqueoLecturaHastaFin() const { return QStringLiteral(" "); }
 
 bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     auto fallo = [&](const QString& texto) {
