@@ -29,6 +29,8 @@ struct CasoLibro {
     bool esperaAviso;
 };
 
+void PrintTo(const CasoLibro& c, std::ostream* os) { *os << c.nombre; }
+
 class EleccionLibro : public Libros, public ::testing::WithParamInterface<CasoLibro> {
 public:
     void hacer(const std::function<void(Libros&)>& f) { f(*this); }
