@@ -247,11 +247,14 @@ RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
 bool Secuencia::iniciarSesion() {
     EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
-    if (usuarioValido()) return true;
-
-    Dialogos().MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
-                          QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
-                      vb::vbCritical, QStringLiteral("Atencion!"));
+    // Without a user (a first start with no parameters) there is nothing to
+    // try: the dialog asks at once, with no error for a sign-on never tried.
+    if (!estado.gUsuario.trimmed().isEmpty()) {
+        if (usuarioValido()) return true;
+        Dialogos().MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
+                              QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
+                          vb::vbCritical, QStringLiteral("Atencion!"));
+    }
     for (int intento = 1; intento <= kIntentosAcceso; ++intento) {
         const RespuestaAcceso r =
             mostrarDialogo({cn.BaseConexion, cn.ServidorConexion, estado.gUsuario, estado.gPassword});

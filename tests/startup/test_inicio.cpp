@@ -294,11 +294,25 @@ TEST_F(Inicio, WithoutParametersTheEmbeddedDatabaseIsCreatedRegisteredAndOpened)
     VerificaConexion();
     qputenv("CIERRECAJA_HOME", antes);
     EXPECT_EQ(fin.veces, 0);
-    EXPECT_EQ(guion->textosMostrados(), QStringList{kPrimerAviso});
+    // Straight to the dialog: no error box for a sign-on never tried.
+    EXPECT_TRUE(guion->textosMostrados().isEmpty()) << guion->textosMostrados().join('\n').toStdString();
     ASSERT_EQ(pedidos.size(), 1);
     EXPECT_EQ(pedidos[0].usuario, "");
     EXPECT_TRUE(gConexion().EstaConectado());
     EXPECT_EQ(Estado().gUsuario, "ADMIN");
+}
+
+TEST_F(Inicio, WithoutAUserOnlyRealAttemptsCountAsFailed) {
+    respuestas = {intento("CAJERO1", "mala"), intento("CAJERO1", "caja1")};
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, "@server=SQLITE; @dbname=" + demo.ruta() + ";");
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(guion->textosMostrados(), QStringList{"Usuario o Clave incorrecta"});
+    EXPECT_EQ(fallidos(), 1);
+    EXPECT_EQ(accesos(), 1);
+    EXPECT_EQ(Estado().gUsuario, "CAJERO1");
 }
 
 }  // namespace
