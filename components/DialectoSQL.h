@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ErrorInfo.h"
+#include "SqliteFunciones.h"
 
 // The engine-specific pieces of SQL, one subclass per engine. Callers write
 // SQL in the SQL Server dialect; AdaptarSQL turns it into the text the
@@ -112,5 +113,5 @@ public:
 
     // Name of the collation of every text column of the embedded schema:
     // compares ignoring letter case and trailing blanks, as SQL Server does.
-    static constexpr const char* kCollation = "VXCI";
+    static constexpr const char* kCollation = SqliteFunciones::kColacion;
 };
