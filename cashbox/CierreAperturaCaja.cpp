@@ -49,6 +49,14 @@ bool ejecutar(clsConexionBD& cn, const QString& sql) {
     return false;
 }
 
+// Ends the routine's scope; a transaction undone (here or by a part of the
+// caller's) is shown like any failed write.
+bool confirmar(clsConexionBD& cn, clsConexionBD::Transaccion& tx) {
+    if (tx.Confirmar()) return true;
+    mostrarErrorBD(cn);
+    return false;
+}
+
 QString sqlRegistro(const clsConexionBD& cn, const QString& caja, const QString& fecha) {
     return QStringLiteral("Select * from V_Mv_CierreCaja where idCaja = ") + Texto(cn, codigoCaja(caja)) +
            QStringLiteral(" and FechaOperativa = ") + cn.LiteralFecha(fecha);
@@ -182,12 +190,22 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
 
     for (int intento = 1;; ++intento) {
         if (antesDeAlta()) antesDeAlta()(intento);
+        // Each attempt joins the caller's transaction when one is held; a
+        // failed attempt's batch is undone by itself, so the scope can end
+        // cleanly and the next attempt start afresh.
+        clsConexionBD::Transaccion tx(cn);
         clsRecordset rs;
         if (cn.EjecutarSQL(lote, nullptr, &rs)) {
+            if (!tx.Confirmar()) {
+                mostrarErrorBD(cn);
+                return;
+            }
             if (!rs.Eof()) idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
             return;
         }
-        if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero)) continue;
+        if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero) &&
+            tx.Confirmar())
+            continue;
         mostrarErrorBD(cn);
         return;
     }
@@ -399,6 +417,8 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     const auto r = buscarRegistro(caja, fecha);
     if (!r) return false;
     clsConexionBD& cn = gConexion();
+    // Totals read and written in one transaction (the caller's, when held).
+    clsConexionBD::Transaccion tx(cn);
 
     // The totals are read first: a close whose totals cannot be computed
     // writes nothing, instead of leaving a closed record with wrong figures.
@@ -424,22 +444,29 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
                          QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id;
     idCierre = r->idCierre;
-    return ejecutar(cn, lote);
+    return ejecutar(cn, lote) && confirmar(cn, tx);
 }
 
-void ReabrirCaja(const QString& caja, const QString& fecha) {
+bool ReabrirCaja(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
+    // The record and the day are re-opened together or not at all.
+    clsConexionBD::Transaccion tx(cn);
     if (const auto r = buscarRegistro(caja, fecha)) {
         const QString id = QString::number(r->idCierre);
-        ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = null, USUARIO = null  WHERE IDCIERRE = ") +
-                         id + QStringLiteral("\r\n") +
-                         QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalVenta = 0,TotalProforma= 0,TotalCob= 0,"
-                                        "TotalCobP= 0,TotalOtrosIngresos= 0,TotalGastos= 0,TotalTarjetas= 0,"
-                                        "TotalEfectivo= 0,TotalOtros= 0,DifCaja= 0   WHERE IDCIERRE = ") +
-                         id);
+        if (!ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = null, USUARIO = null  WHERE IDCIERRE = ") +
+                              id + QStringLiteral("\r\n") +
+                              QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalVenta = 0,TotalProforma= 0,TotalCob= 0,"
+                                             "TotalCobP= 0,TotalOtrosIngresos= 0,TotalGastos= 0,TotalTarjetas= 0,"
+                                             "TotalEfectivo= 0,TotalOtros= 0,DifCaja= 0   WHERE IDCIERRE = ") +
+                              id))
+            return false;
+    } else if (!cn.Errores().isEmpty()) {
+        mostrarErrorBD(cn);
+        return false;
     }
-    ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET Cerrada = null, fechahora = null where fecha = ") +
-                     cn.LiteralFecha(fecha));
+    return ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET Cerrada = null, fechahora = null where fecha = ") +
+                            cn.LiteralFecha(fecha)) &&
+           confirmar(cn, tx);
 }
 
 }  // namespace CierreAperturaCaja

@@ -5,7 +5,10 @@
 // The closing record of one cash box and operating date (V_MV_CIERRECAJA)
 // and the day record of an operating date (V_MV_COMANDACAB): get or create,
 // state, float, counted cash, previous balances, close with its totals and
-// re-open. Every statement runs on the main connection gConexion().
+// re-open. Every statement runs on the main connection gConexion(). The
+// routines that write join a transaction the caller holds on it
+// (clsConexionBD::Transaccion): one that fails leaves its scope unconfirmed,
+// which undoes the whole.
 //
 // A cash box is given as the console holds it ("1", "   1", ...) and is
 // brought to four characters where the key needs it; an operating date is a
@@ -124,7 +127,9 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre);
 // Re-opens the record (closing time and user emptied, ten totals set to 0;
 // float, counted cash and final change kept) and the operating date in the
 // day record (CERRADA and FECHAHORA emptied), the latter also when the box
-// has no record.
-void ReabrirCaja(const QString& caja, const QString& fecha);
+// has no record. All in one transaction (the caller's, when held): a write
+// that fails leaves the record and the day as they were, shows the error and
+// gives false.
+bool ReabrirCaja(const QString& caja, const QString& fecha);
 
 }  // namespace CierreAperturaCaja

@@ -1311,6 +1311,18 @@ QStringList DialectoSqlServer::SepararLote(const QString& lote) const {
 
 bool DialectoSqlServer::PrepararConexion(QSqlDatabase&, QString*) const { return true; }
 
+// Nested BEGIN / COMMIT only count levels on the server; the outermost
+// COMMIT writes and any ROLLBACK undoes all of it.
+QString DialectoSqlServer::SqlIniciarTransaccion(int) const { return QStringLiteral("BEGIN TRANSACTION"); }
+QString DialectoSqlServer::SqlConfirmarTransaccion(int) const { return QStringLiteral("COMMIT TRANSACTION"); }
+QString DialectoSqlServer::SqlDeshacerTransaccion() const { return QStringLiteral("ROLLBACK TRANSACTION"); }
+QStringList DialectoSqlServer::SqlMarca(const QString& nombre) const { return {QStringLiteral("SAVE TRANSACTION ") + nombre}; }
+QStringList DialectoSqlServer::SqlVolverAMarca(const QString& nombre) const {
+    return {QStringLiteral("ROLLBACK TRANSACTION ") + nombre};
+}
+QStringList DialectoSqlServer::SqlSoltarMarca(const QString&) const { return {}; }
+std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase&) const { return std::nullopt; }
+
 QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
 
 // --- SQLite -----------------------------------------------------------------
@@ -1436,6 +1448,29 @@ ErrorInfo DialectoSqlite::TraducirError(const QSqlError& error) const {
     if (contiene("datatype mismatch"))
         return fijar(245, QStringLiteral("Error de conversión: el valor no corresponde al tipo de datos de la columna."));
     return fijar(kErrorGenerico, msg);
+}
+
+QString DialectoSqlite::SqlIniciarTransaccion(int nivel) const {
+    return nivel <= 1 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT cc_nivel_%1").arg(nivel);
+}
+QString DialectoSqlite::SqlConfirmarTransaccion(int nivel) const {
+    return nivel <= 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT cc_nivel_%1").arg(nivel);
+}
+QString DialectoSqlite::SqlDeshacerTransaccion() const { return QStringLiteral("ROLLBACK"); }
+QStringList DialectoSqlite::SqlMarca(const QString& nombre) const { return {QStringLiteral("SAVEPOINT ") + nombre}; }
+QStringList DialectoSqlite::SqlVolverAMarca(const QString& nombre) const {
+    // Going back keeps the savepoint on the stack: it is let go after.
+    return {QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre, QStringLiteral("RELEASE SAVEPOINT ") + nombre};
+}
+QStringList DialectoSqlite::SqlSoltarMarca(const QString& nombre) const {
+    return {QStringLiteral("RELEASE SAVEPOINT ") + nombre};
+}
+std::optional<bool> DialectoSqlite::TransaccionAbierta(QSqlDatabase& db) const {
+    const QVariant h = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return std::nullopt;
+    sqlite3* s = *static_cast<sqlite3* const*>(h.constData());
+    if (!s) return std::nullopt;
+    return sqlite3_get_autocommit(s) == 0;
 }
 
 QStringList DialectoSqlite::SepararLote(const QString& lote) const {

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "ErrorInfo.h"
+#include "SqliteFunciones.h"
 
 // The engine-specific pieces of SQL, one subclass per engine. Callers write
 // SQL in the SQL Server dialect; AdaptarSQL turns it into the text the
@@ -49,6 +51,21 @@ public:
     // functions, pragmas). Returns false with a message when it cannot.
     virtual bool PrepararConexion(QSqlDatabase& db, QString* error) const = 0;
 
+    // Transaction control in this engine's words. Level 1 is the outermost
+    // transaction; a deeper level joins it (a savepoint on SQLite, the
+    // server's own nesting on SQL Server). Undoing always undoes the whole.
+    virtual QString SqlIniciarTransaccion(int nivel) const = 0;
+    virtual QString SqlConfirmarTransaccion(int nivel) const = 0;
+    virtual QString SqlDeshacerTransaccion() const = 0;
+    // A mark inside an open transaction that a batch can go back to without
+    // undoing the rest: set it, go back to it, let it go.
+    virtual QStringList SqlMarca(const QString& nombre) const = 0;
+    virtual QStringList SqlVolverAMarca(const QString& nombre) const = 0;
+    virtual QStringList SqlSoltarMarca(const QString& nombre) const = 0;
+    // Whether the engine still has a transaction open on db; nullopt when it
+    // cannot tell. SQLite undoes the whole on some errors (disk full, I/O).
+    virtual std::optional<bool> TransaccionAbierta(QSqlDatabase& db) const = 0;
+
     static std::unique_ptr<DialectoSQL> Crear(Motor motor);
 
     // "EXEC name arg, 'arg'" / "EXECUTE ...": the procedure name (without
@@ -68,6 +85,13 @@ public:
     QStringList SepararLote(const QString& lote) const override;
     QString BloqueoLecturaHastaFin() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
+    QString SqlIniciarTransaccion(int nivel) const override;
+    QString SqlConfirmarTransaccion(int nivel) const override;
+    QString SqlDeshacerTransaccion() const override;
+    QStringList SqlMarca(const QString& nombre) const override;
+    QStringList SqlVolverAMarca(const QString& nombre) const override;
+    QStringList SqlSoltarMarca(const QString& nombre) const override;
+    std::optional<bool> TransaccionAbierta(QSqlDatabase& db) const override;
 };
 
 class DialectoSqlite : public DialectoSQL {
@@ -81,6 +105,13 @@ public:
     QStringList SepararLote(const QString& lote) const override;
     QString BloqueoLecturaHastaFin() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
+    QString SqlIniciarTransaccion(int nivel) const override;
+    QString SqlConfirmarTransaccion(int nivel) const override;
+    QString SqlDeshacerTransaccion() const override;
+    QStringList SqlMarca(const QString& nombre) const override;
+    QStringList SqlVolverAMarca(const QString& nombre) const override;
+    QStringList SqlSoltarMarca(const QString& nombre) const override;
+    std::optional<bool> TransaccionAbierta(QSqlDatabase& db) const override;
 
     // The SQL Server constructs of sql that have no SQLite translation
     // (CHARINDEX, MERGE, + between texts, ...). AdaptarSQL turns a statement
@@ -90,5 +121,5 @@ public:
 
     // Name of the collation of every text column of the embedded schema:
     // compares ignoring letter case and trailing blanks, as SQL Server does.
-    static constexpr const char* kCollation = "VXCI";
+    static constexpr const char* kCollation = SqliteFunciones::kColacion;
 };

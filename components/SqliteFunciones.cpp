@@ -1,6 +1,14 @@
 #include "SqliteFunciones.h"
 
+// Built twice: into the program, and into the loadable extension (vxci) for
+// the sqlite3 shell and SQLite browsers, where every SQLite call goes through
+// the routine table the loading program hands over.
+#ifdef CIERRECAJA_EXTENSION_SQLITE
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <QChar>
 #include <QDate>

@@ -12,6 +12,9 @@ struct sqlite3;
 // vx_datediff).
 namespace SqliteFunciones {
 
+// Name of the collation of every text column of the embedded schema.
+inline constexpr const char* kColacion = "VXCI";
+
 // Registers the collation under nombreColacion plus like() and the vx_
 // functions on an open connection. False with a message when SQLite refuses.
 bool Registrar(sqlite3* db, const char* nombreColacion, QString* error);

@@ -83,6 +83,8 @@ clsConexionBD::~clsConexionBD() { Cerrar(); }
 
 void clsConexionBD::Cerrar() {
     m_conectado = false;
+    // Closing ends any transaction held on it; the engine undoes it.
+    reiniciarTransaccion();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -290,7 +292,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
 bool clsConexionBD::AbrirRecordset(const QString& sql, clsRecordset& rs, int cursor, int bloqueo) {
     rs.Cerrar();
     m_errores.clear();
-    if (!necesitaConexion()) return false;
+    if (!necesitaConexion() || !transaccionUtil()) return false;
     bool servido = false;
     const bool okProc = ejecutarProcedimiento(sql, &rs, &servido);
     if (servido) return okProc;
@@ -299,6 +301,7 @@ bool clsConexionBD::AbrirRecordset(const QString& sql, clsRecordset& rs, int cur
     q.setForwardOnly(true);
     if (!q.exec(texto)) {
         registrarErrorSql(q.lastError());
+        vigilarTransaccion();
         return false;
     }
     if (!cargarFilas(q, rs)) return false;
@@ -347,6 +350,7 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
     clsConexionBD& cn = *d.conexion;
     cn.m_errores.clear();
     if (d.cambios.isEmpty()) return true;
+    if (!cn.transaccionUtil()) return false;
     if (d.tabla.isEmpty()) {
         cn.registrarErrorTexto(3251, QStringLiteral("El conjunto de registros no se puede actualizar."));
         return false;
@@ -429,6 +433,7 @@ bool clsRecordset::Datos::borrar(clsRecordset& rs) {
             valores << valorParaEscribir(v, cn.EsSqlite());
         }
     }
+    if (!cn.transaccionUtil()) return false;
     QSqlQuery q(cn.m_db);
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nombreColumna(d.tabla), condiciones.join(QLatin1String(" AND "))));
     for (const auto& v : valores) q.addBindValue(v);
@@ -487,26 +492,262 @@ bool clsConexionBD::EjecutarSQL(const QString& sql, long* registrosAfectados, cl
     if (!necesitaConexion()) return false;
     const QStringList sentencias = m_dialecto->SepararLote(sql);
     if (sentencias.isEmpty()) return true;
-    if (sentencias.size() == 1) return ejecutarUno(sentencias.first(), registrosAfectados, rs);
+    if (sentencias.size() == 1) return ejecutarSentencia(sentencias.first(), registrosAfectados, rs);
 
-    static const QRegularExpression abreTransaccion(QStringLiteral("^\\s*BEGIN\\s+TRAN(SACTION)?\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-    const bool propia = abreTransaccion.match(sentencias.first()).hasMatch();
-    if (!propia && !ejecutarUno(QStringLiteral("BEGIN TRANSACTION"), nullptr, nullptr)) return false;
+    // A batch that opens its own transaction is ended by its caller (COMMIT
+    // or ROLLBACK after reading the errors), as on SQL Server.
+    if (controlDe(sentencias.first()) == Control::Iniciar) {
+        for (const QString& s : sentencias)
+            if (!ejecutarSentencia(s, registrosAfectados, rs)) return false;
+        return true;
+    }
+
+    if (!transaccionUtil()) return false;
+    const bool exterior = m_tx.niveles.isEmpty();
+    const QString marca = QStringLiteral("cc_lote_%1").arg(++m_tx.marcas);
+    auto ejecutarLista = [&](const QStringList& lista) {
+        for (const QString& s : lista)
+            if (!ejecutarMotor(s)) return false;
+        return true;
+    };
+    if (exterior ? !abrirNivel(false) : !ejecutarLista(m_dialecto->SqlMarca(marca))) return false;
+    const qsizetype nivel = m_tx.niveles.size();
+
+    bool ok = true;
     for (const QString& s : sentencias) {
-        if (!ejecutarUno(s, registrosAfectados, rs)) {
-            // A batch that opened its own transaction is ended by its caller
-            // (COMMIT or ROLLBACK after reading the errors); ours is undone here.
-            if (!propia) {
-                const auto errores = m_errores;
-                ejecutarUno(QStringLiteral("ROLLBACK TRANSACTION"), nullptr, nullptr);
-                m_errores = errores;
-            }
-            return false;
+        if (!ejecutarSentencia(s, registrosAfectados, rs)) {
+            ok = false;
+            break;
         }
     }
-    if (!propia) return ejecutarUno(QStringLiteral("COMMIT TRANSACTION"), nullptr, nullptr);
+    const auto errores = m_errores;
+    if (exterior) {
+        // Ours is the whole transaction: committed, or undone here.
+        if (!m_tx.niveles.isEmpty()) {
+            if (ok && !m_tx.fallida && m_tx.niveles.size() == 1) {
+                ok = confirmarNivel(1);
+            } else {
+                if (!m_tx.fallida) deshacerTodo(UltimoError());
+                ok = false;
+                m_errores = errores;
+            }
+            if (!m_tx.niveles.isEmpty()) {
+                m_tx.niveles.clear();
+                reiniciarTransaccion();
+            }
+        }
+        return ok;
+    }
+    // Inside a held transaction only the batch is undone; the holder decides.
+    if (m_tx.fallida || m_tx.niveles.size() != nivel) return false;
+    if (!ejecutarLista(ok ? m_dialecto->SqlSoltarMarca(marca) : m_dialecto->SqlVolverAMarca(marca))) {
+        deshacerTodo(UltimoError());
+        ok = false;
+    }
+    if (!ok && !errores.isEmpty()) m_errores = errores;
+    return ok;
+}
+
+bool clsConexionBD::ejecutarSentencia(const QString& sentencia, long* afectados, clsRecordset* rs) {
+    const Control control = controlDe(sentencia);
+    if (control != Control::Ninguno) return controlar(control);
+    if (!transaccionUtil()) return false;
+    const bool ok = ejecutarUno(sentencia, afectados, rs);
+    if (!ok) vigilarTransaccion();
+    return ok;
+}
+
+// ---- Transactions -------------------------------------------------------------
+
+namespace {
+const QString kTextoDeshecha =
+    QStringLiteral("Se deshizo la transacción: una parte del trabajo no terminó y no se grabó nada de ella.");
+}
+
+clsConexionBD::Control clsConexionBD::controlDe(const QString& sentencia) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(?:(BEGIN)\s+TRAN(?:SACTION)?|(COMMIT|ROLLBACK)(?:\s+(?:TRAN(?:SACTION)?|WORK))?)(?:\s+[\w@#]+)?\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sentencia);
+    if (!m.hasMatch()) return Control::Ninguno;
+    if (!m.captured(1).isEmpty()) return Control::Iniciar;
+    return m.captured(2).compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0 ? Control::Confirmar
+                                                                                    : Control::Deshacer;
+}
+
+bool clsConexionBD::ejecutarMotor(const QString& sqlMotor) {
+    QSqlQuery q(m_db);
+    if (!q.exec(sqlMotor)) {
+        registrarErrorSql(q.lastError());
+        return false;
+    }
+    q.finish();
     return true;
+}
+
+bool clsConexionBD::abrirNivel(bool deLlamador) {
+    if (!transaccionUtil()) return false;
+    if (!ejecutarMotor(m_dialecto->SqlIniciarTransaccion(int(m_tx.niveles.size()) + 1))) {
+        if (!m_tx.niveles.isEmpty()) deshacerTodo(UltimoError());
+        return false;
+    }
+    m_tx.niveles.append(deLlamador);
+    return true;
+}
+
+bool clsConexionBD::confirmarNivel(int nivel) {
+    if (!ejecutarMotor(m_dialecto->SqlConfirmarTransaccion(nivel))) {
+        deshacerTodo(UltimoError());
+        return false;
+    }
+    m_tx.niveles.resize(nivel - 1);
+    if (m_tx.niveles.isEmpty()) reiniciarTransaccion();
+    return true;
+}
+
+void clsConexionBD::deshacerTodo(const ErrorInfo& causa) {
+    if (m_tx.fallida) return;
+    const auto errores = m_errores;
+    // SQLite may have undone it already (disk full): nothing to report then.
+    if (m_db.isValid() && m_db.isOpen()) ejecutarMotor(m_dialecto->SqlDeshacerTransaccion());
+    m_errores = errores;
+    m_tx.fallida = true;
+    m_tx.error = causa.numero != 0 ? causa : ErrorInfo{3998, kTextoDeshecha, kOrigen, {}};
+}
+
+void clsConexionBD::reiniciarTransaccion() {
+    m_tx.niveles.clear();
+    m_tx.fallida = false;
+    m_tx.error = {};
+    ++m_tx.generacion;
+}
+
+bool clsConexionBD::transaccionUtil() {
+    if (!m_tx.fallida || m_tx.niveles.isEmpty()) return true;
+    registrarErrorTexto(3930, QStringLiteral("La transacción en curso ya se deshizo por un error anterior (%1): no "
+                                             "se ejecuta nada más en ella hasta que termine.")
+                                  .arg(m_tx.error.descripcion.trimmed()));
+    return false;
+}
+
+void clsConexionBD::vigilarTransaccion() {
+    if (m_tx.niveles.isEmpty() || m_tx.fallida) return;
+    const auto abierta = m_dialecto->TransaccionAbierta(m_db);
+    if (abierta && !*abierta) {
+        m_tx.fallida = true;
+        m_tx.error = UltimoError();
+    }
+}
+
+bool clsConexionBD::controlar(Control control) {
+    switch (control) {
+    case Control::Ninguno: return true;
+    case Control::Iniciar: return abrirNivel(false);
+    case Control::Confirmar:
+        if (m_tx.niveles.isEmpty()) return ejecutarMotor(m_dialecto->SqlConfirmarTransaccion(1));
+        if (m_tx.niveles.last()) {
+            registrarErrorTexto(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente "
+                                                     "BEGIN TRANSACTION en el lote."));
+            return false;
+        }
+        if (m_tx.fallida) {
+            m_errores.append(m_tx.error);
+            m_tx.niveles.removeLast();
+            if (m_tx.niveles.isEmpty()) reiniciarTransaccion();
+            return false;
+        }
+        return confirmarNivel(int(m_tx.niveles.size()));
+    case Control::Deshacer:
+        if (m_tx.niveles.isEmpty()) return ejecutarMotor(m_dialecto->SqlDeshacerTransaccion());
+        // As on SQL Server, a ROLLBACK undoes all of it.
+        deshacerTodo({3998, QStringLiteral("Se deshizo la transacción: un lote la terminó con ROLLBACK."), kOrigen, {}});
+        while (!m_tx.niveles.isEmpty() && !m_tx.niveles.last()) m_tx.niveles.removeLast();
+        if (m_tx.niveles.isEmpty()) reiniciarTransaccion();
+        return true;
+    }
+    return true;
+}
+
+clsConexionBD::Transaccion::Transaccion(clsConexionBD& cn) : m_cn(cn) {
+    if (!cn.necesitaConexion()) {
+        m_terminada = true;
+        m_error = cn.UltimoError();
+        return;
+    }
+    auto& tx = cn.m_tx;
+    const int nivel = int(tx.niveles.size()) + 1;
+    // A transaction already undone is joined as it is: this scope reports it.
+    const bool iniciada = tx.fallida || cn.ejecutarMotor(cn.m_dialecto->SqlIniciarTransaccion(nivel));
+    tx.niveles.append(true);
+    m_nivel = nivel;
+    m_generacion = tx.generacion;
+    if (!iniciada) {
+        // Nothing runs outside the transaction the caller asked for: the
+        // scope is held as failed, so its statements are refused.
+        if (nivel > 1) {
+            cn.deshacerTodo(cn.UltimoError());
+        } else {
+            tx.fallida = true;
+            tx.error = cn.UltimoError();
+        }
+    }
+}
+
+clsConexionBD::Transaccion::~Transaccion() {
+    bool resultado = false;
+    terminar(false, &resultado);
+}
+
+bool clsConexionBD::Transaccion::Confirmar() {
+    bool resultado = false;
+    terminar(true, &resultado);
+    return resultado;
+}
+
+void clsConexionBD::Transaccion::Deshacer() {
+    bool resultado = false;
+    terminar(false, &resultado);
+}
+
+bool clsConexionBD::Transaccion::Vigente() const {
+    return !m_terminada && m_generacion == m_cn.m_tx.generacion && !m_cn.m_tx.fallida;
+}
+
+ErrorInfo clsConexionBD::Transaccion::Error() const {
+    if (m_nivel > 0 && m_generacion == m_cn.m_tx.generacion) return m_cn.m_tx.error;
+    return m_error;
+}
+
+void clsConexionBD::Transaccion::terminar(bool confirmar, bool* resultado) {
+    *resultado = false;
+    if (m_terminada) {
+        if (confirmar && m_error.numero != 0) m_cn.m_errores.append(m_error);
+        return;
+    }
+    m_terminada = true;
+    auto& tx = m_cn.m_tx;
+    if (m_generacion != tx.generacion || tx.niveles.size() < m_nivel) {
+        m_error = {3998, QStringLiteral("La transacción ya había terminado: la conexión se cerró o se volvió a abrir."),
+                   kOrigen, {}};
+        if (confirmar) m_cn.m_errores.append(m_error);
+        return;
+    }
+    bool ok = false;
+    if (tx.niveles.size() > m_nivel && !tx.fallida)
+        m_cn.deshacerTodo({3998, QStringLiteral("Se deshizo la transacción: quedó abierta una transacción interior "
+                                                "sin terminar."),
+                           kOrigen, {}});
+    if (!tx.fallida) {
+        if (confirmar) ok = m_cn.confirmarNivel(m_nivel);
+        else m_cn.deshacerTodo({});
+    }
+    if (!ok) {
+        m_error = tx.error;
+        if (confirmar) m_cn.m_errores.append(m_error);
+        tx.niveles.resize(m_nivel - 1);
+        if (tx.niveles.isEmpty()) m_cn.reiniciarTransaccion();
+    }
+    *resultado = ok;
 }
 
 QString clsConexionBD::LiteralFecha(const QString& fecha) const {

@@ -105,7 +105,64 @@ public:
 
     void AgregarError(const ErrorInfo& error) { m_errores.append(error); }
 
+    // A transaction the caller holds while it calls routines that write.
+    // The outermost scope begins the transaction and its Confirmar commits
+    // it; a scope opened while another is held joins it. A failure anywhere
+    // (a scope ended without Confirmar: an early return, an exception, or
+    // Deshacer) undoes the whole at once, every statement after it is
+    // refused (3930) and every scope's Confirmar answers false, so each
+    // caller learns of it. A batch run while a scope is held joins it: when
+    // one of its statements fails, only the batch is undone and EjecutarSQL
+    // answers false; the scope decides. BEGIN / COMMIT / ROLLBACK TRANSACTION
+    // texts of a batch open and end a level the same way.
+    class Transaccion {
+    public:
+        explicit Transaccion(clsConexionBD& cn);
+        ~Transaccion();
+        Transaccion(const Transaccion&) = delete;
+        Transaccion& operator=(const Transaccion&) = delete;
+        // Commits (the outermost) or lets the level go (an inner one). False
+        // when the transaction was undone, now or before; the error is then
+        // in the connection's list and in Error().
+        bool Confirmar();
+        // Undoes the whole transaction.
+        void Deshacer();
+        // False once the transaction this scope belongs to was undone.
+        bool Vigente() const;
+        ErrorInfo Error() const;
+
+    private:
+        void terminar(bool confirmar, bool* resultado);
+        clsConexionBD& m_cn;
+        int m_nivel = 0;
+        quint64 m_generacion = 0;
+        bool m_terminada = false;
+        ErrorInfo m_error;
+    };
+
+    // Levels held now (caller scopes and BEGIN texts); 0 outside any.
+    int NivelTransaccion() const { return int(m_tx.niveles.size()); }
+
 private:
+    struct EstadoTransaccion {
+        QList<bool> niveles;  // true: a caller's scope; false: a BEGIN text of a batch
+        bool fallida = false;
+        ErrorInfo error;       // why the whole was undone
+        quint64 generacion = 1;  // changes whenever a transaction ends or the connection closes
+        int marcas = 0;
+    };
+    enum class Control { Ninguno, Iniciar, Confirmar, Deshacer };
+    static Control controlDe(const QString& sentencia);
+    bool controlar(Control control);
+    bool ejecutarMotor(const QString& sqlMotor);
+    bool abrirNivel(bool deLlamador);
+    bool confirmarNivel(int nivel);
+    void deshacerTodo(const ErrorInfo& causa);
+    void reiniciarTransaccion();
+    bool transaccionUtil();
+    void vigilarTransaccion();
+    bool ejecutarSentencia(const QString& sentencia, long* afectados, clsRecordset* rs);
+
     bool abrirSqlite(const QString& archivo);
     bool abrirOdbc(const QString& cadenaOdbc);
     bool ejecutarUno(const QString& sqlAdaptado, long* afectados, clsRecordset* rs);
@@ -121,6 +178,7 @@ private:
     bool m_conectado = false;
     std::unique_ptr<DialectoSQL> m_dialecto;
     QList<ErrorInfo> m_errores;
+    EstadoTransaccion m_tx;
 
     friend class clsRecordset;
 };

@@ -601,32 +601,48 @@ std::optional<QString> clsFunciones::Encriptar(const QString& texto) {
     return QString::fromLatin1(kPrefijoCifrado) + QString::fromLatin1(b64.constData());
 }
 
-std::optional<QString> clsFunciones::Desencriptar(const QString& cifrado) {
+namespace {
+enum class Descifrado { Hecho, NoEsNuestro, OtraLlave };
+
+Descifrado descifrar(const QString& cifrado, QString* resultado) {
     const QString t = cifrado.trimmed();
-    if (!t.startsWith(QLatin1String(kPrefijoCifrado))) return std::nullopt;
+    if (!t.startsWith(QLatin1String(kPrefijoCifrado))) return Descifrado::NoEsNuestro;
     const QByteArray b64 = t.mid(qsizetype(sizeof(kPrefijoCifrado) - 1)).toLatin1();
     const size_t minimo = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     QByteArray caja(b64.size(), '\0');  // base64 never decodes to more bytes than characters
     size_t largo = 0;
     const char* fin = nullptr;
-    if (b64.isEmpty() ||
+    if (!sodiumListo() || b64.isEmpty() ||
         sodium_base642bin(reinterpret_cast<unsigned char*>(caja.data()), size_t(caja.size()), b64.constData(),
                           size_t(b64.size()), nullptr, &largo, &fin, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0 ||
         fin != b64.constData() + b64.size() || largo < minimo)
-        return std::nullopt;
+        return Descifrado::NoEsNuestro;
 
     Clave clave;
-    if (!claveInstalacion(false, clave.bytes.data())) return std::nullopt;
+    if (!claveInstalacion(false, clave.bytes.data())) return Descifrado::OtraLlave;
     const auto* nonce = reinterpret_cast<const unsigned char*>(caja.constData());
     QByteArray claro(qsizetype(largo - minimo), '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(claro.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    largo - crypto_secretbox_NONCEBYTES, nonce, clave.bytes.data()) != 0)
-        return std::nullopt;
+        return Descifrado::OtraLlave;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(claro);
     sodium_memzero(claro.data(), size_t(claro.size()));
-    if (utf8.hasError()) return std::nullopt;
+    if (utf8.hasError()) return Descifrado::NoEsNuestro;
+    *resultado = texto;
+    return Descifrado::Hecho;
+}
+}  // namespace
+
+std::optional<QString> clsFunciones::Desencriptar(const QString& cifrado) {
+    QString texto;
+    if (descifrar(cifrado, &texto) != Descifrado::Hecho) return std::nullopt;
     return texto;
+}
+
+bool clsFunciones::CifradoConOtraLlave(const QString& cifrado) {
+    QString texto;
+    return descifrar(cifrado, &texto) == Descifrado::OtraLlave;
 }
 
 // ===========================================================================

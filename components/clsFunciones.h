@@ -132,6 +132,10 @@ public:
     // The value given to Encriptar back. Empty for a text that is not one of
     // ours, was altered, or was enciphered under another installation's key.
     static std::optional<QString> Desencriptar(const QString& cifrado);
+    // True when the text is one of ours (well formed) but this installation's
+    // key does not open it: enciphered under another installation's key (or
+    // the key file is missing, or the text was altered).
+    static bool CifradoConOtraLlave(const QString& cifrado);
     static QString ArchivoClave();  // path of the installation's key file
 
     // ---- Dialogs and windows ------------------------------------------------

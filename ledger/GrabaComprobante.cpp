@@ -99,10 +99,14 @@ Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& c
 
 Salida GrabarConReintento(clsNumeracion& numeracion, clsConexionBD& cn, Comprobante& comprobante,
                           const QString& unidadNegocio, const ArmarFilas& filas, int intentos) {
+    // Inside a transaction the caller holds, a duplicate has undone the
+    // caller's whole transaction: the caller decides what comes next.
+    if (cn.NivelTransaccion() > 0) intentos = 1;
     Salida s;
     for (int intento = 1; intento <= intentos; ++intento) {
         s = Grabar(numeracion, cn, comprobante, filas);
         if (s.resultado != Resultado::NumeroDuplicado) return s;
+        if (intentos == 1) return s;
         if (intento == intentos) break;
         QString sucursal, numero, letra;
         bool modifica = false;

@@ -7,6 +7,7 @@ class clsConexionBD;
 class clsNumeracion;
 
 // Saving a numbered voucher with its accounting entry: in one transaction
+// (the connection's scope, joining one the caller holds)
 // the caller's ledger rows, the row that marks the number as taken and the
 // advance of its voucher book, the entry number read inside it once the
 // write lock is held. A number another workstation saved first comes back as
@@ -49,7 +50,8 @@ Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& c
 
 // Up to `intentos` attempts; after a duplicate the voucher takes the next
 // proposal of its books (the caller's `comprobante` ends with the number
-// saved).
+// saved). Inside a transaction the caller holds, one attempt: a duplicate
+// undoes the caller's transaction and comes back as NumeroDuplicado.
 Salida GrabarConReintento(clsNumeracion& numeracion, clsConexionBD& cn, Comprobante& comprobante,
                           const QString& unidadNegocio, const ArmarFilas& filas, int intentos = 5);
 

@@ -40,8 +40,9 @@ QString sqlUsuario(const QString& usuario) {
 
 }  // namespace
 
-bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* error) {
+bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* error, bool* llaveAjena) {
     if (error) *error = ErrorInfo{};
+    if (llaveAjena) *llaveAjena = false;
     EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
 
@@ -74,6 +75,8 @@ bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* e
     }
     estado.gUsuario = usuario;
     const std::optional<QString> guardada = passwordGuardada(rs.Campo(QStringLiteral("Password")));
+    if (!guardada && llaveAjena)
+        *llaveAjena = clsFunciones::CifradoConOtraLlave(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Password"))));
     const bool valido = guardada.has_value() && guardada->compare(password, Qt::CaseInsensitive) == 0;
     const QVariant administrador = rs.Campo(QStringLiteral("Administrador"));
     cn.EsAdministrador = !administrador.isNull() && clsFunciones::NoNuloNumero(administrador) != 0;

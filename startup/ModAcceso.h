@@ -22,8 +22,15 @@
 //
 // A lookup that fails answers false and leaves its error in *error (number
 // 0 otherwise), so that a caller can tell a database failure from a wrong
-// password.
-bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* error = nullptr);
+// password. *llaveAjena (when given) tells that the row's stored password is
+// one of ours enciphered under another installation's key file, so no typed
+// password can match it here.
+bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* error = nullptr,
+                   bool* llaveAjena = nullptr);
+
+// What sign-on says when the stored password was enciphered under another
+// installation's key.
+inline constexpr const char* kClaveDeOtraLlave = "La clave guardada no corresponde a la llave de esta instalación";
 
 // Adds the access record of the signed-on user to Control_Acceso: computer,
 // user, form (empty: the executable's name), the task the user reaches it

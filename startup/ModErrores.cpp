@@ -27,6 +27,11 @@ QString nombreRespuesta(int respuesta) {
     }
 }
 
+QString lineaRegistro(const QString& parteRutina, const QString& mensaje) {
+    return AhoraLocal().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+           parteRutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed();
+}
+
 QByteArray enWindows1252(const QString& texto) {
     QStringEncoder cp1252("windows-1252");
     if (cp1252.isValid()) return cp1252.encode(texto);
@@ -57,12 +62,16 @@ int ManejaError(const ErrorInfo& error, int botones, const QString& rutina) {
     if (error.numero == 0) return 0;
 
     const int respuesta = Dialogos().MsgBox(mensaje, botones, titulo);
-    if (abierto) {
-        const QDateTime ahora = AhoraLocal();
-        const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
-                              parteRutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
-                              QStringLiteral(" Respondio : ") + nombreRespuesta(respuesta) + QStringLiteral("\r\n");
-        registro.write(enWindows1252(linea));
-    }
+    if (abierto)
+        registro.write(enWindows1252(lineaRegistro(parteRutina, mensaje) + QStringLiteral(" Respondio : ") +
+                                     nombreRespuesta(respuesta) + QStringLiteral("\r\n")));
     return respuesta;
+}
+
+bool RegistraEnCvErr(const QString& rutina, const QString& mensaje) {
+    QFile registro(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+    if (!registro.open(QIODevice::Append)) return false;
+    const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
+    const QByteArray linea = enWindows1252(lineaRegistro(parteRutina, mensaje) + QStringLiteral("\r\n"));
+    return registro.write(linea) == linea.size() && registro.flush();
 }

@@ -17,6 +17,7 @@
 #include "FinPrograma.h"
 #include "FuncionesVB.h"
 #include "ModAcceso.h"
+#include "ModErrores.h"
 #include "ModBases.h"
 #include "ModConexionesRemotas.h"
 #include "ModFormato.h"
@@ -116,6 +117,7 @@ private:
     QString m_servidor;
     QString m_base;
     QString m_usuario;
+    bool m_llaveAjena = false;  // the last check met a password of another installation's key
 };
 
 void Secuencia::Ejecutar() {
@@ -230,8 +232,15 @@ void Secuencia::passwordGuardada() {
 bool Secuencia::usuarioValido() {
     EstadoEjecucion& estado = Estado();
     ErrorInfo error;
-    const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error);
+    const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error, &m_llaveAjena);
     if (error.hayError()) terminar();
+    // Workstations sharing a database must share the key file: say so
+    // instead of calling a right password wrong.
+    if (m_llaveAjena)
+        RegistraEnCvErr(QStringLiteral("VerificaConexion"), QString::fromUtf8(kClaveDeOtraLlave) +
+                                                                QStringLiteral(" (usuario ") + estado.gUsuario.trimmed() +
+                                                                QStringLiteral(", llave ") + clsFunciones::ArchivoClave() +
+                                                                QLatin1Char(')'));
     return valido;
 }
 
@@ -247,11 +256,15 @@ RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
 bool Secuencia::iniciarSesion() {
     EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
-    if (usuarioValido()) return true;
-
-    Dialogos().MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
-                          QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
-                      vb::vbCritical, QStringLiteral("Atencion!"));
+    // Without a user (a first start with no parameters) there is nothing to
+    // try: the dialog asks at once, with no error for a sign-on never tried.
+    if (!estado.gUsuario.trimmed().isEmpty()) {
+        if (usuarioValido()) return true;
+        Dialogos().MsgBox(m_llaveAjena ? QString::fromUtf8(kClaveDeOtraLlave)
+                                       : QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
+                                             QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
+                          vb::vbCritical, QStringLiteral("Atencion!"));
+    }
     for (int intento = 1; intento <= kIntentosAcceso; ++intento) {
         const RespuestaAcceso r =
             mostrarDialogo({cn.BaseConexion, cn.ServidorConexion, estado.gUsuario, estado.gPassword});
@@ -259,8 +272,9 @@ bool Secuencia::iniciarSesion() {
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
         if (!usuarioValido()) {
-            Dialogos().MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vb::vbInformation,
-                              QStringLiteral("Atencion"));
+            Dialogos().MsgBox(m_llaveAjena ? QString::fromUtf8(kClaveDeOtraLlave)
+                                           : QStringLiteral("Usuario o Clave incorrecta"),
+                              vb::vbInformation, QStringLiteral("Atencion"));
             RegistraIntentoFallido();
             continue;
         }

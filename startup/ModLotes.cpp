@@ -54,16 +54,22 @@ void GActualizarDatoScript(const QStringList& lote, bool& huboError, long& error
     };
 
     NotificarSQL(texto);
-    cn.EjecutarSQL(texto);
-    tomarErrores();
-    if (!huboError) {
-        enviar(cn, QStringLiteral("COMMIT TRANSACTION"));
-        // A commit the database refuses leaves nothing written: a failed
-        // script like any other, not a success.
+    {
+        // The script's transaction joins the caller's when one is held.
+        clsConexionBD::Transaccion tx(cn);
+        cn.EjecutarSQL(cuerpo);
         tomarErrores();
+        if (!huboError) {
+            NotificarSQL(QStringLiteral("COMMIT TRANSACTION"));
+            // A commit the database refuses leaves nothing written: a failed
+            // script like any other, not a success.
+            tx.Confirmar();
+            tomarErrores();
+        }
+        if (huboError) tx.Deshacer();
     }
     if (huboError) {
-        enviar(cn, QStringLiteral("ROLLBACK TRANSACTION"));
+        NotificarSQL(QStringLiteral("ROLLBACK TRANSACTION"));
         cn.LimpiarErrores();
         QString programa = NombreEjecutable();
         RegistraErrorScript(texto, programa, numero, textoError);

@@ -15,7 +15,10 @@
 // foreign key with `ignorarClaveForanea`, still rolls back and is recorded,
 // but shows nothing and leaves the plain description in `mensajeError`.
 // `script` receives the framed text, run or not. An all-blank batch sends
-// nothing and leaves the outputs but `huboError` as they were.
+// nothing and leaves the outputs but `huboError` as they were. Inside a
+// transaction the caller holds on the main connection the script joins it,
+// and its failure undoes the caller's whole transaction (the AUX_ERR row
+// then goes with it).
 void GActualizarDatoScript(const QStringList& lote, bool& huboError, long& errorNativo, bool ignorarDuplicados = false,
                            bool ignorarClaveForanea = false, QString* script = nullptr, QString* mensajeError = nullptr,
                            bool mostrarMensaje = true);

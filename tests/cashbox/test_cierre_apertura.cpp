@@ -6,6 +6,7 @@
 #include "CierreAperturaCajaPruebas.h"
 #include "DiaDemoPrueba.h"
 #include "DatosDemoDia.h"
+#include "clsConexionBD.h"
 
 namespace {
 
@@ -495,6 +496,63 @@ TEST_F(TotalesCierre, ACloseThatFailsHalfwayLeavesTheRecordAsItWas) {
             << c.nombre << ": " << dialogos->mensajes[0].texto.toStdString();
         EXPECT_EQ(CAC::EstadoCaja(QStringLiteral("1"), kFecha), QLatin1String("Abierto")) << c.nombre;
     }
+}
+
+// A daily closing holds one transaction around the box routines: when its
+// last write fails, nothing of the closing stays, whatever the box's record
+// looked like before.
+TEST_F(TotalesCierre, AClosingHeldInOneTransactionLeavesTheRecordAsItWasWhenItsLastWriteFails) {
+    const QString fila = QStringLiteral(
+        "SELECT ifnull(group_concat(IdCierre || '|' || IdCaja || '|' || ifnull(FechaCierre, '-') || '|' || "
+        "ifnull(Usuario, '-') || '|' || ifnull(TotalVenta, '-') || '|' || ifnull(TotalEfectivo, '-') || '|' || "
+        "ifnull(DifCaja, '-') || '|' || ifnull(CambioInicial, '-'), ';'), 'none') FROM V_MV_CIERRECAJA");
+    struct Caso {
+        const char* nombre;
+        const char* caja;
+        bool abrirAntes;  // the record exists (open, with a float) before the closing
+    };
+    const Caso casos[] = {{"record created by the closing", "2", false}, {"record already open", "1", true}};
+    for (const Caso& c : casos) {
+        if (c.abrirAntes) {
+            qint32 id = 0;
+            CAC::VerificaApertura(QLatin1String(c.caja), kFecha, id);
+            ASSERT_TRUE(CAC::GrabaCambioInicial(QLatin1String(c.caja), kFecha, 20000));
+        }
+        const QString antes = valor(fila).toString();
+        // The totals are the closing's last write.
+        ejecutar("CREATE TRIGGER falla BEFORE UPDATE OF DifCaja ON V_MV_CIERRECAJA BEGIN "
+                 "SELECT RAISE(ABORT, 'disco lleno de prueba'); END");
+        dialogos->mensajes.clear();
+        bool cerrada = true;
+        {
+            clsConexionBD::Transaccion diaria(gConexion());
+            qint32 id = 0;
+            CAC::VerificaApertura(QLatin1String(c.caja), kFecha, id);
+            EXPECT_NE(id, 0) << c.nombre;
+            QString caja = QLatin1String(c.caja);
+            qint32 cerrado = 0;
+            EXPECT_FALSE(CAC::CerrarCaja(caja, kFecha, cerrado)) << c.nombre;
+            cerrada = diaria.Confirmar();
+        }
+        ejecutar("DROP TRIGGER falla");
+        EXPECT_FALSE(cerrada) << c.nombre;
+        EXPECT_EQ(valor(fila).toString(), antes) << c.nombre;
+        EXPECT_EQ(CAC::EstadoCaja(QLatin1String(c.caja), kFecha), QLatin1String("Abierto")) << c.nombre;
+        ASSERT_FALSE(dialogos->mensajes.isEmpty()) << c.nombre;
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QLatin1String("disco lleno de prueba"))) << c.nombre;
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+    }
+    // Without the fault the same closing lands whole.
+    {
+        clsConexionBD::Transaccion diaria(gConexion());
+        qint32 id = 0;
+        CAC::VerificaApertura(QStringLiteral("2"), kFecha, id);
+        QString caja = QStringLiteral("2");
+        qint32 cerrado = 0;
+        EXPECT_TRUE(CAC::CerrarCaja(caja, kFecha, cerrado));
+        EXPECT_TRUE(diaria.Confirmar());
+    }
+    EXPECT_EQ(CAC::EstadoCaja(QStringLiteral("2"), kFecha), QLatin1String("Cerrado"));
 }
 
 }  // namespace

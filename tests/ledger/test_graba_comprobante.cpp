@@ -164,6 +164,23 @@ TEST_F(Grabacion, AFailedCheckOrWriteLeavesNothingWritten) {
     }
 }
 
+TEST_F(Grabacion, ASaveJoinsTheTransactionTheCallerHolds) {
+    clsConexionBD& cn = gConexion();
+    clsNumeracion n;
+    for (bool confirmar : {false, true}) {
+        SCOPED_TRACE(confirmar);
+        Comprobante c = propuesta(n);
+        clsConexionBD::Transaccion tx(cn);
+        const auto s = GrabaComprobante::GrabarConReintento(n, cn, c, "", filasDe(cn, c, 10));
+        ASSERT_EQ(s.resultado, Resultado::Grabado);
+        if (confirmar) ASSERT_TRUE(tx.Confirmar());
+        else tx.Deshacer();
+        EXPECT_EQ(contar("V_MV_CTROL_CPTE"), confirmar ? 1 : 0);
+        EXPECT_EQ(contar("MV_ASIENTOS"), confirmar ? 2 : 0);
+        EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), confirmar ? 6 : 5);
+    }
+}
+
 // ---- Printing the entry -----------------------------------------------------
 
 // Stands in for the preview window and the printer: each document goes to a

@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "EstiloLiviano.h"
 #include "FinPrograma.h"
+#include "ModAcceso.h"
 #include "ModBases.h"
 #include "ModInicio.h"
 #include "Rutas.h"
@@ -294,11 +295,69 @@ TEST_F(Inicio, WithoutParametersTheEmbeddedDatabaseIsCreatedRegisteredAndOpened)
     VerificaConexion();
     qputenv("CIERRECAJA_HOME", antes);
     EXPECT_EQ(fin.veces, 0);
-    EXPECT_EQ(guion->textosMostrados(), QStringList{kPrimerAviso});
+    // Straight to the dialog: no error box for a sign-on never tried.
+    EXPECT_TRUE(guion->textosMostrados().isEmpty()) << guion->textosMostrados().join('\n').toStdString();
     ASSERT_EQ(pedidos.size(), 1);
     EXPECT_EQ(pedidos[0].usuario, "");
     EXPECT_TRUE(gConexion().EstaConectado());
     EXPECT_EQ(Estado().gUsuario, "ADMIN");
+}
+
+TEST_F(Inicio, WithoutAUserOnlyRealAttemptsCountAsFailed) {
+    respuestas = {intento("CAJERO1", "mala"), intento("CAJERO1", "caja1")};
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, "@server=SQLITE; @dbname=" + demo.ruta() + ";");
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(guion->textosMostrados(), QStringList{"Usuario o Clave incorrecta"});
+    EXPECT_EQ(fallidos(), 1);
+    EXPECT_EQ(accesos(), 1);
+    EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+}
+
+// A shared database whose passwords were stored by a workstation with
+// another key file: sign-on says so, logs it, and the attempt still fails.
+TEST_F(Inicio, APasswordStoredUnderAnotherInstallationsKeyIsToldAsSuch) {
+    QFile llave(clsFunciones::ArchivoClave());
+    ASSERT_TRUE(clsFunciones::Encriptar("x").has_value());  // the key file exists
+    ASSERT_TRUE(llave.open(QIODevice::ReadOnly));
+    const QByteArray nuestra = llave.readAll();
+    llave.close();
+    auto escribirLlave = [&](const QByteArray& bytes) {
+        ASSERT_TRUE(llave.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(llave.write(bytes), bytes.size());
+        llave.close();
+    };
+    escribirLlave(QByteArray(nuestra.size(), '\x5a'));
+    const std::optional<QString> ajena = clsFunciones::Encriptar("caja1");
+    escribirLlave(nuestra);
+    ASSERT_TRUE(ajena.has_value());
+    ASSERT_TRUE(demo.cn().EjecutarSQL("UPDATE TA_USUARIOS SET Password = " + demo.cn().FormatoSQL(*ajena) +
+                                      " WHERE Nombre = 'CAJERO1'"));
+
+    const QString aviso = QString::fromUtf8(kClaveDeOtraLlave);
+    respuestas = {intento("CAJERO1", "caja1"), intento("ADMIN", "admin")};
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion(false, parametros("CAJERO1", "caja1"));
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(guion->textosMostrados(), (QStringList{aviso, aviso}));
+    EXPECT_EQ(fallidos(), 1);
+    EXPECT_EQ(Estado().gUsuario, "ADMIN");
+
+    QFile log(temporal.ruta("CVERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lineas = QString::fromLatin1(log.readAll());
+    EXPECT_EQ(lineas.count(QStringLiteral("La clave guardada no corresponde a la llave de esta instalaci")), 2);
+    EXPECT_TRUE(lineas.contains("CAJERO1"));
+    EXPECT_FALSE(lineas.contains("caja1"));
+
+    // A password that is simply wrong keeps the plain message.
+    EXPECT_TRUE(UsuarioValido("ADMIN", "admin"));
+    bool ajenaAdmin = true;
+    EXPECT_FALSE(UsuarioValido("ADMIN", "otra", nullptr, &ajenaAdmin));
+    EXPECT_FALSE(ajenaAdmin);
 }
 
 }  // namespace

@@ -278,4 +278,28 @@ TEST(RegistraAccionComprobante, WritesTheRowAndNoValueChangesTheStatement) {
     EXPECT_TRUE(guion->mensajes.isEmpty());
 }
 
+// Inside a transaction the caller holds the script joins it: undone with the
+// holder, and its own failure undoes the holder's work.
+TEST(GActualizarDatoScript, JoinsTheTransactionTheCallerHolds) {
+    EstadoConBase e;
+    GuionDialogos guion;
+    clsConexionBD& cn = gConexion();
+    {
+        clsConexionBD::Transaccion t(cn);
+        EXPECT_FALSE(correr({filaConfiguracion("A", "1"), filaConfiguracion("B", "2")}).huboError);
+        t.Deshacer();
+    }
+    EXPECT_EQ(e.base.contar("TA_CONFIGURACION"), 0);
+    {
+        clsConexionBD::Transaccion t(cn);
+        EXPECT_FALSE(correr({filaConfiguracion("A", "1")}).huboError);
+        EXPECT_TRUE(correr({filaConfiguracion("B", "1"), filaConfiguracion("B", "2")}, false, false, false).huboError);
+        EXPECT_FALSE(t.Confirmar());
+    }
+    EXPECT_EQ(e.base.contar("TA_CONFIGURACION"), 0);
+    EXPECT_EQ(cn.NivelTransaccion(), 0);
+    EXPECT_FALSE(correr({filaConfiguracion("C", "3")}).huboError);
+    EXPECT_EQ(e.base.contar("TA_CONFIGURACION"), 1);
+}
+
 }  // namespace
