@@ -164,6 +164,40 @@ TEST_F(Grabacion, AFailedCheckOrWriteLeavesNothingWritten) {
     }
 }
 
+// Leaving the database dialog of a read inside the save stops it: nothing
+// is written and no further message is shown.
+TEST_F(Grabacion, LeavingADialogInsideTheSaveStopsIt) {
+    struct Caso {
+        const char* nombre;
+        const char* preparar;
+        const char* rutina;
+    };
+    // In this order: each case keeps what the one before broke.
+    const QList<Caso> casos = {
+        {"NumeroDeAsiento", "DROP TABLE MV_ASIENTOSCCOSTO", "ValidaTCRegistraciones"},
+        // An external book is accepted without a range; its book row is
+        // then looked for in the voucher types, which cannot be read.
+        {"ConsultaComprobante", "UPDATE V_TA_CPTE SET EXTERNO = 'SI'; DROP VIEW VT_TA_CPTE; DROP TABLE TA_COMPROBANTES",
+         "ConsultaComprobante"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        clsNumeracion n;
+        Comprobante comp = propuesta(n);
+        for (const QString& sentencia : QString(c.preparar).split(';')) sql(sentencia);
+        // The book of the external type is not the one of the proposal.
+        n.gTalonario = 0;
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbCancel, vb::vbCancel, vb::vbCancel};
+        const auto s = GrabaComprobante::Grabar(n, gConexion(), comp, filasDe(gConexion(), comp, 10));
+        EXPECT_EQ(s.resultado, Resultado::Fallido);
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_TRUE(dialogos->mensajes.first().titulo.contains(c.rutina)) << dialogos->mensajes.first().titulo.toStdString();
+        EXPECT_EQ(contar("MV_ASIENTOS"), 0);
+        EXPECT_EQ(contar("V_MV_CTROL_CPTE"), 0);
+    }
+}
+
 TEST_F(Grabacion, ASaveJoinsTheTransactionTheCallerHolds) {
     clsConexionBD& cn = gConexion();
     clsNumeracion n;

@@ -246,6 +246,19 @@ TEST_F(Numeracion, ANumberBehindTheBookOrOnAnotherBranchGetsItsControlRowOnly) {
     EXPECT_TRUE(sentencia.startsWith(" UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1001 WHERE CODIGO = 'CB  ' AND TALONARIO=1"));
 }
 
+TEST_F(Numeracion, AnExternalTypeGetsItsControlRowWithoutABookUpdate) {
+    libro("FCC", 3, "A", 1, 1, 100, 50, "EXTERNO='SI'");
+    clsNumeracion n;
+    QString tc = "FCC", letra = "A", sentencia = "previo";
+    ASSERT_TRUE(n.ConsultaComprobante(tc, "Compras", "0001", "8", letra, true, sentencia));
+    EXPECT_EQ(sentencia,
+              "\r\n INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('FCC ','0001','00000007','A')\r\n");
+    // An external purchase voucher with letter X is refused.
+    letra = "X";
+    QString mensaje;
+    EXPECT_FALSE(n.ConsultaComprobante(tc, "Compras", "0001", "8", letra, true, sentencia, true, false, &mensaje));
+}
+
 TEST_F(Numeracion, TheCheckOfTheVouchersOwnNumber) {
     libro("CC", 1, "X", 1, 10, 50, 20, "VenceX='2026-06-30 00:00:00'");
     struct Caso {
