@@ -59,8 +59,8 @@ public:
     void Disponer() override { ++disposiciones; }
     void RefrescarItem(int i) override { refrescados.append(i); }
     void PropiedadCambiada(const QString& n) override { avisos.append(n); }
-    void CheckClick(const QString& c, bool m) override { eventos.append(QStringLiteral("CheckClick(%1,%2)").arg(c).arg(m)); }
-    void Click(const QString& t) override { eventos.append(QStringLiteral("click(%1)").arg(t)); }
+    void AvisarCheckClick(const QString& c, bool m) override { eventos.append(QStringLiteral("CheckClick(%1,%2)").arg(c).arg(m)); }
+    void AvisarClick(const QString& t) override { eventos.append(QStringLiteral("click(%1)").arg(t)); }
     int disposiciones = 0;
     QList<int> refrescados;
     QStringList avisos;

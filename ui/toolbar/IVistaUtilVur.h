@@ -13,8 +13,8 @@ public:
     // A public property was written (the container saves the state again).
     virtual void PropiedadCambiada(const QString& /*nombre*/) {}
     // Events of a click or a shortcut key, CheckClick first.
-    virtual void CheckClick(const QString& /*caption*/, bool /*marcado*/) {}
-    virtual void Click(const QString& /*tag*/) {}
+    virtual void AvisarCheckClick(const QString& /*caption*/, bool /*marcado*/) {}
+    virtual void AvisarClick(const QString& /*tag*/) {}
     // The icon files were looked up again: decoded images are stale.
     virtual void IconosRecargados() {}
 };

@@ -161,6 +161,30 @@ public:
     // The caption a default or report set last wrote to a slot.
     QString CaptionRecordada(int i) const;
 
+    // Aliases of the settings above: the same setting, the first name's
+    // notice and then their own.
+    void setTopBotones(float v);
+    void setSeparacionBotones(float v);
+    void setTamanoIcono(int v);
+
+    // ---- Per-tag properties ("NuevoEnabled", "consultarVisible", ...) -------------------
+    // True when the name is one of the 48; reading loads the default set into
+    // an empty toolbar first.
+    static bool EsPropiedadEtiqueta(const QString& nombre);
+    bool PropiedadEtiqueta(const QString& nombre);
+    // Writes and raises the notice under the property's name, also when
+    // nothing changed.
+    void setPropiedadEtiqueta(const QString& nombre, bool valor);
+    static QStringList NombresPropiedadesEtiqueta();
+
+    // ---- Input -------------------------------------------------------------------------
+    // A click on any part of item i.
+    void ProcesaClickItem(int i);
+    // The mouse over item k (-1: over no item).
+    void SetHoverIndex(int k);
+    // A host's key press, as a virtual-key code: Esc, F2 to F6 and F10.
+    void KeyAnalisis(int KeyCode);
+
     // ---- Icons ------------------------------------------------------------------------
     // Looks up every item's icon files again and lays out.
     void RefreshIcons();
