@@ -81,7 +81,8 @@ TEST(UtilVur, ActivoEnElEstilo5) {
 TEST(UtilVur, MarcaDeVerificacionYPuntoDeAtencion) {
     Pantalla p;
     p.w->ClearItems();
-    p.w->AddItem(QStringLiteral("PDF"), QStringLiteral("PDF"), {}, true);
+    // No caption: its white text would share the corner with the tick.
+    p.w->AddItem(QStringLiteral("PDF"), QString(), {}, true);
     p.w->AddItem(QStringLiteral("AVISO"), QStringLiteral("Aviso"), {});
     p.w->SetItemChecked(QStringLiteral("PDF"), true);
     p.w->SetItemAttention(QStringLiteral("AVISO"), true, -1);
