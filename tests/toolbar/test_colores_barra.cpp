@@ -95,6 +95,21 @@ TEST(ColoresBarra, BarraLateralOscura) {
     }
 }
 
+TEST(ColoresBarra, EstiloVSCodeEnFalsoNoDeshaceNada) {
+    EntornoBarra entorno;
+    VistaContadora vista;
+    ModeloUtilVur m(&vista);
+    m.setShowCaptions(false);
+    m.setEstiloVSCode(true);
+    EXPECT_EQ(m.ItemHeight(), 600.0f);
+    EXPECT_EQ(m.NormalBackColor(), RGBVb(52, 52, 52));
+    m.setEstiloVSCode(false);
+    EXPECT_FALSE(m.EstiloVSCode());
+    EXPECT_EQ(m.ItemHeight(), 600.0f);
+    EXPECT_EQ(m.NormalBackColor(), RGBVb(52, 52, 52));
+    EXPECT_EQ(vista.avisos.back(), QStringLiteral("EstiloVSCode"));
+}
+
 TEST(ColoresBarra, ThemeAplicaElEstiloConfigurado) {
     EntornoBarra entorno;
     entorno.ini(QStringLiteral("[JUANStyles]\nStyles=2\n"));

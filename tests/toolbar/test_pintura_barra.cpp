@@ -71,6 +71,8 @@ TEST(PinturaBarra, TamanoDelCaptionYBorde) {
     e = EstiloDeItem(m, 19, 9);
     EXPECT_EQ(e.textoInsignia, QStringLiteral("3"));
     EXPECT_EQ(e.fondoInsignia, RGBVb(10, 20, 30));
+    m.SetItemBadge(QStringLiteral("OTRO"), 0);
+    EXPECT_EQ(EstiloDeItem(m, 19, 9).textoInsignia, QStringLiteral("\u2022"));
     m.SetItemEnabled(QStringLiteral("OTRO"), false);
     EXPECT_EQ(EstiloDeItem(m, 19, 9).textoInsigniaColor, RGBVb(120, 120, 120));
 }

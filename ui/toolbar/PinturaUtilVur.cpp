@@ -94,6 +94,9 @@ EstiloItem EstiloDeItem(const ModeloUtilVur& m, int i, float baseFontSize) {
     e.puntos = e.conIcono ? baseFontSize : baseFontSize + 2;
     e.borde = !e.conIcono;
     e.textoInsignia = TextoInsignia(it.BadgeCount);
+    // An attention mark without count reads as a bullet; the badge stays
+    // hidden then and the dot marks the item.
+    if (it.Attention && it.BadgeCount < 1) e.textoInsignia = QString(QChar(0x2022));
     e.fondoInsignia = (it.Attention && it.BadgeCount > 0) ? it.AttentionColor : RGBVb(0, 120, 215);
     e.textoInsigniaColor = e.habilitado ? RGBVb(255, 255, 255) : RGBVb(120, 120, 120);
     return e;
