@@ -120,10 +120,11 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
     return m;
 }
 
-// One plain scan of the ledger: every line read once, nothing joined or
+// One plain scan of the ledger: every line read once from the table itself
+// (not from an index that happens to hold the amount), nothing joined or
 // grouped. Warmed once, then timed as the report is.
 double medirRecorrido(clsConexionBD& cn, int repeticiones) {
-    const QString sql = QStringLiteral("SELECT count(*), sum(IMPORTE) FROM MV_ASIENTOS");
+    const QString sql = QStringLiteral("SELECT count(*), sum(IMPORTE) FROM MV_ASIENTOS NOT INDEXED");
     clsRecordset calentar;
     cn.AbrirRecordset(sql, calentar);
     qint64 total = 0;
