@@ -73,4 +73,27 @@ TEST_F(UnionesRellenas, TheClosingViewsFindEveryAccountWhicheverSideIsPadded) {
     }
 }
 
+// A transfer between boxes pairs a voucher's credit line with its debit line
+// in another box on the same account, however each side stores the code.
+TEST_F(UnionesRellenas, TransfersPairTheirLinesWhicheverSideIsPadded) {
+    ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('K1', 'EFECTIVO', 'EF')"));
+    for (const bool salidaRellena : {false, true}) {
+        SCOPED_TRACE(salidaRellena ? "credit padded" : "debit padded");
+        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+        const QString columnas =
+            QStringLiteral("TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, IdCajas, FECHA");
+        for (const bool salida : {true, false})
+            llenar(QStringLiteral("MV_ASIENTOS"), columnas,
+                   QStringLiteral("'CC  ', '0001', substr('0000000' || i, -8), 'X', %1, substr('K1' || '      ', 1, %2), '%3', 1, "
+                                  "'%4', '2026-12-12 00:00:00'")
+                       .arg(salida ? 1 : 2)
+                       .arg(salida == salidaRellena ? 8 : 2)
+                       .arg(salida ? QStringLiteral("H") : QStringLiteral("D"),
+                            salida ? QStringLiteral("   1") : QStringLiteral("   2")),
+                   false);
+        EXPECT_EQ(base.contar(QStringLiteral("VT_TRANSFERENCIASCAJA"), QStringLiteral("origen = '   1' AND destino = '   2'")),
+                  kFilas);
+    }
+}
+
 }  // namespace
