@@ -7,14 +7,16 @@
 -- lines account by account.
 --
 -- Where two indexes serve a read equally well SQLite takes the one created
--- last: the box's index comes after the day's, so a box's report reads its
--- own lines; the accounts' index comes after the box's, so the views of a
--- box read the day's means-of-payment lines, fewer than the box's lines of
--- every account once per account.
+-- last: the box's index comes after the day's side and type indexes, so a
+-- box's report reads its own lines; the accounts' index comes after the
+-- box's, so the views of a box read the day's means-of-payment lines, fewer
+-- than the box's lines of every account read once per account.
 
--- Every box's day (and the VAT book's reads by date and type).
-CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS
-    (FECHA, TC, [DEBE-HABER], IdCajas, CUENTA, MONEDA, COTIZACION, IMPORTE, OrdenDeCompra);
+-- The VAT book's reads by date and type.
+CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS (FECHA, TC);
+-- Every box's day, one side (debit or credit) at a time.
+CREATE INDEX IX_MV_ASIENTOS_LADO ON MV_ASIENTOS
+    ([DEBE-HABER], FECHA, TC, IdCajas, CUENTA, MONEDA, COTIZACION, IMPORTE, OrdenDeCompra);
 -- The vouchers of some types on a day: the receipts of every box.
 CREATE INDEX IX_MV_ASIENTOS_TIPO ON MV_ASIENTOS
     (TC, FECHA, IdCajas, CUENTA, MONEDA, COTIZACION, [DEBE-HABER], IMPORTE, OrdenDeCompra);
