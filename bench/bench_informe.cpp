@@ -5,8 +5,9 @@
 //
 //   bench_informe [--cajas N] [--comprobantes N] [--caja N] [--repeticiones N] [--plan]
 //
-// The day is generated in a scratch folder (20 boxes and 22 000 vouchers,
-// about 100 000 ledger lines, by default). --plan prints each query with its
+// The day is generated in a scratch folder (20 boxes and 22 000 vouchers
+// besides the receipts of the sales paid at the counter, about 100 000
+// ledger lines, by default). --plan prints each query with its
 // time and the engine's query plan. Two figures of the query time are
 // given: the time spent inside the report's queries during the run, and the
 // time the same SQL texts take when they are run alone, one after another.
