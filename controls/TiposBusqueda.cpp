@@ -5,10 +5,12 @@
 namespace {
 bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-bool enLista(const QString& nombre, std::initializer_list<const char*> lista) {
+// The catalogue's own spelling of the name, or empty: derived columns are
+// spelled as the catalogue writes the kind, whatever the caller's case.
+QString enLista(const QString& nombre, std::initializer_list<const char*> lista) {
     for (const char* n : lista)
-        if (igual(nombre, n)) return true;
-    return false;
+        if (igual(nombre, n)) return QString::fromLatin1(n);
+    return {};
 }
 
 TipoBusqueda tipo(const QString& tabla, const QString& mostrado, const QString& codigo) {
@@ -37,31 +39,34 @@ TipoBusqueda TipoDeBusqueda(const QString& TB) {
         t.esTelefonos = true;
         return t;
     }
-    if (enLista(TB, {"V_TA_Cpte", "TA_COMPROBANTES"})) return tipo(tabla, S("Descripcion"), S("Codigo"));
+    if (!enLista(TB, {"V_TA_Cpte", "TA_COMPROBANTES"}).isEmpty()) return tipo(tabla, S("Descripcion"), S("Codigo"));
     if (igual(TB, "V_TA_PERCEPCION")) return tipo(tabla, S("DESCRIPCION"), S("IDPERCEPCION"));
     if (igual(TB, "V_TA_RETENCIONES")) return tipo(tabla, S("DESCRIPCION"), S("IDRETENCION"));
     if (igual(TB, "V_TA_UNIDADNEGOCIO")) return tipo(tabla, S("DESCRIPCION"), S("CODIGO"));
     if (igual(TB, "V_ta_PoliticaPrecios")) return tipo(tabla, S("Descripcion"), S("codigo"));
     if (igual(TB, "V_TA_CATEGORIAARTICULO")) return tipo(tabla, S("DESCRIPCION"), S("idcategoria"));
-    if (enLista(TB, {"V_TA_ORIGEN", "V_TA_DESTINO", "V_TA_CATEGORIA", "V_TA_CPRA_VTA", "V_TA_MotivoStock", "V_TA_Rubros",
+    if (const QString n = enLista(TB, {"V_TA_ORIGEN", "V_TA_DESTINO", "V_TA_CATEGORIA", "V_TA_CPRA_VTA", "V_TA_MotivoStock", "V_TA_Rubros",
                      "V_TA_TipoArticulo", "V_TA_Unidad", "V_TA_Tareas", "V_TA_Tecnicos", "V_TA_Deposito",
-                     "V_TA_MotivoCpra", "V_TA_MotivoVta", "V_TA_Bancos", "V_TA_Cajas"})) {
-        QString codigo = CampoCodigoDerivado(TB, 5);
+                     "V_TA_MotivoCpra", "V_TA_MotivoVta", "V_TA_Bancos", "V_TA_Cajas"});
+        !n.isEmpty()) {
+        QString codigo = CampoCodigoDerivado(n, 5);
         if (igual(TB, "V_TA_CPRA_VTA")) codigo = S("IDCOND_CPRA_VTA");
         if (igual(TB, "V_TA_TipoArticulo")) codigo = S("IDTIPO");
         if (igual(TB, "V_TA_Cajas")) codigo = S("IDCajas");
         return tipo(tabla, igual(TB, "V_TA_Tecnicos") ? S("NOMBRE") : S("DESCRIPCION"), codigo);
     }
-    if (enLista(TB, {"P_TA_EstadoCivil", "P_TA_Parentesco", "P_TA_ESTADOPOSTULANTE", "P_TA_TITULOs", "P_TA_IDIOMAS",
+    if (const QString n = enLista(TB, {"P_TA_EstadoCivil", "P_TA_Parentesco", "P_TA_ESTADOPOSTULANTE", "P_TA_TITULOs", "P_TA_IDIOMAS",
                      "P_TA_Areas", "P_TA_EstadoBusqueda", "P_TA_Grupos", "P_TA_MotivoEgreso", "P_TA_ObraSocial",
                      "P_TA_ZONARESIDENCIA", "P_MA_Empresas", "P_TA_FormasDePago", "P_TA_CentroMedico",
-                     "P_TA_Categorizacion", "P_TA_CONOCIMIENTOS", "P_TA_NIVELESTUDIO"}))
+                     "P_TA_Categorizacion", "P_TA_CONOCIMIENTOS", "P_TA_NIVELESTUDIO"});
+        !n.isEmpty())
         return tipo(tabla, igual(TB, "P_MA_Empresas") ? S("NombreEmpresa") : S("Descripcion"),
-                    CampoCodigoDerivado(TB, 5, !igual(TB, "P_TA_Areas")));
+                    CampoCodigoDerivado(n, 5, !igual(TB, "P_TA_Areas")));
     if (igual(TB, "P_SINDICATOS")) return tipo(tabla, S("Descripcion"), S("IdSindicato"));
-    if (igual(TB, "P_TA_Funciones")) return tipo(tabla, S("DESCRIPCION"), CampoCodigoDerivado(TB, 5, false));
-    if (enLista(TB, {"TA_Rubros", "TA_TipoArticulo", "TA_MotivoStock", "TA_Deposito", "TA_Categoria"}))
-        return tipo(tabla, S("DESCRIPCION"), igual(TB, "TA_TipoArticulo") ? S("IDTIPO") : CampoCodigoDerivado(TB, 3));
+    if (igual(TB, "P_TA_Funciones")) return tipo(tabla, S("DESCRIPCION"), S("IDFunciones"));
+    if (const QString n = enLista(TB, {"TA_Rubros", "TA_TipoArticulo", "TA_MotivoStock", "TA_Deposito", "TA_Categoria"});
+        !n.isEmpty())
+        return tipo(tabla, S("DESCRIPCION"), igual(TB, "TA_TipoArticulo") ? S("IDTIPO") : CampoCodigoDerivado(n, 3));
     if (igual(TB, "P_MA_Clientes")) return tipo(tabla, S("RAZON_SOCIAL"), S("IDCLIENTE"));
     if (igual(TB, "TA_Cpte")) return tipo(tabla, S("DESCRIPCION"), S("CODIGO"));
     if (igual(TB, "V_MA_MANTENIMIENTOS")) return tipo(tabla, S("DESCRIPCION"), S("CODIGO"));
@@ -100,7 +105,7 @@ TipoBusqueda TipoDeBusqueda(const QString& TB) {
     if (TB.startsWith(QLatin1String("MV_"), Qt::CaseInsensitive))
         return seis == QLatin1String("MV_PRO") ? tipo(tabla, S("ASUNTO"), S("ID"))
                                                : tipo(tabla, S("DESCRIPCION"), S("ID"));
-    if (enLista(TB, {"SERIE", "MPAGO"})) return tipo(S("VT_MP_PAGOS"), S("Descripcion"), S("CodigoOpcional"));
+    if (!enLista(TB, {"SERIE", "MPAGO"}).isEmpty()) return tipo(S("VT_MP_PAGOS"), S("Descripcion"), S("CodigoOpcional"));
     if (igual(TB, "TC")) return tipo(S("TA_COMPROBANTES"), S("DESCRIPCION"), S("CODIGO"));
     if (igual(TB, "V_TA_MOTIVOS")) return tipo(tabla, S("DESCRIPCION"), S("CODIGO"));
     if (igual(TB, "FECHA")) {

@@ -53,9 +53,9 @@ bool Cargar(clsConexionBD& cn) {
     }
     if (!insertar(cn, QStringLiteral("MA_CUENTAS"),
                   {"CODIGO", "DESCRIPCION", "TITULO", "Dada_De_Baja", "CAJAYBANCO"},
-                  {{"1110501", "BANCO NACION CUENTA CORRIENTE", 0, 0, 1},
-                   {"1110502", "BANCO GALICIA CAJA DE AHORRO", 0, 0, 1},
-                   {"1110503", "BANCO PROVINCIA CUENTA CERRADA", 0, 1, 1}}))
+                  {{"1110500", "BANCOS", 1, 0, 1},
+                   {"1110501", "BANCO NACION CUENTA CORRIENTE", 0, 0, 1},
+                   {"1110502", "BANCO GALICIA CAJA DE AHORRO", 0, 0, 1}}))
         return false;
 
     QList<QVariantList> tipos;
