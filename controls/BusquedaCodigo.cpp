@@ -184,6 +184,9 @@ bool BusquedaCodigo::AltaDisponible() {
 
 bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
     TxtBusqueda->setProperty("Tag", TB);
+    // The switches come with the connection: opened first, they act from the
+    // very first lookup.
+    if (!m_conectado) AbrirConexion();
     if (DeshabilitarBCTodos) return false;
     Calendar->hide();
     m_tabla = TB.trimmed();

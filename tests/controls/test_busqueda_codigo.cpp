@@ -260,11 +260,11 @@ TEST_F(BusquedaDemo, ALongCodeComesBackWhole) {
     EXPECT_EQ(ventana.caja->text(), "11105990000000000001");
 }
 
-TEST_F(BusquedaDemo, TheSwitchesActFromTheSecondCall) {
+TEST_F(BusquedaDemo, TheSwitchesActFromTheFirstCall) {
     clave("DeshabilitaBusquedaCodigoArt", "si");
     BusquedaCodigo control;
     control.gConnString = gConexion().CadenaConexion();
-    EXPECT_TRUE(control.BusquedaDisponible("V_MA_ARTICULOS"));
+    EXPECT_FALSE(control.BusquedaDisponible("V_MA_ARTICULOS"));
     EXPECT_TRUE(control.DeshabilitarBCArticulos);
     EXPECT_FALSE(control.DeshabilitarBCTodos);
     EXPECT_FALSE(control.BusquedaDisponible("V_MA_ARTICULOS"));
@@ -273,6 +273,11 @@ TEST_F(BusquedaDemo, TheSwitchesActFromTheSecondCall) {
     control.DeshabilitarBCTodos = true;
     EXPECT_FALSE(control.BusquedaDisponible("MA_CUENTAS"));
     EXPECT_EQ(control.Tabla(), "MA_ARTICULOS");
+
+    clave("DeshabilitaBusquedaCodigo", "SI");
+    BusquedaCodigo todos;
+    todos.gConnString = gConexion().CadenaConexion();
+    EXPECT_FALSE(todos.BusquedaDisponible("MA_CUENTAS"));
 }
 
 TEST_F(BusquedaDemo, AnUnknownKindAnswersFalseButStillConnects) {
@@ -312,6 +317,19 @@ TEST_F(BusquedaDemo, HostileTextsFindNothingAndChangeNothing) {
         if (t != "%" && t != "_") EXPECT_TRUE(ventana.lista().isEmpty()) << t.toStdString();
     }
     EXPECT_EQ(huella(), antes);
+}
+
+}  // namespace
+
+namespace {
+
+// The phones kind reads a sub-query of its own, built for the connection's
+// engine.
+TEST_F(BusquedaDemo, ThePhonesKindListsCustomersPhonesWithTheirNames) {
+    Anfitrion ventana;
+    ventana.caja->setProperty("Tag", "VT_CLIENTES_TEL");
+    ventana.tecla(Qt::Key_4, "4555");
+    EXPECT_EQ(ventana.lista(), QStringList({"011 4555-1234 - GOMEZ, JUAN CARLOS" + QString(50, ' ') + "1130102"}));
 }
 
 }  // namespace
