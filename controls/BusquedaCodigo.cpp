@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QApplication>
 #include <QTimer>
 #include <QToolButton>
@@ -159,7 +158,9 @@ BusquedaCodigo::BusquedaCodigo(QWidget* padre) : QWidget(padre), m_cn(std::make_
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setFrameShape(QFrame::NoFrame);
     Calendar->setGeometry(twips::Rect(0, 240, 2775, 3255));
+    Calendar->setAutoFillBackground(true);
     Calendar->hide();
+    construirCalendario();
 
     connect(TxtBusqueda, &QLineEdit::textChanged, this, [this] { txtBusquedaChange(); });
     connect(LstBusqueda, &QListWidget::currentRowChanged, this, [this](int fila) { lstBusquedaSeleccion(fila); });
@@ -259,21 +260,6 @@ QString BusquedaCodigo::filtroVendedor(const QString& filtro) {
     return filtro + QStringLiteral(" and IDVENDEDOR = ") + m_cn->FormatoSQL(vendedor.toString());
 }
 
-void BusquedaCodigo::CargarCalendario() { Calendar->show(); }
-
-void BusquedaCodigo::elegirFechaInterina() {
-    // Only over an open lookup, and once at a time.
-    if (isHidden() || m_eligiendoFecha) return;
-    m_eligiendoFecha = true;
-    const auto fin = qScopeGuard([this] { m_eligiendoFecha = false; });
-    QString fecha = TextoIngresado.trimmed();
-    if (!clsFunciones::SeleccionarFecha(fecha, this)) return;
-    TxtBusqueda->blockSignals(true);
-    TxtBusqueda->setText(fecha);
-    TxtBusqueda->blockSignals(false);
-    ObtieneCodigo(false);
-}
-
 void BusquedaCodigo::AbrirConexion() {
     if (gConnString.trimmed().isEmpty()) {
         m_conectado = false;
@@ -340,7 +326,6 @@ void BusquedaCodigo::Busqueda() {
         }
         CargarCalendario();
         TxtBusqueda->setFocus();
-        elegirFechaInterina();
         return;
     }
     if (m_saltarBusqueda) {

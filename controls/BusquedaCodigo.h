@@ -5,7 +5,10 @@
 
 #include "ErrorInfo.h"
 
+class QButtonGroup;
+class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QToolButton;
@@ -57,6 +60,17 @@ public:
     int TratamientoErrores(const ErrorInfo& error, int botones = -1, const QString& rutina = {});
     QString sp_Cfg(const QString& campo, QString* valorAux = nullptr);
 
+    // ---- The calendar of the kind "FECHA" -------------------------------------
+    void CargarMesAnio();
+    // Lays out the 42 day cells of the month; a year that is no year leaves
+    // the grid as it was.
+    void ArmarAlmanaque(int Mes, const QString& anio);
+    void Seleccionar(int DIA);
+    // The first day cell whose caption is the text (any case); 0 when none.
+    int IndCaption(const QString& Caption) const;
+    // The pressed day cell, -1 when none.
+    int DiaSeleccionado() const;
+
     // The kind's columns and condition, and the connection (tests read them).
     QString CampoMostrado() const { return m_campoMostrado; }
     QString CampoCodigo() const { return m_campoCodigo; }
@@ -74,6 +88,10 @@ public:
     QToolButton* imgMas = nullptr;
     QToolButton* ImgX = nullptr;
     QFrame* Calendar = nullptr;
+    QComboBox* CmbMes = nullptr;
+    QComboBox* CmbAnio = nullptr;  // CmbAño
+    QList<QLabel*> LblDesc;
+    QList<QToolButton*> OptDia;
 
 signals:
     // The user chose: read the code from `codigo`.
@@ -91,7 +109,10 @@ private:
     void lstBusquedaSeleccion(int fila);
     void imgOkClick();
     void imgXClick();
-    void elegirFechaInterina();
+    void construirCalendario();
+    QString textoDelDia(int dia) const;
+    void optDiaClick(int dia);
+    void optDiaDblClick(int dia);
     void distribuir();
     QString filtroVendedor(const QString& filtro);
 
@@ -106,7 +127,9 @@ private:
     int m_selStartInicial = 0;
     int m_largoCodigo = 4;
     int m_vecesObtenido = 0;
-    bool m_eligiendoFecha = false;
+    bool m_almanaqueListo = false;
+    bool m_cargandoCalendario = false;
+    QButtonGroup* m_grupoDias = nullptr;
 };
 
 // ---- Pieces of the control that need no window -------------------------------
