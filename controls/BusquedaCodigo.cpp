@@ -12,6 +12,7 @@
 #include "EstadoEjecucion.h"
 #include "TeclasVirtuales.h"
 #include "TiposBusqueda.h"
+#include "ModValoresFormulario.h"
 #include "Twips.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -124,6 +125,7 @@ QString PalabraTabla(const QString& tabla) {
 
 BusquedaCodigo::BusquedaCodigo(QWidget* padre) : QWidget(padre), m_cn(std::make_unique<clsConexionBD>()) {
     setObjectName(QStringLiteral("BusquedaCodigo1"));
+    setProperty(kControlCompuesto, true);
     setAutoFillBackground(true);
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);

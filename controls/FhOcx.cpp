@@ -9,6 +9,7 @@
 #include "Dialogos.h"
 #include "Reloj.h"
 #include "TeclasVirtuales.h"
+#include "ModValoresFormulario.h"
 #include "Twips.h"
 #include "clsCampos.h"
 #include "clsFunciones.h"
@@ -76,6 +77,7 @@ bool FechasDelPeriodo(const QString& periodoDado, const QDate& hoy, QString& des
 
 FhOcx::FhOcx(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("FhOcx"));
+    setProperty(kControlCompuesto, true);
     setProperty("Tag", QStringLiteral("FECHA"));
     resize(twips::Tamano(4695, 345));
     QFont fuente(QStringLiteral("Calibri"));

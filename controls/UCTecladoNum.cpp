@@ -5,10 +5,12 @@
 #include <QPushButton>
 
 #include "TeclasVirtuales.h"
+#include "ModValoresFormulario.h"
 #include "Twips.h"
 
 UCTecladoNum::UCTecladoNum(QWidget* padre) : QWidget(padre) {
     setObjectName(QStringLiteral("UCTecladoNum1"));
+    setProperty(kControlCompuesto, true);
     resize(twips::Tamano(3720, 3420));
     setAutoFillBackground(true);
     QPalette fondo = palette();

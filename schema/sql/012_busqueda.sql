@@ -108,3 +108,17 @@ LEFT JOIN V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO;
 -- The search over the chart of accounts reads the description, the code and
 -- the columns of the kinds' filters from the index alone.
 CREATE INDEX IX_MA_CUENTAS_BUSQUEDA ON MA_CUENTAS (DESCRIPCION, CODIGO, TITULO, Dada_De_Baja, CAJAYBANCO, MedioDePago);
+
+-- What each window's user last entered: one row per saved value, in the
+-- order written (ID). Texts are stored cut to their widths.
+CREATE TABLE TA_CONFIG_FORM (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    FORMULARIO TEXT COLLATE VXCI NOT NULL,
+    USUARIO TEXT COLLATE VXCI NOT NULL DEFAULT '',
+    TIPOOBJETO TEXT COLLATE VXCI,
+    NOMBRE TEXT COLLATE VXCI,
+    PROPIEDAD TEXT COLLATE VXCI,
+    DATAFIELD TEXT COLLATE VXCI,
+    VALOR TEXT COLLATE VXCI
+);
+CREATE INDEX IX_TA_CONFIG_FORM ON TA_CONFIG_FORM (FORMULARIO, USUARIO, ID);
