@@ -169,6 +169,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* padre) : QWidget(padre), m_cn(std::make_
     connect(LstBusqueda, &QListWidget::itemDoubleClicked, this, [this] { ObtieneCodigo(false); });
     connect(IMGOK, &QToolButton::clicked, this, [this] { imgOkClick(); });
     connect(ImgX, &QToolButton::clicked, this, [this] { imgXClick(); });
+    connect(imgMas, &QToolButton::clicked, this, [this] { AltaDirecta(); });
     TxtBusqueda->installEventFilter(this);
     LstBusqueda->installEventFilter(this);
     setFocusProxy(TxtBusqueda);
@@ -179,11 +180,6 @@ BusquedaCodigo::~BusquedaCodigo() = default;
 
 bool BusquedaCodigo::CalendarioVisible() const { return !Calendar->isHidden(); }
 
-bool BusquedaCodigo::AltaDisponible() {
-    // Insert rights are 18's business: until then no kind offers it.
-    m_largoCodigo = 4;
-    return false;
-}
 
 bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
     TxtBusqueda->setProperty("Tag", TB);
@@ -397,7 +393,10 @@ void BusquedaCodigo::txtBusquedaEnter() {
     }
     const int r = Dialogos().MsgBox(PalabraTabla(m_tabla) + QStringLiteral("\r\nDesea dar de alta un registro nuevo?"),
                                     vb::vbYesNo, QStringLiteral("Aviso al operador"));
-    if (r == vb::vbYes) return;  // the direct insert comes with its own issue
+    if (r == vb::vbYes) {
+        AltaDirecta();
+        return;
+    }
     ObtieneCodigo(true);
 }
 

@@ -51,7 +51,12 @@ public:
     int LargoCodigo() const { return m_largoCodigo; }
 
     // ---- Operations ---------------------------------------------------------
+    // Whether the user may add a row to Tabla on the spot (the plus image);
+    // also sets LargoCodigo. An empty Usuario means the signed-on user.
     bool AltaDisponible();
+    // The direct insert: the typed text becomes the description of a new row
+    // with the next free code, which is then taken as the chosen code.
+    void AltaDirecta();
     bool BusquedaDisponible(const QString& TB);
     void CargarCalendario();
     void AbrirConexion();
