@@ -429,6 +429,23 @@ TEST_F(ConsolaDemo, F5InTheDateBoxOpensTheCalendarAndADoubleClickTakesTheDay) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// A digit typed in the date box opens the calendar over the box; other keys
+// (arrows) do not.
+TEST_F(ConsolaDemo, TypingInTheDateBoxOpensTheCalendarOverIt) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QKeyEvent flecha(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(consola.TxtFields(0), &flecha);
+    EXPECT_TRUE(consola.BusquedaCodigo1->isHidden());
+    QKeyEvent uno(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(consola.TxtFields(0), &uno);
+    ASSERT_FALSE(consola.BusquedaCodigo1->isHidden());
+    EXPECT_TRUE(consola.BusquedaCodigo1->CalendarioVisible());
+    EXPECT_EQ(consola.BusquedaCodigo1->pos(), twips::Punto(1980, 100));
+    EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("12/12/2026"));
+}
+
 // ---- The report on a small day worked out by hand ------------------------------
 
 // The day of the closing report's balance tests (13/12/2026): box 1 has
