@@ -9,6 +9,7 @@
 -- Chart of accounts. MedioDePago is the means-of-payment class of an
 -- account (EF cash, TJ card, CH cheque, DB, DC, RI RG RB RO retentions),
 -- empty for an ordinary account. TipoVista CL customer, PR supplier, BC bank.
+-- CAJAYBANCO marks the cash-and-bank accounts money moves between.
 CREATE TABLE MA_CUENTAS (
     CODIGO TEXT COLLATE VXCI NOT NULL PRIMARY KEY,
     CodigoOpcional TEXT COLLATE VXCI,
@@ -16,7 +17,8 @@ CREATE TABLE MA_CUENTAS (
     MedioDePago TEXT COLLATE VXCI,
     TIPOVISTA TEXT COLLATE VXCI,
     TITULO BIT DEFAULT 0,
-    Dada_De_Baja BIT DEFAULT 0
+    Dada_De_Baja BIT DEFAULT 0,
+    CAJAYBANCO BIT DEFAULT 0
 );
 CREATE INDEX IX_MA_CUENTAS_OPCIONAL ON MA_CUENTAS (CodigoOpcional);
 
