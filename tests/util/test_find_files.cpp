@@ -47,6 +47,7 @@ TEST(FindFiles, FirstEntryASubFolderEndsTheWalkWithNothingRecorded) {
     a.archivo("a_dir/x.txt");
     a.archivo("b.txt");
     a.carpeta("c_dir");
+    ASSERT_TRUE(QFile::link(a.ruta(), a.ruta("c_dir/raiz")));
     cFindFiles f;
     Eventos ev(f);
     QString archivo = "antes";
@@ -65,6 +66,7 @@ TEST(FindFiles, ExtensionListsMatchInAnyCase) {
     a.archivo("b.LOG", 10);
     a.archivo("c.txt");
     a.archivo("d.doc");
+    ASSERT_TRUE(QFile::link(a.ruta(), a.ruta("e_raiz")));
     cFindFiles f;
     EXPECT_FALSE(f.ColExtensions().has_value());
     QString archivo;
@@ -90,6 +92,8 @@ TEST(FindFiles, WithNothingPassingEachSubFolderOffersAtMostOneEntry) {
     a.archivo("sub1/y.txt");
     a.archivo("sub2/z.txt");
     a.archivo("sub2/deep/w.txt");
+    a.carpeta("sub3");
+    ASSERT_TRUE(QFile::link(a.ruta(), a.ruta("sub3/raiz")));
     cFindFiles f;
     Eventos ev(f);
     QString archivo = "queda";
@@ -97,7 +101,8 @@ TEST(FindFiles, WithNothingPassingEachSubFolderOffersAtMostOneEntry) {
     EXPECT_EQ(f.ColFiles(), QStringList({a.ruta("sub1/x.txt"), a.ruta("sub2/z.txt")}));
     EXPECT_EQ(ev.lista, QStringList({"Init", "File " + a.ruta("sub1/x.txt"), "File " + a.ruta("sub2/z.txt")}));
     EXPECT_EQ(archivo, "queda");
-    EXPECT_EQ(f.DirCount(), 3);
+    // sub1, sub2, sub3; deep of sub2; the link in sub3, not entered.
+    EXPECT_EQ(f.DirCount(), 5);
 }
 
 TEST(FindFiles, ALinkBackToTheRootEndsTheWalk) {
