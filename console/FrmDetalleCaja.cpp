@@ -671,19 +671,29 @@ void FrmDetalleCaja::cmdAbrirClick() {
                                          "transferencia para abrir nuevamente la caja"),
                           vb::vbInformation, QStringLiteral("Atencion"));
     const QString idCierre = idCierreDe(caja, fecha);
-    if (!idCierre.isEmpty() && tieneComprobantesRendidos(idCierre)) {
-        if (Dialogos().MsgBox(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
-                                             "comprobantes se liberarán y quedaran pendientes de rendir. \r\n"
-                                             "¿Está seguro que quiere continuar?"),
-                              vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")) != vb::vbYes)
-            return;
-        liberarComprobantesRendidos(idCierre);
-    }
+    const bool rendidos = !idCierre.isEmpty() && tieneComprobantesRendidos(idCierre);
+    // Both questions before anything is released: a No leaves all as it was.
+    if (rendidos &&
+        Dialogos().MsgBox(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
+                                         "comprobantes se liberarán y quedaran pendientes de rendir. \r\n"
+                                         "¿Está seguro que quiere continuar?"),
+                          vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")) != vb::vbYes)
+        return;
     if (Dialogos().MsgBox(QStringLiteral("Se procederá a abrir la fecha operativa ") + m_txtFecha->text() +
                               QStringLiteral("\r\n-Esta seguro?"),
                           vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")) != vb::vbYes)
         return;
-    CierreAperturaCaja::ReabrirCaja(caja, fecha);
+    {
+        // The vouchers are released only with a re-open that lands.
+        clsConexionBD& cn = gConexion();
+        clsConexionBD::Transaccion tx(cn);
+        if (rendidos) liberarComprobantesRendidos(idCierre);
+        if (!CierreAperturaCaja::ReabrirCaja(caja, fecha)) return;
+        if (!tx.Confirmar()) {
+            Dialogos().MsgBox(cn.UltimoError().descripcion, vb::vbOKOnly);
+            return;
+        }
+    }
     if (CierreAperturaCaja::EstadoCaja(caja, fecha).compare(QLatin1String(CierreAperturaCaja::kAbierto),
                                                             Qt::CaseInsensitive) == 0) {
         Dialogos().MsgBox(QStringLiteral("La caja ") + caja + QStringLiteral(" ha sido abierta con exito"),

@@ -560,4 +560,43 @@ TEST_F(TotalesCierre, AClosingHeldInOneTransactionLeavesTheRecordAsItWasWhenItsL
     EXPECT_EQ(CAC::EstadoCaja(QStringLiteral("2"), kFecha), QLatin1String("Cerrado"));
 }
 
+// Re-opening writes the record twice and the day once, in one transaction:
+// whichever write fails, the record and the day stay exactly as they were.
+TEST_F(TotalesCierre, AReopenThatFailsLeavesTheRecordAndTheDayAsTheyWere) {
+    qint32 id = 0;
+    CAC::VerificaApertura(QStringLiteral("1"), kFecha, id);
+    CAC::GrabaCambioInicial(QStringLiteral("1"), kFecha, 20000);
+    QString caja = QStringLiteral("1");
+    ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, id));
+    ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = 1, USUARIO = 'ADMIN', FECHAHORA = '2026-12-12 21:30:00' "
+             "WHERE FECHA = '2026-12-12 00:00:00'");
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT ifnull(FechaCierre, '-') || '|' || ifnull(Usuario, '-') || '|' || TotalVenta || '|' || "
+        "DifCaja FROM V_MV_CIERRECAJA WHERE IdCaja = '   1') || '#' || (SELECT ifnull(CERRADA, '-') || '|' || "
+        "ifnull(FECHAHORA, '-') FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-12 00:00:00')");
+    const QString antes = valor(estado).toString();
+    ASSERT_TRUE(antes.endsWith(QLatin1String("#1|2026-12-12 21:30:00"))) << antes.toStdString();
+    struct Caso {
+        const char* nombre;
+        const char* trigger;
+    };
+    const Caso casos[] = {
+        {"closing stamp", "BEFORE UPDATE OF FECHACIERRE ON V_MV_CIERRECAJA"},
+        {"totals", "BEFORE UPDATE OF DifCaja ON V_MV_CIERRECAJA"},
+        {"day record", "BEFORE UPDATE OF Cerrada ON V_MV_COMANDACAB"},
+    };
+    for (const Caso& c : casos) {
+        ejecutar(QStringLiteral("CREATE TRIGGER falla %1 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END")
+                     .arg(QLatin1String(c.trigger)));
+        dialogos->mensajes.clear();
+        EXPECT_FALSE(CAC::ReabrirCaja(QStringLiteral("1"), kFecha)) << c.nombre;
+        ejecutar("DROP TRIGGER falla");
+        EXPECT_EQ(valor(estado).toString(), antes) << c.nombre;
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << c.nombre;
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QLatin1String("falla de prueba"))) << c.nombre;
+    }
+    EXPECT_TRUE(CAC::ReabrirCaja(QStringLiteral("1"), kFecha));
+    EXPECT_EQ(valor(estado).toString(), QStringLiteral("-|-|0.0|0.0#-|-"));
+}
+
 }  // namespace

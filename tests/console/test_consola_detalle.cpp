@@ -283,6 +283,53 @@ TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
     EXPECT_TRUE(consola.cmdCierre->isEnabled());
 }
 
+// A closing whose vouchers were handed over: re-opening asks both questions
+// before it releases anything, and releases them only with a re-open that
+// lands.
+TEST_F(ConsolaDemo, ReopeningReleasesHandedOverVouchersOnlyAfterBothYesAndWithTheReopen) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-12 22:00:00' WHERE IdCierre = 1"));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '1' WHERE IdCajas = '   1' AND TC = 'CB  '"));
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (1, '1110101', 500)"));
+    consola.CmdAceptar_Click();
+    const int rendidos = base.contar(QStringLiteral("MV_ASIENTOS"), QStringLiteral("OrdenDeCompra = '1'"));
+    ASSERT_GT(rendidos, 0);
+    auto estado = [&] {
+        return QStringLiteral("%1|%2|%3")
+            .arg(base.contar(QStringLiteral("MV_ASIENTOS"), QStringLiteral("OrdenDeCompra = '1'")))
+            .arg(base.contar(QStringLiteral("V_MV_CIERRECAJA02")))
+            .arg(base.contar(QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("FechaCierre IS NULL AND IdCierre = 1")));
+    };
+    const QString cerrada = QStringLiteral("%1|1|0").arg(rendidos);
+    ASSERT_EQ(estado(), cerrada);
+    struct Caso {
+        const char* nombre;
+        QList<int> respuestas;
+        const char* falla;  // a trigger that makes the re-open fail
+        QString despues;
+    };
+    const Caso casos[] = {
+        {"No to the vouchers", {vb::vbNo}, nullptr, cerrada},
+        {"Yes to the vouchers, No to the re-open", {vb::vbYes, vb::vbNo}, nullptr, cerrada},
+        {"both Yes, the re-open fails",
+         {vb::vbYes, vb::vbYes, vb::vbOK},
+         "CREATE TRIGGER falla BEFORE UPDATE OF Cerrada ON V_MV_COMANDACAB BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END",
+         cerrada},
+        {"both Yes", {vb::vbYes, vb::vbYes}, nullptr, QStringLiteral("0|0|1")},
+    };
+    for (const Caso& c : casos) {
+        if (c.falla) ejecutar(QString::fromLatin1(c.falla));
+        dialogos->mensajes.clear();
+        dialogos->respuestas = c.respuestas;
+        consola.CmdAbrir->click();
+        if (c.falla) ejecutar(QStringLiteral("DROP TRIGGER falla"));
+        EXPECT_EQ(estado(), c.despues) << c.nombre << ": " << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0) << c.nombre;
+    }
+}
+
 TEST_F(ConsolaDemo, AnOperatingDateThatIsNoDateIsRefused) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
