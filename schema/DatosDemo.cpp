@@ -1,5 +1,6 @@
 #include "DatosDemo.h"
 
+#include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 
 #include "clsConexionBD.h"
@@ -86,7 +87,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     QSqlDatabase& db = conexion.BaseDatos();
     if (!db.transaction()) return false;
     Escritor e(conexion);
-    const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones);
+    const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
+                    DatosDemoComandas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;
