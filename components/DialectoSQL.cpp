@@ -1496,7 +1496,11 @@ bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     // Extended codes let TraducirError tell a primary key from a unique index.
     sqlite3_extended_result_codes(s, 1);
     char* mensaje = nullptr;
-    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON", nullptr, nullptr, &mensaje) != SQLITE_OK) {
+    // SQLite 3.40's automatic indexes lose matches on VXCI codes padded on
+    // one side only ('K1  ' against 'K1'); the schema declares the indexes
+    // its joins need instead.
+    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON; PRAGMA automatic_index = OFF", nullptr, nullptr, &mensaje) !=
+        SQLITE_OK) {
         const QString texto = QString::fromUtf8(mensaje ? mensaje : "");
         sqlite3_free(mensaje);
         return fallo(QStringLiteral("No se pudo preparar la conexión SQLite: %1").arg(texto));

@@ -16,6 +16,8 @@
 
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
+#include "Rt_BusquedaCodigo.h"
+#include "TeclasVirtuales.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "Controles.h"
@@ -160,7 +162,7 @@ void FrmDetalleCaja::construirControles() {
 
     BusquedaCodigo1 = new BusquedaCodigo(this);
     BusquedaCodigo1->setGeometry(twips::Rect(1980, 480, 3000, 2400));
-    BusquedaCodigo1->installEventFilter(this);
+    BusquedaCodigo1->hide();
 
     CmbUsuarios = new QComboBox(this);
     CmbUsuarios->setObjectName(QStringLiteral("CmbUsuarios"));
@@ -253,7 +255,8 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
     connect(ChkTodas, &QCheckBox::clicked, this, [this] { ChkTodas_Click(); });
-    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoSeleccionado, this, [this] { codigoSeleccionado(); });
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoObtenido, this, [this] { codigoSeleccionado(); });
+    connect(BusquedaCodigo1, &BusquedaCodigo::FocoPerdido, BusquedaCodigo1, &QWidget::hide);
     connect(CmdBilletes, &QPushButton::clicked, this, [this] { cmdBilletesClick(); });
     connect(CmdFF, &QPushButton::clicked, this, [this] { cmdFFClick(); });
     connect(CmdAbrir, &QPushButton::clicked, this, [this] { m_comandos->AbrirCaja(); });
@@ -466,7 +469,8 @@ void FrmDetalleCaja::txtFechaKeyDown(QKeyEvent* evento) {
 void FrmDetalleCaja::txtFechaKeyUp(QKeyEvent* evento) {
     BusquedaCodigo1->gConnString = gConexion().CadenaConexion();
     BusquedaCodigo1->Buscar = m_txtFecha->text();
-    ActivaBusquedaCodigo(BusquedaCodigo1, m_txtFecha, evento->key(), QStringLiteral("0"));
+    const int tecla = teclas::CodigoVirtual(evento);
+    ActivaBusquedaCodigo(BusquedaCodigo1, m_txtFecha, tecla, QStringLiteral("0"));
 }
 
 void FrmDetalleCaja::txtFechaLostFocus() {
@@ -493,8 +497,6 @@ bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::KeyRelease: txtFechaKeyUp(static_cast<QKeyEvent*>(evento)); break;
         default: break;
         }
-    } else if (objeto == BusquedaCodigo1 && evento->type() == QEvent::FocusOut) {
-        BusquedaCodigo1->hide();
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -1,5 +1,6 @@
 #include "DatosDemo.h"
 
+#include "DatosDemoBusqueda.h"
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 
@@ -88,6 +89,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     if (!db.transaction()) return false;
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
+                    DatosDemoBusqueda::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();

@@ -17,6 +17,8 @@
 #include <QWebEngineScript>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -428,21 +430,47 @@ TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
     EXPECT_EQ(b.height(), twips::APixeles(800 * 15 - 1800 - barra * 15));
 }
 
-// The date picker of the date box (F5) puts the date chosen in the box and
-// rebuilds nothing until the box is left.
-TEST_F(ConsolaDemo, F5InTheDateBoxPicksADate) {
+// F5 in the date box opens the lookup's calendar over it on the box's month;
+// a double-click on a day puts that date in the box, which rebuilds nothing
+// until it is left.
+TEST_F(ConsolaDemo, F5InTheDateBoxOpensTheCalendarAndADoubleClickTakesTheDay) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
-    clsFunciones::EstablecerSelectorFecha([](const QDate&) { return std::optional<QDate>(QDate(2026, 12, 11)); });
     FrmDetalleCaja consola;
     consola.Cargar();
     QKeyEvent abajo(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(consola.TxtFields(0), &abajo);
     QApplication::sendEvent(consola.TxtFields(0), &arriba);
-    clsFunciones::EstablecerSelectorFecha(nullptr);
+    BusquedaCodigo* control = consola.BusquedaCodigo1;
+    ASSERT_FALSE(control->isHidden());
+    ASSERT_TRUE(control->CalendarioVisible());
+    EXPECT_EQ(control->TxtBusqueda->text(), QStringLiteral("12/12/2026"));
+    EXPECT_EQ(control->CmbMes->currentText(), QStringLiteral("Diciembre"));
+    QToolButton* once = control->OptDia[control->IndCaption(QStringLiteral("11"))];
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(once, &doble);
     EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("11/12/2026"));
+    EXPECT_TRUE(control->isHidden());
     EXPECT_FALSE(consola.CampoInvalido());
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// A digit typed in the date box opens the calendar over the box; other keys
+// (arrows) do not.
+TEST_F(ConsolaDemo, TypingInTheDateBoxOpensTheCalendarOverIt) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QKeyEvent flecha(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(consola.TxtFields(0), &flecha);
+    EXPECT_TRUE(consola.BusquedaCodigo1->isHidden());
+    QKeyEvent uno(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(consola.TxtFields(0), &uno);
+    ASSERT_FALSE(consola.BusquedaCodigo1->isHidden());
+    EXPECT_TRUE(consola.BusquedaCodigo1->CalendarioVisible());
+    EXPECT_EQ(consola.BusquedaCodigo1->pos(), twips::Punto(1980, 100));
+    EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("12/12/2026"));
 }
 
 // ---- The report on a small day worked out by hand ------------------------------
