@@ -264,8 +264,8 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdTurno, &QPushButton::clicked, this, [this] { m_comandos->CierreX(); });
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
-    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail, cmdSincronizar,
-                           Command9})
+    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
+                           CmdImprimir, CmdMail, cmdSincronizar, Command9})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
 }
 

@@ -73,8 +73,6 @@ public:
     QString CajaReporte() const { return m_estadoInforme.CajaReporte; }
     QString FechaReporte() const { return m_estadoInforme.FechaReporte; }
     InformeCaja& Informe() { return *m_informe; }
-    // The commands on the cash box (re-open, the daily, X and Z closings, transfers).
-    ComandosCaja& Comandos() { return *m_comandos; }
     void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
     // The display options the report reads (the options panel comes later).
