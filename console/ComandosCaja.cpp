@@ -128,6 +128,13 @@ ComandosCaja::Destino ComandosCaja::destino() {
     return d;
 }
 
+bool ComandosCaja::cajaElegida() const {
+    if (!CajaSeleccionada().trimmed().isEmpty()) return true;
+    // A blank box would get a closing record of its own.
+    Dialogos().MsgBox(QStringLiteral("Seleccione la caja a cerrar."), vb::vbExclamation, QStringLiteral("Atencion"));
+    return false;
+}
+
 bool ComandosCaja::fechasValidas(bool rango) const {
     QStringList fechas{m_consola.TextoFecha()};
     if (rango) fechas << m_consola.FhRangoDesde() << m_consola.FhRangoHasta();
@@ -278,7 +285,7 @@ void ComandosCaja::CierreDiario() {
     const Destino d = destino();
     const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
 
-    if (!fechasValidas(rango)) return;
+    if (!cajaElegida() || !fechasValidas(rango)) return;
     if (!confirmarSinConteo()) return;
     if (rango && !si(QStringLiteral("Se cerrará la caja en el rango informado: desde el ") + m_consola.FhRangoDesde() +
                          QStringLiteral(" hasta el ") + m_consola.FhRangoHasta(),
@@ -340,7 +347,7 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 
 void ComandosCaja::CierreX() {
     const Destino d = destino();
-    if (!fechasValidas(false)) return;
+    if (!cajaElegida() || !fechasValidas(false)) return;
     if (!confirmarSinConteo()) return;
     if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() + kCrLf +
                 QStringLiteral("-Confirma?"),

@@ -76,6 +76,7 @@ private:
         QString texto;   // code + ": " + its description
     };
     static Destino destino();
+    bool cajaElegida() const;
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;
     bool preguntarTransferencia(const Destino& d) const;

@@ -284,6 +284,7 @@ TEST_F(ComandosDiaChico, NothingIsWrittenWhenTheUserStopsOrTheDateIsNoDate) {
              QStringLiteral("-Esta seguro de realizar el cierre?")},
         {"closing question, No", "13/12/2026", 2000, {vb::vbNo}, {}},
         {"date that is no date", "31/02/2026", 2000, {}, QStringLiteral("La Fecha Ingresada no es válida!!!")},
+        {"no box in the list", "13/12/2026", 2000, {}, QStringLiteral("Seleccione la caja a cerrar.")},
     };
     for (const Caso& c : casos) {
         ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = %1").arg(c.contado));
@@ -291,6 +292,7 @@ TEST_F(ComandosDiaChico, NothingIsWrittenWhenTheUserStopsOrTheDateIsNoDate) {
         guion.mensajes.clear();
         guion.respuestas = c.respuestas;
         consola.fecha = QString::fromLatin1(c.fecha);
+        consola.caja = c.ultimo.startsWith(QStringLiteral("Seleccione")) ? QString() : QStringLiteral("1    CAJA UNO");
         comandos.CierreDiario();
         ASSERT_FALSE(guion.mensajes.isEmpty()) << c.nombre;
         if (!c.ultimo.isEmpty()) EXPECT_EQ(guion.mensajes.last().texto, c.ultimo) << c.nombre;
@@ -361,6 +363,61 @@ TEST_F(ComandosDiaChico, ReopenAsksBothQuestionsBeforeReleasingAnything) {
         EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La caja    1 ha sido abierta con exito"));
         EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
     }
+}
+
+// A box whose balances are all used up by a transfer, closed without
+// vouchers handed over: the reminder, one question, and the balance rows of
+// the closing stay.
+TEST_F(ComandosDiaChico, ReopenWithoutHandedOverVouchersKeepsTheBalancesAndRemindsOfATransfer) {
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL"));
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 22:00:00' WHERE IdCierre = 5"));
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (5, '1110101', 2529)"));
+    // Everything of the day left the box.
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'H' WHERE IdCajas = '   1' AND FECHA = "
+                            "'2026-12-13 00:00:00' AND CUENTA IN ('1110101', '1110201', '1110301')"));
+    guion.respuestas = {vb::vbOK, vb::vbYes};
+    comandos.AbrirCaja();
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda "
+                                                       "anular la transferencia para abrir nuevamente la caja"),
+                                        QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026") + kCrLf +
+                                            QStringLiteral("-Esta seguro?"),
+                                        QStringLiteral("La caja    1 ha sido abierta con exito")}));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+    EXPECT_EQ(saldosCierre(5).size(), 1);
+    EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
+}
+
+// A waiter always transfers, without a question and, with no destination
+// box, without a program; the closing still registers with the server.
+TEST_F(ComandosDiaChico, AWaitersClosingTakesTheTransferRoadWithoutAProgram) {
+    clave(QStringLiteral("ESMOZO_CAJERO1"), QStringLiteral(" si "));
+    comandos.CierreDiario();
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
+                                       QStringLiteral("Pulse Aceptar para continuar")});
+    EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-13 00:00:00'")).toInt(), 1);
+    EXPECT_EQ(consola.llamadas, (QStringList{"Imprimir", "Mensaje", "Aceptar", "Enviar"}));
+    EXPECT_TRUE(consola.desde.isEmpty());
+}
+
+// A range of two dates: the program gets the whole range, but only its end
+// is closed and only its balances are written.
+TEST_F(ComandosDiaChico, InRangeModeOnlyTheRangeEndIsClosed) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    consola.rango = true;
+    consola.desde = QStringLiteral("12/12/2026");
+    guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+    comandos.CierreDiario();
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|13/12/2026|"));
+    EXPECT_EQ(volcado(QStringLiteral("V_MV_COMANDACAB")).size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE FechaOperativa = '2026-12-12 00:00:00'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(saldosCierre(5), kSaldosCaja1);
+    EXPECT_EQ(consola.desde, QStringLiteral("13/12/2026"));
 }
 
 TEST_F(ComandosDiaChico, TransferenciasStartsTheProgramAndThenGivesItsTwoNotices) {
