@@ -434,6 +434,18 @@ TEST_F(ComandosDiaChico, TransferenciasStartsTheProgramAndThenGivesItsTwoNotices
     EXPECT_TRUE(consola.llamadas.isEmpty());
 }
 
+TEST_F(ComandosDiaChico, TransferenciasWithoutTheProgramGivesNoNotices) {
+    QTemporaryDir vacia;
+    const QByteArray homeAntes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", vacia.path().toUtf8());
+    EstablecerArchivoIniSuite(vacia.filePath(QStringLiteral("vxcfg00.ini")));
+    comandos.Transferencias();
+    EstablecerArchivoIniSuite({});
+    qputenv("CIERRECAJA_HOME", homeAntes);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    for (const QString& t : mostrados()) EXPECT_FALSE(t.startsWith(QStringLiteral("Transferencia de Caja"))) << t.toStdString();
+}
+
 // ---- The demo day (12/12/2026, boxes 1 to 3) -----------------------------------------
 
 class ComandosDemo : public Comandos {
