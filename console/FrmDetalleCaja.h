@@ -11,6 +11,8 @@
 #include "SeleccionComprobantes.h"
 
 class BusquedaCodigo;
+class ComandosCaja;
+class IConsolaCaja;
 class FrmBilletes;
 class MarcoProgreso;
 class QCheckBox;
@@ -71,6 +73,7 @@ public:
     QString CajaReporte() const { return m_estadoInforme.CajaReporte; }
     QString FechaReporte() const { return m_estadoInforme.FechaReporte; }
     InformeCaja& Informe() { return *m_informe; }
+    void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
     // The display options the report reads (the options panel comes later).
     OpcionesInforme Opciones;
@@ -163,7 +166,6 @@ private:
     // The commands wired to the windows of the cash-box records.
     void cmdBilletesClick();
     void cmdFFClick();
-    void cmdAbrirClick();
 
     // The date box's events.
     void txtFechaGotFocus();
@@ -184,6 +186,8 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::unique_ptr<FrmBilletes> m_billetes;
+    std::unique_ptr<IConsolaCaja> m_vistaComandos;
+    std::unique_ptr<ComandosCaja> m_comandos;
 };
 
 // The console as the start-up window runs it (its console factory).
