@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "FrmCierreUnif.h"
+#include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "ModConsultasGuardadas.h"
 #include "ModInicio.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     // The saved column sets live above the start-up library, so their
     // writer is handed to it here.
     EstablecerGrabaConsultasPorDefecto([] { GrabaConsultasPorDefecto(); });
+    // The viewers a voucher link opens live above the console too.
+    FrmConsCpteVtasDetalle::Registrar();
 
     // Started with no parameters (as from the README), the program works on
     // its embedded database, made and registered the first time.

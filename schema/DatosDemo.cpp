@@ -1,6 +1,7 @@
 #include "DatosDemo.h"
 
 #include "DatosDemoDia.h"
+#include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -86,7 +87,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     QSqlDatabase& db = conexion.BaseDatos();
     if (!db.transaction()) return false;
     Escritor e(conexion);
-    const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones);
+    const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
+                    DatosDemoVisor::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

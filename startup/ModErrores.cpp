@@ -44,25 +44,40 @@ QString CarpetaRegistroErrores() {
     return carpeta;
 }
 
+namespace {
+QString mensajeError(const ErrorInfo& error) {
+    return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.numero) + QStringLiteral(") ") +
+           error.descripcion.trimmed();
+}
+QString parteRutina(const QString& rutina) {
+    return rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
+}
+void escribirLinea(QFile& registro, const QString& mensaje, const QString& rutina, int respuesta) {
+    const QDateTime ahora = AhoraLocal();
+    const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+                          parteRutina(rutina).trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
+                          QStringLiteral(" Respondio : ") + nombreRespuesta(respuesta) + QStringLiteral("\r\n");
+    registro.write(enWindows1252(linea));
+}
+}  // namespace
+
 int ManejaError(const ErrorInfo& error, int botones, const QString& rutina) {
     QFile registro(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
     const bool abierto = registro.open(QIODevice::Append);
 
-    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.numero) +
-                            QStringLiteral(") ") + error.descripcion.trimmed();
-    const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
-    const QString titulo = error.origen + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+    const QString mensaje = mensajeError(error);
+    const QString titulo = error.origen + parteRutina(rutina) + QStringLiteral(" Aviso al operador!!! - 2 ");
     if (botones < 0) botones = vb::vbAbortRetryIgnore + vb::vbCritical;
 
     if (error.numero == 0) return 0;
 
     const int respuesta = Dialogos().MsgBox(mensaje, botones, titulo);
-    if (abierto) {
-        const QDateTime ahora = AhoraLocal();
-        const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
-                              parteRutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
-                              QStringLiteral(" Respondio : ") + nombreRespuesta(respuesta) + QStringLiteral("\r\n");
-        registro.write(enWindows1252(linea));
-    }
+    if (abierto) escribirLinea(registro, mensaje, rutina, respuesta);
     return respuesta;
+}
+
+void RegistrarError(const ErrorInfo& error, const QString& rutina) {
+    if (error.numero == 0) return;
+    QFile registro(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+    if (registro.open(QIODevice::Append)) escribirLinea(registro, mensajeError(error), rutina, 0);
 }

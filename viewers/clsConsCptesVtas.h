@@ -1,0 +1,45 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "EnlacesInforme.h"
+#include "ErrorInfo.h"
+
+class clsConexionBD;
+
+// The page writer of the voucher detail window: its style sheet, the head of
+// its pages and the voucher page. Pages are written through EscritorInforme
+// (CR LF lines, plain ASCII), every database text escaped, values as the
+// closing report writes them. Failures go to the library's error dialog
+// with the routine "Generar", once per failure: retry repeats the step, go
+// on skips the section, anything else ends the page; the page always gets its
+// closing lines.
+class clsConsCptesVtas {
+public:
+    explicit clsConsCptesVtas(clsConexionBD& conexion);
+    clsConsCptesVtas();  // on the main connection
+
+    static constexpr const char* kHojaEstilo = "Style.css";
+
+    // Writes Style.css into the folder: 31 lines, CR LF, Windows-1252. An
+    // earlier sheet is replaced. False with *error set when it can't be
+    // written.
+    static bool writeStyleCSS(const QString& carpeta, ErrorInfo* error = nullptr);
+
+    // The page from "<HTML>" to "<BODY>" (to "</HEAD>" with frames); the date
+    // is today's unless one is given.
+    static QString getCabeceraHTML(const QString& titulo, bool conMarcos, std::optional<QDate> fecha = std::nullopt);
+
+    // The voucher page of a sale (esVenta) or a purchase. False when the file
+    // could not be created (nothing to show).
+    bool GenerarDetalleComprobante(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave,
+                                   bool esVenta);
+
+    // Queries the last page ran (its size never changes it).
+    int Consultas() const { return m_consultas; }
+
+private:
+    clsConexionBD& m_cn;
+    int m_consultas = 0;
+};
