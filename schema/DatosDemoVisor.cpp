@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <array>
+#include <tuple>
 
 #include "InsercionDemo.h"
 #include "clsConexionBD.h"
@@ -35,6 +36,7 @@ const QList<QPair<const char*, const char*>> kTipos = {
     {"NC", "NOTA DE CREDITO"},   {"CB", "RECIBO"},          {"CBFP", "RECIBO PROFORMA"},
     {"CC", "MOVIMIENTO DE CAJA"}, {"NP", "NOTA DE PEDIDO"}, {"FCC", "FACTURA DE COMPRA"},
     {"NCC", "NOTA DE CREDITO DE COMPRA"}, {"OC", "ORDEN DE COMPRA"}, {"PR", "PRESUPUESTO"},
+    {"OT", "ORDEN DE TRABAJO"}, {"IR", "INFORME DE RECEPCION"}, {"SP", "SOLICITUD DE COMPRA"},
 };
 
 // A sale as the day generator wrote it.
@@ -51,7 +53,8 @@ public:
     Generador(clsConexionBD& cn, const DatosDemo::Opciones& op) : m_cn(cn), m_op(op) {}
 
     bool cargar() {
-        return listas() && lineasDeVentas() && compra() && pedido();
+        return listas() && lineasDeVentas() && compra() && pedido() && cuotas() && presupuesto() && ordenDeCompra() &&
+               acciones() && solicitud();
     }
 
 private:
@@ -72,6 +75,12 @@ private:
         Insercion articulos(m_cn, QStringLiteral("V_MA_ARTICULOS"), {"IDARTICULO", "DESCRIPCION"}, true);
         for (const Articulo& a : kArticulos)
             if (!articulos.fila({QString::fromLatin1(a.codigo), QString::fromLatin1(a.descripcion)})) return false;
+        Insercion monedas(m_cn, QStringLiteral("TA_MONEDAS"), {"Codigo", "Descripcion"}, true);
+        if (!monedas.fila({QStringLiteral("   1"), QStringLiteral("PESOS")}) ||
+            !monedas.fila({QStringLiteral("   2"), QStringLiteral("DOLARES")}))
+            return false;
+        Insercion unidades(m_cn, QStringLiteral("V_TA_UNIDADNEGOCIO"), {"codigo", "descripcion"}, true);
+        if (!unidades.fila({QStringLiteral("   1"), QStringLiteral("CASA CENTRAL")})) return false;
         Insercion adicionales(m_cn, QStringLiteral("MA_CUENTASADIC"), {"CODIGO", "Contacto", "Mail"}, true);
         const QList<std::array<const char*, 3>> contactos = {
             {"1130102", "Juan Carlos Gomez", "jcgomez@example.com"},
@@ -233,6 +242,110 @@ private:
         // The bleach was short by two.
         return det.fila({1, QStringLiteral("NP"), id, QStringLiteral("A002"), QStringLiteral("UN"), 10.0, 10.0}) &&
                det.fila({1, QStringLiteral("NP"), id, QStringLiteral("L001"), QStringLiteral("UN"), 6.0, 4.0});
+    }
+
+    bool ejecutar(const QString& sql) {
+        QSqlQuery q(m_cn.BaseDatos());
+        if (q.exec(sql)) return true;
+        m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
+        return false;
+    }
+
+    // The first card line of a receipt is paid in three instalments, due a
+    // month after the day.
+    bool cuotas() {
+        return ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET TJ_Cuotas = '3', VENCIMIENTO = '%1 00:00:00' WHERE ID = "
+                                       "(SELECT min(ID) FROM MV_ASIENTOS WHERE TC IN ('CB', 'CBFP', 'CBCT') AND "
+                                       "SECUENCIA > 1 AND TJ_Cuotas IS NOT NULL)")
+                            .arg(m_op.fecha.addMonths(1).toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+
+    // A budget whose work order was opened; neither is booked.
+    bool presupuesto() {
+        const QString pr = QString::fromLatin1(kPresupuesto), ot = QString::fromLatin1(kOrdenTrabajo);
+        Insercion cab(m_cn, QStringLiteral("V_MV_CPTE"),
+                      {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "NOMBRE", "FECHA",
+                       "Usuario", "UNEGOCIO", "IdVendedor", "IDCOND_CPRA_VTA", "ANULADA", "MONEDA", "COTIZACION",
+                       "IMPORTE", "IMPORTE_S_IVA", "AlicIva", "ImporteIva", "NroOrdenDeTrabajo"});
+        for (const auto& [tc, id, orden] : {std::tuple{QStringLiteral("PR  "), pr, QVariant(ot)},
+                                            std::tuple{QStringLiteral("OT  "), ot, nulo()}})
+            if (!cab.fila({tc, id.left(4), id.mid(4, 8), id.right(1), id, 0, QStringLiteral("1130105"),
+                           QStringLiteral("LOPEZ HNOS. S.A."), fechaIso(m_op.fecha), QStringLiteral("ADMIN"),
+                           QStringLiteral("   1"), QStringLiteral("1"), QStringLiteral("2"), 0, QStringLiteral("   1"), 1.0,
+                           48400.0, 40000.0, 21.0, 8400.0, orden}))
+                return false;
+        return true;
+    }
+
+    // A purchase order received in two deliveries.
+    bool ordenDeCompra() {
+        const QString oc = QString::fromLatin1(kOrdenCompra);
+        Insercion cab(m_cn, QStringLiteral("C_MV_CPTE"),
+                      {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "NOMBRE",
+                       "FECHA", "Usuario", "UNEGOCIO", "ANULADA", "MONEDA", "COTIZACION", "IMPORTE", "IMPORTE_S_IVA",
+                       "AlicIva", "ImporteIva", "FechaEntrega", "FechaRecepcion"});
+        if (!cab.fila({QStringLiteral("OC  "), oc.left(4), oc.mid(4, 8), oc.right(1), oc, 0, QStringLiteral("2110101"),
+                       QStringLiteral("DISTRIBUIDORA NORTE S.A."), fechaIso(m_op.fecha.addDays(-5)),
+                       QStringLiteral("ADMIN"), QStringLiteral("   1"), 0, QStringLiteral("   1"), 1.0, 65340.0, 54000.0,
+                       21.0, 11340.0, fechaIso(m_op.fecha.addDays(-1)), fechaIso(m_op.fecha)}))
+            return false;
+        Insercion stock(m_cn, QStringLiteral("V_MV_STOCK"),
+                        {"TC", "IDCOMPROBANTE", "FECHA", "SECUENCIA", "TC_ORIGEN", "IDCOMPROBANTE_ORIGEN", "IDARTICULO",
+                         "CANTIDAD"});
+        const QList<std::tuple<const char*, int, const char*, double>> lineas = {
+            {"000100000101R", 1, "A001", 12.0}, {"000100000101R", 2, "B001", 12.0}, {"000100000102R", 1, "A001", 12.0}};
+        for (const auto& [id, secuencia, articulo, cantidad] : lineas)
+            if (!stock.fila({QStringLiteral("IR  "), QString::fromLatin1(id),
+                             QString::fromLatin1(id).endsWith(QLatin1String("101R")) ? fechaIso(m_op.fecha.addDays(-1))
+                                                                                      : fechaIso(m_op.fecha),
+                             secuencia, QStringLiteral("OC  "), oc, QString::fromLatin1(articulo), cantidad}))
+                return false;
+        return true;
+    }
+
+    // The history of the day's largest invoice and of the purchase order.
+    bool acciones() {
+        Insercion acc(m_cn, QStringLiteral("V_MV_CPTEACCIONES"),
+                      {"TC", "IdComprobante", "IdComplemento", "Tipo_accion", "FECHAHORA", "Usuario", "PC", "SYSTEMUSER"});
+        QSqlQuery q(m_cn.BaseDatos());
+        if (!q.exec(QStringLiteral("SELECT TC, IDCOMPROBANTE, Usuario, FechaHora_Grabacion FROM V_MV_CPTE WHERE ID = "
+                                   "(SELECT min(ID) FROM V_MV_CPTE WHERE IDCOMPROBANTE IN (SELECT IDCOMPROBANTE FROM "
+                                   "V_MV_CPTETAREAS WHERE TC = 'FC') AND TC = 'FC')")) ||
+            !q.next()) {
+            m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
+            return false;
+        }
+        const QString tc = q.value(0).toString(), id = q.value(1).toString(), usuario = q.value(2).toString();
+        const QString hora = q.value(3).toString();
+        const QString oc = QString::fromLatin1(kOrdenCompra);
+        const QString dia = m_op.fecha.toString(QStringLiteral("yyyy-MM-dd"));
+        return acc.fila({tc, id, 0, QStringLiteral("A"), hora, usuario, QStringLiteral("CAJA1-PC"),
+                         QStringLiteral("Alta en caja")}) &&
+               acc.fila({tc, id, 0, QStringLiteral("ER"), hora, usuario, QStringLiteral("CAJA1-PC"),
+                         QStringLiteral("Reintento de impresion fiscal")}) &&
+               acc.fila({QStringLiteral("OC  "), oc, 0, QStringLiteral("A"),
+                         m_op.fecha.addDays(-5).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00"),
+                         QStringLiteral("ADMIN"), QStringLiteral("ADMIN-PC"), QStringLiteral("Alta de orden")}) &&
+               acc.fila({QStringLiteral("OC  "), oc, 0, QStringLiteral("M"), dia + QStringLiteral(" 11:30:00"),
+                         QStringLiteral("ADMIN"), QStringLiteral("ADMIN-PC"), QStringLiteral("Recepcion completa")});
+    }
+
+    // A purchase request of the shop, not yet finished.
+    bool solicitud() {
+        const QString nro = QString::fromLatin1(kSolicitud);
+        Insercion cab(m_cn, QStringLiteral("SOLICITUDPNL"),
+                      {"NroSolicitud", "FechaCarga", "FechaComprometido", "Usuario", "Comentario", "ProveedorSug",
+                       "UNegocio", "Finalizada"});
+        if (!cab.fila({nro, fechaIso(m_op.fecha), fechaIso(m_op.fecha.addDays(7)), QStringLiteral("CAJERO1"),
+                       QStringLiteral("Reponer antes del fin de semana"), QStringLiteral("DISTRIBUIDORA NORTE S.A."),
+                       QStringLiteral("   1"), 0}))
+            return false;
+        Insercion det(m_cn, QStringLiteral("SOLICITUDPNLDET"),
+                      {"NroSolicitud", "IDARTICULO", "DESCRIPCION", "UNIMED", "CANTIDAD", "PRECIO"});
+        return det.fila({nro, QStringLiteral("A003"), QStringLiteral("ACEITE GIRASOL 1,5L"), QStringLiteral("UN"), 24.0,
+                         2100.0}) &&
+               det.fila({nro, QStringLiteral("L002"), QStringLiteral("DETERGENTE 750ML"), QStringLiteral("UN"), 36.0,
+                         950.0});
     }
 
     clsConexionBD& m_cn;

@@ -387,6 +387,264 @@ void observaciones(Escritura& e, const ClaveComprobante& c, bool esVenta, const 
     e.arc.Linea("</TABLE>");
 }
 
+// ---- payment means and totals ---------------------------------------------------
+
+void mediosDePago(Escritura& e, const ClaveComprobante& c) {
+    if (!esTipo(c.tc, "CB") && !esTipo(c.tc, "CBCT") && !esTipo(c.tc, "CBFP")) return;
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") +
+                QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>MEDIOS DE PAGOS</B>") + kTabla +
+                QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") + kCab + QStringLiteral(">TIPO</TD>") + kCab +
+                QStringLiteral(">DETALLE</TD>") + kCab + QStringLiteral(" ALIGN =RIGHT >IMPORTE</TD></TR>"));
+    // The instalments text is joined on the server: SQLite's + would add.
+    const QString cuotas = e.cn.Concatenar(
+        {QStringLiteral("'Cuotas: '"), QStringLiteral("cast (  a.TJ_Cuotas  as varchar(20))")});
+    const QString sql =
+        QStringLiteral("SELECT A.[DEBE-HABER] AS DH  , a.VENCIMIENTO , a.CUENTA ,b.descripcion, a.importe, case when "
+                       "tj_cuotas >= 1 then ") +
+        cuotas + QStringLiteral(" Else a.NroComprobanteBancario end As observaciones \r\nfrom mv_asientos a inner join "
+                                "ma_cuentas b on a.Cuenta = b.Codigo WHERE TC=") +
+        e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and sucursal=") + e.texto(c.sucursal) +
+        QStringLiteral(" and numero = ") + e.texto(c.numero) + QStringLiteral(" and letra = ") + e.texto(c.letra) +
+        QStringLiteral(" and secuencia > 1  ");
+    clsRecordset rs;
+    if (e.consultar(sql, rs))
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const bool haber =
+                clsFunciones::NoNulo(rs.Campo(QStringLiteral("DH"))).compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+            e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>  ") +
+                        recortado(rs.Campo(QStringLiteral("descripcion"))) + QStringLiteral(" </TD>") + kFila +
+                        Html(clsFunciones::NoNulo(rs.Campo(QStringLiteral("observaciones")))) + QLatin1Char(' ') +
+                        valor(rs.Campo(QStringLiteral("VENCIMIENTO"))) + kFinCelda + kFilaDerecha +
+                        (haber ? QStringLiteral("-") : QString()) + valor(rs.Campo(QStringLiteral("importe"))) +
+                        kFinCelda + QStringLiteral("</TR>"));
+        }
+    e.arc.Linea("</TABLE>");
+}
+
+// A sum of header amounts: nothing when one of them is missing.
+QString suma(const clsRecordset& cab, const QStringList& campos) {
+    double total = 0;
+    for (const QString& campo : campos) {
+        const QVariant v = cab.Campo(campo);
+        if (v.isNull()) return {};
+        total += clsFunciones::NoNuloNumero(v);
+    }
+    return ContextoInforme::NumeroGeneral(total);
+}
+
+void totales(Escritura& e, bool esVenta, const clsRecordset& cab) {
+    auto v = [&](const char* campo) { return valor(cab.Campo(QString::fromLatin1(campo))); };
+    QString moneda = QStringLiteral("$");
+    if (esVenta && !cab.Campo(QStringLiteral("MONEDA")).isNull())
+        moneda = Html(clsFunciones::NoNulo(e.buscarCampo(QStringLiteral("ta_monedas"),
+                                                         clsFunciones::NoNulo(cab.Campo(QStringLiteral("MONEDA"))),
+                                                         QStringLiteral("Descripcion"), QStringLiteral("Codigo"))));
+    const QString impuestos =
+        esVenta ? suma(cab, {QStringLiteral("ImporteImpuestosInternos"), QStringLiteral("RETIVA_IMPORTE"),
+                             QStringLiteral("RETIBR_IMPORTE"), QStringLiteral("RETGAN_IMPORTE")})
+                : v("ImporteImpuestosInternos");
+    auto descuento = [&](int n) {
+        return QStringLiteral("<td class=TableCABpIE >%1 (").arg(n) + v(QStringLiteral("porcdescuento%1").arg(n).toLatin1()) +
+               QStringLiteral(") % ") + v(QStringLiteral("impdescuento%1").arg(n).toLatin1()) + QStringLiteral(" $</td>");
+    };
+    auto iva = [&](const char* alicuota, const char* importe) {
+        return QStringLiteral("<td class=TableCABpIE ALIGN=CENTER>") + v(alicuota) + QStringLiteral("% ") + v(importe) +
+               QStringLiteral("</td>");
+    };
+    const QString vacia = QStringLiteral("<td class=TableCABpIE ></td>");
+    const QString resto = QStringLiteral("<td class=TableCABpIE></td><td class=TableCABpIE></td>");
+    QString fila1 = QStringLiteral("<td class=TableCABpIE ALIGN=CENTER >") + v("importe_s_iva") + QStringLiteral("</td>") +
+                    descuento(1) + QStringLiteral("<td class=TableCABpIE ALIGN=CENTER >") + impuestos +
+                    QStringLiteral("</td>") + iva("AlicIva", "ImporteIva") +
+                    QStringLiteral("<td class=TableCABpIE ALIGN=CENTER>(") + v("AlicIvaRec") + QStringLiteral(") % ") +
+                    v("ImporteIvaRec") + QStringLiteral(" $</td>") + QStringLiteral("<td class=TableCABpIE ALIGN=right><B>") +
+                    v("importe") + QStringLiteral("</B></td>");
+    auto fila = [&](int n, const QString& celdaIva) { return vacia + descuento(n) + vacia + celdaIva + resto; };
+    const QString sinIva = QStringLiteral("<td class=TableCABpIE ALIGN=CENTER></td>");
+    e.arc.Linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  "
+                               "CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=C0C0C0>") +
+                QStringLiteral("<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> DESCUENTOS:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> IMPUESTOS:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> IVA:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE> <B> IVA RECARGO:   </B></td>") +
+                QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL ") + moneda + QStringLiteral(" </B></td>") +
+                QStringLiteral("</tr><TR>") + fila1 + QStringLiteral("</tr><TR>") + fila(2, iva("AlicIva2", "ImporteIva2")) +
+                QStringLiteral("</tr><TR>"));
+    e.arc.Linea(fila(3, esVenta ? iva("AlicIva3", "ImpIVA3") : sinIva) + QStringLiteral("</tr><TR>"));
+    e.arc.Linea(fila(4, esVenta ? iva("AlicIva4", "ImpIVA4") : sinIva) + QStringLiteral("</tr>") +
+                QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
+}
+
+// ---- applications, work order and receptions -------------------------------------
+
+// A cell that links to a voucher: the link is made of trimmed values, so a
+// type stored "CB  " still gives a link the router reads.
+QString celdaEnlace(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
+                    const QString& texto) {
+    const ClaveComprobante k{tc.trimmed(), sucursal.trimmed(), numero.trimmed(), letra.trimmed(), {}};
+    return QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + Html(EnlacesInforme::EnlaceComprobante(k)) +
+           QLatin1Char('>') + texto + QStringLiteral("</TD>");
+}
+QString campo(const clsRecordset& rs, const char* nombre) { return clsFunciones::NoNulo(rs.Campo(QString::fromLatin1(nombre))); }
+
+const QString kCapCuatro = QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>"
+                                          "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>");
+const QString kCapRecibo = QStringLiteral("<TD CLASS=TableCABDetalle>RECIBO</TD><TD CLASS=TableCABDetalle ALIGN =RIGHT "
+                                          ">IMPORTE</TD></TR>");
+
+void encabezadoAplicacion(Escritura& e, const char* titulo, const ClaveComprobante& c, bool conFecha) {
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") +
+                QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>") + QString::fromLatin1(titulo) +
+                Html(c.tc + QLatin1Char(' ') + c.sucursal + c.numero + QLatin1Char(' ') + c.letra) +
+                QStringLiteral("</B>") + kTabla + kCapCuatro +
+                (conFecha ? QStringLiteral("<TD CLASS=TableCABDetalle>FECHA</TD>") : QString()) + kCapRecibo);
+}
+
+QString recibo(const clsRecordset& rs) {
+    return Html(campo(rs, "TC_PRINT") + QLatin1Char(' ') + campo(rs, "IDCOMPROBANTE_PRINT"));
+}
+
+void aplicados(Escritura& e, const ClaveComprobante& c) {
+    const QString sql =
+        QStringLiteral("SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, "
+                       "TC_PRINT, IDCOMPROBANTE_PRINT  from MV_APLICACION  with(nolock) WHERE TC=") +
+        e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and SUCURSAL=") + e.texto(c.sucursal) +
+        QStringLiteral(" and NUMERO=") + e.texto(c.numero) + QStringLiteral(" and LETRA=") + e.texto(c.letra);
+    clsRecordset rs;
+    if (!e.consultar(sql, rs) || rs.Eof()) return;
+    encabezadoAplicacion(e, "COMPROBANTES APLICADOS POR ", c, false);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString tc = campo(rs, "TCO_ORIGEN"), s = campo(rs, "SUCURSAL_ORIGEN"), n = campo(rs, "NUMERO_ORIGEN"),
+                      l = campo(rs, "LETRA_ORIGEN");
+        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + celdaEnlace(tc, s, n, l, Html(tc)) +
+                    celdaEnlace(tc, s, n, l, Html(campo(rs, "IDCOMPROBANTE_ORIGEN"))) +
+                    celdaEnlace(tc, s, n, l, recibo(rs)) +
+                    (tc.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0
+                         ? QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP> -- </TD>")
+                         : kFilaDerecha + valor(rs.Campo(QStringLiteral("IMPORTE"))) + kFinCelda) +
+                    QStringLiteral("</TR>"));
+    }
+    e.arc.Linea("</TABLE>");
+}
+
+void aplicantes(Escritura& e, const ClaveComprobante& c, bool esVenta) {
+    const QString condicion = QStringLiteral(" WHERE TCo_origen=") + e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) +
+                              QStringLiteral(" and idcomprobante_origen=") + e.texto(c.IdComprobante());
+    // The date is the applying voucher's, one row per application.
+    const QString sql =
+        esVenta ? QStringLiteral("SELECT V_MV_Cpte.FECHA,MV_Aplicacion.TC,MV_Aplicacion.sucursal,MV_Aplicacion.numero,"
+                                 "MV_Aplicacion.letra,MV_Aplicacion.IDCOMPROBANTE, MV_Aplicacion.IMPORTE, "
+                                 "MV_Aplicacion.TC_PRINT, MV_Aplicacion.IDCOMPROBANTE_PRINT from MV_Aplicacion "
+                                 "with(nolock) LEFT JOIN V_MV_Cpte on V_MV_Cpte.TC = MV_Aplicacion.TC and "
+                                 "V_MV_Cpte.IDCOMPROBANTE = MV_Aplicacion.IDCOMPROBANTE and V_MV_Cpte.IDCOMPLEMENTO = "
+                                 "MV_Aplicacion.IDCOMPLEMENTO  ") +
+                      condicion + QStringLiteral(" order by MV_Aplicacion.ID")
+                : QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT "
+                                 "from MV_Aplicacion  with(nolock)") +
+                      condicion;
+    clsRecordset rs;
+    if (!e.consultar(sql, rs) || rs.Eof()) return;
+    encabezadoAplicacion(e, "COMPROBANTES QUE APLICAN A ", c, esVenta);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString tc = campo(rs, "TC"), s = campo(rs, "sucursal"), n = campo(rs, "numero"), l = campo(rs, "letra");
+        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + celdaEnlace(tc, s, n, l, Html(tc)) +
+                    celdaEnlace(tc, s, n, l, Html(campo(rs, "IDCOMPROBANTE"))) +
+                    (esVenta ? celdaEnlace(tc, s, n, l, valor(rs.Campo(QStringLiteral("FECHA")))) : QString()) +
+                    celdaEnlace(tc, s, n, l, recibo(rs)) + kFilaDerecha + valor(rs.Campo(QStringLiteral("IMPORTE"))) +
+                    kFinCelda + QStringLiteral("</TR>"));
+    }
+    e.arc.Linea("</TABLE>");
+}
+
+void ordenDeTrabajo(Escritura& e, const ClaveComprobante& c) {
+    if (!esTipo(c.tc, "PR")) return;
+    clsRecordset rs;
+    if (!e.consultar(QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = ") + e.texto(c.tc) +
+                         QStringLiteral(" AND IDCOMPROBANTE = ") + e.texto(c.IdComprobante()),
+                     rs) ||
+        rs.Eof() || rs.Campo(QStringLiteral("nroordendetrabajo")).isNull())
+        return;
+    const QString n = campo(rs, "nroordendetrabajo");
+    const QString ot = QStringLiteral("OT");
+    encabezadoAplicacion(e, "COMPROBANTES QUE APLICAN A ", c, false);
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + celdaEnlace(ot, n.left(4), n.mid(4, 8), n.mid(12, 1), ot) +
+                celdaEnlace(ot, n.left(4), n.mid(4, 8), n.mid(12, 1), Html(n)) +
+                celdaEnlace(ot, n.left(4), n.mid(4, 8), n.mid(12, 1), Html(ot + QLatin1Char(' ') + n)) + kFilaDerecha +
+                valor(rs.Campo(QStringLiteral("Importe"))) + kFinCelda + QStringLiteral("</TR>"));
+}
+
+void recepciones(Escritura& e, const ClaveComprobante& c) {
+    if (!esTipo(c.tc, "OC") && !esTipo(c.tc, "RM")) return;
+    clsRecordset rs;
+    const QString sql =
+        QStringLiteral("SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) "
+                       "WHERE V_MV_STOCK.TC_ORIGEN=") +
+        e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=") +
+        e.texto(c.IdComprobante()) + QStringLiteral(" AND SECUENCIA = 1 order by V_MV_STOCK.ID");
+    if (!e.consultar(sql, rs) || rs.Eof()) return;
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") +
+                QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") + kTabla +
+                QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
+                QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
+                QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString tc = campo(rs, "TC"), id = campo(rs, "IDCOMPROBANTE");
+        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableRowdETALLE>") +
+                    valor(rs.Campo(QStringLiteral("FECHA"))) + kFinCelda +
+                    celdaEnlace(tc, id.left(4), id.mid(4, 8), id.mid(12, 1), Html(tc + QLatin1Char(' ') + id)) +
+                    QStringLiteral("</TR>"));
+    }
+    e.arc.Linea("</TABLE>");
+}
+
+// ---- action history, business unit and entry link ----------------------------
+
+QString textoAccion(const QString& tipo) {
+    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) return QStringLiteral("ALTA");
+    if (tipo.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) return QStringLiteral("BAJA/MODIF");
+    if (tipo.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) return QStringLiteral("MODIFICACION");
+    return Html(tipo);
+}
+
+void historial(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& cab) {
+    QString sql = QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  "
+                                 "with(nolock) WHERE TC=") +
+                  e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and IDCOMPROBANTE=") +
+                  e.texto(c.IdComprobante());
+    if (esVenta)
+        sql += QStringLiteral(" AND IDCOMPLEMENTO=") +
+               e.cn.FormatoSQL(cab.Campo(QStringLiteral("IDCOMPLEMENTO")), QStringLiteral("@"));
+    sql += QStringLiteral(" order by Id");
+    clsRecordset rs;
+    if (!e.consultar(sql, rs) || rs.Eof()) return;
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 "
+                               "FACE=' Times New Roman '>") +
+                QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + kTabla + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>") +
+                kCab + QStringLiteral(">TIPO ACCION</TD>") + kCab + QStringLiteral(">COMENTARIO</TD>") + kCab +
+                QStringLiteral(">FECHA HORA</TD>") + kCab + QStringLiteral(">USUARIO</TD>") + kCab +
+                QStringLiteral(">PC</TD></TR>"));
+    const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
+    for (; !rs.Eof(); rs.MoveNext())
+        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + textoAccion(campo(rs, "TIPO_ACCION")) + kFinCelda +
+                    celda + Html(campo(rs, "SYSTEMUSER")) + kFinCelda + celda +
+                    valor(rs.Campo(QStringLiteral("FECHAHORA"))) + kFinCelda + celda + Html(campo(rs, "USUARIO")) +
+                    kFinCelda + celda + Html(campo(rs, "PC")) + kFinCelda + QStringLiteral("</TR>"));
+    e.arc.Linea("</TABLE>");
+}
+
+void unidadNegocio(Escritura& e, const clsRecordset& cab) {
+    e.arc.Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
+                Html(campo(cab, "unegocio")) + QStringLiteral(" - ") + Html(campo(cab, "unegociodescripcion")) +
+                QStringLiteral("</b></font>"));
+}
+
+void enlaceAsiento(Escritura& e, const ClaveComprobante& c) {
+    const ClaveComprobante k{c.tc.trimmed(), c.sucursal.trimmed(), c.numero.trimmed(), c.letra.trimmed(), {}};
+    e.arc.Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + Html(EnlacesInforme::EnlaceAsiento(k)) +
+                QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
+}
+
 void preparacion(Escritura& e, const ClaveComprobante& c) {
     clsRecordset rs;
     const QString sql =
@@ -465,11 +723,20 @@ bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const C
             insumos(e, clave, esVenta, cab);
             tareas(e, clave, esVenta, cab);
             observaciones(e, clave, esVenta, cab);
+            mediosDePago(e, clave);
+            totales(e, esVenta, cab);
+            aplicados(e, clave);
+            aplicantes(e, clave, esVenta);
+            ordenDeTrabajo(e, clave);
+            recepciones(e, clave);
+            historial(e, clave, esVenta, cab);
+            unidadNegocio(e, cab);
         }
         if (claveValida && esTipo(clave.tc, "NP")) preparacion(e, clave);
     } catch (const FinPagina&) {
     }
     e.arc.Linea("</TABLE>");
+    enlaceAsiento(e, clave);
     e.arc.Linea("</body></html>");
     if (!e.arc.Cerrar())
         clsFunciones::MensajeError(

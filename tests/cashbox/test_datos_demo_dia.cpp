@@ -34,9 +34,9 @@ TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     }
     EXPECT_EQ(valor(kDesbalanceados).toInt(), 0);
     // Every voucher but the cash movements has its header (the customer
-    // order, booked nowhere, has one too); receipts, the credit notes and the
-    // movements their application rows.
-    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC <> 'NP'"), 30);
+    // order, the budget and its work order, booked nowhere, have one too);
+    // receipts, the credit notes and the movements their application rows.
+    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC NOT IN ('NP', 'PR', 'OT')"), 30);
     EXPECT_EQ(base->contar("MV_APLICACION"), 15);
     EXPECT_EQ(base->contar("V_MV_CPTE", "TC = 'NC' AND TcOrigen = 'TK' AND ComprobanteOrigen IS NOT NULL"), 3);
     // The day before is closed; the operating date is open.

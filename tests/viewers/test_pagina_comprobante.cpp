@@ -16,6 +16,13 @@ namespace {
 
 using EnlacesInforme::ClaveComprobante;
 
+// Every page ends with the entry link of its key.
+bool terminaBien(const QString& pagina) {
+    static const QRegularExpression fin(QStringLiteral(
+        "</TABLE>\r\n<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_[^>]*> \\[VER ASIENTO\\] <HR NOSHADE>\r\n</body></html>\r\n$"));
+    return fin.match(pagina).hasMatch();
+}
+
 // The rows (cell texts) of the detail table under a section title.
 QList<QStringList> filasDe(const QString& pagina, const QString& titulo) {
     QList<QStringList> r;
@@ -97,7 +104,7 @@ TEST_F(PaginaComprobante, TheDemoInvoiceShowsItsHeaderLinesTaskAndObservation) {
     const QList<QStringList> obs = filasDe(pagina, QStringLiteral("OBSERVACIONES"));
     ASSERT_EQ(obs.size(), 1);
     EXPECT_EQ(obs[0][0], QStringLiteral("ENT"));
-    EXPECT_TRUE(pagina.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
+    EXPECT_TRUE(terminaBien(pagina)) << pagina.right(200).toStdString();
 }
 
 TEST_F(PaginaComprobante, ThePurchaseHasSixColumnsAndNoSalesLines) {
@@ -118,7 +125,7 @@ TEST_F(PaginaComprobante, ThePurchaseHasSixColumnsAndNoSalesLines) {
         generar(clave(QStringLiteral("FCC"), QString::fromLatin1(DatosDemoVisor::kCompra)), true);
     EXPECT_FALSE(comoVenta.contains(QStringLiteral("Sr/s.:")));
     EXPECT_FALSE(comoVenta.contains(QStringLiteral("INSUMOS")));
-    EXPECT_TRUE(comoVenta.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
+    EXPECT_TRUE(terminaBien(comoVenta));
 }
 
 TEST_F(PaginaComprobante, TheOrderShowsItsPreparationMarkingWhatWasShort) {
@@ -185,14 +192,14 @@ TEST_F(PaginaComprobante, AFailingSectionAsksOnceAndThePageStillCloses) {
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("Rutina: Generar")));
     EXPECT_FALSE(pagina.contains(QStringLiteral("<B>INSUMOS</B>")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("<B>TAREAS</B>")));
-    EXPECT_TRUE(pagina.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
+    EXPECT_TRUE(terminaBien(pagina)) << pagina.right(200).toStdString();
 
     dialogos->mensajes.clear();
     dialogos->respuestas = {3};  // abort
     pagina = generar(clave(QStringLiteral("FC"), id), true);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_FALSE(pagina.contains(QStringLiteral("<B>TAREAS</B>")));
-    EXPECT_TRUE(pagina.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
+    EXPECT_TRUE(terminaBien(pagina)) << pagina.right(200).toStdString();
 }
 
 // The page costs the same queries whatever the size of the voucher.
@@ -214,7 +221,9 @@ TEST_F(PaginaComprobante, ThreeAndThreeHundredLinesTakeTheSameQueries) {
     pagina = generar(clave(QStringLiteral("FC"), id), true);
     EXPECT_EQ(filasDe(pagina, QStringLiteral("INSUMOS")).size(), 300);
     EXPECT_EQ(documentador.Consultas(), tres);
-    EXPECT_EQ(tres, 7);  // type, header, salesperson, terms, items, tasks, observations
+    // type, header, salesperson, terms, items, tasks, observations, currency,
+    // both applications and the history
+    EXPECT_EQ(tres, 11);
 }
 
 TEST(HojaEstilo, StyleCssIs31CrLfLinesInWindows1252) {

@@ -169,4 +169,36 @@ TEST_F(VentanaDetalle, ALinkOnThePageIsRoutedAndThePageStays) {
     delete v;
 }
 
+// Each application on an invoice's page, clicked in the browser, reaches the
+// router with the key of the applying voucher (a type stored "CB  " too).
+TEST_F(VentanaDetalle, EveryApplicationLinkReachesTheRouterWithItsKey) {
+    const QString fc = valor(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID"))
+                           .toString();
+    const QString cb = valor(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID")).toString();
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), fc), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); }));
+
+    VisoresComprobante::AbridorRegistro registro;
+    VisoresComprobante::EstablecerAbridor(&registro);
+    // The four cells of the application's row, then the entry link.
+    for (int i = 0; i < 5; ++i) {
+        v->wbExplorer->page()->runJavaScript(
+            QStringLiteral("document.querySelectorAll('a')[%1].click();").arg(i), QWebEngineScript::ApplicationWorld);
+        esperarHasta([&] { return registro.aperturas.size() > i; });
+    }
+    VisoresComprobante::EstablecerAbridor(nullptr);
+    ASSERT_EQ(registro.aperturas.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(int(registro.aperturas[i].visor), int(VisoresComprobante::TipoVisor::ReciboPago)) << i;
+        EXPECT_EQ(registro.aperturas[i].clave.tc, QStringLiteral("CB"));
+        EXPECT_EQ(registro.aperturas[i].clave.IdComprobante(), cb);
+    }
+    EXPECT_EQ(int(registro.aperturas[4].visor), int(VisoresComprobante::TipoVisor::Asiento));
+    EXPECT_EQ(registro.aperturas[4].clave.IdComprobante(), fc);
+    delete v;
+}
+
 }  // namespace
