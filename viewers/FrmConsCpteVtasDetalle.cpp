@@ -70,7 +70,8 @@ void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, 
     // Without its sheet the page still shows, unstyled; the failure is logged.
     ErrorInfo error;
     if (!clsConsCptesVtas::writeStyleCSS(m_carpetaHTML, &error)) RegistrarError(error, QStringLiteral("Mostrar"));
-    Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
+    if (EsSPNL) Documentador().GenerarDetalleSolicitud(m_archivoHTML, c);
+    else Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
     NavegarArchivo(m_archivoHTML);
 }
 

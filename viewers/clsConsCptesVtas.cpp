@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <functional>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -645,6 +646,81 @@ void enlaceAsiento(Escritura& e, const ClaveComprobante& c) {
                 QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
 }
 
+// ---- the request page --------------------------------------------------------------
+
+void solicitud(Escritura& e, const ClaveComprobante& c) {
+    const QString nro = e.texto(c.IdComprobante());
+    clsRecordset rs;
+    if (!e.consultar(QStringLiteral("SELECT NroSolicitud,FechaCarga,FechaComprometido,Usuario,Comentario,FechaOrdenCpra,"
+                                    "ProveedorSug,UNegocio,Transmision,Finalizada,Modo FROM SOLICITUDPNL WHERE "
+                                    "NROSOLICITUD=") +
+                         nro,
+                     rs) ||
+        rs.Eof())
+        return;
+    auto t = [&](const char* nombre) { return Html(campo(rs, nombre)); };
+    e.arc.Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
+                QStringLiteral("<B>Sr/s.:</B></TD>") +
+                QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>") +
+                QStringLiteral("</TD>") + QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
+                t("ProveedorSug") + QStringLiteral("</TD>") +
+                QStringLiteral("<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>") + QStringLiteral("<B>") +
+                Html(c.tc + QLatin1Char(' ') + c.IdComprobante()) + QStringLiteral("</B></TD>"));
+    e.arc.Linea("<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>");
+    // A request with no finished mark is not finished.
+    if (clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("Finalizada"))) != 0)
+        e.arc.Linea("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante FINALIZADO</TD></TR>");
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
+                QStringLiteral("<B>Domicilio:</B></TD>") +
+                QStringLiteral("<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>") + QStringLiteral("</TD>") +
+                QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>") +
+                QStringLiteral("<B>Localidad:</B></TD>") +
+                QStringLiteral("<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>") + QStringLiteral("</TD>") +
+                QStringLiteral("<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>") +
+                QStringLiteral("<B>Cp.</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>") +
+                QStringLiteral("</TD>") + QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>") +
+                QStringLiteral("<B>Fecha:</B></TD>") +
+                QStringLiteral("<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>") +
+                valor(rs.Campo(QStringLiteral("FechaCarga"))) + QStringLiteral("</TD></TR>"));
+    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
+                QStringLiteral("<B>Observaciones:</B></TD>") +
+                QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + t("Comentario") +
+                QStringLiteral("</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
+                QStringLiteral("</B></TD>") +
+                QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
+                QStringLiteral("<B>Usuario:</B></TD><TD COLSPAN=3> </TD>") +
+                QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") + t("Usuario") + QStringLiteral("</TD>") +
+                QStringLiteral("<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>") +
+                QStringLiteral("<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>") +
+                QStringLiteral("</TD><TD COLSPAN=3> </TD>"));
+    e.arc.Linea(QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B><I>Comprometido</I></B></TD>") +
+                QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
+                valor(rs.Campo(QStringLiteral("FechaComprometido"))) + QStringLiteral("</FONT></TD></TR>"));
+    e.arc.Linea("</TABLE>");
+
+    clsRecordset det;
+    if (!e.consultar(QStringLiteral("SELECT IDARTICULO,DESCRIPCION,UNIMED,CANTIDAD,PRECIO from SOLICITUDPNLDET  "
+                                    "with(nolock) WHERE NroSolicitud=") +
+                         nro + QStringLiteral(" order by ID"),
+                     det) ||
+        det.Eof())
+        return;
+    encabezadoDetalle(e, "INSUMOS",
+                      {QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") + kCab + QStringLiteral(">CODIGO</TD>"),
+                       kCab + QStringLiteral(">DESCRIPCION</TD>"), kCab + QStringLiteral(" >UNIDAD</TD>"),
+                       kCab + QStringLiteral(" ALIGN=right >CANTIDAD</TD>"),
+                       kCab + QStringLiteral(" ALIGN=RIGHT >IMPORTE</TD></TR>")});
+    for (; !det.Eof(); det.MoveNext())
+        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") +
+                    recortado(det.Campo(QStringLiteral("IDARTICULO"))) + kFinCelda +
+                    QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") +
+                    recortado(det.Campo(QStringLiteral("DESCRIPCION"))) + QStringLiteral(" </TD>") + kFila +
+                    valor(det.Campo(QStringLiteral("UNIMED"))) + kFinCelda + kFilaDerecha +
+                    valor(det.Campo(QStringLiteral("CANTIDAD"))) + kFinCelda + kFilaDerecha +
+                    valor(det.Campo(QStringLiteral("PRECIO"))) + kFinCelda + QStringLiteral("</TR>"));
+    e.arc.Linea("</TABLE>");
+}
+
 void preparacion(Escritura& e, const ClaveComprobante& c) {
     clsRecordset rs;
     const QString sql =
@@ -699,9 +775,14 @@ QString clsConsCptesVtas::getCabeceraHTML(const QString& titulo, bool conMarcos,
                                            QString::fromLatin1(kHojaEstilo), fecha);
 }
 
-bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const ClaveComprobante& clave, bool esVenta) {
-    m_consultas = 0;
-    Escritura e(m_cn, m_consultas);
+// One page run: the file opened (a failure asks, retry opens again), the
+// head, the business-name row and the title, the body, then the closing
+// lines, whatever the body did. False when the file could not be created.
+namespace {
+bool escribirPagina(clsConexionBD& cn, int& consultas, const QString& archivo, const ClaveComprobante& clave,
+                    const std::function<void(Escritura&, bool)>& cuerpo, const std::function<void(Escritura&)>& cierre) {
+    consultas = 0;
+    Escritura e(cn, consultas);
     while (!e.arc.Abrir(archivo)) {
         const int r = clsFunciones::MensajeError(
             ErrorInfo{75, QStringLiteral("No se pudo crear el archivo ") + archivo + QStringLiteral(": ") +
@@ -714,32 +795,53 @@ bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const C
     // given, with nothing under it.
     const bool claveValida = VisoresComprobante::ClaveValida(clave);
     try {
-        e.arc.Linea(getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
+        e.arc.Linea(clsConsCptesVtas::getCabeceraHTML(QStringLiteral("BSC001CBTEdetalle"), false));
         filaEmpresa(e);
         titulo(e, clave, claveValida);
-        clsRecordset cab;
-        if (claveValida && leerCabecera(e, clave, esVenta, cab)) {
-            bloqueCabecera(e, clave, esVenta, cab);
-            insumos(e, clave, esVenta, cab);
-            tareas(e, clave, esVenta, cab);
-            observaciones(e, clave, esVenta, cab);
-            mediosDePago(e, clave);
-            totales(e, esVenta, cab);
-            aplicados(e, clave);
-            aplicantes(e, clave, esVenta);
-            ordenDeTrabajo(e, clave);
-            recepciones(e, clave);
-            historial(e, clave, esVenta, cab);
-            unidadNegocio(e, cab);
-        }
-        if (claveValida && esTipo(clave.tc, "NP")) preparacion(e, clave);
+        cuerpo(e, claveValida);
     } catch (const FinPagina&) {
     }
-    e.arc.Linea("</TABLE>");
-    enlaceAsiento(e, clave);
-    e.arc.Linea("</body></html>");
+    cierre(e);
     if (!e.arc.Cerrar())
         clsFunciones::MensajeError(
             ErrorInfo{75, QStringLiteral("No se pudo escribir el archivo ") + archivo, kRutina, {}}, 0, kRutina);
     return true;
+}
+}  // namespace
+
+bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const ClaveComprobante& clave, bool esVenta) {
+    return escribirPagina(
+        m_cn, m_consultas, archivo, clave,
+        [&](Escritura& e, bool claveValida) {
+            clsRecordset cab;
+            if (claveValida && leerCabecera(e, clave, esVenta, cab)) {
+                bloqueCabecera(e, clave, esVenta, cab);
+                insumos(e, clave, esVenta, cab);
+                tareas(e, clave, esVenta, cab);
+                observaciones(e, clave, esVenta, cab);
+                mediosDePago(e, clave);
+                totales(e, esVenta, cab);
+                aplicados(e, clave);
+                aplicantes(e, clave, esVenta);
+                ordenDeTrabajo(e, clave);
+                recepciones(e, clave);
+                historial(e, clave, esVenta, cab);
+                unidadNegocio(e, cab);
+            }
+            if (claveValida && esTipo(clave.tc, "NP")) preparacion(e, clave);
+        },
+        [&](Escritura& e) {
+            e.arc.Linea("</TABLE>");
+            enlaceAsiento(e, clave);
+            e.arc.Linea("</body></html>");
+        });
+}
+
+bool clsConsCptesVtas::GenerarDetalleSolicitud(const QString& archivo, const ClaveComprobante& clave) {
+    return escribirPagina(
+        m_cn, m_consultas, archivo, clave,
+        [&](Escritura& e, bool claveValida) {
+            if (claveValida) solicitud(e, clave);
+        },
+        [](Escritura& e) { e.arc.Linea("</body></html>"); });
 }

@@ -36,6 +36,10 @@ public:
     bool GenerarDetalleComprobante(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave,
                                    bool esVenta);
 
+    // The page of a purchase request (SOLICITUDPNL) numbered by the key's
+    // branch, number and letter; the type only names the page.
+    bool GenerarDetalleSolicitud(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave);
+
     // Queries the last page ran (its size never changes it).
     int Consultas() const { return m_consultas; }
 
