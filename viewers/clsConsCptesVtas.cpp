@@ -6,6 +6,7 @@
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
+#include "EscrituraPagina.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
@@ -18,10 +19,8 @@
 namespace {
 
 using EnlacesInforme::ClaveComprobante;
+using namespace PaginaVisor;
 
-constexpr int kReintentar = 4;
-constexpr int kIgnorar = 5;
-const QString kRutina = QStringLiteral("Generar");
 
 const char* const kEstilo[] = {
     "/* Documentador HTML style sheet */",
@@ -58,64 +57,11 @@ const char* const kEstilo[] = {
 };
 static_assert(sizeof(kEstilo) / sizeof(kEstilo[0]) == 31);
 
-// Thrown when the user leaves the page after a failure: the frame still
-// writes the closing lines.
-struct FinPagina {};
-
 const QString kTabla = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
-
-// A database value as the page shows it, escaped: nothing for NULL, numbers
-// in general form, dates dd/mm/yyyy (with the time when there is one).
-QString valor(const QVariant& v) {
-    if (v.isNull()) return {};
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return ContextoInforme::NumeroGeneral(v.toDouble());
-    default: return Html(ContextoInforme::TextoFecha(v));
-    }
-}
-QString recortado(const QVariant& v) { return Html(clsFunciones::NoNulo(v).trimmed()); }
 
 bool esTipo(const QString& tc, const char* tipo) { return tc.compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0; }
 
-// One page run: the open file, the query counter and the dialog per failure.
-class Escritura {
-public:
-    Escritura(clsConexionBD& cn, int& consultas) : cn(cn), m_consultas(consultas) {}
-
-    clsConexionBD& cn;
-    EscritorInforme arc;
-
-    // Opens a read-only record set; false to skip the section.
-    bool consultar(const QString& sql, clsRecordset& rs) {
-        for (;;) {
-            ++m_consultas;
-            cn.LimpiarErrores();
-            if (cn.AbrirRecordset(sql, rs)) return true;
-            ErrorInfo e = cn.UltimoError();
-            if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), {}, {}};
-            if (preguntar(e) == kReintentar) continue;
-            return false;
-        }
-    }
-    QVariant buscarCampo(const QString& tabla, const QString& clave, const QString& campo, const QString& columna) {
-        ++m_consultas;
-        return cn.BuscarCampo(tabla, clave, campo, columna, 8);
-    }
-    int preguntar(const ErrorInfo& e) {
-        const int r = clsFunciones::MensajeError(e, 18, kRutina);
-        if (r != kReintentar && r != kIgnorar) throw FinPagina{};
-        return r;
-    }
-    QString texto(const QString& t) const { return cn.FormatoSQL(t); }
-
-private:
-    int& m_consultas;
-};
+using Escritura = EscrituraPagina;
 
 // ---- the page's sections ---------------------------------------------------
 
@@ -779,18 +725,12 @@ QString clsConsCptesVtas::getCabeceraHTML(const QString& titulo, bool conMarcos,
 // head, the business-name row and the title, the body, then the closing
 // lines, whatever the body did. False when the file could not be created.
 namespace {
+using namespace PaginaVisor;
 bool escribirPagina(clsConexionBD& cn, int& consultas, const QString& archivo, const ClaveComprobante& clave,
                     const std::function<void(Escritura&, bool)>& cuerpo, const std::function<void(Escritura&)>& cierre) {
     consultas = 0;
     Escritura e(cn, consultas);
-    while (!e.arc.Abrir(archivo)) {
-        const int r = clsFunciones::MensajeError(
-            ErrorInfo{75, QStringLiteral("No se pudo crear el archivo ") + archivo + QStringLiteral(": ") +
-                              e.arc.ErrorApertura(),
-                      kRutina, {}},
-            18, kRutina);
-        if (r != kReintentar) return false;
-    }
+    if (!e.abrir(archivo)) return false;
     // A key that is no voucher key reaches no query: the page shows it as
     // given, with nothing under it.
     const bool claveValida = VisoresComprobante::ClaveValida(clave);
@@ -802,9 +742,7 @@ bool escribirPagina(clsConexionBD& cn, int& consultas, const QString& archivo, c
     } catch (const FinPagina&) {
     }
     cierre(e);
-    if (!e.arc.Cerrar())
-        clsFunciones::MensajeError(
-            ErrorInfo{75, QStringLiteral("No se pudo escribir el archivo ") + archivo, kRutina, {}}, 0, kRutina);
+    e.cerrar(archivo);
     return true;
 }
 }  // namespace

@@ -8,6 +8,17 @@
 
 class clsConexionBD;
 
+// The filters of the voucher list; an empty text is no filter (blanks are).
+// Dates are "dd/mm/yyyy" texts; names and users may carry "*" or "%".
+struct FiltrosListado {
+    QString Fecha_Desde, Fecha_Hasta;
+    QString Cuenta_Desde, Cuenta_Hasta;
+    QString NombreLike;
+    QString Tc_Origen;  // "CB" also takes CBFP, "CPTES" every type, "OC" the purchase-order form
+    QString Suc_Origen, Numero_Origen, Letra_Origen;
+    QString Usuario;
+};
+
 // The page writer of the voucher detail window: its style sheet, the head of
 // its pages and the voucher page. Pages are written through EscritorInforme
 // (CR LF lines, plain ASCII), every database text escaped, values as the
@@ -39,6 +50,17 @@ public:
     // The page of a purchase request (SOLICITUDPNL) numbered by the key's
     // branch, number and letter; the type only names the page.
     bool GenerarDetalleSolicitud(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave);
+
+    // The sales side (V_MV_CPTE) or the purchase side (C_MV_CPTE; PG and OPG
+    // stay on the sales table) of the voucher list.
+    bool pClientes = true;
+    // The voucher list: one row per voucher matching the filters, with two
+    // links into it, its items or ledger lines under it when asked, then the
+    // total (cancelled vouchers left out), the count and the cancelled count.
+    // A fixed number of queries whatever the number of vouchers. False when
+    // the file could not be created.
+    bool writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosListado& filtros,
+                   bool ConDetalleCpte);
 
     // Queries the last page ran (its size never changes it).
     int Consultas() const { return m_consultas; }
