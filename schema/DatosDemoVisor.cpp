@@ -54,7 +54,7 @@ public:
 
     bool cargar() {
         return listas() && lineasDeVentas() && compra() && pedido() && cuotas() && presupuesto() && ordenDeCompra() &&
-               acciones() && solicitud();
+               acciones() && solicitud() && lineasDelListado();
     }
 
 private:
@@ -348,6 +348,61 @@ private:
                          950.0});
     }
 
+    // The voucher list's detail table holds the same lines as the items.
+    bool lineasDelListado() {
+        return ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE_DETALLE (TC, IDCOMPROBANTE, Tipo, Codigo, Descripcion, "
+                                       "IdUnidad, Cantidad, Importe, Total) SELECT TC, IDCOMPROBANTE, 'A', IDARTICULO, "
+                                       "DESCRIPCION, IDUNIDAD, CANTIDAD, IMPORTE, TOTAL FROM V_MV_CPTEINSUMOS ORDER BY ID"));
+    }
+
+public:
+    bool grande(int n) {
+        const QString numero = QString::number(n).rightJustified(8, QLatin1Char('0'));
+        const QString id = QStringLiteral("0099") + numero + QStringLiteral("A");
+        const QString tc = QStringLiteral("FC  ");
+        const qint64 precio = 12345;  // cents, per unit
+        const qint64 neto = precio * 2 * n, iva = neto * 21 / 100;
+        Insercion cab(m_cn, QStringLiteral("V_MV_CPTE"),
+                      {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "NOMBRE", "FECHA",
+                       "Usuario", "UNEGOCIO", "IdVendedor", "IDCOND_CPRA_VTA", "ANULADA", "MONEDA", "COTIZACION",
+                       "IMPORTE", "IMPORTE_S_IVA", "AlicIva", "ImporteIva"});
+        if (!cab.fila({tc, QStringLiteral("0099"), numero, QStringLiteral("A"), id, 0, QStringLiteral("1130103"),
+                       QStringLiteral("ALMACEN EL SOL S.R.L."), fechaIso(m_op.fecha), QStringLiteral("ADMIN"),
+                       QStringLiteral("   1"), QStringLiteral("1"), QStringLiteral("2"), 0, QStringLiteral("   1"), 1.0,
+                       pesos(neto + iva), pesos(neto), 21.0, pesos(iva)}))
+            return false;
+        Insercion lineas(m_cn, QStringLiteral("V_MV_CPTEINSUMOS"),
+                         {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "ALICIVA",
+                          "IMPORTE_S_IVA", "IDUNIDAD", "CANTIDAD", "IMPORTE", "TOTAL", "IMPORTEDTO"});
+        for (int i = 0; i < n; ++i) {
+            const Articulo& a = kArticulos[size_t(i) % kArticulos.size()];
+            if (!lineas.fila({tc, id, 0, QString::fromLatin1(a.codigo), QString::fromLatin1(a.descripcion), 21.0,
+                              pesos(precio), QString::fromLatin1(a.unidad), 2.0, pesos(precio * 121 / 100),
+                              pesos(precio * 2 * 121 / 100), 0.0}))
+                return false;
+        }
+        Insercion aplicacion(m_cn, QStringLiteral("MV_APLICACION"),
+                             {"CUENTA", "TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "TCO_ORIGEN",
+                              "SUCURSAL_ORIGEN", "NUMERO_ORIGEN", "LETRA_ORIGEN", "IDCOMPROBANTE_ORIGEN", "IMPORTE",
+                              "TC_PRINT", "IDCOMPROBANTE_PRINT"});
+        Insercion acc(m_cn, QStringLiteral("V_MV_CPTEACCIONES"),
+                      {"TC", "IdComprobante", "IdComplemento", "Tipo_accion", "FECHAHORA", "Usuario", "PC", "SYSTEMUSER"});
+        for (int r = 1; r <= 2; ++r) {
+            const QString recibo = QStringLiteral("0099") + QString::number(n * 10 + r).rightJustified(8, QLatin1Char('0')) +
+                                   QStringLiteral("X");
+            if (!aplicacion.fila({QStringLiteral("1130103"), QStringLiteral("CB  "), recibo.left(4), recibo.mid(4, 8),
+                                  QStringLiteral("X"), recibo, tc, QStringLiteral("0099"), numero, QStringLiteral("A"), id,
+                                  pesos((neto + iva) / 2), QStringLiteral("CB  "), recibo}))
+                return false;
+        }
+        for (const char* tipo : {"A", "M", "ER"})
+            if (!acc.fila({tc, id, 0, QString::fromLatin1(tipo), fechaIso(m_op.fecha), QStringLiteral("ADMIN"),
+                           QStringLiteral("ADMIN-PC"), QStringLiteral("Comprobante de prueba")}))
+                return false;
+        return true;
+    }
+
+private:
     clsConexionBD& m_cn;
     const DatosDemo::Opciones& m_op;
 };
@@ -357,6 +412,11 @@ private:
 bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones) {
     Generador g(conexion, opciones);
     return g.cargar();
+}
+
+bool CargarComprobanteGrande(clsConexionBD& conexion, const DatosDemo::Opciones& opciones, int lineas) {
+    Generador g(conexion, opciones);
+    return g.grande(lineas);
 }
 
 }  // namespace DatosDemoVisor

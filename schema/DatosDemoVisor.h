@@ -16,6 +16,11 @@ namespace DatosDemoVisor {
 
 bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones);
 
+// A sales invoice of `lineas` item lines, settled by two receipts, with
+// history rows: the large voucher the page benchmark reads. Its key is
+// "FC", branch 0099, number = lineas, letter "A". Not part of the demo day.
+bool CargarComprobanteGrande(clsConexionBD& conexion, const DatosDemo::Opciones& opciones, int lineas);
+
 // The keys of the rows it adds, for whoever needs to name them.
 inline constexpr const char* kCompra = "000100000457A";  // FCC
 inline constexpr const char* kPedido = "000100000001X";  // NP

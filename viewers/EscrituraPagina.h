@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 
@@ -44,7 +45,7 @@ inline QString recortado(const QVariant& v) { return Html(clsFunciones::NoNulo(v
 // page through FinPagina).
 class EscrituraPagina {
 public:
-    EscrituraPagina(clsConexionBD& cn, int& consultas) : cn(cn), m_consultas(consultas) {}
+    EscrituraPagina(clsConexionBD& cn, int& consultas, qint64& nanos) : cn(cn), m_consultas(consultas), m_nanos(nanos) {}
 
     clsConexionBD& cn;
     EscritorInforme arc;
@@ -54,7 +55,11 @@ public:
         for (;;) {
             ++m_consultas;
             cn.LimpiarErrores();
-            if (cn.AbrirRecordset(sql, rs)) return true;
+            QElapsedTimer t;
+            t.start();
+            const bool ok = cn.AbrirRecordset(sql, rs);
+            m_nanos += t.nsecsElapsed();
+            if (ok) return true;
             ErrorInfo e = cn.UltimoError();
             if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), {}, {}};
             if (preguntar(e) == PaginaVisor::kReintentar) continue;
@@ -63,7 +68,11 @@ public:
     }
     QVariant buscarCampo(const QString& tabla, const QString& clave, const QString& campo, const QString& columna) {
         ++m_consultas;
-        return cn.BuscarCampo(tabla, clave, campo, columna, 8);
+        QElapsedTimer t;
+        t.start();
+        QVariant v = cn.BuscarCampo(tabla, clave, campo, columna, 8);
+        m_nanos += t.nsecsElapsed();
+        return v;
     }
     int preguntar(const ErrorInfo& e) {
         const int r = clsFunciones::MensajeError(e, 18, PaginaVisor::kRutina);
@@ -94,4 +103,5 @@ public:
 
 private:
     int& m_consultas;
+    qint64& m_nanos;
 };

@@ -72,11 +72,12 @@ QString tablaDetalle(const QStringList& captions) {
 bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosListado& f,
                                  bool ConDetalleCpte) {
     m_consultas = 0;
+    m_nanos = 0;
     const bool ordenCompra = f.Tc_Origen == QLatin1String("OC");
     const QString t = pClientes || f.Tc_Origen == QLatin1String("PG") || f.Tc_Origen == QLatin1String("OPG")
                           ? QStringLiteral("V_MV_CPTE")
                           : QStringLiteral("C_MV_CPTE");
-    EscrituraPagina e(m_cn, m_consultas);
+    EscrituraPagina e(m_cn, m_consultas, m_nanos);
     if (!e.abrir(strNombreArchivo)) return false;
     try {
         e.arc.Linea(getCabeceraHTML(QStringLiteral("Consulta Comprobantes"), false));
@@ -122,7 +123,9 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         clsRecordset rs;
         if (e.consultar(sql, rs) && !rs.Eof()) {
             // Currencies read once; the details of every listed voucher in one
-            // query per kind, kept by voucher and written under its row.
+            // query per kind, kept by voucher and written under its row. The
+            // listed vouchers lead each join (CROSS JOIN keeps that order on
+            // SQLite), so the details are found through their keys' indexes.
             QHash<QString, QString> monedas;
             if (!ordenCompra) {
                 clsRecordset m;
@@ -137,9 +140,9 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                 clsRecordset d;
                 if (e.consultar(QStringLiteral("Select d.TC, d.IDCOMPROBANTE, d.Tipo, d.codigo, d.Descripcion, "
                                                "d.IdUnidad, d.Cantidad, d.Importe, d.Total from ") +
-                                    t + QStringLiteral("_detalle d inner join ") + listados +
-                                    QStringLiteral(" on d.tc = v.TC and d.idcomprobante = v.IDCOMPROBANTE order by "
-                                                   "d.tc, d.idcomprobante, d.tipo, d.ID"),
+                                    listados + QStringLiteral(" CROSS JOIN ") + t +
+                                    QStringLiteral("_detalle d where d.tc = v.TC and d.idcomprobante = v.IDCOMPROBANTE "
+                                                   "order by d.tc, d.idcomprobante, d.tipo, d.ID"),
                                 d))
                     for (; !d.Eof(); d.MoveNext()) {
                         const QString k = claveFila(clsFunciones::NoNulo(d.Campo(0)), clsFunciones::NoNulo(d.Campo(1)));
@@ -158,11 +161,12 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                 clsRecordset a;
                 if (e.consultar(QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, dbo.MA_CUENTAS.DESCRIPCION, "
                                                "dbo.MA_CUENTAS.MedioDePago, a.CUENTA, a.NroComprobanteBancario, a.FECHA, "
-                                               "a.IMPORTE, a.[DEBE-HABER], a.MONEDA, a.Cotizacion FROM dbo.MV_ASIENTOS a "
-                                               "INNER JOIN dbo.MA_CUENTAS ON a.CUENTA = dbo.MA_CUENTAS.CODIGO INNER JOIN ") +
+                                               "a.IMPORTE, a.[DEBE-HABER], a.MONEDA, a.Cotizacion FROM ") +
                                     listados +
-                                    QStringLiteral(" ON a.TC = v.TC AND a.SUCURSAL = substring(v.IDCOMPROBANTE,1,4) AND "
-                                                   "a.NUMERO = substring(v.IDCOMPROBANTE,5,8) AND a.LETRA = "
+                                    QStringLiteral(" CROSS JOIN dbo.MV_ASIENTOS a INNER JOIN dbo.MA_CUENTAS ON a.CUENTA = "
+                                                   "dbo.MA_CUENTAS.CODIGO WHERE a.TC = v.TC AND a.SUCURSAL = "
+                                                   "substring(v.IDCOMPROBANTE,1,4) AND a.NUMERO = "
+                                                   "substring(v.IDCOMPROBANTE,5,8) AND a.LETRA = "
                                                    "substring(v.IDCOMPROBANTE,13,1) ORDER BY a.TC, a.SUCURSAL, a.NUMERO, "
                                                    "a.LETRA, a.SECUENCIA"),
                                 a))

@@ -726,10 +726,11 @@ QString clsConsCptesVtas::getCabeceraHTML(const QString& titulo, bool conMarcos,
 // lines, whatever the body did. False when the file could not be created.
 namespace {
 using namespace PaginaVisor;
-bool escribirPagina(clsConexionBD& cn, int& consultas, const QString& archivo, const ClaveComprobante& clave,
+bool escribirPagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QString& archivo, const ClaveComprobante& clave,
                     const std::function<void(Escritura&, bool)>& cuerpo, const std::function<void(Escritura&)>& cierre) {
     consultas = 0;
-    Escritura e(cn, consultas);
+    nanos = 0;
+    Escritura e(cn, consultas, nanos);
     if (!e.abrir(archivo)) return false;
     // A key that is no voucher key reaches no query: the page shows it as
     // given, with nothing under it.
@@ -749,7 +750,7 @@ bool escribirPagina(clsConexionBD& cn, int& consultas, const QString& archivo, c
 
 bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const ClaveComprobante& clave, bool esVenta) {
     return escribirPagina(
-        m_cn, m_consultas, archivo, clave,
+        m_cn, m_consultas, m_nanos, archivo, clave,
         [&](Escritura& e, bool claveValida) {
             clsRecordset cab;
             if (claveValida && leerCabecera(e, clave, esVenta, cab)) {
@@ -777,7 +778,7 @@ bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const C
 
 bool clsConsCptesVtas::GenerarDetalleSolicitud(const QString& archivo, const ClaveComprobante& clave) {
     return escribirPagina(
-        m_cn, m_consultas, archivo, clave,
+        m_cn, m_consultas, m_nanos, archivo, clave,
         [&](Escritura& e, bool claveValida) {
             if (claveValida) solicitud(e, clave);
         },

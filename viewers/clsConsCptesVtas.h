@@ -64,8 +64,11 @@ public:
 
     // Queries the last page ran (its size never changes it).
     int Consultas() const { return m_consultas; }
+    // Time the last page spent inside its queries.
+    qint64 NanosegundosConsultas() const { return m_nanos; }
 
 private:
     clsConexionBD& m_cn;
     int m_consultas = 0;
+    qint64 m_nanos = 0;
 };
