@@ -142,7 +142,7 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                                                "d.IdUnidad, d.Cantidad, d.Importe, d.Total from ") +
                                     listados + QStringLiteral(" CROSS JOIN ") + t +
                                     QStringLiteral("_detalle d where d.tc = v.TC and d.idcomprobante = v.IDCOMPROBANTE "
-                                                   "order by d.tc, d.idcomprobante, d.tipo, d.ID"),
+                                                   "order by d.tc, d.idcomprobante, d.tipo"),
                                 d))
                     for (; !d.Eof(); d.MoveNext()) {
                         const QString k = claveFila(clsFunciones::NoNulo(d.Campo(0)), clsFunciones::NoNulo(d.Campo(1)));

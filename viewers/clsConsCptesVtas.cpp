@@ -486,7 +486,7 @@ void aplicantes(Escritura& e, const ClaveComprobante& c, bool esVenta) {
                                  "with(nolock) LEFT JOIN V_MV_Cpte on V_MV_Cpte.TC = MV_Aplicacion.TC and "
                                  "V_MV_Cpte.IDCOMPROBANTE = MV_Aplicacion.IDCOMPROBANTE and V_MV_Cpte.IDCOMPLEMENTO = "
                                  "MV_Aplicacion.IDCOMPLEMENTO  ") +
-                      condicion + QStringLiteral(" order by MV_Aplicacion.ID")
+                      condicion
                 : QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT "
                                  "from MV_Aplicacion  with(nolock)") +
                       condicion;
@@ -528,7 +528,7 @@ void recepciones(Escritura& e, const ClaveComprobante& c) {
         QStringLiteral("SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) "
                        "WHERE V_MV_STOCK.TC_ORIGEN=") +
         e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=") +
-        e.texto(c.IdComprobante()) + QStringLiteral(" AND SECUENCIA = 1 order by V_MV_STOCK.ID");
+        e.texto(c.IdComprobante()) + QStringLiteral(" AND SECUENCIA = 1");
     if (!e.consultar(sql, rs) || rs.Eof()) return;
     e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") +
                 QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") + kTabla +
@@ -562,7 +562,6 @@ void historial(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsR
     if (esVenta)
         sql += QStringLiteral(" AND IDCOMPLEMENTO=") +
                e.cn.FormatoSQL(cab.Campo(QStringLiteral("IDCOMPLEMENTO")), QStringLiteral("@"));
-    sql += QStringLiteral(" order by Id");
     clsRecordset rs;
     if (!e.consultar(sql, rs) || rs.Eof()) return;
     e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 "
@@ -647,7 +646,7 @@ void solicitud(Escritura& e, const ClaveComprobante& c) {
     clsRecordset det;
     if (!e.consultar(QStringLiteral("SELECT IDARTICULO,DESCRIPCION,UNIMED,CANTIDAD,PRECIO from SOLICITUDPNLDET  "
                                     "with(nolock) WHERE NroSolicitud=") +
-                         nro + QStringLiteral(" order by ID"),
+                         nro,
                      det) ||
         det.Eof())
         return;
