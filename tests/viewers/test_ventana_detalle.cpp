@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -12,6 +13,7 @@
 #include "EscritorInforme.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
+#include "ModErrores.h"
 #include "VisorPrueba.h"
 
 namespace {
@@ -138,6 +140,24 @@ TEST_F(VentanaDetalle, MailSaysItIsNotAvailableYetAndConsultarDoesNothing) {
     FrmConsCpteVtasDetalle* nueva = FrmConsCpteVtasDetalle::Instancia();
     EXPECT_EQ(nueva->windowTitle(), QStringLiteral("Detalle del Comprobante"));
     delete nueva;
+}
+
+// A style sheet that cannot be written leaves its trace in CVERR.LOG, asks
+// nothing, and the page is still written and shown.
+TEST_F(VentanaDetalle, AStyleSheetThatCannotBeWrittenIsLoggedAndThePageStillShows) {
+    ASSERT_TRUE(QDir(temp.carpeta()).mkdir(QStringLiteral("Style.css")));
+    QFile::remove(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    EXPECT_TRUE(leer(v->ArchivoHTML()).contains(QStringLiteral("INSUMOS")));
+    QFile log(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray linea = log.readAll();
+    EXPECT_TRUE(linea.contains("Rutina: - Mostrar Mensaje Ha ocurrido el Siguiente Error (75) No se pudo escribir la hoja "
+                               "de estilo"))
+        << linea.toStdString();
+    delete v;
 }
 
 // A link clicked on the window's page goes through the routing table; the
