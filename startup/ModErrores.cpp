@@ -27,6 +27,11 @@ QString nombreRespuesta(int respuesta) {
     }
 }
 
+QString lineaRegistro(const QString& parteRutina, const QString& mensaje) {
+    return AhoraLocal().toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+           parteRutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed();
+}
+
 QByteArray enWindows1252(const QString& texto) {
     QStringEncoder cp1252("windows-1252");
     if (cp1252.isValid()) return cp1252.encode(texto);
@@ -44,40 +49,29 @@ QString CarpetaRegistroErrores() {
     return carpeta;
 }
 
-namespace {
-QString mensajeError(const ErrorInfo& error) {
-    return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.numero) + QStringLiteral(") ") +
-           error.descripcion.trimmed();
-}
-QString parteRutina(const QString& rutina) {
-    return rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
-}
-void escribirLinea(QFile& registro, const QString& mensaje, const QString& rutina, int respuesta) {
-    const QDateTime ahora = AhoraLocal();
-    const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss")) + QStringLiteral(" Rutina: ") +
-                          parteRutina(rutina).trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
-                          QStringLiteral(" Respondio : ") + nombreRespuesta(respuesta) + QStringLiteral("\r\n");
-    registro.write(enWindows1252(linea));
-}
-}  // namespace
-
 int ManejaError(const ErrorInfo& error, int botones, const QString& rutina) {
     QFile registro(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
     const bool abierto = registro.open(QIODevice::Append);
 
-    const QString mensaje = mensajeError(error);
-    const QString titulo = error.origen + parteRutina(rutina) + QStringLiteral(" Aviso al operador!!! - 2 ");
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.numero) +
+                            QStringLiteral(") ") + error.descripcion.trimmed();
+    const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
+    const QString titulo = error.origen + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
     if (botones < 0) botones = vb::vbAbortRetryIgnore + vb::vbCritical;
 
     if (error.numero == 0) return 0;
 
     const int respuesta = Dialogos().MsgBox(mensaje, botones, titulo);
-    if (abierto) escribirLinea(registro, mensaje, rutina, respuesta);
+    if (abierto)
+        registro.write(enWindows1252(lineaRegistro(parteRutina, mensaje) + QStringLiteral(" Respondio : ") +
+                                     nombreRespuesta(respuesta) + QStringLiteral("\r\n")));
     return respuesta;
 }
 
-void RegistrarError(const ErrorInfo& error, const QString& rutina) {
-    if (error.numero == 0) return;
+bool RegistraEnCvErr(const QString& rutina, const QString& mensaje) {
     QFile registro(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
-    if (registro.open(QIODevice::Append)) escribirLinea(registro, mensajeError(error), rutina, 0);
+    if (!registro.open(QIODevice::Append)) return false;
+    const QString parteRutina = rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina;
+    const QByteArray linea = enWindows1252(lineaRegistro(parteRutina, mensaje) + QStringLiteral("\r\n"));
+    return registro.write(linea) == linea.size() && registro.flush();
 }

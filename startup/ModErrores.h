@@ -8,9 +8,9 @@
 // (4 retry, 5 go on, anything else leave).
 int ManejaError(const ErrorInfo& error, int botones = -1, const QString& rutina = {});
 
-// Only the CVERR.LOG line, with no dialog and no answer: steps that go on
-// silently after a failure leave their trace there.
-void RegistrarError(const ErrorInfo& error, const QString& rutina = {});
+// Appends a line "time Rutina: - rutina Mensaje mensaje" to CVERR.LOG
+// without showing anything. False when the log cannot be written.
+bool RegistraEnCvErr(const QString& rutina, const QString& mensaje);
 
 // The folder CVERR.LOG goes to, with its trailing separator.
 QString CarpetaRegistroErrores();

@@ -69,7 +69,10 @@ void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, 
                    c.letra);
     // Without its sheet the page still shows, unstyled; the failure is logged.
     ErrorInfo error;
-    if (!clsConsCptesVtas::writeStyleCSS(m_carpetaHTML, &error)) RegistrarError(error, QStringLiteral("Mostrar"));
+    if (!clsConsCptesVtas::writeStyleCSS(m_carpetaHTML, &error))
+        RegistraEnCvErr(QStringLiteral("Mostrar"), QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
+                                                       .arg(error.numero)
+                                                       .arg(error.descripcion));
     if (EsSPNL) Documentador().GenerarDetalleSolicitud(m_archivoHTML, c);
     else Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
     NavegarArchivo(m_archivoHTML);
