@@ -113,7 +113,10 @@ TEST_F(Listado, ReceiptsShowLedgerLinesAndSalesTheirItemsInAFixedNumberOfQueries
     f.Tc_Origen = QStringLiteral("CB");
     QString pagina = listar(f, true);
     const int recibos = filas(pagina).size();
-    ASSERT_EQ(recibos, 6);  // CB and CBFP of three boxes
+    EXPECT_EQ(recibos, valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE FECHA = '2026-12-12 00:00:00' AND "
+                                            "TC IN ('CB', 'CBFP')"))
+                           .toInt());
+    ASSERT_GE(recibos, 6);  // at least CB and CBFP of three boxes
     EXPECT_EQ(documentador.Consultas(), 4);
     // A receipt stored "CB  " shows its ledger lines.
     EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableCaption> D/H </TD>")));

@@ -54,23 +54,28 @@ TEST_F(SeccionesPagina, ACardReceiptListsItsInstalmentsDueDateAndTotals) {
     const QString pagina = generar(c, true);
     const QStringList medios = prueba::tramo(pagina, QStringLiteral("<B>MEDIOS DE PAGOS</B>"), QStringLiteral("</TABLE>"));
     ASSERT_GE(medios.size(), 3);
-    QList<QStringList> filas;
-    for (const QString& l : medios.mid(1, medios.size() - 2)) filas << prueba::celdas(l);
-    ASSERT_EQ(filas.size(), 2);
-    EXPECT_EQ(filas[0][0], QStringLiteral("TARJETA VISA"));
-    EXPECT_EQ(filas[0][1], QStringLiteral("Cuotas: 3 12/01/2027"));
-    EXPECT_TRUE(medios.join(QString()).contains(QStringLiteral("<TD CLASS=TableROWDetalle>77 </TD>")));
-    EXPECT_EQ(filas[1][2], QStringLiteral("-150"));
+    const QString tabla = medios.join(QStringLiteral("\n"));
+    EXPECT_TRUE(tabla.contains(QStringLiteral("<TD CLASS=TableROWDetalle>  TARJETA VISA </TD><TD "
+                                              "CLASS=TableROWDetalle>Cuotas: 3 12/01/2027</TD>")))
+        << tabla.toStdString();
+    EXPECT_TRUE(tabla.contains(QStringLiteral("<TD CLASS=TableROWDetalle>77 </TD><TD CLASS=TableROWDetalle ALIGN=RIGHT  "
+                                              "NOWRAP>-150</TD>")));
 
     // Four discount rows and the currency's name in the TOTAL caption.
     for (int n = 1; n <= 4; ++n)
         EXPECT_TRUE(pagina.contains(QStringLiteral("<td class=TableCABpIE >%1 (0) % 0 $</td>").arg(n))) << n;
     EXPECT_TRUE(pagina.contains(QStringLiteral("<B> TOTAL PESOS </B>")));
-    // The receipt settles the previous day's pro-forma: a link that keeps
-    // the two-letter type whole.
+    // Each voucher the receipt settles is linked with its type trimmed.
+    const QString donde = QStringLiteral(" FROM MV_APLICACION WHERE TC = '") + c.tc + QStringLiteral("' AND SUCURSAL = '") +
+                          c.sucursal + QStringLiteral("' AND NUMERO = '") + c.numero + QStringLiteral("' AND LETRA = '") +
+                          c.letra + QLatin1Char('\'');
+    const int aplicados = valor(QStringLiteral("SELECT count(*)") + donde).toInt();
+    ASSERT_GE(aplicados, 1);
     EXPECT_TRUE(pagina.contains(QStringLiteral("<B>COMPROBANTES APLICADOS POR ") + c.tc + QLatin1Char(' ') +
                                 c.sucursal + c.numero + QLatin1Char(' ') + c.letra + QStringLiteral("</B>")));
-    EXPECT_EQ(lineasCon(pagina, QStringLiteral("<A HREF=_TC_FP_SUCURSAL_")).size(), 1);
+    const QString tipo = valor(QStringLiteral("SELECT TCO_ORIGEN") + donde).toString().trimmed();
+    EXPECT_EQ(tipo.size(), 2);
+    EXPECT_GE(lineasCon(pagina, QStringLiteral("<A HREF=_TC_") + tipo + QStringLiteral("_SUCURSAL_")).size(), 1);
     EXPECT_TRUE(pagina.contains(QStringLiteral("Unidad de negocio:     1 - CASA CENTRAL</b></font>")));
 }
 

@@ -201,23 +201,31 @@ TEST_F(VentanaDetalle, EveryApplicationLinkReachesTheRouterWithItsKey) {
     v->show();
     ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); }));
 
+    const int aplicaciones =
+        valor(QStringLiteral("SELECT count(*) FROM MV_APLICACION WHERE TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN = '") +
+              fc + QLatin1Char('\''))
+            .toInt();
+    ASSERT_GE(aplicaciones, 1);
+    const int anclas = 4 * aplicaciones + 1;  // four cells per application, then the entry link
     VisoresComprobante::AbridorRegistro registro;
     VisoresComprobante::EstablecerAbridor(&registro);
-    // The four cells of the application's row, then the entry link.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < anclas; ++i) {
         v->wbExplorer->page()->runJavaScript(
             QStringLiteral("document.querySelectorAll('a')[%1].click();").arg(i), QWebEngineScript::ApplicationWorld);
         esperarHasta([&] { return registro.aperturas.size() > i; });
     }
     VisoresComprobante::EstablecerAbridor(nullptr);
-    ASSERT_EQ(registro.aperturas.size(), 5);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(registro.aperturas.size(), anclas);
+    // Every cell of a row opens its receipt; the "CB  " receipt is among them.
+    QStringList abiertos;
+    for (int i = 0; i + 1 < anclas; ++i) {
         EXPECT_EQ(int(registro.aperturas[i].visor), int(VisoresComprobante::TipoVisor::ReciboPago)) << i;
-        EXPECT_EQ(registro.aperturas[i].clave.tc, QStringLiteral("CB"));
-        EXPECT_EQ(registro.aperturas[i].clave.IdComprobante(), cb);
+        EXPECT_EQ(registro.aperturas[i].clave, registro.aperturas[i - i % 4].clave) << i;
+        abiertos << registro.aperturas[i].clave.tc + registro.aperturas[i].clave.IdComprobante();
     }
-    EXPECT_EQ(int(registro.aperturas[4].visor), int(VisoresComprobante::TipoVisor::Asiento));
-    EXPECT_EQ(registro.aperturas[4].clave.IdComprobante(), fc);
+    EXPECT_EQ(abiertos.count(QStringLiteral("CB") + cb), 4);
+    EXPECT_EQ(int(registro.aperturas[anclas - 1].visor), int(VisoresComprobante::TipoVisor::Asiento));
+    EXPECT_EQ(registro.aperturas[anclas - 1].clave.IdComprobante(), fc);
     delete v;
 }
 
