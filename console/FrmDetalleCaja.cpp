@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "BarraEstadoEjecucion.h"
@@ -31,6 +30,7 @@
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
 #include "Twips.h"
+#include "VisoresComprobante.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -101,24 +101,6 @@ private:
 
 }  // namespace
 
-// ---- The page of the browser -----------------------------------------------------
-
-PaginaConsola::PaginaConsola(QObject* padre) : QWebEnginePage(padre) {
-    // The report pages need no script.
-    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-}
-
-bool PaginaConsola::acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) {
-    Q_UNUSED(esMarcoPrincipal);
-    if (tipo == NavigationTypeLinkClicked) {
-        // Handled once the browser is done with the click: what a link opens
-        // may be a modal window.
-        QMetaObject::invokeMethod(this, [this, url] { emit EnlacePulsado(url); }, Qt::QueuedConnection);
-        return false;
-    }
-    return true;
-}
-
 // ---- The window ------------------------------------------------------------------
 
 FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
@@ -134,6 +116,14 @@ FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
     m_comandos = std::make_unique<ComandosCaja>(*m_vistaComandos);
     conectarComandos();
     ubicarControles();
+    // A voucher of the report opens in its viewer; the report is shown again
+    // once a modal viewer closes.
+    AlAbrirEnlace = [this](const EnlacesInforme::Enlace& enlace) {
+        const auto ruta = VisoresComprobante::RutaDe(enlace);
+        if (!ruta) return;
+        VisoresComprobante::Abridor().Abrir(*ruta);
+        if (ruta->modal && !ArchTemp.isEmpty()) NavegarA(ArchTemp);
+    };
 }
 
 FrmDetalleCaja::~FrmDetalleCaja() = default;
@@ -270,7 +260,7 @@ void FrmDetalleCaja::conectarComandos() {
 }
 
 void FrmDetalleCaja::noDisponible() {
-    Dialogos().MsgBox(QString::fromUtf8(kNoDisponible), vb::vbInformation, QStringLiteral("Atención"));
+    VisoresComprobante::AvisarNoDisponible();
 }
 
 FrmBilletes& FrmDetalleCaja::billetes() {

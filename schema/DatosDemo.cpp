@@ -3,6 +3,7 @@
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -90,7 +91,9 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
-                    DatosDemoComandas::Cargar(conexion, opciones);
+                    DatosDemoComandas::Cargar(conexion, opciones) &&
+
+                    DatosDemoVisor::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;
