@@ -2,9 +2,12 @@
 
 #include "Dialogos.h"
 #include "FrmCierreUnif.h"
+#include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "ModConsultasGuardadas.h"
 #include "ModInicio.h"
+#include "ModLanzador.h"
+#include "ModVexaCore.h"
 
 int main(int argc, char** argv) {
     // The report's browser shares its drawing context with the windows.
@@ -17,6 +20,10 @@ int main(int argc, char** argv) {
     // The saved column sets live above the start-up library, so their
     // writer is handed to it here.
     EstablecerGrabaConsultasPorDefecto([] { GrabaConsultasPorDefecto(); });
+    // Edge commands for the suite's web modules sign on with a ticket first.
+    EstablecerAbrirModuloVexaCore(AbrirModuloVexaCore);
+    // The viewers a voucher link opens live above the console too.
+    FrmConsCpteVtasDetalle::Registrar();
 
     // Started with no parameters (as from the README), the program works on
     // its embedded database, made and registered the first time.

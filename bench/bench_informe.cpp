@@ -1,10 +1,13 @@
 // Times the closing report of one cash box on a large demo day against the
-// time its queries take, and prints both with their ratio.
+// time its queries take, and prints both with their ratio, and both against
+// one plain scan of the day's ledger (the count and sum of its amounts), the
+// least any report over the whole day must pay.
 //
 //   bench_informe [--cajas N] [--comprobantes N] [--caja N] [--repeticiones N] [--plan]
 //
-// The day is generated in a scratch folder (20 boxes and 22 000 vouchers,
-// about 100 000 ledger lines, by default). --plan prints each query with its
+// The day is generated in a scratch folder (20 boxes and 22 000 vouchers
+// besides the receipts of the sales paid at the counter, about 100 000
+// ledger lines, by default). --plan prints each query with its
 // time and the engine's query plan. Two figures of the query time are
 // given: the time spent inside the report's queries during the run, and the
 // time the same SQL texts take when they are run alone, one after another.
@@ -118,7 +121,25 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
     return m;
 }
 
-void imprimir(const char* titulo, const Medida& m) {
+// One plain scan of the ledger: every line read once from the table itself
+// (not from an index that happens to hold the amount), nothing joined or
+// grouped. Warmed once, then timed as the report is.
+double medirRecorrido(clsConexionBD& cn, int repeticiones) {
+    const QString sql = QStringLiteral("SELECT count(*), sum(IMPORTE) FROM MV_ASIENTOS NOT INDEXED");
+    clsRecordset calentar;
+    cn.AbrirRecordset(sql, calentar);
+    qint64 total = 0;
+    for (int i = 0; i < repeticiones; ++i) {
+        clsRecordset rs;
+        QElapsedTimer t;
+        t.start();
+        cn.AbrirRecordset(sql, rs);
+        total += t.nsecsElapsed();
+    }
+    return ms(total) / repeticiones;
+}
+
+void imprimir(const char* titulo, const Medida& m, double recorridoMs) {
     std::printf("%s\n", titulo);
     std::printf("  consultas del informe:            %d\n", m.consultas);
     std::printf("  página:                           %lld bytes\n", static_cast<long long>(m.bytes));
@@ -127,6 +148,7 @@ void imprimir(const char* titulo, const Medida& m) {
     std::printf("  mismas consultas solas:           %9.2f ms\n", m.solasMs);
     std::printf("  informe / consultas:              %9.2f\n", m.consultasMs > 0 ? m.informeMs / m.consultasMs : 0.0);
     std::printf("  informe / consultas solas:        %9.2f\n", m.solasMs > 0 ? m.informeMs / m.solasMs : 0.0);
+    std::printf("  informe / recorrido del día:      %9.2f\n", recorridoMs > 0 ? m.informeMs / recorridoMs : 0.0);
 }
 
 }  // namespace
@@ -194,6 +216,10 @@ int main(int argc, char** argv) {
                 a.cajas, static_cast<long long>(comprobantes), static_cast<long long>(lineas),
                 static_cast<long long>(lineasCaja), qPrintable(caja.trimmed()), generacion);
 
+    const double recorrido = medirRecorrido(cn, a.repeticiones);
+    std::printf("Recorrido del día (count y sum de MV_ASIENTOS.IMPORTE, %d repeticiones): %.2f ms\n\n", a.repeticiones,
+                recorrido);
+
     ProgresoInforme progreso;  // no window: events have nothing to run
     SeleccionComprobantes seleccion;
     InformeCaja informe(progreso, seleccion);
@@ -206,12 +232,12 @@ int main(int argc, char** argv) {
     entrada.ArchTemp = PaginaInforme::CarpetaInforme() + QStringLiteral("CRM_bench.html");
 
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1 (%2 repeticiones)").arg(caja.trimmed()).arg(a.repeticiones)),
-             medir(informe, entrada, a.repeticiones, a.plan));
+             medir(informe, entrada, a.repeticiones, a.plan), recorrido);
 
     entrada.TodasCajas = true;
     std::printf("\n");
     imprimir(qPrintable(QStringLiteral("Informe de todas las cajas (%1 repeticiones)").arg(a.repeticiones)),
-             medir(informe, entrada, a.repeticiones, a.plan));
+             medir(informe, entrada, a.repeticiones, a.plan), recorrido);
     cn.Cerrar();
     return 0;
 }

@@ -135,6 +135,32 @@ public:
     // no date is refused with a message. True when valid.
     bool CampoValida(const QString& texto, const QString& campoDatos = QString::fromLatin1(kCampoFecha));
 
+    // ---- Opening of an operating date ------------------------------------------
+    // No command reaches these yet; ValidaFechaApertura is what the
+    // ValidaFhOperativa hook runs once the opening is wired.
+
+    // Checks the date box's date (TextoFecha) for opening: later than the
+    // last sales closing, not a closed day (both refuse it and mark the box
+    // invalid); warns when an earlier day is still open or the last closing
+    // is more than 24 hours old.
+    void ValidaFechaApertura();
+    // Loads the initial change of the run-time box on the current operating
+    // date into the grid: the stored counts of its closing (count boxes
+    // disabled) or the configured defaults "Cantidad_<slot>".
+    void CargarCierreCaja();
+    bool CantidadesHabilitadas = true;  // the 24 count boxes
+    // The stored initial change of one denomination of an account in the
+    // window's closing ("0" when none).
+    QString ObtieneCambio(double Denominacion, const QString& Cuenta);
+    // Creates the closing of the current operating date and stores the grid
+    // as its initial change, in one transaction. A date that already has its
+    // closing keeps its initial change: nothing is stored.
+    void GrabaCambio();
+    // Defaults the cash settings that are empty and the cash account's
+    // eleven denominations when it has none; a missing cash account ends the
+    // program.
+    void DatosObligatorios();
+
     // ---- Reading -------------------------------------------------------------
 
     // A count as a number of pieces: what is not a number counts 0.

@@ -121,6 +121,13 @@ public:
         return sql + QLatin1Char(')');
     }
 
+    // Ends the staging's transaction; told like any failed write.
+    bool confirmar(clsConexionBD::Transaccion& tx) {
+        if (tx.Confirmar()) return true;
+        avisar();
+        return false;
+    }
+
 private:
     void avisar() {
         const QString causa = m_cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
@@ -176,6 +183,9 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
     t.fecha = fechaOperativa;
     t.clave = (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed();
 
+    // The whole ticket is staged in one transaction: a failure anywhere
+    // leaves the staging table as it was, earlier ticket included.
+    clsConexionBD::Transaccion staging(cn);
     // A failed delete would mix an earlier ticket's rows into this one.
     if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, t.clave)})) return;
 
@@ -237,7 +247,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
                               textoRegional(rs.Campo(QStringLiteral("T"))), textoRegional(rs.Campo(QStringLiteral("C")))});
     }
     if (ventas.isEmpty()) return;
-    if (!t.ejecutar(ventas)) return;
+    if (!t.ejecutar(ventas) || !t.confirmar(staging)) return;
 
     // The key as a formula text: a quote inside it is doubled, as the
     // formula language writes one.

@@ -20,7 +20,9 @@ namespace CierreAperturaCaja {
 // stages with the server's date. Every value reaches SQL as a literal of the
 // connection (texts with their apostrophes doubled, dates as the engine's
 // date literal). When the ticket cannot be prepared (a query or a staging
-// write fails) the user is told why and nothing is printed.
+// write fails) the user is told why and nothing is printed. The four
+// sections are staged in one transaction, so such a failure leaves the
+// staging table as it was. The templates show the staged amounts as money.
 void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla);
 
 }  // namespace CierreAperturaCaja

@@ -149,14 +149,21 @@ public:
     QString Traducir() {
         QString out;
         out.reserve(m_sql.size() + m_sql.size() / 8 + 32);
-        const auto sentencias = SentenciasDeLote(t);
-        int pos = 0;
-        for (const auto& s : sentencias) {
-            copiar(pos, s.primero, out);
-            sentencia(s.primero, s.ultimo + 1, out);
-            pos = s.ultimo + 1;
+        if (profundidadMaxima() > DialectoSqlite::kProfundidadMaximaSql) {
+            // The translation walks one level per parenthesis: deeper text is
+            // refused whole instead of exhausting the stack.
+            marcar(QStringLiteral("más de %1 paréntesis anidados").arg(DialectoSqlite::kProfundidadMaximaSql));
+            out = m_sql.toString();
+        } else {
+            const auto sentencias = SentenciasDeLote(t);
+            int pos = 0;
+            for (const auto& s : sentencias) {
+                copiar(pos, s.primero, out);
+                sentencia(s.primero, s.ultimo + 1, out);
+                pos = s.ultimo + 1;
+            }
+            copiar(pos, t.size(), out);
         }
-        copiar(pos, t.size(), out);
         if (!m_no.isEmpty()) {
             // Any statement beginning with a quoted name is a syntax error in
             // SQLite: the text never runs, and the error names what to fix.
@@ -189,6 +196,15 @@ private:
 
     void marcar(const QString& que) {
         if (!m_no.contains(que)) m_no.append(que);
+    }
+
+    int profundidadMaxima() const {
+        int nivel = 0, maxima = 0;
+        for (int i = 0; i < t.size(); ++i) {
+            if (t[i].tipo == TipoToken::AbreParen) maxima = std::max(maxima, ++nivel);
+            else if (t[i].tipo == TipoToken::CierraParen && nivel > 0) --nivel;
+        }
+        return maxima;
     }
 
     Kw kw(int i) const {
@@ -466,6 +482,12 @@ private:
                 ++i;
                 break;
             case TipoToken::Literal:
+                // N'a'N'b' without its N's would read as one literal 'a''b':
+                // two literals side by side are malformed, kept apart and refused.
+                if (i > a && t[i - 1].tipo == TipoToken::Literal) {
+                    marcar(QStringLiteral("dos literales seguidos"));
+                    out += u' ';
+                }
                 out += t.EsLiteralUnicode(i) ? t.Texto(i).mid(1) : t.Texto(i);
                 ++i;
                 break;
@@ -1500,7 +1522,11 @@ bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     // Extended codes let TraducirError tell a primary key from a unique index.
     sqlite3_extended_result_codes(s, 1);
     char* mensaje = nullptr;
-    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON", nullptr, nullptr, &mensaje) != SQLITE_OK) {
+    // SQLite 3.40's automatic indexes lose matches on VXCI codes padded on
+    // one side only ('K1  ' against 'K1'); the schema declares the indexes
+    // its joins need instead.
+    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON; PRAGMA automatic_index = OFF", nullptr, nullptr, &mensaje) !=
+        SQLITE_OK) {
         const QString texto = QString::fromUtf8(mensaje ? mensaje : "");
         sqlite3_free(mensaje);
         return fallo(QStringLiteral("No se pudo preparar la conexión SQLite: %1").arg(texto));

@@ -119,6 +119,10 @@ public:
     // nothing runs with a different meaning; TraducirError reports it.
     static QStringList ConstruccionesNoSoportadas(const QString& sql);
 
+    // Deepest parenthesis nesting AdaptarSQL translates; deeper text is
+    // refused (named among the unsupported constructs).
+    static constexpr int kProfundidadMaximaSql = 200;
+
     // Name of the collation of every text column of the embedded schema:
     // compares ignoring letter case and trailing blanks, as SQL Server does.
     static constexpr const char* kCollation = SqliteFunciones::kColacion;

@@ -96,6 +96,10 @@ QString DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro, 
                        : QFileDialog::getOpenFileName(nullptr, titulo, carpeta, filtro);
 }
 
+QString DialogosQt::ElegirCarpeta(const QString& titulo) {
+    return QFileDialog::getExistingDirectory(nullptr, titulo);
+}
+
 int DialogosGuion::MsgBox(const QString& texto, int estilo, const QString& titulo) {
     mensajes.append({QStringLiteral("MsgBox"), texto, titulo, estilo});
     if (!respuestas.isEmpty()) return respuestas.takeFirst();
@@ -114,6 +118,12 @@ QString DialogosGuion::ElegirArchivo(const QString& titulo, const QString& /*fil
                                      bool /*paraGuardar*/) {
     mensajes.append({QStringLiteral("Archivo"), QString(), titulo, 0});
     if (!archivos.isEmpty()) return archivos.takeFirst();
+    return {};
+}
+
+QString DialogosGuion::ElegirCarpeta(const QString& titulo) {
+    mensajes.append({QStringLiteral("Carpeta"), QString(), titulo, 0});
+    if (!carpetas.isEmpty()) return carpetas.takeFirst();
     return {};
 }
 

@@ -32,6 +32,8 @@ public:
     // Empty text when the user cancels. filtro uses Qt's "Texto (*.txt)" form.
     virtual QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
                                   bool paraGuardar) = 0;
+    // A folder to choose; empty text when the user cancels.
+    virtual QString ElegirCarpeta(const QString& titulo) = 0;
 };
 
 // The interface in force; the program installs the Qt one, tests a scripted one.
@@ -45,6 +47,7 @@ public:
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
                           bool paraGuardar) override;
+    QString ElegirCarpeta(const QString& titulo) override;
 };
 
 // Records every prompt and answers from a script. With no scripted answer
@@ -52,7 +55,7 @@ public:
 class DialogosGuion : public IDialogos {
 public:
     struct Mensaje {
-        QString tipo;  // "MsgBox", "InputBox", "Archivo"
+        QString tipo;  // "MsgBox", "InputBox", "Archivo", "Carpeta"
         QString texto;
         QString titulo;
         int estilo = 0;
@@ -64,11 +67,13 @@ public:
     QList<int> respuestas;                 // answers for MsgBox, in order
     QList<std::optional<QString>> textos;  // answers for InputBox, in order
     QStringList archivos;                  // answers for ElegirArchivo, in order
+    QStringList carpetas;                  // answers for ElegirCarpeta, in order
 
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
                           bool paraGuardar) override;
+    QString ElegirCarpeta(const QString& titulo) override;
 
     QStringList textosMostrados() const;
 };

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <vector>
 
+#include "ArchivoEntero.h"
 #include "Rutas.h"
 #include "clsFunciones.h"
 
@@ -152,29 +152,41 @@ QString clsArchivoIni::LeerIni(const QString& archivo, const QString& seccion, c
 }
 
 bool clsArchivoIni::GrabarIni(const QString& archivo, const QString& seccion, const QString& clave,
-                              const QString& valor) {
+                              const QString& valor, QString* error) {
+    auto fallar = [&](const QString& texto) {
+        if (error) *error = texto;
+        return false;
+    };
     const QString s = seccion.trimmed();
     const QString k = clave.trimmed();
     // A name or value that would end its line, or a name that reads as
     // something else, would write keys the caller never meant to write.
     if (s.isEmpty() || k.isEmpty() || tieneSaltoOCero(s) || tieneSaltoOCero(k) || tieneSaltoOCero(valor) ||
         s.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char('[')) ||
-        k.startsWith(QLatin1Char(';')))
+        k.startsWith(QLatin1Char(';'))) {
+        fallar(QStringLiteral("No se puede grabar la clave \"%1\" de la sección \"%2\": un nombre vacío o un salto "
+                              "de línea, \"]\", \"=\" o \";\" la cambiarían por otra.")
+                   .arg(k, s));
         return false;
+    }
 
     const QString ruta = resolver(archivo);
-    if (ruta.isEmpty()) return false;
+    if (ruta.isEmpty()) return fallar(QStringLiteral("No se indicó el archivo INI."));
     Documento doc;
     {
         QFile f(ruta);
         if (f.exists()) {
-            if (!f.open(QIODevice::ReadOnly)) return false;
+            if (!f.open(QIODevice::ReadOnly))
+                return fallar(QStringLiteral("No se pudo leer el archivo \"%1\": %2").arg(ruta, f.errorString()));
             doc = partir(f.readAll());
         }
     }
 
     QByteArray valorBytes, claveBytes, seccionBytes;
-    if (!doc.bytes(valor, &valorBytes) || !doc.bytes(k, &claveBytes) || !doc.bytes(s, &seccionBytes)) return false;
+    if (!doc.bytes(valor, &valorBytes) || !doc.bytes(k, &claveBytes) || !doc.bytes(s, &seccionBytes))
+        return fallar(QStringLiteral("No se puede grabar la clave \"%1\": tiene caracteres que el archivo \"%2\" no "
+                                     "admite.")
+                          .arg(k, ruta));
     const QByteArray crlf = QByteArrayLiteral("\r\n");
 
     const qsizetype cabecera = buscarSeccion(doc, s);
@@ -209,12 +221,5 @@ bool clsArchivoIni::GrabarIni(const QString& archivo, const QString& seccion, co
         }
     }
 
-    QSaveFile salida(ruta);
-    if (!salida.open(QIODevice::WriteOnly)) return false;
-    const QByteArray datos = unir(doc);
-    if (salida.write(datos) != datos.size()) {
-        salida.cancelWriting();
-        return false;
-    }
-    return salida.commit();
+    return EscribirArchivoEntero(ruta, unir(doc), error);
 }

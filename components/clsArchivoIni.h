@@ -11,8 +11,9 @@ public:
     static QString LeerIni(const QString& archivo, const QString& seccion, const QString& clave,
                            const QString& porDefecto = {});
     // Writes (or replaces) key in section, creating file and section as
-    // needed; keeps every other line of the file as it was. False when the
-    // file cannot be written.
+    // needed; keeps every other line of the file as it was. The file is
+    // written whole (EscribirArchivoEntero): when it cannot be, it stays as
+    // it was and the answer is false, with the reason in *error.
     static bool GrabarIni(const QString& archivo, const QString& seccion, const QString& clave,
-                          const QString& valor);
+                          const QString& valor, QString* error = nullptr);
 };

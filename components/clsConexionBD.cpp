@@ -490,8 +490,19 @@ bool clsConexionBD::EjecutarSQL(const QString& sql, long* registrosAfectados, cl
     m_errores.clear();
     if (registrosAfectados) *registrosAfectados = 0;
     if (!necesitaConexion()) return false;
-    const QStringList sentencias = m_dialecto->SepararLote(sql);
+    QStringList sentencias = m_dialecto->SepararLote(sql);
     if (sentencias.isEmpty()) return true;
+    // SQL Server's batch is one piece: a BEGIN TRANSACTION that opens it is
+    // taken apart, so it opens a level the connection knows of.
+    static const QRegularExpression abre(
+        QStringLiteral("^\\s*BEGIN\\s+TRAN(SACTION)?\\b(?:[ \\t]+[A-Za-z_@#][\\w@#]*(?=[ \\t]*(?:;|\\r|\\n|$)))?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = abre.match(sentencias.first());
+        m.hasMatch() && controlDe(sentencias.first()) == Control::Ninguno) {
+        const QString resto = sentencias.first().mid(m.capturedEnd());
+        sentencias.first() = QStringLiteral("BEGIN TRANSACTION");
+        if (!resto.trimmed().isEmpty()) sentencias.insert(1, resto);
+    }
     if (sentencias.size() == 1) return ejecutarSentencia(sentencias.first(), registrosAfectados, rs);
 
     // A batch that opens its own transaction is ended by its caller (COMMIT

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "ArchivoEnCarpeta.h"
+#include "ArchivoEntero.h"
 #include "EstadoEjecucion.h"
 #include "FuncionesVB.h"
 #include "Rutas.h"
@@ -50,18 +51,26 @@ QByteArray campoFijo(const QString& valor, int ancho) {
     return clsFunciones::HaciaWindows1252(clsFunciones::AlinearIzquierda(valor, ancho));
 }
 
-// Appends records after the last whole record of the file.
+// Appends records after the last whole record of the file (a cut record at
+// its end is dropped), writing the file whole: on failure it stays as it was.
 bool agregarRegistros(const QString& archivo, const QList<ConsultaGuardada>& consultas, ErrorInfo* error) {
     auto fallar = [&](const QString& descripcion) {
         if (error) *error = ErrorInfo{75, descripcion, kOrigen, {}};
         return false;
     };
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadWrite))
-        return fallar(QStringLiteral("No se pudo abrir el archivo de consultas %1: %2").arg(archivo, f.errorString()));
+    QByteArray contenido;
+    {
+        QFile f(archivo);
+        if (f.exists()) {
+            if (!f.open(QIODevice::ReadOnly))
+                return fallar(
+                    QStringLiteral("No se pudo leer el archivo de consultas %1: %2").arg(archivo, f.errorString()));
+            contenido = f.readAll();
+        }
+    }
+    contenido.truncate(contenido.size() / kLargoRegistroConsulta * kLargoRegistroConsulta);
     for (const ConsultaGuardada& c : consultas) {
-        const qint64 numero = f.size() / kLargoRegistroConsulta + 1;
-        if (numero > kMaximoRegistrosConsulta)
+        if (contenido.size() / kLargoRegistroConsulta + 1 > kMaximoRegistrosConsulta)
             return fallar(QStringLiteral("El archivo de consultas %1 ya tiene el máximo de %2 registros.")
                               .arg(archivo)
                               .arg(kMaximoRegistrosConsulta));
@@ -69,13 +78,10 @@ bool agregarRegistros(const QString& archivo, const QList<ConsultaGuardada>& con
         registro.Nombre = vb::Trim(c.Nombre);
         registro.Campos = vb::Trim(c.Campos);
         registro.Filtro.clear();
-        const QByteArray bytes = RegistroConsulta(registro);
-        if (!f.seek((numero - 1) * kLargoRegistroConsulta) || f.write(bytes) != bytes.size())
-            return fallar(
-                QStringLiteral("No se pudo escribir el archivo de consultas %1: %2").arg(archivo, f.errorString()));
+        contenido += RegistroConsulta(registro);
     }
-    if (!f.flush())
-        return fallar(QStringLiteral("No se pudo escribir el archivo de consultas %1: %2").arg(archivo, f.errorString()));
+    QString motivo;
+    if (!EscribirArchivoEntero(archivo, contenido, &motivo)) return fallar(motivo);
     return true;
 }
 
@@ -188,13 +194,29 @@ void GrabaConsultaTropa(const QString& Tabla) {
     }
 }
 
-void GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos) {
+bool GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos, ErrorInfo* error) {
+    if (error) *error = ErrorInfo{};
+    auto fallar = [&](const QString& descripcion) {
+        if (error) *error = ErrorInfo{75, descripcion, kOrigen, {}};
+        return false;
+    };
+    // Each line is "TABLA","ANCHOS": a quote, a comma or a line break in them
+    // would write a line every reader splits differently.
+    auto rompeLinea = [](const QString& texto, bool conComa) {
+        return texto.contains(QLatin1Char('"')) || texto.contains(QLatin1Char('\r')) ||
+               texto.contains(QLatin1Char('\n')) || (conComa && texto.contains(QLatin1Char(',')));
+    };
+    if (vb::Trim(Tabla).isEmpty() || rompeLinea(Tabla, true) || rompeLinea(Anchos, false))
+        return fallar(QStringLiteral("No se pueden grabar los anchos de la consulta \"%1\": el nombre de la tabla "
+                                     "está vacío o tiene comillas, comas o saltos de línea.")
+                          .arg(Tabla));
     const QString archivo = ArchivoAnchosConsulta();
-    const QString auxiliar = QFileInfo(archivo).dir().filePath(QStringLiteral("CONSULTASLEN.AUX"));
 
     QByteArray salida;
     QFile entrada(archivo);
-    if (entrada.open(QIODevice::ReadOnly)) {
+    if (entrada.exists()) {
+        if (!entrada.open(QIODevice::ReadOnly))
+            return fallar(QStringLiteral("No se pudo leer el archivo de anchos %1: %2").arg(archivo, entrada.errorString()));
         const QByteArray contenido = entrada.readAll();
         entrada.close();
         const QString texto = clsFunciones::DesdeWindows1252(contenido);
@@ -207,14 +229,9 @@ void GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos) {
         }
     }
     salida += lineaAnchos(Tabla, Anchos);
-
-    QFile temporal(auxiliar);
-    if (temporal.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        temporal.write(salida);
-        temporal.close();
-    }
-    if (QFile::exists(archivo) && !QFile::remove(archivo)) return;
-    QFile::rename(auxiliar, QFileInfo(archivo).dir().filePath(QStringLiteral("CONSULTASLEN.CVQ")));
+    QString motivo;
+    if (!EscribirArchivoEntero(archivo, salida, &motivo)) return fallar(motivo);
+    return true;
 }
 
 void ObtieneCamposConsulta(const QString& Tabla, QString& Campos, QString& CampoPrincipal,

@@ -47,8 +47,8 @@ QString ArchivoAnchosConsulta();
 // Appends the eleven default sets (articles, customers, suppliers,
 // contacts, salespeople, technicians, maintenance, accounts, tasks,
 // business units, warehouses) to the column-set file, creating it. Does not
-// look for sets already there. False with the reason in *error when the
-// file cannot be written.
+// look for sets already there. The file is written whole: when it cannot
+// be, it stays as it was and the answer is false with the reason in *error.
 bool GrabaConsultasPorDefecto(ErrorInfo* error = nullptr);
 
 // For the two troop views ("v_mv_tropa", "V_MV_TROPA_STOCK", any case)
@@ -57,9 +57,12 @@ bool GrabaConsultasPorDefecto(ErrorInfo* error = nullptr);
 void GrabaConsultaTropa(const QString& Tabla);
 
 // Records the widths text of a table in the width file, replacing its
-// earlier line (the new line goes last). Shows nothing: a step that fails
-// is passed over.
-void GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos);
+// earlier line (the new line goes last), the file written whole. Shows
+// nothing: false with the reason in *error when the file cannot be written
+// (it stays as it was) or when the table's name holds a quote, a comma or a
+// line break (or the widths a quote or a line break), which would break the
+// line.
+bool GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos, ErrorInfo* error = nullptr);
 
 // The SQL column list of the table's saved set, comma-separated ("*" when
 // the table has none or it is empty) and its first column (empty when no

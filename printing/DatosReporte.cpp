@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "clsConexionBD.h"
+#include "clsFunciones.h"
 
 namespace mstch = kainjow::mustache;
 
@@ -215,5 +216,12 @@ mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombr
     mstch::data objetoFormulas;
     for (const FormulaNombrada& f : formulas) objetoFormulas.set(f.clave.toStdString(), f.valor.toStdString());
     datos.set("formulas", objetoFormulas);
+
+    // {{#moneda}}{{COLUMNA3}}{{/moneda}}: an amount staged as text shown as
+    // money ("15000,5" -> "15.000,50"); a text that is no number stays as is.
+    datos.set("moneda", mstch::lambda2{[](const std::string& texto, const mstch::renderer& render) {
+                  const QString valor = QString::fromStdString(render(texto)).trimmed();
+                  return valor.isEmpty() ? std::string() : clsFunciones::FormatoImporte(valor).toStdString();
+              }});
     return datos;
 }

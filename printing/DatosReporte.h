@@ -22,6 +22,8 @@ class clsConexionBD;
 //                  in order of first appearance, each with SECCION and filas
 //   formulas.X     the named formulas, X the upper-case name with blanks as
 //                  "_" (formulas.NOMBREEMPRESA, formulas.CONDICION_IVA)
+//   moneda         a section that shows the amount it holds as money:
+//                  {{#moneda}}{{COLUMNA3}}{{/moneda}} "15000,5" -> "15.000,50"
 //
 // The order of the rows: the caller's sort fields; else the template's
 // "orden"; else, on the staging tables, the order of insertion (ID).

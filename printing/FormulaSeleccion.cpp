@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -13,6 +14,8 @@ struct Token {
     QString texto;  // field reference, text value, number or word
     int posicion = 0;  // 0-based index into the formula
 };
+
+bool esCifra(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool esIdentificador(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ \\-]*$"));
@@ -100,14 +103,18 @@ private:
                 t.texto = valor;
                 i = j + 1;
             } else if (c.isDigit() || (c == u'-' && i + 1 < n && f[i + 1].isDigit())) {
+                // Only the digits 0-9 make a number; other scripts' digits
+                // (Arabic-Indic, full-width) are refused, never read as 0.
                 int j = i + 1;
-                while (j < n && f[j].isDigit()) ++j;
-                if (j + 1 < n && f[j] == u'.' && f[j + 1].isDigit()) {
+                while (j < n && esCifra(f[j])) ++j;
+                if (j + 1 < n && f[j] == u'.' && esCifra(f[j + 1])) {
                     j += 2;
-                    while (j < n && f[j].isDigit()) ++j;
+                    while (j < n && esCifra(f[j])) ++j;
                 }
-                if (j < n && (f[j].isLetter() || f[j] == u'_'))
-                    return fallar(QStringLiteral("número mal formado"), i);
+                const bool decimalAjeno = j + 1 < n && f[j] == u'.' && f[j + 1].isDigit();
+                if (!esCifra(f[c == u'-' ? i + 1 : i]) || decimalAjeno ||
+                    (j < n && (f[j].isLetterOrNumber() || f[j] == u'_')))
+                    return fallar(QStringLiteral("número mal formado (solo se admiten las cifras 0 a 9)"), i);
                 t.tipo = Tipo::Numero;
                 t.texto = f.mid(i, j - i);
                 i = j;
@@ -165,9 +172,17 @@ private:
     bool factor(QString* out) {
         const Token& t = actual();
         if (t.tipo == Tipo::AbreParentesis) {
+            // One level of recursion per parenthesis: deeper input is refused
+            // with a message instead of exhausting the stack.
+            if (m_profundidad >= kProfundidadMaximaFormula)
+                return fallar(QStringLiteral("hay más de %1 paréntesis anidados").arg(kProfundidadMaximaFormula),
+                              t.posicion);
             ++m_pos;
             QString dentro;
-            if (!condicion(&dentro)) return false;
+            ++m_profundidad;
+            const bool bien = condicion(&dentro);
+            --m_profundidad;
+            if (!bien) return false;
             if (actual().tipo != Tipo::CierraParentesis)
                 return fallar(QStringLiteral("falta el paréntesis de cierre"), actual().posicion);
             ++m_pos;
@@ -195,12 +210,23 @@ private:
                 *out = columna + QStringLiteral(" = ?");
                 ++m_pos;
                 break;
-            case Tipo::Numero:
-                if (valor.texto.contains(u'.')) m_valores.append(valor.texto.toDouble());
-                else m_valores.append(valor.texto.toLongLong());
+            case Tipo::Numero: {
+                // A number that cannot be read is refused, never bound as 0.
+                bool ok = false;
+                QVariant numero;
+                if (valor.texto.contains(u'.')) {
+                    const double d = valor.texto.toDouble(&ok);
+                    ok = ok && std::isfinite(d);
+                    numero = d;
+                } else {
+                    numero = valor.texto.toLongLong(&ok);
+                }
+                if (!ok) return fallar(QStringLiteral("el número no se puede leer (fuera de rango)"), valor.posicion);
+                m_valores.append(numero);
                 *out = columna + QStringLiteral(" = ?");
                 ++m_pos;
                 break;
+            }
             case Tipo::Palabra:
                 if (esPalabra(valor, "Date")) {
                     QDate dia;
@@ -269,6 +295,7 @@ private:
     const bool m_sqlite;
     QList<Token> m_tokens;
     int m_pos = 0;
+    int m_profundidad = 0;
     QString m_error;
     QList<QVariant> m_valores;
     QStringList m_tablas;

@@ -30,6 +30,10 @@ struct CondicionSQL {
 // comparison is the day's range: [F] >= day AND [F] < next day, bound as
 // ISO text on SQLite (where dates are stored as ISO text) and as a date-time
 // elsewhere.
+// Numbers are the digits 0-9 (other scripts' digits, and numbers out of
+// range, are refused with their position); parentheses nest at most
+// kProfundidadMaximaFormula deep.
+inline constexpr int kProfundidadMaximaFormula = 200;
 CondicionSQL TraducirFormulaSeleccion(const QString& formula, bool sqlite);
 
 // A {TABLE.FIELD} reference as [TABLE].[FIELD]; false with *error when the

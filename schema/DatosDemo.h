@@ -13,7 +13,9 @@ struct Opciones {
     quint32 semilla = 20261213;
     QDate fecha = QDate(2026, 12, 12);  // the operating date of the demo day
     int cajas = 3;                      // cash boxes "   1" .. "   n"
-    int comprobantes = 36;              // vouchers of the operating date, spread over the boxes
+    // Vouchers of the operating date, spread over the boxes; a sale paid at
+    // the counter and the receipt that pays it count as one.
+    int comprobantes = 36;
 };
 
 struct Usuario {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "InsercionDemo.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 
@@ -31,35 +32,7 @@ QVariant fechaHoraIso(const QDateTime& dt) { return dt.toString(QStringLiteral("
 QVariant pesos(qint64 centavos) { return double(centavos) / 100.0; }
 QVariant textoOnulo(const QString& t) { return t.isEmpty() ? nulo() : QVariant(t); }
 
-// One prepared INSERT, bound and run once per row.
-class Insercion {
-public:
-    Insercion(clsConexionBD& cn, const QString& tabla, const QStringList& columnas)
-        : m_cn(cn), m_q(cn.BaseDatos()), m_columnas(int(columnas.size())) {
-        QStringList marcas;
-        for (int i = 0; i < m_columnas; ++i) marcas << QStringLiteral("?");
-        m_ok = m_q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
-        if (!m_ok) m_cn.AgregarError(m_cn.Dialecto().TraducirError(m_q.lastError()));
-    }
-
-    bool fila(const QVariantList& valores) {
-        if (!m_ok) return false;
-        Q_ASSERT(valores.size() == m_columnas);
-        for (int i = 0; i < m_columnas; ++i) m_q.bindValue(i, valores[i]);
-        if (!m_q.exec()) {
-            m_cn.AgregarError(m_cn.Dialecto().TraducirError(m_q.lastError()));
-            return false;
-        }
-        return true;
-    }
-
-private:
-    clsConexionBD& m_cn;
-    QSqlQuery m_q;
-    int m_columnas;
-    bool m_ok = false;
-};
+using Insercion = InsercionDemo;
 
 struct Cuenta {
     const char* codigo;
@@ -165,6 +138,8 @@ struct Comprobante {
     std::optional<Clave> origen;  // the voucher it settles or credits
     qint64 aplicado = 0;
     QList<Linea> lineas;
+    // What a sale took at the counter, booked on the receipt that pays it.
+    QList<Linea> pagos;
     Clave clave;  // given when written
 };
 
@@ -427,16 +402,38 @@ private:
         return v;
     }
 
-    // The payment at the counter: the customer is settled and the means of
-    // payment takes the money (gives it back, for a credit note).
+    // The payment at the counter. A sale is paid by a receipt applied to it
+    // (written right after the sale); a credit note gives the money back on
+    // its own lines, settling the customer.
     void cobro(Comprobante& v, const QString& medio, qint64 centavos = -1) {
         if (centavos < 0) centavos = v.total;
         if (centavos == 0) return;
         const bool credito = v.tc == QLatin1String("NC");
-        v.lineas << linea(QString::fromLatin1(v.cliente->cuenta), credito ? 'D' : 'H', centavos);
         Linea pago = linea(medio, credito ? 'H' : 'D', centavos);
         tarjeta(pago);
-        v.lineas << pago;
+        if (credito) v.lineas << linea(QString::fromLatin1(v.cliente->cuenta), 'D', centavos) << pago;
+        else v.pagos << pago;
+    }
+
+    // The receipt that pays a sale at the counter, as the suite books it: a
+    // CBFP for a pro-forma, a CBCT for any other sale; the customer's account
+    // is settled and each means of payment takes its part.
+    Comprobante reciboContado(const Comprobante& venta) {
+        Comprobante r;
+        r.tc = venta.tc == QLatin1String("FP") ? QStringLiteral("CBFP") : QStringLiteral("CBCT");
+        r.letra = QStringLiteral("X");
+        r.caja = venta.caja;
+        r.fecha = venta.fecha;
+        r.grabacion = venta.grabacion;
+        r.usuario = venta.usuario;
+        r.cliente = venta.cliente;
+        for (const Linea& p : venta.pagos) r.total += p.centavos;
+        r.neto = r.total;
+        r.tipoReg = QStringLiteral("CB");
+        r.origen = venta.clave;
+        r.aplicado = r.total;
+        r.lineas << linea(QString::fromLatin1(r.cliente->cuenta), 'H', r.total) << venta.pagos;
+        return r;
     }
 
     void tarjeta(Linea& l) {
@@ -521,8 +518,7 @@ private:
         v.clave = numerar(v.tc, v.letra, c.codigo);
         const Clave& k = v.clave;
         if (v.tc == QLatin1String("TK") && v.fecha == m_op.fecha && !m_cajas[v.caja].primerTicket &&
-            v.lineas.size() > 1 && v.lineas.last().cuenta == QLatin1String(kEfectivo) &&
-            v.lineas.last().centavos == v.total) {
+            v.pagos.size() == 1 && v.pagos[0].cuenta == QLatin1String(kEfectivo) && v.pagos[0].centavos == v.total) {
             m_cajas[v.caja].primerTicket = k;
             m_cajas[v.caja].primerTicketTotal = v.total;
         }
@@ -571,11 +567,14 @@ private:
                                        QString(), 0, k.tc, k.sucursal, k.numero, k.letra, k.id(), 0, 0.0, nulo(),
                                        nulo()});
         }
-        if (v.origen && v.aplicado > 0)
-            return m_aplicacion->fila({cuentaCab, k.tc, k.sucursal, k.numero, k.letra, k.id(), 0, v.origen->tc,
-                                       v.origen->sucursal, v.origen->numero, v.origen->letra, v.origen->id(), 0,
-                                       pesos(v.aplicado), k.tc, k.id()});
-        return true;
+        if (v.origen && v.aplicado > 0 &&
+            !m_aplicacion->fila({cuentaCab, k.tc, k.sucursal, k.numero, k.letra, k.id(), 0, v.origen->tc,
+                                 v.origen->sucursal, v.origen->numero, v.origen->letra, v.origen->id(), 0,
+                                 pesos(v.aplicado), k.tc, k.id()}))
+            return false;
+        if (v.pagos.isEmpty()) return true;
+        Comprobante recibo = reciboContado(v);
+        return escribir(recibo);
     }
 
     clsConexionBD& m_cn;

@@ -12,11 +12,18 @@ class clsConexionBD;
 // (closed) whose current-account sales the receipts collect, the day records
 // and the cash settings the closing reads.
 //
+// Sales are booked as the suite books them: the sale on the customer's (or
+// the counter's) account, and what it took at the counter on a receipt
+// applied to it (CBFP for a pro-forma, CBCT for the rest) that carries the
+// cash, card and transfer lines. So every means of payment is counted among
+// the box's collections.
+//
 // Deterministic for a seed. Every cash box gets its vouchers in a fixed
-// cycle of twelve kinds, so the default day (3 boxes, 36 vouchers) holds one
-// voucher of each kind per box; the seed decides amounts, payment cards and
+// cycle of twelve kinds, so the default day (3 boxes, 36 entries of the
+// cycle) holds one voucher of each kind per box, plus the receipts of its six
+// sales paid at the counter; the seed decides amounts, payment cards and
 // customers. The same code makes a large day for benchmarks (for example 20
-// boxes and 20 000 vouchers: about 92 000 ledger lines in a few seconds).
+// boxes and 22 000 entries: about 100 000 ledger lines in a few seconds).
 namespace DatosDemoDia {
 
 // Writes the rows with prepared statements reused across rows, inside the

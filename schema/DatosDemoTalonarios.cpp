@@ -49,27 +49,33 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& opciones) {
             return false;
     for (const Tipo& t : kTipos) {
         const QString codigo = QString::fromLatin1(t.codigo).leftJustified(4);
-        if (!ejecutar(cn, QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA) VALUES (?, ?, ?)"),
-                      {codigo, QString::fromLatin1(t.descripcion), QString::fromLatin1(t.sistema)}) ||
+        // Another part of the demo may have listed the type already: it
+        // keeps its description and gets its system.
+        if (!ejecutar(cn, QStringLiteral("INSERT OR IGNORE INTO TA_COMPROBANTES (CODIGO, DESCRIPCION) VALUES (?, ?)"),
+                      {codigo, QString::fromLatin1(t.descripcion)}) ||
+            !ejecutar(cn, QStringLiteral("UPDATE TA_COMPROBANTES SET SISTEMA = ? WHERE CODIGO = ?"),
+                      {QString::fromLatin1(t.sistema), codigo}) ||
             !ejecutar(cn, QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES (?, ?)"),
                       {codigo, QString::fromLatin1(t.subdiario)}))
             return false;
     }
 
     // One book per type, branch and letter used, numbered on from the
-    // highest voucher of the day; its number tells branch and letter apart.
+    // highest voucher of the day; its number and its name ("Talonario 0001
+    // X") tell branch and letter apart, so a search by the type's name still
+    // finds the type once.
     for (int i = 0; i < int(std::size(kLetras)); ++i) {
         const QString l = QString::fromLatin1(kLetras[i]);
         const QString sql =
             QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Letras, Modificanumeracion, EXTERNO, "
                            "Sistema, %1_SUC_DEFAULT, %1_NRO_DESDE, %1_NRO_HASTA, %1_ULTIMO_NRO, FechaHora_Modificacion) "
-                           "SELECT t.CODIGO, CAST(a.SUCURSAL AS INTEGER) * 10 + ?, t.DESCRIPCION, ?, "
+                           "SELECT t.CODIGO, CAST(a.SUCURSAL AS INTEGER) * 10 + ?, 'Talonario ' || a.SUCURSAL || ' ' || ?, ?, "
                            "CASE WHEN t.SISTEMA = 'Contable' THEN 'SI' ELSE 'NO' END, 'NO', t.SISTEMA, "
                            "CAST(a.SUCURSAL AS INTEGER), 1, 99999999, MAX(CAST(a.NUMERO AS INTEGER)) + 1, ? "
                            "FROM MV_ASIENTOS a JOIN TA_COMPROBANTES t ON t.CODIGO = a.TC "
                            "WHERE a.LETRA = ? GROUP BY t.CODIGO, a.SUCURSAL")
                 .arg(l);
-        if (!ejecutar(cn, sql, {i, l, opciones.fecha.toString(QStringLiteral("dd/MM/yy 08:00")), l})) return false;
+        if (!ejecutar(cn, sql, {i, l, l, opciones.fecha.toString(QStringLiteral("dd/MM/yy 08:00")), l})) return false;
     }
 
     // The cash movements were saved as this system saves them: with the row

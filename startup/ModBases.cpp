@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "ArchivoEnCarpeta.h"
+#include "ArchivoEntero.h"
 #include "Dialogos.h"
 #include "ModFormato.h"
 #include "FuncionesVB.h"
@@ -159,32 +160,28 @@ bool AgregaBase(const QString& nombre, const QString& base, const QString& login
     }
 
     const QString archivo = ArchivoBases();
-    QByteArray separador;
+    QByteArray contenido;
     QFile f(archivo);
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly)) {
             fijar(error, kErrorArchivo, QStringLiteral("No se pudo leer el archivo BASES.TXT: %1").arg(f.errorString()));
             return false;
         }
-        const QByteArray contenido = f.readAll();
+        contenido = f.readAll();
         f.close();
         const qsizetype ultimo = contenido.lastIndexOf("\r\n");
         const QByteArray resto = ultimo < 0 ? contenido : contenido.mid(ultimo + 2);
-        if (!vb::Trim(QString::fromLatin1(resto)).isEmpty()) separador = "\r";
+        if (!vb::Trim(QString::fromLatin1(resto)).isEmpty()) contenido += "\r";
     }
     const QString linea = vb::Trim(nombre) + QLatin1Char(',') + vb::Trim(base) + QLatin1Char(',') +
                           vb::Trim(login) + QLatin1Char(',') + vb::Trim(*cifrada) + QLatin1Char(',') +
                           vb::Trim(textoServidor) + sufijoServidor + QStringLiteral("\r\n");
-    const QByteArray bytes = separador + clsFunciones::HaciaWindows1252(linea);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        fijar(error, kErrorArchivo, QStringLiteral("No se pudo escribir el archivo BASES.TXT: %1").arg(f.errorString()));
-        return false;
-    }
-    const bool escrito = f.write(bytes) == bytes.size() && f.flush();
-    const QString motivo = f.errorString();
-    f.close();
-    if (!escrito) {
-        fijar(error, kErrorArchivo, QStringLiteral("No se pudo escribir el archivo BASES.TXT: %1").arg(motivo));
+    contenido += clsFunciones::HaciaWindows1252(linea);
+    // Written whole: a full disk leaves the list as it was, never a piece of
+    // a line.
+    QString motivo;
+    if (!EscribirArchivoEntero(archivo, contenido, &motivo)) {
+        fijar(error, kErrorArchivo, motivo);
         return false;
     }
     return true;

@@ -14,7 +14,11 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_extension_init(sql
                                                                             const sqlite3_api_routines* api) {
     SQLITE_EXTENSION_INIT2(api);
     QString error;
-    if (SqliteFunciones::Registrar(db, SqliteFunciones::kColacion, &error)) return SQLITE_OK;
-    if (mensajeError) *mensajeError = sqlite3_mprintf("%s", error.toUtf8().constData());
-    return SQLITE_ERROR;
+    if (!SqliteFunciones::Registrar(db, SqliteFunciones::kColacion, &error)) {
+        if (mensajeError) *mensajeError = sqlite3_mprintf("%s", error.toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+    // As on the program's connections: automatic indexes on VXCI columns can
+    // make a join miss rows whose code is padded on one side only.
+    return sqlite3_exec(db, "PRAGMA automatic_index = OFF", nullptr, nullptr, mensajeError);
 }

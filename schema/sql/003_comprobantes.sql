@@ -9,6 +9,7 @@
 -- Chart of accounts. MedioDePago is the means-of-payment class of an
 -- account (EF cash, TJ card, CH cheque, DB, DC, RI RG RB RO retentions),
 -- empty for an ordinary account. TipoVista CL customer, PR supplier, BC bank.
+-- CAJAYBANCO marks the cash-and-bank accounts money moves between.
 CREATE TABLE MA_CUENTAS (
     CODIGO TEXT COLLATE VXCI NOT NULL PRIMARY KEY,
     CodigoOpcional TEXT COLLATE VXCI,
@@ -16,7 +17,8 @@ CREATE TABLE MA_CUENTAS (
     MedioDePago TEXT COLLATE VXCI,
     TIPOVISTA TEXT COLLATE VXCI,
     TITULO BIT DEFAULT 0,
-    Dada_De_Baja BIT DEFAULT 0
+    Dada_De_Baja BIT DEFAULT 0,
+    CAJAYBANCO BIT DEFAULT 0
 );
 CREATE INDEX IX_MA_CUENTAS_OPCIONAL ON MA_CUENTAS (CodigoOpcional);
 
@@ -157,9 +159,8 @@ CREATE TABLE MV_ASIENTOS (
 -- One line per voucher and sequence: two workstations that take the same
 -- voucher number collide here (2627) and the second one retries.
 CREATE UNIQUE INDEX UX_MV_ASIENTOS ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA);
-CREATE INDEX IX_MV_ASIENTOS_CAJA ON MV_ASIENTOS (IdCajas, FECHA, CUENTA);
-CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS (FECHA, TC);
-CREATE INDEX IX_MV_ASIENTOS_CUENTA ON MV_ASIENTOS (CUENTA, FECHA);
+-- Its reads by box, date, type and account go through the indexes of
+-- 010_indices_cierre.sql.
 
 -- Applications: the voucher TC/SUCURSAL/NUMERO/LETRA (a receipt or a credit
 -- note) settles the voucher of the _ORIGEN columns.
@@ -251,7 +252,7 @@ SELECT a.CUENTA AS CUENTA, a.IdCajas AS IDCAJAS, c.DESCRIPCION AS DESCRIPCION,
        a.MONEDA AS MONEDA, a.COTIZACION AS COTIZACION, a.FECHA AS fecha,
        a.OrdenDeCompra AS cpteRendido, a.TC AS TC, a.SUCURSAL AS SUCURSAL, a.NUMERO AS NUMERO,
        a.LETRA AS LETRA
-FROM MV_ASIENTOS a INNER JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO
+FROM MA_CUENTAS c CROSS JOIN MV_ASIENTOS a ON a.CUENTA = c.CODIGO
 WHERE c.MedioDePago IS NOT NULL AND c.MedioDePago <> '' AND a.IdCajas IS NOT NULL AND a.IdCajas <> '';
 
 -- Collection lines per cash box: the means-of-payment lines of every
@@ -266,7 +267,7 @@ SELECT a.CUENTA AS CUENTA, a.IdCajas AS IdCajas, a.IMPORTE AS IMPORTE, a.[DEBE-H
        c.MedioDePago AS MedioDePago, a.IdBanco AS IdBanco, a.SECUENCIA AS SECUENCIA, a.Detalle AS DETALLE,
        a.USUARIO_LOGEADO AS USUARIO_LOGEADO, a.UNEGOCIO AS UNEGOCIO, a.VENCIMIENTO AS VENCIMIENTO,
        a.TJ_NroSocio AS TJ_NroSocio, a.CPTE_ORIGEN AS CPTE_ORIGEN
-FROM MV_ASIENTOS a INNER JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO
+FROM MA_CUENTAS c CROSS JOIN MV_ASIENTOS a ON a.CUENTA = c.CODIGO
 WHERE c.MedioDePago IS NOT NULL AND c.MedioDePago <> '' AND a.IdCajas IS NOT NULL AND a.IdCajas <> '';
 
 -- VAT sales book: the header line of every fiscal sale (LIVA_TIPO 'V'),

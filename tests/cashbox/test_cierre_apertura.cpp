@@ -221,8 +221,9 @@ TEST_F(RegistroCierre, PreviousBalancesCountOnlyLinesBeforeTheDate) {
 }
 
 TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut) {
-    // Keys carry the type trimmed, as the voucher selection builds them.
-    const QString ticket = QStringLiteral("TK-000100000001B");
+    // Keys carry the type trimmed, as the voucher selection builds them. The
+    // previous day's cash ticket was paid by this counter receipt.
+    const QString ticket = QStringLiteral("CBCT-000100000001X");
     struct Caso {
         const char* nombre;
         QString lista;
@@ -232,7 +233,7 @@ TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut)
     };
     const Caso casos[] = {
         {"listed", ticket, nullptr, nullptr, "17579.65"},
-        {"not listed", QStringLiteral("TK-000100000009B"), nullptr, nullptr, "0.00"},
+        {"not listed", QStringLiteral("CBCT-000100000009X"), nullptr, nullptr, "0.00"},
         {"list ending in |", ticket + QLatin1Char('|'), nullptr, nullptr, "17579.65"},
         {"empty mark", ticket, "", nullptr, "17579.65"},
         {"handed over", ticket, "3", nullptr, "0.00"},
@@ -273,15 +274,19 @@ TEST_F(RegistroCierre, FiltroComprobantesJoinsOneTermPerVoucher) {
 // ---- Totals of the demo day --------------------------------------------------------
 
 // The demo day, box by box, summed by hand from its vouchers (numbers of the
-// vouchers of each type in the box). Box 1:
+// vouchers of each type in the box). Every sale paid at the counter is paid
+// by a receipt applied to it: CBCT for tickets and invoices, CBFP for the
+// pro-forma. Box 1:
 //   sales book   TK2 19786.04 + FC2 42161.13 + TK3 11968.96 + FC3 8294.66 + TK4 12978.14
 //                - NC1 3363.62 + TK5 17447.85                               = 109273.16
 //   pro-forma    FP2 34423.26
-//   receipts     CB1 10197.32 (cash); CBFP1 6559.43 (Visa)
-//   other income cash debits of FP2 34423.26 and the cash income CC2 17082.14 = 51505.40
+//   receipts CB  CB1 10197.32 (cash, yesterday's invoice) + the CBCT of TK2 19786.04
+//                + FC2 42161.13 + TK3 11968.96 + TK4 12978.14 + TK5 17447.85  = 114539.44
+//   receipts FP  CBFP 6559.43 (Visa, yesterday's pro-forma) + CBFP of FP2 34423.26 = 40982.69
+//   other income the cash income CC2 17082.14
 //   expenses     withdrawal CC1 9898.53 to account 511
 //   cards        FC2 42161.13 (Visa) + TK4 8078.14 (debit, the rest of a
-//                mixed payment) + TK5 17447.85 (debit) + CBFP1 6559.43       = 74246.55
+//                mixed payment) + TK5 17447.85 (debit) + CBFP 6559.43        = 74246.55
 //   cash         TK2 19786.04 + FP2 34423.26 + CB1 10197.32 + TK4 4900.00
 //                - CC1 9898.53 - NC1 3363.62 + CC2 17082.14                 = 73126.61
 //   other means  TK3 11968.96 (transfer / QR)
@@ -301,11 +306,11 @@ struct Fijo {
     const char* difCaja;
 };
 const Fijo kDiaDemo[] = {
-    {"1", 83000.00, "109273.16", "34423.26", "10197.32", "6559.43", "51505.40", "9898.53", "74246.55", "73126.61",
+    {"1", 83000.00, "109273.16", "34423.26", "114539.44", "40982.69", "17082.14", "9898.53", "74246.55", "73126.61",
      "11968.96", "-228.08"},
-    {"2", 41500.00, "104027.05", "16533.73", "8090.66", "14804.00", "28491.25", "14471.56", "60322.67", "35844.40",
+    {"2", 41500.00, "104027.05", "16533.73", "74892.60", "31337.73", "11957.52", "14471.56", "60322.67", "35844.40",
      "5678.09", "127.16"},
-    {"3", 67881.49, "148711.36", "13359.01", "9216.94", "12557.15", "30759.99", "10142.24", "71869.40", "58023.73",
+    {"3", 67881.49, "148711.36", "13359.01", "154028.17", "25916.16", "17400.98", "10142.24", "71869.40", "58023.73",
      "41761.41", "0.00"},
 };
 
@@ -553,6 +558,45 @@ TEST_F(TotalesCierre, AClosingHeldInOneTransactionLeavesTheRecordAsItWasWhenItsL
         EXPECT_TRUE(diaria.Confirmar());
     }
     EXPECT_EQ(CAC::EstadoCaja(QStringLiteral("2"), kFecha), QLatin1String("Cerrado"));
+}
+
+// Re-opening writes the record twice and the day once, in one transaction:
+// whichever write fails, the record and the day stay exactly as they were.
+TEST_F(TotalesCierre, AReopenThatFailsLeavesTheRecordAndTheDayAsTheyWere) {
+    qint32 id = 0;
+    CAC::VerificaApertura(QStringLiteral("1"), kFecha, id);
+    CAC::GrabaCambioInicial(QStringLiteral("1"), kFecha, 20000);
+    QString caja = QStringLiteral("1");
+    ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, id));
+    ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = 1, USUARIO = 'ADMIN', FECHAHORA = '2026-12-12 21:30:00' "
+             "WHERE FECHA = '2026-12-12 00:00:00'");
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT ifnull(FechaCierre, '-') || '|' || ifnull(Usuario, '-') || '|' || TotalVenta || '|' || "
+        "DifCaja FROM V_MV_CIERRECAJA WHERE IdCaja = '   1') || '#' || (SELECT ifnull(CERRADA, '-') || '|' || "
+        "ifnull(FECHAHORA, '-') FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-12 00:00:00')");
+    const QString antes = valor(estado).toString();
+    ASSERT_TRUE(antes.endsWith(QLatin1String("#1|2026-12-12 21:30:00"))) << antes.toStdString();
+    struct Caso {
+        const char* nombre;
+        const char* trigger;
+    };
+    const Caso casos[] = {
+        {"closing stamp", "BEFORE UPDATE OF FECHACIERRE ON V_MV_CIERRECAJA"},
+        {"totals", "BEFORE UPDATE OF DifCaja ON V_MV_CIERRECAJA"},
+        {"day record", "BEFORE UPDATE OF Cerrada ON V_MV_COMANDACAB"},
+    };
+    for (const Caso& c : casos) {
+        ejecutar(QStringLiteral("CREATE TRIGGER falla %1 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END")
+                     .arg(QLatin1String(c.trigger)));
+        dialogos->mensajes.clear();
+        EXPECT_FALSE(CAC::ReabrirCaja(QStringLiteral("1"), kFecha)) << c.nombre;
+        ejecutar("DROP TRIGGER falla");
+        EXPECT_EQ(valor(estado).toString(), antes) << c.nombre;
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << c.nombre;
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QLatin1String("falla de prueba"))) << c.nombre;
+    }
+    EXPECT_TRUE(CAC::ReabrirCaja(QStringLiteral("1"), kFecha));
+    EXPECT_EQ(valor(estado).toString(), QStringLiteral("-|-|0.0|0.0#-|-"));
 }
 
 }  // namespace

@@ -18,25 +18,38 @@ const char* kDesbalanceados =
 
 TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     EXPECT_EQ(base->contar("V_TA_CAJAS"), 3);
-    // 36 vouchers on the operating date, twelve per box, each box a point of sale.
+    // Twelve kinds per box, each box a point of sale; the six sales paid at
+    // the counter come with the receipt that pays them: 54 vouchers.
     EXPECT_EQ(valor("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS "
                     "WHERE FECHA = '2026-12-12 00:00:00')")
                   .toInt(),
-              36);
+              54);
     for (const char* caja : {"   1", "   2", "   3"}) {
         EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(TC, ',') FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA "
                                        "FROM MV_ASIENTOS WHERE FECHA = '2026-12-12 00:00:00' AND IdCajas = '%1' "
                                        "ORDER BY TC, NUMERO)")
                             .arg(QLatin1String(caja)))
                       .toString(),
-                  QStringLiteral("CB  ,CBFP,CC  ,CC  ,FC  ,FC  ,FP  ,NC  ,TK  ,TK  ,TK  ,TK  "))
+                  QStringLiteral("CB  ,CBCT,CBCT,CBCT,CBCT,CBCT,CBFP,CBFP,CC  ,CC  ,FC  ,FC  ,FP  ,NC  ,TK  ,TK  ,TK  ,TK  "))
             << caja;
     }
     EXPECT_EQ(valor(kDesbalanceados).toInt(), 0);
-    // Every voucher but the cash movements has its header; receipts, the
-    // credit notes and the movements their application rows.
-    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00'"), 30);
-    EXPECT_EQ(base->contar("MV_APLICACION"), 15);
+    // Every voucher but the cash movements has its header (the customer
+    // order, the budget and its work order, booked nowhere, have one too); receipts, the
+    // credit notes and the movements their application rows (the receipts
+    // of the day before's counter tickets among them).
+    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC NOT IN ('NP', 'PR', 'OT')"), 48);
+    EXPECT_EQ(base->contar("MV_APLICACION"), 36);
+    // No sale carries a means of payment: its receipt does.
+    EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO "
+                    "WHERE c.MedioDePago <> '' AND a.TC IN ('TK', 'FC', 'FP')")
+                  .toInt(),
+              0);
+    EXPECT_EQ(valor("SELECT count(*) FROM MV_APLICACION p JOIN V_MV_CPTE v ON v.TC = p.TCO_ORIGEN AND "
+                    "v.IDCOMPROBANTE = p.IDCOMPROBANTE_ORIGEN WHERE p.TC = 'CBCT' AND v.TC IN ('TK', 'FC') "
+                    "AND p.IMPORTE = v.IMPORTE")
+                  .toInt(),
+              18);
     EXPECT_EQ(base->contar("V_MV_CPTE", "TC = 'NC' AND TcOrigen = 'TK' AND ComprobanteOrigen IS NOT NULL"), 3);
     // The day before is closed; the operating date is open.
     EXPECT_EQ(base->contar("V_MV_COMANDACAB", "CERRADA = 1"), 1);
@@ -47,7 +60,7 @@ TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     EXPECT_EQ(base->contar("TA_CONFIGURACION", "CLAVE = 'BIST_CUENTAEGRESO' AND VALOR = '511'"), 1);
     // Dates are ISO text; the VAT book holds the fiscal sales only.
     EXPECT_EQ(base->contar("MV_ASIENTOS", "FECHA NOT LIKE '____-__-__ 00:00:00'"), 0);
-    EXPECT_EQ(base->contar("LibroIvaVentas", "TC IN ('FP', 'CB', 'CBFP', 'CC')"), 0);
+    EXPECT_EQ(base->contar("LibroIvaVentas", "TC IN ('FP', 'CB', 'CBCT', 'CBFP', 'CC')"), 0);
     EXPECT_EQ(base->contar("LibroIvaVentas", "FECHA = '2026-12-12 00:00:00'"), 21);
 }
 
@@ -72,8 +85,12 @@ TEST(DatosDemoDia, ALargerDaySpreadsItsVouchersOverEveryBox) {
     o.comprobantes = 2000;
     ASSERT_TRUE(DatosDemo::Cargar(base.cn(), o)) << base.cn().UltimoError().descripcion.toStdString();
     EXPECT_EQ(base.contar("V_TA_CAJAS"), 20);
+    // 2000 vouchers besides the receipts that pay sales at the counter.
     EXPECT_EQ(base.valor("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS "
-                         "WHERE FECHA = '2026-12-12 00:00:00')")
+                         "WHERE FECHA = '2026-12-12 00:00:00') v WHERE NOT EXISTS (SELECT 1 FROM MV_APLICACION p "
+                         "WHERE p.TC = v.TC AND p.SUCURSAL = v.SUCURSAL AND p.NUMERO = v.NUMERO AND p.LETRA = v.LETRA "
+                         "AND p.TC IN ('CBCT', 'CBFP') AND EXISTS (SELECT 1 FROM V_MV_CPTE s WHERE s.TC = p.TCO_ORIGEN "
+                         "AND s.IDCOMPROBANTE = p.IDCOMPROBANTE_ORIGEN AND s.FECHA = '2026-12-12 00:00:00'))")
                   .toInt(),
               2000);
     EXPECT_EQ(base.valor("SELECT count(DISTINCT IdCajas) FROM MV_ASIENTOS").toInt(), 20);

@@ -11,6 +11,7 @@
 #include "CierreAperturaCaja.h"
 #include "DatosDemoDia.h"
 #include "DiaDemoPrueba.h"
+#include "clsFunciones.h"
 #include "ImprimeCierre.h"
 #include "ModFormato.h"
 #include "SalidaReporte.h"
@@ -237,11 +238,15 @@ TEST_F(TicketCierre, TheXTicketOfTheDemoDayStagesItsFourSectionsAndPrints) {
     for (const QString& esperado :
          {QStringLiteral("Almacén Don José"), QStringLiteral("CIERRE X"), QStringLiteral("CIERRE NRO: %1").arg(id),
           QStringLiteral("12/12/2026"), QStringLiteral("CAJA 1"), QStringLiteral("EFECTIVO"),
-          QStringLiteral("RESUMEN FINAL"), QStringLiteral("15000,5"), QStringLiteral("12345,67"),
-          QStringLiteral("-1,5"), QStringLiteral("01 ACUMULADO VENTAS"), QStringLiteral("04 ACUM NC PROFORMA"),
-          QStringLiteral("-1500"), importes[0], QStringLiteral("USD")})
+          QStringLiteral("RESUMEN FINAL"), QStringLiteral("EFECTIVO INFORMADO 15.000,50"),
+          QStringLiteral("EFECTIVO COBRADO 12.345,67"), QStringLiteral("SALDO FINAL -1,50"),
+          QStringLiteral("01 ACUMULADO VENTAS"), QStringLiteral("04 ACUM NC PROFORMA"), QStringLiteral("-1.500,00 -10,00"),
+          clsFunciones::FormatoImporte(importes[0]), QStringLiteral("1.000,00 3 3.000,00"), QStringLiteral("USD")})
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral("180000")));  // another closing's notes
+    // Amounts as money only: the stored texts do not show.
+    for (const QString& crudo : {QStringLiteral("15000,5"), QStringLiteral("-1,5 "), QStringLiteral("-1500 ")})
+        EXPECT_FALSE(texto.contains(crudo)) << crudo.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("180.000")));  // another closing's notes
     EXPECT_FALSE(texto.contains(QStringLiteral("secreto")));
 }
 
@@ -371,7 +376,7 @@ TEST_F(TicketCierre, ABoxWithoutBalanceLinesStillPrintsAndAmountsAreRegionalText
         const QString texto = salida.texto(0);
         EXPECT_TRUE(texto.contains(QStringLiteral("CAJA 4"))) << c.nombre;
         EXPECT_TRUE(texto.contains(QStringLiteral("02 ACUM NOTA DE CREDITO"))) << c.nombre;
-        EXPECT_EQ(texto.contains(QStringLiteral("1000,25")), !c.mp.isEmpty()) << c.nombre;
+        EXPECT_EQ(texto.contains(QStringLiteral("1.000,25")), !c.mp.isEmpty()) << c.nombre;
     }
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
@@ -468,13 +473,15 @@ TEST_F(TicketCierre, AFailureWhilePreparingIsReportedAndNothingIsPrinted) {
         ejecutar(QString::fromLatin1(c.romper));
         dialogos->mensajes.clear();
         salida.llamadas.clear();
+        const QStringList antes = filas();
         CAC::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
         ASSERT_EQ(dialogos->mensajes.size(), 1) << c.nombre;
         EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(QLatin1String("No se pudo preparar el ticket del Cierre Z: ")))
             << dialogos->mensajes[0].texto.toStdString();
         EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbCritical);
         EXPECT_TRUE(salida.llamadas.isEmpty()) << c.nombre;
-        EXPECT_TRUE(filas(QStringLiteral("XO")).isEmpty()) << c.nombre;
+        // Nothing of the failed ticket is staged; an earlier one stays whole.
+        EXPECT_EQ(filas(), antes) << c.nombre;
 
         // Mended, the next ticket goes through.
         ejecutar(QString::fromLatin1(c.arreglar));
@@ -483,6 +490,38 @@ TEST_F(TicketCierre, AFailureWhilePreparingIsReportedAndNothingIsPrinted) {
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << c.nombre;
         EXPECT_EQ(salida.llamadas.size(), 1) << c.nombre;
         EXPECT_EQ(filas(QStringLiteral("XO")).size(), 6) << c.nombre;
+    }
+}
+
+// The whole ticket is staged in one transaction: an abort at its last
+// sections leaves the staging table exactly as the earlier ticket left it.
+TEST_F(TicketCierre, AStagingThatFailsLeavesTheEarlierTicketsRowsExactlyAsTheyWere) {
+    qint32 id = 0;
+    CAC::VerificaApertura(QStringLiteral("1"), kFecha, id);
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor) "
+                            "VALUES (%1, '%2', 1000, 3, 3000)")
+                 .arg(id)
+                 .arg(kEfectivo));
+    CAC::ImprimeCierre(false, QStringLiteral("1"), kFecha, true);
+    const QStringList antes = filas();
+    ASSERT_EQ(filas(QStringLiteral("XN")).size(), 1);
+    const char* tipos[] = {"MP", "XN", "XO", "VT"};
+    for (const char* tipo : tipos) {
+        ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = '%1' BEGIN "
+                                "SELECT RAISE(ABORT, 'disco lleno de prueba'); END")
+                     .arg(QLatin1String(tipo)));
+        // Another count of notes, so a half-written new ticket would differ.
+        ejecutar("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = 777 WHERE IdCaja = '   1'");
+        dialogos->mensajes.clear();
+        salida.llamadas.clear();
+        CAC::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
+        ejecutar("DROP TRIGGER falla");
+        EXPECT_EQ(filas().join(QLatin1Char('\n')).toStdString(), antes.join(QLatin1Char('\n')).toStdString())
+            << tipo;
+        EXPECT_TRUE(salida.llamadas.isEmpty()) << tipo;
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << tipo;
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QLatin1String("disco lleno de prueba"))) << tipo;
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0) << tipo;
     }
 }
 

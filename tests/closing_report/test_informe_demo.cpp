@@ -136,6 +136,49 @@ TEST_F(InformeDemo, TheBalancesOfTheBoxEqualTheSumsOfItsLedgerLines) {
     EXPECT_DOUBLE_EQ(d.importeDiferencia, std::abs(diferencia));
 }
 
+// The consolidated table adds up: in every box of the demo day the current
+// amount (S.Actual) of each means-of-payment account is that account's ledger
+// balance for the day in the box, plus the box's float for the cash account.
+TEST_F(InformeDemo, EveryBoxsCurrentAmountsAreItsFloatPlusItsLedgerBalances) {
+    // Box 2 has its float from the set-up; box 3 has no closing record.
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial) VALUES "
+                            "(2, '   1', '2026-12-12 00:00:00', 12500)"));
+    const QMap<QString, double> fondos = {{QStringLiteral("1"), 12500}, {QStringLiteral("2"), kFondo},
+                                          {QStringLiteral("3"), 0}};
+    const QString efectivo = QStringLiteral("1110101");
+    for (auto f = fondos.cbegin(); f != fondos.cend(); ++f) {
+        const QString& caja = f.key();
+        SCOPED_TRACE("caja " + caja.toStdString());
+        QMap<QString, double> esperado;
+        QSqlQuery q(base->cn().BaseDatos());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT a.CUENTA, sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE "
+                                          "-a.IMPORTE END) FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO "
+                                          "WHERE c.MedioDePago <> '' AND a.IdCajas = '   %1' AND a.FECHA = "
+                                          "'2026-12-12 00:00:00' GROUP BY a.CUENTA")
+                               .arg(caja)));
+        while (q.next())
+            if (std::abs(q.value(1).toDouble()) >= 0.005) esperado[q.value(0).toString()] = r2(q.value(1).toDouble());
+        esperado[efectivo] = r2(esperado.value(efectivo) + f.value());
+
+        const EntradaInforme e =
+            entrada(QStringLiteral("12/12/2026"), caja + QStringLiteral("    CAJA ") + caja, "CRM_" + caja + ".html");
+        ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+        QList<QStringList> filas = filasConsolidado(leer(e.ArchTemp));
+        ASSERT_FALSE(filas.isEmpty());
+        filas.removeLast();  // the total
+        QMap<QString, double> actual;
+        for (const QStringList& fila : filas) {
+            EXPECT_EQ(fila[0], caja);
+            actual[fila[1]] = numero(fila[8]);
+        }
+        EXPECT_EQ(actual.keys(), esperado.keys());
+        for (auto it = esperado.cbegin(); it != esperado.cend(); ++it)
+            EXPECT_DOUBLE_EQ(actual.value(it.key()), it.value()) << it.key().toStdString();
+        // Every box takes cards, transfers and cash on the demo day.
+        EXPECT_GE(actual.size(), 4);
+    }
+}
+
 TEST_F(InformeDemo, TheDetailedBalanceListsEveryIncomeOfTheBox) {
     const EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("2    CAJA 2"));
     ASSERT_EQ(correr(e), ResultadoInforme::Completo);

@@ -497,6 +497,29 @@ const Caso kCasos[] = {
 
 QString texto(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// Nesting beyond the cap is refused with a message, never walked down until
+// the stack runs out.
+TEST(DialectoSqlite, ParenthesesNestedTooDeepAreRefusedNotACrash) {
+    const DialectoSqlite d;
+    BaseDialecto base;
+    struct CasoProfundidad {
+        int niveles;
+        bool refusado;
+    };
+    for (const CasoProfundidad c : {CasoProfundidad{200, false}, CasoProfundidad{201, true}, CasoProfundidad{10000, true}}) {
+        const QString sql = "SELECT " + QString(c.niveles, u'(') + "1" + QString(c.niveles, u')');
+        const QStringList encontradas = DialectoSqlite::ConstruccionesNoSoportadas(sql);
+        EXPECT_EQ(encontradas.contains(QStringLiteral("más de 200 paréntesis anidados")), c.refusado) << c.niveles;
+        if (!c.refusado) continue;
+        const ErrorInfo info = d.TraducirError(base.errorDe(d.AdaptarSQL(sql)));
+        EXPECT_EQ(info.numero, 50000) << c.niveles;
+        EXPECT_TRUE(info.descripcion.contains(QStringLiteral("más de 200 paréntesis anidados"))) << c.niveles;
+    }
+    // A separated batch of such text is refused the same way.
+    const QString lote = "SELECT 1\nSELECT " + QString(10000, u'(') + "1" + QString(10000, u')');
+    EXPECT_EQ(d.SepararLote(lote).size(), 2);
+}
+
 }  // namespace
 
 TEST(DialectoSqlite, TraduceCadaConstruccionYLaEjecutaEnSqlite) {
@@ -641,6 +664,9 @@ TEST(DialectoSqlite, UnaConstruccionNoSoportadaFallaConUnMensajeClaro) {
         {"SELECT DISTINCT Total = SUM(SALDO) FROM CLIENTES", "SELECT alias = expresión"},
         {"SELECT CONVERT(uniqueidentifier, 'a''b') FROM CLIENTES", "tipo UNIQUEIDENTIFIER"},
         {"SELECT CODIGO FROM CLIENTES WITH (SELECT 'x')", "WITH(SELECT)"},
+        // Without their N's these would glue into one literal 'a''b'.
+        {"SELECT N'a'N'b'", "dos literales seguidos"},
+        {"SELECT CODIGO FROM CLIENTES WHERE NOMBRE = 'a'N'b'", "dos literales seguidos"},
     };
     const DialectoSqlite d;
     BaseDialecto base;

@@ -44,10 +44,12 @@ TEST(ExtensionVxci, TheSqliteShellReadsTheDemoDatabaseWithIt) {
                                // A padded code against an unpadded one, any case, as SQL Server compares.
                                "SELECT count(*) FROM TA_USUARIOS WHERE NOMBRE = 'admin   '",
                                "SELECT 'K1  ' = 'k1' COLLATE VXCI, 'K1' = 'K2' COLLATE VXCI",
-                               "SELECT 'CAJERO1' LIKE 'c[a-c]jero_', 'MOZO1' LIKE '[^m]%'"},
+                               "SELECT 'CAJERO1' LIKE 'c[a-c]jero_', 'MOZO1' LIKE '[^m]%'",
+                               // Joins on padded codes find every row, as in the program.
+                               "PRAGMA automatic_index"},
                               true);
     ASSERT_TRUE(con.ok) << con.salida.toStdString();
-    EXPECT_EQ(con.salida.split('\n'), (QStringList{QString::number(usuarios), "1", "1|0", "1|0"}));
+    EXPECT_EQ(con.salida.split('\n'), (QStringList{QString::number(usuarios), "1", "1|0", "1|0", "0"}));
 }
 
 }  // namespace

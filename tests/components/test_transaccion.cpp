@@ -141,9 +141,13 @@ TEST_F(Transacciones, NestedScopesCommitTogetherOrNotAtAll) {
              EXPECT_TRUE(t.cn.EjecutarSQL("BEGIN TRANSACTION\nINSERT INTO T (ID) VALUES (4)\nINSERT INTO T (ID) VALUES (5)"));
              EXPECT_TRUE(t.cn.EjecutarSQL("COMMIT TRANSACTION"));
              EXPECT_EQ(t.cn.NivelTransaccion(), 1);
+             // One piece, as SQL Server batches come: the BEGIN is taken apart.
+             EXPECT_TRUE(t.cn.EjecutarSQL("BEGIN TRAN T1; INSERT INTO T (ID) VALUES (6)"));
+             EXPECT_EQ(t.cn.NivelTransaccion(), 2);
+             EXPECT_TRUE(t.cn.EjecutarSQL("COMMIT TRAN T1"));
              inf << exterior.Confirmar();
          },
-         {4, 5},
+         {4, 5, 6},
          {true}},
         {"a batch's ROLLBACK undoes the holder's work too",
          [](Transacciones& t, QList<bool>& inf) {

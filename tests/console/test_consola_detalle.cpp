@@ -17,6 +17,8 @@
 #include <QWebEngineScript>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -37,6 +39,7 @@
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
+#include "ProgramaSustituto.h"
 #include "Twips.h"
 #include "clsFunciones.h"
 
@@ -281,6 +284,53 @@ TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
     EXPECT_TRUE(consola.cmdCierre->isEnabled());
 }
 
+// A closing whose vouchers were handed over: re-opening asks both questions
+// before it releases anything, and releases them only with a re-open that
+// lands.
+TEST_F(ConsolaDemo, ReopeningReleasesHandedOverVouchersOnlyAfterBothYesAndWithTheReopen) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-12 22:00:00' WHERE IdCierre = 1"));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '1' WHERE IdCajas = '   1' AND TC = 'CB  '"));
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (1, '1110101', 500)"));
+    consola.CmdAceptar_Click();
+    const int rendidos = base.contar(QStringLiteral("MV_ASIENTOS"), QStringLiteral("OrdenDeCompra = '1'"));
+    ASSERT_GT(rendidos, 0);
+    auto estado = [&] {
+        return QStringLiteral("%1|%2|%3")
+            .arg(base.contar(QStringLiteral("MV_ASIENTOS"), QStringLiteral("OrdenDeCompra = '1'")))
+            .arg(base.contar(QStringLiteral("V_MV_CIERRECAJA02")))
+            .arg(base.contar(QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("FechaCierre IS NULL AND IdCierre = 1")));
+    };
+    const QString cerrada = QStringLiteral("%1|1|0").arg(rendidos);
+    ASSERT_EQ(estado(), cerrada);
+    struct Caso {
+        const char* nombre;
+        QList<int> respuestas;
+        const char* falla;  // a trigger that makes the re-open fail
+        QString despues;
+    };
+    const Caso casos[] = {
+        {"No to the vouchers", {vb::vbNo}, nullptr, cerrada},
+        {"Yes to the vouchers, No to the re-open", {vb::vbYes, vb::vbNo}, nullptr, cerrada},
+        {"both Yes, the re-open fails",
+         {vb::vbYes, vb::vbYes, vb::vbOK},
+         "CREATE TRIGGER falla BEFORE UPDATE OF Cerrada ON V_MV_COMANDACAB BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END",
+         cerrada},
+        {"both Yes", {vb::vbYes, vb::vbYes}, nullptr, QStringLiteral("0|0|1")},
+    };
+    for (const Caso& c : casos) {
+        if (c.falla) ejecutar(QString::fromLatin1(c.falla));
+        dialogos->mensajes.clear();
+        dialogos->respuestas = c.respuestas;
+        consola.CmdAbrir->click();
+        if (c.falla) ejecutar(QStringLiteral("DROP TRIGGER falla"));
+        EXPECT_EQ(estado(), c.despues) << c.nombre << ": " << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0) << c.nombre;
+    }
+}
+
 TEST_F(ConsolaDemo, AnOperatingDateThatIsNoDateIsRefused) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
@@ -373,8 +423,7 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.cmdCierre, consola.CmdTurno,
-                           consola.CmdUtlFiscal, consola.CmtTrans, consola.cmdImprimirDetalleRecibos,
+    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.cmdImprimirDetalleRecibos,
                            consola.CmdImprimir, consola.CmdMail, consola.Command9}) {
         dialogos->mensajes.clear();
         b->click();
@@ -386,6 +435,33 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_EQ(consola.CmdAceptar->text(), QStringLiteral("Aceptar  >>>"));
     EXPECT_EQ(consola.CmdCancelar->text(), QStringLiteral("Salir"));
     EXPECT_EQ(consola.ChkTodas->text(), QStringLiteral("Todas las Cajas"));
+}
+
+// "Cierre Diario" of a demo box in range mode, on the window itself: the
+// transfer program gets the box and the range, the date and the record
+// close, and the rebuilt report shows the box closed.
+TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ASSERT_EQ(consola.CmbUsuarios->currentText().left(4).trimmed(), QStringLiteral("1"));
+    dialogos->mensajes.clear();
+    // No notes counted yet: Yes; the range: Yes; the transfer to box 1: Yes; the notice.
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
+    consola.cmdCierre->click();
+    ASSERT_EQ(dialogos->mensajes.size(), 4) << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(dialogos->mensajes[2].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|"));
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-12 00:00:00'")).toInt(),
+              1);
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaCierre IS NOT NULL")), 1);
+    EXPECT_GT(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA02")).toInt(), 0);
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    EXPECT_FALSE(consola.cmdCierre->isEnabled());
 }
 
 TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
@@ -401,21 +477,47 @@ TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
     EXPECT_EQ(b.height(), twips::APixeles(800 * 15 - 1800 - barra * 15));
 }
 
-// The date picker of the date box (F5) puts the date chosen in the box and
-// rebuilds nothing until the box is left.
-TEST_F(ConsolaDemo, F5InTheDateBoxPicksADate) {
+// F5 in the date box opens the lookup's calendar over it on the box's month;
+// a double-click on a day puts that date in the box, which rebuilds nothing
+// until it is left.
+TEST_F(ConsolaDemo, F5InTheDateBoxOpensTheCalendarAndADoubleClickTakesTheDay) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
-    clsFunciones::EstablecerSelectorFecha([](const QDate&) { return std::optional<QDate>(QDate(2026, 12, 11)); });
     FrmDetalleCaja consola;
     consola.Cargar();
     QKeyEvent abajo(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(consola.TxtFields(0), &abajo);
     QApplication::sendEvent(consola.TxtFields(0), &arriba);
-    clsFunciones::EstablecerSelectorFecha(nullptr);
+    BusquedaCodigo* control = consola.BusquedaCodigo1;
+    ASSERT_FALSE(control->isHidden());
+    ASSERT_TRUE(control->CalendarioVisible());
+    EXPECT_EQ(control->TxtBusqueda->text(), QStringLiteral("12/12/2026"));
+    EXPECT_EQ(control->CmbMes->currentText(), QStringLiteral("Diciembre"));
+    QToolButton* once = control->OptDia[control->IndCaption(QStringLiteral("11"))];
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(once, &doble);
     EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("11/12/2026"));
+    EXPECT_TRUE(control->isHidden());
     EXPECT_FALSE(consola.CampoInvalido());
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// A digit typed in the date box opens the calendar over the box; other keys
+// (arrows) do not.
+TEST_F(ConsolaDemo, TypingInTheDateBoxOpensTheCalendarOverIt) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QKeyEvent flecha(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(consola.TxtFields(0), &flecha);
+    EXPECT_TRUE(consola.BusquedaCodigo1->isHidden());
+    QKeyEvent uno(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(consola.TxtFields(0), &uno);
+    ASSERT_FALSE(consola.BusquedaCodigo1->isHidden());
+    EXPECT_TRUE(consola.BusquedaCodigo1->CalendarioVisible());
+    EXPECT_EQ(consola.BusquedaCodigo1->pos(), twips::Punto(1980, 100));
+    EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("12/12/2026"));
 }
 
 // ---- The report on a small day worked out by hand ------------------------------

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "EstadoEjecucion.h"
+#include "LimiteArchivo.h"
 #include "ModConsultasGuardadas.h"
 #include "clsBuscador.h"
 #include "clsFunciones.h"
@@ -174,6 +176,44 @@ TEST_F(Consultas, TroopSets) {
     EXPECT_TRUE(leer("CONSULTASLEN.CVQ")
                     .endsWith("\"v_mv_tropa_stock\",\"1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|"
                               "1679.898|419.8328|419.8328|\"\r\n"));
+}
+
+// On a full disk neither file is cut short: the old bytes stay, nothing is
+// left beside them, and the caller gets false with the reason.
+TEST_F(Consultas, AFullDiskLeavesTheColumnSetAndWidthFilesAsTheyWere) {
+    escribir("consultas.cvq", RegistroConsulta({"A", "T_A", "|X|", {}}) + RegistroConsulta({"B", "T_B", "|Y|", {}}));
+    escribir("CONSULTASLEN.CVQ", "\"T1\",\"1|2|\"\r\n\"T2\",\"3|\"\r\n");
+    const QByteArray consultas = leer("consultas.cvq");
+    const QByteArray anchos = leer("CONSULTASLEN.CVQ");
+    ErrorInfo errorConsultas, errorAnchos;
+    bool grabadas = true, grabados = true;
+    {
+        LimiteArchivo limite(3 * 1202);
+        ASSERT_TRUE(limite.activo());
+        grabadas = GrabaConsultasPorDefecto(&errorConsultas);
+    }
+    {
+        LimiteArchivo limite(anchos.size());
+        grabados = GrabaAnchosConsulta("T3", "4|5|6|", &errorAnchos);
+    }
+    EXPECT_FALSE(grabadas);
+    EXPECT_FALSE(grabados);
+    for (const ErrorInfo* e : {&errorConsultas, &errorAnchos})
+        EXPECT_TRUE(e->descripcion.startsWith("No se pudo grabar el archivo")) << e->descripcion.toStdString();
+    EXPECT_EQ(leer("consultas.cvq"), consultas);
+    EXPECT_EQ(leer("CONSULTASLEN.CVQ"), anchos);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(Consultas, ATableNameThatWouldBreakTheWidthLineIsRefused) {
+    escribir("CONSULTASLEN.CVQ", "\"T1\",\"1|2|\"\r\n");
+    for (const char* tabla : {"T\"X", "T,X", "T\r\nX", "  "}) {
+        ErrorInfo error;
+        EXPECT_FALSE(GrabaAnchosConsulta(QString::fromLatin1(tabla), "1|", &error)) << tabla;
+        EXPECT_TRUE(error.descripcion.startsWith("No se pueden grabar los anchos")) << tabla;
+    }
+    EXPECT_FALSE(GrabaAnchosConsulta("T2", "1\"|"));
+    EXPECT_EQ(leer("CONSULTASLEN.CVQ"), "\"T1\",\"1|2|\"\r\n");
 }
 
 }  // namespace

@@ -32,16 +32,19 @@ protected:
 };
 
 TEST_F(DemoTalonarios, EveryBookFollowsTheHighestVoucherOfTheDay) {
-    // Every type, branch and letter used has its book, past its vouchers.
-    EXPECT_EQ(base.valor("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, LETRA FROM MV_ASIENTOS) u "
-                         "WHERE NOT EXISTS (SELECT * FROM V_TA_CPTE b WHERE b.CODIGO = u.TC AND "
-                         "((u.LETRA = 'B' AND b.B_SUC_DEFAULT = CAST(u.SUCURSAL AS INTEGER) AND b.B_ULTIMO_NRO = "
-                         "(SELECT MAX(CAST(NUMERO AS INTEGER)) + 1 FROM MV_ASIENTOS m WHERE m.TC = u.TC AND "
-                         "m.SUCURSAL = u.SUCURSAL AND m.LETRA = 'B')) OR (u.LETRA = 'X' AND b.X_SUC_DEFAULT = "
-                         "CAST(u.SUCURSAL AS INTEGER) AND b.X_ULTIMO_NRO = (SELECT MAX(CAST(NUMERO AS INTEGER)) + 1 "
-                         "FROM MV_ASIENTOS m WHERE m.TC = u.TC AND m.SUCURSAL = u.SUCURSAL AND m.LETRA = 'X'))))")
-                  .toInt(),
-              0);
+    // Every voucher type, branch and letter used has its book, past its
+    // vouchers.
+    for (const char* l : {"A", "B", "C", "E", "R", "X", "M"}) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(base.valor(QString("SELECT count(*) FROM (SELECT a.TC, a.SUCURSAL, MAX(CAST(a.NUMERO AS INTEGER)) AS "
+                                     "ULTIMO FROM MV_ASIENTOS a JOIN TA_COMPROBANTES t ON t.CODIGO = a.TC WHERE "
+                                     "a.LETRA = '%1' GROUP BY a.TC, a.SUCURSAL) u WHERE NOT EXISTS (SELECT * FROM "
+                                     "V_TA_CPTE b WHERE b.CODIGO = u.TC AND b.%1_SUC_DEFAULT = CAST(u.SUCURSAL AS "
+                                     "INTEGER) AND b.%1_ULTIMO_NRO = u.ULTIMO + 1)")
+                                 .arg(l))
+                      .toInt(),
+                  0);
+    }
     EXPECT_GT(base.contar("V_TA_CPTE"), 0);
     EXPECT_EQ(base.contar("V_MV_CTROL_CPTE"), base.valor("SELECT count(DISTINCT NUMERO || SUCURSAL) FROM MV_ASIENTOS "
                                                          "WHERE TC = 'CC'")

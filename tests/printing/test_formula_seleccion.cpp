@@ -111,6 +111,13 @@ TEST(TraducirFormulaSeleccion, WhatItDoesNotKnowIsRefusedWithThePlace) {
         {"{T.F} = Date(2024,2,1.5)", "números enteros"},
         {"{T.F} = 12abc", "número mal formado"},
         {"{T.F} = True", "se esperaba un valor"},
+        // Numbers it cannot read are refused at their place, never bound as 0.
+        {"{T.F} = 99999999999999999999", "fuera de rango) (posición 9"},
+        {"{T.F} = -99999999999999999999", "fuera de rango) (posición 9"},
+        {"{T.F} = ١٢٣", "solo se admiten las cifras 0 a 9) (posición 9"},
+        {"{T.F} = １２", "solo se admiten las cifras 0 a 9) (posición 9"},
+        {"{T.F} = 12٣", "solo se admiten las cifras 0 a 9) (posición 9"},
+        {"{T.F} = 1.２", "número mal formado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.formula);
@@ -119,6 +126,21 @@ TEST(TraducirFormulaSeleccion, WhatItDoesNotKnowIsRefusedWithThePlace) {
         EXPECT_TRUE(r.error.startsWith("La fórmula de selección no se puede traducir:")) << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.parte))) << r.error.toStdString();
         EXPECT_TRUE(r.where.isEmpty());
+        EXPECT_TRUE(r.valores.isEmpty());
+    }
+}
+
+TEST(TraducirFormulaSeleccion, ParenthesesNestedTooDeepAreRefusedNotACrash) {
+    auto anidada = [](int niveles) {
+        return QString(niveles, u'(') + "{T.F} = 1" + QString(niveles, u')');
+    };
+    const CondicionSQL bien = TraducirFormulaSeleccion(anidada(kProfundidadMaximaFormula), true);
+    EXPECT_TRUE(bien.ok()) << bien.error.toStdString();
+    EXPECT_EQ(bien.valores, QList<QVariant>{1});
+    for (int niveles : {kProfundidadMaximaFormula + 1, 10000}) {
+        const CondicionSQL r = TraducirFormulaSeleccion(anidada(niveles), true);
+        ASSERT_FALSE(r.ok()) << niveles;
+        EXPECT_TRUE(r.error.contains("hay más de 200 paréntesis anidados (posición 201")) << r.error.toStdString();
         EXPECT_TRUE(r.valores.isEmpty());
     }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "ArchivoPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "LimiteArchivo.h"
 #include "Reloj.h"
 #include "ModBases.h"
 #include "clsFunciones.h"
@@ -176,6 +178,23 @@ TEST(FijaUsuarioSesion, KeepsTheTextAndTheDate) {
     FijaUsuarioSesion("ignorado", "SUCURSAL1");
     EXPECT_EQ(UsuarioSesion(), "SUCURSAL1");
     EXPECT_EQ(FechaSesion(), "05/03/2024");
+}
+
+TEST_F(Bases, AFullDiskLeavesTheListAsItWasWithoutAFragmentLine) {
+    const QByteArray antes = linea("A / S", "A", "S") + "\r\n";
+    escribir(antes);
+    ASSERT_TRUE(clsFunciones::Encriptar("x").has_value());  // the key exists before the limit
+    ErrorInfo error;
+    bool agregada = true;
+    {
+        LimiteArchivo limite(antes.size() + 10);
+        ASSERT_TRUE(limite.activo());
+        agregada = AgregaBase("BASE LARGA / SERVIDOR", "BaseLarga", "BaseLarga", "clave", "Servidor", {}, false, &error);
+    }
+    EXPECT_FALSE(agregada);
+    EXPECT_TRUE(error.descripcion.startsWith("No se pudo grabar el archivo")) << error.descripcion.toStdString();
+    EXPECT_EQ(contenido(), antes);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"BASES.TXT"});
 }
 
 }  // namespace

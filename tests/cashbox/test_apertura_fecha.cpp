@@ -1,0 +1,172 @@
+// The opening of an operating date: checking the date, the initial change
+// and the cash settings it needs.
+#include <gtest/gtest.h>
+
+#include "Billetes.h"
+#include "DatosDemoDia.h"
+#include "DiaDemoPrueba.h"
+#include "FinPrograma.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+
+namespace {
+
+const QString kEfectivo = QString::fromLatin1(DatosDemoDia::Cuentas::kEfectivo);
+
+class AperturaFecha : public DiaDemoPrueba {
+protected:
+    void SetUp() override {
+        DiaDemoPrueba::SetUp();
+        Estado().gCaja = QStringLiteral("1");
+        EstablecerFechaServidor([this] { return ahora; });
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+    }
+    void TearDown() override {
+        EstablecerFechaServidor(nullptr);
+        DiaDemoPrueba::TearDown();
+    }
+    void clave(const QString& nombre, const QString& v) {
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(nombre));
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
+                     .arg(nombre, v));
+    }
+    QStringList textos() const { return dialogos.guion.textosMostrados(); }
+    int contar(const QString& sql) { return valor(sql).toInt(); }
+
+    QDateTime ahora{QDate(2026, 12, 12), QTime(9, 0)};
+};
+
+TEST_F(AperturaFecha, GrabaCambioCreatesTheClosingOnceWithItsInitialChange) {
+    ejecutar("DELETE FROM V_MV_CIERRECAJA00");
+    ejecutar("DELETE FROM V_MV_CIERRECAJA");
+    Billetes b;
+    b.Ranuras[0] = {QStringLiteral("100"), QStringLiteral("2")};
+    b.Ranuras[1] = {QStringLiteral("50"), QString()};
+    b.Ranuras[2] = {QString(), QStringLiteral("9")};
+    b.GrabaCambio();
+    EXPECT_EQ(b.IdCierreActual(), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCierre = 1 AND IdCaja = '   1' AND "
+                     "FechaOperativa = '2026-12-12 00:00:00' AND Usuario = 'CAJERO1'"),
+              1);
+    EXPECT_EQ(contar("SELECT count(*) FROM V_MV_CIERRECAJA00 WHERE IdCierre = 1"), 2);
+    EXPECT_EQ(valor("SELECT CambioInicial FROM V_MV_CIERRECAJA00 WHERE Denominacion = 100").toDouble(), 2);
+    EXPECT_EQ(valor("SELECT CambioInicial FROM V_MV_CIERRECAJA00 WHERE Denominacion = 50").toDouble(), 0);
+
+    // The date has its closing now: its initial change stays as it is.
+    Billetes otra;
+    otra.Ranuras[0] = {QStringLiteral("100"), QStringLiteral("7")};
+    otra.GrabaCambio();
+    EXPECT_EQ(otra.IdCierreActual(), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM V_MV_CIERRECAJA"), 1);
+    EXPECT_EQ(contar("SELECT count(*) FROM V_MV_CIERRECAJA00"), 2);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+
+    // Loaded back, the grid shows the stored change with its boxes locked.
+    Billetes carga;
+    carga.CuentaCambio.clear();
+    ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('', 100)");
+    ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('', 50)");
+    carga.CargarCierreCaja();
+    EXPECT_FALSE(carga.CantidadesHabilitadas);
+    EXPECT_EQ(carga.Ranuras[0].denominacion, "100");
+    EXPECT_EQ(carga.Ranuras[0].cantidad, "2");
+    EXPECT_EQ(carga.Ranuras[1].cantidad, "0");
+    EXPECT_EQ(carga.TextoTotal, "200,00");
+}
+
+TEST_F(AperturaFecha, WithoutAClosingTheGridTakesTheConfiguredCounts) {
+    ejecutar("DELETE FROM V_MV_CIERRECAJA00");
+    ejecutar("DELETE FROM V_MV_CIERRECAJA");
+    Billetes b;
+    b.CuentaCambio = kEfectivo;
+    b.CargarCierreCaja();
+    EXPECT_TRUE(b.CantidadesHabilitadas);
+    EXPECT_EQ(b.Ranuras[0].cantidad, " ");
+    EXPECT_EQ(b.TextoTotal, "0,00");
+    clave("Cantidad_0", "3");
+    Billetes c;
+    c.CuentaCambio = kEfectivo;
+    c.CargarCierreCaja();
+    EXPECT_EQ(c.Ranuras[0].cantidad, "3");
+    EXPECT_EQ(c.TextoTotal, "60000,00");
+}
+
+TEST_F(AperturaFecha, DatosObligatoriosDefaultsTheSettingsAndTheDenominationsOnce) {
+    // A credit voucher type without voucher books.
+    ejecutar("DELETE FROM V_TA_CPTE WHERE CODIGO = 'CC'");
+    clave("TPV_CUENTADIF", " ");
+    Billetes b;
+    b.DatosObligatorios();
+    // The demo cash account has its denominations already.
+    EXPECT_EQ(contar("SELECT count(*) FROM TA_MONEDAS_BILLETE WHERE CUENTA = '" + kEfectivo + "'"), 10);
+    EXPECT_TRUE(textos().contains(
+        "Debe configurar una cuenta contable con el codigo para diferencias de Balanceo \r\nDesde Utilidades, "
+        "Configuracion del Sistema, Solapa Caja y Bancos"));
+    EXPECT_EQ(Cfg("EQU_DOZ_CreditoCaja"), "CC");
+    EXPECT_TRUE(textos().contains("Error, Comprobante CC , no se ha encontrado el comprobante configurado"));
+
+    ejecutar("DELETE FROM TA_MONEDAS_BILLETE");
+    clave("TPV_CAJADESTINO", "");
+    clave("TPV_CUENTADIF", "5190101");
+    clave("EQU_DOZ_CreditoCaja", "RC");
+    dialogos->mensajes.clear();
+    b.DatosObligatorios();
+    b.DatosObligatorios();
+    EXPECT_EQ(Cfg("TPV_CAJADESTINO"), "1");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    EXPECT_EQ(contar("SELECT count(*) FROM TA_MONEDAS_BILLETE WHERE CUENTA = '" + kEfectivo + "'"), 11);
+    EXPECT_EQ(valor("SELECT sum(DENOMINACION) FROM TA_MONEDAS_BILLETE").toDouble(), 188.9);
+}
+
+TEST_F(AperturaFecha, AMissingCashAccountEndsTheProgram) {
+    clave("MedioDePagoContado", "ZZ");
+    CapturaFin fin;
+    Billetes b;
+    EXPECT_THROW(b.DatosObligatorios(), FinDelPrograma);
+    EXPECT_EQ(fin.veces, 1);
+    EXPECT_TRUE(textos().contains(
+        "Debe configurar una cuenta contable con el codigo opcional ZZ\r\nNo podra continuar hasta realizar esta configuracion"));
+}
+
+TEST_F(AperturaFecha, TheDateMustFollowTheSalesClosingAndNotBeAClosedDay) {
+    clave("CIERREVENTAS", "10/05/2024");
+    Billetes b;
+    b.TextoFecha = "10/05/2024";
+    b.ValidaFechaApertura();
+    EXPECT_TRUE(b.CampoInvalido());
+    EXPECT_EQ(dialogos->mensajes.value(0).texto, "La fecha operativa ingresada debe ser mayor al cierre de ventas: 10/05/2024");
+
+    clave("CIERREVENTAS", " ");
+    dialogos->mensajes.clear();
+    Billetes cerrada;
+    cerrada.TextoFecha = kFechaAnterior;
+    cerrada.ValidaFechaApertura();
+    EXPECT_TRUE(cerrada.CampoInvalido());
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("La fecha operativa ingresada se encuentra cerrada!!!\r\n\r\n"
+                                                       "Datos de Cierre:\r\nUsuario: "));
+}
+
+TEST_F(AperturaFecha, AnOpenEarlierDayAndAnOldClosingOnlyWarn) {
+    // The demo day 12/12 is open; opening 14/12 warns and is accepted.
+    ejecutar("UPDATE V_MV_COMANDACAB SET FECHAHORA = '2026-12-13 10:00:00'");
+    struct Caso {
+        QDateTime ahora;
+        bool aviso24;
+    };
+    for (const Caso& c : {Caso{QDateTime(QDate(2026, 12, 14), QTime(11, 0)), true},
+                          Caso{QDateTime(QDate(2026, 12, 14), QTime(10, 59)), false}}) {
+        ahora = c.ahora;
+        dialogos->mensajes.clear();
+        Billetes b;
+        b.TextoFecha = "14/12/2026";
+        b.ValidaFechaApertura();
+        EXPECT_FALSE(b.CampoInvalido());
+        ASSERT_GE(dialogos->mensajes.size(), 1);
+        EXPECT_EQ(dialogos->mensajes[0].texto, "Antes de abrir una nueva fecha operativa debe cerrar el dia 12/12/2026!!!\r\n\r\n");
+        EXPECT_EQ(dialogos->mensajes.size(), c.aviso24 ? 2 : 1);
+    }
+}
+
+}  // namespace
