@@ -1,9 +1,10 @@
--- Voucher numbering and accounting entries: the voucher types and their
--- books, the numbers taken, the purchase, trip and stock vouchers whose
--- numbers a proposal steps past, the registration types (subdiarios), the
--- cost-centre entries, the retention accounts, and the indexes the maxima of
--- the numbering read. Shared tables are created only when an earlier script
--- has not made them.
+-- Voucher numbering and accounting entries: the voucher types, the numbers
+-- taken, the trip vouchers whose numbers a proposal steps past, the
+-- registration types (subdiarios), the cost-centre entries, the retention
+-- accounts, and the indexes the maxima of the numbering read. The voucher
+-- books (V_TA_CPTE) come from 012, the purchase headers (C_MV_CPTE) and the
+-- stock lines (V_MV_STOCK) from 016. Shared tables are created only when an
+-- earlier script has not made them.
 
 -- Voucher types of the suite. SISTEMA names the system a type belongs to
 -- ("Contable", "Ventas", ...); the per-letter columns are the fallback book
@@ -28,33 +29,6 @@ CREATE TABLE IF NOT EXISTS TA_COMPROBANTES (
 CREATE VIEW IF NOT EXISTS VT_TA_CPTE AS
     SELECT CODIGO, DESCRIPCION, SISTEMA, TALONARIO FROM TA_COMPROBANTES;
 
--- Voucher books (talonarios): per type and book, for each letter L the
--- branch (L_SUC_DEFAULT), the range (L_NRO_DESDE .. L_NRO_HASTA), the next
--- number to issue (L_ULTIMO_NRO) and the last valid date (VenceL). Ranges
--- are numbers, so they compare as numbers. The same columns as the code
--- lookups declare for the table. UNEGOCIO empty or null: a book for
--- every business unit. Letras: the letters issued, the first the default.
--- Modificanumeracion and EXTERNO are flag texts (SI/NO, 1/0).
-CREATE TABLE IF NOT EXISTS V_TA_CPTE (
-    CODIGO TEXT COLLATE VXCI NOT NULL,
-    TALONARIO INTEGER NOT NULL DEFAULT 1,
-    DESCRIPCION TEXT COLLATE VXCI,
-    UNEGOCIO TEXT COLLATE VXCI,
-    SISTEMA TEXT COLLATE VXCI,
-    EXTERNO TEXT COLLATE VXCI,
-    Letras TEXT COLLATE VXCI,
-    Modificanumeracion TEXT COLLATE VXCI,
-    A_SUC_DEFAULT REAL, A_NRO_DESDE REAL, A_NRO_HASTA REAL, A_ULTIMO_NRO REAL, VenceA TEXT COLLATE VXCI,
-    B_SUC_DEFAULT REAL, B_NRO_DESDE REAL, B_NRO_HASTA REAL, B_ULTIMO_NRO REAL, VenceB TEXT COLLATE VXCI,
-    C_SUC_DEFAULT REAL, C_NRO_DESDE REAL, C_NRO_HASTA REAL, C_ULTIMO_NRO REAL, VenceC TEXT COLLATE VXCI,
-    E_SUC_DEFAULT REAL, E_NRO_DESDE REAL, E_NRO_HASTA REAL, E_ULTIMO_NRO REAL, VenceE TEXT COLLATE VXCI,
-    R_SUC_DEFAULT REAL, R_NRO_DESDE REAL, R_NRO_HASTA REAL, R_ULTIMO_NRO REAL, VenceR TEXT COLLATE VXCI,
-    X_SUC_DEFAULT REAL, X_NRO_DESDE REAL, X_NRO_HASTA REAL, X_ULTIMO_NRO REAL, VenceX TEXT COLLATE VXCI,
-    M_SUC_DEFAULT REAL, M_NRO_DESDE REAL, M_NRO_HASTA REAL, M_ULTIMO_NRO REAL, VenceM TEXT COLLATE VXCI,
-    FechaHora_Modificacion TEXT COLLATE VXCI,
-    PRIMARY KEY (CODIGO, TALONARIO)
-);
-
 -- Voucher numbers taken by a save. The unique key refuses a number two
 -- workstations both try to save (2627): the second one rolls back and
 -- retries with a new number.
@@ -67,63 +41,7 @@ CREATE TABLE IF NOT EXISTS V_MV_CTROL_CPTE (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS UX_V_MV_CTROL_CPTE ON V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA);
 
--- Purchase-side voucher headers, with the columns the voucher viewer reads.
-CREATE TABLE IF NOT EXISTS C_MV_CPTE (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    TC TEXT COLLATE VXCI NOT NULL,
-    SUCURSAL TEXT COLLATE VXCI NOT NULL,
-    NUMERO TEXT COLLATE VXCI NOT NULL,
-    LETRA TEXT COLLATE VXCI NOT NULL,
-    IDCOMPROBANTE TEXT COLLATE VXCI NOT NULL,
-    IDCOMPLEMENTO INTEGER NOT NULL DEFAULT 0,
-    CUENTA TEXT COLLATE VXCI,
-    NOMBRE TEXT COLLATE VXCI,
-    DOMICILIO TEXT COLLATE VXCI,
-    LOCALIDAD TEXT COLLATE VXCI,
-    CODIGOPOSTAL TEXT COLLATE VXCI,
-    TELEFONO TEXT COLLATE VXCI,
-    IDprovincia TEXT COLLATE VXCI,
-    CondicionIva TEXT COLLATE VXCI,
-    DOCUMENTOTIPO TEXT COLLATE VXCI,
-    DOCUMENTONUMERO TEXT COLLATE VXCI,
-    FECHA DATETIME,
-    FechaHora_Grabacion DATETIME,
-    FechaHora_Modificacion DATETIME,
-    Usuario TEXT COLLATE VXCI,
-    UNEGOCIO TEXT COLLATE VXCI,
-    IDCOND_CPRA_VTA TEXT COLLATE VXCI,
-    ANULADA BIT DEFAULT 0,
-    MONEDA TEXT COLLATE VXCI DEFAULT '   1',
-    COTIZACION REAL DEFAULT 1,
-    IMPORTE REAL,
-    IMPORTE_S_IVA REAL,
-    PorcDescuento1 REAL DEFAULT 0,
-    PorcDescuento2 REAL DEFAULT 0,
-    PorcDescuento3 REAL DEFAULT 0,
-    PorcDescuento4 REAL DEFAULT 0,
-    ImpDescuento1 REAL DEFAULT 0,
-    ImpDescuento2 REAL DEFAULT 0,
-    ImpDescuento3 REAL DEFAULT 0,
-    ImpDescuento4 REAL DEFAULT 0,
-    ImporteImpuestosInternos REAL DEFAULT 0,
-    AlicIva REAL DEFAULT 0,
-    AlicIva2 REAL DEFAULT 0,
-    ImporteIva REAL DEFAULT 0,
-    ImporteIva2 REAL DEFAULT 0,
-    AlicIvaRec REAL DEFAULT 0,
-    ImporteIvaRec REAL DEFAULT 0,
-    TcOrigen TEXT COLLATE VXCI,
-    ComprobanteOrigen TEXT COLLATE VXCI,
-    OBSERVACIONES TEXT COLLATE VXCI,
-    COMENTARIOS TEXT COLLATE VXCI,
-    FechaEntrega DATETIME,
-    FechaRecepcion DATETIME
-);
-CREATE UNIQUE INDEX IF NOT EXISTS UX_C_MV_CPTE ON C_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
-CREATE INDEX IF NOT EXISTS IX_C_MV_CPTE_NUMERO ON C_MV_CPTE (TC, SUCURSAL, LETRA, NUMERO);
-
--- Trip vouchers, as far as numbering reads them, and stock vouchers (one row
--- per line, with the columns the voucher viewer reads).
+-- Trip vouchers, as far as numbering reads them.
 CREATE TABLE IF NOT EXISTS MV_VIAJES (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     TC TEXT COLLATE VXCI NOT NULL,
@@ -133,31 +51,6 @@ CREATE TABLE IF NOT EXISTS MV_VIAJES (
 );
 CREATE INDEX IF NOT EXISTS IX_MV_VIAJES ON MV_VIAJES (TC, IDCOMPROBANTE);
 
-CREATE TABLE IF NOT EXISTS V_MV_STOCK (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    TC TEXT COLLATE VXCI NOT NULL,
-    IDCOMPROBANTE TEXT COLLATE VXCI NOT NULL,
-    IDCOMPLEMENTO INTEGER NOT NULL DEFAULT 0,
-    FECHA DATETIME,
-    OBSERVACIONES TEXT COLLATE VXCI,
-    SECUENCIA INTEGER,
-    TC_ORIGEN TEXT COLLATE VXCI,
-    IDCOMPROBANTE_ORIGEN TEXT COLLATE VXCI,
-    IDARTICULO TEXT COLLATE VXCI,
-    CANTIDAD REAL,
-    CantidadUD REAL,
-    Costo REAL DEFAULT 0,
-    IMPORTE_S_IVA REAL,
-    DtoItem REAL DEFAULT 0,
-    IVARI REAL DEFAULT 0,
-    CuentaProveedor TEXT COLLATE VXCI,
-    ArtMoneda TEXT COLLATE VXCI DEFAULT '   1',
-    ArtCotizacion REAL DEFAULT 1,
-    UNEGOCIO TEXT COLLATE VXCI,
-    IDVENDEDOR TEXT COLLATE VXCI,
-    Anulado INTEGER DEFAULT 0
-);
-CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK ON V_MV_STOCK (TC, IDCOMPROBANTE);
 
 -- Registration types (subdiarios) and the one each voucher type is booked in.
 CREATE TABLE IF NOT EXISTS MA_SUBDIARIOS (
