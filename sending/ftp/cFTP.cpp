@@ -453,22 +453,29 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     sLocal = sLocal.trimmed();
     sRemote = sRemote.trimmed();
     if (sLocal.isEmpty() || sRemote.isEmpty()) return false;
-    const QString operacion = QStringLiteral("FtpOpenFile:PutFile");
-    if (Rechazar(operacion) || !ValidarNombre(sRemote, operacion)) return false;
-    QFile origen(sLocal);
+    return Subir(sLocal, sRemote, true);
+}
+
+bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) { return Subir(sLocal, sRemote, false); }
+
+bool cFTP::Subir(const QString& local, const QString& remoto, bool enBloques) {
+    const QString operacion = enBloques ? QStringLiteral("FtpOpenFile:PutFile") : QStringLiteral("SimpleFtpPutFile");
+    if (Rechazar(operacion) || !ValidarNombre(remoto, operacion)) return false;
+    QFile origen(local);
     if (!origen.open(QIODevice::ReadOnly)) {
         respuestas_.clear();
-        FijarError(operacion, 0, QStringLiteral("No se puede leer el archivo ") + sLocal);
+        FijarError(operacion, 0, QStringLiteral("No se puede leer el archivo ") + local);
         return false;
     }
     Transferencia t;
     t.ftp = this;
     t.origen = &origen;
     t.tamano = origen.size();
-    if (OcultarMsg) emit BarraNotificacion(0, t.tamano);
+    t.conProgreso = enBloques;
+    if (enBloques && OcultarMsg) emit BarraNotificacion(0, t.tamano);
 
     Peticion p;
-    p.url = UrlDe(RutaAbsoluta(sRemote), false);
+    p.url = UrlDe(RutaAbsoluta(remoto), false);
     p.sinCuerpo = false;
     p.leer = &Transferencia::Leer;
     p.datos = &t;
@@ -479,12 +486,13 @@ bool cFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     const bool ok = Realizar(p, {}, &codigo, &detalle);
     ocupado_ = false;
     if (!ok) {
-        const QString fallo = t.hechos == 0 ? operacion
-                              : t.fin        ? QStringLiteral("InternetWriteFile2")
-                                             : QStringLiteral("InternetWriteFile");
+        const QString fallo = !enBloques || t.hechos == 0 ? operacion
+                              : t.fin                     ? QStringLiteral("InternetWriteFile2")
+                                                          : QStringLiteral("InternetWriteFile");
         FijarError(fallo, codigo, detalle);
         return false;
     }
+    if (!enBloques) return true;
     if (OcultarMsg) emit BarraNotificacion(t.tamano, t.tamano);
     emit FileTransferProgress(t.tamano, t.tamano);
     if (OcultarMsg) emit ProgresoNotificacion(MuestraMB(t.tamano, t.tamano));
@@ -495,25 +503,34 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
     sLocal = sLocal.trimmed();
     sRemote = sRemote.trimmed();
     if (sLocal.isEmpty() || sRemote.isEmpty()) return false;
-    const QString operacion = QStringLiteral("FtpOpenFile:GetFile");
-    if (Rechazar(operacion) || !ValidarNombre(sRemote, operacion)) return false;
+    if (Rechazar(QStringLiteral("FtpOpenFile:GetFile"))) return false;
     const qint64 tamano = GetFTPFileSize(sRemote);
     if (tamano <= 0) return false;
-    if (OcultarMsg) emit BarraNotificacion(0, tamano);
+    return Bajar(sLocal, sRemote, tamano);
+}
+
+bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote) { return Bajar(sLocal, sRemote, -1); }
+
+bool cFTP::Bajar(const QString& local, const QString& remoto, qint64 tamano) {
+    const bool enBloques = tamano >= 0;
+    const QString operacion = enBloques ? QStringLiteral("FtpOpenFile:GetFile") : QStringLiteral("SimpleFtpGetFile");
+    if (Rechazar(operacion) || !ValidarNombre(remoto, operacion)) return false;
+    if (enBloques && OcultarMsg) emit BarraNotificacion(0, tamano);
 
     // Written beside the target, which is replaced only when complete.
-    QSaveFile destino(sLocal);
+    QSaveFile destino(local);
     if (!destino.open(QIODevice::WriteOnly)) {
         respuestas_.clear();
-        FijarError(operacion, 0, QStringLiteral("No se puede escribir el archivo ") + sLocal);
+        FijarError(operacion, 0, QStringLiteral("No se puede escribir el archivo ") + local);
         return false;
     }
     Transferencia t;
     t.ftp = this;
     t.destino = &destino;
     t.tamano = tamano;
+    t.conProgreso = enBloques;
     Peticion p;
-    p.url = UrlDe(RutaAbsoluta(sRemote), false);
+    p.url = UrlDe(RutaAbsoluta(remoto), false);
     p.sinCuerpo = false;
     p.escribir = &Transferencia::Escribir;
     p.datos = &t;
@@ -524,75 +541,18 @@ bool cFTP::FTPDownloadFile(QString& sLocal, QString& sRemote) {
     ocupado_ = false;
     if (!ok) {
         destino.cancelWriting();
-        FijarError(t.hechos == 0 ? operacion : QStringLiteral("InternetReadFile"), codigo, detalle);
+        FijarError(!enBloques || t.hechos == 0 ? operacion : QStringLiteral("InternetReadFile"), codigo, detalle);
         return false;
     }
     if (!destino.commit()) {
         respuestas_.clear();
-        FijarError(QStringLiteral("InternetReadFile2"), 0, QStringLiteral("No se pudo completar el archivo ") + sLocal);
+        FijarError(enBloques ? QStringLiteral("InternetReadFile2") : operacion, 0,
+                   QStringLiteral("No se pudo completar el archivo ") + local);
         return false;
     }
+    if (!enBloques) return true;
     emit FileTransferProgress(tamano, tamano);
     if (OcultarMsg) emit BarraNotificacion(tamano, tamano);
-    return true;
-}
-
-bool cFTP::SimpleFTPPutFile(const QString& sLocal, const QString& sRemote) {
-    const QString operacion = QStringLiteral("SimpleFtpPutFile");
-    if (Rechazar(operacion) || !ValidarNombre(sRemote, operacion)) return false;
-    QFile origen(sLocal);
-    if (!origen.open(QIODevice::ReadOnly)) {
-        respuestas_.clear();
-        FijarError(operacion, 0, QStringLiteral("No se puede leer el archivo ") + sLocal);
-        return false;
-    }
-    Transferencia t;
-    t.ftp = this;
-    t.origen = &origen;
-    t.tamano = origen.size();
-    t.conProgreso = false;
-    Peticion p;
-    p.url = UrlDe(RutaAbsoluta(sRemote), false);
-    p.sinCuerpo = false;
-    p.leer = &Transferencia::Leer;
-    p.datos = &t;
-    p.tamanoSubida = t.tamano;
-    ocupado_ = true;
-    const bool ok = Realizar(p, operacion);
-    ocupado_ = false;
-    return ok;
-}
-
-bool cFTP::SimpleFTPGetFile(const QString& sLocal, const QString& sRemote) {
-    const QString operacion = QStringLiteral("SimpleFtpGetFile");
-    if (Rechazar(operacion) || !ValidarNombre(sRemote, operacion)) return false;
-    QSaveFile destino(sLocal);
-    if (!destino.open(QIODevice::WriteOnly)) {
-        respuestas_.clear();
-        FijarError(operacion, 0, QStringLiteral("No se puede escribir el archivo ") + sLocal);
-        return false;
-    }
-    Transferencia t;
-    t.ftp = this;
-    t.destino = &destino;
-    t.conProgreso = false;
-    Peticion p;
-    p.url = UrlDe(RutaAbsoluta(sRemote), false);
-    p.sinCuerpo = false;
-    p.escribir = &Transferencia::Escribir;
-    p.datos = &t;
-    ocupado_ = true;
-    const bool ok = Realizar(p, operacion);
-    ocupado_ = false;
-    if (!ok) {
-        destino.cancelWriting();
-        return false;
-    }
-    if (!destino.commit()) {
-        respuestas_.clear();
-        FijarError(operacion, 0, QStringLiteral("No se pudo completar el archivo ") + sLocal);
-        return false;
-    }
     return true;
 }
 

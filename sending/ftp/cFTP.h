@@ -101,6 +101,9 @@ private:
     bool Realizar(Peticion& p, const QString& operacion, int* codigo = nullptr, QString* textoDetalle = nullptr);
     bool Listar(const QString& carpeta, const QString& filtro, cDirList& lista, bool* vacia,
                 const QString& operacionFallo, bool* noExiste = nullptr);
+    bool Subir(const QString& local, const QString& remoto, bool enBloques);
+    // tamano -1: in one piece, without progress.
+    bool Bajar(const QString& local, const QString& remoto, qint64 tamano);
     QString RutaAbsoluta(const QString& nombre) const;
     QByteArray UrlDe(const QString& rutaAbsoluta, bool carpeta) const;
     bool Rechazar(const QString& operacion);

@@ -210,3 +210,14 @@ TEST_F(CFTPTest, RenombraYBorraArchivosYCarpetas) {
     // A line break can't smuggle a second command.
     EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("x\r\nDELE y")));
 }
+
+TEST_F(CFTPTest, SubidaYBajadaSimplesEnUnaPiezaSinProgreso) {
+    prueba::EscribirArchivo(local("s.bin"), Bytes(700));
+    ASSERT_TRUE(ftp.SimpleFTPPutFile(local("s.bin"), QStringLiteral("s.bin")));
+    ASSERT_TRUE(ftp.SimpleFTPGetFile(local("t.bin"), QStringLiteral("s.bin")));
+    EXPECT_EQ(prueba::LeerArchivo(local("t.bin")), Bytes(700));
+    EXPECT_TRUE(eventos.isEmpty());
+    EXPECT_FALSE(ftp.SimpleFTPGetFile(local("t.bin"), QStringLiteral("falta.bin")));
+    EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("550"))) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(prueba::LeerArchivo(local("t.bin")), Bytes(700));
+}
