@@ -418,11 +418,13 @@ bool cFTP::Listar(const QString& carpeta, const QString& filtro, cDirList& lista
 
 const cDirList* cFTP::GetDirectoryListing(const QString& sFilter) {
     const QString operacion = QStringLiteral("FtpFindFirstFile");
+    listadoFallido_ = true;
     if (Rechazar(operacion)) return nullptr;
     directorio_.Clear();
     if (!ValidarNombre(carpeta_, operacion)) return nullptr;
     bool vacia = true;
     if (!Listar(carpeta_, sFilter, directorio_, &vacia, operacion)) return nullptr;
+    listadoFallido_ = false;
     return vacia ? nullptr : &directorio_;
 }
 

@@ -72,6 +72,8 @@ public:
     // "*.*" for all). nullptr for an empty folder (no error text) or on
     // failure (with one); Directory then holds what was read.
     const cDirList* GetDirectoryListing(const QString& sFilter);
+    // Whether the last listing failed (an empty folder does not).
+    bool ListadoFallido() const { return listadoFallido_; }
 
     void SetTransferASCII() { ascii_ = true; }
     void SetTransferBinary() { ascii_ = false; }
@@ -124,5 +126,6 @@ private:
     bool pasivoPedido_ = false;
     bool pasivo_ = false;
     bool mlsd_ = false;
+    bool listadoFallido_ = false;
     QStringList respuestas_;
 };

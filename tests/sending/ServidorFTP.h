@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include <ostream>
+
+// Readable texts in the tests' failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace prueba {
 
 class ServidorFTP {
