@@ -15,12 +15,17 @@
 namespace {
 
 CURL* H(void* p) { return static_cast<CURL*>(p); }
+CURLM* M(void* p) { return static_cast<CURLM*>(p); }
 
-void* NuevoManejador() {
+void IniciarCurl() {
     static std::once_flag unaVez;
     std::call_once(unaVez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return curl_easy_init();
 }
+
+// Longest wait for network activity between two turns of a transfer. The
+// easy interface of Debian 12's libcurl may sleep a whole second before it
+// connects an FTP data stream; our own loop never waits that long.
+constexpr int kMsEsperaRed = 20;
 
 // Every reply line of the server comes through here, multi-line replies one
 // line at a time.
@@ -113,10 +118,39 @@ struct cFTP::Transferencia {
     }
 };
 
-cFTP::cFTP(QObject* parent) : QObject(parent), curl_(NuevoManejador()) {}
+cFTP::cFTP(QObject* parent) : QObject(parent) { NuevosManejadores(); }
 
-cFTP::~cFTP() {
+cFTP::~cFTP() { LiberarManejadores(); }
+
+void cFTP::NuevosManejadores() {
+    IniciarCurl();
+    curl_ = curl_easy_init();
+    multi_ = curl_multi_init();
+}
+
+void cFTP::LiberarManejadores() {
+    // The multi handle keeps the connections: closing it says QUIT.
+    if (multi_) curl_multi_cleanup(M(multi_));
     if (curl_) curl_easy_cleanup(H(curl_));
+    multi_ = nullptr;
+    curl_ = nullptr;
+}
+
+int cFTP::Ejecutar() {
+    CURLM* m = M(multi_);
+    if (curl_multi_add_handle(m, H(curl_)) != CURLM_OK) return CURLE_FAILED_INIT;
+    int activos = 1;
+    while (activos > 0) {
+        if (curl_multi_perform(m, &activos) != CURLM_OK) break;
+        if (activos > 0) curl_multi_poll(m, nullptr, 0, kMsEsperaRed, nullptr);
+    }
+    CURLcode resultado = CURLE_FAILED_INIT;
+    int quedan = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &quedan)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == H(curl_)) resultado = msg->data.result;
+    }
+    curl_multi_remove_handle(m, H(curl_));
+    return resultado;
 }
 
 // ---- Plumbing -------------------------------------------------------------------
@@ -215,7 +249,7 @@ bool cFTP::Realizar(Peticion& p, const QString& operacion, int* codigo, QString*
         curl_easy_setopt(c, CURLOPT_READDATA, p.datos);
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(p.tamanoSubida));
     }
-    const CURLcode r = curl_easy_perform(c);
+    const CURLcode r = static_cast<CURLcode>(Ejecutar());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(comandos);
     if (codigo) *codigo = r;
@@ -270,8 +304,8 @@ void cFTP::Progreso(qint64 hechos, qint64 tamano, bool subida) {
 void cFTP::CloseConnection() {
     if (ocupado_) return;
     // A new handle drops the old one's connection (QUIT goes to the server).
-    if (curl_) curl_easy_cleanup(H(curl_));
-    curl_ = NuevoManejador();
+    LiberarManejadores();
+    NuevosManejadores();
     conectado_ = false;
     carpeta_.clear();
 }

@@ -114,7 +114,13 @@ private:
     void Progreso(qint64 hechos, qint64 tamano, bool subida);
     static QString CarpetaDeRespuesta(const QStringList& respuestas);
 
+    void NuevosManejadores();
+    void LiberarManejadores();
+    // Runs the request set on the easy handle; libcurl's result code.
+    int Ejecutar();
+
     void* curl_ = nullptr;
+    void* multi_ = nullptr;
     cDirList directorio_;
     QString ultimoError_;
     QString carpeta_;
