@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QThread>
 
 #include "AjustesInstalacion.h"
 #include "ArchivoEnCarpeta.h"
@@ -72,7 +73,17 @@ int QDFTPc::Avisar(const QString& descripcion, const QString& archivo, const QSt
                           QLatin1Char('\n') + QStringLiteral("Dest: ") + c.DIRDESTINO + QLatin1Char('\n') +
                           QStringLiteral("imagen: ") + linea + QLatin1Char('\n') + QStringLiteral("DirWeb ") + c.DIRWEB;
     ultimoError_ = QStringLiteral("Error ") + descripcion;
-    return Dialogos().MsgBox(texto, vb::vbAbortRetryIgnore, QStringLiteral("Atencion"));
+    int respuesta = vb::vbAbort;
+    auto preguntar = [&] { respuesta = Dialogos().MsgBox(texto, vb::vbAbortRetryIgnore, QStringLiteral("Atencion")); };
+    // A job on a worker thread asks through the application's thread, where
+    // windows live, and waits for the answer.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        preguntar();
+    } else {
+        QMetaObject::invokeMethod(app, preguntar, Qt::BlockingQueuedConnection);
+    }
+    return respuesta;
 }
 
 void QDFTPc::EjecutarComandoFTP(const QString& comando, bool& fallo, QString& carpetaLista) {

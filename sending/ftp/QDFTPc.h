@@ -24,7 +24,7 @@ bool EsNombreArchivoPlano(const QString& nombre);
 // The runner touches no window: the notice's texts, showing and closing, and
 // the client's progress go out as signals (ConectarNotificacion ties them to
 // the shared notice), so a job may run on a worker thread. Its prompts go
-// through Dialogos().
+// through Dialogos() in the application's thread.
 class QDFTPc : public QObject {
     Q_OBJECT
 public:

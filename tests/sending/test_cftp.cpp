@@ -207,6 +207,15 @@ TEST_F(CFTPTest, RenombraYBorraArchivosYCarpetas) {
     ASSERT_TRUE(ftp.DeleteFTPFile(QStringLiteral("b.txt")));
     EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("b.txt")));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("550")));
+    // Quiet mode sends no reply to the progress window.
+    ftp.OcultarMsg = true;
+    QStringList respuestas;
+    QObject::connect(&ftp, &cFTP::RespuestaServidor, [&](const QString& r) { respuestas.append(r); });
+    EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("b.txt")));
+    EXPECT_TRUE(respuestas.isEmpty());
+    ftp.OcultarMsg = false;
+    EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("b.txt")));
+    EXPECT_EQ(respuestas.size(), 1);
     // A line break can't smuggle a second command.
     EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("x\r\nDELE y")));
 }
@@ -220,4 +229,19 @@ TEST_F(CFTPTest, SubidaYBajadaSimplesEnUnaPiezaSinProgreso) {
     EXPECT_FALSE(ftp.SimpleFTPGetFile(local("t.bin"), QStringLiteral("falta.bin")));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("550"))) << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(prueba::LeerArchivo(local("t.bin")), Bytes(700));
+}
+
+TEST_F(CFTPTest, ModoActivoDesdeLaProximaConexion) {
+    ftp.SetModeActive();
+    prueba::EscribirArchivo(local("a.bin"), Bytes(600));
+    QString origen = local("a.bin"), remoto = QStringLiteral("a.bin");
+    ASSERT_TRUE(ftp.FTPUploadFile(origen, remoto));
+    ASSERT_TRUE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), ServidorFTP::kUsuario, ServidorFTP::kPassword,
+                                   servidor.puerto()));
+    // The server connects back for the data: listing and download work.
+    ASSERT_NE(ftp.GetDirectoryListing(QStringLiteral("*.bin")), nullptr) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(ftp.Directory().Count(), 1);
+    QString destino = local("b.bin");
+    ASSERT_TRUE(ftp.FTPDownloadFile(destino, remoto)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(prueba::LeerArchivo(destino), Bytes(600));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -74,9 +75,16 @@ TEST_F(VentanaFTPTest, ConectaYMuestraLaRaizConSusEntradas) {
     w.logica().Seleccionar(QStringLiteral(".."));
     w.logica().DobleClic();
     EXPECT_EQ(w.TxtDir->text(), QStringLiteral("/"));
-    // A folder that does not exist leaves the list as it was.
-    w.logica().CambiarCarpeta(QStringLiteral("no-existe"));
-    EXPECT_EQ(w.TxtDir->text(), QStringLiteral("/"));
+    // Enter in the folder box; a folder that does not exist leaves the list as it was.
+    w.TxtDir->setText(QStringLiteral("/caja"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.TxtDir, &enter);
+    EXPECT_EQ(Nombres(w), (QStringList{QStringLiteral(".."), QStringLiteral("z.txt")}));
+    w.TxtDir->setText(QStringLiteral("no-existe"));
+    QCoreApplication::sendEvent(w.TxtDir, &enter);
+    EXPECT_EQ(w.TxtDir->text(), QStringLiteral("no-existe"));
+    EXPECT_EQ(Nombres(w), (QStringList{QStringLiteral(".."), QStringLiteral("z.txt")}));
+    w.logica().CambiarCarpeta(QStringLiteral("/"));
 
     // The next window shows what was used; the password is not stored in clear.
     frmMainFTP otra;

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "ArchivoIniSuite.h"
 #include "AjustesInstalacion.h"
@@ -282,4 +284,47 @@ TEST_F(RunnerTest, ComandoEnBlancoAbreLaVentanaInteractiva) {
     while (reloj.pendientes() > 0) reloj.Avanzar(kMsPasoNotificacion);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(NotificacionRecepcionAbierta(), nullptr);
+}
+
+TEST_F(RunnerTest, EnUnHiloAparteAvisaYPreguntaPorElHiloDeLaAplicacion) {
+    ProgramadorEsperasManual reloj;
+    prueba::EscribirArchivo(locales_ + QStringLiteral("a.txt"), "A");
+    Lista("a.txt\r\n");
+    const QString comando = Comando(QStringLiteral("ARCHIVO=ComandosI.txt;"));
+    bool fallo = true;
+    QString carpetaLista;
+    QThread* hilo = QThread::create([&] {
+        QDFTPc runner;
+        ConectarNotificacion(&runner);
+        runner.EjecutarComandoFTP(comando, fallo, carpetaLista);
+    });
+    QEventLoop espera;
+    QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
+    hilo->start();
+    espera.exec();
+    delete hilo;
+    EXPECT_FALSE(fallo);
+    EXPECT_EQ(servidor.leer(QStringLiteral("a.txt")), QByteArray("A"));
+    QCoreApplication::processEvents();
+    FrmNotificacionRecepcioon* aviso = NotificacionRecepcionAbierta();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->LblTitulo->text(), QStringLiteral("Subiendo 1 de 1"));
+    while (reloj.pendientes() > 0) reloj.Avanzar(kMsPasoNotificacion);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(NotificacionRecepcionAbierta(), nullptr);
+
+    // Its question box too.
+    dialogos->respuestas = {vb::vbAbort};
+    QThread* otro = QThread::create([&] {
+        QDFTPc runner;
+        runner.EjecutarComandoFTP(QStringLiteral("SERVER=127.0.0.1;PUERTO=x;ARCHIVO=a.txt;DOWNLOAD=NO;"), fallo,
+                                  carpetaLista);
+    });
+    QObject::connect(otro, &QThread::finished, &espera, &QEventLoop::quit);
+    otro->start();
+    espera.exec();
+    delete otro;
+    EXPECT_TRUE(fallo);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Atencion"));
 }
