@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,6 +51,7 @@ protected:
         ini_ = carpetaIni_.filePath(QStringLiteral("vxcfg00.ini"));
         EstablecerArchivoIniSuite(ini_);
         locales_ = clsFunciones::AgregarBarra(carpeta_.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpetaIni_.path());
     }
     void TearDown() override { EstablecerArchivoIniSuite({}); }
 
