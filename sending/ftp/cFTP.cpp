@@ -171,7 +171,7 @@ void cFTP::FijarError(const QString& operacion, int codigo, const QString& detal
 
 bool cFTP::Rechazar(const QString& operacion) {
     if (!ocupado_) return false;
-    respuestas_.clear();
+    // The replies gathered so far belong to the transfer under way.
     FijarError(operacion, 0, QStringLiteral("Hay una transferencia en curso."));
     return true;
 }
