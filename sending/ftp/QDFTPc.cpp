@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QThread>
+#include <deque>
+#include <functional>
 
 #include "AjustesInstalacion.h"
 #include "ArchivoEnCarpeta.h"
@@ -296,27 +298,68 @@ bool QDFTPc::BajarCarpeta(cFTP& ftp, ComandoFTP& c) {
     return todos;
 }
 
+namespace {
+
+// Notice operations run one after another in the order they were asked: the
+// notice's load lets events run, and a call arriving meanwhile waits its turn
+// instead of running inside the one under way.
+void EnOrden(std::function<void()> f) {
+    static std::deque<std::function<void()>> cola;
+    static bool corriendo = false;
+    cola.push_back(std::move(f));
+    if (corriendo) return;
+    corriendo = true;
+    while (!cola.empty()) {
+        std::function<void()> siguiente = std::move(cola.front());
+        cola.pop_front();
+        siguiente();
+    }
+    corriendo = false;
+}
+
+// Runs `f` in the application's thread: at once there, posted from any other.
+// A posted call does not hang on the runner, so it arrives even when the
+// runner is gone (a queued connection would be dropped with its sender).
+void EnHiloDeAplicacion(std::function<void()> f) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (QThread::currentThread() == app->thread()) {
+        EnOrden(std::move(f));
+    } else {
+        QMetaObject::invokeMethod(app, [f = std::move(f)] { EnOrden(f); }, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
+
 void ConectarNotificacion(QDFTPc* runner) {
-    QObject* contexto = QCoreApplication::instance();
-    QObject::connect(runner, &QDFTPc::TextosNotificacion, contexto,
+    QObject::connect(runner, &QDFTPc::TextosNotificacion, runner,
                      [](const QString& titulo, const QString& lblTitulo, const QString& lblInfo) {
-                         FrmNotificacionRecepcioon* v = NotificacionRecepcion();
-                         v->setWindowTitle(titulo);
-                         v->LblTitulo->setText(lblTitulo);
-                         v->LblTitulo->repaint();
-                         v->LblInfo->setText(lblInfo);
-                         v->LblInfo->repaint();
-                     });
-    QObject::connect(runner, &QDFTPc::NotificacionMostrar, contexto,
-                     [] { MostrarNotificacion(NotificacionRecepcion(), 0, 220, 5, 6375, 2190); });
-    QObject::connect(runner, &QDFTPc::NotificacionCerrar, contexto, [] {
-        // A notice never shown has nothing to close.
-        if (FrmNotificacionRecepcioon* v = NotificacionRecepcionAbierta()) MostrarNotificacion(v, 1, 220, 5, 6375, 2190);
-    });
-    QObject::connect(runner, &QDFTPc::BarraNotificacion, contexto,
-                     [](qint64 valor, qint64 maximo) { NotificacionRecepcion()->FijarBarra(valor, maximo); });
-    QObject::connect(runner, &QDFTPc::ProgresoNotificacion, contexto,
-                     [](const QString& texto) { NotificacionRecepcion()->LblProgreso->setText(texto); });
+                         EnHiloDeAplicacion([=] {
+                             FrmNotificacionRecepcioon* v = NotificacionRecepcion();
+                             v->setWindowTitle(titulo);
+                             v->LblTitulo->setText(lblTitulo);
+                             v->LblTitulo->repaint();
+                             v->LblInfo->setText(lblInfo);
+                             v->LblInfo->repaint();
+                         });
+                     }, Qt::DirectConnection);
+    QObject::connect(runner, &QDFTPc::NotificacionMostrar, runner, [] {
+        EnHiloDeAplicacion([] { MostrarNotificacion(NotificacionRecepcion(), 0, 220, 5, 6375, 2190); });
+    }, Qt::DirectConnection);
+    QObject::connect(runner, &QDFTPc::NotificacionCerrar, runner, [] {
+        EnHiloDeAplicacion([] {
+            // A notice never shown has nothing to close.
+            if (FrmNotificacionRecepcioon* v = NotificacionRecepcionAbierta())
+                MostrarNotificacion(v, 1, 220, 5, 6375, 2190);
+        });
+    }, Qt::DirectConnection);
+    QObject::connect(runner, &QDFTPc::BarraNotificacion, runner, [](qint64 valor, qint64 maximo) {
+        EnHiloDeAplicacion([=] { NotificacionRecepcion()->FijarBarra(valor, maximo); });
+    }, Qt::DirectConnection);
+    QObject::connect(runner, &QDFTPc::ProgresoNotificacion, runner, [](const QString& texto) {
+        EnHiloDeAplicacion([=] { NotificacionRecepcion()->LblProgreso->setText(texto); });
+    }, Qt::DirectConnection);
 }
 
 void EjecutarComandoFTP(const QString& comando, bool& fallo, QString& carpetaLista, QString* ultimoError) {

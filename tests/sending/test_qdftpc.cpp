@@ -311,6 +311,7 @@ TEST_F(RunnerTest, EnUnHiloAparteAvisaYPreguntaPorElHiloDeLaAplicacion) {
     FrmNotificacionRecepcioon* aviso = NotificacionRecepcionAbierta();
     ASSERT_NE(aviso, nullptr);
     EXPECT_EQ(aviso->LblTitulo->text(), QStringLiteral("Subiendo 1 de 1"));
+    EXPECT_EQ(reloj.pendientes(), 1);  // the shrink has begun
     while (reloj.pendientes() > 0) reloj.Avanzar(kMsPasoNotificacion);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(NotificacionRecepcionAbierta(), nullptr);
