@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QSettings>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -26,9 +27,24 @@ using prueba::ServidorFTP;
 
 namespace {
 
+using Campos = QMap<QString, QString>;
+
+// The keys of a command that were read, with their values.
+Campos Leidos(const ComandoFTP& c) {
+    const std::pair<const char*, QString> todos[] = {
+        {"DOWNLOAD", c.DOWNLOAD}, {"SERVER", c.SERVER},     {"USUARIO", c.USUARIO}, {"PASSWORD", c.PASSWORD},
+        {"PUERTO", c.PUERTO},     {"ARCHIVO", c.ARCHIVO},   {"DIRWEB", c.DIRWEB},   {"DIRDESTINO", c.DIRDESTINO},
+        {"PROXY", c.PROXY},       {"PROXYPASS", c.PROXYPASS}};
+    Campos r;
+    for (const auto& [clave, valor] : todos) {
+        if (!valor.isEmpty()) r.insert(QLatin1String(clave), valor);
+    }
+    return r;
+}
+
 struct CasoComando {
     const char* comando;
-    ComandoFTP esperado;
+    Campos esperado;
 };
 
 // Everything a job sent to the notice, one line per update.
@@ -74,28 +90,17 @@ protected:
 
 TEST(ComandoFTP, ParesSeparadosYClavesEnteras) {
     const CasoComando casos[] = {
-        {"PROXYPASS=x;PROXY=y;", {.PROXY = "y", .PROXYPASS = "x"}},
+        {"PROXYPASS=x;PROXY=y;", {{"PROXY", "y"}, {"PROXYPASS", "x"}}},
         // A password that holds a key's name feeds no key.
-        {"PASSWORD=SERVER=otro;SERVER=ftp.local;", {.SERVER = "ftp.local", .PASSWORD = "SERVER=otro"}},
-        {"download=no;Archivo=a.txt;server=h;", {.DOWNLOAD = "no", .SERVER = "h", .ARCHIVO = "a.txt"}},
+        {"PASSWORD=SERVER=otro;SERVER=ftp.local;", {{"SERVER", "ftp.local"}, {"PASSWORD", "SERVER=otro"}}},
+        {"download=no;Archivo=a.txt;server=h;", {{"DOWNLOAD", "no"}, {"SERVER", "h"}, {"ARCHIVO", "a.txt"}}},
         // The first pair of a key counts; values keep their blanks; the last pair may lack its ";".
-        {"ARCHIVO= a b ;ARCHIVO=c;DIRWEB=x/y", {.ARCHIVO = " a b ", .DIRWEB = "x/y"}},
-        {"sin igual;PUERTO=2121;=vacio;", {.PUERTO = "2121"}},
+        {"ARCHIVO= a b ;ARCHIVO=c;DIRWEB=x/y", {{"ARCHIVO", " a b "}, {"DIRWEB", "x/y"}}},
+        {"sin igual;PUERTO=2121;=vacio;", {{"PUERTO", "2121"}}},
     };
     for (const CasoComando& c : casos) {
         SCOPED_TRACE(c.comando);
-        const ComandoFTP r = LeerComandoFTP(QString::fromUtf8(c.comando));
-        const ComandoFTP& e = c.esperado;
-        EXPECT_EQ(r.DOWNLOAD, e.DOWNLOAD);
-        EXPECT_EQ(r.SERVER, e.SERVER);
-        EXPECT_EQ(r.USUARIO, e.USUARIO);
-        EXPECT_EQ(r.PASSWORD, e.PASSWORD);
-        EXPECT_EQ(r.PUERTO, e.PUERTO);
-        EXPECT_EQ(r.ARCHIVO, e.ARCHIVO);
-        EXPECT_EQ(r.DIRWEB, e.DIRWEB);
-        EXPECT_EQ(r.DIRDESTINO, e.DIRDESTINO);
-        EXPECT_EQ(r.PROXY, e.PROXY);
-        EXPECT_EQ(r.PROXYPASS, e.PROXYPASS);
+        EXPECT_EQ(Leidos(LeerComandoFTP(QString::fromUtf8(c.comando))), c.esperado);
     }
     EXPECT_TRUE(EsNombreArchivoPlano(QStringLiteral("foto 1.jpg")));
     for (const char* malo : {"../a.txt", "a/b.txt", "a\\b.txt", ".."}) EXPECT_FALSE(EsNombreArchivoPlano(QLatin1String(malo)));

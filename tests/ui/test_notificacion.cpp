@@ -76,7 +76,9 @@ TEST(Notificacion, CreceDesdeMilEn104PasosYSeCierraEn335) {
     EXPECT_EQ(v->pasosAnimacion, 104);
     EXPECT_EQ(v->GeometriaTwips().height(), 1520);
     EXPECT_EQ(v->GeometriaTwips().bottom(), abajo);  // grows upwards
-    if (!hayBarra) EXPECT_EQ(v->GeometriaTwips().width(), 6375);
+    if (!hayBarra) {
+        EXPECT_EQ(v->GeometriaTwips().width(), 6375);
+    }
 
     // The runner's size is tall already: shown at once, closed in 335 steps.
     v->FijarGeometriaTwips(QRect(0, 0, 6375, 2190));
