@@ -52,12 +52,13 @@ void FrmNotificacionRecepcioon::FijarGeometriaTwips(const QRect& g) {
                 qMax(1, twips::APixeles(g.height())));
 }
 
-void FrmNotificacionRecepcioon::FijarBarra(qint64 valor, qint64 maximo) {
-    // The bar counts in int: large files are shown in kilobytes.
-    const int escala = maximo > std::numeric_limits<int>::max() ? 1024 : 1;
-    pb->setRange(0, static_cast<int>(qMax<qint64>(0, maximo / escala)));
-    pb->setValue(static_cast<int>(qBound<qint64>(0, valor / escala, maximo / escala)));
+void FijarBarraBytes(QProgressBar* barra, qint64 valor, qint64 maximo) {
+    const qint64 escala = maximo > std::numeric_limits<int>::max() ? 1024 : 1;
+    barra->setRange(0, static_cast<int>(qMax<qint64>(0, maximo / escala)));
+    barra->setValue(static_cast<int>(qBound<qint64>(0, valor / escala, maximo / escala)));
 }
+
+void FrmNotificacionRecepcioon::FijarBarra(qint64 valor, qint64 maximo) { FijarBarraBytes(pb, valor, maximo); }
 
 FrmNotificacionRecepcioon* NotificacionRecepcion() {
     if (!g_notificacion) g_notificacion = new FrmNotificacionRecepcioon;

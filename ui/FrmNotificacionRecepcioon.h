@@ -35,6 +35,10 @@ private:
     QRect geometria_;
 };
 
+// A progress bar over byte counts of any size: beyond the bar's int range it
+// counts kilobytes.
+void FijarBarraBytes(QProgressBar* barra, qint64 valor, qint64 maximo);
+
 // The shared notice, created (and styled) on first use; a closed notice is
 // deleted and the next call makes a new one.
 FrmNotificacionRecepcioon* NotificacionRecepcion();

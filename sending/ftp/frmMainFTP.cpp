@@ -15,6 +15,7 @@
 
 #include "EstiloLiviano.h"
 #include "FrmMsg.h"
+#include "FrmNotificacionRecepcioon.h"
 #include "Twips.h"
 
 namespace {
@@ -174,8 +175,7 @@ void frmMainFTP::Refrescar() {
     lv->setCurrentItem(l.seleccion >= 0 ? lv->topLevelItem(l.seleccion) : nullptr);
 
     pb->setVisible(l.pbVisible);
-    pb->setRange(0, static_cast<int>(qMin<qint64>(l.pbMax, std::numeric_limits<int>::max())));
-    pb->setValue(static_cast<int>(qMin<qint64>(l.pbValor, pb->maximum())));
+    FijarBarraBytes(pb, l.pbValor, l.pbMax);
     // While a transfer runs the commands wait.
     const bool libre = !l.Ocupado();
     for (QPushButton* b : {cmdConnect, cmdDisconnect, cmdDownload, cmdDelete, cmdRefresh, cmdUpload, cmdRename, cmdCreateDir})
