@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <stdexcept>
+#include <sys/prctl.h>
 
 #include <ostream>
 
@@ -30,6 +32,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PYTHONUNBUFFERED"), QStringLiteral("1"));
         proceso_.setProcessEnvironment(env);
+        // A test process that dies takes its server with it.
+        proceso_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         proceso_.start(QStringLiteral("/usr/bin/python3"),
                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
                         QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-u"), kUsuario, QStringLiteral("-P"),
