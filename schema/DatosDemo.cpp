@@ -93,7 +93,6 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
-
                     DatosDemoVisor::Cargar(conexion, opciones) &&
                     DatosDemoTalonarios::Cargar(conexion, opciones);
     if (!ok) {
