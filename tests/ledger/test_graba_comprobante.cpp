@@ -1,4 +1,6 @@
 #include <QPageLayout>
+#include <atomic>
+#include <thread>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,6 +16,7 @@
 #include "Numeracion.h"
 #include "SalidaReporte.h"
 #include "clsConexionBD.h"
+#include "clsRecordset.h"
 #include "clsReporte.h"
 
 namespace {
@@ -125,6 +128,41 @@ TEST_F(Grabacion, TheWriteLockIsHeldBeforeTheEntryNumberIsRead) {
     otra.close();
     otra = QSqlDatabase();
     QSqlDatabase::removeDatabase("otra_estacion");
+}
+
+TEST_F(Grabacion, ASecondWorkstationWaitsForTheSaveAndThenReadsItsEntry) {
+    // While the save holds the lock, another workstation starts a save of its
+    // own (its first statement writes): it waits for the first to commit and
+    // then reads the first one's entry as the highest.
+    std::atomic<bool> empezo{false};
+    bool escribio = false;
+    int leido = -1;
+    std::thread otra;
+    const QString ruta = estado.base.ruta();
+    GrabaComprobante::Pruebas::EstablecerTrasBloqueo([&] {
+        otra = std::thread([&] {
+            clsConexionBD cn;
+            cn.ServidorConexion = "SQLITE";
+            cn.BaseConexion = ruta;
+            empezo = true;
+            if (!cn.OpenServerADODB(false, 1, {}, false)) return;
+            escribio = cn.EjecutarSQL("BEGIN TRANSACTION") &&
+                       cn.EjecutarSQL("UPDATE V_TA_CPTE SET TALONARIO = TALONARIO WHERE CODIGO = 'CC'");
+            clsRecordset rs;
+            if (escribio && cn.AbrirRecordset("SELECT MAX([NUMERO ASIENTO]) AS N FROM MV_ASIENTOS", rs) && !rs.Eof())
+                leido = rs.Campo("N").toInt();
+            cn.EjecutarSQL("ROLLBACK TRANSACTION");
+            cn.Cerrar();
+        });
+        while (!empezo) std::this_thread::yield();
+    });
+    clsNumeracion n;
+    Comprobante c = propuesta(n);
+    const auto s = GrabaComprobante::Grabar(n, gConexion(), c, filasDe(gConexion(), c, 10));
+    otra.join();
+    ASSERT_EQ(s.resultado, Resultado::Grabado) << s.mensaje.toStdString();
+    EXPECT_TRUE(escribio);
+    EXPECT_EQ(leido, s.registracion.numeroAsiento);
 }
 
 TEST_F(Grabacion, AFailedCheckOrWriteLeavesNothingWritten) {
