@@ -8,6 +8,7 @@
 #include "ConsolaCierre.h"
 #include "EnlacesInforme.h"
 #include "InformeCaja.h"
+#include "PanelOpciones.h"
 #include "SeleccionComprobantes.h"
 
 class BusquedaCodigo;
@@ -72,8 +73,9 @@ public:
     QString FechaReporte() const { return m_estadoInforme.FechaReporte; }
     InformeCaja& Informe() { return *m_informe; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
-    // The display options the report reads (the options panel comes later).
+    // The display options the report reads: the panel's boxes.
     OpcionesInforme Opciones;
+    PanelOpciones& Panel() { return *m_panel; }
 
     // ---- Procedures -------------------------------------------------------
     // The load; the first show runs it when the caller has not.
@@ -103,6 +105,9 @@ public:
     std::function<void(const EnlacesInforme::Enlace&)> AlAbrirEnlace;
     std::optional<EnlacesInforme::Enlace> UltimoEnlace;
     void ManejarEnlace(const QUrl& direccion);
+
+    // "<< Mostrar Detalle >>": opens or closes the display options panel.
+    void Command9_Click();
 
     // The unload: the window's state is saved as it closes.
     void done(int resultado) override;
@@ -184,6 +189,7 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::unique_ptr<FrmBilletes> m_billetes;
+    std::unique_ptr<PanelOpciones> m_panel;
 };
 
 // The console as the start-up window runs it (its console factory).
