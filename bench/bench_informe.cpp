@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
     DatosDemo::Opciones opciones;
     opciones.cajas = a.cajas;
     opciones.comprobantes = a.comprobantes;
+    opciones.transferencia = true;
     {
         clsConexionBD carga;
         carga.ServidorConexion = QStringLiteral("SQLITE");

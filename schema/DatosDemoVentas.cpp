@@ -128,7 +128,7 @@ bool anulaciones(Escritura& e, const DatosDemo::Opciones& op) {
 // voucher books the cash account on the credit side in one box and on the
 // debit side in the other.
 bool transferencia(Escritura& e, const DatosDemo::Opciones& op) {
-    if (op.cajas < 2) return true;
+    if (!op.transferencia || op.cajas < 2) return true;
     const QString origen = DatosDemoDia::CodigoCaja(1), destino = DatosDemoDia::CodigoCaja(op.cajas);
     const QString fecha = op.fecha.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
     const QString hora = QDateTime(op.fecha, QTime(13, 5)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -8,7 +8,8 @@ class clsConexionBD;
 // closing report's movement and sales sections show: an article without a
 // rubro, the article lines of every sale and credit note (their values
 // without VAT add up to the voucher's net; groceries at 10.5 % VAT, the
-// rest at 21 %), a cash transfer from the first box to the last one, two
+// rest at 21 %), a cash transfer from the first box to the last one (when
+// the options ask for it), two
 // cancelled tickets (marked ANULADA, an "IN" action, their ledger lines
 // kept) and ADMIN's display options with every section ticked.
 //

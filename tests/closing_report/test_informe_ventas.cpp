@@ -32,7 +32,9 @@ class VentasDemo : public InformeBase {
 protected:
     void SetUp() override {
         InformeBase::SetUp();
-        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+        DatosDemo::Opciones o;
+        o.transferencia = true;
+        ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
         abrirPrincipal();
     }
 };
