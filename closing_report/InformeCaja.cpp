@@ -8,6 +8,7 @@
 #include "ModFormato.h"
 #include "PaginaInforme.h"
 #include "ProgresoInforme.h"
+#include "SeccionDetalleVentas.h"
 #include "SeccionesMovimientos.h"
 #include "SeccionesSaldo.h"
 #include "SeccionesVentas.h"
@@ -72,6 +73,7 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     EstablecerSeccion(Seccion::PorRubro, SeccionesVentas::PorRubro);
     EstablecerSeccion(Seccion::VentaProductos, SeccionesVentas::VentaProductos);
     EstablecerSeccion(Seccion::BandaHoraria, SeccionesVentas::BandaHoraria);
+    EstablecerSeccion(Seccion::DetalleVentas, SeccionDetalleVentas::Escribir);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {

@@ -33,19 +33,16 @@ void tabla(ContextoInforme& c, const QString& sql, const QString& titulo) {
     c.EscribirTabla(rs);
 }
 
-// One side of the transfers: the means-of-payment lines of the period on
-// that side, grouped per voucher, box and account, of the vouchers that book
-// the same account on the other side in another box.
-QString ladoTransferencia(const ContextoInforme& c, const char* lado, const char* otro) {
+// The credit side of the transfers: the means-of-payment lines of the
+// period on the credit side, grouped per voucher, box and account.
+QString ladoSalida(const ContextoInforme& c) {
     return QStringLiteral("(SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.IdCajas, s.CUENTA, s.FECHA, s.[DEBE-HABER], "
                           "s.MONEDA, s.COTIZACION, SUM(s.IMPORTE) AS Importe FROM dbo.MV_ASIENTOS s "
-                          "INNER JOIN dbo.MA_CUENTAS m ON m.CODIGO = s.CUENTA WHERE s.[DEBE-HABER] = '") +
-           QLatin1String(lado) + QStringLiteral("' AND m.MedioDePago <> '' AND") + periodo(c, QStringLiteral("s.FECHA")) +
-           QStringLiteral("AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS o WHERE o.TC = s.TC AND o.SUCURSAL = s.SUCURSAL "
-                          "AND o.NUMERO = s.NUMERO AND o.LETRA = s.LETRA AND +o.CUENTA = s.CUENTA AND o.[DEBE-HABER] = '") +
-           QLatin1String(otro) +
-           QStringLiteral("' AND o.IdCajas <> s.IdCajas) GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.IdCajas, "
-                          "s.CUENTA, s.FECHA, s.[DEBE-HABER], s.MONEDA, s.COTIZACION)");
+                          "INNER JOIN dbo.MA_CUENTAS m ON m.CODIGO = s.CUENTA WHERE s.[DEBE-HABER] = 'H' AND "
+                          "m.MedioDePago <> '' AND") +
+           periodo(c, QStringLiteral("s.FECHA")) +
+           QStringLiteral("GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.IdCajas, s.CUENTA, s.FECHA, s.[DEBE-HABER], "
+                          "s.MONEDA, s.COTIZACION)");
 }
 
 }  // namespace
@@ -84,20 +81,24 @@ QString SqlAcumuladoVentas(const ContextoInforme& c) {
 }
 
 QString SqlTransferencias(const ContextoInforme& c) {
-    // Only matched pairs are listed, so an inner join of the two sides, each
-    // read from the period's lines, lists the same rows as an outer join
-    // kept to its matched rows.
-    return QStringLiteral("SELECT     A.FECHA, A.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, A.Importe AS Egreso, B.Importe AS "
-                          "Ingreso, A.IdCajas AS Origen, B.IdCajas AS Destino, A.MONEDA,") +
+    // Only matched pairs are listed, so the debit side is joined to each
+    // credit group through the voucher's key (its own index) and summed per
+    // box there: the rows of an outer join of the two grouped sides kept to
+    // its matched pairs, without grouping every debit line of the period.
+    return QStringLiteral("SELECT     A.FECHA, A.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, A.Importe AS Egreso, SUM(B.IMPORTE) "
+                          "AS Ingreso, A.IdCajas AS Origen, B.IdCajas AS Destino, A.MONEDA,") +
            QStringLiteral("                   a.Cotizacion , a.TC, a.Sucursal, a.Numero, a.Letra") +
-           QStringLiteral(" FROM ") + ladoTransferencia(c, "H", "D") + QStringLiteral(" AS A INNER JOIN ") +
-           ladoTransferencia(c, "D", "H") +
-           QStringLiteral(" AS B ON A.IdCajas <> B.IdCajas AND A.CUENTA = B.CUENTA AND A.TC = B.TC AND A.SUCURSAL = "
-                          "B.SUCURSAL AND A.NUMERO = B.NUMERO AND A.LETRA = B.LETRA AND A.MONEDA = B.MONEDA AND "
-                          "A.COTIZACION = B.COTIZACION INNER JOIN dbo.MA_CUENTAS ON dbo.MA_CUENTAS.CODIGO = A.CUENTA "
+           QStringLiteral(" FROM ") + ladoSalida(c) +
+           QStringLiteral(" AS A INNER JOIN dbo.MV_ASIENTOS B ON B.TC = A.TC AND B.SUCURSAL = A.SUCURSAL AND B.NUMERO = "
+                          "A.NUMERO AND B.LETRA = A.LETRA AND +B.CUENTA = A.CUENTA AND B.[DEBE-HABER] = 'D' AND "
+                          "B.IdCajas <> A.IdCajas AND B.MONEDA = A.MONEDA AND B.COTIZACION = A.COTIZACION AND") +
+           periodo(c, QStringLiteral("B.FECHA")) +
+           QStringLiteral("INNER JOIN dbo.MA_CUENTAS ON dbo.MA_CUENTAS.CODIGO = A.CUENTA "
                           "WHERE (NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) AND (dbo.MA_CUENTAS.MedioDePago <> '') AND") +
            periodo(c, QStringLiteral("A.FECHA")) +
-           (c.TodasCajas ? QString() : QStringLiteral("AND A.IDCAJAS = ") + c.Texto(c.Caja));
+           (c.TodasCajas ? QString() : QStringLiteral("AND A.IDCAJAS = ") + c.Texto(c.Caja)) +
+           QStringLiteral(" GROUP BY A.FECHA, A.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, A.Importe, A.IdCajas, B.IdCajas, "
+                          "B.FECHA, A.MONEDA, a.Cotizacion, a.TC, a.Sucursal, a.Numero, a.Letra");
 }
 
 QString SqlMovimientosEfectivo(const ContextoInforme& c, bool ingresos) {

@@ -162,13 +162,24 @@ bool opcionesAdmin(Escritura& e) {
 
 }  // namespace
 
+// The sellers of the day: the counter's seller on every sale's first line,
+// and the shop's business unit.
+bool vendedores(Escritura& e) {
+    return e.sentencia(QStringLiteral("INSERT OR IGNORE INTO V_TA_VENDEDORES (IdVendedor, Nombre) VALUES ('1', 'MOSTRADOR'), "
+                                      "('2', 'REPARTO')")) &&
+           e.sentencia(QStringLiteral("INSERT OR IGNORE INTO V_TA_UNIDADNEGOCIO (codigo, descripcion) VALUES ('   1', "
+                                      "'CASA CENTRAL')")) &&
+           e.sentencia(QStringLiteral("UPDATE MV_ASIENTOS SET IdVendedor = '1' WHERE SECUENCIA = 1 AND TC IN ('TK', "
+                                      "'TKFC', 'FC', 'FP', 'NC', 'NCFP', 'CB', 'CBCT', 'CBFP')"));
+}
+
 bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones) {
     Escritura e(conexion);
     QRandomGenerator azar(opciones.semilla ^ 0xA471C7u);
     return e.sentencia(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO, PRECIO, "
                                       "PuntoPedido, SUSPENDIDO) VALUES (?, 'BOLSA DE HIELO 2 KG', NULL, 1500, 0, 0)"),
                        {QString::fromLatin1(kArticuloSinRubro)}) &&
-           lineas(e, azar) && anulaciones(e, opciones) && transferencia(e, opciones) && opcionesAdmin(e);
+           lineas(e, azar) && vendedores(e) && anulaciones(e, opciones) && transferencia(e, opciones) && opcionesAdmin(e);
 }
 
 }  // namespace DatosDemoVentas

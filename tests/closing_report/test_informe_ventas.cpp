@@ -229,3 +229,68 @@ TEST_F(VentasFixture, HourlyBandsRunFromTheFirstSaleToTheLastWithEmptyHoursShown
 }
 
 }  // namespace
+
+namespace {
+
+using namespace prueba;
+
+TEST_F(VentasDemo, TheSalesDetailMarksTheCancelledTicket) {
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.ChkDetalle = 1;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QStringList t = tramo(leer(e.ArchTemp), QStringLiteral("Detalle de Comprobantes"), QStringLiteral(" </table>"));
+    QStringList anuladas, filas;
+    for (const QString& l : t) {
+        if (l.contains(QStringLiteral("_TCorigen_"))) filas << l;
+        if (l.contains(QStringLiteral("**ANULADO**"))) anuladas << l;
+    }
+    EXPECT_GT(filas.size(), 10);
+    ASSERT_EQ(anuladas.size(), 1);
+    EXPECT_TRUE(anuladas[0].startsWith(QStringLiteral(" <TD class=TableRow2 >")));
+    EXPECT_TRUE(anuladas[0].contains(QStringLiteral("<TD CLASS=TableRow2><B><A HREF=_TCorigen_TK_CpteOrigen_0001")));
+    EXPECT_TRUE(anuladas[0].contains(QStringLiteral(" <TD align='right' class=TableRow2 >**ANULADO**  ")));
+    EXPECT_TRUE(anuladas[0].contains(QStringLiteral(">1-MOSTRADOR</TD>")));
+    EXPECT_TRUE(anuladas[0].contains(QStringLiteral(">1-CASA CENTRAL</TD>")));
+}
+
+class DetalleFixture : public InformeBase {};
+
+TEST_F(DetalleFixture, DebitsCreditsAndTheirDifferenceAreTheHandWorkedSums) {
+    ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1130101', 'CONSUMIDOR FINAL')"));
+    struct Linea {
+        const char* tc;
+        int secuencia;
+        const char* lado;
+        double importe;
+    };
+    const Linea lineas[] = {{"TK  ", 1, "D", 100},   {"TK  ", 2, "H", 100}, {"NC  ", 1, "H", 30},
+                            {"CB  ", 1, "H", 50},    {"FC  ", 1, "D", 20.004}, {"CC  ", 1, "D", 999}};
+    int n = 0;
+    for (const Linea& l : lineas) {
+        ++n;
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, IdCajas, FECHA, USUARIO_LOGEADO) VALUES ('%1', '0001', '%2', 'B', %3, '1130101', "
+                                "'%4', %5, '   1', '2024-03-14 00:00:00', 'CAJERO1')")
+                     .arg(QLatin1String(l.tc))
+                     .arg(l.secuencia == 1 ? n : n - 1, 8, 10, QLatin1Char('0'))
+                     .arg(l.secuencia)
+                     .arg(QLatin1String(l.lado))
+                     .arg(l.importe, 0, 'f', 4));
+    }
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.ChkDetalle = 1;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QStringList t = tramo(leer(e.ArchTemp), QStringLiteral("Detalle de Comprobantes"), QStringLiteral(" </table>"));
+    const QString texto = t.join(QStringLiteral("\n"));
+    // Receipts count as credits, every other type (credit notes included) as
+    // debits; a credit line shows negative.
+    EXPECT_TRUE(texto.contains(QStringLiteral(">Dif: 100</TD>")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(">D&#233;bitos: 150</TD>")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(">Cr&#233;ditos: 50</TD>")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(" >-30,00</TD>")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("999")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("<TD CLASS=TableRow><B><A HREF=_TCorigen_CB_CpteOrigen_000100000004B>CB</TD></B>")));
+}
+
+}  // namespace
