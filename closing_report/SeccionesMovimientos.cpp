@@ -82,17 +82,21 @@ QString SqlAcumuladoVentas(const ContextoInforme& c) {
 
 QString SqlTransferencias(const ContextoInforme& c) {
     // Only matched pairs are listed, so the debit side is joined to each
-    // credit group through the voucher's key (its own index) and summed per
-    // box there: the rows of an outer join of the two grouped sides kept to
-    // its matched pairs, without grouping every debit line of the period.
+    // credit group of the period through the voucher's key (its own index;
+    // a voucher's lines share its date; the account is compared as the
+    // database compares it, through an expression, so the account's index,
+    // which spans every date, is not taken) and summed per box there: the rows
+    // of an outer join of the two grouped sides kept to its matched pairs,
+    // without grouping every debit line of the period.
     return QStringLiteral("SELECT     A.FECHA, A.CUENTA, dbo.MA_CUENTAS.DESCRIPCION, A.Importe AS Egreso, SUM(B.IMPORTE) "
                           "AS Ingreso, A.IdCajas AS Origen, B.IdCajas AS Destino, A.MONEDA,") +
            QStringLiteral("                   a.Cotizacion , a.TC, a.Sucursal, a.Numero, a.Letra") +
            QStringLiteral(" FROM ") + ladoSalida(c) +
            QStringLiteral(" AS A INNER JOIN dbo.MV_ASIENTOS B ON B.TC = A.TC AND B.SUCURSAL = A.SUCURSAL AND B.NUMERO = "
-                          "A.NUMERO AND B.LETRA = A.LETRA AND +B.CUENTA = A.CUENTA AND B.[DEBE-HABER] = 'D' AND "
-                          "B.IdCajas <> A.IdCajas AND B.MONEDA = A.MONEDA AND B.COTIZACION = A.COTIZACION AND") +
-           periodo(c, QStringLiteral("B.FECHA")) +
+                          "A.NUMERO AND B.LETRA = A.LETRA AND UPPER(RTRIM(B.CUENTA)) = "
+                          "UPPER(RTRIM(A.CUENTA)) AND "
+                          "B.[DEBE-HABER] = 'D' AND B.IdCajas <> A.IdCajas AND B.MONEDA = A.MONEDA AND B.COTIZACION = "
+                          "A.COTIZACION ") +
            QStringLiteral("INNER JOIN dbo.MA_CUENTAS ON dbo.MA_CUENTAS.CODIGO = A.CUENTA "
                           "WHERE (NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) AND (dbo.MA_CUENTAS.MedioDePago <> '') AND") +
            periodo(c, QStringLiteral("A.FECHA")) +
