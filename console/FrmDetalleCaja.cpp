@@ -211,12 +211,14 @@ void FrmDetalleCaja::construirControles() {
     frmComprobantesAfectados->setObjectName(QStringLiteral("frmComprobantesAfectados"));
     frmComprobantesAfectados->hide();
 
-    // The display options panel (its options come with their own work).
+    // The display options panel, over the browser while it is open.
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->hide();
     Command1 = Controles::Boton(Frame1, "Command1", QStringLiteral(".."), twips::Rect(120, 240, 450, 315));
     Command1->hide();
+    m_panel = std::make_unique<PanelOpciones>(Frame1, Opciones);
+    Frame1->move(twips::APixeles(120), twips::APixeles(kAltoSuperior));
 
     // No code shows the range frame.
     frameRangoFechas = new QGroupBox(QStringLiteral("Rango de fecha de cierre"), this);
@@ -255,8 +257,9 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
     for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
-                           CmdImprimir, CmdMail, cmdSincronizar, Command9})
+                           CmdImprimir, CmdMail, cmdSincronizar})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
 }
 
 void FrmDetalleCaja::noDisponible() {
@@ -306,8 +309,10 @@ void FrmDetalleCaja::Cargar() {
                                : QString();
     cmdSincronizar->setVisible(sincro.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
 
-    // The display options stay as they are (the report's defaults) until the
-    // options panel reads the user's keys.
+    // The user's display options; a value the user chose not to skip leaves
+    // the load here.
+    if (!m_panel->Logica.Restaurar()) return;
+    m_panel->Mostrar(m_panel->Logica.valores);
 
     if (!CierreCajaRango) {
         cmdSeleccionarCptesARendir->hide();
@@ -587,8 +592,21 @@ void FrmDetalleCaja::ManejarEnlace(const QUrl& direccion) {
     if (AlAbrirEnlace) AlAbrirEnlace(*enlace);
 }
 
+void FrmDetalleCaja::Command9_Click() {
+    if (!m_panel->Logica.PuedeAlternar(Command9->text(), VerTodasCajas)) return;
+    if (!Frame1->isHidden()) {
+        Frame1->hide();
+        Command9->setText(QString::fromLatin1(OpcionesDetalle::kMostrar));
+    } else {
+        Frame1->show();
+        Frame1->raise();
+        Command9->setText(QString::fromLatin1(OpcionesDetalle::kOcultar));
+        m_panel->lblEstadoGuardar->setText(QStringLiteral("..."));
+    }
+}
+
 void FrmDetalleCaja::CmdAceptar_Click() {
-    if (Frame1->isVisible()) {
+    if (!Frame1->isHidden()) {
         Frame1->hide();
         Command9->setText(QString::fromLatin1(kCaptionMostrarDetalle));
     }

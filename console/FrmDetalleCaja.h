@@ -9,6 +9,7 @@
 #include "InformeCaja.h"
 #include "PaginaConsola.h"
 #include "VisoresComprobante.h"
+#include "PanelOpciones.h"
 #include "SeleccionComprobantes.h"
 
 class BusquedaCodigo;
@@ -61,8 +62,9 @@ public:
     InformeCaja& Informe() { return *m_informe; }
     void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
-    // The display options the report reads (the options panel comes later).
+    // The display options the report reads: the panel's boxes.
     OpcionesInforme Opciones;
+    PanelOpciones& Panel() { return *m_panel; }
 
     // ---- Procedures -------------------------------------------------------
     // The load; the first show runs it when the caller has not.
@@ -93,6 +95,9 @@ public:
     std::function<void(const EnlacesInforme::Enlace&)> AlAbrirEnlace;
     std::optional<EnlacesInforme::Enlace> UltimoEnlace;
     void ManejarEnlace(const QUrl& direccion);
+
+    // "<< Mostrar Detalle >>": opens or closes the display options panel.
+    void Command9_Click();
 
     // The unload: the window's state is saved as it closes.
     void done(int resultado) override;
@@ -175,6 +180,7 @@ private:
     std::unique_ptr<FrmBilletes> m_billetes;
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;
+    std::unique_ptr<PanelOpciones> m_panel;
 };
 
 // The console as the start-up window runs it (its console factory).

@@ -5,6 +5,7 @@
 #include "DatosDemoDia.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoVisor.h"
+#include "DatosDemoVentas.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -94,7 +95,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoBusqueda::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones) &&
-                    DatosDemoTalonarios::Cargar(conexion, opciones);
+                    DatosDemoTalonarios::Cargar(conexion, opciones) &&
+                    DatosDemoVentas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

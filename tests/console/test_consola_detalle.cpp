@@ -424,7 +424,7 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
     for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.cmdImprimirDetalleRecibos,
-                           consola.CmdImprimir, consola.CmdMail, consola.Command9}) {
+                           consola.CmdImprimir, consola.CmdMail}) {
         dialogos->mensajes.clear();
         b->click();
         ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();
@@ -625,8 +625,10 @@ TEST_F(ConsolaDiaChico, ACancelledNoteCountStoresNothing) {
 // The page in the real browser: a voucher link clicked on it is read back
 // to its voucher and the page stays where it is.
 TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
+    // The user's stored option ticks the sales detail.
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
+                            "'DATOS', '1')"));
     FrmDetalleCaja consola;
-    consola.Opciones.ChkDetalle = 1;
     consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [](ContextoInforme& ctx) {
         ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
                             EnlacesInforme::AnclaOrigen(QStringLiteral("CB  "), QStringLiteral("000100000002X"),
