@@ -7,7 +7,8 @@
 //
 // The day is generated in a scratch folder (20 boxes and 22 000 vouchers
 // besides the receipts of the sales paid at the counter, about 100 000
-// ledger lines, by default). --plan prints each query with its
+// ledger lines, by default). The current-account tables and the collections
+// detail are written. --plan prints each query with its
 // time and the engine's query plan. Two figures of the query time are
 // given: the time spent inside the report's queries during the run, and the
 // time the same SQL texts take when they are run alone, one after another.
@@ -230,6 +231,9 @@ int main(int argc, char** argv) {
     entrada.FhRangoDesde = fecha;
     entrada.FhRangoHasta = fecha;
     entrada.ArchTemp = PaginaInforme::CarpetaInforme() + QStringLiteral("CRM_bench.html");
+    // The current-account tables are on by default; the collections detail
+    // is ticked too.
+    entrada.Opciones.chkDetalleCobranzas = 1;
 
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1 (%2 repeticiones)").arg(caja.trimmed()).arg(a.repeticiones)),
              medir(informe, entrada, a.repeticiones, a.plan), recorrido);

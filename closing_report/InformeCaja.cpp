@@ -1,6 +1,7 @@
 #include "InformeCaja.h"
 
 #include "CierreAperturaCaja.h"
+#include "DetalleCobranzas.h"
 #include "Dialogos.h"
 #include "EscritorInforme.h"
 #include "EstadoEjecucion.h"
@@ -8,6 +9,7 @@
 #include "ModFormato.h"
 #include "PaginaInforme.h"
 #include "ProgresoInforme.h"
+#include "SeccionesCtaCte.h"
 #include "SeccionesSaldo.h"
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
@@ -60,6 +62,9 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     : m_progreso(progreso), m_seleccion(seleccion) {
     EstablecerSeccion(Seccion::SaldoConsolidado, SeccionesSaldo::SaldoConsolidado);
     EstablecerSeccion(Seccion::SaldoDetallado, SeccionesSaldo::SaldoDetallado);
+    EstablecerSeccion(Seccion::CobranzasCtaCte, SeccionesCtaCte::CobranzasCtaCte);
+    EstablecerSeccion(Seccion::VentasCtaCte, SeccionesCtaCte::VentasCtaCte);
+    EstablecerSeccion(Seccion::DetalleCobranzas, DetalleCobranzas::cargaDetalleCobranzas);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {

@@ -27,6 +27,7 @@
 #include "FrmBilletes.h"
 #include "FrmFondoFijo.h"
 #include "MarcoProgreso.h"
+#include "EjecutarCmd.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
 #include "Twips.h"
@@ -266,9 +267,26 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdFF, &QPushButton::clicked, this, [this] { cmdFFClick(); });
     connect(CmdAbrir, &QPushButton::clicked, this, [this] { cmdAbrirClick(); });
     for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdCierre, CmdTurno, CmdUtlFiscal, CmtTrans,
-                           cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail, cmdSincronizar,
-                           Command9})
+                           cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail, Command9})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
+    connect(cmdSincronizar, &QPushButton::clicked, this,
+            [this] { EnviarInformacion([this](bool activos) { comandosActivos(activos); }); });
+}
+
+void FrmDetalleCaja::comandosActivos(bool activos) {
+    // While a program runs the commands wait: none starts inside the wait.
+    if (!activos) {
+        m_comandosApagados.clear();
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isEnabled()) {
+                b->setEnabled(false);
+                m_comandosApagados << b;
+            }
+        return;
+    }
+    for (const QPointer<QPushButton>& b : std::as_const(m_comandosApagados))
+        if (b) b->setEnabled(true);
+    m_comandosApagados.clear();
 }
 
 void FrmDetalleCaja::noDisponible() {
@@ -597,6 +615,7 @@ void FrmDetalleCaja::ManejarEnlace(const QUrl& direccion) {
     if (!enlace) return;
     UltimoEnlace = enlace;
     if (AlAbrirEnlace) AlAbrirEnlace(*enlace);
+    else noDisponible();
 }
 
 void FrmDetalleCaja::CmdAceptar_Click() {

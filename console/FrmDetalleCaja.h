@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QWebEnginePage>
 #include <functional>
 #include <memory>
@@ -99,7 +101,8 @@ public:
 
     // ---- Links of the page ----------------------------------------------------
     // A link clicked on the page, read back to its voucher; what it opens is
-    // the viewers' (they hook in here). The last one stays readable.
+    // the viewers' (they hook in here; without one the click says the
+    // function is not available yet). The last one stays readable.
     std::function<void(const EnlacesInforme::Enlace&)> AlAbrirEnlace;
     std::optional<EnlacesInforme::Enlace> UltimoEnlace;
     void ManejarEnlace(const QUrl& direccion);
@@ -156,6 +159,7 @@ private:
     void ubicarControles();
     void conectarComandos();
     void noDisponible();
+    void comandosActivos(bool activos);
     FrmBilletes& billetes();
     void mostrarEstado(const QString& estado, bool cerrada);
     bool leerClaveSi(const QString& prefijo, bool recortar) const;
@@ -184,6 +188,7 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::unique_ptr<FrmBilletes> m_billetes;
+    QList<QPointer<QPushButton>> m_comandosApagados;
 };
 
 // The console as the start-up window runs it (its console factory).

@@ -1,6 +1,7 @@
 #include "DatosDemo.h"
 
 #include "DatosDemoBusqueda.h"
+#include "DatosDemoCobranzas.h"
 #include "DatosDemoDia.h"
 
 #include "clsConexionBD.h"
@@ -88,7 +89,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     if (!db.transaction()) return false;
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
-                    DatosDemoBusqueda::Cargar(conexion);
+                    DatosDemoBusqueda::Cargar(conexion) && DatosDemoCobranzas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;
