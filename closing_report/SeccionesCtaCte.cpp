@@ -165,18 +165,20 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
     // last ledger date of the voucher that applies it.
     const QHash<QString, Aplicacion> comoOrigen = primeras(
         ctx, QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
-                            "(SELECT MAX(m.FECHA) FROM MV_ASIENTOS m WHERE ") +
-                 igualdad(linea, aplica) + QStringLiteral(") AS FECHAOTRO FROM MV_APLICACION ap INNER JOIN ") + conjunto +
-                 QStringLiteral(" ON ") + igualdad(origen, candidato));
+                            "MAX(m.FECHA) AS FECHAOTRO FROM MV_APLICACION ap INNER JOIN ") +
+                 conjunto + QStringLiteral(" ON ") + igualdad(origen, candidato) +
+                 QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(linea, aplica) +
+                 QStringLiteral(" GROUP BY ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN"));
     // 3. Applications made by a candidate receipt, with the first ledger
     // date of the voucher it settles.
     QHash<QString, Aplicacion> comoAplicante;
     if (hayRecibos)
         comoAplicante = primeras(
-            ctx, QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, (SELECT MIN(m.FECHA) FROM "
-                                "MV_ASIENTOS m WHERE ") +
-                     igualdad(linea, origen) + QStringLiteral(") AS FECHAOTRO FROM MV_APLICACION ap INNER JOIN ") +
-                     conjunto + QStringLiteral(" ON ") + igualdad(aplica, candidato));
+            ctx, QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN(m.FECHA) AS FECHAOTRO FROM "
+                                "MV_APLICACION ap INNER JOIN ") +
+                     conjunto + QStringLiteral(" ON ") + igualdad(aplica, candidato) +
+                     QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(linea, origen) +
+                     QStringLiteral(" GROUP BY ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA"));
     // 4. The collected and discount sums of the collection receipts.
     QHash<QString, CifrasRecibo> cifras;
     if (cobranzas && hayCobranzas) {
