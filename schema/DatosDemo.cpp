@@ -2,7 +2,10 @@
 
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoCobranzas.h"
+#include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoTalonarios.h"
+#include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -89,7 +92,11 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     if (!db.transaction()) return false;
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
-                    DatosDemoBusqueda::Cargar(conexion) && DatosDemoCobranzas::Cargar(conexion, opciones);
+                    DatosDemoBusqueda::Cargar(conexion) &&
+                    DatosDemoComandas::Cargar(conexion, opciones) &&
+                    DatosDemoVisor::Cargar(conexion, opciones) &&
+                    DatosDemoTalonarios::Cargar(conexion, opciones) &&
+                    DatosDemoCobranzas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;
