@@ -8,7 +8,8 @@
 //
 // The day is generated in a scratch folder (20 boxes and 22 000 vouchers
 // besides the receipts of the sales paid at the counter, about 100 000
-// ledger lines, by default). --plan prints each query with its
+// ledger lines, by default). The current-account tables and the collections
+// detail are written. --plan prints each query with its
 // time and the engine's query plan. Two figures of the query time are
 // given: the time spent inside the report's queries during the run, and the
 // time the same SQL texts take when they are run alone, one after another.

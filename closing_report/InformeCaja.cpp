@@ -1,6 +1,7 @@
 #include "InformeCaja.h"
 
 #include "CierreAperturaCaja.h"
+#include "DetalleCobranzas.h"
 #include "Dialogos.h"
 #include "EscritorInforme.h"
 #include "EstadoEjecucion.h"
@@ -10,6 +11,7 @@
 #include "ProgresoInforme.h"
 #include "SeccionDetalleVentas.h"
 #include "SeccionesMovimientos.h"
+#include "SeccionesCtaCte.h"
 #include "SeccionesSaldo.h"
 #include "SeccionesVentas.h"
 #include "SeleccionComprobantes.h"
@@ -74,6 +76,9 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     EstablecerSeccion(Seccion::VentaProductos, SeccionesVentas::VentaProductos);
     EstablecerSeccion(Seccion::BandaHoraria, SeccionesVentas::BandaHoraria);
     EstablecerSeccion(Seccion::DetalleVentas, SeccionDetalleVentas::Escribir);
+    EstablecerSeccion(Seccion::CobranzasCtaCte, SeccionesCtaCte::CobranzasCtaCte);
+    EstablecerSeccion(Seccion::VentasCtaCte, SeccionesCtaCte::VentasCtaCte);
+    EstablecerSeccion(Seccion::DetalleCobranzas, DetalleCobranzas::cargaDetalleCobranzas);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {

@@ -27,6 +27,7 @@
 #include "FrmBilletes.h"
 #include "FrmFondoFijo.h"
 #include "MarcoProgreso.h"
+#include "EjecutarCmd.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
 #include "Twips.h"
@@ -257,9 +258,27 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
     for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
-                           CmdImprimir, CmdMail, cmdSincronizar})
+                           CmdImprimir, CmdMail})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(cmdSincronizar, &QPushButton::clicked, this,
+            [this] { EnviarInformacion([this](bool activos) { comandosActivos(activos); }); });
+}
+
+void FrmDetalleCaja::comandosActivos(bool activos) {
+    // While a program runs the commands wait: none starts inside the wait.
+    if (!activos) {
+        m_comandosApagados.clear();
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->isEnabled()) {
+                b->setEnabled(false);
+                m_comandosApagados << b;
+            }
+        return;
+    }
+    for (const QPointer<QPushButton>& b : std::as_const(m_comandosApagados))
+        if (b) b->setEnabled(true);
+    m_comandosApagados.clear();
 }
 
 void FrmDetalleCaja::noDisponible() {
@@ -590,6 +609,7 @@ void FrmDetalleCaja::ManejarEnlace(const QUrl& direccion) {
     if (!enlace) return;
     UltimoEnlace = enlace;
     if (AlAbrirEnlace) AlAbrirEnlace(*enlace);
+    else noDisponible();
 }
 
 void FrmDetalleCaja::Command9_Click() {

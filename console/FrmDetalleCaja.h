@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,8 +92,8 @@ public:
 
     // ---- Links of the page ----------------------------------------------------
     // A link clicked on the page, read back to its voucher and opened through
-    // the viewers' routing (tests replace the hook). The last one stays
-    // readable.
+    // the viewers' routing (tests replace the hook; with none, the click says
+    // the function is not available yet). The last one stays readable.
     std::function<void(const EnlacesInforme::Enlace&)> AlAbrirEnlace;
     std::optional<EnlacesInforme::Enlace> UltimoEnlace;
     void ManejarEnlace(const QUrl& direccion);
@@ -151,6 +153,7 @@ private:
     void ubicarControles();
     void conectarComandos();
     void noDisponible();
+    void comandosActivos(bool activos);
     FrmBilletes& billetes();
     void mostrarEstado(const QString& estado, bool cerrada);
     bool leerClaveSi(const QString& prefijo, bool recortar) const;
@@ -178,6 +181,7 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::unique_ptr<FrmBilletes> m_billetes;
+    QList<QPointer<QPushButton>> m_comandosApagados;
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;
     std::unique_ptr<PanelOpciones> m_panel;

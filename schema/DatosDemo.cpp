@@ -1,6 +1,7 @@
 #include "DatosDemo.h"
 
 #include "DatosDemoBusqueda.h"
+#include "DatosDemoCobranzas.h"
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoTalonarios.h"
@@ -96,7 +97,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones) &&
                     DatosDemoTalonarios::Cargar(conexion, opciones) &&
-                    DatosDemoVentas::Cargar(conexion, opciones);
+                    DatosDemoVentas::Cargar(conexion, opciones) &&
+                    DatosDemoCobranzas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

@@ -95,11 +95,10 @@ TEST_F(MarcoInforme, ADateThatIsNoDateWritesNothing) {
 
 TEST_F(MarcoInforme, StepsRunInTheOrderOfTheSectionTable) {
     ASSERT_EQ(correr(caja2()), ResultadoInforme::Completo);
-    // The first three steps show even when their section is not written.
-    // With no option ticked the movement sections follow with theirs.
-    EXPECT_EQ(progreso.titulos, (QStringList{QStringLiteral("Preparando lectura"), QStringLiteral("saldo consolidado"),
-                                             QStringLiteral("saldo detallado"), QStringLiteral("saldo tarjetas"),
-                                             QStringLiteral("acumulado ventas"), QStringLiteral("Transferencias")}));
+    // The first three steps show even when their section is not written;
+    // the current-account tables are on by default.
+    EXPECT_EQ(progreso.titulos.join(QLatin1Char('|')).toStdString(),
+              "Preparando lectura|saldo consolidado|saldo detallado|saldo tarjetas|cobranzas cta cte|ventas cta cte");
     // One step per consolidated row, with its account as the detail line.
     EXPECT_TRUE(progreso.detalles.contains(QStringLiteral("1110101")));
 }

@@ -29,6 +29,7 @@
 #include "BusquedaCodigo.h"
 #include "MarcoProgreso.h"
 #include "Dialogos.h"
+#include "EjecutarCmd.h"
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
 #include "EstadoEjecucion.h"
@@ -431,6 +432,12 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
         EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Esta función todavía no está disponible."));
         EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Atención"));
     }
+    // "Enviar Información" looks for the data folder's Timer.cmd.
+    dialogos->mensajes.clear();
+    consola.cmdSincronizar->click();
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromUtf8(kFaltaTimer));
+    EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(consola.windowTitle(), QStringLiteral("Detalle"));
     EXPECT_EQ(consola.CmdAceptar->text(), QStringLiteral("Aceptar  >>>"));
     EXPECT_EQ(consola.CmdCancelar->text(), QStringLiteral("Salir"));
@@ -623,7 +630,9 @@ TEST_F(ConsolaDiaChico, ACancelledNoteCountStoresNothing) {
 }
 
 // The page in the real browser: a voucher link clicked on it is read back
-// to its voucher and the page stays where it is.
+// to its voucher (a sale or a purchase by its type) and handed to the
+// viewers' hook, or, with none, the console says so; the page stays where it
+// is.
 TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
     // The user's stored option ticks the sales detail.
     ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
@@ -633,6 +642,12 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
         ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
                             EnlacesInforme::AnclaOrigen(QStringLiteral("CB  "), QStringLiteral("000100000002X"),
                                                         QStringLiteral("CB")) +
+                            QStringLiteral("</TD><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), QStringLiteral("000100000012A"),
+                                                        QStringLiteral("FC")) +
+                            QStringLiteral("</TD><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("fcc"), QStringLiteral("000200000034B"),
+                                                        QStringLiteral("FCC")) +
                             QStringLiteral("</TD></TR></TABLE>"));
     });
     QList<EnlacesInforme::Enlace> abiertos;
@@ -647,8 +662,13 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
     ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return cargada; }))
         << "the report page did not load in the browser";
 
-    consola.WbExplorer->page()->runJavaScript(
-        QStringLiteral("document.querySelector('a[href*=\"_TCorigen_\"]').click();"), QWebEngineScript::ApplicationWorld);
+    // The report's own tables carry links too: each one is picked by its key.
+    auto pulsar = [&](const char* clave) {
+        consola.WbExplorer->page()->runJavaScript(
+            QStringLiteral("document.querySelector('a[href*=\"%1\"]').click();").arg(QLatin1String(clave)),
+            QWebEngineScript::ApplicationWorld);
+    };
+    pulsar("_CpteOrigen_000100000002X");
     auto* paginaWeb = qobject_cast<PaginaConsola*>(consola.WbExplorer->page());
     ASSERT_NE(paginaWeb, nullptr);
     ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return !abiertos.isEmpty(); }))
@@ -659,7 +679,33 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
     EXPECT_EQ(abiertos[0].clave.IdComprobante(), QStringLiteral("000100000002X"));
     ASSERT_TRUE(consola.UltimoEnlace.has_value());
     EXPECT_EQ(consola.UltimoEnlace->clave, abiertos[0].clave);
-    // Let any navigation the click might have started settle: none did.
+
+    // A sale and a purchase reach the hook with their parts.
+    pulsar("_TCorigen_FC_");
+    ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return abiertos.size() == 2; }));
+    pulsar("_TCorigen_fcc_");
+    ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return abiertos.size() == 3; }));
+    const struct {
+        const char *tc, *sucursal, *numero, *letra;
+        bool compra;
+    } esperados[] = {{"FC", "0001", "00000012", "A", false}, {"fcc", "0002", "00000034", "B", true}};
+    for (int i = 0; i < 2; ++i) {
+        const EnlacesInforme::ClaveComprobante& c = abiertos[i + 1].clave;
+        EXPECT_EQ(QStringList({c.tc, c.sucursal, c.numero, c.letra}).join(QLatin1Char(' ')).toStdString(),
+                  QStringLiteral("%1 %2 %3 %4")
+                      .arg(QLatin1String(esperados[i].tc), QLatin1String(esperados[i].sucursal),
+                           QLatin1String(esperados[i].numero), QLatin1String(esperados[i].letra))
+                      .toStdString());
+        EXPECT_EQ(EnlacesInforme::EsCompra(c.tc), esperados[i].compra) << esperados[i].tc;
+    }
+
+    // No viewer hooked in: the click says so.
+    consola.AlAbrirEnlace = nullptr;
+    dialogos->mensajes.clear();
+    pulsar("_TCorigen_FC_");
+    ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return !dialogos->mensajes.isEmpty(); }));
+    EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Esta función todavía no está disponible."));
+    // Let any navigation the clicks might have started settle: none did.
     QEventLoop resto;
     QTimer::singleShot(0, &resto, &QEventLoop::quit);
     resto.exec();
@@ -668,3 +714,4 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
 }
 
 }  // namespace
+

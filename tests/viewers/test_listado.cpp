@@ -75,12 +75,15 @@ TEST_F(Listado, AnApostropheInTheNameIsJustALetter) {
 TEST_F(Listado, ACancelledVoucherCountsButAddsNothing) {
     FiltrosListado f = delDia();
     f.Tc_Origen = QStringLiteral("CPTES");
+    // The demo day already holds one cancelled receipt.
     const double suma = valor(QStringLiteral("SELECT sum(CASE WHEN TC = 'NC' THEN -IMPORTE ELSE IMPORTE END) FROM "
-                                             "V_MV_CPTE WHERE FECHA = '2026-12-12 00:00:00'"))
+                                             "V_MV_CPTE WHERE FECHA = '2026-12-12 00:00:00' AND ANULADA = 0"))
                             .toDouble();
+    const int anulados =
+        valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE FECHA = '2026-12-12 00:00:00' AND ANULADA = 1")).toInt();
     QString pagina = listar(f);
     EXPECT_NEAR(prueba::numero(figura(pagina, QStringLiteral("TOTAL"))), suma, 0.005);
-    EXPECT_EQ(figura(pagina, QStringLiteral("ANULADOS")), QStringLiteral("0"));
+    EXPECT_EQ(figura(pagina, QStringLiteral("ANULADOS")), QString::number(anulados));
 
     const QString id = facturaConTarea();
     const double importe =
@@ -90,7 +93,7 @@ TEST_F(Listado, ACancelledVoucherCountsButAddsNothing) {
     pagina = listar(f);
     const int cantidad = filas(pagina).size();
     EXPECT_EQ(figura(pagina, QStringLiteral("COMPROBANTES")), QString::number(cantidad));
-    EXPECT_EQ(figura(pagina, QStringLiteral("ANULADOS")), QStringLiteral("1"));
+    EXPECT_EQ(figura(pagina, QStringLiteral("ANULADOS")), QString::number(anulados + 1));
     EXPECT_NEAR(prueba::numero(figura(pagina, QStringLiteral("TOTAL"))), suma - importe, 0.005);
     int resaltadas = 0;
     for (const QString& l : pagina.split(QStringLiteral("\r\n")))

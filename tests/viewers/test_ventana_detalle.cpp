@@ -107,8 +107,10 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
         v->PulsarBoton(QStringLiteral("SALIR"));
     });
     mirar.start(20);
-    consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_\"]').click();"),
-                                              QWebEngineScript::ApplicationWorld);
+    // The report's current-account tables carry voucher links too.
+    consola.WbExplorer->page()->runJavaScript(
+        QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FC_CpteOrigen_%1\"]').click();").arg(id),
+        QWebEngineScript::ApplicationWorld);
     ASSERT_TRUE(esperarHasta([&] { return !titulo.isEmpty() && visto.isNull(); }))
         << "the detail window did not open and close";
     EXPECT_TRUE(modal);

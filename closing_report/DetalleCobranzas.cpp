@@ -1,0 +1,410 @@
+#include "DetalleCobranzas.h"
+
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+#include "ContextoInforme.h"
+#include "EnlacesInforme.h"
+#include "EscritorInforme.h"
+#include "ModFormato.h"
+#include "SeccionesCtaCte.h"
+#include "SeleccionComprobantes.h"
+#include "TitulosDetalle.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace DetalleCobranzas {
+
+using SeccionesCtaCte::Clave;
+
+namespace {
+
+QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
+double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(nn(v)); }
+QDate dia(const QVariant& v) {
+    const auto f = clsFunciones::TextoAFecha(nn(v));
+    return f ? f->date() : QDate();
+}
+QString claveId(const QString& tc, const QString& id) { return Clave(tc, id.left(4), id.mid(4, 8), id.right(1)); }
+
+// A row of the selection: a receipt's first line or one of its payment lines.
+struct Fila {
+    int secuencia = 0;
+    QString dh;
+    QVariant fecha;  // the payment lines carry their due date here
+    QString tc, id, idVendedor, cuenta, nombre;
+    QVariant importe, anulada;
+    bool primera() const { return secuencia == 1; }
+};
+
+struct Cabecera {
+    qint64 id = 0;
+    QVariant descuento, importe, anulada;
+};
+
+struct Aplicacion {
+    qint64 id = 0;
+    QString tcOrigen, sucursalOrigen, numeroOrigen, letraOrigen, idOrigen;
+};
+
+struct LineaAplicada {
+    int secuencia = 0;
+    QVariant vencimiento, cabImporte;
+};
+
+// Keeps the row of each key with the lowest order number.
+template <class T>
+void primero(QHash<QString, T>& mapa, const QString& clave, qint64 orden, const T& valor) {
+    auto it = mapa.find(clave);
+    if (it == mapa.end() || orden < it->id) mapa.insert(clave, valor);
+}
+
+class Tabla {
+public:
+    explicit Tabla(ContextoInforme& ctx) : c(ctx), cn(ctx.cn), arc(ctx.NumeroArc) {}
+
+    void escribir() {
+        c.TituloPaso = QStringLiteral("Detalle de Cobranzas");
+        c.DetallePaso.clear();
+        c.Paso();
+        c.CambiarFila();
+        TitulosDetalle(arc, QStringLiteral("Detalle de Cobranzas"));
+
+        condiciones();
+        leerSeleccion();
+        if (filas.isEmpty()) {
+            const QString& r = c.RowActual;
+            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >*** SIN DATOS ***</TD>"));
+            for (int celda = 2; celda <= 10; ++celda)
+                arc.Linea(QStringLiteral(" <TD class=") + r +
+                          (celda == 2 || celda == 5 || celda == 8 ? QStringLiteral(" ></TD>") : QStringLiteral(" > </TD>")));
+            arc.Linea("</TR>");
+            arc.Linea(" </table>");
+            return;
+        }
+        leerRelacionados();
+
+        double totalImporte = 0, totalDescuento = 0, totalNeto = 0;
+        QString t;
+        t.reserve(2048);
+        for (const Fila& f : filas) {
+            c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
+            c.Paso();
+
+            const bool anulada = TextoABooleano(nn(f.anulada), false);
+            c.RowActual = anulada ? QStringLiteral("TableRow2") : QStringLiteral("TableRow");
+            QString vendedor = f.idVendedor.trimmed();
+            if (!vendedor.isEmpty())
+                vendedor += QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(vendedor).toUpper());
+            if (f.dh == QLatin1String("H"))
+                totalImporte += clsFunciones::TextoAMoneda(FmtMoneda(nn(f.importe), -1, false));
+
+            const QString tc = f.tc.trimmed();
+            const QString id = f.id.trimmed();
+            const QString celdaLink = QStringLiteral("<TD CLASS=");
+            if (!f.primera()) {
+                c.RowActual = QStringLiteral("TableRowImpar");
+                const QString& r = c.RowActual;
+                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" > </TD>"));
+                for (int i = 0; i < 2; ++i)
+                    arc.Linea(celdaLink + r + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, id, {}) +
+                              QStringLiteral("</TD></B>"));
+                vendedor += QStringLiteral(" (") + ContextoInforme::TextoFecha(f.fecha).trimmed() + QLatin1Char(')');
+            } else {
+                const QString& r = c.RowActual;
+                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") +
+                          Html(ContextoInforme::TextoFecha(f.fecha)) + QStringLiteral("</TD>"));
+                arc.Linea(celdaLink + r + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, id, tc) +
+                          QStringLiteral("</TD></B>"));
+                arc.Linea(celdaLink + r + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, id, id) +
+                          QStringLiteral("</TD></B>"));
+            }
+            const QString& r = c.RowActual;
+            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + Html(f.cuenta.trimmed()) +
+                      QStringLiteral(" </TD>"));
+            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + Html(f.nombre.trimmed()) +
+                      QStringLiteral("</TD>"));
+            const QString marca = anulada ? QStringLiteral("**ANULADO**  ") : QString();
+            arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marca +
+                      Html(FmtMoneda(nn(f.importe), -1, true)) + QStringLiteral("</TD>"));
+
+            const QString clave = claveId(f.tc, f.id);
+            const auto cab = cabeceras.constFind(clave);
+            if (f.primera() && cab != cabeceras.cend()) {
+                const QString marcaCab =
+                    TextoABooleano(nn(cab->anulada), false) ? QStringLiteral("**ANULADO**  ") : QString();
+                arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marcaCab +
+                          UnDecimal(porcentaje(clave, *cab)) + QStringLiteral("</TD>"));
+                const bool nulo = cab->importe.isNull() || cab->descuento.isNull();
+                const QString neto =
+                    nulo ? QString() : QString::number(moneda(cab->importe) - moneda(cab->descuento), 'f', 4);
+                arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marcaCab +
+                          Html(FmtMoneda(neto, -1, true)) + QStringLiteral("</TD>"));
+                // A header whose cancelled flag is unknown adds nothing, nor
+                // does an amount that is unknown.
+                if (!cab->anulada.isNull() && !TextoABooleano(nn(cab->anulada), false)) {
+                    totalDescuento += moneda(cab->descuento);
+                    if (!cab->importe.isNull()) totalNeto += moneda(cab->importe) - moneda(cab->descuento);
+                }
+            } else {
+                for (int i = 0; i < 2; ++i)
+                    arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" ></TD>"));
+            }
+            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + Html(vendedor.trimmed()) +
+                      QStringLiteral("</TD>"));
+            if (f.primera())
+                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + aplicados(clave) +
+                          QStringLiteral(" </TD>"));
+            else
+                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" ></TD>"));
+            arc.Linea("</TR>");
+        }
+
+        arc.Linea("<TR>");
+        arc.Linea(" <TD class=TableRowTotal ></TD>");
+        for (int i = 0; i < 3; ++i) arc.Linea(" <TD align='right' class=TableRowTotal ></TD>");
+        arc.Linea(" <TD align='right' class=TableRowTotal >Totales </TD>");
+        for (double total : {totalImporte, totalDescuento, totalNeto})
+            arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >") + ContextoInforme::NumeroGeneral(total) +
+                      QStringLiteral("</TD>"));
+        for (int i = 0; i < 2; ++i) arc.Linea(" <TD align='right' class=TableRowTotal ></TD>");
+        arc.Linea("</TR>");
+        arc.Linea(" </table>");
+    }
+
+private:
+    // The period and type condition P and the common conditions C.
+    void condiciones() {
+        const bool lista = !c.seleccion.ComprobantesIncluidos.trimmed().isEmpty();
+        const QString tipos = QStringLiteral(
+            "( dbo.MV_ASIENTOS.TC = 'CBCT' OR dbo.MV_ASIENTOS.TC = 'CB' OR  dbo.MV_ASIENTOS.TC = 'CBFP')");
+        // The ticked receipts are listed whatever their date.
+        P = lista ? QStringLiteral("  WHERE ") + tipos
+                  : QStringLiteral("  WHERE (dbo.MV_ASIENTOS.FECHA >= ") + c.Fecha(c.FhDesde) +
+                        QStringLiteral(" AND dbo.MV_ASIENTOS.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(") AND ") +
+                        tipos;
+        QString wh;
+        if (!c.TodasCajas && !c.Caja.trimmed().isEmpty())
+            wh = QStringLiteral(" (dbo.MV_ASIENTOS.IDCAJAS=") + c.Texto(c.Caja) + QStringLiteral(") ");
+        C = wh.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + wh;
+        C += c.seleccion.ArmaWhereCptesExcluidos(
+            QStringLiteral("MV_ASIENTOS.TC"),
+            cn.Concatenar({QStringLiteral("MV_ASIENTOS.SUCURSAL"), QStringLiteral("MV_ASIENTOS.NUMERO"),
+                           QStringLiteral("MV_ASIENTOS.LETRA")}),
+            cn);
+        if (!c.IncluirRendidos) C += QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
+        // The receipts of the selection, which the other reads join.
+        K = QStringLiteral("(SELECT DISTINCT dbo.MV_ASIENTOS.TC, dbo.MV_ASIENTOS.SUCURSAL, dbo.MV_ASIENTOS.NUMERO, "
+                           "dbo.MV_ASIENTOS.LETRA FROM dbo.MV_ASIENTOS") +
+            P + QStringLiteral("  AND (dbo.MV_ASIENTOS.SECUENCIA = 1) ") + C + QStringLiteral(") k");
+    }
+
+    void leerSeleccion() {
+        const QString id = cn.Concatenar({QStringLiteral("dbo.MV_ASIENTOS.SUCURSAL"), QStringLiteral("dbo.MV_ASIENTOS.NUMERO"),
+                                          QStringLiteral("dbo.MV_ASIENTOS.LETRA")});
+        const QString union_ = QStringLiteral(
+            " FROM dbo.MV_ASIENTOS INNER JOIN  dbo.MA_CUENTAS ON dbo.MV_ASIENTOS.CUENTA = dbo.MA_CUENTAS.CODIGO LEFT "
+            "OUTER JOIN  dbo.V_MV_Cpte ON dbo.MV_ASIENTOS.TC = dbo.V_MV_Cpte.TC AND dbo.MV_ASIENTOS.SUCURSAL = "
+            "dbo.V_MV_Cpte.SUCURSAL AND  dbo.MV_ASIENTOS.NUMERO = dbo.V_MV_Cpte.NUMERO AND dbo.MV_ASIENTOS.LETRA = "
+            "dbo.V_MV_Cpte.LETRA AND  dbo.MV_ASIENTOS.Cuenta = dbo.V_MV_Cpte.Cuenta");
+        const QString sql =
+            QStringLiteral(" SELECT * FROM ( SELECT ordendecompra,secuencia, dbo.MV_ASIENTOS.[DEBE-HABER] AS DH, "
+                           "dbo.MV_ASIENTOS.FECHA,   dbo.MV_ASIENTOS.TC, ") +
+            id +
+            QStringLiteral(" AS IDCOMPROBANTE,  dbo.MV_ASIENTOS.UNEGOCIO, dbo.MV_ASIENTOS.IdVendedor, "
+                           "dbo.MV_ASIENTOS.USUARIO_LOGEADO AS Usuario, dbo.MV_ASIENTOS.CUENTA,  dbo.MA_CUENTAS.DESCRIPCION "
+                           "AS NOMBRE, dbo.MV_ASIENTOS.IMPORTE, dbo.V_MV_Cpte.ANULADA, v_mv_cpte.FechaHora_grabacion") +
+            union_ + P + QStringLiteral("  AND (dbo.MV_ASIENTOS.SECUENCIA = 1) ") + C +
+            QStringLiteral(" Union  SELECT ordendecompra,secuencia, dbo.MV_ASIENTOS.[DEBE-HABER] AS DH, "
+                           "dbo.MV_ASIENTOS.VENCIMIENTO ,  dbo.MV_ASIENTOS.TC, ") +
+            id +
+            QStringLiteral(" AS IDCOMPROBANTE,  dbo.MV_ASIENTOS.UNEGOCIO, CASE WHEN dbo.MV_ASIENTOS.nrocomprobantebancario "
+                           "<>'' THEN ") +
+            cn.Concatenar({QStringLiteral("'Nro.: '"), QStringLiteral("dbo.MV_ASIENTOS.nrocomprobantebancario")}) +
+            QStringLiteral(" ELSE '' END, '' AS Usuario, dbo.MV_ASIENTOS.CUENTA,  dbo.MA_CUENTAS.DESCRIPCION AS NOMBRE, "
+                           "dbo.MV_ASIENTOS.IMPORTE, dbo.V_MV_Cpte.ANULADA, v_mv_cpte.FechaHora_grabacion ") +
+            union_ + P + QStringLiteral("  AND (dbo.MV_ASIENTOS.SECUENCIA <> 1 and MV_ASIENTOS.[DEBE-HABER] ='D') ") + C +
+            QStringLiteral(" ) AS A ORDER BY fechahora_grabacion, tc,idcomprobante,secuencia");
+        clsRecordset rs;
+        if (!c.Consultar(sql, rs)) return;
+        QList<Fila> todas;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Fila f;
+            f.secuencia = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
+            f.dh = nn(rs.Campo(2)).trimmed().toUpper();
+            f.fecha = rs.Campo(3);
+            f.tc = nn(rs.Campo(4));
+            f.id = nn(rs.Campo(5));
+            f.idVendedor = nn(rs.Campo(7));
+            f.cuenta = nn(rs.Campo(9));
+            f.nombre = nn(rs.Campo(10));
+            f.importe = rs.Campo(11);
+            f.anulada = rs.Campo(12);
+            todas << f;
+        }
+        // A payment line finds no header on its own account, so the order
+        // puts it before every recorded receipt: it is moved under the first
+        // line of its receipt when that is listed. Lines whose receipt is not
+        // listed keep their place.
+        QHash<QString, QList<Fila>> pagos;
+        QHash<QString, bool> conPrimera;
+        for (const Fila& f : todas)
+            if (f.primera()) conPrimera.insert(claveId(f.tc, f.id), true);
+        for (const Fila& f : todas) {
+            const QString k = claveId(f.tc, f.id);
+            if (f.primera()) continue;
+            if (conPrimera.contains(k)) pagos[k] << f;
+            else filas << f;
+        }
+        for (const Fila& f : todas)
+            if (f.primera()) {
+                filas << f;
+                filas << pagos.take(claveId(f.tc, f.id));
+            }
+    }
+
+    void leerRelacionados() {
+        const QString enK = QStringLiteral(" INNER JOIN ") + K;
+        const QString idK = cn.Concatenar({QStringLiteral("k.SUCURSAL"), QStringLiteral("k.NUMERO"), QStringLiteral("k.LETRA")});
+        const QString aplicK = enK + QStringLiteral(
+                                         " ON ap.TC = k.TC AND ap.SUCURSAL = k.SUCURSAL AND ap.NUMERO = k.NUMERO AND "
+                                         "ap.LETRA = k.LETRA");
+        clsRecordset rs;
+
+        // The receipts' headers (the first of each).
+        if (c.Consultar(QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1, h.Importe, h.ANULADA FROM "
+                                       "V_MV_CPTE h") +
+                            enK + QStringLiteral(" ON h.TC = k.TC AND h.IDCOMPROBANTE = ") + idK,
+                        rs))
+            for (; !rs.Eof(); rs.MoveNext())
+                primero(cabeceras, claveId(nn(rs.Campo(1)), nn(rs.Campo(2))), rs.Campo(0).toLongLong(),
+                        Cabecera{rs.Campo(0).toLongLong(), rs.Campo(3), rs.Campo(4), rs.Campo(5)});
+
+        // Their applications, in the order they were made.
+        if (c.Consultar(QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.TCO_ORIGEN, "
+                                       "ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, ap.IDCOMPROBANTE_ORIGEN "
+                                       "FROM MV_APLICACION ap") +
+                            aplicK,
+                        rs))
+            for (; !rs.Eof(); rs.MoveNext())
+                aplicaciones[Clave(nn(rs.Campo(1)), nn(rs.Campo(2)), nn(rs.Campo(3)), nn(rs.Campo(4)))]
+                    << Aplicacion{rs.Campo(0).toLongLong(), nn(rs.Campo(5)), nn(rs.Campo(6)), nn(rs.Campo(7)),
+                                  nn(rs.Campo(8)), nn(rs.Campo(9))};
+        for (auto& lista : aplicaciones)
+            std::sort(lista.begin(), lista.end(), [](const Aplicacion& a, const Aplicacion& b) { return a.id < b.id; });
+
+        // The totals of the settled vouchers (the first header of each).
+        if (c.Consultar(QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM V_MV_CPTE h INNER JOIN (SELECT "
+                                       "DISTINCT ap.TCO_ORIGEN, ap.IDCOMPROBANTE_ORIGEN FROM MV_APLICACION ap") +
+                            aplicK +
+                            QStringLiteral(") o ON h.TC = o.TCO_ORIGEN AND h.IDCOMPROBANTE = o.IDCOMPROBANTE_ORIGEN"),
+                        rs))
+            for (; !rs.Eof(); rs.MoveNext())
+                primero(totales, claveId(nn(rs.Campo(1)), nn(rs.Campo(2))), rs.Campo(0).toLongLong(),
+                        Cabecera{rs.Campo(0).toLongLong(), {}, rs.Campo(3), {}});
+
+        // The settled vouchers' ledger lines on the application's account
+        // (the first of each application).
+        if (c.Consultar(QStringLiteral("SELECT ap.ID, m.SECUENCIA, m.VENCIMIENTO, m.CabImporte FROM MV_APLICACION ap") +
+                            aplicK +
+                            QStringLiteral(" INNER JOIN MV_ASIENTOS m ON m.TC = ap.TCO_ORIGEN AND m.SUCURSAL = "
+                                           "ap.SUCURSAL_ORIGEN AND m.NUMERO = ap.NUMERO_ORIGEN AND m.LETRA = "
+                                           "ap.LETRA_ORIGEN AND m.CUENTA = ap.CUENTA"),
+                        rs))
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const qint64 ap = rs.Campo(0).toLongLong();
+                const int sec = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
+                auto it = lineasAplicadas.find(ap);
+                if (it == lineasAplicadas.end() || sec < it->secuencia)
+                    lineasAplicadas.insert(ap, LineaAplicada{sec, rs.Campo(2), rs.Campo(3)});
+            }
+
+        // Every ledger line of the receipts, whatever its account.
+        if (c.Consultar(QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO, m.FECHA FROM "
+                                       "MV_ASIENTOS m") +
+                            enK +
+                            QStringLiteral(" ON m.TC = k.TC AND m.SUCURSAL = k.SUCURSAL AND m.NUMERO = k.NUMERO AND "
+                                           "m.LETRA = k.LETRA"),
+                        rs))
+            for (; !rs.Eof(); rs.MoveNext())
+                lineasRecibo[Clave(nn(rs.Campo(0)), nn(rs.Campo(1)), nn(rs.Campo(2)), nn(rs.Campo(3)))]
+                    << LineaRecibo{dia(rs.Campo(4)), dia(rs.Campo(5))};
+
+        // The salespeople.
+        if (c.Consultar(QStringLiteral("SELECT Idvendedor, Nombre FROM V_TA_VENDEDORES"), rs))
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString k = clsFunciones::QuitarRelleno(nn(rs.Campo(0))).trimmed().toUpper();
+                if (!vendedores.contains(k)) vendedores.insert(k, nn(rs.Campo(1)));
+            }
+    }
+
+    // The discount as a percentage of the sales the receipt settles (of its
+    // own total when it settles none), one decimal; 0 without a discount or
+    // without a base above 0.
+    double porcentaje(const QString& clave, const Cabecera& cab) const {
+        const double descuento = moneda(cab.descuento);
+        if (cab.descuento.isNull() || descuento <= 0) return 0;
+        double aplicado = 0;
+        for (const Aplicacion& a : aplicaciones.value(clave)) {
+            if (!SeccionesCtaCte::EsVenta(a.tcOrigen)) continue;
+            const auto t = totales.constFind(claveId(a.tcOrigen, a.idOrigen));
+            if (t != totales.cend()) aplicado += moneda(t->importe);
+        }
+        const double base = aplicado > 0 ? aplicado : moneda(cab.importe);
+        if (base <= 0) return 0;
+        return clsFunciones::RedondearMoneda(descuento / base * 100, 1);
+    }
+
+    // The settled vouchers of a receipt, one per line: type, number, amount,
+    // due date and payment days.
+    QString aplicados(const QString& clave) const {
+        QString t;
+        const QList<LineaRecibo> lineas = lineasRecibo.value(clave);
+        for (const Aplicacion& a : aplicaciones.value(clave)) {
+            const auto l = lineasAplicadas.constFind(a.id);
+            if (l == lineasAplicadas.cend()) continue;
+            const QDate vto = dia(l->vencimiento);
+            t += Html(a.tcOrigen) + QLatin1Char(' ') + Html(a.sucursalOrigen + a.numeroOrigen + a.letraOrigen) +
+                 QStringLiteral(" Imp: $") +
+                 (l->cabImporte.isNull() ? QString() : ContextoInforme::NumeroGeneral(moneda(l->cabImporte))) +
+                 QStringLiteral(" Vto: ") + (vto.isValid() ? vto.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
+                 QStringLiteral(" dias: ") + UnDecimal(DiasPromedioPago(vto, lineas)) + QStringLiteral("<br>");
+        }
+        return t.trimmed();
+    }
+
+    ContextoInforme& c;
+    clsConexionBD& cn;
+    EscritorInforme& arc;
+    QString P, C, K;
+    QList<Fila> filas;
+    QHash<QString, Cabecera> cabeceras;
+    QHash<QString, Cabecera> totales;
+    QHash<QString, QList<Aplicacion>> aplicaciones;
+    QHash<qint64, LineaAplicada> lineasAplicadas;
+    QHash<QString, QList<LineaRecibo>> lineasRecibo;
+    QHash<QString, QString> vendedores;
+};
+
+}  // namespace
+
+double DiasPromedioPago(const QDate& vencimiento, const QList<LineaRecibo>& lineas) {
+    qint64 suma = 0;
+    qint64 cantidad = 0;
+    for (const LineaRecibo& l : lineas) {
+        ++cantidad;
+        if (!vencimiento.isValid()) continue;
+        if (l.vencimiento.isValid()) suma += vencimiento.daysTo(l.vencimiento);
+        else if (l.fecha.isValid()) suma += vencimiento.daysTo(l.fecha);
+    }
+    return suma == 0 ? 0.0 : double(suma) / double(cantidad);
+}
+
+QString UnDecimal(double valor) { return ContextoInforme::NumeroGeneral(clsFunciones::RedondearMoneda(valor, 1)); }
+
+void cargaDetalleCobranzas(ContextoInforme& ctx) { Tabla(ctx).escribir(); }
+
+}  // namespace DetalleCobranzas

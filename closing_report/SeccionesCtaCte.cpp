@@ -1,0 +1,280 @@
+#include "SeccionesCtaCte.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <optional>
+
+#include "ContextoInforme.h"
+#include "EnlacesInforme.h"
+#include "EscritorInforme.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace SeccionesCtaCte {
+
+namespace {
+
+bool esTipo(const QString& tc, std::initializer_list<const char*> tipos) {
+    const QString t = tc.trimmed();
+    for (const char* x : tipos)
+        if (t.compare(QLatin1String(x), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)); }
+
+// Two decimals, no thousands separator: the row amounts of these tables.
+QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, false); }
+
+std::optional<QDateTime> fecha(const QVariant& v) { return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v)); }
+
+// The first application (lowest id) of each voucher, and the ledger date of
+// the voucher at its other end.
+struct Aplicacion {
+    qint64 id = 0;
+    std::optional<QDateTime> fechaOtro;
+};
+
+QHash<QString, Aplicacion> primeras(ContextoInforme& ctx, const QString& sql) {
+    QHash<QString, Aplicacion> r;
+    clsRecordset rs;
+    if (!ctx.Consultar(sql, rs)) return r;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString k = Clave(clsFunciones::NoNulo(rs.Campo(1)), clsFunciones::NoNulo(rs.Campo(2)),
+                                clsFunciones::NoNulo(rs.Campo(3)), clsFunciones::NoNulo(rs.Campo(4)));
+        const qint64 id = rs.Campo(0).toLongLong();
+        auto it = r.find(k);
+        if (it == r.end() || id < it->id) r.insert(k, Aplicacion{id, fecha(rs.Campo(5))});
+    }
+    return r;
+}
+
+struct Candidato {
+    QVariant fecha;
+    QString tc, id, cuenta, nombre;
+    QVariant importe;
+};
+
+}  // namespace
+
+bool EsVenta(const QString& tc) { return esTipo(tc, {"FP", "TK", "TKFC", "FC"}); }
+bool EsRecibo(const QString& tc) { return esTipo(tc, {"CBCT", "CB", "CBFP"}); }
+bool EsCobranza(const QString& tc) { return esTipo(tc, {"CB", "CBFP"}); }
+
+QString Clave(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra) {
+    const QChar sep(0x1f);
+    return clsFunciones::QuitarRelleno(tc).toUpper() + sep + clsFunciones::QuitarRelleno(sucursal).toUpper() + sep +
+           clsFunciones::QuitarRelleno(numero).toUpper() + sep + clsFunciones::QuitarRelleno(letra).toUpper();
+}
+
+double FiguraDescuento(const CifrasRecibo& c) {
+    if (c.descuento > 0 && c.cabImporte > 0)
+        return clsFunciones::TextoAMoneda(QString::number(c.descuento * 100 / c.cabImporte, 'f', 10));
+    return c.descuento;
+}
+
+QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const QString& fecha, const QString& cuenta,
+                          const QString& nombre, const QVariant& importe, const QString& clase,
+                          const CifrasRecibo& cifras, double& totalCobrado, double& totalDescuento) {
+    const QString td = QStringLiteral("<TD CLASS=") + clase;
+    const QString tipo = tc.trimmed();
+    QString t;
+    t.reserve(512);
+    t += td + QLatin1Char('>') + Html(fecha) + QStringLiteral("</TD>");
+    t += td + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, idComprobante, tipo) + QStringLiteral("</TD></B>");
+    t += td + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, idComprobante, idComprobante) +
+         QStringLiteral("</TD></B>");
+    t += td + QLatin1Char('>') + Html(cuenta) + QStringLiteral("</TD>");
+    t += td + QLatin1Char('>') + Html(nombre) + QStringLiteral("</TD>");
+    t += td + QStringLiteral(" align=right> ") + Html(FmtMoneda(clsFunciones::NoNulo(importe), 2, false)) +
+         QStringLiteral("</TD>");
+    if (EsCobranza(tc)) {
+        totalCobrado += cifras.cobrado;
+        // The total adds discount amounts: the cell may hold a percentage.
+        totalDescuento += cifras.descuento;
+        t += td + QStringLiteral(" align=right> ") + dosDecimales(cifras.cobrado) + QStringLiteral("</TD>");
+        t += td + QStringLiteral(" align=right> ") + dosDecimales(FiguraDescuento(cifras)) + QStringLiteral("</TD>");
+    }
+    return t;
+}
+
+void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
+    clsConexionBD& cn = ctx.cn;
+    EscritorInforme& arc = ctx.NumeroArc;
+    const bool cobranzas = whereAdic.compare(QLatin1String(kCondicionCobranzas), Qt::CaseInsensitive) == 0;
+
+    arc.Linea("<TABLE CLASS=TableDetalles WIDTH=100%>");
+    arc.Linea("<TR> ");
+    for (const char* c : {"<TD CLASS=TableCaption> Fecha </TD>", "<TD CLASS=TableCaption> Tc</TD>",
+                          "<TD CLASS=TableCaption> Numero</TD>", "<TD CLASS=TableCaption> Cuenta </TD>",
+                          "<TD CLASS=TableCaption> Nombre </TD>", "<TD CLASS=TableCaption align=right> Importe </TD>"})
+        arc.Linea(c);
+    if (cobranzas) {
+        arc.Linea("<TD CLASS=TableCaption align=right> Cobrado </TD>");
+        arc.Linea("<TD CLASS=TableCaption align=right> Descuento </TD>");
+    }
+    arc.Linea("</TR> ");
+
+    const QString rendidos =
+        ctx.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
+    const QString condicion = ctx.FiltroReporte + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") + rendidos;
+    const QString id = cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")});
+
+    // 1. The candidate rows: the first line of every voucher of the period.
+    QList<Candidato> candidatos;
+    {
+        clsRecordset rs;
+        if (ctx.Consultar(QStringLiteral("SELECT FECHA, TC, ") + id +
+                              QStringLiteral(" AS IDCOMPROBANTE, CUENTA, MA_CUENTAS.DESCRIPCION AS NOMBRE , IMPORTE FROM "
+                                             "MV_ASIENTOS INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO") +
+                              condicion,
+                          rs))
+            for (; !rs.Eof(); rs.MoveNext())
+                candidatos << Candidato{rs.Campo(0), clsFunciones::NoNulo(rs.Campo(1)), clsFunciones::NoNulo(rs.Campo(2)),
+                                        clsFunciones::NoNulo(rs.Campo(3)), clsFunciones::NoNulo(rs.Campo(4)), rs.Campo(5)};
+    }
+    bool hayRecibos = false, hayCobranzas = false;
+    for (const Candidato& c : candidatos) {
+        hayRecibos = hayRecibos || EsRecibo(c.tc);
+        hayCobranzas = hayCobranzas || EsCobranza(c.tc);
+    }
+
+    // The same vouchers as a derived table the other reads join.
+    const QString conjunto = QStringLiteral("(SELECT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS") + condicion +
+                             QStringLiteral(") c");
+    auto claveDe = [](const QString& prefijo, const QString& sufijo) {
+        return QStringList{prefijo + QStringLiteral("TC") + sufijo, prefijo + QStringLiteral("SUCURSAL") + sufijo,
+                           prefijo + QStringLiteral("NUMERO") + sufijo, prefijo + QStringLiteral("LETRA") + sufijo};
+    };
+    auto igualdad = [](const QStringList& a, const QStringList& b) {
+        QStringList t;
+        for (int i = 0; i < a.size(); ++i) t << a[i] + QStringLiteral(" = ") + b[i];
+        return t.join(QStringLiteral(" AND "));
+    };
+    const QStringList origen = {QStringLiteral("ap.TCO_ORIGEN"), QStringLiteral("ap.SUCURSAL_ORIGEN"),
+                                QStringLiteral("ap.NUMERO_ORIGEN"), QStringLiteral("ap.LETRA_ORIGEN")};
+    const QStringList aplica = claveDe(QStringLiteral("ap."), {});
+    const QStringList linea = claveDe(QStringLiteral("m."), {});
+    const QStringList candidato = claveDe(QStringLiteral("c."), {});
+
+    // 2. Applications that name a candidate as the settled voucher, with the
+    // last ledger date of the voucher that applies it.
+    const QHash<QString, Aplicacion> comoOrigen = primeras(
+        ctx, QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
+                            "MAX(m.FECHA) AS FECHAOTRO FROM MV_APLICACION ap INNER JOIN ") +
+                 conjunto + QStringLiteral(" ON ") + igualdad(origen, candidato) +
+                 QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(linea, aplica) +
+                 QStringLiteral(" GROUP BY ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN"));
+    // 3. Applications made by a candidate receipt, with the first ledger
+    // date of the voucher it settles.
+    QHash<QString, Aplicacion> comoAplicante;
+    if (hayRecibos)
+        comoAplicante = primeras(
+            ctx, QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN(m.FECHA) AS FECHAOTRO FROM "
+                                "MV_APLICACION ap INNER JOIN ") +
+                     conjunto + QStringLiteral(" ON ") + igualdad(aplica, candidato) +
+                     QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(linea, origen) +
+                     QStringLiteral(" GROUP BY ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA"));
+    // 4. The collected and discount sums of the collection receipts.
+    QHash<QString, CifrasRecibo> cifras;
+    if (cobranzas && hayCobranzas) {
+        const QString descuento = ctx.Texto(ctx.Medir([] { return Cfg(QStringLiteral("CUENTADESCUENTOSOTORGADOS")); }).trimmed());
+        clsRecordset rs;
+        if (ctx.Consultar(
+                QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, SUM(CASE WHEN m.[DEBE-HABER] = 'D' AND "
+                               "m.CUENTA <> ") +
+                    descuento +
+                    QStringLiteral(" THEN m.IMPORTE ELSE 0 END) AS COBRADO, SUM(CASE WHEN m.[DEBE-HABER] = 'D' AND "
+                                   "m.CUENTA = ") +
+                    descuento + QStringLiteral(" THEN m.IMPORTE ELSE 0 END) AS DESCUENTO, MAX(CASE WHEN m.CUENTA = ") +
+                    descuento + QStringLiteral(" THEN m.CABIMPORTE END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
+                    conjunto + QStringLiteral(" ON ") + igualdad(linea, candidato) +
+                    QStringLiteral(" GROUP BY m.TC, m.SUCURSAL, m.NUMERO, m.LETRA"),
+                rs))
+            for (; !rs.Eof(); rs.MoveNext())
+                cifras.insert(Clave(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
+                                    clsFunciones::NoNulo(rs.Campo(2)), clsFunciones::NoNulo(rs.Campo(3))),
+                              CifrasRecibo{moneda(rs.Campo(4)), moneda(rs.Campo(5)), moneda(rs.Campo(6))});
+    }
+
+    double total = 0, totalCobrado = 0, totalDescuento = 0;
+    bool hayFilas = false;
+    QString fila;
+    fila.reserve(1024);
+    for (const Candidato& c : candidatos) {
+        const QString k = Clave(c.tc, c.id.left(4), c.id.mid(4, 8), c.id.right(1));
+        const std::optional<QDateTime> dia = fecha(c.fecha);
+        const bool cero = moneda(c.importe) == 0;
+        bool listado = false;
+        QString clase = QStringLiteral("TableRow2");
+        if (EsVenta(c.tc)) {
+            // Listed when nothing settles it, or when the voucher of its first
+            // application has a ledger line dated after it.
+            const auto a = comoOrigen.constFind(k);
+            listado = a == comoOrigen.cend() || (a->fechaOtro && dia && *a->fechaOtro > *dia);
+            if (listado && !cero) clase = QStringLiteral("TableRow");
+        } else if (EsRecibo(c.tc) && !c.importe.isNull()) {
+            // Listed when it settles nothing and nothing names it as settled,
+            // or when the voucher its first application settles has a ledger
+            // line dated before it.
+            const auto a = comoAplicante.constFind(k);
+            if (a == comoAplicante.cend()) {
+                listado = !comoOrigen.contains(k);
+                if (listado && !cero) clase = QStringLiteral("TableRow");
+            } else {
+                listado = a->fechaOtro && dia && *a->fechaOtro < *dia;
+            }
+        }
+
+        if (listado) {
+            hayFilas = true;
+            total += moneda(c.importe);
+            fila = QStringLiteral("<TR>");
+            fila += ArmarCeldasCtaCte(c.tc, c.id, ContextoInforme::TextoFecha(c.fecha), c.cuenta, c.nombre, c.importe,
+                                      clase, cifras.value(k), totalCobrado, totalDescuento);
+            fila += QStringLiteral("</TR>");
+            arc.Linea(fila);
+        }
+        ctx.DetallePaso = ContextoInforme::TextoFecha(c.fecha) + QLatin1Char(' ') + c.id;
+        ctx.Paso();
+    }
+
+    arc.Linea("<TR>");
+    if (hayFilas) {
+        QString t = QStringLiteral("<TD CLASS=TableRowTotal> TOTALES </TD> <TD CLASS=TableRowTotal></TD><TD "
+                                   "CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal>TOTAL</TD>"
+                                   "<TD CLASS=TableRowTotal align=right> ") +
+                    ContextoInforme::NumeroGeneral(total) + QStringLiteral(" </TD>");
+        if (cobranzas)
+            t += QStringLiteral("<TD CLASS=TableRowTotal align=right>") + ContextoInforme::NumeroGeneral(totalCobrado) +
+                 QStringLiteral("</TD><TD CLASS=TableRowTotal align=right> ") +
+                 ContextoInforme::NumeroGeneral(totalDescuento) + QStringLiteral(" </TD>");
+        arc.Linea(t + QStringLiteral("</TR>"));
+    } else {
+        arc.Linea("<TD CLASS=TableRowTotal> *** SIN DATOS *** </TD> <TD CLASS=TableRowTotal></TD><TD "
+                  "CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal></TD><TD "
+                  "CLASS=TableRowTotal align=right> </TD></TR>");
+    }
+    arc.Linea("</TABLE>");
+}
+
+namespace {
+void seccion(ContextoInforme& ctx, const char* titulo, const char* condicion) {
+    if (ctx.AnchoTabla == 0) ctx.AnchoTabla = 100;
+    ctx.NumeroArc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
+                                       "ALIGN=center >") +
+                        QString::fromLatin1(titulo) + QStringLiteral("</td><TD ALIGN=center ></td></TR></TABLE>"));
+    armarCtaCte(ctx, QString::fromLatin1(condicion));
+    ctx.NumeroArc.Linea("&nbsp ");
+}
+}  // namespace
+
+void CobranzasCtaCte(ContextoInforme& ctx) { seccion(ctx, "Cobranzas en Cuenta Corriente", kCondicionCobranzas); }
+
+void VentasCtaCte(ContextoInforme& ctx) { seccion(ctx, "Ventas en Cuenta Corriente", kCondicionVentas); }
+
+}  // namespace SeccionesCtaCte
