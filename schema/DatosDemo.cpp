@@ -2,6 +2,7 @@
 
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoImpresion.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -88,7 +89,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     if (!db.transaction()) return false;
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
-                    DatosDemoBusqueda::Cargar(conexion);
+                    DatosDemoBusqueda::Cargar(conexion) &&
+                    DatosDemoImpresion::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

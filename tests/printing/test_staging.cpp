@@ -392,3 +392,102 @@ TEST_F(Staging, DeliveryNoteStagesPendingSuppliesOfItsOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo database as the program makes it.
+class StagingDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prueba::ReiniciarModulos();
+        prueba::AbrirSqlite(gConexion(), base.ruta());
+        Estado().gCantidadDecimales = "2";
+    }
+    void TearDown() override { prueba::ReiniciarModulos(); }
+    QString demo(const QString& sql) { return base.valor(sql).toString(); }
+    QStringList filas(const QString& columnas) {
+        QSqlQuery q(base.cn().BaseDatos());
+        q.exec("SELECT " + columnas + " FROM AUX_MV_CPTE ORDER BY ID");
+        QStringList r;
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < q.record().count(); ++i) f << q.value(i).toString();
+            r << f.join('|');
+        }
+        return r;
+    }
+    prueba::TemporalPropio temporal;
+    BaseTemporal base{true};
+};
+
+TEST_F(StagingDemo, ElectronicInvoice) {
+    const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    ASSERT_EQ(id.size(), 13);
+    ParametrosStaging p;
+    p.TC = "FC";
+    p.SucursalDesde = id.left(4);
+    p.NumeroDesde = id.mid(4, 8);
+    p.LetraDesde = id.mid(12);
+    QString m;
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    const QStringList f = filas("TIPO, SECCION");
+    ASSERT_GE(f.size(), 12);
+    EXPECT_EQ(f.mid(0, 4), (QStringList{"|", "3|", "M|Insumos - Materiales Utilizados - Productos", "3|"}));
+    EXPECT_TRUE(f.contains("XX|LT-0711 - 02/11/2026 Orig.CHINA")) << f.join('\n').toStdString();
+    EXPECT_TRUE(f.contains("ZZ|LT-0712 LT-0713")) << f.join('\n').toStdString();
+    EXPECT_TRUE(f.contains("M|Otros Conceptos - Observaciones - Comentarios"));
+    EXPECT_EQ(f.last(), "|");
+    const QStringList todas = filas("IMPORTEENLETRAS, FORMADEPAGO, ENCABEZADO");
+    for (const QString& x : todas) {
+        EXPECT_TRUE(x.startsWith(" ") && x.contains(" Pesos con ")) << x.toStdString();
+        EXPECT_TRUE(x.endsWith("|Contado: efectivo, tarjeta o transferencia|Entrega a domicilio por la tarde"))
+            << x.toStdString();
+    }
+    EXPECT_TRUE(filas("COLUMNA2").contains("Retira en el local de OHiggins 1234"));
+    const QJsonObject j = datosQR(base.valor("SELECT QR_AFIP FROM AUX_MV_CPTEQR").toByteArray());
+    EXPECT_EQ(j["cuit"].toDouble(), 30712345671.0);
+    EXPECT_EQ(j["codAut"].toDouble(), 76493821005712.0);
+    EXPECT_EQ(j["fecha"].toString(), "2026-12-12");
+    EXPECT_EQ(j["ptoVta"].toInt(), id.left(4).toInt());
+    EXPECT_EQ(j["nroCmp"].toInt(), id.mid(4, 8).toInt());
+    EXPECT_DOUBLE_EQ(j["importe"].toDouble(), base.valor("SELECT IMPORTE FROM V_MV_CPTE WHERE IDCOMPROBANTE = '" + id +
+                                                         "' AND TC = 'FC'").toDouble());
+}
+
+TEST_F(StagingDemo, OtherDemoVouchers) {
+    QString m;
+    ParametrosStaging p;
+    p.TC = "PR";
+    p.SucursalDesde = "0001";
+    p.NumeroDesde = "00000022";
+    p.LetraDesde = "X";
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    const QJsonObject j = datosQR(base.valor("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE TC = 'PR'").toByteArray());
+    EXPECT_EQ(j["moneda"].toString(), "DOL");
+    EXPECT_DOUBLE_EQ(j["ctz"].toDouble(), 1022.75);
+    // The credit note's batch summary turns character 255 into "|".
+    const QString nc = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'NC' ORDER BY ID LIMIT 1");
+    p = {};
+    p.TC = "NC";
+    p.SucursalDesde = nc.left(4);
+    p.NumeroDesde = nc.mid(4, 8);
+    p.LetraDesde = nc.mid(12);
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_TRUE(filas("TIPO, SECCION").contains("ZZ|LT-0711|LT-0712")) << filas("TIPO, SECCION").join('\n').toStdString();
+    p = {};
+    p.TC = "RM";
+    p.SucursalDesde = "0001";
+    p.NumeroDesde = "00000024";
+    p.LetraDesde = "X";
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_TRUE(filas("TIPO, SECCION").contains("M|Insumos - Materiales Utilizados - Productos (Sin Preparacion)"));
+    p = {};
+    p.TC = "OT";
+    p.SucursalDesde = "0001";
+    p.NumeroDesde = "00000021";
+    p.LetraDesde = "X";
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_EQ(base.contar("AUX_MV_CPTE", "TIPO = 'TA'"), 3);
+}
+
+}  // namespace
