@@ -9,6 +9,8 @@
 #include "ImporteEnLetras.h"
 #include "ReportePrueba.h"
 #include "StagingComprobantes.h"
+#include "TextoRtf.h"
+#include "DatosReporte.h"
 #include "clsEstacion.h"
 
 using prueba::EntornoReporte;
@@ -488,6 +490,26 @@ TEST_F(StagingDemo, OtherDemoVouchers) {
     p.LetraDesde = "X";
     ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
     EXPECT_EQ(base.contar("AUX_MV_CPTE", "TIPO = 'TA'"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextoRtf, ReportsShowThePlainText) {
+    const QList<std::pair<QString, QString>> casos = {
+        {"{\\rtf1\\ansi\\deff0 Termostato \\b nuevo\\b0 , instalaci\\'f3n y prueba\\par Garant\\'eda 6 meses}",
+         "Termostato nuevo, instalación y prueba\nGarantía 6 meses"},
+        {"{\\rtf1\\ansi Visita\r\n Cambio de l'aceite", "Visita\n Cambio de l'aceite"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator Editor;}\\f0 Llave \\{10\\} \\u241?and\\'fa}",
+         "Llave {10} ñandú"},
+    };
+    for (const auto& [rtf, texto] : casos) {
+        EXPECT_TRUE(EsTextoRtf(rtf));
+        EXPECT_EQ(TextoPlanoRtf(rtf), texto) << rtf.toStdString();
+    }
+    EXPECT_FALSE(EsTextoRtf("Texto {\\rtf1 no"));
+    EXPECT_EQ(TextoDeValor(QString("{\\rtf1\\ansi Revisi\\'f3n}"), true), "Revisión");
 }
 
 }  // namespace
