@@ -20,6 +20,18 @@ QString Numero(const clsConexionBD& cn, double valor);
 // connection recorded none.
 ErrorInfo PrimerError(const clsConexionBD& cn, const QString& origen);
 
+// The database's complaint about the last write, as the cash-box windows
+// show it: the first error's description in a plain box.
+void MostrarErrorBD(const clsConexionBD& cn);
+// Runs a write; a failure is shown as above.
+bool Ejecutar(clsConexionBD& cn, const QString& sql);
+
+// The balance of each account (Saldo, CUENTA) over the collection lines of
+// V_COBRANZASPORUSUARIO that meet `condiciones` (the text after WHERE),
+// summed over currencies and rates, as "SELECT ... FROM (...) AS C"; the
+// caller ends it with its own WHERE and "GROUP BY CUENTA".
+QString SqlSaldosPorCuenta(const QString& condiciones);
+
 enum class Paso { Hecho, Seguir, Salir };
 
 // Runs one step of a routine; when it fails, `preguntar` shows the error and

@@ -1,8 +1,10 @@
 #include "DatosDemo.h"
 
 #include "DatosDemoBusqueda.h"
+#include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
+#include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -90,6 +92,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
+                    DatosDemoComandas::Cargar(conexion, opciones) &&
+                    DatosDemoVisor::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();

@@ -128,9 +128,14 @@ bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones) {
                               "('LT-0711', '2026-11-02 00:00:00', 'CHINA'), ('LT-0712', '2026-11-20 00:00:00', 'BRASIL')")))
         return false;
 
-    // The day's first invoice is electronic.
-    const auto facturas = e.filas(QStringLiteral("SELECT IDCOMPROBANTE, IMPORTE_S_IVA, AlicIva FROM V_MV_CPTE WHERE TC = 'FC' "
-                                                 "AND FECHA = ? ORDER BY ID LIMIT 1"),
+    // The day's first invoice that no other generator dressed with tasks or
+    // observations is electronic.
+    const auto facturas = e.filas(QStringLiteral("SELECT IDCOMPROBANTE, IMPORTE_S_IVA, AlicIva FROM V_MV_CPTE c WHERE "
+                                                 "TC = 'FC' AND FECHA = ? AND NOT EXISTS (SELECT 1 FROM "
+                                                 "V_MV_CPTE_OBSERV o WHERE o.TC = c.TC AND o.IDCOMPROBANTE = "
+                                                 "c.IDCOMPROBANTE) AND NOT EXISTS (SELECT 1 FROM V_MV_CPTETAREAS t "
+                                                 "WHERE t.TC = c.TC AND t.IDCOMPROBANTE = c.IDCOMPROBANTE) "
+                                                 "ORDER BY ID LIMIT 1"),
                                   {dia.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))});
     if (!facturas.isEmpty()) {
         const QString id = facturas[0][0].toString();
@@ -190,12 +195,13 @@ bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones) {
                {dia.toString(QStringLiteral("yyyy-MM-dd 10:00:00")), dia.toString(QStringLiteral("yyyy-MM-dd 15:30:00"))}))
         return false;
 
-    // A customer order and the delivery note made from it, which leaves
-    // one article pending.
-    return e.cpte("NP", kPedido, dia, 0) &&
+    // A customer order of the day before and the delivery note made from
+    // it, which leaves one article pending.
+    const QDate ayer = dia.addDays(-1);
+    return e.cpte("NP", kPedido, ayer, 0) &&
            e.linea("NP", kPedido, arts[0][0].toString(), arts[0][1].toString(), 6, 0, 21, QStringLiteral("LT-0711")) &&
            e.linea("NP", kPedido, arts[1][0].toString(), arts[1][1].toString(), 4, 0, 21) &&
-           e.cpte("RM", kRemito, dia, 0, QStringLiteral("   1"), QStringLiteral("NP  "), QString::fromLatin1(kPedido)) &&
+           e.cpte("RM", kRemito, ayer, 0, QStringLiteral("   1"), QStringLiteral("NP  "), QString::fromLatin1(kPedido)) &&
            e.linea("RM", kRemito, arts[1][0].toString(), arts[1][1].toString(), 4, 0, 21);
 }
 

@@ -4,11 +4,12 @@
 class clsConexionBD;
 
 // What a printed voucher of the demo day carries: the day's first invoice
-// is electronic (its CAE, header, footer and other-concept observations,
-// item lines with batches and series found in the dispatch table), the
-// articles have supplier codes, the first credit note's batch text holds
-// character 255, a work order with two tasks (one in rich text), a budget
-// in dollars with two rates on its day, and a delivery note made from a
+// that no other generator gave tasks or observations is electronic (its
+// CAE, header, footer and other-concept observations, item lines with
+// batches and series found in the dispatch table), the articles have
+// supplier codes, the first credit note's batch text holds character 255,
+// a work order with two tasks (one in rich text), a budget in dollars with
+// two rates on its day, and a delivery note made the day before from a
 // customer order with supplies still pending. The company CUIT (with
 // dashes), the business unit's payment terms and RETAIL are set. Reads the
 // vouchers the day generator wrote; lines another generator already wrote
