@@ -513,3 +513,68 @@ TEST(TextoRtf, ReportsShowThePlainText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Staging, KeptRowsTaskRunsAndLumberYardColumns) {
+    cpte("FC", "000100000040B", 10);
+    linea("FC", "000100000040B", "A001", 1, 1, 21, "L7");
+    e.estado.sql("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('L7', '2026-11-02', 'CHINA')");
+    stage("FC", "000100000040B");
+    // Rows kept from the earlier run: the batch line is not written twice.
+    stage("FC", "000100000040B", 3, nullptr, true);
+    EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "TIPO = 'XX'"), 1);
+    EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "TIPO = 'IN'"), 2);
+    // One task asked for: no header, no items; the amount in words still.
+    ParametrosStaging p;
+    p.TC = "FC";
+    p.SucursalDesde = "0001";
+    p.NumeroDesde = "00000040";
+    p.LetraDesde = "B";
+    p.IdTarea = "T1";
+    QString m;
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_EQ(tipos(filas()), "3,M,3");
+    EXPECT_EQ(filas()[0].letras, " diez Pesos con 00/100");
+    // Lumber yard: unit of price and unit price instead of the VAT rate,
+    // the short description and the supplier code.
+    Estado().gMaderera = true;
+    e.estado.sql("UPDATE V_MV_CPTEINSUMOS SET Ud_Pr = 'M2', Importe_Ud = 12.5");
+    stage("FC", "000100000040B");
+    const auto f = filas();
+    ASSERT_EQ(tipos(f), "-,3,M,3,IN,XX");
+    EXPECT_EQ(f[4].c16, "M2");
+    EXPECT_EQ(f[4].c17, "12.5");
+    EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "PIEDEPAGINA IS NOT NULL AND TIPO = 'IN'"), 0);
+    Estado().gMaderera = false;
+}
+
+TEST_F(Staging, RangeSelections) {
+    for (const char* id : {"000100000050B", "000100000051B", "000100000052B"}) cpte("FC", id, 1);
+    ParametrosStaging p;
+    p.TC = "FC";
+    p.SucursalDesde = "0001";
+    p.NumeroDesde = "00000050";
+    p.LetraDesde = "B";
+    p.SucursalHasta = "0001";
+    p.NumeroHasta = "00000051";
+    p.LetraHasta = "B";
+    p.ComplementoHasta = "0";
+    QString m;
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_EQ(filas().size(), 2);
+    p = {};
+    p.TC = "FC";
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_EQ(filas().size(), 3);
+    // An empty selection still clears the station's rows.
+    p = {};
+    p.TC = "FC";
+    p.SucursalDesde = "0009";
+    p.NumeroDesde = "00000001";
+    p.LetraDesde = "B";
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+    EXPECT_TRUE(filas().isEmpty());
+}
+
+}  // namespace
