@@ -3,12 +3,13 @@
 
 #include "Dialogos.h"
 #include "ErrorInfo.h"
+#include "PasoReintentable.h"
 
 class clsConexionBD;
 
 // What the cash-box routines share when they talk to the database: the
-// literals they paste into SQL and the retry / go on / leave loop around a
-// step that can fail.
+// literals they paste into SQL, and (from components/) the retry / go on /
+// leave loop around a step that can fail.
 namespace ComunCaja {
 
 // A text as a quoted literal (apostrophes doubled).
@@ -32,19 +33,8 @@ bool Ejecutar(clsConexionBD& cn, const QString& sql);
 // caller ends it with its own WHERE and "GROUP BY CUENTA".
 QString SqlSaldosPorCuenta(const QString& condiciones);
 
-enum class Paso { Hecho, Seguir, Salir };
-
-// Runs one step of a routine; when it fails, `preguntar` shows the error and
-// answers: retry repeats the step, ignore goes on with the next one,
-// anything else leaves the routine.
-template <class F, class P>
-Paso EjecutarPaso(F&& paso, P&& preguntar) {
-    for (;;) {
-        if (paso()) return Paso::Hecho;
-        const int respuesta = preguntar();
-        if (respuesta == vb::vbRetry) continue;
-        return respuesta == vb::vbIgnore ? Paso::Seguir : Paso::Salir;
-    }
-}
+// The step helper lives in components/ (PasoReintentable.h).
+using ::EjecutarPaso;
+using ::Paso;
 
 }  // namespace ComunCaja

@@ -4,6 +4,7 @@
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
+#include "DatosDemoTalonarios.h"
 #include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
@@ -94,6 +95,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoBusqueda::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones) &&
+                    DatosDemoTalonarios::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();

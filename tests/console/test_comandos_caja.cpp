@@ -215,7 +215,9 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
         EXPECT_EQ(guion.mensajes[2].titulo, QStringLiteral("Atención"));
         ASSERT_TRUE(parametro.has_value()) << "the transfer program did not run";
         EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|13/12/2026|13/12/2026|"));
-        if (vez == 1) EXPECT_TRUE(diaDuranteAviso.isEmpty()) << diaDuranteAviso.toStdString();
+        if (vez == 1) {
+            EXPECT_TRUE(diaDuranteAviso.isEmpty()) << diaDuranteAviso.toStdString();
+        }
 
         EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
         EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 1530);
@@ -295,7 +297,9 @@ TEST_F(ComandosDiaChico, NothingIsWrittenWhenTheUserStopsOrTheDateIsNoDate) {
         consola.caja = c.ultimo.startsWith(QStringLiteral("Seleccione")) ? QString() : QStringLiteral("1    CAJA UNO");
         comandos.CierreDiario();
         ASSERT_FALSE(guion.mensajes.isEmpty()) << c.nombre;
-        if (!c.ultimo.isEmpty()) EXPECT_EQ(guion.mensajes.last().texto, c.ultimo) << c.nombre;
+        if (!c.ultimo.isEmpty()) {
+            EXPECT_EQ(guion.mensajes.last().texto, c.ultimo) << c.nombre;
+        }
         EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), antes) << c.nombre;
         EXPECT_TRUE(volcado(QStringLiteral("V_MV_COMANDACAB")).isEmpty()) << c.nombre;
         EXPECT_TRUE(consola.llamadas.isEmpty()) << c.nombre;
@@ -351,7 +355,9 @@ TEST_F(ComandosDiaChico, ReopenAsksBothQuestionsBeforeReleasingAnything) {
         if (!c.reabre) {
             for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(volcado(tablas[i]), antes[i]) << tablas[i].toStdString();
             EXPECT_TRUE(consola.llamadas.isEmpty());
-            if (c.trabado) EXPECT_TRUE(guion.mensajes.last().texto.contains(QStringLiteral("dia trabado")));
+            if (c.trabado) {
+                EXPECT_TRUE(guion.mensajes.last().texto.contains(QStringLiteral("dia trabado")));
+            }
             continue;
         }
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE OrdenDeCompra = '5'")).toInt(), 0);
