@@ -486,6 +486,19 @@ void funcionFecha(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultadoFecha(ctx, f);
 }
 
+// fn_solo_fecha(x): the suite's dbo.FN_SOLO_FECHA, the date part of a date
+// and time (midnight), as ISO text.
+void funcionSoloFecha(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    FechaHora f;
+    switch (leerFecha(argv[0], 0, &f)) {
+    case Valor::Nulo: sqlite3_result_null(ctx); return;
+    case Valor::Error: sqlite3_result_error(ctx, kErrorConversion, -1); return;
+    case Valor::Ok: break;
+    }
+    f.hora = f.minuto = f.segundo = 0;
+    resultadoFecha(ctx, f);
+}
+
 // vx_dateadd(part, n, date): DATEADD as SQL Server does it (adding a month to
 // the 31st gives the last day of the next month).
 void funcionDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -653,6 +666,7 @@ bool Registrar(sqlite3* db, const char* nombreColacion, QString* error) {
     static constexpr Funcion kFunciones[] = {
         {"like", 2, funcionLike},          {"like", 3, funcionLike},          {"vx_fecha", 2, funcionFecha},
         {"vx_fecha", 3, funcionFecha},     {"vx_dateadd", 3, funcionDateAdd}, {"vx_datediff", 3, funcionDateDiff},
+        {"fn_solo_fecha", 1, funcionSoloFecha},
     };
     for (const auto& f : kFunciones)
         if (sqlite3_create_function_v2(db, f.nombre, f.argumentos, banderas, nullptr, f.f, nullptr, nullptr,

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "TextoRtf.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 
@@ -151,6 +152,8 @@ QString TextoDeValor(const QVariant& valor, bool sqlite) {
             return QLocale(QLocale::Spanish, QLocale::Argentina).toString(valor.toDouble(), 'f', 2);
         case QMetaType::QString: {
             const QString t = valor.toString();
+            // Rich text (task descriptions) is shown as its plain text.
+            if (EsTextoRtf(t)) return TextoPlanoRtf(t);
             if (sqlite) {
                 // SQLite keeps dates as ISO text; they are shown as dates.
                 static const QRegularExpression iso(

@@ -4,6 +4,7 @@
 #include "DatosDemoCobranzas.h"
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
@@ -98,7 +99,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoVisor::Cargar(conexion, opciones) &&
                     DatosDemoTalonarios::Cargar(conexion, opciones) &&
                     DatosDemoVentas::Cargar(conexion, opciones) &&
-                    DatosDemoCobranzas::Cargar(conexion, opciones);
+                    DatosDemoCobranzas::Cargar(conexion, opciones) &&
+                    DatosDemoImpresion::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

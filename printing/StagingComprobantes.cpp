@@ -1,0 +1,625 @@
+#include "StagingComprobantes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <qrencode.h>
+
+#include "ArchivoEnCarpeta.h"
+#include "EstadoEjecucion.h"
+#include "ImporteEnLetras.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModSentencias.h"
+#include "Rutas.h"
+#include "StagingContexto.h"
+#include "clsConexionBD.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+
+namespace staging {
+
+namespace {
+EstadisticaStaging g_ultima;
+}
+
+QString TextoCampo(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return {};
+    const int tipo = valor.typeId();
+    if (tipo == QMetaType::Double || tipo == QMetaType::Float) return TextoNumeroComa(valor);
+    if (tipo == QMetaType::QString) {
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?$"));
+        const auto m = iso.match(valor.toString().trimmed());
+        if (m.hasMatch()) {
+            QString t = m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
+            if (!m.captured(4).isEmpty() && m.captured(4) + m.captured(5) + m.captured(6) != QLatin1String("000000"))
+                t += QLatin1Char(' ') + m.captured(4) + QLatin1Char(':') + m.captured(5) + QLatin1Char(':') + m.captured(6);
+            return t;
+        }
+    }
+    return NoNulo(valor);
+}
+
+QString FechaEnTexto(const QString& texto) {
+    QString t = clsFunciones::FechaSQL(texto, DialectoSQL::Motor::SqlServer);
+    if (t == QLatin1String("NULL")) return {};
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) t = t.mid(1, t.size() - 2);
+    return t.replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+bool Corrida::abrir(const QString& sql, clsRecordset& rs) {
+    ++estadistica.otras;
+    if (cn.AbrirRecordset(sql, rs)) return true;
+    return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(cn.UltimoError().descripcion.trimmed()));
+}
+
+QSqlQuery& Corrida::preparada(const QString& sql, bool* ok) {
+    auto& q = m_preparadas[sql];
+    *ok = true;
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(cn.BaseDatos());
+        if (!q->prepare(sql)) *ok = false;
+    }
+    return *q;
+}
+
+bool Corrida::correr(const QString& sql, const QVariantList& valores, const QString& que) {
+    bool ok = false;
+    QSqlQuery& q = preparada(sql, &ok);
+    if (ok) {
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+        ok = q.exec();
+    }
+    if (ok) return true;
+    const ErrorInfo e = cn.Dialecto().TraducirError(q.lastError());
+    cn.AgregarError(e);
+    return fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que, e.descripcion.trimmed()));
+}
+
+bool Corrida::ejecutar(const QString& sql, const QVariantList& valores) {
+    ++estadistica.otras;
+    return correr(sql, valores, QStringLiteral("una escritura"));
+}
+
+bool Corrida::insertar(const QString& columnas, const QVariantList& valores, const QString& fila, const QString& tabla) {
+    ++estadistica.inserciones;
+    QString marcas;
+    for (int i = 0; i < valores.size(); ++i) marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return correr(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, marcas), valores, fila);
+}
+
+bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre) {
+    QVariantList todos{estacion, tc, idCpte, complemento, tipo};
+    todos += valores;
+    return insertar(QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo") +
+                        (columnas.isEmpty() ? QString() : QLatin1Char(',') + columnas),
+                    todos, nombre);
+}
+
+bool Corrida::fallar(const QString& que) {
+    if (motivo.isEmpty())
+        motivo = nombreCpte.isEmpty()
+                     ? QStringLiteral("No se pudieron preparar los datos de impresión: %1").arg(que)
+                     : QStringLiteral("No se pudieron preparar los datos de impresión del comprobante %1: %2")
+                           .arg(nombreCpte, que);
+    return false;
+}
+
+QString Corrida::literal(const QString& texto) const { return cn.FormatoSQL(texto, QStringLiteral("'")); }
+
+namespace {
+
+const QStringList kFacturas = {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"), QStringLiteral("FCE")};
+const QStringList kProformas = {QStringLiteral("FP"), QStringLiteral("NCFP"), QStringLiteral("NDFP")};
+
+bool esSi(const QString& clave) { return Cfg(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+QString posicionLogo(const QString& tipo) {
+    QString clave = QStringLiteral("PrintLogo_Otros");
+    if (clsFunciones::EstaEnLista(tipo, kFacturas)) clave = QStringLiteral("PrintLogo_FC_NC_ND");
+    else if (clsFunciones::EstaEnLista(tipo, kProformas)) clave = QStringLiteral("PrintLogo_Proforma");
+    if (!esSi(clave)) return QStringLiteral("NO");
+    return esSi(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")) ? QStringLiteral("IZ") : QStringLiteral("CE");
+}
+
+// The number value of a text (its leading number, 0 when none), as text.
+QString numeroDe(const QString& texto) { return QString::number(qint64(vb::Val(texto))); }
+
+// The quoted values of a list "'a','b'" (a value may be unquoted), each as
+// the text it stands for.
+QStringList valoresCitados(const QString& lista) {
+    QStringList r;
+    QString actual;
+    bool dentro = false;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QChar c = lista.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (dentro && i + 1 < lista.size() && lista.at(i + 1) == QLatin1Char('\'')) {
+                actual += c;
+                ++i;
+            } else {
+                dentro = !dentro;
+            }
+        } else if (c == QLatin1Char(',') && !dentro) {
+            r << actual.trimmed();
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    r << actual.trimmed();
+    r.removeAll(QString());
+    return r;
+}
+
+QByteArray leerArchivo(const QString& ruta) {
+    QFile f(ruta);
+    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// The QR picture of a text as PNG bytes; empty when it cannot be made.
+QByteArray imagenQR(const QString& texto) {
+    const QByteArray datos = texto.toUtf8();
+    QRcode* qr = QRcode_encodeString(datos.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    if (!qr) return {};
+    const int escala = 4, margen = 4;
+    const int lado = (qr->width + 2 * margen) * escala;
+    QImage img(lado, lado, QImage::Format_Grayscale8);
+    img.fill(255);
+    for (int y = 0; y < qr->width; ++y)
+        for (int x = 0; x < qr->width; ++x)
+            if (qr->data[y * qr->width + x] & 1)
+                for (int dy = 0; dy < escala; ++dy)
+                    for (int dx = 0; dx < escala; ++dx)
+                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 0);
+    QRcode_free(qr);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    if (!img.save(&b, "PNG")) return {};
+    return png;
+}
+
+// A digits-only text as a JSON number, as the authority's readers take it;
+// anything else as text.
+QJsonValue numeroOTexto(const QString& texto) {
+    static const QRegularExpression digitos(QStringLiteral("^\\d{1,15}$"));
+    if (digitos.match(texto).hasMatch()) return QJsonValue(texto.toDouble());
+    return QJsonValue(texto);
+}
+
+QString sinPuntuacion(QString t) {
+    t.remove(QLatin1Char('-'));
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('/'));
+    return t;
+}
+
+}  // namespace
+
+// ---- Per-voucher steps ---------------------------------------------------------
+
+namespace {
+
+struct Observaciones {
+    QString encabezado;  // first EN, or null when none
+    bool hayEncabezado = false;
+    QString pie;
+    bool hayPie = false;
+    struct OC {
+        QString texto, idCpte;
+        QVariant importe, importeSinIva, fechavj, nroViaje;
+    };
+    QList<OC> otros;
+};
+
+bool leerObservaciones(Corrida& c, Observaciones& o) {
+    clsRecordset rs;
+    if (!c.abrir(QStringLiteral("SELECT * FROM V_MV_CPTE_Observ ") + c.filtro +
+                     QStringLiteral(" AND Tipo_Obs IN ('EN','PP','OC') ORDER BY ID"),
+                 rs))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString tipo = NoNulo(rs.Campo(QStringLiteral("Tipo_Obs"))).trimmed().toUpper();
+        const QString texto = NoNulo(rs.Campo(QStringLiteral("Observacion")));
+        if (tipo == QLatin1String("EN") && !o.hayEncabezado) {
+            o.hayEncabezado = true;
+            o.encabezado = texto;
+        } else if (tipo == QLatin1String("PP") && !o.hayPie) {
+            o.hayPie = true;
+            o.pie = texto;
+        } else if (tipo == QLatin1String("OC")) {
+            o.otros.append({texto, NoNulo(rs.Campo(QStringLiteral("IdComprobante"))), rs.Campo(QStringLiteral("Importe")),
+                            rs.Campo(QStringLiteral("Importe_S_IVA")), rs.Campo(QStringLiteral("fechavj")),
+                            rs.Campo(QStringLiteral("NroViaje"))});
+        }
+    }
+    return true;
+}
+
+bool filaEncabezado(Corrida& c, const Observaciones& o) {
+    if (!c.idTarea.isEmpty()) return true;
+    return c.fila(QString(), QStringLiteral("Encabezado"), {o.hayEncabezado ? o.encabezado : QStringLiteral(".")},
+                  QStringLiteral("la fila de encabezado"));
+}
+
+bool filaQR(Corrida& c) {
+    const clsRecordset& v = *c.cpte;
+    const QDate fecha = clsFunciones::TextoAFecha(NoNulo(v.Campo(QStringLiteral("fecha"))))
+                            .value_or(QDateTime())
+                            .date();
+    QString moneda = c.moneda.trimmed();
+    if (moneda.isEmpty() || moneda == QLatin1String("0")) moneda = QStringLiteral("1");
+    QJsonValue cotizacion(1);
+    QString codigoMoneda = QStringLiteral("PES");
+    if (moneda != QLatin1String("1")) {
+        codigoMoneda = QStringLiteral("DOL");
+        const QString d = c.cn.LiteralFecha(QDateTime(fecha, QTime(0, 0)));
+        clsRecordset rs;
+        if (!c.abrir(QStringLiteral("SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = ") +
+                         d + QStringLiteral(" AND ID = (SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE "
+                                            "DBO.FN_SOLO_FECHA(FECHA_HORA) = ") +
+                         d + QStringLiteral(" )"),
+                     rs))
+            return false;
+        if (!rs.Eof()) {
+            const QString fijo = FmtNumeroFijo(TextoNumeroComa(rs.Campo(QStringLiteral("MONEDA") + moneda)), 13, 6);
+            cotizacion = QJsonValue(fijo.toDouble() / 1e6);
+        }
+    }
+    const QString importe = FmtNumeroFijo(TextoNumeroComa(v.Campo(QStringLiteral("Importe"))), 13, 2);
+    QJsonObject datos{
+        {QStringLiteral("ver"), 1},
+        {QStringLiteral("fecha"), fecha.toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("cuit"), numeroOTexto(c.cuit)},
+        {QStringLiteral("ptoVta"), int(vb::Val(c.sucursal))},
+        {QStringLiteral("tipoCmp"), int(CodigoAfipComprobante(c.tc, c.letra, c.fce))},
+        {QStringLiteral("nroCmp"), int(vb::Val(c.numero))},
+        {QStringLiteral("importe"), importe.toDouble() / 100.0},
+        {QStringLiteral("moneda"), codigoMoneda},
+        {QStringLiteral("ctz"), cotizacion},
+        {QStringLiteral("tipoDocRec"), int(CodigoAfipDocumento(NoNulo(v.Campo(QStringLiteral("documentotipo")))))},
+        {QStringLiteral("nroDocRec"), numeroOTexto(sinPuntuacion(NoNulo(v.Campo(QStringLiteral("documentonumero")))))},
+        {QStringLiteral("tipoCodAut"), QStringLiteral("A")},
+        {QStringLiteral("codAut"), numeroOTexto(c.cae.trimmed())},
+    };
+    const QString direccion = QStringLiteral("https://www.afip.gob.ar/fe/qr/?p=") +
+                              QString::fromLatin1(QJsonDocument(datos).toJson(QJsonDocument::Compact).toBase64());
+    const QByteArray qr = imagenQR(direccion);
+    if (qr.isEmpty()) return c.fallar(QStringLiteral("no se pudo generar su código QR."));
+
+    const QByteArray autoridad = fecha.isValid() && c.inicioArca.isValid() && c.inicioArca <= fecha ? c.imagenArca
+                                                                                                  : c.imagenAfip;
+    QString muestra = c.posicionLogo;
+    QByteArray logo;
+    if (c.rutaLogo.isEmpty()) muestra = QStringLiteral("NO");
+    else if (muestra != QLatin1String("NO")) logo = leerArchivo(c.rutaLogo);
+
+    if (!c.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTEQR WHERE TC = ? AND IDCOMPROBANTE = ?"), {c.tc, c.idCpte}))
+        return false;
+    const QVariant vacio(QMetaType::fromType<QByteArray>());
+    return c.insertar(QStringLiteral("Usuario,TC,IdComprobante,muestra_logo,QR_AFIP,IMG_AFIP,LOGO_EMPRESA"),
+                      {c.idPuesto, c.tc, c.idCpte, muestra, qr, autoridad.isEmpty() ? vacio : QVariant(autoridad),
+                       logo.isEmpty() ? vacio : QVariant(logo)},
+                      QStringLiteral("la fila del código QR"), QStringLiteral("AUX_MV_CPTEQR"));
+}
+
+bool filasInsumosOrigen(Corrida& c) {
+    const clsRecordset& v = *c.cpte;
+    const QVariant origen = v.Campo(QStringLiteral("ComprobanteOrigen"));
+    if (origen.isNull()) return true;
+    if (NoNulo(v.Campo(QStringLiteral("TcOrigen"))).trimmed().compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0)
+        return true;
+    clsRecordset rs;
+    // The pending test joined into the read: one query however many lines.
+    if (!c.abrir(QStringLiteral("SELECT i.*, CASE WHEN EXISTS (SELECT 1 FROM VT_V_MV_Insumos_NPPendiente p WHERE "
+                                "p.TC = 'NP' AND p.IDCOMPROBANTE = i.IDCOMPROBANTE AND p.IDARTICULO = i.IDARTICULO) "
+                                "THEN 1 ELSE 0 END AS PENDIENTE_NP FROM V_MV_CPTEINSUMOS i WHERE i.TC = 'NP' AND "
+                                "i.IDCOMPROBANTE = ") +
+                     c.literal(NoNulo(origen)) + QStringLiteral("  ORDER BY i.ID"),
+                 rs))
+        return false;
+    if (rs.Eof()) return true;
+    if (!c.tituloSeccion(QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparacion)"))) return false;
+    const QString columnas = QStringLiteral(
+        "Columna1,Columna2,Columna3,Columna4,Columna5,Columna6,Columna7,Columna8,Columna9,Columna10,Columna11,"
+        "Columna12,Columna13,Columna14,Columna15,CANTIDAD_ORIGEN");
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+        if (rs.Campo(QStringLiteral("PENDIENTE_NP")).toInt() == 0) continue;
+        auto campo = [&](const char* nombre) { return rs.Campo(QString::fromLatin1(nombre)); };
+        const QString lote =
+            clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(NoNulo(campo("Nro_Lote")), QStringLiteral("|")))
+                .trimmed();
+        const QString serie =
+            clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(NoNulo(campo("Nro_Serie")), QStringLiteral("|")));
+        if (!c.fila(QStringLiteral("IN"), columnas,
+                    {NoNulo(campo("IdArticulo")).trimmed(),
+                     clsFunciones::ReemplazarCaracter(NoNulo(campo("Descripcion")).trimmed(), QStringLiteral("'")),
+                     NoNulo(campo("IdUnidad")), QStringLiteral("0"), FmtMoneda(NoNulo(campo("Importe")), -1, false),
+                     FmtMoneda(NoNulo(campo("Total")), -1, false), FmtMoneda(NoNulo(campo("Importe_S_IVA")), -1, false),
+                     lote, serie, TextoCampo(campo("PorcDto")), TextoCampo(campo("Impuestos")),
+                     TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor")))),
+                     TextoCampo(campo("CantidadUd")), NoNulo(campo("IdUnidadBase")), TextoCampo(campo("Equiv_UDBase")),
+                     clsFunciones::NoNuloNumero(campo("Cantidad"))},
+                    QStringLiteral("la línea %1 de insumos del pedido (artículo %2)")
+                        .arg(n)
+                        .arg(NoNulo(campo("IdArticulo")).trimmed())))
+            return false;
+    }
+    return true;
+}
+
+bool filasOtrosConceptos(Corrida& c, const Observaciones& o) {
+    if (!c.idTarea.isEmpty() || o.otros.isEmpty()) return true;
+    if (!c.tituloSeccion(QStringLiteral("Otros Conceptos - Observaciones - Comentarios"))) return false;
+    const QString cero = c.cn.FormatoSQL(QString(), QStringLiteral("@"));
+    auto importe = [&](const QVariant& v) -> QString {
+        const QString t = NoNulo(v);
+        if (c.ignoraCerosOC && clsFunciones::TextoAMoneda(t) == 0) return {};
+        return FmtMoneda(t, -1, false);
+    };
+    const QString columnas = QStringLiteral("Columna1,Columna2,Columna3,Columna4,Columna5,Columna6,Columna7,Columna8,"
+                                            "Columna12,Columna13");
+    int n = 0;
+    for (const auto& oc : o.otros) {
+        ++n;
+        const bool letraA = oc.idCpte.trimmed().endsWith(QLatin1Char('A'), Qt::CaseInsensitive);
+        const QVariant fecha = oc.fechavj.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(TextoCampo(oc.fechavj));
+        if (!c.fila(QStringLiteral("OC"), columnas,
+                    {QString(), clsFunciones::ReemplazarCaracter(oc.texto.trimmed(), QStringLiteral("'")), cero, cero, cero,
+                     importe(letraA ? oc.importeSinIva : oc.importe), importe(oc.importeSinIva), cero, fecha,
+                     oc.nroViaje.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(oc.nroViaje))},
+                    QStringLiteral("la línea %1 de otros conceptos").arg(n)))
+            return false;
+    }
+    return true;
+}
+
+bool filaPieYActualizaciones(Corrida& c, const Observaciones& o) {
+    if (c.idTarea.isEmpty() && o.hayPie &&
+        !c.fila(QString(), QStringLiteral("PieDePagina"), {o.pie}, QStringLiteral("la fila de pie de página")))
+        return false;
+    const QString donde = QStringLiteral(" WHERE USUARIO = ? AND TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?");
+    const QVariantList clave{c.estacionRecortada, c.tc, c.idCpte, c.complemento};
+    if (!c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ?") + donde,
+                    QVariantList{QLatin1Char(' ') + c.letras} + clave))
+        return false;
+    if (c.idTarea.isEmpty() &&
+        !c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + donde,
+                    QVariantList{o.hayEncabezado ? o.encabezado : QStringLiteral(".")} + clave))
+        return false;
+    const QString unidad = NoNulo(c.cpte->Campo(QStringLiteral("UNegocio"))).trimmed();
+    if (unidad.isEmpty()) return true;
+    ++c.estadistica.otras;
+    const QString forma = CfgAux(QStringLiteral("FormaDePago_UN_") + unidad).trimmed().left(250);
+    if (forma.isEmpty()) return true;
+    return c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET FormaDePago = ?") + donde, QVariantList{forma} + clave);
+}
+
+bool stageComprobante(Corrida& c) {
+    const clsRecordset& v = *c.cpte;
+    c.idCpte = NoNulo(v.Campo(QStringLiteral("IdComprobante"))).trimmed();
+    c.sucursal = c.idCpte.mid(0, 4);
+    c.numero = c.idCpte.mid(4, 8);
+    c.letra = c.idCpte.mid(12, 1);
+    c.complemento = int(vb::Val(NoNulo(v.Campo(QStringLiteral("IdComplemento")))));
+    c.nombreCpte = QStringLiteral("%1 %2-%3-%4").arg(c.tcRecortado, c.sucursal, c.numero, c.letra);
+    c.filtro = QStringLiteral(" WHERE TC = ") + c.literal(c.tc) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+               c.literal(c.idCpte) + QStringLiteral(" AND IDCOMPLEMENTO = ") + QString::number(c.complemento);
+
+    c.cae.clear();
+    if (clsFunciones::EstaEnLista(c.tcRecortado, {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND")})) {
+        clsRecordset rs;
+        if (!c.abrir(QStringLiteral("SELECT CAE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = ") + c.literal(c.tc) +
+                         QStringLiteral(" AND IDCOMPROBANTE = ") + c.literal(c.idCpte),
+                     rs))
+            return false;
+        if (!rs.Eof()) c.cae = NoNulo(rs.Campo(QStringLiteral("CAE"))).trimmed();
+    }
+    static const QList<int> kCodigosFce = {201, 202, 203, 206, 207, 208, 211, 212, 213};
+    c.fce = kCodigosFce.contains(int(vb::Val(NoNulo(v.Campo(QStringLiteral("CodCpteAfip"))))));
+    c.moneda = NoNulo(v.Campo(QStringLiteral("Moneda")));
+    if (c.moneda.trimmed().isEmpty()) c.moneda = QStringLiteral("1");
+    if (clsFunciones::TextoAMoneda(c.moneda) > 1) {
+        clsRecordset rs;
+        if (!c.abrir(QStringLiteral("SELECT Descripcion FROM ta_monedas WHERE Codigo = ") +
+                         c.literal(clsFunciones::CompletarCodigo(c.moneda, 4)),
+                     rs))
+            return false;
+        c.letras = ImporteEnLetras(TextoNumeroComa(v.Campo(QStringLiteral("Importe"))), 0,
+                                   rs.Eof() ? QString() : NoNulo(rs.Campo(QStringLiteral("Descripcion"))),
+                                   QStringLiteral("Centavos"));
+    } else {
+        c.letras = ImporteEnLetras(TextoNumeroComa(v.Campo(QStringLiteral("Importe"))), 0, QStringLiteral("Pesos"),
+                                   QStringLiteral("Centavos"));
+    }
+
+    Observaciones o;
+    return leerObservaciones(c, o) && filaEncabezado(c, o) && filaQR(c) && c.filasTareas() && c.filasInsumos() &&
+           (!(c.retail && c.tcRecortado.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0) ||
+            filasInsumosOrigen(c)) &&
+           filasOtrosConceptos(c, o) && filaPieYActualizaciones(c, o);
+}
+
+// The selection's WHERE; false with the reason when a list holds a value
+// that is not what it must be.
+bool filtroSeleccion(Corrida& c, ParametrosStaging& p, bool todo, QString* f) {
+    if (!p.ListaIdComprobante.isEmpty()) {
+        QStringList literales;
+        for (const QString& id : valoresCitados(p.ListaIdComprobante)) literales << c.literal(id);
+        if (literales.isEmpty()) literales << QStringLiteral("''");
+        *f = QStringLiteral(" WHERE TC = ") + c.literal(c.tc) + QStringLiteral(" AND IdComprobante IN ( ") +
+             literales.join(QLatin1Char(',')) + QLatin1Char(')');
+        return true;
+    }
+    if (p.ListaId.trimmed().isEmpty()) {
+        const QString l = (p.SucursalDesde + p.NumeroDesde + p.LetraDesde).trimmed();
+        const QString h = (p.SucursalHasta + p.NumeroHasta + p.LetraHasta).trimmed();
+        *f = QStringLiteral(" WHERE TC = ") + c.literal(c.tc) + QStringLiteral(" AND (IDCOMPROBANTE >= ") + c.literal(l) +
+             QStringLiteral(" AND IDCOMPLEMENTO >= ") + numeroDe(p.ComplementoDesde) + QStringLiteral(") ");
+        if (h.isEmpty() && !l.isEmpty())
+            *f += QStringLiteral(" AND (IDCOMPROBANTE <= ") + c.literal(l) + QStringLiteral(" AND IDCOMPLEMENTO <= ") +
+                  numeroDe(p.ComplementoDesde) + QStringLiteral(") ");
+        else if (!h.isEmpty())
+            *f += QStringLiteral(" AND IDCOMPROBANTE <= ") + c.literal(h) + QStringLiteral(" AND IDCOMPLEMENTO <= ") +
+                  numeroDe(p.ComplementoHasta);
+        return true;
+    }
+    static const QRegularExpression entero(QStringLiteral("^\\s*\\d{1,18}\\s*$"));
+    QStringList ids;
+    for (const QString& id : p.ListaId.split(QLatin1Char(','))) {
+        if (!entero.match(id).hasMatch())
+            return c.fallar(QStringLiteral("la lista de comprobantes tiene un valor que no es un número de registro: "
+                                           "\"%1\".")
+                                .arg(id.trimmed()));
+        ids << QString::number(id.trimmed().toLongLong());
+    }
+    *f = (todo ? QString() : QStringLiteral(" WHERE TC = ") + c.literal(c.tc) + QStringLiteral(" AND")) +
+         (todo ? QStringLiteral(" WHERE") : QString()) + QStringLiteral(" ID IN(") + ids.join(QLatin1Char(',')) +
+         QLatin1Char(')');
+    return true;
+}
+
+}  // namespace
+
+}  // namespace staging
+
+using namespace staging;
+
+bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
+    clsConexionBD& cn = gConexion();
+    Corrida c(cn);
+    auto terminar = [&](bool ok) {
+        gCamposSQL().clear();
+        g_ultima = c.estadistica;
+        if (motivo) *motivo = ok ? QString() : c.motivo;
+        return ok;
+    };
+
+    c.estacion = clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion();
+    c.estacionRecortada = c.estacion.trimmed();
+    c.idPuesto = Estado().gIdPuesto;
+    if (c.idPuesto.isEmpty()) c.idPuesto = c.estacion.toUpper().left(50);
+    c.filasTitulo = p.FilasTitulo;
+    c.idTarea = p.IdTarea;
+    c.maderera = Estado().gMaderera;
+
+    // Settings are read once per run, whatever the number of lines.
+    c.entregadoMostrador = esSi(QStringLiteral("entregado_mostrador"));
+    c.ocultarHorasOT = esSi(QStringLiteral("NoMostrarImportesEnOT"));
+    c.robaIvaProforma = esSi(QStringLiteral("RobaIvaProforma"));
+    c.retail = esSi(QStringLiteral("RETAIL"));
+    c.ignoraCerosOC = esSi(QStringLiteral("IgnoraImportesCeroEnOC"));
+    c.estadistica.otras += 5;
+
+    const bool todo = p.TC.trimmed().compare(QLatin1String("Todo"), Qt::CaseInsensitive) == 0 &&
+                      p.ListaIdComprobante.isEmpty() && !p.ListaId.trimmed().isEmpty();
+    if (!todo) {
+        c.posicionLogo = posicionLogo(p.TC.trimmed());
+        p.TC = clsFunciones::CompletarCodigo(p.TC, 4);
+    }
+    c.tc = p.TC;
+
+    QString filtro;
+    if (!filtroSeleccion(c, p, todo, &filtro)) return terminar(false);
+
+    // The whole run is one transaction: clearing, every voucher's rows and
+    // the QR rows land together or not at all.
+    clsConexionBD::Transaccion tx(cn);
+    clsRecordset lista;
+    if (!c.abrir(QStringLiteral("SELECT * FROM V_MV_CPTE ") + filtro, lista)) return terminar(false);
+    if (!p.MantenerFilas &&
+        !c.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {c.estacionRecortada}))
+        return terminar(false);
+    if (lista.Eof()) return terminar(tx.Confirmar() || c.fallar(tx.Error().descripcion));
+
+    if (todo) {
+        // Each voucher keeps its own type; the logo follows the first one's.
+        p.TC = NoNulo(lista.Campo(QStringLiteral("TC")));
+        if (clsFunciones::EstaEnLista(p.TC, kFacturas) || clsFunciones::EstaEnLista(p.TC, kProformas))
+            c.posicionLogo = posicionLogo(p.TC.trimmed());
+    }
+
+    c.cuit = sinPuntuacion(Cfg(QStringLiteral("CUIT")).trimmed());
+    QString inicio = Cfg(QStringLiteral("cfgFechaInicioeFacARCA")).trimmed();
+    c.estadistica.otras += 2;
+    if (inicio.isEmpty()) {
+        inicio = QStringLiteral("01/12/2024");
+        GrabaDfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, {}, false, kGrupoDatos, true, false);
+        ++c.estadistica.otras;
+    }
+    c.inicioArca = QDate::fromString(inicio, QStringLiteral("dd/MM/yyyy"));
+    c.imagenAfip = leerArchivo(ArchivoEnCarpeta(CarpetaDatos(), QStringLiteral("AFIP.PNG")));
+    c.imagenArca = leerArchivo(ArchivoEnCarpeta(CarpetaDatos(), QStringLiteral("ARCA.PNG")));
+    const QString carpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+    ++c.estadistica.otras;
+    const QString logo = RutaCompleta(clsFunciones::AgregarBarra(carpetaImagenes) + QStringLiteral("logo.jpg"));
+    c.rutaLogo = PuedeAbrirArchivo(logo) ? logo : QString();
+
+    for (; !lista.Eof(); lista.MoveNext()) {
+        c.cpte = &lista;
+        if (todo) c.tc = clsFunciones::CompletarCodigo(NoNulo(lista.Campo(QStringLiteral("TC"))), 4);
+        c.tcRecortado = c.tc.trimmed();
+        if (!stageComprobante(c)) return terminar(false);
+    }
+    c.nombreCpte.clear();
+    if (!tx.Confirmar()) return terminar(c.fallar(tx.Error().descripcion.trimmed()));
+    return terminar(true);
+}
+
+EstadisticaStaging UltimaEstadisticaStaging() { return staging::g_ultima; }
+
+// ---- List routines ------------------------------------------------------------
+
+void Cuenta_Series_Y_Lotes(const QString& lista, QStringList& elementos) {
+    elementos = QStringList{QString()};
+    QString resto = lista.trimmed();
+    if (resto.startsWith(QLatin1Char('|'))) resto.remove(0, 1);
+    if (!resto.contains(QLatin1Char('|'))) {
+        if (!resto.isEmpty()) {
+            elementos.last() = resto.trimmed();
+            elementos << QString();
+        }
+        return;
+    }
+    qsizetype p = resto.indexOf(QLatin1Char('|'));
+    for (;;) {
+        elementos.last() = resto.left(p).trimmed();
+        elementos << QString();
+        resto = resto.mid(p + 1);
+        if (resto.trimmed().isEmpty()) break;
+        p = resto.indexOf(QLatin1Char('|'));
+        if (p < 0) p = resto.size();
+    }
+}
+
+QString Cuenta_Series_Lotes(QString& lotes, const QString& cantidades) {
+    lotes.remove(QChar(0xFF));
+    QStringList arrCantidades, arrLotes;
+    Cuenta_Series_Y_Lotes(cantidades, arrCantidades);
+    Cuenta_Series_Y_Lotes(lotes, arrLotes);
+    if (cantidades.isEmpty() && !lotes.isEmpty()) arrCantidades = QStringList(arrLotes.size(), QString());
+    QString r;
+    for (qsizetype i = 0; i < arrLotes.size(); ++i)
+        if (i < arrCantidades.size() && clsFunciones::TextoAMoneda(arrCantidades[i]) > 0)
+            r += arrLotes[i] + QLatin1Char(' ');
+    return r;
+}
+
+QString ReemplazaAcentosRtf(QString& texto) {
+    static const std::pair<const char*, const char*> kCambios[] = {
+        {"\\e1", "a"}, {"\\e9", "e"}, {"\\ed", "i"}, {"\\f3", "o"}, {"\\fa", "u"}};
+    for (const auto& [buscar, poner] : kCambios)
+        texto.replace(QLatin1String(buscar), QLatin1String(poner), Qt::CaseInsensitive);
+    return texto;
+}
+
+bool TieneApostrofe(const QString& texto) { return texto.contains(QLatin1Char('\'')); }

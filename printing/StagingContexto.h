@@ -1,0 +1,96 @@
+#pragma once
+// Inner state of one staging run, shared by the files of its steps.
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "FuncionesVB.h"
+#include "StagingComprobantes.h"
+#include "clsFunciones.h"
+
+class clsConexionBD;
+class clsRecordset;
+
+namespace staging {
+
+inline QString NoNulo(const QVariant& valor) { return clsFunciones::NoNulo(valor); }
+
+// A dispatch row of a batch.
+struct Despacho {
+    QString controladoPor;
+    QString descripcion;
+};
+
+class Corrida {
+public:
+    explicit Corrida(clsConexionBD& cn) : cn(cn) {}
+
+    clsConexionBD& cn;
+    EstadisticaStaging estadistica;
+    QString motivo;  // why the run stopped
+
+    // Run values.
+    QString estacion;        // NombrePC|UsuarioEstacion as returned
+    QString estacionRecortada;
+    QString idPuesto;
+    qint16 filasTitulo = 3;
+    QString idTarea;
+    QString posicionLogo = QStringLiteral("NO");
+    bool entregadoMostrador = false;
+    bool ocultarHorasOT = false;
+    bool robaIvaProforma = false;
+    bool maderera = false;
+    bool retail = false;
+    bool ignoraCerosOC = false;
+    QString cuit;
+    QDate inicioArca;
+    QString rutaLogo;  // empty when there is no readable logo file
+    QByteArray imagenAfip, imagenArca;
+
+    // Voucher values.
+    const clsRecordset* cpte = nullptr;
+    QString tc, tcRecortado, sucursal, numero, letra, idCpte, cae, moneda, letras;
+    int complemento = 0;
+    bool fce = false;
+    QString filtro;  // " WHERE TC = ... AND IDCOMPLEMENTO = n"
+    QString nombreCpte;  // "FC 0001-00001234-B" for messages
+
+    // Reads through the connection (SQL Server text, adapted); counted.
+    bool abrir(const QString& sql, clsRecordset& rs);
+    // A bound statement other than a row insert; counted.
+    bool ejecutar(const QString& sql, const QVariantList& valores);
+    // A row of AUX_MV_CPTE (or the table given) with bound values through a
+    // statement prepared once per column list. `fila` names the row in the
+    // message when the database rejects it.
+    bool insertar(const QString& columnas, const QVariantList& valores, const QString& fila,
+                  const QString& tabla = QStringLiteral("AUX_MV_CPTE"));
+    // A row with fixed columns Usuario, TC, IdComprobante, IdComplemento and
+    // Tipo in front of the given ones.
+    bool fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre);
+    bool fallar(const QString& que);
+    QString literal(const QString& texto) const;
+
+    // Steps.
+    bool tituloSeccion(const QString& titulo);
+    bool filasTareas();
+    bool filasInsumos();
+
+private:
+    bool correr(const QString& sql, const QVariantList& valores, const QString& que);
+    QSqlQuery& preparada(const QString& sql, bool* ok);
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
+};
+
+// The text of a value as the staging writes it: Null as empty, ISO date
+// texts as dd/mm/yyyy (with the time when it is not midnight), numbers with
+// the decimal comma.
+QString TextoCampo(const QVariant& valor);
+// The dd/mm/yyyy text of a date value inside a batch text, as SQL Server's
+// literal reads ("02/11/2026"); a text that is no date stays as it is.
+QString FechaEnTexto(const QString& texto);
+
+}  // namespace staging

@@ -1,0 +1,309 @@
+// The body of a staged voucher: section headings, task rows (or a task's
+// diary entries), item rows with their batch and series texts, batch lines
+// and the voucher's batch summary.
+#include <QRegularExpression>
+
+#include "ImporteEnLetras.h"
+#include "ModFormato.h"
+#include "StagingContexto.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+
+namespace staging {
+
+bool Corrida::tituloSeccion(const QString& titulo) {
+    // The title stands on row FilasTitulo \ 2; the test after the row
+    // writes at least one row whatever the count.
+    const int medio = filasTitulo / 2;
+    int r = 0;
+    do {
+        const bool ok = r == medio ? fila(QStringLiteral("M"), QStringLiteral("Seccion"), {titulo},
+                                          QStringLiteral("el título \"%1\"").arg(titulo))
+                                   : fila(QStringLiteral("3"), {}, {}, QStringLiteral("una fila en blanco del título"));
+        if (!ok) return false;
+        ++r;
+    } while (r < filasTitulo);
+    return true;
+}
+
+namespace {
+
+bool esTrabajoOPresupuesto(const QString& tcRecortado) {
+    return tcRecortado.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 ||
+           tcRecortado.compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0;
+}
+
+QString horas(const Corrida& c, const QVariant& minutos) {
+    if (c.ocultarHorasOT && c.tcRecortado.compare(QLatin1String("OT"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("      ");
+    return FmtHoras(clsFunciones::NoNuloNumero(minutos));
+}
+
+bool esRtf(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.contains(QLatin1String("{\\rtf1\\ansi"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("{\\rtf1\\fbidis"), Qt::CaseInsensitive);
+}
+
+const QString kColumnasTarea = QStringLiteral("Columna1,Columna2,Columna3,Columna4,Columna5,Columna6,Columna7");
+
+}  // namespace
+
+bool Corrida::filasTareas() {
+    const QString porTarea = idTarea.isEmpty() ? QString() : QStringLiteral(" and idtarea = ") + literal(idTarea);
+    clsRecordset rs;
+    if (!abrir(QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + filtro + porTarea + QStringLiteral(" ORDER BY ID "), rs))
+        return false;
+    const QString titulo = esTrabajoOPresupuesto(tcRecortado) ? QStringLiteral("Detalles de Tareas a Realizar")
+                                                              : QStringLiteral("Detalles de Tareas Realizadas");
+    if (rs.Eof()) {
+        if (idTarea.isEmpty()) return true;
+        // One task asked for and no task line: its diary entries instead.
+        clsRecordset diario;
+        if (!abrir(QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + filtro + porTarea + QStringLiteral(" ORDER BY ID "),
+                   diario))
+            return false;
+        if (!tituloSeccion(titulo)) return false;
+        for (int n = 1; !diario.Eof(); diario.MoveNext(), ++n) {
+            const QString descripcion = NoNulo(diario.Campo(QStringLiteral("Descripcion"))).trimmed();
+            const QString observaciones = NoNulo(diario.Campo(QStringLiteral("Observaciones")));
+            // Stored whole, apostrophes included.
+            const QString texto = clsFunciones::LimpiarTexto(observaciones.trimmed()).isEmpty()
+                                      ? descripcion
+                                      : QStringLiteral("{\\rtf1\\ansi ") + descripcion + QStringLiteral("\r\n ") +
+                                            observaciones;
+            if (!fila(QStringLiteral("TA"), kColumnasTarea,
+                      {NoNulo(diario.Campo(QStringLiteral("IDTAREA"))).trimmed(), texto, QStringLiteral(" "),
+                       horas(*this, diario.Campo(QStringLiteral("Minutos"))), QStringLiteral("0"), QStringLiteral("0"),
+                       QStringLiteral("0")},
+                      QStringLiteral("la entrada %1 del diario de la tarea %2").arg(n).arg(idTarea)))
+                return false;
+        }
+        return true;
+    }
+    if (!tituloSeccion(titulo)) return false;
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString tarea = NoNulo(rs.Campo(QStringLiteral("IDTAREA"))).trimmed();
+        const QString nombre = QStringLiteral("la tarea %1 (%2)").arg(n).arg(tarea);
+        if (!fila(QStringLiteral("TA"), kColumnasTarea,
+                  {tarea, NoNulo(rs.Campo(QStringLiteral("Descripcion"))).trimmed(), QStringLiteral(" "),
+                   horas(*this, rs.Campo(QStringLiteral("Horas"))),
+                   FmtMoneda(NoNulo(rs.Campo(QStringLiteral("ValorHora"))), -1, false),
+                   FmtMoneda(NoNulo(rs.Campo(QStringLiteral("Total"))), -1, false),
+                   FmtMoneda(NoNulo(rs.Campo(QStringLiteral("valorHora_S_Iva"))), -1, false)},
+                  nombre))
+            return false;
+        QString adicional = NoNulo(rs.Campo(QStringLiteral("descripcionadicional")));
+        // A rich-text additional description follows its task as a row of
+        // its own.
+        if (esRtf(adicional) &&
+            !fila(QStringLiteral("TA"), kColumnasTarea,
+                  {tarea, ReemplazaAcentosRtf(adicional), QString(), QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("0"), QStringLiteral("0")},
+                  QStringLiteral("la descripción adicional de ") + nombre))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// What one item line stages, worked out before any row is written so that
+// the voucher's batches can be looked up in one query.
+struct Linea {
+    QVariantList valores;
+    QString articulo;
+    QString detalle;  // the batch detail of Columna8
+};
+
+// The dispatch rows of the given batch texts, keyed by the trimmed,
+// upper-cased batch number; the first row of each (lowest ID) wins.
+bool leerDespachos(Corrida& c, const QSet<QString>& lotes, QHash<QString, Despacho>& despachos) {
+    QStringList faltan;
+    for (const QString& l : lotes)
+        if (!despachos.contains(l)) faltan << c.literal(l);
+    if (faltan.isEmpty()) return true;
+    faltan.sort();
+    clsRecordset rs;
+    if (!c.abrir(QStringLiteral("SELECT NroLote, ControladoPor, Descripcion FROM stk_despachos WHERE "
+                                "upper(ltrim(rtrim(NroLote))) IN (") +
+                     faltan.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ID"),
+                 rs))
+        return false;
+    QSet<QString> vistos;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = NoNulo(rs.Campo(QStringLiteral("NroLote"))).trimmed().toUpper();
+        if (vistos.contains(clave)) continue;
+        vistos.insert(clave);
+        despachos.insert(clave, {TextoCampo(rs.Campo(QStringLiteral("ControladoPor"))).trimmed(),
+                                 TextoCampo(rs.Campo(QStringLiteral("Descripcion"))).trimmed()});
+    }
+    // Batches without a dispatch row are remembered as such.
+    for (const QString& l : lotes)
+        if (!despachos.contains(l)) despachos.insert(l, {QStringLiteral("\x01"), {}});
+    return true;
+}
+
+const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString& detalle) {
+    const auto it = despachos.constFind(detalle.trimmed().toUpper());
+    if (it == despachos.constEnd() || it->controladoPor == QLatin1String("\x01")) return nullptr;
+    return &*it;
+}
+
+QString variacionIva(const QVariant& valor, double alicuota) {
+    const double v = clsFunciones::TextoAMoneda(NoNulo(valor));
+    const double conIva = clsFunciones::RedondearMoneda(v + v * alicuota / 100.0, 4);
+    return FmtMoneda(QString::number(conIva, 'f', 4), -1, false);
+}
+
+}  // namespace
+
+bool Corrida::filasInsumos() {
+    if (!idTarea.isEmpty()) return true;
+    clsRecordset rs;
+    // The supplier's article code comes joined to the lines.
+    const QString filtroLineas = QString(filtro)
+                                     .replace(QStringLiteral(" TC = "), QStringLiteral(" i.TC = "))
+                                     .replace(QStringLiteral(" IDCOMPROBANTE = "), QStringLiteral(" i.IDCOMPROBANTE = "))
+                                     .replace(QStringLiteral(" IDCOMPLEMENTO = "), QStringLiteral(" i.IDCOMPLEMENTO = "));
+    if (!abrir(QStringLiteral("SELECT i.*, a.CodigoArtProveedor AS CODIGO_PROVEEDOR_ART FROM V_MV_CPTEINSUMOS i LEFT "
+                              "JOIN V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO") +
+                   filtroLineas + QStringLiteral(" ORDER BY i.ID"),
+               rs))
+        return false;
+    if (rs.Eof()) return true;
+
+    const QString condicionIva = NoNulo(cpte->Campo(QStringLiteral("CondicionIva"))).trimmed();
+    const bool esNC = tcRecortado.compare(QLatin1String("NC"), Qt::CaseInsensitive) == 0;
+    QList<Linea> lineas;
+    QString listaLotes;
+    QSet<QString> primeros;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        auto campo = [&](const char* nombre) { return rs.Campo(QString::fromLatin1(nombre)); };
+        Linea l;
+        l.articulo = NoNulo(campo("IdArticulo")).trimmed();
+        const QString descripcion = NoNulo(campo("Descripcion")).trimmed();
+        QString columna2 = descripcion;
+        const QVariant entregado = campo("EntregadoMOstrador");
+        if (entregadoMostrador && !entregado.isNull() &&
+            vb::Val(TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(entregado))).replace(QLatin1Char(','), QLatin1Char('.'))) > 0)
+            columna2 += QStringLiteral(" *** ENTREGADO : ") + cn.FormatoSQL(entregado, QStringLiteral("@")) +
+                        QStringLiteral(" ***");
+        columna2 = clsFunciones::ReemplazarCaracter(columna2, QStringLiteral("'"));
+
+        // VAT added to the prices of a B invoice or credit note (and of a
+        // pro-forma when so set) whose prices came without it.
+        const QString tcLinea = NoNulo(campo("TC")).trimmed();
+        const double importe = clsFunciones::TextoAMoneda(NoNulo(campo("Importe")));
+        const double sinIva = clsFunciones::TextoAMoneda(NoNulo(campo("Importe_S_IVA")));
+        const double alicuota = clsFunciones::TextoAMoneda(NoNulo(campo("AlicIVA")));
+        const bool nulos = campo("Importe").isNull() || campo("Importe_S_IVA").isNull() || campo("AlicIVA").isNull();
+        const bool precioSinIva = !nulos && importe == sinIva && alicuota > 0;
+        const bool casoA = robaIvaProforma && clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"}) &&
+                           condicionIva == QLatin1String("1") && precioSinIva;
+        const bool casoB = !casoA && clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"}) &&
+                           NoNulo(campo("IdComprobante")).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
+                           precioSinIva;
+        const QString precio = casoA || casoB ? variacionIva(campo("Importe"), alicuota)
+                                              : FmtMoneda(NoNulo(campo("Importe")), -1, false);
+        const QString total = casoA || casoB ? variacionIva(campo("Total"), alicuota)
+                                             : FmtMoneda(NoNulo(campo("Total")), -1, false);
+
+        // Batches and series.
+        const QString loteCampo = NoNulo(campo("Nro_Lote"));
+        const QString serieCampo = NoNulo(campo("Nro_Serie"));
+        QString lotes = loteCampo;
+        QString listaItem = Cuenta_Series_Lotes(lotes, serieCampo);
+        l.detalle = listaItem;
+        if (esNC) listaItem = QString(loteCampo).replace(QChar(0xFF), QLatin1Char('|'));
+        if (listaItem.trimmed().size() > 50) listaItem = listaItem.trimmed().left(50);
+        if (l.detalle.trimmed().isEmpty()) l.detalle = loteCampo;
+        else primeros.insert(l.detalle.trimmed().toUpper());
+        listaLotes += QLatin1Char(' ') + listaItem.trimmed();
+
+        l.valores = {l.articulo,
+                     columna2,
+                     NoNulo(campo("IdUnidad")),
+                     TextoCampo(campo("Cantidad")),
+                     precio,
+                     total,
+                     FmtMoneda(NoNulo(campo("Importe_S_IVA")), -1, false),
+                     QVariant(),  // Columna8, once the batches are looked up
+                     clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|"))),
+                     TextoCampo(campo("PorcDto")),
+                     TextoCampo(campo("Impuestos")),
+                     TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor")))),
+                     TextoCampo(campo("CantidadUd")),
+                     NoNulo(campo("IdUnidadBase")),
+                     TextoCampo(campo("Equiv_UDBase")),
+                     clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"))};
+        if (maderera) {
+            l.valores << (campo("Ud_Pr").isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo("Ud_Pr"))))
+                      << cn.FormatoSQL(NoNulo(campo("Importe_Ud")), QStringLiteral("@"));
+        } else {
+            l.valores << cn.FormatoSQL(NoNulo(campo("AlicIVA")), QStringLiteral("@"))
+                      << clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'")).left(50)
+                      << NoNulo(campo("CODIGO_PROVEEDOR_ART")).trimmed();
+        }
+        lineas << l;
+    }
+
+    // The voucher's batches in one query, then the completed texts the
+    // batch lines look up in a second one.
+    QHash<QString, Despacho> despachos;
+    if (!leerDespachos(*this, primeros, despachos)) return false;
+    QSet<QString> completados;
+    for (Linea& l : lineas) {
+        if (const Despacho* d = buscar(despachos, l.detalle); d && primeros.contains(l.detalle.trimmed().toUpper())) {
+            QString t = l.detalle.trimmed();
+            if (!d->controladoPor.isEmpty()) t = t.trimmed() + QStringLiteral(" /") + d->controladoPor;
+            if (!d->descripcion.isEmpty()) t = t.trimmed() + QStringLiteral("/Orig.") + FechaEnTexto(d->descripcion).trimmed();
+            l.detalle = clsFunciones::LimpiarTexto(t);
+        }
+        l.valores[7] = l.detalle.trimmed().left(50);
+        if (l.detalle.trimmed() == QLatin1String("|")) l.detalle.clear();
+        if (!l.detalle.trimmed().isEmpty()) completados.insert(l.detalle.trimmed().toUpper());
+    }
+    if (!leerDespachos(*this, completados, despachos)) return false;
+
+    if (!tituloSeccion(esTrabajoOPresupuesto(tcRecortado) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                                                          : QStringLiteral("Insumos - Materiales Utilizados - Productos")))
+        return false;
+    const QString columnas =
+        QStringLiteral("Columna1,Columna2,Columna3,Columna4,Columna5,Columna6,Columna7,Columna8,Columna9,Columna10,"
+                       "Columna11,Columna12,Columna13,Columna14,Columna15,CANTIDAD_ORIGEN,") +
+        (maderera ? QStringLiteral("COLUMNA16,COLUMNA17") : QStringLiteral("COLUMNA17,Columna16,PiedePagina"));
+    QSet<QString> lineasLote;
+    int n = 0;
+    for (const Linea& l : lineas) {
+        ++n;
+        if (!fila(QStringLiteral("IN"), columnas, l.valores,
+                  QStringLiteral("la línea %1 (artículo %2)").arg(n).arg(l.articulo)))
+            return false;
+        const QString detalle = l.detalle.trimmed();
+        if (detalle.isEmpty()) continue;
+        const Despacho* d = buscar(despachos, detalle);
+        if (!d) continue;
+        const QString seccion = clsFunciones::LimpiarTexto(detalle + QStringLiteral(" - ") +
+                                                           FechaEnTexto(d->controladoPor).trimmed() +
+                                                           QStringLiteral(" Orig.") + d->descripcion.trimmed());
+        if (lineasLote.contains(seccion)) continue;
+        lineasLote.insert(seccion);
+        // Guarded against a line kept from an earlier run of the station.
+        ++estadistica.inserciones;
+        --estadistica.otras;
+        if (!ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) "
+                                     "SELECT ?,?,?,?,'XX',? WHERE NOT EXISTS (SELECT 1 FROM AUX_MV_CPTE WHERE "
+                                     "Usuario = ? AND TC = ? AND IdComprobante = ? AND IdComplemento = ? AND "
+                                     "Tipo = 'XX' AND SECCION = ?)"),
+                      {estacion, tc, idCpte, complemento, seccion, estacion, tc, idCpte, complemento, seccion}))
+            return false;
+    }
+    const QString resumen = listaLotes.trimmed();
+    if (resumen.isEmpty()) return true;
+    return fila(QStringLiteral("ZZ"), QStringLiteral("SECCION"), {resumen}, QStringLiteral("el resumen de lotes"));
+}
+
+}  // namespace staging
