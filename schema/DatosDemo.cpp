@@ -4,6 +4,7 @@
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoVisor.h"
+#include "DatosDemoDrillDown.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -92,7 +93,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
-                    DatosDemoVisor::Cargar(conexion, opciones);
+                    DatosDemoVisor::Cargar(conexion, opciones) &&
+                    DatosDemoDrillDown::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;
