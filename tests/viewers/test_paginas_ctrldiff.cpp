@@ -15,6 +15,7 @@
 #include "NavegadorPrueba.h"
 #include "PaginasCtrlDiff.h"
 #include "VisorPrueba.h"
+#include "clsCtrlDiff_HTM.h"
 
 namespace {
 
@@ -243,6 +244,98 @@ TEST_F(CaminoDesglose, FromTheSaleToItsReceiptAndOnToTheEntry) {
     ASSERT_EQ(s.size(), 2);
     EXPECT_EQ(s[0], s[1]);
     EXPECT_TRUE(recibo->isVisible());
+}
+
+// The unreconciled NCPE list on a small fixture: filters, newest first, and
+// a state that is no number refused before the query.
+class ListaNCPE : public PaginasDesglose {
+protected:
+    void SetUp() override {
+        PaginasDesglose::SetUp();
+        struct Fila {
+            const char* numero;
+            const char* fecha;
+            const char* cuenta;
+            const char* nombre;
+            int estado;
+            int conciliado;
+        };
+        const QList<Fila> filas = {
+            {"00000901", "2026-12-01", "1130101", "GARCIA, ANA", 1, 0},
+            {"00000902", "2026-12-03", "1130102", "GARCIA LOPEZ, JUAN", 2, 0},
+            {"00000903", "2026-12-02", "1130103", "GARCIA, PEDRO", 3, 0},
+            {"00000904", "2026-12-04", "1130104", "GARCIA, LUIS", 1, 1},
+            {"00000905", "2026-12-05", "2130101", "D'Angelo, Mario", 1, 0},
+            {"00000906", "2026-12-06", "1130106", "D", 1, 0},
+        };
+        for (const Fila& f : filas)
+            ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                    "IMPORTE, FECHA, CabCuenta, CabNombre, ESTADO, Conciliado, TC_ORIGEN, CPTE_ORIGEN) "
+                                    "VALUES ('NCPE', '0001', '%1', 'X', 1, '9999', 'D', 100, '%2 00:00:00', '%3', %4, %5, "
+                                    "%6, 'FC', '0001%1A')")
+                         .arg(QString::fromLatin1(f.numero), QString::fromLatin1(f.fecha), QString::fromLatin1(f.cuenta))
+                         .arg(base->cn().FormatoSQL(QString::fromLatin1(f.nombre)))
+                         .arg(f.estado)
+                         .arg(f.conciliado));
+    }
+    // The entry numbers listed, in page order.
+    QStringList listar(const FiltrosAsientosNCPE& f, bool* escrita = nullptr) {
+        const QString archivo = temp.ruta(QStringLiteral("lista.htm"));
+        QFile::remove(archivo);
+        const bool ok = lista.writeHTML(archivo, QStringLiteral("Pendientes"), f);
+        if (escrita) *escrita = ok;
+        static const QRegularExpression re(QStringLiteral(">0001-(\\d{8}) X</TD>"));
+        QStringList r;
+        for (auto it = re.globalMatch(QString::fromLatin1(bytesDe(archivo))); it.hasNext();) r << it.next().captured(1);
+        return r;
+    }
+    clsCtrlDiff_HTM lista{gConexion()};
+};
+
+TEST_F(ListaNCPE, FiltersListTheMatchingLinesNewestFirst) {
+    FiltrosAsientosNCPE f;
+    f.Cuenta_Desde = QStringLiteral("1");
+    f.NombreLike = QStringLiteral("GARC*");
+    f.Estados = {QStringLiteral("1"), QStringLiteral("2")};
+    EXPECT_EQ(listar(f), (QStringList{QStringLiteral("00000902"), QStringLiteral("00000901")}));
+    const int consultas = lista.Consultas();
+    EXPECT_EQ(consultas, 1);
+
+    FiltrosAsientosNCPE nombre;
+    nombre.NombreLike = QStringLiteral("D'Angelo, Mario");
+    EXPECT_EQ(listar(nombre), QStringList{QStringLiteral("00000905")});
+    nombre.NombreLike = QStringLiteral("D'Angelo*");
+    EXPECT_EQ(listar(nombre), QStringList{QStringLiteral("00000905")});
+
+    FiltrosAsientosNCPE fechas;
+    fechas.Fecha_Desde = QStringLiteral("02/12/2026");
+    fechas.Fecha_Hasta = QStringLiteral("03/12/2026");
+    EXPECT_EQ(listar(fechas), (QStringList{QStringLiteral("00000902"), QStringLiteral("00000903")}));
+
+    EXPECT_EQ(listar({}).size(), 5);  // the reconciled line never shows
+}
+
+TEST_F(ListaNCPE, AStateThatIsNoNumberIsRefusedBeforeTheQuery) {
+    FiltrosAsientosNCPE f;
+    f.Estados = {QStringLiteral("1 OR 1=1")};
+    bool escrita = true;
+    EXPECT_TRUE(listar(f, &escrita).isEmpty());
+    EXPECT_FALSE(escrita);
+    EXPECT_EQ(lista.Consultas(), 0);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("1 OR 1=1")));
+}
+
+TEST_F(ListaNCPE, LinksCarryTheKeysAndTheNameEncoded) {
+    FiltrosAsientosNCPE f;
+    f.NombreLike = QStringLiteral("GARCIA LOPEZ, JUAN");
+    const QString archivo = temp.ruta(QStringLiteral("lista.htm"));
+    ASSERT_TRUE(lista.writeHTML(archivo, QStringLiteral("Pendientes"), f));
+    const QString pagina = QString::fromLatin1(bytesDe(archivo));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<A HREF=_TCorigen_FC_CpteOrigen_000100000902A_Cuenta_1130102>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<A HREF=_VER_ASIENTOTC_NCPE_SUCURSAL_0001_NUMERO_00000902_LETRA_X_Cuenta_1130102>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("_CabNombre_GARCIA%20LOPEZ%2C%20JUAN><font color=white>")));
+    EXPECT_TRUE(pagina.endsWith(QStringLiteral("</TABLE>\r\n</body></html>\r\n")));
 }
 
 }  // namespace
