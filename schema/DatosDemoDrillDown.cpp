@@ -57,6 +57,26 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
                        1000.0, neto}))
             return false;
     }
+    // The day's invoice with a task is a vehicle's service: its data, and
+    // its action rows name the entry they were booked in.
+    const QString taller = QStringLiteral(
+        "(SELECT min(ID) FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE IN (SELECT IDCOMPROBANTE FROM "
+        "V_MV_CPTETAREAS WHERE TC = 'FC'))");
+    if (!ejecutar(cn, QStringLiteral("UPDATE V_MV_CPTE SET MATRICULA = 'AB 123 CD', MODELO = 'PARTNER 1.6', SERIE = "
+                                     "'8AEGC9HW0AG001234', FECHAESTINICIO = ?, FECHAESTFIN = ? WHERE ID = ") +
+                              taller,
+                  {op.fecha.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                   op.fecha.addYears(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")}) ||
+        !ejecutar(cn, QStringLiteral("UPDATE V_MV_CPTEACCIONES SET Tipo_Reg = (SELECT a.TIPO_REG FROM MV_ASIENTOS a "
+                                     "WHERE a.TC = V_MV_CPTEACCIONES.TC AND a.SUCURSAL || a.NUMERO || "
+                                     "trim(a.LETRA) = V_MV_CPTEACCIONES.IdComprobante ORDER BY a.ID LIMIT 1), "
+                                     "Mes_Operativo = (SELECT a.MES_OPERATIVO FROM MV_ASIENTOS a WHERE a.TC = "
+                                     "V_MV_CPTEACCIONES.TC AND a.SUCURSAL || a.NUMERO || trim(a.LETRA) = "
+                                     "V_MV_CPTEACCIONES.IdComprobante ORDER BY a.ID LIMIT 1), NumeroAsiento = (SELECT "
+                                     "a.[NUMERO ASIENTO] FROM MV_ASIENTOS a WHERE a.TC = V_MV_CPTEACCIONES.TC AND "
+                                     "a.SUCURSAL || a.NUMERO || trim(a.LETRA) = V_MV_CPTEACCIONES.IdComprobante ORDER "
+                                     "BY a.ID LIMIT 1) WHERE TC = 'FC'")))
+        return false;
     const QString recepcion = QString::fromLatin1(kRecepcion);
     const QString dia = op.fecha.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     InsercionDemo acc(cn, QStringLiteral("V_MV_CPTEACCIONES"),

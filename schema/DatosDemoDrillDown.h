@@ -6,7 +6,8 @@ class clsConexionBD;
 // What the drill-down viewers show of the demo day: the purchase order's
 // receptions (IR) with their warehouse, article names, units and prices, a
 // business unit and their action history; purchase lines with their
-// supplier's account, and two suppliers' invoices of one number. Runs inside the caller's
+// supplier's account, two suppliers' invoices of one number, vehicle data on
+// the day's serviced invoice and entry numbers on its action rows. Runs inside the caller's
 // transaction, after the voucher viewer's rows.
 namespace DatosDemoDrillDown {
 

@@ -109,6 +109,26 @@ TEST_F(PaginasDesglose, ASaleShowsItsTaskInHoursAndCarriesItsAccountInItsLinks) 
     EXPECT_TRUE(pagina.contains(QStringLiteral("_CABCUENTA_") + cuenta + QStringLiteral("> [VER ASIENTO]")));
 }
 
+// The serviced invoice's vehicle, and its entry opened with the customer's
+// account keeps the history rows booked in that entry.
+TEST_F(PaginasDesglose, TheServicedSaleShowsItsVehicleAndItsEntryItsHistory) {
+    const QString id = facturaConTarea();
+    const QString pagina = venta(clave(QStringLiteral("FC"), id));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("COLSPAN=17>AB 123 CD </TD>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("COLSPAN=6>PARTNER 1.6</TD>")));
+    ClaveComprobante k = clave(QStringLiteral("FC"), id);
+    k.cuenta = valor(QStringLiteral("SELECT CUENTA FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '") + id +
+                     QLatin1Char('\''))
+                   .toString()
+                   .trimmed();
+    const QString entrada = asiento(k);
+    EXPECT_TRUE(entrada.contains(QStringLiteral("<B>HISTORIAL DE ACCIONES</B>")));
+    EXPECT_TRUE(entrada.contains(QStringLiteral(">Alta en caja</TD>")));
+    const QStringList s = sumas(entrada);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0], s[1]);
+}
+
 TEST_F(PaginasDesglose, EachSupplierOfOneNumberShowsItsOwnPurchase) {
     const QString numero = QString::fromLatin1(DatosDemoDrillDown::kCompraDoble);
     struct Caso {
