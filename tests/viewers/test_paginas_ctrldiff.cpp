@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "DatosDemoDrillDown.h"
+#include "EscritorInforme.h"
 #include "FrmConsCpteVtasDetalle.h"
+#include "FrmDetalleCaja.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasRECIBODetalle.h"
 #include "NavegadorPrueba.h"
@@ -239,6 +242,57 @@ protected:
                                      QWebEngineScript::ApplicationWorld);
     }
 };
+
+// From the closing report itself: the sale's link, through the console's
+// link handler, opens the detail window (modal); its receipt opens beside it
+// and stays once the detail window is closed.
+TEST_F(CaminoDesglose, FromTheClosingReportsSaleToTheReceiptAndItsEntry) {
+    const QString fc = ventaCobrada();
+    const QString cb = reciboDe(fc);
+    FrmDetalleCaja consola;
+    consola.Opciones.ChkDetalle = 1;
+    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [fc](ContextoInforme& ctx) {
+        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), fc, QStringLiteral("FC")) +
+                            QStringLiteral("</TD></TR></TABLE>"));
+    });
+    consola.resize(1000, 700);
+    consola.show();
+    const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
+    ASSERT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe && !htmlDe(consola.WbExplorer).isEmpty(); }));
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); }));
+
+    QString tituloDetalle;
+    QPointer<FrmControlDiferenciasRECIBODetalle> recibo;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+        if (!v || !tituloDetalle.isEmpty()) return;
+        mirar.stop();
+        tituloDetalle = v->windowTitle();
+        if (esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); })) {
+            pulsar(v->wbExplorer, QStringLiteral("a[href*=\"_TC_CB_\"]"));
+            esperarHasta([&] { return (recibo = abierta<FrmControlDiferenciasRECIBODetalle>()) != nullptr; });
+        }
+        v->PulsarBoton(QStringLiteral("SALIR"));
+    });
+    mirar.start(20);
+    consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_\"]').click();"),
+                                              QWebEngineScript::ApplicationWorld);
+    ASSERT_TRUE(esperarHasta([&] { return !tituloDetalle.isEmpty(); })) << "the detail window did not open";
+    ASSERT_TRUE(esperarHasta([&] { return abierta<FrmConsCpteVtasDetalle>() == nullptr; }))
+        << "the detail window did not close";
+    EXPECT_EQ(tituloDetalle, QStringLiteral("Detalle del Comprobante FC ") + fc);
+    ASSERT_FALSE(recibo.isNull()) << "the receipt did not open";
+    EXPECT_EQ(recibo->windowTitle(), QStringLiteral("Detalle de CB ") + cb);
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(recibo->wbExplorer).contains(QStringLiteral("[VER ASIENTO]")); }));
+    pulsar(recibo->wbExplorer, QStringLiteral("a[href*=\"_VER_ASIENTOTC_\"]"));
+    ASSERT_TRUE(esperarHasta([&] { return abierta<FrmControlDiferenciasCBTECTABLE>() != nullptr; }));
+    const QStringList s = sumas(QString::fromLatin1(bytesDe(abierta<FrmControlDiferenciasCBTECTABLE>()->ArchivoHTML())));
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0], s[1]);
+    consola.hide();
+}
 
 TEST_F(CaminoDesglose, FromTheSaleToItsReceiptAndOnToTheEntry) {
     const QString fc = ventaCobrada();
