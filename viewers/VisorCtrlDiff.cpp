@@ -153,22 +153,12 @@ void VisorCtrlDiff::MostrarVentana(bool modal) {
         close();
         return;
     }
-    if (modal) {
-        exec();
-    } else {
-        show();
-        raise();
-    }
+    MostrarModalONo(modal);
 }
 
+// MAIL and CONSULTAR do nothing here.
 bool VisorCtrlDiff::Comando(const QString& clave) {
-    if (clave == QLatin1String("IMPRIMIR")) Imprimir();
-    else if (clave == QLatin1String("BUSCAR_TEXTO")) BuscarTexto();
-    else if (clave == QLatin1String("VISTA_PRELIMINAR")) VistaPreliminar();
-    else if (clave == QLatin1String("IMPR_CFG")) ConfigurarPagina();
-    else if (clave == QLatin1String("SALIR")) close();
-    else return clave == QLatin1String("MAIL") || clave == QLatin1String("CONSULTAR");
-    return true;
+    return ComandoComun(clave) || clave == QLatin1String("MAIL") || clave == QLatin1String("CONSULTAR");
 }
 
 void VisorCtrlDiff::EnlacePulsado(const QUrl& direccion) {
