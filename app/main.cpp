@@ -4,6 +4,7 @@
 #include "FrmCierreUnif.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
+#include "VisorCtrlDiff.h"
 #include "ModConsultasGuardadas.h"
 #include "ModInicio.h"
 #include "ModLanzador.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     EstablecerAbrirModuloVexaCore(AbrirModuloVexaCore);
     // The viewers a voucher link opens live above the console too.
     FrmConsCpteVtasDetalle::Registrar();
+    VisorCtrlDiff::Registrar();
 
     // Started with no parameters (as from the README), the program works on
     // its embedded database, made and registered the first time.

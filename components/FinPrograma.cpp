@@ -18,6 +18,8 @@ void TerminarPrograma(int codigo) {
 
 void EstablecerFinPrograma(ManejadorFin manejador) { g_fin = std::move(manejador); }
 
+ManejadorFin FinProgramaActual() { return g_fin; }
+
 CapturaFin::CapturaFin() {
     EstablecerFinPrograma([this](int codigo) {
         ++veces;

@@ -10,6 +10,8 @@ using ManejadorFin = std::function<void(int codigo)>;
 void TerminarPrograma(int codigo = 0);
 // nullptr restores the default.
 void EstablecerFinPrograma(ManejadorFin manejador);
+// The hook installed now (empty for the default).
+ManejadorFin FinProgramaActual();
 
 // What the test hook throws so that the routine that ended the program stops
 // there, as it would have.

@@ -8,6 +8,7 @@
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
+#include "DatosDemoDrillDown.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -100,7 +101,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoTalonarios::Cargar(conexion, opciones) &&
                     DatosDemoVentas::Cargar(conexion, opciones) &&
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
-                    DatosDemoImpresion::Cargar(conexion, opciones);
+                    DatosDemoImpresion::Cargar(conexion, opciones) &&
+                    DatosDemoDrillDown::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

@@ -78,24 +78,15 @@ void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, 
     NavegarArchivo(m_archivoHTML);
 }
 
-void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
-    if (modal) {
-        exec();
-    } else {
-        show();
-        raise();
-    }
-}
+void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) { MostrarModalONo(modal); }
 
 bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {
-    if (clave == QLatin1String("IMPRIMIR")) Imprimir();
-    else if (clave == QLatin1String("BUSCAR_TEXTO")) BuscarTexto();
-    else if (clave == QLatin1String("VISTA_PRELIMINAR")) VistaPreliminar();
-    else if (clave == QLatin1String("IMPR_CFG")) ConfigurarPagina();
-    else if (clave == QLatin1String("MAIL")) VisoresComprobante::AvisarNoDisponible();
-    else if (clave == QLatin1String("SALIR")) close();
-    else return clave == QLatin1String("CONSULTAR");
-    return true;
+    if (ComandoComun(clave)) return true;
+    if (clave == QLatin1String("MAIL")) {
+        VisoresComprobante::AvisarNoDisponible();
+        return true;
+    }
+    return clave == QLatin1String("CONSULTAR");
 }
 
 void FrmConsCpteVtasDetalle::EnlacePulsado(const QUrl& direccion) {

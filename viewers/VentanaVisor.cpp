@@ -90,6 +90,25 @@ void VentanaVisor::PulsarBoton(const QString& clave) { Comando(clave.toUpper());
 
 void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::fromLocalFile(ruta)); }
 
+void VentanaVisor::MostrarModalONo(bool modal) {
+    if (modal) {
+        exec();
+    } else {
+        show();
+        raise();
+    }
+}
+
+bool VentanaVisor::ComandoComun(const QString& clave) {
+    if (clave == QLatin1String("IMPRIMIR")) Imprimir();
+    else if (clave == QLatin1String("BUSCAR_TEXTO")) BuscarTexto();
+    else if (clave == QLatin1String("VISTA_PRELIMINAR")) VistaPreliminar();
+    else if (clave == QLatin1String("IMPR_CFG")) ConfigurarPagina();
+    else if (clave == QLatin1String("SALIR")) close();
+    else return false;
+    return true;
+}
+
 void VentanaVisor::BuscarTexto() {
     BarraBuscar->show();
     TxtBuscar->setFocus();

@@ -33,6 +33,9 @@ public:
     // Shows a file of the disk in the browser.
     void NavegarArchivo(const QString& ruta);
 
+    // Shows the window, waiting until it closes when modal.
+    void MostrarModalONo(bool modal);
+
     // The shared commands.
     void BuscarTexto();
     void Imprimir();
@@ -42,6 +45,9 @@ public:
 protected:
     // A toolbar key (upper case) the frame does not know; true when handled.
     virtual bool Comando(const QString& clave) = 0;
+    // The toolbar keys every viewer answers alike (find, preview, print,
+    // page set-up, close); false for any other key.
+    bool ComandoComun(const QString& clave);
     // A link clicked on the page.
     virtual void EnlacePulsado(const QUrl& direccion) = 0;
     void keyPressEvent(QKeyEvent* evento) override;

@@ -7,6 +7,8 @@
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
 #include "EscrituraPagina.h"
+#include "SeccionesComprobante.h"
+#include "SeccionesPagina.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
@@ -20,6 +22,8 @@ namespace {
 
 using EnlacesInforme::ClaveComprobante;
 using namespace PaginaVisor;
+using namespace SeccionesPagina;
+using Escritura = EscrituraPagina;
 
 
 const char* const kEstilo[] = {
@@ -57,50 +61,16 @@ const char* const kEstilo[] = {
 };
 static_assert(sizeof(kEstilo) / sizeof(kEstilo[0]) == 31);
 
-const QString kTabla = QStringLiteral("<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>");
+}  // namespace
 
-bool esTipo(const QString& tc, const char* tipo) { return tc.compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0; }
+namespace SeccionesComprobante {
 
+using EnlacesInforme::ClaveComprobante;
+using namespace PaginaVisor;
+using namespace SeccionesPagina;
 using Escritura = EscrituraPagina;
 
-// ---- the page's sections ---------------------------------------------------
-
-void filaEmpresa(Escritura& e) {
-    const QString nombre = Html(Cfg(QStringLiteral("NOMBRE"), nullptr, QStringLiteral("DATOS")));
-    e.arc.Linea(kTabla + QStringLiteral("<TR VALIGN=TOP>") +
-                QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
-                nombre + QStringLiteral("</I></B></FONT></TD> ") + QStringLiteral("<TD COLSPAN=15> </TD>") +
-                QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>") +
-                QStringLiteral("<TD> </TD> ") +
-                QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") +
-                AhoraLocal().date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("</I></FONT></TD> ") +
-                QStringLiteral("</TR> ") + QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE>"));
-}
-
-void titulo(Escritura& e, const ClaveComprobante& c, bool consultar) {
-    const QString inicio = kTabla + QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>") +
-                           QStringLiteral("<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' "
-                                          "Times New Roman '><B><I><U>");
-    const QString detallado = QStringLiteral("</U></I></B></FONT></TD>") +
-                              QStringLiteral("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
-                              QStringLiteral("<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>");
-    clsRecordset rs;
-    if (consultar &&
-        e.consultar(QStringLiteral("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO=") + e.texto(c.tc),
-                    rs) &&
-        !rs.Eof()) {
-        e.arc.Linea(inicio + valor(rs.Campo(QStringLiteral("DESCRIPCION"))) + QStringLiteral(" - ") +
-                    Html(c.sucursal + c.numero + QLatin1Char(' ') + c.letra) + detallado +
-                    QStringLiteral("<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT "
-                                   "SIZE=1>&nbsp;</FONT></TD>") +
-                    QStringLiteral("</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>"));
-        return;
-    }
-    e.arc.Linea(inicio + Html(c.tc + QLatin1Char(' ') + c.sucursal + c.numero + QLatin1Char(' ') + c.letra) + detallado +
-                QStringLiteral("</TR></TABLE>"));
-}
-
-QString columnasCabecera(bool esVenta) {
+static QString columnasCabecera(bool esVenta) {
     const QString t = esVenta ? QStringLiteral("V_MV_Cpte") : QStringLiteral("C_MV_Cpte");
     QString s = QStringLiteral("NOMBRE, %1.DOMICILIO, %1.LOCALIDAD, CUENTA, ").arg(t);
     if (esVenta) s += QStringLiteral("IDCOMPLEMENTO, ");
@@ -121,7 +91,8 @@ QString columnasCabecera(bool esVenta) {
 }
 
 // The header row, read once: the lower sections read it too.
-bool leerCabecera(Escritura& e, const ClaveComprobante& c, bool esVenta, clsRecordset& rs) {
+bool leerCabecera(Escritura& e, const ClaveComprobante& c, const Variante& va, clsRecordset& rs) {
+    const bool esVenta = va.esVenta;
     const QString t = esVenta ? QStringLiteral("V_MV_Cpte") : QStringLiteral("C_MV_Cpte");
     QString sql = QStringLiteral("SELECT ") + columnasCabecera(esVenta) + QStringLiteral(" FROM ") + t +
                   QStringLiteral("  with(nolock) LEFT OUTER JOIN MA_CUENTASADIC ON ") + t +
@@ -129,11 +100,15 @@ bool leerCabecera(Escritura& e, const ClaveComprobante& c, bool esVenta, clsReco
                   QStringLiteral(".UNEGOCIO = V_TA_UnidadNegocio.Codigo WHERE ") + t + QStringLiteral(".TC=") +
                   e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and ") + t +
                   QStringLiteral(".idcomprobante=") + e.texto(c.IdComprobante());
-    if (esVenta) sql += QStringLiteral(" order by id ");
+    // The drill-down pages take a purchase by its account and the lowest id
+    // first on both sides.
+    if (!esVenta && va.conCuenta) sql += QStringLiteral(" AND Cuenta = ") + e.texto(va.cuenta);
+    if (esVenta || va.desglose) sql += QStringLiteral(" order by id ");
     return e.consultar(sql, rs) && !rs.Eof();
 }
 
-void bloqueCabecera(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& rs) {
+void bloqueCabecera(Escritura& e, const ClaveComprobante& c, const Variante& va, const clsRecordset& rs) {
+    const bool esVenta = va.esVenta;
     auto v = [&](const char* campo) { return valor(rs.Campo(QString::fromLatin1(campo))); };
     e.arc.Linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") +
                 QStringLiteral("<B>Sr/s.:</B></TD>") +
@@ -162,8 +137,10 @@ void bloqueCabecera(Escritura& e, const ClaveComprobante& c, bool esVenta, const
     e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>") +
                 QStringLiteral("<B>Observaciones:</B></TD>") +
                 QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + v("comentarios") +
-                QStringLiteral("</B></TD>") + QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") +
-                v("observaciones") + QStringLiteral("</B></TD>") +
+                QStringLiteral("</B></TD>") +
+                (va.desglose ? QString()
+                             : QStringLiteral("<TD class=TableCabeceraValor COLSPAN=1><B>") + v("observaciones") +
+                                   QStringLiteral("</B></TD>")) +
                 QStringLiteral("</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>") +
                 QStringLiteral("<B>Contacto:</B></TD><TD COLSPAN=3> </TD>") +
                 QStringLiteral("<TD class=TableCabeceraValor COLSPAN=19>") + v("contacto") + QStringLiteral("</TD>") +
@@ -206,23 +183,13 @@ void bloqueCabecera(Escritura& e, const ClaveComprobante& c, bool esVenta, const
                 QStringLiteral("</TR> </TABLE>"));
 }
 
-// The heading line of a detail section: its title and its caption cells.
-void encabezadoDetalle(Escritura& e, const char* titulo, const QStringList& captions) {
-    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") +
-                QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>") + QString::fromLatin1(titulo) +
-                QStringLiteral("</B>") + kTabla + captions.join(QString()));
-}
-
-const QString kCab = QStringLiteral("<TD CLASS=TableCABDetalle");
-const QString kFila = QStringLiteral("<TD CLASS=TableROWDetalle>");
-const QString kFilaDerecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
-const QString kFinCelda = QStringLiteral("</TD>");
-
 // The condition of a detail query: the type key and the voucher id, and on
 // the sales side the header's complement (a missing one reads 0).
-QString condicionDetalle(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& cab) {
+static QString condicionDetalle(Escritura& e, const ClaveComprobante& c, const Variante& va, const clsRecordset& cab) {
+    const bool esVenta = va.esVenta;
     QString w = QStringLiteral(" WHERE TC=") + e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) +
                 QStringLiteral(" and idcomprobante=") + e.texto(c.IdComprobante());
+    if (!esVenta && va.conCuenta) w += QStringLiteral(" and cuenta = ") + e.texto(va.cuenta);
     if (esVenta)
         w += QStringLiteral(" and idcomplemento=") + e.cn.FormatoSQL(cab.Campo(QStringLiteral("IDCOMPLEMENTO")),
                                                                       QStringLiteral("@"));
@@ -231,7 +198,7 @@ QString condicionDetalle(Escritura& e, const ClaveComprobante& c, bool esVenta, 
 
 // The net amount of a sales line: price without VAT times quantity, in
 // four-decimal fixed point. A line without either shows nothing.
-QString neto(const QVariant& precio, const QVariant& cantidad) {
+static QString neto(const QVariant& precio, const QVariant& cantidad) {
     if (precio.isNull() || cantidad.isNull()) return {};
     const double p = clsFunciones::RedondearMoneda(clsFunciones::NoNuloNumero(precio), 4);
     const double q = clsFunciones::RedondearMoneda(clsFunciones::NoNuloNumero(cantidad), 4);
@@ -239,20 +206,21 @@ QString neto(const QVariant& precio, const QVariant& cantidad) {
 }
 
 // Minutes as hours with two decimals.
-QString horas(const QVariant& minutos) {
+static QString horas(const QVariant& minutos) {
     if (minutos.isNull()) return {};
     return QString::number(clsFunciones::NoNuloNumero(minutos) / 60.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-void insumos(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& cab) {
+void insumos(Escritura& e, const ClaveComprobante& c, const Variante& va, const clsRecordset& cab) {
+    const bool esVenta = va.esVenta;
     clsRecordset rs;
     const QString sql =
         esVenta ? QStringLiteral("SELECT IDARTICULO,DESCRIPCION,ALICIVA,IMPORTE_S_IVA,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,"
                                  "IMPORTEDTO from V_MV_CPTEInsumos  with(nolock)") +
-                      condicionDetalle(e, c, esVenta, cab) + QStringLiteral(" order by V_MV_CPTEInsumos.id")
+                      condicionDetalle(e, c, va, cab) + QStringLiteral(" order by V_MV_CPTEInsumos.id")
                 : QStringLiteral("SELECT IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL from C_mv_CPTEInsumos  "
                                  "with(nolock)") +
-                      condicionDetalle(e, c, esVenta, cab);
+                      condicionDetalle(e, c, va, cab);
     if (!e.consultar(sql, rs) || rs.Eof()) return;
     const QString codigo = QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") + kCab + QStringLiteral(">CODIGO</TD>");
     const QString descripcion = kCab + QStringLiteral(">DESCRIPCION</TD>");
@@ -260,7 +228,12 @@ void insumos(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRec
     const QString cantidad = kCab + QStringLiteral(" ALIGN=right >CANTIDAD</TD>");
     const QString importe = kCab + QStringLiteral(" ALIGN=RIGHT >IMPORTE</TD>");
     const QString total = kCab + QStringLiteral(" ALIGN=RIGHT >TOTAL</TD></TR>");
-    if (esVenta)
+    // The drill-down page shows neither the rate nor the net of a sale's line.
+    if (esVenta && va.desglose)
+        encabezadoDetalle(e, "INSUMOS",
+                          {codigo, descripcion, unidad, cantidad, importe, kCab + QStringLiteral(" ALIGN=RIGHT >DTO</TD>"),
+                           total});
+    else if (esVenta)
         encabezadoDetalle(e, "INSUMOS",
                           {codigo, descripcion, kCab + QStringLiteral(">ALICUOTA</TD>"), kCab + QStringLiteral(">NETO</TD>"),
                            unidad, cantidad, importe, kCab + QStringLiteral(" ALIGN=RIGHT >DTO</TD>"), total});
@@ -274,8 +247,11 @@ void insumos(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRec
         if (esVenta) {
             linea += QStringLiteral("<TD CLASS=TableROWDetalle>   <font color=BLACK>") + r("IDARTICULO") + kFinCelda;
             linea += QStringLiteral("<TD CLASS=TableROWDetalle> <font color=BLACK>") + r("DESCRIPCION") + QStringLiteral(" </TD>");
-            linea += kFila + v("ALICIVA") + kFinCelda;
-            linea += kFila + neto(rs.Campo(QStringLiteral("IMPORTE_S_IVA")), rs.Campo(QStringLiteral("CANTIDAD"))) + kFinCelda;
+            if (!va.desglose) {
+                linea += kFila + v("ALICIVA") + kFinCelda;
+                linea += kFila + neto(rs.Campo(QStringLiteral("IMPORTE_S_IVA")), rs.Campo(QStringLiteral("CANTIDAD"))) +
+                         kFinCelda;
+            }
             linea += kFila + v("IDUNIDAD") + kFinCelda;
             linea += kFilaDerecha + v("CANTIDAD") + kFinCelda;
             linea += kFilaDerecha + v("IMPORTE") + kFinCelda;
@@ -295,11 +271,12 @@ void insumos(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRec
     e.arc.Linea("</TABLE>");
 }
 
-void tareas(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& cab) {
+void tareas(Escritura& e, const ClaveComprobante& c, const Variante& va, const clsRecordset& cab) {
+    const bool esVenta = va.esVenta;
     clsRecordset rs;
     const QString sql = QStringLiteral("SELECT IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL from ") +
                         (esVenta ? QStringLiteral("V_MV_CPTETareas") : QStringLiteral("C_mv_CPTETareas")) +
-                        QStringLiteral("  with(nolock)") + condicionDetalle(e, c, esVenta, cab);
+                        QStringLiteral("  with(nolock)") + condicionDetalle(e, c, va, cab);
     if (!e.consultar(sql, rs) || rs.Eof()) return;
     encabezadoDetalle(e, "TAREAS",
                       {QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") + kCab + QStringLiteral(">CODIGO</TD>"),
@@ -316,11 +293,12 @@ void tareas(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsReco
     e.arc.Linea("</TABLE>");
 }
 
-void observaciones(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& cab) {
+void observaciones(Escritura& e, const ClaveComprobante& c, const Variante& va, const clsRecordset& cab) {
+    const bool esVenta = va.esVenta;
     clsRecordset rs;
     const QString sql = QStringLiteral("SELECT TIPO_OBS,OBSERVACION,IMPORTE from ") +
                         (esVenta ? QStringLiteral("V_MV_CPTE_Observ") : QStringLiteral("C_mv_CPTE_Observ")) +
-                        QStringLiteral("  with(nolock)") + condicionDetalle(e, c, esVenta, cab);
+                        QStringLiteral("  with(nolock)") + condicionDetalle(e, c, va, cab);
     if (!e.consultar(sql, rs) || rs.Eof()) return;
     encabezadoDetalle(e, "OBSERVACIONES",
                       {QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea>") + kCab + QStringLiteral(">TIPO</TD>"),
@@ -369,7 +347,7 @@ void mediosDePago(Escritura& e, const ClaveComprobante& c) {
 }
 
 // A sum of header amounts: nothing when one of them is missing.
-QString suma(const clsRecordset& cab, const QStringList& campos) {
+static QString suma(const clsRecordset& cab, const QStringList& campos) {
     double total = 0;
     for (const QString& campo : campos) {
         const QVariant v = cab.Campo(campo);
@@ -379,15 +357,17 @@ QString suma(const clsRecordset& cab, const QStringList& campos) {
     return ContextoInforme::NumeroGeneral(total);
 }
 
-void totales(Escritura& e, bool esVenta, const clsRecordset& cab) {
+void totales(Escritura& e, const Variante& va, const clsRecordset& cab) {
+    const bool esVenta = va.esVenta;
     auto v = [&](const char* campo) { return valor(cab.Campo(QString::fromLatin1(campo))); };
     QString moneda = QStringLiteral("$");
-    if (esVenta && !cab.Campo(QStringLiteral("MONEDA")).isNull())
+    if (va.desglose) moneda = QStringLiteral("$:  ");
+    else if (esVenta && !cab.Campo(QStringLiteral("MONEDA")).isNull())
         moneda = Html(clsFunciones::NoNulo(e.buscarCampo(QStringLiteral("ta_monedas"),
                                                          clsFunciones::NoNulo(cab.Campo(QStringLiteral("MONEDA"))),
                                                          QStringLiteral("Descripcion"), QStringLiteral("Codigo"))));
     const QString impuestos =
-        esVenta ? suma(cab, {QStringLiteral("ImporteImpuestosInternos"), QStringLiteral("RETIVA_IMPORTE"),
+        esVenta && !va.desglose ? suma(cab, {QStringLiteral("ImporteImpuestosInternos"), QStringLiteral("RETIVA_IMPORTE"),
                              QStringLiteral("RETIBR_IMPORTE"), QStringLiteral("RETGAN_IMPORTE")})
                 : v("ImporteImpuestosInternos");
     auto descuento = [&](int n) {
@@ -423,17 +403,13 @@ void totales(Escritura& e, bool esVenta, const clsRecordset& cab) {
                 QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
 }
 
-// ---- applications, work order and receptions -------------------------------------
+}  // namespace SeccionesComprobante
 
-// A cell that links to a voucher: the link is made of trimmed values, so a
-// type stored "CB  " still gives a link the router reads.
-QString celdaEnlace(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
-                    const QString& texto) {
-    const ClaveComprobante k{tc.trimmed(), sucursal.trimmed(), numero.trimmed(), letra.trimmed(), {}};
-    return QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + Html(EnlacesInforme::EnlaceComprobante(k)) +
-           QLatin1Char('>') + texto + QStringLiteral("</TD>");
-}
-QString campo(const clsRecordset& rs, const char* nombre) { return clsFunciones::NoNulo(rs.Campo(QString::fromLatin1(nombre))); }
+namespace {
+
+using namespace SeccionesComprobante;
+
+// ---- applications, work order and receptions -------------------------------------
 
 const QString kCapCuatro = QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>"
                                           "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>");
@@ -519,76 +495,6 @@ void ordenDeTrabajo(Escritura& e, const ClaveComprobante& c) {
                 celdaEnlace(ot, n.left(4), n.mid(4, 8), n.mid(12, 1), Html(n)) +
                 celdaEnlace(ot, n.left(4), n.mid(4, 8), n.mid(12, 1), Html(ot + QLatin1Char(' ') + n)) + kFilaDerecha +
                 valor(rs.Campo(QStringLiteral("Importe"))) + kFinCelda + QStringLiteral("</TR>"));
-}
-
-void recepciones(Escritura& e, const ClaveComprobante& c) {
-    if (!esTipo(c.tc, "OC") && !esTipo(c.tc, "RM")) return;
-    clsRecordset rs;
-    const QString sql =
-        QStringLiteral("SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) "
-                       "WHERE V_MV_STOCK.TC_ORIGEN=") +
-        e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=") +
-        e.texto(c.IdComprobante()) + QStringLiteral(" AND SECUENCIA = 1");
-    if (!e.consultar(sql, rs) || rs.Eof()) return;
-    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") +
-                QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>") + kTabla +
-                QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
-                QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
-                QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString tc = campo(rs, "TC"), id = campo(rs, "IDCOMPROBANTE");
-        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableRowdETALLE>") +
-                    valor(rs.Campo(QStringLiteral("FECHA"))) + kFinCelda +
-                    celdaEnlace(tc, id.left(4), id.mid(4, 8), id.mid(12, 1), Html(tc + QLatin1Char(' ') + id)) +
-                    QStringLiteral("</TR>"));
-    }
-    e.arc.Linea("</TABLE>");
-}
-
-// ---- action history, business unit and entry link ----------------------------
-
-QString textoAccion(const QString& tipo) {
-    if (tipo.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) return QStringLiteral("ALTA");
-    if (tipo.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) return QStringLiteral("BAJA/MODIF");
-    if (tipo.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) return QStringLiteral("MODIFICACION");
-    return Html(tipo);
-}
-
-void historial(Escritura& e, const ClaveComprobante& c, bool esVenta, const clsRecordset& cab) {
-    QString sql = QStringLiteral("SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  "
-                                 "with(nolock) WHERE TC=") +
-                  e.texto(clsFunciones::CompletarCodigo(c.tc, 4)) + QStringLiteral(" and IDCOMPROBANTE=") +
-                  e.texto(c.IdComprobante());
-    if (esVenta)
-        sql += QStringLiteral(" AND IDCOMPLEMENTO=") +
-               e.cn.FormatoSQL(cab.Campo(QStringLiteral("IDCOMPLEMENTO")), QStringLiteral("@"));
-    clsRecordset rs;
-    if (!e.consultar(sql, rs) || rs.Eof()) return;
-    e.arc.Linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 "
-                               "FACE=' Times New Roman '>") +
-                QStringLiteral("<B>HISTORIAL DE ACCIONES</B>") + kTabla + QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0>") +
-                kCab + QStringLiteral(">TIPO ACCION</TD>") + kCab + QStringLiteral(">COMENTARIO</TD>") + kCab +
-                QStringLiteral(">FECHA HORA</TD>") + kCab + QStringLiteral(">USUARIO</TD>") + kCab +
-                QStringLiteral(">PC</TD></TR>"));
-    const QString celda = QStringLiteral("<TD CLASS=TableRowDetalle>");
-    for (; !rs.Eof(); rs.MoveNext())
-        e.arc.Linea(QStringLiteral("<TR VALIGN=TOP>") + celda + textoAccion(campo(rs, "TIPO_ACCION")) + kFinCelda +
-                    celda + Html(campo(rs, "SYSTEMUSER")) + kFinCelda + celda +
-                    valor(rs.Campo(QStringLiteral("FECHAHORA"))) + kFinCelda + celda + Html(campo(rs, "USUARIO")) +
-                    kFinCelda + celda + Html(campo(rs, "PC")) + kFinCelda + QStringLiteral("</TR>"));
-    e.arc.Linea("</TABLE>");
-}
-
-void unidadNegocio(Escritura& e, const clsRecordset& cab) {
-    e.arc.Linea(QStringLiteral("<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  ") +
-                Html(campo(cab, "unegocio")) + QStringLiteral(" - ") + Html(campo(cab, "unegociodescripcion")) +
-                QStringLiteral("</b></font>"));
-}
-
-void enlaceAsiento(Escritura& e, const ClaveComprobante& c) {
-    const ClaveComprobante k{c.tc.trimmed(), c.sucursal.trimmed(), c.numero.trimmed(), c.letra.trimmed(), {}};
-    e.arc.Linea(QStringLiteral("<br> <HR NOSHADE> <A HREF=") + Html(EnlacesInforme::EnlaceAsiento(k)) +
-                QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
 }
 
 // ---- the request page --------------------------------------------------------------
@@ -752,18 +658,21 @@ bool clsConsCptesVtas::GenerarDetalleComprobante(const QString& archivo, const C
         m_cn, m_consultas, m_nanos, archivo, clave,
         [&](Escritura& e, bool claveValida) {
             clsRecordset cab;
-            if (claveValida && leerCabecera(e, clave, esVenta, cab)) {
-                bloqueCabecera(e, clave, esVenta, cab);
-                insumos(e, clave, esVenta, cab);
-                tareas(e, clave, esVenta, cab);
-                observaciones(e, clave, esVenta, cab);
+            if (claveValida && leerCabecera(e, clave, Variante{esVenta, false, false, {}}, cab)) {
+                bloqueCabecera(e, clave, Variante{esVenta, false, false, {}}, cab);
+                insumos(e, clave, Variante{esVenta, false, false, {}}, cab);
+                tareas(e, clave, Variante{esVenta, false, false, {}}, cab);
+                observaciones(e, clave, Variante{esVenta, false, false, {}}, cab);
                 mediosDePago(e, clave);
-                totales(e, esVenta, cab);
+                totales(e, Variante{esVenta, false, false, {}}, cab);
                 aplicados(e, clave);
                 aplicantes(e, clave, esVenta);
                 ordenDeTrabajo(e, clave);
-                recepciones(e, clave);
-                historial(e, clave, esVenta, cab);
+                recepciones(e, clave, {QStringLiteral("OC"), QStringLiteral("RM")});
+                historial(e, clave,
+                          esVenta ? QStringLiteral(" AND IDCOMPLEMENTO=") +
+                                        e.cn.FormatoSQL(cab.Campo(QStringLiteral("IDCOMPLEMENTO")), QStringLiteral("@"))
+                                  : QString());
                 unidadNegocio(e, cab);
             }
             if (claveValida && esTipo(clave.tc, "NP")) preparacion(e, clave);

@@ -1,0 +1,17 @@
+#include "FrmControlDiferenciasCBTECTABLE.h"
+
+#include <QPointer>
+
+FrmControlDiferenciasCBTECTABLE::FrmControlDiferenciasCBTECTABLE(QWidget* padre)
+    : VisorCtrlDiff(RutasCtrlDiff::Ventana::Asiento, QStringLiteral("FrmControlDiferenciasCBTECTABLE"), QStringLiteral("Detalle del Comprobante Contable"),
+                    QStringLiteral("Detalle del Comprobante Contable "), 8895, 6750, padre) {}
+
+FrmControlDiferenciasCBTECTABLE* FrmControlDiferenciasCBTECTABLE::Compartida() {
+    static QPointer<FrmControlDiferenciasCBTECTABLE> ventana;
+    if (!ventana) ventana = new FrmControlDiferenciasCBTECTABLE();
+    return ventana;
+}
+
+void FrmControlDiferenciasCBTECTABLE::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool) {
+    Paginas().PaginaAsiento(ruta, clave);
+}
