@@ -9,6 +9,7 @@
 #include "PaginaInforme.h"
 #include "ProgresoInforme.h"
 #include "SeccionesSaldo.h"
+#include "SeleccionComprobantesExcluidos.h"
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -60,6 +61,7 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     : m_progreso(progreso), m_seleccion(seleccion) {
     EstablecerSeccion(Seccion::SaldoConsolidado, SeccionesSaldo::SaldoConsolidado);
     EstablecerSeccion(Seccion::SaldoDetallado, SeccionesSaldo::SaldoDetallado);
+    EstablecerSeccion(Seccion::Excluidos, SeccionExcluidos::Escribir);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {
@@ -165,7 +167,7 @@ ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, Esta
             caja.trimmed().isEmpty() || entrada.TodasCajas ? QString() : QStringLiteral(" IDCAJAS = ") + ctx.Texto(caja);
 
         // 15. Range mode: the hand-over selection for the range.
-        if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx.FhDesde, caja);
+        if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx, ctx.FhDesde, caja);
 
         // 16-17.
         cabecera(ctx, entrada);

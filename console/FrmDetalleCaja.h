@@ -21,7 +21,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
+class VistaComprobantesIncluidos;
 class QPushButton;
 class QStatusBar;
 class QWebEngineView;
@@ -61,6 +62,8 @@ public:
     InformeCaja& Informe() { return *m_informe; }
     void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
+    // The frame "Comprobantes incluidos" and "Cierres anteriores".
+    VistaComprobantesIncluidos& Incluidos() { return *m_incluidos; }
     // The display options the report reads (the options panel comes later).
     OpcionesInforme Opciones;
 
@@ -121,7 +124,7 @@ public:
     QPushButton* CmtTrans = nullptr;
     QPushButton* cmdImprimirDetalleRecibos = nullptr;
     QPushButton* cmdSeleccionarCptesARendir = nullptr;
-    QListWidget* lstRendiciones = nullptr;
+    QTreeWidget* lstRendiciones = nullptr;
     QLabel* Label8 = nullptr;
     QGroupBox* frmComprobantesAfectados = nullptr;
     QPushButton* CmdImprimir = nullptr;
@@ -175,6 +178,8 @@ private:
     std::unique_ptr<FrmBilletes> m_billetes;
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;
+    VistaComprobantesIncluidos* m_incluidos = nullptr;
+    void conectarRendicion();
 };
 
 // The console as the start-up window runs it (its console factory).

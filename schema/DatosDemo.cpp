@@ -3,6 +3,7 @@
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoRendicion.h"
 #include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
@@ -92,7 +93,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
-                    DatosDemoVisor::Cargar(conexion, opciones);
+                    DatosDemoVisor::Cargar(conexion, opciones) &&
+                    DatosDemoRendicion::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;
