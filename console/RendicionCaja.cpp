@@ -34,9 +34,13 @@ QString formulaFecha(const QString& texto) {
     return QStringLiteral("Date(%1,%2,%3)").arg(d.year()).arg(d.month()).arg(d.day());
 }
 
-QStringList sentencias(const clsConexionBD& cn, const QString& clave, const QString& cajaCond, const QString& filtro) {
+// The five INSERT ... SELECT of the hand-over. filtro: the picked vouchers'
+// condition, or empty; periodo: the date condition when there is no list.
+QStringList sentencias(const clsConexionBD& cn, const QString& clave, const QString& cajaCond, const QString& filtroLista,
+                       const QString& periodo) {
     const QString fijos = QStringLiteral("SELECT 'A', '1', 0, ") + Texto(cn, clave) + QStringLiteral(", ");
-    const QString restriccion = filtro.isEmpty() ? kTiposCobranza : filtro;
+    const QString filtro = filtroLista + periodo;
+    const QString restriccion = filtroLista.isEmpty() ? kTiposCobranza + periodo : filtroLista;
     const QString numero = cn.Concatenar({QStringLiteral("RTRIM(a.TC)"), QStringLiteral("' '"), QStringLiteral("a.SUCURSAL"),
                                           QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")});
     const QString insertar = QStringLiteral("INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO,USUARIO,TIPO,");
@@ -96,12 +100,18 @@ void mostrarError(const clsConexionBD& cn, const QString& porDefecto) {
 
 QString ClaveEstacion() { return (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed(); }
 
-bool GeneraAuxiliaresDetalleRecibido(const QString& caja, bool todasCajas, const QString& comprobantes) {
+bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
+                                     const QString& comprobantes) {
     clsConexionBD& cn = gConexion();
     const QString clave = ClaveEstacion();
-    const QString filtro = CierreAperturaCaja::FiltroComprobantes(
+    QString filtro = CierreAperturaCaja::FiltroComprobantes(
         comprobantes.trimmed(), QStringLiteral("a.TC"),
         cn.Concatenar({QStringLiteral("a.SUCURSAL"), QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")}), cn);
+    // Without a list the printed period bounds the lines: one day's hand-over
+    // would otherwise list the box's whole history.
+    const QString periodo = filtro.isEmpty() ? QStringLiteral(" AND a.FECHA >= ") + cn.LiteralFecha(desde) +
+                                                   QStringLiteral(" AND a.FECHA <= ") + cn.LiteralFecha(hasta) + QLatin1Char(' ')
+                                             : QString();
     const QString cajaCond =
         todasCajas ? QString()
                    : QStringLiteral(" a.IdCajas = ") + Texto(cn, clsFunciones::CompletarCodigo(caja.trimmed(), 4)) +
@@ -111,7 +121,7 @@ bool GeneraAuxiliaresDetalleRecibido(const QString& caja, bool todasCajas, const
     // station's earlier hand-over as it was and nothing half staged.
     clsConexionBD::Transaccion tx(cn);
     bool ok = cn.EjecutarSQL(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, clave));
-    for (const QString& s : sentencias(cn, clave, cajaCond, filtro)) {
+    for (const QString& s : sentencias(cn, clave, cajaCond, filtro, periodo)) {
         if (!ok) break;
         ok = cn.EjecutarSQL(s);
     }
@@ -123,7 +133,7 @@ bool GeneraAuxiliaresDetalleRecibido(const QString& caja, bool todasCajas, const
 
 bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
                               const QString& comprobantes) {
-    if (!GeneraAuxiliaresDetalleRecibido(caja, todasCajas, comprobantes)) return false;
+    if (!GeneraAuxiliaresDetalleRecibido(desde, hasta, caja, todasCajas, comprobantes)) return false;
     const QString clave = ClaveEstacion();
     QString claveFormula = clave;
     claveFormula.replace(QLatin1Char('\''), QStringLiteral("''"));

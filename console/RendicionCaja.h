@@ -17,11 +17,13 @@ QString ClaveEstacion();
 
 // Deletes the station's rows and stages the five kinds, all in one
 // transaction. caja: the box code (any width); todasCajas: no box condition;
-// comprobantes: "TC-number|..." or empty (then collections, cheques and
-// retentions keep to the collection types, and every matching line of the box
-// counts whatever its date). False after showing the first database error;
-// the staging table is then as it was.
-bool GeneraAuxiliaresDetalleRecibido(const QString& caja, bool todasCajas, const QString& comprobantes);
+// comprobantes: "TC-number|..." (the list alone restricts, whatever the
+// dates) or empty (then only the lines dated desde..hasta, "dd/mm/yyyy",
+// count, and collections, cheques and retentions keep to the collection
+// types). False after showing the first database error; the staging table is
+// then as it was.
+bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
+                                     const QString& comprobantes);
 
 // Stages and prints to the report printer's current destination; nothing is
 // printed when the staging failed. desde / hasta: "dd/mm/yyyy".

@@ -16,7 +16,6 @@ QVariant fechaIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd
 
 constexpr const char* kRetencionIIBB = "1140102";  // RB
 constexpr const char* kBanco = "  11";
-constexpr int kCierreAnterior = 1;  // box 1's closing of the day before
 
 struct Linea {
     int caja;  // 1-based
@@ -32,7 +31,6 @@ struct Comprobante {
     const char* numero;
     const char* cliente;  // the customer of a receipt, nullptr for a CJA voucher
     const char* nombre;
-    bool rendido;
     QList<Linea> lineas;
 };
 
@@ -46,25 +44,18 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
     if (!InsercionDemo(cn, QStringLiteral("V_TA_BANCOS"), {"IDBANCO", "DESCRIPCION"}, true)
              .fila({QString::fromLatin1(kBanco), QStringLiteral("BANCO DE LA NACION ARGENTINA")}))
         return false;
-    if (!InsercionDemo(cn, QStringLiteral("V_MV_CIERRECAJA"),
-                       {"IdCierre", "IdCaja", "FechaOperativa", "Usuario", "Unegocio", "FechaApertura", "FechaCierre"})
-             .fila({kCierreAnterior, DatosDemoDia::CodigoCaja(1), fechaIso(ayer), QStringLiteral("CAJERO1"),
-                    QStringLiteral("   1"), QDateTime(ayer, QTime(8, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    QDateTime(ayer, QTime(21, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}))
-        return false;
-
     const QList<Comprobante> comprobantes = {
-        {"CB", "90000001", "1130102", "GOMEZ, JUAN CARLOS", false,
+        {"CB", "90000001", "1130102", "GOMEZ, JUAN CARLOS",
          {{1, "1130102", 'H', 25000},
           {1, kCheques, 'D', 24000, "Cheque BANCO DE LA NACION ARGENTINA", "00456789"},
           {1, kRetencionIIBB, 'D', 1000, "Retención IIBB sufrida"}}},
-        {"CB", "90000002", "1130103", "ALMACEN EL SOL S.R.L.", true,
+        {"CB", "90000002", "1130103", "ALMACEN EL SOL S.R.L.",
          {{1, "1130103", 'H', 8000}, {1, kTransferencias, 'D', 8000, "Transferencia bancaria"}}},
-        {"CB", "90000003", "1130104", "RODRIGUEZ, MARIA LAURA", true,
-         {{1, "1130104", 'H', 5000}, {1, kEfectivo, 'D', 5000}}},
-        {"CJA", "90000001", nullptr, nullptr, false,
-         {{1, kEfectivo, 'D', 3000, "Cambio recibido de otra caja"},
-          {otraCaja, kEfectivo, 'H', 3000, "Cambio entregado a otra caja"}}},
+        {"CB", "90000003", "1130104", "RODRIGUEZ, MARIA LAURA",
+         {{1, "1130104", 'H', 5000}, {1, kDebito, 'D', 5000, "Tarjeta de débito"}}},
+        {"CJA", "90000001", nullptr, nullptr,
+         {{1, kCheques, 'D', 3000, "Cheque recibido de otra caja", "00456790"},
+          {otraCaja, kCheques, 'H', 3000, "Cheque entregado a otra caja", "00456790"}}},
     };
 
     InsercionDemo cpte(cn, QStringLiteral("V_MV_CPTE"),
@@ -96,7 +87,7 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
                                QString(QLatin1Char(l.lado)), l.importe, total, QStringLiteral("   1"), 1.0,
                                DatosDemoDia::CodigoCaja(l.caja), fechaIso(ayer), fechaIso(ayer),
                                l.cheque ? fechaIso(ayer.addDays(30)) : nulo(), grabacion, QStringLiteral("CAJERO1"),
-                               QStringLiteral("   1"), c.rendido ? QVariant(QString::number(kCierreAnterior)) : nulo(),
+                               QStringLiteral("   1"), nulo(),
                                detalle, 1, ayer.month(), c.cliente ? QStringLiteral("CB") : QStringLiteral("CJ"),
                                l.cheque ? QVariant(QString::fromLatin1(kBanco)) : nulo(),
                                l.cheque ? QVariant(QString::fromLatin1(l.cheque)) : nulo()}))

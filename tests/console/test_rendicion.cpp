@@ -41,7 +41,9 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
     ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TIPO) VALUES ('") + RendicionCaja::ClaveEstacion() +
              QStringLiteral("', 'B')"));
     const QString lista = QStringLiteral("CB-000100000001X|CB-000100000002X|CJA-000100000002X");
-    ASSERT_TRUE(RendicionCaja::GeneraAuxiliaresDetalleRecibido(QStringLiteral("1"), false, lista));
+    // The list alone restricts, whatever the dates.
+    ASSERT_TRUE(RendicionCaja::GeneraAuxiliaresDetalleRecibido(QStringLiteral("01/01/2027"), QStringLiteral("01/01/2027"),
+                                                               QStringLiteral("1"), false, lista));
     const QString h = QStringLiteral("2026-12-13 00:00:00");
     QStringList esperado{
         "B;GOMEZ JUAN;" + h + ";CB 000100000002X;20-11222333-4;;12.5;CAJA UNO;;300;A;1;0",
@@ -79,6 +81,25 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
                           "RET GANANCIAS", "DEBITO BANCO", "CAJA CENTRAL", "500,00", "280,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
     r.setDestinoReporte(clsReporte::kPantalla);
+}
+
+TEST_F(Rendicion, WithoutAListThePrintedPeriodBoundsTheLines) {
+    const auto recibos = [this](const char* desde, const char* hasta, bool todas) {
+        EXPECT_TRUE(RendicionCaja::GeneraAuxiliaresDetalleRecibido(QString::fromLatin1(desde), QString::fromLatin1(hasta),
+                                                                   QStringLiteral("   1"), todas, QString()));
+        QStringList b;
+        for (const QString& f : staged())
+            if (f.startsWith(QLatin1String("B;"))) b << f.section(QLatin1Char(';'), 9, 9);
+        std::sort(b.begin(), b.end(), [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); });
+        return b.join(QLatin1Char(','));
+    };
+    // The day: receipts 1, 2 and 3 (handed over or not) and CJA 1 and 2; the
+    // day before: receipt 9. Every box: CJA 1's line in box 2 too.
+    EXPECT_EQ(recibos("13/12/2026", "13/12/2026", false), QStringLiteral("-150,-40,100,300,500"));
+    EXPECT_EQ(recibos("12/12/2026", "13/12/2026", false), QStringLiteral("-150,-40,100,300,500,700"));
+    EXPECT_EQ(recibos("12/12/2026", "12/12/2026", false), QStringLiteral("700"));
+    EXPECT_EQ(recibos("12/12/2026", "12/12/2026", true), QStringLiteral("700"));
+    EXPECT_EQ(recibos("13/12/2026", "13/12/2026", true), QStringLiteral("-150,-40,100,300,500"));
 }
 
 TEST_F(Rendicion, APastClosingReprintsItsVouchersUntilItIsReopened) {
@@ -129,6 +150,111 @@ TEST_F(Rendicion, AFailedStagingShowsItsErrorKeepsTheOldRowsAndPrintsNothing) {
     ASSERT_EQ(filas.size(), 1);
     EXPECT_TRUE(filas[0].contains(QStringLiteral("ANTERIOR")));
     r.setDestinoReporte(clsReporte::kPantalla);
+}
+
+}  // namespace
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "FrmDetalleCaja.h"
+#include "VistaComprobantesIncluidos.h"
+
+namespace {
+
+// The frame over a selection of three vouchers, the second unticked before.
+TEST(VistaComprobantesIncluidos, TicksUpdateTheListsOnlyWhenTheUserChangesThem) {
+    QGroupBox marco;
+    QTreeWidget cierres;
+    SeleccionComprobantes s;
+    for (const char* id : {"000100000001X", "000100000002X", "000100000003X"}) {
+        SeleccionComprobantes::Candidato c;
+        c.tc = QStringLiteral("CB  ");
+        c.idComprobante = QString::fromLatin1(id);
+        s.Candidatos << c;
+    }
+    s.Candidatos[1].marcado = false;
+    s.ComprobantesIncluidos = QStringLiteral("CB-000100000001X|CB-000100000003X");
+    s.ComprobantesExcluidos = QStringLiteral("CB-000100000002X");
+    VistaComprobantesIncluidos vista(&marco, &cierres, s);
+    int aceptados = 0;
+    vista.AlAceptar = [&] { ++aceptados; };
+    vista.Mostrar();
+    ASSERT_EQ(vista.lstCptesAfectados->topLevelItemCount(), 3);
+    EXPECT_EQ(vista.lstCptesAfectados->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(vista.lstCptesAfectados->columnCount(), 7);
+    // Filling raised no tick event.
+    EXPECT_EQ(s.ComprobantesIncluidos, QStringLiteral("CB-000100000001X|CB-000100000003X"));
+    EXPECT_EQ(s.ComprobantesExcluidos, QStringLiteral("CB-000100000002X"));
+
+    vista.lstCptesAfectados->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(s.ComprobantesIncluidos, QStringLiteral("|CB-000100000003X"));
+    EXPECT_EQ(s.ComprobantesExcluidos, QStringLiteral("CB-000100000002X|CB-000100000001X"));
+    vista.Cancelar();
+    EXPECT_FALSE(marco.isVisible());
+    EXPECT_EQ(aceptados, 0);
+
+    vista.Mostrar();
+    vista.MarcarTodos(true);
+    vista.Aceptar();
+    EXPECT_EQ(aceptados, 1);
+    EXPECT_FALSE(marco.isVisible());
+    EXPECT_EQ(s.ComprobantesIncluidos, QStringLiteral("CB-000100000001X|CB-000100000002X|CB-000100000003X"));
+    EXPECT_TRUE(s.ComprobantesExcluidos.isEmpty());
+
+    RendicionCaja::CierreAnterior elegido;
+    vista.AlReimprimir = [&](const RendicionCaja::CierreAnterior& c) { elegido = c; };
+    vista.Reimprimir(nullptr);  // nothing selected
+    EXPECT_TRUE(elegido.fecha.isEmpty());
+    vista.LlenarCierres({{QStringLiteral("11/12/2026"), QStringLiteral("1")}});
+    vista.Reimprimir(cierres.topLevelItem(0));
+    EXPECT_EQ(elegido.fecha, QStringLiteral("11/12/2026"));
+    EXPECT_EQ(elegido.caja, QStringLiteral("1"));
+}
+
+// The console in range mode on the demo day.
+class ConsolaRango : public prueba::InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                                "('CIERRE_CAJA_RANGO_FECHA', 'DATOS', 'SI')"));
+        abrirPrincipal();
+    }
+};
+
+TEST_F(ConsolaRango, AnUntickedVoucherStaysOutAfterAceptarBuscarAndTheNextReport) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    SeleccionComprobantes& s = consola.Seleccion();
+    VistaComprobantesIncluidos& v = consola.Incluidos();
+    ASSERT_GT(s.Candidatos.size(), 2);
+    ASSERT_EQ(v.lstCptesAfectados->topLevelItemCount(), s.Candidatos.size());
+    // The demo's earlier closing of box 1 is listed.
+    ASSERT_GE(consola.lstRendiciones->topLevelItemCount(), 1);
+
+    consola.cmdSeleccionarCptesARendir->click();
+    EXPECT_TRUE(consola.frmComprobantesAfectados->isVisibleTo(&consola));
+    const QString clave = s.Candidatos[0].Clave();
+    v.lstCptesAfectados->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    v.cmdCerrar->click();
+    EXPECT_FALSE(consola.frmComprobantesAfectados->isVisibleTo(&consola));
+    EXPECT_TRUE(s.ComprobantesExcluidos.contains(clave));
+    EXPECT_FALSE(s.ComprobantesIncluidos.contains(clave));
+    EXPECT_FALSE(s.Candidatos[0].marcado);
+    EXPECT_TRUE(s.ArmaWhereCptesExcluidos(QStringLiteral("TC"), QStringLiteral("ID")).contains(s.Candidatos[1].Clave()));
+
+    v.txtBuscarCpte->setText(clave.mid(clave.indexOf(QLatin1Char('-')) + 1));
+    v.cmdBuscar->click();
+    ASSERT_GE(s.Candidatos.size(), 1);
+    EXPECT_FALSE(s.Candidatos[0].marcado);
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(s.Candidatos[0].Clave(), clave);
+    EXPECT_FALSE(s.Candidatos[0].marcado);
+    EXPECT_FALSE(s.ComprobantesIncluidos.contains(clave));
 }
 
 }  // namespace
