@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
              medir(informe, rango, a.repeticiones, a.plan), recorrido);
     std::printf("  comprobantes a seleccionar:       %lld\n", static_cast<long long>(seleccion.Candidatos.size()));
     informe.CargarSeleccion = nullptr;
+    seleccion = SeleccionComprobantes{};
 
     entrada.TodasCajas = true;
     std::printf("\n");
