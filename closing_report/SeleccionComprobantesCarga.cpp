@@ -126,55 +126,44 @@ bool SeleccionComprobantes::CargaComprobantesASeleccionar(const clsConexionBD& c
         if (!consulta(sqlTransferencias(cn, carga), rs)) return false;
         for (; !rs.Eof(); rs.MoveNext()) transferencias.insert(clavePorPartes(campo(rs, "TC"), campo(rs, "IDCOMPROBANTE")));
     }
-    const auto agregar = [&](Candidato fila) {
+    const auto esCja = [](const QString& tc) { return tc.trimmed().compare(QLatin1String("CJA"), Qt::CaseInsensitive) == 0; };
+    // A row of the record set as a candidate (its id, name and amount
+    // columns given); a CJA voucher across boxes is left out.
+    const auto agregar = [&](clsRecordset& rs, const char* columnaId, const char* columnaNombre, const char* columnaImporte,
+                             const QString& detalle, const QString& sufijoControl) {
+        Candidato f;
+        f.tc = campo(rs, "TC");
+        f.idComprobante = campo(rs, columnaId);
+        if (esCja(f.tc) && transferencias.contains(clavePorPartes(f.tc, f.idComprobante))) return;
+        f.fecha = mostrar(rs.Campo(QStringLiteral("FECHA")));
+        f.cuenta = campo(rs, "CUENTA");
+        f.nombre = campo(rs, columnaNombre);
+        f.importe = mostrar(rs.Campo(QString::fromLatin1(columnaImporte)));
+        f.detalle = detalle;
+        f.claveControl = f.tc + QLatin1Char('-') + f.idComprobante + QLatin1Char('-') + sufijoControl;
         // Unticked before: stays unticked (keys compare trimmed, as the lists hold them).
-        fila.marcado = EstaElComprobanteSeleccionado(fila.tc.trimmed(), fila.idComprobante.trimmed());
-        if (fila.marcado) AgregarClave(ComprobantesIncluidos, fila.Clave());
-        Candidatos << fila;
+        f.marcado = EstaElComprobanteSeleccionado(f.tc.trimmed(), f.idComprobante.trimmed());
+        if (f.marcado) AgregarClave(ComprobantesIncluidos, f.Clave());
+        Candidatos << f;
     };
 
     {
         clsRecordset rs;
         if (!consulta(sqlPeriodo(cn, carga), rs)) return false;
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString tc = campo(rs, "TC");
-            const QString id = campo(rs, "IDCOMPROBANTE");
-            const bool cja = tc.trimmed().compare(QLatin1String("CJA"), Qt::CaseInsensitive) == 0;
-            if (cja && transferencias.contains(clavePorPartes(tc, id))) continue;
+            // Only lines not handed over yet: receipts' credit lines, CJA vouchers' debit lines.
             const QString dh = campo(rs, "DH").trimmed().toUpper();
             if (!campo(rs, "ordendecompra").trimmed().isEmpty()) continue;
-            if (!(dh == QLatin1String("H") || (dh == QLatin1String("D") && cja))) continue;
-            Candidato f;
-            f.tc = tc;
-            f.idComprobante = id;
-            f.fecha = mostrar(rs.Campo(QStringLiteral("FECHA")));
-            f.cuenta = campo(rs, "CUENTA");
-            f.nombre = campo(rs, "NOMBRE");
-            f.importe = mostrar(rs.Campo(QStringLiteral("IMPORTE")));
-            f.detalle = QStringLiteral("CPTE. PERIODO");
-            f.claveControl = tc + QLatin1Char('-') + id + QLatin1Char('-') + campo(rs, "secuencia");
-            agregar(f);
+            if (!(dh == QLatin1String("H") || (dh == QLatin1String("D") && esCja(campo(rs, "TC"))))) continue;
+            agregar(rs, "IDCOMPROBANTE", "NOMBRE", "IMPORTE", QStringLiteral("CPTE. PERIODO"), campo(rs, "secuencia"));
         }
     }
     {
         clsRecordset rs;
         if (!consulta(sqlSaldoAnterior(cn, carga), rs)) return false;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString tc = campo(rs, "TC");
-            const QString id = campo(rs, "NroComprobante");
-            const bool cja = tc.trimmed().compare(QLatin1String("CJA"), Qt::CaseInsensitive) == 0;
-            if (cja && transferencias.contains(clavePorPartes(tc, id))) continue;
-            Candidato f;
-            f.tc = tc;
-            f.idComprobante = id;
-            f.fecha = mostrar(rs.Campo(QStringLiteral("FECHA")));
-            f.cuenta = campo(rs, "CUENTA");
-            f.nombre = campo(rs, "DETALLE");
-            f.importe = mostrar(rs.Campo(QStringLiteral("SALDO")));
-            f.detalle = QStringLiteral("SALDO ANTERIOR");
-            f.claveControl = tc + QLatin1Char('-') + id + QLatin1Char('-') + f.cuenta + campo(rs, "SALDO");
-            agregar(f);
-        }
+        for (; !rs.Eof(); rs.MoveNext())
+            agregar(rs, "NroComprobante", "DETALLE", "SALDO", QStringLiteral("SALDO ANTERIOR"),
+                    campo(rs, "CUENTA") + campo(rs, "SALDO"));
     }
     return true;
 }
