@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     const QString fecha = opciones.fecha.toString(QStringLiteral("dd/MM/yyyy"));
     // A float and a count for the box, so the cash detail has its over/short.
     cn.EjecutarSQL(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
-                                  "TotalEfectivoInformado) VALUES (1, ") +
+                                  "TotalEfectivoInformado) VALUES (2, ") +
                    cn.FormatoSQL(caja) + QStringLiteral(", ") + cn.FormatoSQL(opciones.fecha) +
                    QStringLiteral(", 20000, 1500000)"));
 
@@ -242,6 +242,26 @@ int main(int argc, char** argv) {
 
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1 (%2 repeticiones)").arg(caja.trimmed()).arg(a.repeticiones)),
              medir(informe, entrada, a.repeticiones, a.plan), recorrido);
+
+    // Range mode: the hand-over's candidate list loaded by the run, and the
+    // excluded-vouchers section on.
+    informe.CargarSeleccion = [&seleccion](ContextoInforme& ctx, const QString& fhDesde, const QString& cajaRango) {
+        seleccion.CargaComprobantesASeleccionar(
+            ctx.cn, {ctx.FhRangoDesde, ctx.FhRangoHasta, fhDesde, cajaRango, ctx.TodasCajas, ctx.IncluirRendidos, {}},
+            [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
+    };
+    EntradaInforme rango = entrada;
+    rango.CierreCajaRango = true;
+    rango.Opciones.chkMostrarExcluidos = 1;
+    std::printf("\n");
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1 en modo rango, con la selección de comprobantes y los "
+                                       "excluidos (%2 repeticiones)")
+                            .arg(caja.trimmed())
+                            .arg(a.repeticiones)),
+             medir(informe, rango, a.repeticiones, a.plan), recorrido);
+    std::printf("  comprobantes a seleccionar:       %lld\n", static_cast<long long>(seleccion.Candidatos.size()));
+    informe.CargarSeleccion = nullptr;
+    seleccion = SeleccionComprobantes{};
 
     entrada.TodasCajas = true;
     std::printf("\n");

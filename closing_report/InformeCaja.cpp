@@ -14,6 +14,7 @@
 #include "SeccionesCtaCte.h"
 #include "SeccionesSaldo.h"
 #include "SeccionesVentas.h"
+#include "SeleccionComprobantesExcluidos.h"
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -79,6 +80,7 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     EstablecerSeccion(Seccion::CobranzasCtaCte, SeccionesCtaCte::CobranzasCtaCte);
     EstablecerSeccion(Seccion::VentasCtaCte, SeccionesCtaCte::VentasCtaCte);
     EstablecerSeccion(Seccion::DetalleCobranzas, DetalleCobranzas::cargaDetalleCobranzas);
+    EstablecerSeccion(Seccion::Excluidos, SeccionExcluidos::Escribir);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {
@@ -184,7 +186,7 @@ ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, Esta
             caja.trimmed().isEmpty() || entrada.TodasCajas ? QString() : QStringLiteral(" IDCAJAS = ") + ctx.Texto(caja);
 
         // 15. Range mode: the hand-over selection for the range.
-        if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx.FhDesde, caja);
+        if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx, ctx.FhDesde, caja);
 
         // 16-17.
         cabecera(ctx, entrada);

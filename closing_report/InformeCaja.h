@@ -83,8 +83,9 @@ public:
     // label and enables its buttons: closed disables "Cierre Diario",
     // "Conteo Billetes" and "Fondo Fijo" and enables "Abrir caja cerrada").
     std::function<void(const QString& estado, bool cerrada)> AlLeerEstado;
-    // Range mode: loads the hand-over selection for the range start and box.
-    std::function<void(const QString& fhDesde, const QString& caja)> CargarSeleccion;
+    // Range mode: loads the hand-over selection for the range start and box;
+    // its queries go through the run's context.
+    std::function<void(ContextoInforme& ctx, const QString& fhDesde, const QString& caja)> CargarSeleccion;
 
     // Writes the page. Completo: the page is in entrada.ArchTemp and
     // estado.UltimoReporte names it; the console shows it. FechaIncorrecta:

@@ -22,3 +22,29 @@ bool SeleccionComprobantes::EstaElComprobanteSeleccionado(const QString& tc, con
         if (entrada.compare(clave, Qt::CaseInsensitive) == 0) return false;
     return true;
 }
+
+QString SeleccionComprobantes::QuitarClave(QString lista, const QString& clave) {
+    if (!clave.isEmpty()) lista.remove(clave, Qt::CaseInsensitive);
+    lista.replace(QStringLiteral("||"), QStringLiteral("|"));
+    if (lista.size() == 1) lista.clear();
+    return lista;
+}
+
+void SeleccionComprobantes::AgregarClave(QString& lista, const QString& clave) {
+    if (!lista.isEmpty()) lista += QLatin1Char('|');
+    lista += clave;
+}
+
+void SeleccionComprobantes::MarcarComprobante(const QString& clave, bool marcado) {
+    QString& sale = marcado ? ComprobantesExcluidos : ComprobantesIncluidos;
+    QString& entra = marcado ? ComprobantesIncluidos : ComprobantesExcluidos;
+    sale = QuitarClave(sale, clave);
+    AgregarClave(entra, clave);
+}
+
+void SeleccionComprobantes::AceptarMarcas() {
+    ComprobantesIncluidos.clear();
+    ComprobantesExcluidos.clear();
+    for (const Candidato& f : std::as_const(Candidatos))
+        AgregarClave(f.marcado ? ComprobantesIncluidos : ComprobantesExcluidos, f.Clave());
+}

@@ -1,7 +1,10 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <functional>
 
 class clsConexionBD;
+class clsRecordset;
 
 // The console's two lists of the vouchers of a hand-over: the ticked ones
 // (ComprobantesIncluidos) and the unticked ones (ComprobantesExcluidos), each
@@ -29,4 +32,53 @@ public:
     // nothing is unticked. The caller passes the parts as it wants them
     // compared.
     bool EstaElComprobanteSeleccionado(const QString& tc, const QString& idComprobante) const;
+
+    // ---- The candidate list of the hand-over ---------------------------------
+
+    // A row of the frame "Comprobantes incluidos": the seven columns as text
+    // and the tick. Period rows read "CPTE. PERIODO", previous-balance rows
+    // "SALDO ANTERIOR".
+    struct Candidato {
+        QString tc, idComprobante, fecha, cuenta, nombre, importe, detalle;
+        QString claveControl;  // the list control's own key (unique per row)
+        bool marcado = true;
+        // The key the two lists hold: trimmed TC + "-" + trimmed id.
+        QString Clave() const { return tc.trimmed() + QLatin1Char('-') + idComprobante.trimmed(); }
+    };
+    QList<Candidato> Candidatos;
+
+    // What a load of the candidate list reads.
+    struct Carga {
+        QString rangoDesde, rangoHasta;  // the console's range, "dd/mm/yyyy"
+        QString fecha;                   // previous balances are those before this date
+        QString caja;                    // 4 characters; ignored with todasCajas
+        bool todasCajas = false;
+        bool incluirRendidos = false;    // previous-balance lines already handed over count too
+        QString buscar;                  // customer name or voucher number, trimmed; empty for all
+    };
+    // Opens a record set; false when it could not be read (the caller has
+    // told the user).
+    using Consulta = std::function<bool(const QString& sql, clsRecordset& rs)>;
+
+    // Rebuilds Candidatos and ComprobantesIncluidos: the unmarked collection
+    // lines of the range (receipts on the credit side, CJA vouchers on the
+    // debit side) and the open vouchers of the previous balance, leaving out
+    // CJA vouchers whose lines lie in more than one box. A voucher unticked
+    // before (in ComprobantesExcluidos) comes unticked. Three queries,
+    // whatever the size of the day. False when one could not be read.
+    bool CargaComprobantesASeleccionar(const clsConexionBD& cn, const Carga& carga, const Consulta& consulta);
+
+    // The tick event of a row: the key leaves one list (every occurrence,
+    // then "||" becomes "|", and a single character left empties it) and is
+    // appended to the other.
+    void MarcarComprobante(const QString& clave, bool marcado);
+    // The frame's "Aceptar": both lists rebuilt from the rows' ticks, first
+    // to last.
+    void AceptarMarcas();
+
+    // The list without any occurrence of the key (case ignored), cleaned up
+    // as the tick event does.
+    static QString QuitarClave(QString lista, const QString& clave);
+    // The key appended, with "|" in front unless the list is empty.
+    static void AgregarClave(QString& lista, const QString& clave);
 };

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
@@ -30,6 +30,8 @@
 #include "EjecutarCmd.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
+#include "RendicionCaja.h"
+#include "VistaComprobantesIncluidos.h"
 #include "Twips.h"
 #include "VisoresComprobante.h"
 #include "clsFunciones.h"
@@ -116,6 +118,7 @@ FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
     m_vistaComandos = std::make_unique<VistaComandos>(*this);
     m_comandos = std::make_unique<ComandosCaja>(*m_vistaComandos);
     conectarComandos();
+    conectarRendicion();
     ubicarControles();
     // A voucher of the report opens in its viewer; the report is shown again
     // once a modal viewer closes.
@@ -205,11 +208,12 @@ void FrmDetalleCaja::construirControles() {
     Label8 = new QLabel(QStringLiteral("Cierres anteriores"), this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(twips::Rect(0, kAltoSuperior, 2400, 285));
-    lstRendiciones = new QListWidget(this);
+    lstRendiciones = new QTreeWidget(this);
     lstRendiciones->setObjectName(QStringLiteral("lstRendiciones"));
     lstRendiciones->setGeometry(twips::Rect(0, kAltoSuperior + 300, 2400, 3000));
     frmComprobantesAfectados = new QGroupBox(QStringLiteral("Comprobantes incluidos"), this);
     frmComprobantesAfectados->setObjectName(QStringLiteral("frmComprobantesAfectados"));
+    frmComprobantesAfectados->setGeometry(twips::Rect(2500, kAltoSuperior, 12600, 6000));
     frmComprobantesAfectados->hide();
 
     // The display options panel, over the browser while it is open.
@@ -257,8 +261,7 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdTurno, &QPushButton::clicked, this, [this] { m_comandos->CierreX(); });
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
-    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
-                           CmdImprimir, CmdMail})
+    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, CmdImprimir, CmdMail})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(cmdSincronizar, &QPushButton::clicked, this,
@@ -663,6 +666,40 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     m_fhOperativa = m_estadoInforme.FhOperativa.isEmpty() ? m_fhOperativa : m_estadoInforme.FhOperativa;
     BilletesRendidos = m_estadoInforme.BilletesRendidos;
     if (resultado == ResultadoInforme::Completo) NavegarA(ArchTemp);
+    if (CierreCajaRango) m_incluidos->LlenarCierres(RendicionCaja::cargarUltimasRendiciones(CmbUsuarios->currentText(), m_todasCajas));
+}
+
+// The hand-over: the candidate list the report loads in range mode, the
+// frame's search and accept, "Imprimir recibido" and the reprint of a past
+// closing.
+void FrmDetalleCaja::conectarRendicion() {
+    m_incluidos = new VistaComprobantesIncluidos(frmComprobantesAfectados, lstRendiciones, m_seleccion);
+    const auto cargar = [this](const clsConexionBD& cn, const QString& fecha, const QString& caja, bool todas,
+                               bool rendidos, const QString& buscar, const SeleccionComprobantes::Consulta& consulta) {
+        m_seleccion.CargaComprobantesASeleccionar(cn, {FhRangoDesde, FhRangoHasta, fecha, caja, todas, rendidos, buscar},
+                                                  consulta);
+    };
+    m_informe->CargarSeleccion = [this, cargar](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
+        cargar(ctx.cn, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, QString(),
+               [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
+        m_incluidos->Llenar();
+    };
+    m_incluidos->AlBuscar = [this, cargar](const QString& buscar) {
+        QString caja = codigoDeEntrada(CmbUsuarios->currentText());
+        if (caja.isEmpty()) caja = Estado().gCaja.trimmed();
+        clsConexionBD& cn = gConexion();
+        cargar(cn, FhRangoDesde, clsFunciones::CompletarCodigo(caja, 4), m_todasCajas, m_estadoInforme.IncluirRendidos,
+               buscar, [&cn](const QString& sql, clsRecordset& rs) {
+                   if (cn.AbrirRecordset(sql, rs)) return true;
+                   if (!cn.Errores().isEmpty()) Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
+                   return false;
+               });
+    };
+    m_incluidos->AlAceptar = [this] { CmdAceptar_Click(); };
+    m_incluidos->AlReimprimir = [this](const RendicionCaja::CierreAnterior& c) { RendicionCaja::ReimprimirCierre(c, m_todasCajas); };
+    connect(cmdSeleccionarCptesARendir, &QPushButton::clicked, this, [this] { m_incluidos->Mostrar(); });
+    connect(cmdImprimirDetalleRecibos, &QPushButton::clicked, this,
+            [this] { RendicionCaja::ImprimirRecibido(*m_vistaComandos, m_todasCajas); });
 }
 
 // ---- Commands on the records of the box -----------------------------------------------

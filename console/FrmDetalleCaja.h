@@ -24,7 +24,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
+class VistaComprobantesIncluidos;
 class QPushButton;
 class QStatusBar;
 class QWebEngineView;
@@ -64,6 +65,8 @@ public:
     InformeCaja& Informe() { return *m_informe; }
     void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
+    // The frame "Comprobantes incluidos" and "Cierres anteriores".
+    VistaComprobantesIncluidos& Incluidos() { return *m_incluidos; }
     // The display options the report reads: the panel's boxes.
     OpcionesInforme Opciones;
     PanelOpciones& Panel() { return *m_panel; }
@@ -128,7 +131,7 @@ public:
     QPushButton* CmtTrans = nullptr;
     QPushButton* cmdImprimirDetalleRecibos = nullptr;
     QPushButton* cmdSeleccionarCptesARendir = nullptr;
-    QListWidget* lstRendiciones = nullptr;
+    QTreeWidget* lstRendiciones = nullptr;
     QLabel* Label8 = nullptr;
     QGroupBox* frmComprobantesAfectados = nullptr;
     QPushButton* CmdImprimir = nullptr;
@@ -185,6 +188,8 @@ private:
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;
     std::unique_ptr<PanelOpciones> m_panel;
+    VistaComprobantesIncluidos* m_incluidos = nullptr;
+    void conectarRendicion();
 };
 
 // The console as the start-up window runs it (its console factory).

@@ -45,6 +45,47 @@ mstch::data listaDe(const QList<const FilaReporte*>& filas) {
     return lista;
 }
 
+// Rows by TIPO, and within a TIPO by SECCION, both in order of first
+// appearance. The TIPOs named in fijos are there even without rows.
+mstch::data porTipos(const QList<FilaReporte>& filas, const QStringList& fijos) {
+    QStringList tipos = fijos;
+    QHash<QString, QList<const FilaReporte*>> porTipo;
+    const bool conTipo = !filas.isEmpty() && std::any_of(filas.first().campos.cbegin(), filas.first().campos.cend(),
+                                                         [](const auto& c) { return c.first == QLatin1String("TIPO"); });
+    if (conTipo) {
+        for (const FilaReporte& f : filas) {
+            QString tipo = f.valor(QStringLiteral("TIPO")).trimmed();
+            if (tipo.isEmpty()) tipo = QStringLiteral("_");
+            if (!tipos.contains(tipo)) tipos << tipo;
+            porTipo[tipo] << &f;
+        }
+    }
+    mstch::data objetoTipos;
+    for (const QString& tipo : std::as_const(tipos)) {
+        const auto& lista = porTipo[tipo];
+        QStringList secciones;
+        QHash<QString, QList<const FilaReporte*>> porSeccion;
+        for (const FilaReporte* f : lista) {
+            const QString s = f->valor(QStringLiteral("SECCION"));
+            if (!porSeccion.contains(s)) secciones << s;
+            porSeccion[s] << f;
+        }
+        mstch::data listaSecciones{mstch::data::type::list};
+        for (const QString& s : std::as_const(secciones)) {
+            mstch::data seccion;
+            seccion.set("SECCION", s.toStdString());
+            seccion.set("filas", listaDe(porSeccion[s]));
+            listaSecciones.push_back(seccion);
+        }
+        mstch::data grupo;
+        grupo.set("filas", listaDe(lista));
+        grupo.set("secciones", listaSecciones);
+        grupo.set("hay_filas", mstch::data(!lista.isEmpty()));
+        objetoTipos.set(tipo.toStdString(), grupo);
+    }
+    return objetoTipos;
+}
+
 }  // namespace
 
 QString FilaReporte::valor(const QString& clave) const {
@@ -93,6 +134,24 @@ bool ArmarConsulta(const CondicionSQL& condicion, const QStringList& camposOrden
     if (!condicion.where.isEmpty()) texto += QStringLiteral(" WHERE ") + condicion.where;
     if (!ordenes.isEmpty()) texto += QStringLiteral(" ORDER BY ") + ordenes.join(QStringLiteral(", "));
     *sql = texto;
+    return true;
+}
+
+bool ArmarConsultaBloques(const QString& tabla, const QString& columna, const QStringList& tipos, QString* sql,
+                          QString* error) {
+    if (!esIdentificadorSimple(tabla) || !esIdentificadorSimple(columna) || tipos.isEmpty()) {
+        if (error) *error = QStringLiteral("Los bloques enlazados de la tabla «%1» no se pueden leer.").arg(tabla);
+        return false;
+    }
+    QString t = tabla;
+    t.remove(u'[').remove(u']');
+    QString c = columna;
+    c.remove(u'[').remove(u']');
+    QStringList marcas;
+    for (qsizetype i = 0; i < tipos.size(); ++i) marcas << QStringLiteral("?");
+    *sql = QStringLiteral("SELECT * FROM [%1] WHERE [%1].[%2] = ? AND [%1].[TIPO] IN (%3)")
+               .arg(t, c, marcas.join(QLatin1Char(',')));
+    if (esTablaDeImpresion(t)) *sql += QStringLiteral(" ORDER BY [%1].[ID]").arg(t);
     return true;
 }
 
@@ -170,7 +229,8 @@ QString TextoDeValor(const QVariant& valor, bool sqlite) {
     }
 }
 
-mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombrada>& formulas) {
+mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombrada>& formulas, const QStringList& bloques,
+                       const QList<FilaReporte>& filasBloques) {
     mstch::data datos;
     QList<const FilaReporte*> todas;
     todas.reserve(filas.size());
@@ -178,43 +238,10 @@ mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombr
     datos.set("filas", listaDe(todas));
     datos.set("hay_filas", mstch::data(!filas.isEmpty()));
 
-    // Rows by TIPO, and within a TIPO by SECCION, both in order of first
-    // appearance.
-    QStringList tipos;
-    QHash<QString, QList<const FilaReporte*>> porTipo;
-    const bool conTipo = !filas.isEmpty() && std::any_of(filas.first().campos.cbegin(), filas.first().campos.cend(),
-                                                         [](const auto& c) { return c.first == QLatin1String("TIPO"); });
-    if (conTipo) {
-        for (const FilaReporte& f : filas) {
-            QString tipo = f.valor(QStringLiteral("TIPO")).trimmed();
-            if (tipo.isEmpty()) tipo = QStringLiteral("_");
-            if (!porTipo.contains(tipo)) tipos << tipo;
-            porTipo[tipo] << &f;
-        }
-    }
-    mstch::data objetoTipos;
-    for (const QString& tipo : std::as_const(tipos)) {
-        const auto& lista = porTipo[tipo];
-        QStringList secciones;
-        QHash<QString, QList<const FilaReporte*>> porSeccion;
-        for (const FilaReporte* f : lista) {
-            const QString s = f->valor(QStringLiteral("SECCION"));
-            if (!porSeccion.contains(s)) secciones << s;
-            porSeccion[s] << f;
-        }
-        mstch::data listaSecciones{mstch::data::type::list};
-        for (const QString& s : std::as_const(secciones)) {
-            mstch::data seccion;
-            seccion.set("SECCION", s.toStdString());
-            seccion.set("filas", listaDe(porSeccion[s]));
-            listaSecciones.push_back(seccion);
-        }
-        mstch::data grupo;
-        grupo.set("filas", listaDe(lista));
-        grupo.set("secciones", listaSecciones);
-        objetoTipos.set(tipo.toStdString(), grupo);
-    }
-    datos.set("tipos", objetoTipos);
+    datos.set("tipos", porTipos(filas, {}));
+
+    if (!bloques.isEmpty()) datos.set("bloques", porTipos(filasBloques, bloques));
+
 
     mstch::data objetoFormulas;
     for (const FormulaNombrada& f : formulas) objetoFormulas.set(f.clave.toStdString(), f.valor.toStdString());

@@ -22,6 +22,9 @@ class clsConexionBD;
 //                  in order of first appearance, each with SECCION and filas
 //   formulas.X     the named formulas, X the upper-case name with blanks as
 //                  "_" (formulas.NOMBREEMPRESA, formulas.CONDICION_IVA)
+//   bloques.X      the linked blocks of the template (see PlantillaReporte):
+//                  like tipos.X, plus hay_filas; every block listed is there,
+//                  empty when it has no rows
 //   moneda         a section that shows the amount it holds as money:
 //                  {{#moneda}}{{COLUMNA3}}{{/moneda}} "15000,5" -> "15.000,50"
 //
@@ -44,6 +47,13 @@ struct FilaReporte {
 bool ArmarConsulta(const CondicionSQL& condicion, const QStringList& camposOrden, const QString& origen,
                    const QString& orden, QString* sql, QString* error);
 
+// The SELECT of a template's linked blocks: the rows of tabla whose columna
+// equals one bound value and whose TIPO is one of tipos (bound after it), in
+// the order of insertion on the staging tables. False with *error when the
+// names are not plain identifiers.
+bool ArmarConsultaBloques(const QString& tabla, const QString& columna, const QStringList& tipos, QString* sql,
+                          QString* error);
+
 // Runs sql (SQL Server dialect, adapted to the engine) with its bound values
 // on the connection and reads every row.
 bool LeerFilas(clsConexionBD& conexion, const QString& sql, const QList<QVariant>& valores, QList<FilaReporte>* filas,
@@ -52,4 +62,5 @@ bool LeerFilas(clsConexionBD& conexion, const QString& sql, const QList<QVariant
 // A database value as the report shows it.
 QString TextoDeValor(const QVariant& valor, bool sqlite);
 
-kainjow::mustache::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombrada>& formulas);
+kainjow::mustache::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombrada>& formulas,
+                                   const QStringList& bloques = {}, const QList<FilaReporte>& filasBloques = {});

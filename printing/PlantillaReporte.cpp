@@ -95,6 +95,9 @@ bool PlantillaReporte::Cargar(const QString& ruta, QString* error) {
     m_ruta = ruta;
     m_origen.clear();
     m_orden.clear();
+    m_bloques.clear();
+    m_columnaEnlace.clear();
+    m_formulaEnlace.clear();
     m_pagina = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                            QPageLayout::Millimeter);
     if (!leerArchivo(ruta, &m_texto)) {
@@ -130,12 +133,28 @@ bool PlantillaReporte::leerCabecera(QString* error) {
         if (clave == QLatin1String("origen")) m_origen = valor;
         else if (clave == QLatin1String("orden")) m_orden = valor;
         else if (clave == QLatin1String("papel")) papel = valor;
+        else if (clave == QLatin1String("bloques")) {
+            static const QRegularExpression tipo(QStringLiteral("^[A-Za-z0-9_]{1,10}$"));
+            for (const QString& b : valor.split(u',', Qt::SkipEmptyParts)) {
+                if (!tipo.match(b.trimmed()).hasMatch())
+                    return fallar(QStringLiteral("el bloque «%1» no es un TIPO").arg(b.trimmed()));
+                m_bloques << b.trimmed();
+            }
+        } else if (clave == QLatin1String("enlace")) {
+            static const QRegularExpression enlace(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([A-Za-z_][A-Za-z0-9_ ]*)$"));
+            const auto m = enlace.match(valor);
+            if (!m.hasMatch()) return fallar(QStringLiteral("el enlace «%1» no es «COLUMNA = fórmula»").arg(valor));
+            m_columnaEnlace = m.captured(1);
+            m_formulaEnlace = m.captured(2).trimmed();
+        }
         else if (clave == QLatin1String("margen")) {
             if (!leerMilimetros(valor, &margen)) return fallar(QStringLiteral("el margen «%1» no es un número").arg(valor));
         } else {
             return fallar(QStringLiteral("la clave «%1» no existe").arg(clave));
         }
     }
+    if (m_bloques.isEmpty() != m_formulaEnlace.isEmpty())
+        return fallar(QStringLiteral("las claves «bloques» y «enlace» van juntas"));
     QPageSize tamano;
     const QString p = papel.toUpper();
     if (p == QLatin1String("A4")) tamano = QPageSize(QPageSize::A4);

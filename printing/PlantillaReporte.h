@@ -18,6 +18,8 @@ class basic_data;
 //   orden: AUX_MV_CPTE.ID
 //   papel: 80x297
 //   margen: 3
+//   bloques: C, M, R, T
+//   enlace: USUARIO = usuario
 //   }}
 //
 // origen  the FROM part (SQL Server dialect) when the rows come from more
@@ -25,6 +27,12 @@ class basic_data;
 // orden   the ORDER BY used when the caller gives no sort fields;
 // papel   A4 (default), CARTA, OFICIO, or width x height in millimetres;
 // margen  millimetres on every side (default 10).
+// bloques linked blocks: rows of the same table as the report's own rows,
+//         one block per TIPO listed, read apart from the selection (which
+//         may keep only one TIPO) and handed over as bloques.X;
+// enlace  what links the blocks to the report: COLUMN = formula, the rows
+//         whose COLUMN equals the named formula's value (e.g. the station key
+//         of a staging table). Both keys go together.
 //
 // Sub-reports are partials ({{> RP_CpteObs}}), templates of the same folder.
 class PlantillaReporte {
@@ -45,6 +53,9 @@ public:
     const QString& Origen() const { return m_origen; }
     const QString& Orden() const { return m_orden; }
     const QPageLayout& Pagina() const { return m_pagina; }
+    const QStringList& Bloques() const { return m_bloques; }
+    const QString& ColumnaEnlace() const { return m_columnaEnlace; }
+    const QString& FormulaEnlace() const { return m_formulaEnlace; }
 
     // The template filled with datos. Partials come from the template's
     // folder; one that is missing, or text that is no valid template, is an
@@ -59,4 +70,7 @@ private:
     QString m_origen;
     QString m_orden;
     QPageLayout m_pagina;
+    QStringList m_bloques;
+    QString m_columnaEnlace;
+    QString m_formulaEnlace;
 };

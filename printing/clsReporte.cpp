@@ -1,5 +1,7 @@
 #include "clsReporte.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -162,8 +164,34 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     if (!sql.isEmpty() && !LeerFilas(conexion, sql, condicion.valores, &filas, &error))
         return fallar(error, vb::vbCritical);
 
+    // The template's linked blocks: rows of the same table, by the value of
+    // the linking formula and their TIPO.
+    QList<FilaReporte> filasBloques;
+    if (!plantilla.Bloques().isEmpty()) {
+        const QString clave = ClavePlantilla(plantilla.FormulaEnlace());
+        const auto formula = std::find_if(formulas.cbegin(), formulas.cend(),
+                                          [&](const FormulaNombrada& f) { return f.clave == clave; });
+        if (formula == formulas.cend())
+            return fallar(QStringLiteral("El reporte %1 enlaza sus bloques por la fórmula «%2», que no recibió.")
+                              .arg(nombre, plantilla.FormulaEnlace()),
+                          vb::vbCritical);
+        if (condicion.tablas.size() != 1)
+            return fallar(QStringLiteral("El reporte %1 tiene bloques enlazados y su fórmula de selección no nombra una "
+                                         "sola tabla.")
+                              .arg(nombre),
+                          vb::vbCritical);
+        QString sqlBloques;
+        QList<QVariant> valores{formula->valor};
+        for (const QString& b : plantilla.Bloques()) valores << b;
+        if (!ArmarConsultaBloques(condicion.tablas.first(), plantilla.ColumnaEnlace(), plantilla.Bloques(), &sqlBloques,
+                                  &error) ||
+            !LeerFilas(conexion, sqlBloques, valores, &filasBloques, &error))
+            return fallar(error, vb::vbCritical);
+    }
+
     QString html;
-    if (!plantilla.Renderizar(ArmarDatos(filas, formulas), &html, &error)) return fallar(error, vb::vbCritical);
+    if (!plantilla.Renderizar(ArmarDatos(filas, formulas, plantilla.Bloques(), filasBloques), &html, &error))
+        return fallar(error, vb::vbCritical);
 
     // Out.
     if (m_destino == kArchivo && formato == kFormatoHTML) {

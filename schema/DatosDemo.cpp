@@ -6,6 +6,7 @@
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
+#include "DatosDemoRendicion.h"
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
 #include "DatosDemoDrillDown.h"
@@ -102,7 +103,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoVentas::Cargar(conexion, opciones) &&
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones) &&
-                    DatosDemoDrillDown::Cargar(conexion, opciones);
+                    DatosDemoDrillDown::Cargar(conexion, opciones) &&
+                    DatosDemoRendicion::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QStatusBar>
 #include <QWebEngineScript>
 #include <QLineEdit>
@@ -424,8 +424,7 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.cmdImprimirDetalleRecibos,
-                           consola.CmdImprimir, consola.CmdMail}) {
+    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.CmdImprimir, consola.CmdMail}) {
         dialogos->mensajes.clear();
         b->click();
         ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();
@@ -455,6 +454,9 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     consola.Cargar();
     ASSERT_EQ(consola.CmbUsuarios->currentText().left(4).trimmed(), QStringLiteral("1"));
     dialogos->mensajes.clear();
+    // The report loaded the box's vouchers to hand over, all ticked.
+    const QString incluidos = consola.Seleccion().ComprobantesIncluidos;
+    ASSERT_FALSE(incluidos.isEmpty());
     // No notes counted yet: Yes; the range: Yes; the transfer to box 1: Yes; the notice.
     dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
     consola.cmdCierre->click();
@@ -462,7 +464,8 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     EXPECT_EQ(dialogos->mensajes[2].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
     const auto parametro = pendar.parametro();
     ASSERT_TRUE(parametro.has_value());
-    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|"));
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") +
+                              QString(incluidos).replace(QLatin1Char('|'), QLatin1Char('@')));
     EXPECT_EQ(base.valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-12 00:00:00'")).toInt(),
               1);
     EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaCierre IS NOT NULL")), 1);

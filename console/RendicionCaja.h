@@ -1,0 +1,49 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class IConsolaCaja;
+
+// The hand-over of a cashier ("Imprimir recibido"): the collections, cheques,
+// per-account summary, retentions and debit lines of a box, restricted to the
+// vouchers picked for the hand-over when there are any, staged in AUX_MV_CPTE
+// under the station key (row kinds B, C, M, R and T) and printed through the
+// report RP_DOZDetalleVendedor. Also the list of past closings and the
+// reprint of the vouchers handed over with one of them.
+namespace RendicionCaja {
+
+// The workstation's key of its staged rows: computer name "|" second identity.
+QString ClaveEstacion();
+
+// Deletes the station's rows and stages the five kinds, all in one
+// transaction. caja: the box code (any width); todasCajas: no box condition;
+// comprobantes: "TC-number|..." (the list alone restricts, whatever the
+// dates) or empty (then only the lines dated desde..hasta, "dd/mm/yyyy",
+// count, and collections, cheques and retentions keep to the collection
+// types). False after showing the first database error; the staging table is
+// then as it was.
+bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
+                                     const QString& comprobantes);
+
+// Stages and prints to the report printer's current destination; nothing is
+// printed when the staging failed. desde / hasta: "dd/mm/yyyy".
+bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
+                              const QString& comprobantes);
+
+// The console's "Imprimir recibido".
+void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas);
+
+// A row of "Cierres anteriores".
+struct CierreAnterior {
+    QString fecha;  // FechaOperativa, dd/mm/yyyy
+    QString caja;   // IdCaja, trimmed
+};
+// The last 20 closings of the box of the list's text (every box with
+// todasCajas), latest first. Empty after showing the error when unreadable.
+QList<CierreAnterior> cargarUltimasRendiciones(const QString& textoCaja, bool todasCajas);
+
+// A double click on a past closing: prints the vouchers handed over with it,
+// or says "No hay comprobantes asociados al cierre seleccionado".
+void ReimprimirCierre(const CierreAnterior& cierre, bool todasCajas);
+
+}  // namespace RendicionCaja

@@ -1,0 +1,138 @@
+#include "VistaComprobantesIncluidos.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "SeleccionComprobantes.h"
+#include "Twips.h"
+
+namespace {
+
+struct Columna {
+    const char* titulo;
+    int twips;
+};
+constexpr Columna kColumnas[] = {{"TC", 900},      {"IDCOMPROBANTE", 1600}, {"FECHA", 1200}, {"CUENTA", 1100},
+                                 {"NOMBRE", 3000}, {"IMPORTE", 1600},       {"DETALLE", 4000}};
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    return b;
+}
+
+}  // namespace
+
+VistaComprobantesIncluidos::VistaComprobantesIncluidos(QGroupBox* marco, QTreeWidget* cierres,
+                                                       SeleccionComprobantes& seleccion)
+    : QObject(marco), m_marco(marco), m_cierres(cierres), m_seleccion(seleccion) {
+    auto* rejilla = new QGridLayout(marco);
+    auto* etiqueta = new QLabel(QStringLiteral("Buscar por nombre de cliente/Número de comprobante"), marco);
+    txtBuscarCpte = new QLineEdit(marco);
+    txtBuscarCpte->setObjectName(QStringLiteral("txtBuscarCpte"));
+    cmdBuscar = boton(marco, "cmdBuscar", QStringLiteral("Buscar"));
+    cmdSelTodosAfectados = boton(marco, "cmdSelTodosAfectados", QStringLiteral("Marcar"));
+    cmdSelNingunoAfectados = boton(marco, "cmdSelNingunoAfectados", QStringLiteral("Desmarcar"));
+    lstCptesAfectados = new QTreeWidget(marco);
+    lstCptesAfectados->setObjectName(QStringLiteral("lstCptesAfectados"));
+    lstCptesAfectados->setRootIsDecorated(false);
+    QStringList titulos;
+    for (const Columna& c : kColumnas) titulos << QString::fromLatin1(c.titulo);
+    lstCptesAfectados->setHeaderLabels(titulos);
+    for (int i = 0; i < int(std::size(kColumnas)); ++i)
+        lstCptesAfectados->setColumnWidth(i, twips::APixeles(kColumnas[i].twips));
+    auto* nota = new QLabel(QStringLiteral("Todos los comprobantes tildados, se incluirán en el cierre actual."), marco);
+    cmdCerrarFrameComprobantesIncluidos = boton(marco, "cmdCerrarFrameComprobantesIncluidos", QStringLiteral("Cancelar"));
+    cmdCerrar = boton(marco, "cmdCerrar", QStringLiteral("Aceptar"));
+    rejilla->addWidget(etiqueta, 0, 0, 1, 4);
+    rejilla->addWidget(txtBuscarCpte, 1, 0, 1, 3);
+    rejilla->addWidget(cmdBuscar, 1, 3);
+    rejilla->addWidget(cmdSelTodosAfectados, 2, 0);
+    rejilla->addWidget(cmdSelNingunoAfectados, 2, 1);
+    rejilla->addWidget(lstCptesAfectados, 3, 0, 1, 4);
+    rejilla->addWidget(nota, 4, 0, 1, 2);
+    rejilla->addWidget(cmdCerrarFrameComprobantesIncluidos, 4, 2);
+    rejilla->addWidget(cmdCerrar, 4, 3);
+
+    m_cierres->setColumnCount(2);
+    m_cierres->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Caja")});
+    m_cierres->setRootIsDecorated(false);
+    m_cierres->setColumnWidth(0, twips::APixeles(1100));
+    m_cierres->setColumnWidth(1, twips::APixeles(800));
+
+    connect(lstCptesAfectados, &QTreeWidget::itemChanged, this, &VistaComprobantesIncluidos::filaCambiada);
+    connect(cmdSelTodosAfectados, &QPushButton::clicked, this, [this] { MarcarTodos(true); });
+    connect(cmdSelNingunoAfectados, &QPushButton::clicked, this, [this] { MarcarTodos(false); });
+    connect(cmdCerrar, &QPushButton::clicked, this, [this] { Aceptar(); });
+    connect(cmdCerrarFrameComprobantesIncluidos, &QPushButton::clicked, this, [this] { Cancelar(); });
+    connect(cmdBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
+    connect(m_cierres, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* fila) { Reimprimir(fila); });
+}
+
+void VistaComprobantesIncluidos::Mostrar() {
+    Llenar();
+    m_marco->show();
+    m_marco->raise();
+}
+
+void VistaComprobantesIncluidos::Llenar() {
+    // Qt raises itemChanged for ticks set here too: the lists are the
+    // selection's already.
+    m_llenando = true;
+    lstCptesAfectados->clear();
+    for (const SeleccionComprobantes::Candidato& c : std::as_const(m_seleccion.Candidatos)) {
+        auto* fila = new QTreeWidgetItem(lstCptesAfectados,
+                                         {c.tc, c.idComprobante, c.fecha, c.cuenta, c.nombre, c.importe, c.detalle});
+        fila->setData(0, Qt::UserRole, c.claveControl);
+        fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
+        fila->setCheckState(0, c.marcado ? Qt::Checked : Qt::Unchecked);
+    }
+    m_llenando = false;
+}
+
+void VistaComprobantesIncluidos::LlenarCierres(const QList<RendicionCaja::CierreAnterior>& cierres) {
+    m_cierres->clear();
+    for (const RendicionCaja::CierreAnterior& c : cierres) new QTreeWidgetItem(m_cierres, {c.fecha, c.caja});
+}
+
+void VistaComprobantesIncluidos::filaCambiada(QTreeWidgetItem* fila, int columna) {
+    if (m_llenando || columna != 0) return;
+    const int i = lstCptesAfectados->indexOfTopLevelItem(fila);
+    if (i < 0 || i >= m_seleccion.Candidatos.size()) return;
+    const bool marcada = fila->checkState(0) == Qt::Checked;
+    SeleccionComprobantes::Candidato& c = m_seleccion.Candidatos[i];
+    if (c.marcado == marcada) return;
+    c.marcado = marcada;
+    m_seleccion.MarcarComprobante(fila->text(0).trimmed() + QLatin1Char('-') + fila->text(1).trimmed(), marcada);
+}
+
+void VistaComprobantesIncluidos::MarcarTodos(bool marcar) {
+    for (int i = 0; i < lstCptesAfectados->topLevelItemCount(); ++i)
+        lstCptesAfectados->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+}
+
+void VistaComprobantesIncluidos::Aceptar() {
+    for (int i = 0; i < lstCptesAfectados->topLevelItemCount() && i < m_seleccion.Candidatos.size(); ++i)
+        m_seleccion.Candidatos[i].marcado = lstCptesAfectados->topLevelItem(i)->checkState(0) == Qt::Checked;
+    m_seleccion.AceptarMarcas();
+    m_marco->hide();
+    if (AlAceptar) AlAceptar();
+}
+
+void VistaComprobantesIncluidos::Cancelar() { m_marco->hide(); }
+
+void VistaComprobantesIncluidos::Buscar() {
+    if (AlBuscar) AlBuscar(txtBuscarCpte->text().trimmed());
+    Llenar();
+}
+
+void VistaComprobantesIncluidos::Reimprimir(QTreeWidgetItem* fila) {
+    if (!fila) fila = m_cierres->currentItem();
+    if (!fila) return;
+    if (AlReimprimir) AlReimprimir({fila->text(0), fila->text(1)});
+}

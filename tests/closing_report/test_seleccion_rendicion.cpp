@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "RendicionPrueba.h"
+#include "SeleccionComprobantes.h"
+#include "clsConexionBD.h"
+#include "clsRecordset.h"
+
+namespace {
+
+TEST(SeleccionComprobantes, TickEventsMoveTheKeyBetweenTheListsWithTheirCleanUp) {
+    const struct {
+        const char *incluidos, *excluidos, *clave;
+        bool marcar;
+        const char *incluidosDespues, *excluidosDespues;
+    } casos[] = {
+        {"A|B|C", "", "B", false, "A|C", "B"},
+        {"A|B|C", "", "A", false, "|B|C", "A"},  // the first key leaves its "|"
+        {"A|B", "X", "B", false, "A|", "X|B"},   // so does the last
+        {"A", "", "A", false, "", "A"},
+        {"|A", "", "A", false, "", "A"},  // a lone "|" empties the list
+        {"X", "cb-1|Y", "CB-1", true, "X|CB-1", "|Y"},  // case is ignored
+        {"", "CB-1|CB-1", "CB-1", true, "CB-1", ""},     // every occurrence
+    };
+    for (const auto& c : casos) {
+        SeleccionComprobantes s;
+        s.ComprobantesIncluidos = QString::fromLatin1(c.incluidos);
+        s.ComprobantesExcluidos = QString::fromLatin1(c.excluidos);
+        s.MarcarComprobante(QString::fromLatin1(c.clave), c.marcar);
+        EXPECT_EQ(s.ComprobantesIncluidos.toStdString(), c.incluidosDespues) << c.incluidos << " " << c.clave;
+        EXPECT_EQ(s.ComprobantesExcluidos.toStdString(), c.excluidosDespues) << c.excluidos << " " << c.clave;
+    }
+}
+
+// Range mode on the small hand-over day, the candidate list loaded by the
+// report as the console loads it.
+class SeleccionRendicion : public prueba::InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        prueba::CargarDiaRendicion([this](const QString& s) { ejecutar(s); });
+        abrirPrincipal();
+        informe.CargarSeleccion = [this](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
+            ++cargas;
+            seleccion.CargaComprobantesASeleccionar(
+                ctx.cn, {ctx.FhRangoDesde, ctx.FhRangoHasta, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, {}},
+                [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
+        };
+    }
+    EntradaInforme rango() {
+        EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("   1   CAJA UNO"));
+        e.CierreCajaRango = true;
+        e.Opciones.chkMostrarExcluidos = 1;
+        return e;
+    }
+    QStringList claves() const {
+        QStringList r;
+        for (const auto& c : seleccion.Candidatos) r << c.Clave() + QLatin1Char(' ') + c.detalle;
+        return r;
+    }
+    int cargas = 0;
+};
+
+TEST_F(SeleccionRendicion, TheCandidatesAreThePeriodsOpenReceiptsAndThePreviousBalanceWithoutTransfers) {
+    ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
+    EXPECT_EQ(cargas, 1);
+    // The CJA voucher within the box comes once per debit line.
+    EXPECT_EQ(claves().join(QLatin1Char(',')),
+              QStringLiteral("CB-000100000001X CPTE. PERIODO,CB-000100000002X CPTE. PERIODO,CJA-000100000002X CPTE. PERIODO,"
+                             "CJA-000100000002X CPTE. PERIODO,CB-000100000009X SALDO ANTERIOR"));
+    EXPECT_EQ(seleccion.ComprobantesIncluidos,
+              QStringLiteral("CB-000100000001X|CB-000100000002X|CJA-000100000002X|CJA-000100000002X|CB-000100000009X"));
+    EXPECT_EQ(seleccion.Candidatos.last().importe, QStringLiteral("700"));
+    EXPECT_EQ(seleccion.Candidatos.first().nombre, QStringLiteral("GOMEZ <JUAN>"));
+    EXPECT_EQ(seleccion.Candidatos.first().fecha, QStringLiteral("13/12/2026"));
+}
+
+TEST_F(SeleccionRendicion, AnUntickedVoucherStaysOutOfTheReportAndTheNextLoads) {
+    ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
+    seleccion.Candidatos[1].marcado = false;  // CB 2
+    seleccion.AceptarMarcas();
+    EXPECT_EQ(seleccion.ComprobantesExcluidos, QStringLiteral("CB-000100000002X"));
+    ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
+    ASSERT_EQ(seleccion.Candidatos.size(), 5);
+    EXPECT_FALSE(seleccion.Candidatos[1].marcado);
+    EXPECT_EQ(seleccion.ComprobantesIncluidos,
+              QStringLiteral("CB-000100000001X|CJA-000100000002X|CJA-000100000002X|CB-000100000009X"));
+    // The search reloads with the same choice.
+    clsConexionBD& cn = gConexion();
+    ASSERT_TRUE(seleccion.CargaComprobantesASeleccionar(
+        cn, {"13/12/2026", "13/12/2026", "13/12/2026", "   1", false, false, "o'00000002"},
+        [&cn](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }));
+    EXPECT_TRUE(seleccion.Candidatos.isEmpty());
+    ASSERT_TRUE(seleccion.CargaComprobantesASeleccionar(
+        cn, {"13/12/2026", "13/12/2026", "13/12/2026", "   1", false, false, "00000002"},
+        [&cn](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }));
+    ASSERT_EQ(seleccion.Candidatos.size(), 3);
+    EXPECT_FALSE(seleccion.Candidatos[0].marcado);
+    EXPECT_EQ(seleccion.ComprobantesIncluidos, QStringLiteral("CJA-000100000002X|CJA-000100000002X"));
+
+    // The page: the unticked voucher is EXCLUIDO, the one handed over RENDIDO.
+    seleccion.ComprobantesExcluidos = QStringLiteral("CB-000100000002X");
+    ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
+    const QString pagina = leer(estado.UltimoReporte);
+    const QStringList t = prueba::tramo(pagina, QStringLiteral("Comprobantes excluidos"), QStringLiteral(" </table>"));
+    QStringList estados;
+    for (const QString& l : t)
+        if (l.contains(QStringLiteral("EXCLUIDO")) || l.contains(QStringLiteral("RENDIDO"))) estados << l;
+    ASSERT_EQ(estados.size(), 2) << t.join('\n').toStdString();
+    EXPECT_TRUE(estados[0].contains(QStringLiteral("EXCLUIDO")));
+    EXPECT_TRUE(estados[1].contains(QStringLiteral("RENDIDO")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("GOMEZ &lt;JUAN&gt;")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral(" <TD class=TableRow2 > 000100000003X</TD>")));
+}
+
+TEST_F(SeleccionRendicion, TheExcludedSectionWritesNothingWithoutReceiptsAndHidesUnderItsOption) {
+    EntradaInforme e = rango();
+    e.TextoCaja = QStringLiteral("   2   CAJA DOS");
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    EXPECT_FALSE(leer(estado.UltimoReporte).contains(QStringLiteral("Comprobantes excluidos")));
+    e = rango();
+    e.Opciones.chkMostrarExcluidos = 0;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    EXPECT_FALSE(leer(estado.UltimoReporte).contains(QStringLiteral("Comprobantes excluidos")));
+    // Every receipt counting and none handed over: head and closing tag only.
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL"));
+    ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
+    const QStringList t = prueba::tramo(leer(estado.UltimoReporte), QStringLiteral("Comprobantes excluidos"),
+                                        QStringLiteral(" </table>"));
+    EXPECT_FALSE(t.join(QString()).contains(QStringLiteral("<TD class=")));
+    EXPECT_TRUE(t.last().contains(QStringLiteral(" </table>")));
+}
+
+}  // namespace
