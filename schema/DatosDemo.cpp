@@ -3,6 +3,7 @@
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
 
 #include "clsConexionBD.h"
@@ -91,6 +92,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
+                    DatosDemoEnvio::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones);
     if (!ok) {
