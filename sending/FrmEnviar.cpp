@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QUrl>
 #include <QWebEngineSettings>
@@ -560,6 +561,41 @@ void FrmEnviar::cmdSend_Click() {
     noDisponible();
 }
 
+void FrmEnviar::cmdEnviarWhatsapp_Click() {
+    Controles& c = C();
+    const QString numero = c.txtParaWhatsapp->text();
+    QString mensaje = c.txtMensajeWhatsapp->toPlainText();
+    const QString aviso = QStringLiteral("Aviso");
+    if (numero.trimmed().isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("Debe informar el número de contacto"), vb::vbInformation, aviso);
+        return;
+    }
+    if (mensaje.trimmed().isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), vb::vbInformation, aviso);
+        return;
+    }
+    QString telefono = numero;
+    for (const char* quitar : {" ", "-", "/", "+"}) telefono.remove(QString::fromLatin1(quitar));
+    telefono = clsFunciones::LimpiarTexto(telefono);
+    // Anything but digits would change the address the number goes into.
+    static const QRegularExpression soloDigitos(QStringLiteral("^[0-9]+$"));
+    if (!soloDigitos.match(telefono).hasMatch()) {
+        Dialogos().MsgBox(QStringLiteral("El número de contacto solo puede tener dígitos, espacios, guiones y barras"),
+                          vb::vbInformation, aviso);
+        return;
+    }
+    if (!telefono.startsWith(QLatin1String("549"))) telefono.prepend(QStringLiteral("549"));
+    telefono.prepend(QLatin1Char('+'));
+    // The whole text is percent-encoded, so "&" or "#" cannot cut it; a line break is %0A.
+    mensaje.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString direccion = QStringLiteral("https://api.whatsapp.com/send?phone=") + telefono +
+                              QStringLiteral("&text=") + QString::fromLatin1(QUrl::toPercentEncoding(mensaje));
+    const bool abierta = clsEstacion::AbrirArchivo(direccion, 1);
+    QString codigo = abierta ? QString() : kErrorAlEnviar + QStringLiteral("no se pudo abrir WhatsApp");
+    RegistrarEnvio(!abierta, {}, codigo, true);
+    pSalir = true;
+}
+
 void FrmEnviar::cmdExit_Click() {
     gEstadoEnvio = 2;
     gEnvioAutomatico = 2;
@@ -625,7 +661,7 @@ void FrmEnviar::UtilVur1_click(const QString& BTag) {
     const QString tag = BTag.trimmed().toUpper();
     const bool whatsapp = ModoWhatsapp();
     if (tag == QLatin1String("ENVIAR")) {
-        if (whatsapp) noDisponible();
+        if (whatsapp) cmdEnviarWhatsapp_Click();
         else cmdSend_Click();
     } else if (tag == QLatin1String("CONSULTAR_50")) {
         noDisponible();
@@ -650,7 +686,7 @@ void FrmEnviar::keyPressEvent(QKeyEvent* e) {
     const bool email = C().optMetodoEnvio[0]->isChecked();
     if (tecla == 113) {
         if (email) cmdSend_Click();
-        else noDisponible();
+        else cmdEnviarWhatsapp_Click();
     } else if (tecla == 116) {
         noDisponible();
     } else if (tecla == 27) {

@@ -104,6 +104,9 @@ public:
     // Commands.
     void cmdExit_Click();
     void cmdSend_Click();
+    // Sends the WhatsApp pane's message: opens WhatsApp's send address for
+    // the number with the desktop and logs the send.
+    void cmdEnviarWhatsapp_Click();
     void cmdBrowse_Click();
     void UtilVur1_click(const QString& BTag);
     void MostrarPorcentaje(int porcentaje);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QUrlQuery>
 #include <functional>
 
 #include "EnvioPrueba.h"
@@ -242,6 +243,72 @@ TEST_F(FrmEnviarTest, AReportAttachmentThatExportsNothingLeavesNoPath) {
     EXPECT_EQ(v().C().txtAttach->text(), v().archAdjunto);
     QFile::remove(v().archAdjunto);
     FrmEnviar::EstablecerExportadorReporte(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class WhatsappTest : public FrmEnviarTest {
+protected:
+    void SetUp() override {
+        FrmEnviarTest::SetUp();
+        clsEstacion::EstablecerAbridor([this](const QUrl& u) {
+            abiertas << u;
+            return aceptar;
+        });
+    }
+    void TearDown() override {
+        clsEstacion::EstablecerAbridor(nullptr);
+        FrmEnviarTest::TearDown();
+    }
+    void enviar(const QString& numero, const QString& mensaje) {
+        v().C().txtParaWhatsapp->setText(numero);
+        v().C().txtMensajeWhatsapp->setPlainText(mensaje);
+        v().cmdEnviarWhatsapp_Click();
+    }
+    QList<QUrl> abiertas;
+    bool aceptar = true;
+};
+
+TEST_F(WhatsappTest, NumberAndWholeTextReachTheSendAddress) {
+    enviar(QStringLiteral("11 5555-1234"), QStringLiteral("Hola mundo\r\na & b #1"));
+    ASSERT_EQ(abiertas.size(), 1);
+    const QUrl& u = abiertas[0];
+    EXPECT_EQ(u.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(u.host(), QStringLiteral("api.whatsapp.com"));
+    EXPECT_EQ(u.path(), QStringLiteral("/send"));
+    const QUrlQuery q(u);
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded), QStringLiteral("+5491155551234"));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), QStringLiteral("Hola mundo\na & b #1"));
+    EXPECT_TRUE(u.toString(QUrl::FullyEncoded).contains(QStringLiteral("%0A")));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT Para || '|' || status || '|' || CuentaEmail FROM V_MA_EMAILMOV")).toString(),
+              QStringLiteral("1155551234|OK|Whatsapp"));
+    EXPECT_TRUE(v().pSalir);
+    EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
+}
+
+TEST_F(WhatsappTest, BadNumbersOrNoMessageOpenNothing) {
+    const QList<QPair<QString, QString>> casos = {
+        {QStringLiteral("  "), QStringLiteral("Debe informar el número de contacto")},
+        {QStringLiteral("11 5555&text=x"), QStringLiteral("El número de contacto solo puede tener dígitos, espacios, guiones y barras")},
+    };
+    for (const auto& [numero, esperado] : casos) {
+        enviar(numero, QStringLiteral("Hola"));
+        EXPECT_EQ(dialogos->textosMostrados().last(), esperado);
+    }
+    enviar(QStringLiteral("1155551234"), QStringLiteral(" \r\n "));
+    EXPECT_EQ(dialogos->textosMostrados().last(), QStringLiteral("Debe informar el mensaje a enviar"));
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 0);
+}
+
+TEST_F(WhatsappTest, ARefusedAddressLogsAFailedRow) {
+    aceptar = false;
+    enviar(QStringLiteral("+54 9 11 5555-1234"), QStringLiteral("Hola"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT Para || '|' || status FROM V_MA_EMAILMOV")).toString(),
+              QStringLiteral("+5491155551234|ERROR AL ENVIAR: no se pudo abrir WhatsApp"));
+    EXPECT_EQ(QUrlQuery(abiertas.value(0)).queryItemValue(QStringLiteral("phone")), QStringLiteral("+5491155551234"));
 }
 
 }  // namespace
