@@ -1,5 +1,6 @@
 // The send window on the demo database: set-up, contacts and the send log.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +99,26 @@ TEST_F(FrmEnviarTest, CommandsNotBuiltYetSaySo) {
     v().C().TxtFields[2]->clear();
     v().UtilVur1_click(QStringLiteral("enviar"));
     EXPECT_EQ(dialogos->textosMostrados().last(), QStringLiteral("Debe informar el asunto del mensaje"));
+}
+
+TEST_F(FrmEnviarTest, KeysRunThePanesCommandsAndOutlookIsAnnounced) {
+    clave(QStringLiteral("eMail_Outlook"), QStringLiteral("si"));
+    FrmEnviar& f = v();
+    EXPECT_FALSE(f.C().lblinfo2->isHidden());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&f, &f2);
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe informar el asunto del mensaje"}));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f, &esc);
+    EXPECT_FALSE(f.Cargada());
+    EXPECT_TRUE(f.pSalir);
+}
+
+TEST_F(FrmEnviarTest, TestMailModeFillsSubjectAndMessage) {
+    Estado().gParametroAdicional = QStringLiteral("email_prueba");
+    EXPECT_EQ(v().C().TxtFields[2]->text(), QStringLiteral("MENSAJE DE PRUEBA VEXA VUR"));
+    EXPECT_TRUE(v().TextoMensaje().startsWith(QStringLiteral("Este es un mensaje de prueba")));
+    EXPECT_TRUE(v().TextoMensaje().endsWith(QStringLiteral("\r\nProgracion Vexa Vur")));
 }
 
 TEST_F(FrmEnviarTest, KnownAddressFillsTheContactBoxes) {
