@@ -7,6 +7,7 @@
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
+#include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
 #include "DatosDemoDrillDown.h"
@@ -97,6 +98,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
+                    DatosDemoEnvio::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones) &&
                     DatosDemoTalonarios::Cargar(conexion, opciones) &&

@@ -1,0 +1,720 @@
+#include "FrmEnviar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "ArchivoIniSuite.h"
+#include "ArchivosEnvio.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "EstiloLiviano.h"
+#include "FrmMsgBox.h"
+#include "FuncionesVB.h"
+#include "ModConfiguracion.h"
+#include "ModErrores.h"
+#include "ModFormato.h"
+#include "ModLotes.h"
+#include "ModSentencias.h"
+#include "ModUtilVurBar.h"
+#include "PaginaConsola.h"
+#include "PersistenciaBarra.h"
+#include "Rutas.h"
+#include "TeclasBarra.h"
+#include "Twips.h"
+#include "UtilVur.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+
+int FrmEnviar::gEstadoEnvio = 0;
+int FrmEnviar::gEnvioAutomatico = 0;
+QStringList FrmEnviar::gDestinatariosElegidos;
+
+namespace {
+
+const QString kNoDisponible = QStringLiteral("Esta función todavía no está disponible.");
+const QString kHintNombre = QStringLiteral("Ingrese el Nombre");
+const QString kHintCargo = QStringLiteral("Ingrese el Cargo");
+const QString kHintCelular = QStringLiteral("Ingrese el Celular");
+const QString kSeleccionMultiple = QStringLiteral("Seleccion Multiple");
+const QString kErrorAlEnviar = QStringLiteral("ERROR AL ENVIAR: ");
+// Width of V_MA_EMAILMOV.status on SQL Server.
+constexpr int kLargoStatus = 255;
+
+constexpr int kAnchoVentana = 12045;
+constexpr int kAltoVentana = 10185;
+constexpr int kAltoMensajeConPagina = 1260;
+constexpr int kAltoMensajeSinPagina = 5460;
+
+FrmEnviar*& instancia() {
+    static FrmEnviar* v = nullptr;
+    return v;
+}
+
+FrmEnviar::ExportadorReporte& exportador() {
+    static FrmEnviar::ExportadorReporte f;
+    return f;
+}
+
+bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Opens a read of the main connection, asking retry / go on / leave on a
+// failure. False when the caller must leave.
+bool abrir(const QString& sql, clsRecordset& rs, const QString& rutina, bool* seguir = nullptr) {
+    for (;;) {
+        if (gConexion().AbrirRecordset(sql, rs)) return true;
+        const int r = ManejaError(gConexion().UltimoError(), -1, rutina);
+        if (r == vb::vbRetry) continue;
+        if (seguir) *seguir = (r == vb::vbIgnore);
+        return false;
+    }
+}
+
+// A recipient text that names several addresses.
+bool variasDirecciones(const QString& para) {
+    return para.contains(QLatin1Char(';')) || para.contains(QLatin1Char(',')) || para.count(QLatin1Char('@')) > 1;
+}
+
+}  // namespace
+
+FrmEnviar::FrmEnviar(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmEnviar"));
+    construir();
+}
+
+FrmEnviar::~FrmEnviar() {
+    if (instancia() == this) instancia() = nullptr;
+}
+
+FrmEnviar& FrmEnviar::Instancia() {
+    if (!instancia()) instancia() = new FrmEnviar();
+    return *instancia();
+}
+
+void FrmEnviar::DestruirInstancia() { delete instancia(); }
+
+void FrmEnviar::EstablecerExportadorReporte(ExportadorReporte f) { exportador() = std::move(f); }
+
+void FrmEnviar::construir() {
+    setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setFixedSize(twips::Tamano(kAnchoVentana, kAltoVentana));
+
+    m_c.UtilVur1 = new UtilVur(BolsaBarraEnvio(), this);
+    m_c.UtilVur1->setObjectName(QStringLiteral("UtilVur1"));
+    m_c.UtilVur1->setGeometry(twips::Rect(0, 0, kAnchoVentana, 1200));
+    connect(m_c.UtilVur1, &UtilVur::click, this, [this](const QString& tag) { UtilVur1_click(tag); });
+
+    auto* metodo = new QGroupBox(this);
+    metodo->setObjectName(QStringLiteral("Frame1"));
+    metodo->setFlat(true);
+    metodo->setGeometry(twips::Rect(120, 1200, 11700, 400));
+    m_c.ChkAutomatico = new QCheckBox(QStringLiteral("ENVIO AUTOMATICO"), metodo);
+    m_c.ChkAutomatico->setToolTip(QStringLiteral("No pide confirmacion"));
+    m_c.ChkAutomatico->setGeometry(twips::Rect(0, 60, 2400, 300));
+    m_c.optMetodoEnvio[0] = new QRadioButton(QStringLiteral("Email"), metodo);
+    m_c.optMetodoEnvio[1] = new QRadioButton(QStringLiteral("Whatsapp"), metodo);
+    m_c.optMetodoEnvio[0]->hide();
+    m_c.optMetodoEnvio[1]->hide();
+    m_c.lblinfo2 = new QLabel(QStringLiteral("USA OUTLOOK "), metodo);
+    m_c.lblinfo2->setGeometry(twips::Rect(2600, 60, 2000, 300));
+    m_c.lblinfo2->hide();
+    m_c.LblMailWSapp = new QLabel(QStringLiteral("..."), metodo);
+    m_c.LblMailWSapp->setGeometry(twips::Rect(4800, 60, 6000, 300));
+
+    auto* datos = new QGroupBox(QStringLiteral("Datos de email"), this);
+    datos->setObjectName(QStringLiteral("Frame5"));
+    datos->setGeometry(twips::Rect(120, 1620, 11700, 1500));
+    const char* rotulos[] = {"De:", "Para:", "Contacto"};
+    for (int i = 0; i < 3; ++i) (new QLabel(QString::fromLatin1(rotulos[i]), datos))->setGeometry(twips::Rect(120, 300 + i * 380, 900, 300));
+    for (int i = 0; i < 2; ++i) {
+        m_c.TxtFields[i] = new QLineEdit(datos);
+        m_c.TxtFields[i]->setMaxLength(150);
+        m_c.TxtFields[i]->setGeometry(twips::Rect(1100, 300 + i * 380, 10400, 330));
+        m_c.TxtFields[i]->installEventFilter(this);
+    }
+    m_c.TxtFields[0]->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    const struct {
+        QLineEdit** caja;
+        const QString* hint;
+        const char* ayuda;
+    } contactos[] = {{&m_c.TxtNombre, &kHintNombre, "Nombre del contacto"},
+                     {&m_c.TxtCargo, &kHintCargo, "Cargo"},
+                     {&m_c.TxtTelefono, &kHintCelular, "Telefono"}};
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* caja = new QLineEdit(datos);
+        caja->setPlaceholderText(*contactos[i].hint);
+        caja->setToolTip(QString::fromLatin1(contactos[i].ayuda));
+        caja->setGeometry(twips::Rect(1100 + i * 3500, 1060, 3400, 330));
+        caja->installEventFilter(this);
+        *contactos[i].caja = caja;
+    }
+    m_c.cmdSend = new QPushButton(QStringLiteral("[F2] Enviar Email"), datos);
+    m_c.CmdConsultar = new QPushButton(QStringLiteral("[F5] Consultar"), datos);
+    m_c.cmdExit = new QPushButton(QStringLiteral("[ESC] Salir"), datos);
+    for (QPushButton* b : {m_c.cmdSend, m_c.CmdConsultar, m_c.cmdExit}) b->hide();
+    connect(m_c.cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(m_c.cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(m_c.CmdConsultar, &QPushButton::clicked, this, [this] { noDisponible(); });
+
+    auto* mensaje = new QGroupBox(QStringLiteral("Mensaje"), this);
+    mensaje->setObjectName(QStringLiteral("Frame3"));
+    mensaje->setGeometry(twips::Rect(120, 3180, 11700, 6200));
+    (new QLabel(QStringLiteral("Asunto:"), mensaje))->setGeometry(twips::Rect(120, 300, 900, 300));
+    m_c.TxtFields[2] = new QLineEdit(mensaje);
+    m_c.TxtFields[2]->setMaxLength(250);
+    m_c.TxtFields[2]->setGeometry(twips::Rect(1100, 300, 10400, 330));
+    m_c.txtAttach = new QLineEdit(mensaje);
+    m_c.txtAttach->setStyleSheet(QStringLiteral("background-color: #C0FFC0;"));
+    m_c.txtAttach->setGeometry(twips::Rect(1100, 680, 8200, 330));
+    m_c.cmdBrowse = new QPushButton(QStringLiteral("Agregar"), mensaje);
+    m_c.cmdBrowse->setToolTip(QStringLiteral("Buscar"));
+    m_c.cmdBrowse->setGeometry(twips::Rect(9400, 680, 1000, 330));
+    connect(m_c.cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    m_c.Mensaje = new QPlainTextEdit(mensaje);
+    m_c.Mensaje->setGeometry(twips::Rect(120, 1080, 11400, kAltoMensajeSinPagina));
+    m_c.WebBrowser1 = new QWebEngineView(mensaje);
+    m_c.WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* pagina = new PaginaConsola(m_c.WebBrowser1);
+    pagina->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    m_c.WebBrowser1->setPage(pagina);
+    m_c.WebBrowser1->setAcceptDrops(false);
+    m_c.WebBrowser1->hide();
+
+    auto* estado = new QGroupBox(QStringLiteral("Estado"), this);
+    estado->setObjectName(QStringLiteral("Frame4"));
+    estado->setGeometry(twips::Rect(120, 9400, 11700, 700));
+    m_c.lblProgress = new QLabel(QStringLiteral("%"), estado);
+    m_c.lblProgress->setFrameShape(QFrame::Box);
+    m_c.lblProgress->setGeometry(twips::Rect(120, 250, 900, 330));
+    m_c.lstStatus = new QListWidget(estado);
+    m_c.lstStatus->setGeometry(twips::Rect(1100, 200, 10400, 450));
+
+    m_c.frameWhatsapp = new QGroupBox(QStringLiteral("Datos de Whatsapp"), this);
+    m_c.frameWhatsapp->setObjectName(QStringLiteral("frameWhatsapp"));
+    m_c.txtParaWhatsapp = new QLineEdit(m_c.frameWhatsapp);
+    m_c.txtParaWhatsapp->setMaxLength(150);
+    m_c.txtMensajeWhatsapp = new QPlainTextEdit(m_c.frameWhatsapp);
+    m_c.frameWhatsapp->hide();
+    m_c.frmEspera = new QGroupBox(this);
+    m_c.frmEspera->setObjectName(QStringLiteral("frmEspera"));
+    int y = 200;
+    for (const char* t : {"SUBIENDO ARCHIVO", "Aguarde por favor",
+                          "Al enviar mensaje, el sistema pedirá que tenga abierto WhatsApp Web"}) {
+        (new QLabel(QString::fromUtf8(t), m_c.frmEspera))->setGeometry(twips::Rect(120, y, 8000, 300));
+        y += 400;
+    }
+    m_c.frmEspera->hide();
+}
+
+FrmEnviar::Controles& FrmEnviar::C() {
+    if (!m_cargada && !m_cargando) Form_Load();
+    return m_c;
+}
+
+QString FrmEnviar::TextoMensaje() {
+    QString t = C().Mensaje->toPlainText();
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return t;
+}
+
+void FrmEnviar::setTextoMensaje(const QString& texto) {
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    C().Mensaje->setPlainText(t);
+}
+
+bool FrmEnviar::ModoWhatsapp() const { return !m_c.frameWhatsapp->isHidden(); }
+
+void FrmEnviar::showEvent(QShowEvent* e) {
+    if (!m_cargada && !m_cargando) Form_Load();
+    QDialog::showEvent(e);
+}
+
+void FrmEnviar::Form_Load() {
+    m_cargando = true;
+    CerradoPorSalir = false;
+    if (pSilencioso) setWindowState(windowState() | Qt::WindowMinimized);
+    if (archAdjunto.contains(QStringLiteral(".RPT"), Qt::CaseInsensitive)) {
+        const QString pdf = ArchivosEnvio::NombreArchivoTemporal({}, QStringLiteral("PDF"));
+        if (exportador()) exportador()(archAdjunto, pdf, 31);
+        // A report that produced no file leaves no path to a missing attachment.
+        archAdjunto = QFileInfo::exists(pdf) ? pdf : QString();
+        m_c.txtAttach->setText(archAdjunto);
+    }
+    m_c.lblinfo2->setVisible(igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI")));
+    m_c.frameWhatsapp->move(twips::Punto(120, 1320));
+    m_c.frmEspera->move(twips::Punto(120, 1920));
+    LinkPresupuestoActivo = Cfg(QStringLiteral("GeneralinkPrespuesto"));
+    CargarCuentaEnvio();
+    CargaMensaje();
+    if (m_c.TxtFields[0]->text().trimmed().isEmpty()) m_c.TxtFields[0]->setText(m_cuenta.eMailDe);
+    m_c.Mensaje->setVisible(true);
+    VerificarContacto();
+
+    UtilVur& barra = *m_c.UtilVur1;
+    for (const char* p : {"NuevoVisible", "BorrarVisible", "ReporteVisible", "CancelarVisible", "GrabarVisible"})
+        barra.setPropiedad(QString::fromLatin1(p), false);
+    barra.ClearItems();
+    barra.LoadIconsFromFolder(CarpetaDatos() + QStringLiteral("/img_menu/"));
+    barra.AddItem(QStringLiteral("ENVIAR"), QStringLiteral("Enviar"), QStringLiteral("Enviar"));
+    barra.AddItem(QStringLiteral("CONSULTAR_50"), QStringLiteral("Consultar"), QStringLiteral("Consultar"));
+    barra.AddItem(QStringLiteral("SALIR_50"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"));
+    barra.AddItem(QStringLiteral("Email"), QStringLiteral("Email"), QStringLiteral("Email"), true);
+    barra.AddItem(QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), QStringLiteral("Whatsapp"), true);
+    barra.SetItemChecked(QStringLiteral("Email"), true);
+    barra.setPropiedad(QStringLiteral("TopOffset"), 90);
+    const QString seccion = clsEstacion::UsuarioEstacion().toUpper() + QLatin1Char('_') +
+                            gConexion().BaseConexion.toUpper() + QStringLiteral("Styles");
+    const QString estilo = ModUtilVurBar::ReadIniValue(ArchivoIniSuite(), seccion, QStringLiteral("Styles"), QStringLiteral("1"));
+    const int estiloBarra = 1 + int(vb::Val(estilo));
+    barra.setPropiedad(QStringLiteral("Estilo"), estiloBarra);
+    m_c.optMetodoEnvio[0]->setChecked(true);
+    AplicarEstiloLiviano(this, true, -1);
+    // The styling pass themes every toolbar it finds; this window's own style wins.
+    barra.setPropiedad(QStringLiteral("Estilo"), estiloBarra);
+    m_cargando = false;
+    m_cargada = true;
+}
+
+void FrmEnviar::CargarCuentaEnvio() {
+    m_cuenta = ::CargarCuentaEnvio(Estado().gUsuario);
+    gDestinatariosElegidos = QStringList{QString()};
+    m_c.WebBrowser1->setAcceptDrops(false);
+    m_navegadorVisible = false;
+    if (!ArchivoWeb.isEmpty() && MostrarAntes) {
+        m_navegadorVisible = true;
+        const QRect g = m_c.WebBrowser1->geometry();
+        m_c.WebBrowser1->setGeometry(twips::APixeles(10), g.y(), twips::APixeles(kAnchoVentana - 260), g.height());
+        m_c.WebBrowser1->setUrl(QUrl::fromLocalFile(ArchivoWeb));
+    }
+    if (ArchivoWeb.isEmpty() || EnvioManual) m_navegadorVisible = false;
+    m_c.WebBrowser1->setVisible(m_navegadorVisible);
+    m_c.Mensaje->setVisible(true);
+    m_altoMensaje = m_navegadorVisible ? kAltoMensajeConPagina : kAltoMensajeSinPagina;
+    QRect g = m_c.Mensaje->geometry();
+    g.setHeight(twips::APixeles(m_altoMensaje));
+    m_c.Mensaje->setGeometry(g);
+    if (m_navegadorVisible) {
+        const int arriba = g.bottom() + twips::APixeles(60);
+        m_c.WebBrowser1->setGeometry(m_c.WebBrowser1->x(), arriba, m_c.WebBrowser1->width(),
+                                     twips::APixeles(6100) - arriba);
+    }
+}
+
+void FrmEnviar::CargaMensaje() {
+    if (TextoMensaje().trimmed().isEmpty()) {
+        QString t = Cfg(QStringLiteral("UM_") + Estado().gUsuario.trimmed() + NombreEjecutable().trimmed());
+        if (t.contains(QStringLiteral("http:"), Qt::CaseInsensitive)) t.clear();
+        setTextoMensaje(t);
+    }
+    if (clsFunciones::LimpiarTexto(TextoMensaje()).trimmed().isEmpty())
+        setTextoMensaje(QStringLiteral("\r\n\r\n") + Cfg(QStringLiteral("Nombre")).trimmed());
+}
+
+QString FrmEnviar::textoContacto(const QLineEdit* caja) {
+    const QString t = caja->text();
+    return igual(t, caja->placeholderText()) && !t.trimmed().isEmpty() ? QString() : t;
+}
+
+void FrmEnviar::VerificarContacto() {
+    Controles& c = m_c;
+    const QString para = c.TxtFields[1]->text().trimmed();
+    clsRecordset rs;
+    bool hallado = false;
+    if (!para.isEmpty() &&
+        gConexion().AbrirRecordset(QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from "
+                                                  "vt_e_mail where email = ") +
+                                       gConexion().FormatoSQL(para),
+                                   rs) &&
+        !rs.Bof()) {
+        hallado = true;
+        c.TxtNombre->setText(texto(rs.Campo(QStringLiteral("Nombre_y_Apellido"))));
+        c.TxtCargo->setText(texto(rs.Campo(QStringLiteral("Cargo"))));
+        c.TxtTelefono->setText(texto(rs.Campo(QStringLiteral("Telefono"))));
+    }
+    if (!hallado) {
+        c.TxtNombre->clear();
+        c.TxtCargo->clear();
+        c.TxtTelefono->clear();
+        if (isVisible()) c.TxtNombre->setFocus();
+    }
+    if (igual(Estado().gParametroAdicional, QStringLiteral("Email_Prueba"))) {
+        c.TxtFields[2]->setText(QStringLiteral("MENSAJE DE PRUEBA VEXA VUR"));
+        setTextoMensaje(QStringLiteral("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le "
+                                       "agradecira responder. \r\nMuchas gracias\r\n\r\nSoporte Técnico\r\n"
+                                       "Progracion Vexa Vur"));
+    }
+    gConexion().CerrarRecordset(rs);
+}
+
+long FrmEnviar::ObtenerIdContacto(const QString& EMail) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    long id = 0;
+    const QString sql = QStringLiteral("SELECT TOP 1 * FROM MA_CONTACTOS where email = ") +
+                        cn.FormatoSQL(m_c.TxtFields[1]->text().trimmed()) + QStringLiteral(" or email = ") +
+                        cn.FormatoSQL(EMail.trimmed());
+    if (cn.AbrirRecordset(sql, rs) && !rs.Bof()) id = rs.Campo(QStringLiteral("IdContacto")).toLongLong();
+    cn.CerrarRecordset(rs);
+    return id;
+}
+
+void FrmEnviar::GrabarContacto(QString& EMail, const QString& CuentaRel, const QString& NombreCuenta) {
+    const QString rutina = QStringLiteral("GrabarContacto");
+    clsConexionBD& cn = gConexion();
+    const QString para = C().TxtFields[1]->text().trimmed();
+    if (igual(para, kSeleccionMultiple)) return;
+    // Several addresses typed by hand are no one contact.
+    if (variasDirecciones(para)) return;
+
+    clsRecordset rs;
+    bool seguir = false;
+    QString idContacto;
+    bool actualizar = false;
+    if (abrir(QStringLiteral("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where "
+                             "email = ") +
+                  cn.FormatoSQL(para) + QStringLiteral(" or email = ") + cn.FormatoSQL(EMail.trimmed()),
+              rs, rutina, &seguir)) {
+        if (!rs.Bof()) {
+            actualizar = true;
+            idContacto = QString::number(ObtenerIdContacto(EMail));
+        }
+        cn.CerrarRecordset(rs);
+    } else if (!seguir) {
+        return;
+    }
+    if (!idContacto.isEmpty() && NombreCuenta.isEmpty()) return;
+
+    QString nombre = textoContacto(m_c.TxtNombre);
+    QString cargo = textoContacto(m_c.TxtCargo);
+    QString celular = textoContacto(m_c.TxtTelefono);
+    if (EMail.isEmpty()) EMail = para;
+    if (nombre.isEmpty()) nombre = NombreCuenta;
+
+    // The contact and its account link land together or not at all.
+    clsConexionBD::Transaccion t(cn);
+    QStringList lote;
+    AgregaCampo(QStringLiteral("Nombre_y_Apellido"), nombre, QStringLiteral("'"), true);
+    AgregaCampo(QStringLiteral("Cargo"), cargo);
+    AgregaCampo(QStringLiteral("CELULAR"), celular);
+    AgregaCampo(QStringLiteral("email"), EMail);
+    ArmaSentenciaSQL(gCamposSQL(), lote, QStringLiteral("MA_CONTACTOS"), actualizar,
+                     actualizar ? QStringLiteral(" where idcontacto = ") + idContacto : QString());
+    bool huboError = false;
+    long nativo = 0;
+    GActualizarDatoScript(lote, huboError, nativo, false, false, nullptr, nullptr, true);
+    if (huboError) return;
+
+    const QString cuenta = CuentaRel.trimmed();
+    if (!cuenta.isEmpty()) {
+        const QString id = QString::number(ObtenerIdContacto(EMail));
+        const QString condicion = QStringLiteral("where IDCONTACTO = ") + id + QStringLiteral(" AND CUENTA = ") +
+                                  cn.FormatoSQL(cuenta);
+        bool existe = false;
+        if (abrir(QStringLiteral("SELECT * FROM MA_CONTACTOS_CUENTAS ") + condicion, rs, rutina, &seguir)) {
+            existe = !rs.Bof();
+            cn.CerrarRecordset(rs);
+        } else if (!seguir) {
+            return;
+        }
+        QString idTexto = id;
+        QString cuentaTexto = cuenta;
+        QStringList lote2;
+        AgregaCampo(QStringLiteral("IDCONTACTO"), idTexto, QStringLiteral("@"), true);
+        AgregaCampo(QStringLiteral("CUENTA"), cuentaTexto);
+        ArmaSentenciaSQL(gCamposSQL(), lote2, QStringLiteral("MA_CONTACTOS_CUENTAS"), existe,
+                         existe ? condicion : QString());
+        GActualizarDatoScript(lote2, huboError, nativo, false, false, nullptr, nullptr, true);
+        if (huboError) return;
+    }
+    t.Confirmar();
+}
+
+void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp) {
+    const QString rutina = QStringLiteral("RegistrarEnvio");
+    clsConexionBD& cn = gConexion();
+    Controles& c = C();
+    QString status = QStringLiteral("OK");
+    if (HayError) {
+        if (!esWhatsapp && CodigoActivador.isEmpty()) {
+            CodigoActivador = kErrorAlEnviar;
+            // The reason goes into the row; a password the server echoed never does.
+            QString razon = TextoError;
+            if (!m_cuenta.eMailPassword.isEmpty()) razon.replace(m_cuenta.eMailPassword, QStringLiteral("****"));
+            status = kErrorAlEnviar + razon;
+        } else {
+            status = CodigoActivador;
+        }
+    }
+    QString para;
+    if (esWhatsapp) {
+        para = c.txtParaWhatsapp->text();
+        for (const char* quitar : {" ", "-", "/"}) para.remove(QString::fromLatin1(quitar), Qt::CaseInsensitive);
+        para = clsFunciones::LimpiarTexto(para);
+    }
+    QString mensajeWhatsapp = c.txtMensajeWhatsapp->toPlainText();
+    mensajeWhatsapp.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QList<QPair<QString, QVariant>> valores = {
+        {QStringLiteral("De"), esWhatsapp ? Estado().gUsuario : c.TxtFields[0]->text()},
+        {QStringLiteral("Para"), esWhatsapp ? para : c.TxtFields[1]->text()},
+        {QStringLiteral("Asunto"), esWhatsapp ? QStringLiteral("Enviado Via Whatsapp") : c.TxtFields[2]->text()},
+        {QStringLiteral("mensaje"), esWhatsapp ? mensajeWhatsapp : TextoMensaje()},
+        {QStringLiteral("Adjunto"), esWhatsapp ? QString() : c.txtAttach->text()},
+        {QStringLiteral("CodigoActivador"), CodigoActivador},
+        {QStringLiteral("FechaHora"), ObtieneFechaServidor()},
+        {QStringLiteral("Usuario"), Estado().gUsuario},
+        {QStringLiteral("TC"), TC},
+        {QStringLiteral("IdComprobante"), IdComprobante},
+        {QStringLiteral("status"), status.left(kLargoStatus)},
+        {QStringLiteral("Cuenta"), Cuenta},
+        {QStringLiteral("CuentaEmail"), esWhatsapp ? QStringLiteral("Whatsapp") : m_cuenta.eMailUsuario},
+        {QStringLiteral("Tipo"), QStringLiteral("E")},
+    };
+    clsRecordset rs;
+    for (;;) {
+        if (cn.AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, clsRecordset::adOpenDynamic,
+                              clsRecordset::adLockOptimistic))
+            break;
+        const int r = ManejaError(cn.UltimoError(), -1, rutina);
+        if (r != vb::vbRetry) return;
+    }
+    rs.AddNew();
+    for (const auto& [campo, valor] : valores) rs.Fijar(campo, valor);
+    for (;;) {
+        if (rs.Update()) break;
+        if (ManejaError(cn.UltimoError(), -1, rutina) != vb::vbRetry) break;
+    }
+    cn.CerrarRecordset(rs);
+}
+
+void FrmEnviar::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail) {
+    Q_UNUSED(CuentaEmail);
+    if (UIDL.trimmed().isEmpty()) return;
+    clsConexionBD& cn = gConexion();
+    cn.EjecutarSQL(QStringLiteral("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor=") + cn.FormatoSQL(Usuario.trimmed()) +
+                   QStringLiteral(" where uidl=") + cn.FormatoSQL(UIDL));
+}
+
+void FrmEnviar::EnvioCorrecto() {
+    QString codigo;
+    RegistrarEnvio(false, {}, codigo, false);
+    if (!IdEvento.isEmpty()) {
+        m_c.lblProgress->clear();
+        hide();
+        return;
+    }
+    if (gDestinatariosElegidos.size() > 1) {
+        m_c.lblProgress->clear();
+        return;
+    }
+    if (!pSilencioso) MuestraMensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), vb::vbInformation,
+                                             QStringLiteral("Aviso del mail"), 2);
+    m_c.lblProgress->clear();
+}
+
+void FrmEnviar::EnvioFallido(const QString& TextoError) {
+    if (MostrarAntes && !pSilencioso)
+        Dialogos().MsgBox(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + TextoError,
+                          vb::vbOKOnly, QApplication::applicationDisplayName());
+    C().lblProgress->clear();
+    QApplication::restoreOverrideCursor();
+    m_c.cmdSend->setEnabled(true);
+    QString codigo;
+    RegistrarEnvio(true, TextoError, codigo, false);
+}
+
+void FrmEnviar::ErrorCuentaCorreo() {
+    EnvioFallido(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
+}
+
+void FrmEnviar::noDisponible() {
+    if (!pSilencioso) Dialogos().MsgBox(kNoDisponible, vb::vbInformation, QStringLiteral("Aviso al operador!"));
+}
+
+void FrmEnviar::cmdSend_Click() {
+    Controles& c = C();
+    gEnvioAutomatico = c.ChkAutomatico->isChecked() ? 1 : 0;
+    if (c.TxtFields[2]->text().trimmed().isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("Debe informar el asunto del mensaje"), vb::vbInformation,
+                          QStringLiteral("Aviso al operador!"));
+        c.TxtFields[2]->setFocus();
+        return;
+    }
+    // Delivery (SMTP) is not built yet.
+    noDisponible();
+}
+
+void FrmEnviar::cmdEnviarWhatsapp_Click() {
+    Controles& c = C();
+    const QString numero = c.txtParaWhatsapp->text();
+    QString mensaje = c.txtMensajeWhatsapp->toPlainText();
+    const QString aviso = QStringLiteral("Aviso");
+    if (numero.trimmed().isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("Debe informar el número de contacto"), vb::vbInformation, aviso);
+        return;
+    }
+    if (mensaje.trimmed().isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), vb::vbInformation, aviso);
+        return;
+    }
+    QString telefono = numero;
+    for (const char* quitar : {" ", "-", "/", "+"}) telefono.remove(QString::fromLatin1(quitar));
+    telefono = clsFunciones::LimpiarTexto(telefono);
+    // Anything but digits would change the address the number goes into.
+    static const QRegularExpression soloDigitos(QStringLiteral("^[0-9]+$"));
+    if (!soloDigitos.match(telefono).hasMatch()) {
+        Dialogos().MsgBox(QStringLiteral("El número de contacto solo puede tener dígitos, espacios, guiones y barras"),
+                          vb::vbInformation, aviso);
+        return;
+    }
+    if (!telefono.startsWith(QLatin1String("549"))) telefono.prepend(QStringLiteral("549"));
+    telefono.prepend(QLatin1Char('+'));
+    // The whole text is percent-encoded, so "&" or "#" cannot cut it; a line break is %0A.
+    mensaje.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString direccion = QStringLiteral("https://api.whatsapp.com/send?phone=") + telefono +
+                              QStringLiteral("&text=") + QString::fromLatin1(QUrl::toPercentEncoding(mensaje));
+    const bool abierta = clsEstacion::AbrirArchivo(direccion, 1);
+    QString codigo = abierta ? QString() : kErrorAlEnviar + QStringLiteral("no se pudo abrir WhatsApp");
+    RegistrarEnvio(!abierta, {}, codigo, true);
+    pSalir = true;
+}
+
+void FrmEnviar::cmdExit_Click() {
+    gEstadoEnvio = 2;
+    gEnvioAutomatico = 2;
+    EnvioManual = false;
+    pSalir = true;
+    close();
+    if (m_cargada) Form_Unload();
+}
+
+void FrmEnviar::closeEvent(QCloseEvent* e) {
+    if (m_cargada) Form_Unload();
+    QDialog::closeEvent(e);
+}
+
+void FrmEnviar::Form_Unload() {
+    pSalir = true;
+    if (!CerradoPorSalir) {
+        Rtf_Html_EliminarTemp(ArchivoWeb);
+        EnvioManual = false;
+    }
+    reiniciarCajas();
+    m_cargada = false;
+}
+
+void FrmEnviar::reiniciarCajas() {
+    for (QLineEdit* e : {m_c.TxtFields[0], m_c.TxtFields[1], m_c.TxtFields[2], m_c.txtAttach, m_c.TxtNombre,
+                         m_c.TxtCargo, m_c.TxtTelefono})
+        e->clear();
+    m_c.Mensaje->clear();
+    m_c.txtMensajeWhatsapp->clear();
+    m_c.lstStatus->clear();
+    m_c.lblProgress->setText(QStringLiteral("%"));
+    m_c.ChkAutomatico->setChecked(false);
+    m_c.frameWhatsapp->hide();
+    m_c.WebBrowser1->hide();
+    m_c.WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
+    m_c.cmdSend->setEnabled(true);
+    setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+}
+
+void FrmEnviar::cmdBrowse_Click() {
+    Controles& c = C();
+    const QString archivo = Dialogos().ElegirArchivo(
+        QStringLiteral("Select File Attachment(s)"),
+        QStringLiteral("All Files (*.*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"), QString(),
+        false);
+    if (archivo.isEmpty()) return;
+    c.txtAttach->setText(c.txtAttach->text().isEmpty() ? archivo : c.txtAttach->text() + QLatin1Char(';') + archivo);
+}
+
+void FrmEnviar::MostrarPorcentaje(int porcentaje) { C().lblProgress->setText(QString::number(porcentaje) + QLatin1Char('%')); }
+
+void FrmEnviar::AgregarEstado(const QString& texto) {
+    QListWidget* l = C().lstStatus;
+    l->addItem(texto);
+    l->setCurrentRow(l->count() - 1);
+    l->scrollToItem(l->item(l->count() - 1));
+    l->clearSelection();
+}
+
+void FrmEnviar::UtilVur1_click(const QString& BTag) {
+    Controles& c = C();
+    const QString tag = BTag.trimmed().toUpper();
+    const bool whatsapp = ModoWhatsapp();
+    if (tag == QLatin1String("ENVIAR")) {
+        if (whatsapp) cmdEnviarWhatsapp_Click();
+        else cmdSend_Click();
+    } else if (tag == QLatin1String("CONSULTAR_50")) {
+        noDisponible();
+    } else if (tag == QLatin1String("SALIR_50")) {
+        cmdExit_Click();
+    } else if (tag == QLatin1String("EMAIL")) {
+        c.UtilVur1->SetItemChecked(QStringLiteral("Whatsapp"), false);
+        c.UtilVur1->SetItemChecked(QStringLiteral("Email"), true);
+        c.optMetodoEnvio[0]->setChecked(true);
+        c.frameWhatsapp->hide();
+        setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+    } else if (tag == QLatin1String("WHATSAPP")) {
+        // The WhatsApp pane is not built yet: the e-mail pane stays.
+        c.UtilVur1->SetItemChecked(QStringLiteral("Whatsapp"), false);
+        c.UtilVur1->SetItemChecked(QStringLiteral("Email"), true);
+        noDisponible();
+    }
+}
+
+void FrmEnviar::keyPressEvent(QKeyEvent* e) {
+    const int tecla = CodigoTeclaBarra(e);
+    const bool email = C().optMetodoEnvio[0]->isChecked();
+    if (tecla == 113) {
+        if (email) cmdSend_Click();
+        else cmdEnviarWhatsapp_Click();
+    } else if (tecla == 116) {
+        noDisponible();
+    } else if (tecla == 27) {
+        if (email) cmdExit_Click();
+    } else {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void FrmEnviar::TxtFields_LostFocus(int indice) {
+    if (indice != 1) return;
+    VerificarContacto();
+    // The budget link of the message is renewed with the web links.
+}
+
+bool FrmEnviar::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        if (objeto == m_c.TxtFields[1]) TxtFields_LostFocus(1);
+    } else if (e->type() == QEvent::FocusIn) {
+        // A box holding its hint as typed text is emptied on entry.
+        for (QLineEdit* caja : {m_c.TxtNombre, m_c.TxtCargo, m_c.TxtTelefono})
+            if (objeto == caja && igual(caja->text(), caja->placeholderText()) && !caja->text().trimmed().isEmpty())
+                caja->clear();
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Up) {
+        if (objeto == m_c.TxtCargo) m_c.TxtNombre->setFocus();
+        else if (objeto == m_c.TxtTelefono) m_c.TxtCargo->setFocus();
+    }
+    return QDialog::eventFilter(objeto, e);
+}

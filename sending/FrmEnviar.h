@@ -1,0 +1,159 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "CuentaEnvio.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QWebEngineView;
+class UtilVur;
+
+// The send window: mails an HTML page or files, with the sender from the
+// user's or the shop's mail account, recipients kept as contacts, the
+// command toolbar and one send-log row per send.
+//
+// One shared instance (Instancia()). Its public values are plain values the
+// callers set; they keep them between uses. Its set-up runs at the first
+// access to one of its boxes (Controles()) or when it is shown, and again
+// after it was closed. Closing resets the boxes, except the WhatsApp number,
+// which the closing console reads afterwards.
+class FrmEnviar : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmEnviar(QWidget* parent = nullptr);
+    ~FrmEnviar() override;
+
+    // The one instance of the process, created on first use.
+    static FrmEnviar& Instancia();
+    // Ends the shared instance (tests).
+    static void DestruirInstancia();
+
+    // ---- Public values ------------------------------------------------------------
+    QString IdEvento;          // set: a successful send hides the window, no notice
+    bool desdeTablero = false;
+    QString nroOt;
+    bool seEnvio = false;
+    bool MostrarAntes = false;  // show ArchivoWeb in the browser; failure box shown
+    QString ArchivoWeb;        // HTML page to show and send
+    QString TC;
+    QString IdComprobante;
+    QString Cuenta;
+    bool EnvioManual = false;  // hides the browser
+    QString archAdjunto;       // attachments separated by ";"
+    QString pTC;
+    QString pIDCPTE;
+    bool pSalir = false;
+    bool pSilencioso = false;  // minimised, no message boxes of its own
+    QVariant pAutomatico;
+
+    // ---- Controls (reaching them loads the window) ----------------------------------
+    struct Controles {
+        QLineEdit* TxtFields[3] = {};  // 0 "De", 1 "Para", 2 "Asunto"
+        QPlainTextEdit* Mensaje = nullptr;  // index 3 "Mensaje"
+        QLineEdit* txtAttach = nullptr;
+        QLineEdit* TxtNombre = nullptr;
+        QLineEdit* TxtCargo = nullptr;
+        QLineEdit* TxtTelefono = nullptr;
+        QLineEdit* txtParaWhatsapp = nullptr;
+        QPlainTextEdit* txtMensajeWhatsapp = nullptr;
+        QLabel* LblMailWSapp = nullptr;
+        QLabel* lblinfo2 = nullptr;
+        QLabel* lblProgress = nullptr;
+        QListWidget* lstStatus = nullptr;
+        QCheckBox* ChkAutomatico = nullptr;
+        QRadioButton* optMetodoEnvio[2] = {};
+        QPushButton* cmdSend = nullptr;
+        QPushButton* CmdConsultar = nullptr;
+        QPushButton* cmdExit = nullptr;
+        QPushButton* cmdBrowse = nullptr;
+        QWebEngineView* WebBrowser1 = nullptr;
+        QGroupBox* frameWhatsapp = nullptr;
+        QGroupBox* frmEspera = nullptr;
+        UtilVur* UtilVur1 = nullptr;
+    };
+    Controles& C();
+    bool Cargada() const { return m_cargada; }
+
+    // The "Mensaje" text with CR LF line ends, and setting it.
+    QString TextoMensaje();
+    void setTextoMensaje(const QString& texto);
+
+    // ---- Members -----------------------------------------------------------------------
+    void CargaMensaje();
+    void Rtf_Html_EliminarTemp(const QString& ruta) { Q_UNUSED(ruta); }
+    void VerificarContacto();
+    void GrabarContacto(QString& EMail, const QString& Cuenta, const QString& NombreCuenta);
+    long ObtenerIdContacto(const QString& EMail);
+    void RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp);
+    void ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail);
+
+    // Endings of a send (the delivery calls them).
+    void EnvioCorrecto();
+    void EnvioFallido(const QString& TextoError);
+    void ErrorCuentaCorreo();
+
+    // Commands.
+    void cmdExit_Click();
+    void cmdSend_Click();
+    // Sends the WhatsApp pane's message: opens WhatsApp's send address for
+    // the number with the desktop and logs the send.
+    void cmdEnviarWhatsapp_Click();
+    void cmdBrowse_Click();
+    void UtilVur1_click(const QString& BTag);
+    void MostrarPorcentaje(int porcentaje);
+    void AgregarEstado(const QString& texto);
+
+    // The account the set-up chose.
+    const CuentaEnvio& Cuenta_() const { return m_cuenta; }
+    // Height of the message box and whether the page shows, in the set-up's terms.
+    int AltoMensajeTwips() const { return m_altoMensaje; }
+    bool NavegadorVisible() const { return m_navegadorVisible; }
+    // The WhatsApp pane shows.
+    bool ModoWhatsapp() const;
+
+    // Module values: 2 after the exit command; recipients chosen in the
+    // contact search (one empty element after the set-up).
+    static int gEstadoEnvio;
+    static int gEnvioAutomatico;
+    static QStringList gDestinatariosElegidos;
+
+    // Exports a report file to PDF (format 31) for set-up step 2. Until the
+    // report export lands nothing is written and the attachment stays empty.
+    using ExportadorReporte = std::function<void(const QString& reporte, const QString& destino, int formato)>;
+    static void EstablecerExportadorReporte(ExportadorReporte exportador);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
+private:
+    void construir();
+    void Form_Load();
+    void Form_Unload();
+    void CargarCuentaEnvio();
+    void reiniciarCajas();
+    void noDisponible();
+    void TxtFields_LostFocus(int indice);
+    // The contact box's text, empty when it holds its hint.
+    static QString textoContacto(const QLineEdit* caja);
+
+    Controles m_c;
+    bool m_cargada = false;
+    bool m_cargando = false;
+    bool CerradoPorSalir = false;
+    QString LinkPresupuestoActivo;
+    CuentaEnvio m_cuenta;
+    int m_altoMensaje = 0;
+    bool m_navegadorVisible = false;
+};
