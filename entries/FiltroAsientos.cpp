@@ -68,7 +68,8 @@ QString ConsultaAsientos(const QString& filtro) {
                "LIVA_ImpNetoGrav As NetoGravado, (Liva_Exento + Liva_ImpNetoNGrav) as NoGravado, "
                "(Liva_ImpIVA+Liva_ImpIVA2+Liva_ImpIVA3+Liva_ImpIVA4  ) as ImporteIVA,"
                "Liva_ImpIVAREC as ImporteIVA_Recargo,LIVA_TOTAL AS Total, [numero asiento], "
-               "MV_ASIENTOS.mes_operativo ") +
+               "MV_ASIENTOS.mes_operativo, "
+               "TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones ") +
            DesdeAsientosFiltrados(filtro) +
            QStringLiteral("order by TC, SUCURSAL, NUMERO , LETRA, MV_ASIENTOS.MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA");
 }

@@ -42,7 +42,7 @@ struct FilaAsiento {
     // amount and the card data, so a save changes only what is still there.
     QString cuentaOriginal, debeHaberOriginal;
     double importeOriginal = 0;
-    QStringList tarjetaOriginal;  // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo
+    QStringList tarjetaOriginal;  // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones
 };
 
 // The entry grid: row 0 of the suite's grid is the header view, so body row

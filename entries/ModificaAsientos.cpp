@@ -53,6 +53,8 @@ ErrorInfo errorDe(const QString& texto) {
     return e;
 }
 
+const char* const kCamposTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
+
 bool esCompra(const QString& tc) {
     static const QStringList compras = {QStringLiteral("FCC"), QStringLiteral("NCC"), QStringLiteral("NDC"),
                                         QStringLiteral("FPC"), QStringLiteral("NCCP")};
@@ -339,6 +341,7 @@ void ModificaAsientos::cargarAsientos() {
         f.cuentaOriginal = cuenta;
         f.debeHaberOriginal = nn(rs["Debe-Haber"]);
         f.importeOriginal = clsFunciones::NoNuloNumero(rs["Importe"]);
+        for (const char* campo : kCamposTarjeta) f.tarjetaOriginal << nn(rs[QLatin1String(campo)]);
         if (!nn(rs["Nombre"]).isEmpty()) {
             f.celdas[6].texto = nn(rs["LIBRO"]);
             f.celdas[7].texto = nn(rs["NetoGravado"]);
@@ -579,12 +582,16 @@ void ModificaAsientos::Comando(const QString& tag) {
         } else if (t == QLatin1String("CANCELAR")) {
             InicializaGrids();
         } else if (t == QLatin1String("GRABAR")) {
-            if (!gLlamadoInterno)
+            if (gLlamadoInterno)
+                Grabar();
+            else
                 Dialogos().MsgBox(QStringLiteral("LOS DATOS SE GRABAN AUTOMATICAMENTE CADA VEZ QUE PULSA LA TECLA ENTER "
                                                  "AL MODIFICAR UN DATO"),
                                   vb::vbOKOnly);
         } else if (t == QLatin1String("CONSULTAR")) {
             CmdConsultar();
+        } else if (t == QLatin1String("REPORTE")) {
+            Reporte();
         }
     } catch (const std::exception& e) {
         mostrarError(errorDe(QString::fromUtf8(e.what())), t);

@@ -93,6 +93,36 @@ public:
     // Enabled state the logic gave a toolbar item (tests; the view mirrors it).
     bool ItemHabilitado(const QString& tag) const { return m_items.value(tag.toUpper(), false); }
 
+    // ---- Corrections ----------------------------------------------------
+
+    // Saves the account the cell editor accepted (CuentaResuelta) into the
+    // stored line of grid row `fila`. Refused for a presented card line;
+    // between two card accounts the card data stays, to a card account from
+    // another one it becomes '1', to any other account it is emptied. The
+    // statement holds the line's key and what it held when loaded: when
+    // another workstation changed it meanwhile nothing is written, the user
+    // is told to reload and the grid reloads. True when saved.
+    bool GuardarCuentaCelda(int fila, const QString& cuenta);
+
+    // GRABAR in internal mode: the amounts of every changed line, in one
+    // transaction, when the entry balances; then the window closes. False
+    // (nothing written, the window stays) with the reason shown.
+    bool Grabar();
+
+    // "Reemplazar": one account by another over the date range (and the
+    // account range, voucher type and unit of the filter) in the ledger and
+    // both voucher headers, in one transaction. True when done.
+    bool Reemplazar();
+
+    // REPORTE: the grid as the control sheet pcc2.xls of the data folder,
+    // opened once written. GeneraHTML alone writes it.
+    void Reporte();
+    bool GeneraHTML(const QString& archivo, QString* error = nullptr) const;
+
+    // The SQL condition that selects grid row `fila`'s stored line: its ten
+    // key values (NULL as IS NULL), every value a literal of the connection.
+    QString CondicionLinea(int fila) const;
+
     // The window is closing: outside internal mode the program ends.
     void AlCerrar();
 
@@ -107,6 +137,7 @@ signals:
     void cajaCambiada(int caja);
     void itemBarra(const QString& tag, bool habilitado);
     void progreso(int porcentaje);  // 0 clears the bar
+    void progresoTexto(int porcentaje, const QString& texto);  // the replacement's bar
     void cargandoCambio(bool cargando);
     void sumaCambiada();
     void enfocarCaja(int caja);     // validation refused: focus back
@@ -119,6 +150,7 @@ private:
     FiltrosAsientos filtros() const;
     void cargarAsientos();
     void habilitar(const QString& tag, bool valor);
+    void pedirRecarga(const QString& motivo);
     bool abrir(const QString& sql, clsRecordset& rs, const QString& rutina);
     void mostrarError(const ErrorInfo& e, const QString& rutina);
     struct Auxiliares;
