@@ -14,6 +14,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "FrmDatosTarjetaCierre.h"
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
 #include "Rt_BusquedaCodigo.h"
@@ -269,6 +270,10 @@ void FrmDetalleCaja::conectarComandos() {
                            cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail, cmdSincronizar,
                            Command9})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
+    // "Control Tarjetas" opens the card review on the console's date and box.
+    disconnect(CmdControlTarjeta, &QPushButton::clicked, this, nullptr);
+    connect(CmdControlTarjeta, &QPushButton::clicked, this,
+            [this] { MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada()); });
 }
 
 void FrmDetalleCaja::noDisponible() {

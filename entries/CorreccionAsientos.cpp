@@ -1,11 +1,16 @@
 // The entry editor's writes: a line's account saved at once, the balanced
 // amounts of GRABAR, the account replacement, and the control sheet.
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <cmath>
 
 #include "ArchivoEntero.h"
 #include "Dialogos.h"
+#include "Emergentes.h"
 #include "EstadoEjecucion.h"
+#include "FrmMenus.h"
+#include "ModLanzador.h"
 #include "ModFormato.h"
 #include "ModSentencias.h"
 #include "ModificaAsientos.h"
@@ -308,4 +313,86 @@ void ModificaAsientos::Reporte() {
     }
     const bool quotear = archivo.contains(QLatin1Char(' ')) && !archivo.contains(QLatin1Char('"'));
     clsEstacion::AbrirArchivo(quotear ? QLatin1Char('"') + archivo + QLatin1Char('"') : archivo, 6);
+}
+
+// ---- The grid's cell editor --------------------------------------------------
+
+namespace {
+ModificaAsientos::Lanzador& lanzador() {
+    static ModificaAsientos::Lanzador l;
+    return l;
+}
+}  // namespace
+
+void ModificaAsientos::EstablecerLanzador(Lanzador l) { lanzador() = std::move(l); }
+
+void ModificaAsientos::CeldaActual(int fila, int col) {
+    m_campoActivo = kEditorCelda;
+    const bool cuenta = col == ModeloAsientos::cCuenta && m_modelo.Editable(fila, col);
+    m_etiquetaEditor = cuenta ? QStringLiteral("MA_CUENTAS") : QString();
+    habilitar(QStringLiteral("CONSULTAR"), cuenta);
+}
+
+bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
+    if (m_cargando || !m_modelo.Editable(fila, col)) return true;
+    if (col == ModeloAsientos::cCuenta) {
+        const QString descripcion = m_modelo.Texto(fila, ModeloAsientos::cDescripcion);
+        const QString medio = m_modelo.Texto(fila, ModeloAsientos::cPrincipal);
+        if (!ValidaCuentaCelda(fila, texto)) return false;
+        const int carga = m_cargas;
+        if (!GuardarCuentaCelda(fila, m_cuentaResuelta) && carga == m_cargas) {
+            // Nothing was stored: the row shows what the line still holds.
+            m_modelo.setTexto(fila, ModeloAsientos::cDescripcion, descripcion);
+            m_modelo.setTexto(fila, ModeloAsientos::cPrincipal, medio);
+        }
+    } else {
+        m_modelo.setTexto(fila, col, texto.trimmed());
+    }
+    CalculaDiferenciaDH(QString(), true);
+    return true;
+}
+
+QString ModificaAsientos::ParametroVerAsiento(int fila) const {
+    if (fila < 1 || fila >= m_modelo.Filas()) return {};
+    const FilaAsiento& f = m_modelo.Fila(fila);
+    QString tc, sucursal, numero, letra;
+    if (f.tipo == FilaAsiento::Tipo::Linea) {
+        tc = clsFunciones::NoNulo(f.clave.valores[6]);
+        sucursal = clsFunciones::NoNulo(f.clave.valores[7]);
+        numero = clsFunciones::NoNulo(f.clave.valores[8]);
+        letra = clsFunciones::NoNulo(f.clave.valores[9]);
+    } else if (f.tipo == FilaAsiento::Tipo::Cabecera) {
+        const QString t = m_modelo.Texto(fila, ModeloAsientos::cCuenta);
+        const int p = t.lastIndexOf(QLatin1Char(' '));
+        const QString id = t.mid(p + 1);
+        if (p < 0 || id.size() != 13) return {};
+        tc = t.left(p);
+        sucursal = id.left(4);
+        numero = id.mid(4, 8);
+        letra = id.right(1);
+    } else {
+        return {};
+    }
+    return QStringLiteral("@TC=") + tc + QStringLiteral("|@Sucursal=") + sucursal + QStringLiteral("|@Numero=") + numero +
+           QStringLiteral("|@Letra=") + letra + QStringLiteral("|");
+}
+
+void ModificaAsientos::MenuGrilla(int fila) {
+    FrmMenus& menus = FrmMenus::Compartido();
+    if (QAction* a = menus.Control(QStringLiteral("MNU_Emergente_XV_VerDetalle"))) a->setVisible(false);
+    if (QAction* a = menus.Control(QStringLiteral("MNU_Emergente_XV_VerAsiento"))) a->setVisible(true);
+    menus.PRespuesta.clear();
+    QMenu* menu = menus.Menu(QStringLiteral("MNU_Emergente_XV"));
+    if (!menu) return;
+    MostrarEmergente(menu);
+    if (menus.PRespuesta.compare(QLatin1String("VerAsiento"), Qt::CaseInsensitive) != 0) return;
+    const QString parametro = ParametroVerAsiento(fila);
+    if (parametro.isEmpty()) return;
+    if (lanzador()) {
+        lanzador()(QStringLiteral("shell:Ledvor"), parametro);
+        return;
+    }
+    QString comando = QStringLiteral("shell:Ledvor"), adicional = parametro;
+    qint64 resultado = 0;
+    MenuExes(comando, adicional, resultado);
 }

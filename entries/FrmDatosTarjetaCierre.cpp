@@ -30,7 +30,15 @@ void llenarGrilla(QTableWidget* g, const QStringList& encabezados, const QList<Q
             g->setItem(r, c, item);
         }
 }
+
+FrmDatosTarjetaCierre::MostrarRevision& mostrarRevision() {
+    static FrmDatosTarjetaCierre::MostrarRevision m;
+    return m;
+}
+
 }  // namespace
+
+void FrmDatosTarjetaCierre::EstablecerMostrarRevision(MostrarRevision mostrar) { mostrarRevision() = std::move(mostrar); }
 
 void FrmDatosTarjetaCierre::EstablecerMostrarEditor(MostrarEditor mostrar) { mostrarEditor() = std::move(mostrar); }
 
@@ -123,4 +131,11 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
     m_datos.CargarTarjetas(false);
     m_datos.CargarResumenTarjetas(false);
     llenar();
+}
+
+void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja) {
+    FrmDatosTarjetaCierre v(padre);
+    v.Cargar(fecha, caja);
+    if (mostrarRevision()) mostrarRevision()(v);
+    else v.exec();
 }

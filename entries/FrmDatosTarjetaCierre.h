@@ -27,6 +27,9 @@ public:
     // Tests look at the editor instead of showing it; nullptr restores exec.
     using MostrarEditor = std::function<void(FrmModificaAsientos&)>;
     static void EstablecerMostrarEditor(MostrarEditor mostrar);
+    // Tests look at the review instead of showing it; nullptr restores exec.
+    using MostrarRevision = std::function<void(FrmDatosTarjetaCierre&)>;
+    static void EstablecerMostrarRevision(MostrarRevision mostrar);
 
     QTableWidget* MSFlexGrid2 = nullptr;  // detail
     QTableWidget* MSFlexGrid3 = nullptr;  // totals
@@ -39,3 +42,7 @@ private:
     void buscar();
     DatosTarjetaCierre m_datos;
 };
+
+// The console's "Control Tarjetas": the review on its operating date and
+// cash box, modal; returns when it is closed.
+void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja);

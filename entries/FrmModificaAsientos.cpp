@@ -122,6 +122,25 @@ void FrmModificaAsientos::construir() {
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     raiz->addWidget(MSFlexGrid1, 1);
+    MSFlexGrid1->installEventFilter(this);
+    MSFlexGrid1->viewport()->installEventFilter(this);
+    TxtEdit = new QLineEdit(MSFlexGrid1->viewport());
+    TxtEdit->setFrame(false);
+    TxtEdit->setMaxLength(50);
+    TxtEdit->hide();
+    TxtEdit->installEventFilter(this);
+    connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual) {
+                // A value left by moving away was never stored: it is dropped.
+                TxtEdit->hide();
+                if (actual.isValid()) m_logica.CeldaActual(actual.row() + 1, actual.column());
+            });
+    connect(&m_logica, &ModificaAsientos::editorTerminado, this, [this] {
+        if (!TxtEdit->isVisible()) abrirEditor(0);
+        if (!TxtEdit->isVisible()) return;
+        TxtEdit->setText(m_logica.TextoEditor);
+        terminarEditor();
+    });
 
     sbStatusBar = new QStatusBar(this);
     CrearPanelesBarraEstado(sbStatusBar);
@@ -188,7 +207,88 @@ void FrmModificaAsientos::mostrarSuma() {
     LblSuma->repaint();
 }
 
+int FrmModificaAsientos::filaActual() const { return MSFlexGrid1->currentIndex().row() + 1; }
+int FrmModificaAsientos::columnaActual() const { return MSFlexGrid1->currentIndex().column(); }
+
+void FrmModificaAsientos::abrirEditor(int codigo) {
+    const QModelIndex i = MSFlexGrid1->currentIndex();
+    if (!i.isValid() || !m_logica.Modelo().Editable(i.row() + 1, i.column())) return;
+    TxtEdit->setText(codigo >= 0 && codigo <= 32 ? m_logica.Modelo().Texto(i.row() + 1, i.column()) : QString(QChar(codigo)));
+    TxtEdit->setGeometry(MSFlexGrid1->visualRect(i));
+    TxtEdit->show();
+    TxtEdit->setFocus();
+    TxtEdit->end(false);
+    m_logica.CeldaActual(i.row() + 1, i.column());
+}
+
+void FrmModificaAsientos::terminarEditor() {
+    int fila = filaActual();
+    const int col = columnaActual();
+    QString texto = TxtEdit->text();
+    if (!m_logica.TerminarEdicion(fila, col, texto)) {
+        TxtEdit->setText(texto);
+        TxtEdit->setFocus();
+        return;
+    }
+    TxtEdit->hide();
+    MSFlexGrid1->setFocus();
+    const ModeloAsientos& m = m_logica.Modelo();
+    const int ultima = m.Filas() - 1;
+    if (fila > ultima) fila = ultima;
+    if (fila < ultima) {
+        if (!m_logica.gLlamadoInterno) ++fila;
+        if (!m.Editable(fila, col) && fila < ultima) ++fila;
+    }
+    MSFlexGrid1->setCurrentIndex(m.index(fila - 1, ModeloAsientos::cCuenta));
+}
+
 bool FrmModificaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        UtilVur1->KeyAnalisis(CodigoTeclaBarra(k));
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
+            terminarEditor();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            TxtEdit->hide();
+            MSFlexGrid1->setFocus();
+            return true;
+        }
+        if (!k->text().isEmpty()) {
+            int ascii = k->text().at(0).unicode();
+            clsCampos::FiltrarTecla(TxtEdit, ascii);
+            if (ascii == 0) return true;
+        }
+        return false;
+    }
+    if (!MSFlexGrid1) return QDialog::eventFilter(objeto, evento);
+    if (objeto == MSFlexGrid1 && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        UtilVur1->KeyAnalisis(CodigoTeclaBarra(k));
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            abrirEditor(13);
+            return true;
+        }
+        if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+            abrirEditor(k->text().at(0).unicode());
+            return TxtEdit->isVisible();
+        }
+        return false;
+    }
+    if (objeto == MSFlexGrid1->viewport()) {
+        if (evento->type() == QEvent::MouseButtonDblClick) {
+            abrirEditor(32);
+            return true;
+        }
+        if (evento->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
+            const QModelIndex i = MSFlexGrid1->indexAt(static_cast<QMouseEvent*>(evento)->pos());
+            if (i.isValid()) MSFlexGrid1->setCurrentIndex(i);
+            m_logica.MenuGrilla(filaActual());
+            return true;
+        }
+        return QDialog::eventFilter(objeto, evento);
+    }
     auto* caja = qobject_cast<QLineEdit*>(objeto);
     const int i = caja ? TxtFields.indexOf(caja) : -1;
     if (i < 0) return QDialog::eventFilter(objeto, evento);

@@ -34,6 +34,7 @@ public:
     QGroupBox* FrmReemplazo = nullptr;
     QList<QLineEdit*> TxtFields;
     QTableView* MSFlexGrid1 = nullptr;
+    QLineEdit* TxtEdit = nullptr;  // the cell editor, over an editable cell only
     QLabel* LblSuma = nullptr;
     QLabel* Picture1 = nullptr;
     QCheckBox* ChkDatosCabecera = nullptr;
@@ -52,6 +53,13 @@ private:
     void construir();
     void mostrarSuma();
     void ajustarColumnas();
+    // Opens the cell editor on the current cell: a code up to 32 keeps the
+    // cell's text, any other character replaces it.
+    void abrirEditor(int codigo);
+    // Enter in the cell editor: check, save, move on.
+    void terminarEditor();
+    int filaActual() const;
+    int columnaActual() const;
 
     ModificaAsientos m_logica;
     bool m_cerrando = false;

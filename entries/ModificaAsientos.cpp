@@ -238,6 +238,7 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
 void ModificaAsientos::cargarAsientos() {
     using namespace ColoresAsientos;
     m_consultas = 0;
+    ++m_cargas;
     InicializaGrids();
     clsConexionBD& cn = gConexion();
     QString filtro = ArmarFiltroAsientos(cn, filtros());

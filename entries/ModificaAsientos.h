@@ -93,6 +93,26 @@ public:
     // Enabled state the logic gave a toolbar item (tests; the view mirrors it).
     bool ItemHabilitado(const QString& tag) const { return m_items.value(tag.toUpper(), false); }
 
+    // ---- The grid's cell editor ----------------------------------------
+
+    // The grid's current cell changed (or took the focus): the search works
+    // on the cell editor, an account search only on an editable account.
+    void CeldaActual(int fila, int col);
+    // An end key in the cell editor on (fila, col): an account is checked
+    // (refused: false, the editor stays with the cell's text) and saved at
+    // once; an amount goes into the grid for GRABAR. The balance follows
+    // the grid. True when the editor closes.
+    bool TerminarEdicion(int fila, int col, QString& texto);
+    // The grid's right click: "Ver Asiento" starts the entry viewer on the
+    // row's voucher.
+    void MenuGrilla(int fila);
+    // "@TC=..|@Sucursal=..|@Numero=..|@Letra=..|" of the row's voucher; empty
+    // on a row without one.
+    QString ParametroVerAsiento(int fila) const;
+    // Tests see the launch instead of starting a program; nullptr restores it.
+    using Lanzador = std::function<void(const QString& comando, const QString& parametro)>;
+    static void EstablecerLanzador(Lanzador lanzador);
+
     // ---- Corrections ----------------------------------------------------
 
     // Saves the account the cell editor accepted (CuentaResuelta) into the
@@ -166,6 +186,7 @@ private:
     bool m_ventanaNormal = false;
     int m_campoActivo = -1;
     int m_consultas = 0;
+    int m_cargas = 0;  // loads so far: a save that reloaded leaves the row it started from
     QString m_cuentaResuelta;
     QString m_etiquetaEditor;
 };

@@ -6,6 +6,7 @@
 
 #include "BaseTemporal.h"
 #include "Dialogos.h"
+#include "Emergentes.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
 #include "ModificaAsientos.h"
@@ -316,6 +317,59 @@ TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
     EXPECT_TRUE(l[13 + 14].startsWith("<TR> <TD>"));
     EXPECT_TRUE(texto.endsWith("</BODY>\r\n</HTML>\r\n"));
     qunsetenv("CIERRECAJA_HOME");
+}
+
+TEST_F(Correccion, TheCellEditorChecksSavesAndFollowsTheBalance) {
+    const int fila = filaTarjeta();
+    e->CeldaActual(fila, 1);
+    EXPECT_TRUE(e->ItemHabilitado("CONSULTAR"));
+    e->CeldaActual(fila, 2);
+    EXPECT_FALSE(e->ItemHabilitado("CONSULTAR"));
+    // A refused account keeps the editor open with the cell's text.
+    QString texto = "1130102";
+    const QString antes = e->Modelo().Texto(fila, 1);
+    EXPECT_FALSE(e->TerminarEdicion(fila, 1, texto));
+    EXPECT_EQ(texto, antes);
+    // An accepted one is stored at once, as the account's code.
+    texto = "qr";
+    EXPECT_TRUE(e->TerminarEdicion(fila, 1, texto));
+    EXPECT_EQ(linea("CUENTA").toString(), "1110401");
+    EXPECT_EQ(e->Modelo().Texto(fila, 1), "1110401");
+    // A refused save shows what the line still holds.
+    ejecutar(base.cn(), QString("UPDATE MV_ASIENTOS SET TJ_Presentacion = 5 WHERE ID = %1").arg(idTarjeta));
+    const QString descripcion = e->Modelo().Texto(fila, 2);
+    texto = "MC";
+    EXPECT_TRUE(e->TerminarEdicion(fila, 1, texto));
+    EXPECT_EQ(e->Modelo().Texto(fila, 2), descripcion);
+    EXPECT_EQ(linea("CUENTA").toString(), "1110401");
+    // An amount stays in the grid; the balance follows the grid.
+    const int lado = e->Modelo().Editable(fila, 3) ? 3 : 4;
+    const double importe = linea("IMPORTE").toDouble();
+    texto = QString::number(importe + 1, 'f', 2);
+    EXPECT_TRUE(e->TerminarEdicion(fila, lado, texto));
+    EXPECT_DOUBLE_EQ(linea("IMPORTE").toDouble(), importe);
+    EXPECT_TRUE(e->SumaDesbalanceada());
+    EXPECT_TRUE(e->TextoSuma().contains("Dif : " + QString(lado == 3 ? "1,00" : "-1,00"))) << e->TextoSuma().toStdString();
+}
+
+TEST_F(Correccion, VerAsientoStartsTheEntryViewerOnTheRowsVoucher) {
+    QStringList lanzados;
+    M::EstablecerLanzador([&](const QString& c, const QString& p) { lanzados << c + " " + p; });
+    const QString esperado = "shell:Ledvor @TC=" + tc + "|@Sucursal=" + sucursal + "|@Numero=" + numero + "|@Letra=" + letra + "|";
+    {
+        GuionEmergentes menu;
+        menu->elecciones = {{"MNU_Emergente_XV_VerAsiento"}, {"MNU_Emergente_XV_Cancelar"}, {""}};
+        e->MenuGrilla(filaTarjeta());
+        e->MenuGrilla(filaTarjeta());
+        e->MenuGrilla(1);
+        ASSERT_EQ(menu->mostrados.size(), 3);
+        EXPECT_EQ(menu->mostrados[0].entradas, (QStringList{"Ver Asiento", "-", "Cancelar"}));
+        EXPECT_TRUE(menu->errores.isEmpty());
+    }
+    ASSERT_EQ(lanzados.size(), 1);
+    EXPECT_EQ(lanzados[0], esperado);
+    EXPECT_EQ(e->ParametroVerAsiento(1), esperado.section(' ', 1));
+    M::EstablecerLanzador(nullptr);
 }
 
 }  // namespace
