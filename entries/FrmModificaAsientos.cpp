@@ -150,6 +150,14 @@ void FrmModificaAsientos::construir() {
         m_logica.CmdEjecutar();
         MSFlexGrid1->setFocus();
     });
+    connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (!m_logica.Cargando()) m_logica.Modelo().sort(col, Qt::AscendingOrder);
+    });
+    connect(CmdReemplazar, &QPushButton::clicked, this, [this] { m_logica.Reemplazar(); });
+    connect(&m_logica, &ModificaAsientos::progresoTexto, this, [this](int p, const QString& texto) {
+        Picture1->show();
+        DibujaProgreso(Picture1, p, ColoresAsientos::kCabecera, texto);
+    });
     connect(ChkDatosCabecera, &QCheckBox::toggled, this, [this](bool v) { m_logica.DatosCabecera = v; });
     connect(UtilVur1, &UtilVur::click, this, [this](const QString& tag) { m_logica.Comando(tag); });
     connect(&m_logica, &ModificaAsientos::cajaCambiada, this, [this](int i) {

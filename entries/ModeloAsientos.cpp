@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <algorithm>
 
 #include "clsFunciones.h"
 
@@ -119,4 +120,14 @@ Qt::ItemFlags ModeloAsientos::flags(const QModelIndex& indice) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_filas.at(indice.row()).celdas.at(indice.column()).editable) f |= Qt::ItemIsEditable;
     return f;
+}
+
+void ModeloAsientos::sort(int columna, Qt::SortOrder orden) {
+    if (columna < 0 || columna >= m_columnas) return;
+    emit layoutAboutToBeChanged();
+    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const FilaAsiento& a, const FilaAsiento& b) {
+        const int c = QString::compare(a.celdas.at(columna).texto, b.celdas.at(columna).texto, Qt::CaseSensitive);
+        return orden == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    emit layoutChanged();
 }

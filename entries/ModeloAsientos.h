@@ -81,6 +81,9 @@ public:
     QVariant data(const QModelIndex& indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    // A click on a heading: the body rows (voucher headings among them) by
+    // the column's text, case-sensitive, ascending.
+    void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
 
 private:
     QVector<FilaAsiento> m_filas;

@@ -175,6 +175,18 @@ TEST_F(Editor, InternalModeShowsTheCardCollectionVoucherByVoucher) {
     EXPECT_FALSE(e.SumaDesbalanceada());
 }
 
+TEST_F(Editor, AHeadingClickSortsTheRowsByTheirText) {
+    M e;
+    e.Cargar();
+    e.setTexto(M::FechaDesde, "12/12/2026");
+    e.CmdEjecutar();
+    ModeloAsientos& m = e.Modelo();
+    const int filas = m.Filas();
+    m.sort(ModeloAsientos::cCuenta);
+    ASSERT_EQ(m.Filas(), filas);
+    for (int r = 2; r < m.Filas(); ++r) EXPECT_LE(QString::compare(m.Texto(r - 1, 1), m.Texto(r, 1), Qt::CaseSensitive), 0);
+}
+
 TEST_F(Editor, AnUnbalancedEntryTurnsTheBalanceRed) {
     const Cobranza c = cobranzaConTarjeta();
     ejecutar(base.cn(), QString("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 0.01 WHERE TC = '%1' AND SUCURSAL = '%2' "
