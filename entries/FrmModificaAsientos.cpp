@@ -135,6 +135,7 @@ void FrmModificaAsientos::construir() {
                 TxtEdit->hide();
                 if (actual.isValid()) m_logica.CeldaActual(actual.row() + 1, actual.column());
             });
+    connect(&m_logica.Modelo(), &QAbstractItemModel::modelReset, TxtEdit, &QWidget::hide);
     connect(&m_logica, &ModificaAsientos::editorTerminado, this, [this] {
         if (!TxtEdit->isVisible()) abrirEditor(0);
         if (!TxtEdit->isVisible()) return;
@@ -251,16 +252,26 @@ void FrmModificaAsientos::terminarEditor() {
 }
 
 bool FrmModificaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
+    if (!MSFlexGrid1) return QDialog::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        UtilVur1->KeyAnalisis(CodigoTeclaBarra(k));
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
-            terminarEditor();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
+        const int codigo = CodigoTeclaBarra(k);
+        if (codigo == 27 && objeto == TxtEdit) {
+            // Esc in the cell editor drops the edit only.
             TxtEdit->hide();
             MSFlexGrid1->setFocus();
+            return true;
+        }
+        // Esc and the function keys are the toolbar's, once.
+        if (codigo == 27 || (codigo >= 112 && codigo <= 123)) {
+            UtilVur1->KeyAnalisis(codigo);
+            return true;
+        }
+    }
+    if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
+            terminarEditor();
             return true;
         }
         if (!k->text().isEmpty()) {
@@ -270,10 +281,8 @@ bool FrmModificaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
         }
         return false;
     }
-    if (!MSFlexGrid1) return QDialog::eventFilter(objeto, evento);
     if (objeto == MSFlexGrid1 && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        UtilVur1->KeyAnalisis(CodigoTeclaBarra(k));
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             abrirEditor(13);
             return true;
@@ -320,7 +329,6 @@ bool FrmModificaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
     }
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(evento);
-        UtilVur1->KeyAnalisis(CodigoTeclaBarra(k));
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
             if (m_logica.TeclaEnCaja(i, 13)) {
                 int tecla = 13;

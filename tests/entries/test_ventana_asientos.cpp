@@ -11,6 +11,7 @@
 #include "FinPrograma.h"
 #include "FrmModificaAsientos.h"
 #include "UtilVur.h"
+#include "clsBuscador.h"
 
 namespace {
 
@@ -91,6 +92,22 @@ TEST_F(VentanaAsientos, TypingOnAnEditableAccountOpensTheEditorAndEnterSavesIt) 
         EXPECT_TRUE(dialogos->mensajes.isEmpty());
         v.close();
     }
+}
+
+TEST_F(VentanaAsientos, F5InABoxOpensItsSearchOnce) {
+    FrmModificaAsientos v;
+    v.Cargar();
+    int busquedas = 0;
+    clsBuscador::EstablecerElector([&](const FilasBuscador&) {
+        ++busquedas;
+        return -1;
+    });
+    v.Logica().CajaEnfocada(ModificaAsientos::CuentaDesde);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(v.TxtFields[ModificaAsientos::CuentaDesde], &f5);
+    clsBuscador::EstablecerElector(nullptr);
+    EXPECT_EQ(busquedas, 1);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
 }  // namespace
