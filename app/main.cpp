@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "FrmCierreUnif.h"
+#include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "ModConsultasGuardadas.h"
 #include "ModInicio.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     EstablecerGrabaConsultasPorDefecto([] { GrabaConsultasPorDefecto(); });
     // Edge commands for the suite's web modules sign on with a ticket first.
     EstablecerAbrirModuloVexaCore(AbrirModuloVexaCore);
+    // The viewers a voucher link opens live above the console too.
+    FrmConsCpteVtasDetalle::Registrar();
 
     // Started with no parameters (as from the README), the program works on
     // its embedded database, made and registered the first time.

@@ -1,5 +1,6 @@
-// Times the closing report of one cash box on a large demo day against the
-// time its queries take, and prints both with their ratio, and both against
+// Times the closing report of one cash box, every display option ticked, on a
+// large demo day against the time its queries take, and prints both with
+// their ratio and the number of queries, and both against
 // one plain scan of the day's ledger (the count and sum of its amounts), the
 // least any report over the whole day must pay.
 //
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     DatosDemo::Opciones opciones;
     opciones.cajas = a.cajas;
     opciones.comprobantes = a.comprobantes;
+    opciones.transferencia = true;
     {
         clsConexionBD carga;
         carga.ServidorConexion = QStringLiteral("SQLITE");
@@ -230,6 +232,12 @@ int main(int argc, char** argv) {
     entrada.FhRangoDesde = fecha;
     entrada.FhRangoHasta = fecha;
     entrada.ArchTemp = PaginaInforme::CarpetaInforme() + QStringLiteral("CRM_bench.html");
+    // Every section the display options can show is written.
+    for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
+                                    &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
+                                    &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
+                                    &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
+        entrada.Opciones.*o = 1;
 
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1 (%2 repeticiones)").arg(caja.trimmed()).arg(a.repeticiones)),
              medir(informe, entrada, a.repeticiones, a.plan), recorrido);

@@ -38,22 +38,14 @@ using ComunCaja::Texto;
 // cannot be read counts as 0.
 double importe(const QVariant& valor) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor)); }
 
-// The database's complaint about the last write, in a plain box.
-void mostrarErrorBD(const clsConexionBD& cn) {
-    if (!cn.Errores().isEmpty()) Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
-}
-
-bool ejecutar(clsConexionBD& cn, const QString& sql) {
-    if (cn.EjecutarSQL(sql)) return true;
-    mostrarErrorBD(cn);
-    return false;
-}
+using ComunCaja::Ejecutar;
+using ComunCaja::MostrarErrorBD;
 
 // Ends the routine's scope; a transaction undone (here or by a part of the
 // caller's) is shown like any failed write.
 bool confirmar(clsConexionBD& cn, clsConexionBD::Transaccion& tx) {
     if (tx.Confirmar()) return true;
-    mostrarErrorBD(cn);
+    MostrarErrorBD(cn);
     return false;
 }
 
@@ -113,20 +105,12 @@ QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString
 
     QString clave = QStringLiteral("CIERRECAJA_") + Estado().gUsuario.trimmed() + QStringLiteral("_INCLUIRRENDIDOS");
     const bool incluirRendidos = Cfg(clave).trimmed() == QLatin1String("1");
-    return QStringLiteral("SELECT SUM(SALDO) as Saldo,CUENTA FROM (") +
-           QStringLiteral(
-               " SELECT dbo.V_COBRANZASPORUSUARIO.CUENTA, dbo.V_COBRANZASPORUSUARIO.IdCajas, dbo.MA_CUENTAS.DESCRIPCION,  "
-               "SUM(dbo.V_COBRANZASPORUSUARIO.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO, "
-               "dbo.V_COBRANZASPORUSUARIO.MONEDA, dbo.V_COBRANZASPORUSUARIO.COTIZACION FROM dbo.V_COBRANZASPORUSUARIO "
-               "INNER JOIN dbo.MA_CUENTAS ON dbo.V_COBRANZASPORUSUARIO.CUENTA = dbo.MA_CUENTAS.CODIGO") +
-           QStringLiteral(" WHERE (fecha< ") + fechaSql + QStringLiteral(") ") + filtroCaja +
-           (incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
-           FiltroComprobantes(comprobantes, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                              QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante")) +
-           QStringLiteral(" GROUP BY dbo.V_COBRANZASPORUSUARIO.IdCajas, dbo.V_COBRANZASPORUSUARIO.CUENTA, "
-                          "dbo.MA_CUENTAS.DESCRIPCION, dbo.V_COBRANZASPORUSUARIO.MONEDA, "
-                          "dbo.V_COBRANZASPORUSUARIO.COTIZACION") +
-           QStringLiteral(" ) AS C WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
+    return ComunCaja::SqlSaldosPorCuenta(
+               QStringLiteral("(fecha< ") + fechaSql + QStringLiteral(") ") + filtroCaja +
+               (incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
+               FiltroComprobantes(comprobantes, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+                                  QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"))) +
+           QStringLiteral(" WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
 }
 
 double saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
@@ -197,7 +181,7 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
         clsRecordset rs;
         if (cn.EjecutarSQL(lote, nullptr, &rs)) {
             if (!tx.Confirmar()) {
-                mostrarErrorBD(cn);
+                MostrarErrorBD(cn);
                 return;
             }
             if (!rs.Eof()) idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
@@ -206,7 +190,7 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
         if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero) &&
             tx.Confirmar())
             continue;
-        mostrarErrorBD(cn);
+        MostrarErrorBD(cn);
         return;
     }
 }
@@ -241,7 +225,7 @@ bool GrabaCambioInicial(const QString& caja, const QString& fecha, double import
     const auto r = buscarRegistro(caja, fecha);
     if (!r) return false;
     clsConexionBD& cn = gConexion();
-    return ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = ") + Numero(cn, importeCambio) +
+    return Ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = ") + Numero(cn, importeCambio) +
                             QStringLiteral(" WHERE IDCIERRE = ") + QString::number(r->idCierre));
 }
 
@@ -267,7 +251,7 @@ bool GrabaEfectivoInformado(const QString& caja, const QString& fecha, double im
         return false;
     }
     clsConexionBD& cn = gConexion();
-    return ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = ") +
+    return Ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = ") +
                             Numero(cn, importeInformado) + QStringLiteral(" WHERE IDCIERRE = ") +
                             QString::number(r->idCierre));
 }
@@ -424,7 +408,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     // writes nothing, instead of leaving a closed record with wrong figures.
     TotalesCierre t;
     if (!CalculaTotalesCierre(caja, fecha, t)) {
-        mostrarErrorBD(cn);
+        MostrarErrorBD(cn);
         idCierre = r->idCierre;
         return false;
     }
@@ -444,7 +428,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
                          QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id;
     idCierre = r->idCierre;
-    return ejecutar(cn, lote) && confirmar(cn, tx);
+    return Ejecutar(cn, lote) && confirmar(cn, tx);
 }
 
 bool ReabrirCaja(const QString& caja, const QString& fecha) {
@@ -453,7 +437,7 @@ bool ReabrirCaja(const QString& caja, const QString& fecha) {
     clsConexionBD::Transaccion tx(cn);
     if (const auto r = buscarRegistro(caja, fecha)) {
         const QString id = QString::number(r->idCierre);
-        if (!ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = null, USUARIO = null  WHERE IDCIERRE = ") +
+        if (!Ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = null, USUARIO = null  WHERE IDCIERRE = ") +
                               id + QStringLiteral("\r\n") +
                               QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalVenta = 0,TotalProforma= 0,TotalCob= 0,"
                                              "TotalCobP= 0,TotalOtrosIngresos= 0,TotalGastos= 0,TotalTarjetas= 0,"
@@ -461,10 +445,10 @@ bool ReabrirCaja(const QString& caja, const QString& fecha) {
                               id))
             return false;
     } else if (!cn.Errores().isEmpty()) {
-        mostrarErrorBD(cn);
+        MostrarErrorBD(cn);
         return false;
     }
-    return ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET Cerrada = null, fechahora = null where fecha = ") +
+    return Ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET Cerrada = null, fechahora = null where fecha = ") +
                             cn.LiteralFecha(fecha)) &&
            confirmar(cn, tx);
 }

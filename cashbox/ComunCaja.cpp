@@ -1,5 +1,6 @@
 #include "ComunCaja.h"
 
+#include "Dialogos.h"
 #include "clsConexionBD.h"
 
 namespace ComunCaja {
@@ -11,6 +12,30 @@ QString Numero(const clsConexionBD& cn, double valor) { return cn.FormatoSQL(val
 ErrorInfo PrimerError(const clsConexionBD& cn, const QString& origen) {
     if (!cn.Errores().isEmpty()) return cn.Errores().first();
     return ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), origen, {}};
+}
+
+QString SqlSaldosPorCuenta(const QString& condiciones) {
+    return QStringLiteral("SELECT SUM(SALDO) as Saldo,CUENTA FROM (") +
+           QStringLiteral(
+               " SELECT dbo.V_COBRANZASPORUSUARIO.CUENTA, dbo.V_COBRANZASPORUSUARIO.IdCajas, dbo.MA_CUENTAS.DESCRIPCION,  "
+               "SUM(dbo.V_COBRANZASPORUSUARIO.IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO, "
+               "dbo.V_COBRANZASPORUSUARIO.MONEDA, dbo.V_COBRANZASPORUSUARIO.COTIZACION FROM dbo.V_COBRANZASPORUSUARIO "
+               "INNER JOIN dbo.MA_CUENTAS ON dbo.V_COBRANZASPORUSUARIO.CUENTA = dbo.MA_CUENTAS.CODIGO") +
+           QStringLiteral(" WHERE ") + condiciones +
+           QStringLiteral(" GROUP BY dbo.V_COBRANZASPORUSUARIO.IdCajas, dbo.V_COBRANZASPORUSUARIO.CUENTA, "
+                          "dbo.MA_CUENTAS.DESCRIPCION, dbo.V_COBRANZASPORUSUARIO.MONEDA, "
+                          "dbo.V_COBRANZASPORUSUARIO.COTIZACION") +
+           QStringLiteral(" ) AS C");
+}
+
+void MostrarErrorBD(const clsConexionBD& cn) {
+    if (!cn.Errores().isEmpty()) Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
+}
+
+bool Ejecutar(clsConexionBD& cn, const QString& sql) {
+    if (cn.EjecutarSQL(sql)) return true;
+    MostrarErrorBD(cn);
+    return false;
 }
 
 }  // namespace ComunCaja

@@ -3,12 +3,13 @@
 
 #include "Dialogos.h"
 #include "ErrorInfo.h"
+#include "PasoReintentable.h"
 
 class clsConexionBD;
 
 // What the cash-box routines share when they talk to the database: the
-// literals they paste into SQL and the retry / go on / leave loop around a
-// step that can fail.
+// literals they paste into SQL, and (from components/) the retry / go on /
+// leave loop around a step that can fail.
 namespace ComunCaja {
 
 // A text as a quoted literal (apostrophes doubled).
@@ -20,19 +21,20 @@ QString Numero(const clsConexionBD& cn, double valor);
 // connection recorded none.
 ErrorInfo PrimerError(const clsConexionBD& cn, const QString& origen);
 
-enum class Paso { Hecho, Seguir, Salir };
+// The database's complaint about the last write, as the cash-box windows
+// show it: the first error's description in a plain box.
+void MostrarErrorBD(const clsConexionBD& cn);
+// Runs a write; a failure is shown as above.
+bool Ejecutar(clsConexionBD& cn, const QString& sql);
 
-// Runs one step of a routine; when it fails, `preguntar` shows the error and
-// answers: retry repeats the step, ignore goes on with the next one,
-// anything else leaves the routine.
-template <class F, class P>
-Paso EjecutarPaso(F&& paso, P&& preguntar) {
-    for (;;) {
-        if (paso()) return Paso::Hecho;
-        const int respuesta = preguntar();
-        if (respuesta == vb::vbRetry) continue;
-        return respuesta == vb::vbIgnore ? Paso::Seguir : Paso::Salir;
-    }
-}
+// The balance of each account (Saldo, CUENTA) over the collection lines of
+// V_COBRANZASPORUSUARIO that meet `condiciones` (the text after WHERE),
+// summed over currencies and rates, as "SELECT ... FROM (...) AS C"; the
+// caller ends it with its own WHERE and "GROUP BY CUENTA".
+QString SqlSaldosPorCuenta(const QString& condiciones);
+
+// The step helper lives in components/ (PasoReintentable.h).
+using ::EjecutarPaso;
+using ::Paso;
 
 }  // namespace ComunCaja

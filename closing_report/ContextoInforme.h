@@ -92,6 +92,10 @@ public:
     QString FiltroReporte;
     QString RowActual = QStringLiteral("TableRowPar");
     int AnchoTabla = 0;
+    // The sales sections' shared state: the statistics were rebuilt, and
+    // the product table's rows the rubro section built for it.
+    bool EstadisticasListas = false;
+    QString FilasProductos;
 
     // ---- progress ----------------------------------------------------------
     QString TituloPaso;

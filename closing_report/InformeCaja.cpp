@@ -8,7 +8,10 @@
 #include "ModFormato.h"
 #include "PaginaInforme.h"
 #include "ProgresoInforme.h"
+#include "SeccionDetalleVentas.h"
+#include "SeccionesMovimientos.h"
 #include "SeccionesSaldo.h"
+#include "SeccionesVentas.h"
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -60,6 +63,17 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     : m_progreso(progreso), m_seleccion(seleccion) {
     EstablecerSeccion(Seccion::SaldoConsolidado, SeccionesSaldo::SaldoConsolidado);
     EstablecerSeccion(Seccion::SaldoDetallado, SeccionesSaldo::SaldoDetallado);
+    EstablecerSeccion(Seccion::SaldoTarjetas, SeccionesMovimientos::SaldoTarjetas);
+    EstablecerSeccion(Seccion::AcumuladoVentas, SeccionesMovimientos::AcumuladoVentas);
+    EstablecerSeccion(Seccion::Transferencias, SeccionesMovimientos::Transferencias);
+    EstablecerSeccion(Seccion::Egresos, SeccionesMovimientos::Egresos);
+    EstablecerSeccion(Seccion::Ingresos, SeccionesMovimientos::Ingresos);
+    EstablecerSeccion(Seccion::Cancelados, SeccionesMovimientos::Cancelados);
+    SeccionesVentas::RegistrarProcedimientos();
+    EstablecerSeccion(Seccion::PorRubro, SeccionesVentas::PorRubro);
+    EstablecerSeccion(Seccion::VentaProductos, SeccionesVentas::VentaProductos);
+    EstablecerSeccion(Seccion::BandaHoraria, SeccionesVentas::BandaHoraria);
+    EstablecerSeccion(Seccion::DetalleVentas, SeccionDetalleVentas::Escribir);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {

@@ -157,6 +157,12 @@ std::optional<QString> ColorARGB(QString& color) {
 }
 
 QString getCabeceraHTML2(const QString& titulo, bool conMarcos, std::optional<QDate> fecha) {
+    return getCabeceraHTML2(titulo, conMarcos, QStringLiteral("Control de Diferencias"), QString::fromLatin1(kHojaEstilo),
+                            fecha);
+}
+
+QString getCabeceraHTML2(const QString& titulo, bool conMarcos, const QString& generador, const QString& hojaEstilo,
+                         std::optional<QDate> fecha) {
     const QString comillas = QStringLiteral("\"\"");
     const QDate dia = fecha ? *fecha : AhoraLocal().date();
     QString t;
@@ -170,13 +176,13 @@ QString getCabeceraHTML2(const QString& titulo, bool conMarcos, std::optional<QD
     t += QStringLiteral("<META HTTP-EQUIV=") + comillas + QStringLiteral("Content-Type") + comillas +
          QStringLiteral("; CONTENT = ") + comillas + QStringLiteral("; Text / html; Charset = iso - 8859 - 1; ") +
          comillas + QStringLiteral(" > ");
-    t += QStringLiteral("<!-- Generado por Control de Diferencias - ");
+    t += QStringLiteral("<!-- Generado por ") + Html(generador) + QStringLiteral(" - ");
     t += dia.toString(QStringLiteral("dd-MM-yyyy"));
     t += QStringLiteral("-->");
     t += QStringLiteral("<TITLE> ");
     t += Html(titulo);
     t += QStringLiteral("</TITLE>");
-    t += QStringLiteral("<LINK REL ='stylesheet' TYPE='text/css' HREF='") + QString::fromLatin1(kHojaEstilo) +
+    t += QStringLiteral("<LINK REL ='stylesheet' TYPE='text/css' HREF='") + Html(hojaEstilo) +
          QStringLiteral("' TITLE='Style'>");
     t += QStringLiteral("</HEAD>");
     if (!conMarcos) t += QStringLiteral("<BODY>");

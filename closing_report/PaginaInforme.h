@@ -56,6 +56,10 @@ std::optional<QString> ColorARGB(QString& color);
 // link to the style sheet in the page's own folder. The date is today's
 // unless one is given.
 QString getCabeceraHTML2(const QString& titulo, bool conMarcos, std::optional<QDate> fecha = std::nullopt);
+// The same head for another page writer: its name in the comment
+// ("Generado por " + generador) and its own style sheet.
+QString getCabeceraHTML2(const QString& titulo, bool conMarcos, const QString& generador, const QString& hojaEstilo,
+                         std::optional<QDate> fecha = std::nullopt);
 QString getCabeceraHTML(const QString& titulo, bool conMarcos, std::optional<QDate> fecha = std::nullopt);
 
 }  // namespace PaginaInforme

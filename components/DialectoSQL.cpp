@@ -1345,6 +1345,8 @@ QStringList DialectoSqlServer::SqlVolverAMarca(const QString& nombre) const {
 QStringList DialectoSqlServer::SqlSoltarMarca(const QString&) const { return {}; }
 std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase&) const { return std::nullopt; }
 
+QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
+
 // --- SQLite -----------------------------------------------------------------
 
 QString DialectoSqlite::AdaptarSQL(const QString& sql) const {
@@ -1503,6 +1505,8 @@ QStringList DialectoSqlite::SepararLote(const QString& lote) const {
     }
     return r;
 }
+
+QString DialectoSqlite::BloqueoLecturaHastaFin() const { return QStringLiteral(" "); }
 
 bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     auto fallo = [&](const QString& texto) {

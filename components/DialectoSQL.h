@@ -41,6 +41,12 @@ public:
     // dropped.
     virtual QStringList SepararLote(const QString& lote) const = 0;
 
+    // The table hint of a read that must hold what it read until the
+    // transaction ends (the maximum a new number is taken from): UPDLOCK and
+    // HOLDLOCK on SQL Server; none on SQLite, where a transaction that began
+    // with a write already holds the database's write lock.
+    virtual QString BloqueoLecturaHastaFin() const = 0;
+
     // Called on every newly opened connection of this engine (collations,
     // functions, pragmas). Returns false with a message when it cannot.
     virtual bool PrepararConexion(QSqlDatabase& db, QString* error) const = 0;
@@ -77,6 +83,7 @@ public:
     QString Concatenar(const QStringList& partes) const override;
     ErrorInfo TraducirError(const QSqlError& error) const override;
     QStringList SepararLote(const QString& lote) const override;
+    QString BloqueoLecturaHastaFin() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;
@@ -96,6 +103,7 @@ public:
     QString Concatenar(const QStringList& partes) const override;
     ErrorInfo TraducirError(const QSqlError& error) const override;
     QStringList SepararLote(const QString& lote) const override;
+    QString BloqueoLecturaHastaFin() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "FrmDatosTarjetaCierre.h"
@@ -20,6 +19,7 @@
 #include "Rt_BusquedaCodigo.h"
 #include "TeclasVirtuales.h"
 #include "CierreAperturaCaja.h"
+#include "ComandosCaja.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -31,6 +31,7 @@
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
 #include "Twips.h"
+#include "VisoresComprobante.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -75,57 +76,31 @@ QString claveCodigo(const QString& codigo) {
 // An entry of the box list is matched on its first four characters only.
 QString codigoDeEntrada(const QString& entrada) { return entrada.left(4).trimmed(); }
 
-// The closing record's id of the box and date as text; empty without one.
-QString idCierreDe(const QString& caja, const QString& fecha) {
-    const qint32 id = CierreAperturaCaja::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
-    return id == 0 ? QString() : QString::number(id);
-}
+// What the commands on the cash box read from the window and run on it.
+class VistaComandos : public IConsolaCaja {
+public:
+    explicit VistaComandos(FrmDetalleCaja& f) : m_f(f) {}
+    QString TextoFecha() const override { return m_f.TxtFields(0)->text(); }
+    QString TextoCaja() const override { return m_f.CmbUsuarios->currentText(); }
+    QString CajaReporte() const override { return m_f.CajaReporte(); }
+    QString FechaReporte() const override { return m_f.FechaReporte(); }
+    void FijarCajaReporte(const QString& caja) override { m_f.FijarCajaReporte(caja); }
+    bool CierreCajaRango() const override { return m_f.CierreCajaRango; }
+    QString& FhRangoDesde() override { return m_f.FhRangoDesde; }
+    QString& FhRangoHasta() override { return m_f.FhRangoHasta; }
+    QString ComprobantesIncluidos() const override { return m_f.Seleccion().ComprobantesIncluidos; }
+    void Aceptar() override { m_f.CmdAceptar_Click(); }
+    // Printing, mail and sending hook in here once they are built; until
+    // then a closing runs past them without a notice.
+    void Imprimir() override {}
+    void Mensaje() override {}
+    void EnviarInformacion() override {}
 
-bool tieneComprobantesRendidos(const QString& idCierre) {
-    clsConexionBD& cn = gConexion();
-    clsRecordset rs;
-    return cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") +
-                                 cn.FormatoSQL(idCierre),
-                             rs) &&
-           !rs.Eof();
-}
-
-void liberarComprobantesRendidos(const QString& idCierre) {
-    clsConexionBD& cn = gConexion();
-    const QString liberar =
-        QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra=null WHERE OrdenDeCompra=") + cn.FormatoSQL(idCierre);
-    // The lines lose their mark without firing the table's triggers; the
-    // embedded database has none to hold back.
-    if (cn.EsSqlite())
-        cn.EjecutarSQL(liberar);
-    else
-        cn.EjecutarSQL(QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL ") + liberar +
-                       QStringLiteral(" ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL"));
-    cn.LimpiarErrores();
-    cn.EjecutarSQL(QStringLiteral("DELETE FROM V_MV_CierreCaja02 WHERE IDCIERRE=") + cn.FormatoSQL(idCierre) +
-                   QStringLiteral(" "));
-    cn.LimpiarErrores();
-}
+private:
+    FrmDetalleCaja& m_f;
+};
 
 }  // namespace
-
-// ---- The page of the browser -----------------------------------------------------
-
-PaginaConsola::PaginaConsola(QObject* padre) : QWebEnginePage(padre) {
-    // The report pages need no script.
-    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-}
-
-bool PaginaConsola::acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) {
-    Q_UNUSED(esMarcoPrincipal);
-    if (tipo == NavigationTypeLinkClicked) {
-        // Handled once the browser is done with the click: what a link opens
-        // may be a modal window.
-        QMetaObject::invokeMethod(this, [this, url] { emit EnlacePulsado(url); }, Qt::QueuedConnection);
-        return false;
-    }
-    return true;
-}
 
 // ---- The window ------------------------------------------------------------------
 
@@ -138,8 +113,18 @@ FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
     construirControles();
     m_informe = std::make_unique<InformeCaja>(*FrmCartel, m_seleccion);
     m_informe->AlLeerEstado = [this](const QString& estado, bool cerrada) { mostrarEstado(estado, cerrada); };
+    m_vistaComandos = std::make_unique<VistaComandos>(*this);
+    m_comandos = std::make_unique<ComandosCaja>(*m_vistaComandos);
     conectarComandos();
     ubicarControles();
+    // A voucher of the report opens in its viewer; the report is shown again
+    // once a modal viewer closes.
+    AlAbrirEnlace = [this](const EnlacesInforme::Enlace& enlace) {
+        const auto ruta = VisoresComprobante::RutaDe(enlace);
+        if (!ruta) return;
+        VisoresComprobante::Abridor().Abrir(*ruta);
+        if (ruta->modal && !ArchTemp.isEmpty()) NavegarA(ArchTemp);
+    };
 }
 
 FrmDetalleCaja::~FrmDetalleCaja() = default;
@@ -227,12 +212,14 @@ void FrmDetalleCaja::construirControles() {
     frmComprobantesAfectados->setObjectName(QStringLiteral("frmComprobantesAfectados"));
     frmComprobantesAfectados->hide();
 
-    // The display options panel (its options come with their own work).
+    // The display options panel, over the browser while it is open.
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->hide();
     Command1 = Controles::Boton(Frame1, "Command1", QStringLiteral(".."), twips::Rect(120, 240, 450, 315));
     Command1->hide();
+    m_panel = std::make_unique<PanelOpciones>(Frame1, Opciones);
+    Frame1->move(twips::APixeles(120), twips::APixeles(kAltoSuperior));
 
     // No code shows the range frame.
     frameRangoFechas = new QGroupBox(QStringLiteral("Rango de fecha de cierre"), this);
@@ -265,11 +252,15 @@ void FrmDetalleCaja::conectarComandos() {
     connect(BusquedaCodigo1, &BusquedaCodigo::FocoPerdido, BusquedaCodigo1, &QWidget::hide);
     connect(CmdBilletes, &QPushButton::clicked, this, [this] { cmdBilletesClick(); });
     connect(CmdFF, &QPushButton::clicked, this, [this] { cmdFFClick(); });
-    connect(CmdAbrir, &QPushButton::clicked, this, [this] { cmdAbrirClick(); });
-    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdCierre, CmdTurno, CmdUtlFiscal, CmtTrans,
-                           cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail, cmdSincronizar,
-                           Command9})
+    connect(CmdAbrir, &QPushButton::clicked, this, [this] { m_comandos->AbrirCaja(); });
+    connect(cmdCierre, &QPushButton::clicked, this, [this] { m_comandos->CierreDiario(); });
+    connect(CmdTurno, &QPushButton::clicked, this, [this] { m_comandos->CierreX(); });
+    connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
+    connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
+    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
+                           CmdImprimir, CmdMail, cmdSincronizar})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     // "Control Tarjetas" opens the card review on the console's date and box.
     disconnect(CmdControlTarjeta, &QPushButton::clicked, this, nullptr);
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
@@ -277,7 +268,7 @@ void FrmDetalleCaja::conectarComandos() {
 }
 
 void FrmDetalleCaja::noDisponible() {
-    Dialogos().MsgBox(QString::fromUtf8(kNoDisponible), vb::vbInformation, QStringLiteral("Atención"));
+    VisoresComprobante::AvisarNoDisponible();
 }
 
 FrmBilletes& FrmDetalleCaja::billetes() {
@@ -323,8 +314,10 @@ void FrmDetalleCaja::Cargar() {
                                : QString();
     cmdSincronizar->setVisible(sincro.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0);
 
-    // The display options stay as they are (the report's defaults) until the
-    // options panel reads the user's keys.
+    // The user's display options; a value the user chose not to skip leaves
+    // the load here.
+    if (!m_panel->Logica.Restaurar()) return;
+    m_panel->Mostrar(m_panel->Logica.valores);
 
     if (!CierreCajaRango) {
         cmdSeleccionarCptesARendir->hide();
@@ -604,8 +597,21 @@ void FrmDetalleCaja::ManejarEnlace(const QUrl& direccion) {
     if (AlAbrirEnlace) AlAbrirEnlace(*enlace);
 }
 
+void FrmDetalleCaja::Command9_Click() {
+    if (!m_panel->Logica.PuedeAlternar(Command9->text(), VerTodasCajas)) return;
+    if (!Frame1->isHidden()) {
+        Frame1->hide();
+        Command9->setText(QString::fromLatin1(OpcionesDetalle::kMostrar));
+    } else {
+        Frame1->show();
+        Frame1->raise();
+        Command9->setText(QString::fromLatin1(OpcionesDetalle::kOcultar));
+        m_panel->lblEstadoGuardar->setText(QStringLiteral("..."));
+    }
+}
+
 void FrmDetalleCaja::CmdAceptar_Click() {
-    if (Frame1->isVisible()) {
+    if (!Frame1->isHidden()) {
         Frame1->hide();
         Command9->setText(QString::fromLatin1(kCaptionMostrarDetalle));
     }
@@ -666,45 +672,6 @@ void FrmDetalleCaja::cmdFFClick() {
         ventana.exec();
     }
     CmdAceptar_Click();
-}
-
-void FrmDetalleCaja::cmdAbrirClick() {
-    const QString caja = CajaReporte();
-    const QString fecha = FechaReporte();
-    if (CierreAperturaCaja::CuentasConSaldo(caja, fecha).isEmpty())
-        Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
-                                         "transferencia para abrir nuevamente la caja"),
-                          vb::vbInformation, QStringLiteral("Atencion"));
-    const QString idCierre = idCierreDe(caja, fecha);
-    const bool rendidos = !idCierre.isEmpty() && tieneComprobantesRendidos(idCierre);
-    // Both questions before anything is released: a No leaves all as it was.
-    if (rendidos &&
-        Dialogos().MsgBox(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
-                                         "comprobantes se liberarán y quedaran pendientes de rendir. \r\n"
-                                         "¿Está seguro que quiere continuar?"),
-                          vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")) != vb::vbYes)
-        return;
-    if (Dialogos().MsgBox(QStringLiteral("Se procederá a abrir la fecha operativa ") + m_txtFecha->text() +
-                              QStringLiteral("\r\n-Esta seguro?"),
-                          vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")) != vb::vbYes)
-        return;
-    {
-        // The vouchers are released only with a re-open that lands.
-        clsConexionBD& cn = gConexion();
-        clsConexionBD::Transaccion tx(cn);
-        if (rendidos) liberarComprobantesRendidos(idCierre);
-        if (!CierreAperturaCaja::ReabrirCaja(caja, fecha)) return;
-        if (!tx.Confirmar()) {
-            Dialogos().MsgBox(cn.UltimoError().descripcion, vb::vbOKOnly);
-            return;
-        }
-    }
-    if (CierreAperturaCaja::EstadoCaja(caja, fecha).compare(QLatin1String(CierreAperturaCaja::kAbierto),
-                                                            Qt::CaseInsensitive) == 0) {
-        Dialogos().MsgBox(QStringLiteral("La caja ") + caja + QStringLiteral(" ha sido abierta con exito"),
-                          vb::vbInformation, QStringLiteral("Atencion"));
-        CmdAceptar_Click();
-    }
 }
 
 std::unique_ptr<IConsolaCierre> CrearConsolaDetalleCaja() { return std::make_unique<ConsolaDetalleCaja>(); }

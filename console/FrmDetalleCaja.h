@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QWebEnginePage>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,9 +7,14 @@
 #include "ConsolaCierre.h"
 #include "EnlacesInforme.h"
 #include "InformeCaja.h"
+#include "PaginaConsola.h"
+#include "VisoresComprobante.h"
+#include "PanelOpciones.h"
 #include "SeleccionComprobantes.h"
 
 class BusquedaCodigo;
+class ComandosCaja;
+class IConsolaCaja;
 class FrmBilletes;
 class MarcoProgreso;
 class QCheckBox;
@@ -22,21 +26,6 @@ class QListWidget;
 class QPushButton;
 class QStatusBar;
 class QWebEngineView;
-
-// The page of the console's browser. A click on a link of the report never
-// navigates: the link carries a voucher key as text, and the console reads it
-// back and decides what to open.
-class PaginaConsola : public QWebEnginePage {
-    Q_OBJECT
-public:
-    explicit PaginaConsola(QObject* padre = nullptr);
-
-signals:
-    void EnlacePulsado(const QUrl& direccion);
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) override;
-};
 
 // "Detalle": the closing console, main window of the system. It holds the
 // operating date, the list of cash boxes the user may see, the commands of
@@ -71,9 +60,11 @@ public:
     QString CajaReporte() const { return m_estadoInforme.CajaReporte; }
     QString FechaReporte() const { return m_estadoInforme.FechaReporte; }
     InformeCaja& Informe() { return *m_informe; }
+    void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
-    // The display options the report reads (the options panel comes later).
+    // The display options the report reads: the panel's boxes.
     OpcionesInforme Opciones;
+    PanelOpciones& Panel() { return *m_panel; }
 
     // ---- Procedures -------------------------------------------------------
     // The load; the first show runs it when the caller has not.
@@ -98,11 +89,15 @@ public:
     QString CajaSeleccionada() const;
 
     // ---- Links of the page ----------------------------------------------------
-    // A link clicked on the page, read back to its voucher; what it opens is
-    // the viewers' (they hook in here). The last one stays readable.
+    // A link clicked on the page, read back to its voucher and opened through
+    // the viewers' routing (tests replace the hook). The last one stays
+    // readable.
     std::function<void(const EnlacesInforme::Enlace&)> AlAbrirEnlace;
     std::optional<EnlacesInforme::Enlace> UltimoEnlace;
     void ManejarEnlace(const QUrl& direccion);
+
+    // "<< Mostrar Detalle >>": opens or closes the display options panel.
+    void Command9_Click();
 
     // The unload: the window's state is saved as it closes.
     void done(int resultado) override;
@@ -143,7 +138,7 @@ public:
     QGroupBox* frameRangoFechas = nullptr;
 
     static constexpr const char* kCaptionMostrarDetalle = "<< Mostrar Detalle >>";
-    static constexpr const char* kNoDisponible = "Esta función todavía no está disponible.";
+    static constexpr const char* kNoDisponible = VisoresComprobante::kNoDisponible;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -163,7 +158,6 @@ private:
     // The commands wired to the windows of the cash-box records.
     void cmdBilletesClick();
     void cmdFFClick();
-    void cmdAbrirClick();
 
     // The date box's events.
     void txtFechaGotFocus();
@@ -184,6 +178,9 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::unique_ptr<FrmBilletes> m_billetes;
+    std::unique_ptr<IConsolaCaja> m_vistaComandos;
+    std::unique_ptr<ComandosCaja> m_comandos;
+    std::unique_ptr<PanelOpciones> m_panel;
 };
 
 // The console as the start-up window runs it (its console factory).

@@ -1,7 +1,11 @@
 #include "DatosDemo.h"
 
 #include "DatosDemoBusqueda.h"
+#include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
+#include "DatosDemoTalonarios.h"
+#include "DatosDemoVisor.h"
+#include "DatosDemoVentas.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -88,7 +92,11 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     if (!db.transaction()) return false;
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
-                    DatosDemoBusqueda::Cargar(conexion);
+                    DatosDemoBusqueda::Cargar(conexion) &&
+                    DatosDemoComandas::Cargar(conexion, opciones) &&
+                    DatosDemoVisor::Cargar(conexion, opciones) &&
+                    DatosDemoTalonarios::Cargar(conexion, opciones) &&
+                    DatosDemoVentas::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

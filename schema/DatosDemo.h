@@ -16,6 +16,9 @@ struct Opciones {
     // Vouchers of the operating date, spread over the boxes; a sale paid at
     // the counter and the receipt that pays it count as one.
     int comprobantes = 36;
+    // A cash transfer from the first box to the last one. The database the
+    // program makes has it; days built for the closing's own figures do not.
+    bool transferencia = false;
 };
 
 struct Usuario {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "InsercionDemo.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 
@@ -31,35 +32,7 @@ QVariant fechaHoraIso(const QDateTime& dt) { return dt.toString(QStringLiteral("
 QVariant pesos(qint64 centavos) { return double(centavos) / 100.0; }
 QVariant textoOnulo(const QString& t) { return t.isEmpty() ? nulo() : QVariant(t); }
 
-// One prepared INSERT, bound and run once per row.
-class Insercion {
-public:
-    Insercion(clsConexionBD& cn, const QString& tabla, const QStringList& columnas)
-        : m_cn(cn), m_q(cn.BaseDatos()), m_columnas(int(columnas.size())) {
-        QStringList marcas;
-        for (int i = 0; i < m_columnas; ++i) marcas << QStringLiteral("?");
-        m_ok = m_q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
-        if (!m_ok) m_cn.AgregarError(m_cn.Dialecto().TraducirError(m_q.lastError()));
-    }
-
-    bool fila(const QVariantList& valores) {
-        if (!m_ok) return false;
-        Q_ASSERT(valores.size() == m_columnas);
-        for (int i = 0; i < m_columnas; ++i) m_q.bindValue(i, valores[i]);
-        if (!m_q.exec()) {
-            m_cn.AgregarError(m_cn.Dialecto().TraducirError(m_q.lastError()));
-            return false;
-        }
-        return true;
-    }
-
-private:
-    clsConexionBD& m_cn;
-    QSqlQuery m_q;
-    int m_columnas;
-    bool m_ok = false;
-};
+using Insercion = InsercionDemo;
 
 struct Cuenta {
     const char* codigo;

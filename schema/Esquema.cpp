@@ -71,7 +71,9 @@ bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error) {
         cn.ServidorConexion = QStringLiteral("SQLITE");
         ok = cn.OpenServerADODB(false, 1, {}, false);
         if (ok) ok = CrearTablas(cn);
-        if (ok && conDatosDemo) ok = DatosDemo::Cargar(cn, DatosDemo::Opciones{});
+        DatosDemo::Opciones demo;
+        demo.transferencia = true;
+        if (ok && conDatosDemo) ok = DatosDemo::Cargar(cn, demo);
         if (!ok && error) *error = QStringLiteral("No se pudo crear la base de datos: %1").arg(cn.UltimoError().descripcion);
         cn.Cerrar();
     }

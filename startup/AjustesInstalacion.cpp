@@ -28,3 +28,5 @@ AjustesServidorCentral LeerAjustesServidorCentral() {
     a.alternativo = leer(QStringLiteral("ServidorCentralAlternativo"));
     return a;
 }
+
+QString ServidorFTPAlternativo() { return leer(QStringLiteral("ServidorFTPAlternativo")); }

@@ -15,6 +15,7 @@
 //   ServidorCentralPublico1=central.example.com   public names rewritten to the private address
 //   ServidorCentralPublico2=central2.example.com
 //   ServidorCentralAlternativo=central.example.com   server of the second key set when blank
+//   ServidorFTPAlternativo=ftp2.example.com   FTP server a transfer job falls back to
 //
 // The central-server addresses belong to each deployment: they default to
 // the empty text, and an empty address is never tried.
@@ -38,3 +39,7 @@ struct AjustesServidorCentral {
     QString alternativo;  // default server of the second key set
 };
 AjustesServidorCentral LeerAjustesServidorCentral();
+
+// The FTP server a transfer job tries when the one it was given cannot be
+// reached; empty (never tried) unless the installation names one.
+QString ServidorFTPAlternativo();

@@ -1,6 +1,6 @@
--- What the ledger-entry editor reads besides the ledger: provinces, the
--- voucher types its search lists, purchase voucher headers and the
--- additional data of accounts (the main account's province and tax number).
+-- What the ledger-entry editor reads besides the ledger and the tables of
+-- the ledger and viewer scripts: provinces, and the main account's province
+-- and tax number.
 
 -- Provinces (states), by code.
 CREATE TABLE IF NOT EXISTS TA_ESTADOS (
@@ -8,68 +8,7 @@ CREATE TABLE IF NOT EXISTS TA_ESTADOS (
     DESCRIPCION TEXT COLLATE VXCI
 );
 
--- The voucher types as the suite's programs look them up.
-CREATE VIEW IF NOT EXISTS VT_TA_CPTE AS
-    SELECT CODIGO, DESCRIPCION, SISTEMA, TALONARIO FROM V_TA_CPTE;
-
--- Additional data of an account (customer or supplier).
-CREATE TABLE IF NOT EXISTS MA_CUENTASADIC (
-    CODIGO TEXT COLLATE VXCI NOT NULL PRIMARY KEY,
-    Contacto TEXT COLLATE VXCI,
-    Mail TEXT COLLATE VXCI,
-    PROVINCIA TEXT COLLATE VXCI,
-    NUMERO_DOCUMENTO TEXT COLLATE VXCI
-);
-
--- Purchase-side voucher headers.
-CREATE TABLE IF NOT EXISTS C_MV_CPTE (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    TC TEXT COLLATE VXCI NOT NULL,
-    SUCURSAL TEXT COLLATE VXCI NOT NULL,
-    NUMERO TEXT COLLATE VXCI NOT NULL,
-    LETRA TEXT COLLATE VXCI NOT NULL,
-    IDCOMPROBANTE TEXT COLLATE VXCI NOT NULL,
-    IDCOMPLEMENTO INTEGER NOT NULL DEFAULT 0,
-    CUENTA TEXT COLLATE VXCI,
-    NOMBRE TEXT COLLATE VXCI,
-    DOMICILIO TEXT COLLATE VXCI,
-    LOCALIDAD TEXT COLLATE VXCI,
-    CODIGOPOSTAL TEXT COLLATE VXCI,
-    TELEFONO TEXT COLLATE VXCI,
-    IDprovincia TEXT COLLATE VXCI,
-    CondicionIva TEXT COLLATE VXCI,
-    DOCUMENTOTIPO TEXT COLLATE VXCI,
-    DOCUMENTONUMERO TEXT COLLATE VXCI,
-    FECHA DATETIME,
-    FechaHora_Grabacion DATETIME,
-    FechaHora_Modificacion DATETIME,
-    Usuario TEXT COLLATE VXCI,
-    UNEGOCIO TEXT COLLATE VXCI,
-    IDCOND_CPRA_VTA TEXT COLLATE VXCI,
-    ANULADA BIT DEFAULT 0,
-    MONEDA TEXT COLLATE VXCI DEFAULT '   1',
-    COTIZACION REAL DEFAULT 1,
-    IMPORTE REAL,
-    IMPORTE_S_IVA REAL,
-    PorcDescuento1 REAL DEFAULT 0,
-    PorcDescuento2 REAL DEFAULT 0,
-    PorcDescuento3 REAL DEFAULT 0,
-    PorcDescuento4 REAL DEFAULT 0,
-    ImpDescuento1 REAL DEFAULT 0,
-    ImpDescuento2 REAL DEFAULT 0,
-    ImpDescuento3 REAL DEFAULT 0,
-    ImpDescuento4 REAL DEFAULT 0,
-    ImporteImpuestosInternos REAL DEFAULT 0,
-    AlicIva REAL DEFAULT 0,
-    AlicIva2 REAL DEFAULT 0,
-    ImporteIva REAL DEFAULT 0,
-    ImporteIva2 REAL DEFAULT 0,
-    AlicIvaRec REAL DEFAULT 0,
-    ImporteIvaRec REAL DEFAULT 0,
-    TcOrigen TEXT COLLATE VXCI,
-    ComprobanteOrigen TEXT COLLATE VXCI,
-    OBSERVACIONES TEXT COLLATE VXCI,
-    COMENTARIOS TEXT COLLATE VXCI
-);
-CREATE UNIQUE INDEX IF NOT EXISTS UX_C_MV_CPTE ON C_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
-CREATE INDEX IF NOT EXISTS IX_C_MV_CPTE_NUMERO ON C_MV_CPTE (TC, SUCURSAL, LETRA, NUMERO);
+-- The main account's province and tax number, beside the contact data of
+-- the viewer's script.
+ALTER TABLE MA_CUENTASADIC ADD COLUMN PROVINCIA TEXT COLLATE VXCI;
+ALTER TABLE MA_CUENTASADIC ADD COLUMN NUMERO_DOCUMENTO TEXT COLLATE VXCI;

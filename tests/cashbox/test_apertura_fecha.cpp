@@ -93,6 +93,8 @@ TEST_F(AperturaFecha, WithoutAClosingTheGridTakesTheConfiguredCounts) {
 }
 
 TEST_F(AperturaFecha, DatosObligatoriosDefaultsTheSettingsAndTheDenominationsOnce) {
+    // A credit voucher type without voucher books.
+    ejecutar("DELETE FROM V_TA_CPTE WHERE CODIGO = 'CC'");
     clave("TPV_CUENTADIF", " ");
     Billetes b;
     b.DatosObligatorios();

@@ -253,6 +253,12 @@ TEST_F(InformeDemo, ALinkOfThePageReadsBackToItsVoucher) {
 TEST_F(InformeDemo, ALargerDayNeedsNoMoreQueries) {
     EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QString());
     e.TodasCajas = true;
+    // Every section the options can show.
+    for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
+                                    &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
+                                    &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
+                                    &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
+        e.Opciones.*o = 1;
     ASSERT_EQ(correr(e), ResultadoInforme::Completo);
     const int pequeno = informe.Medicion().consultas;
     const int filasPequeno = int(filasConsolidado(leer(e.ArchTemp)).size());

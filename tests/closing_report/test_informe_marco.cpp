@@ -96,8 +96,10 @@ TEST_F(MarcoInforme, ADateThatIsNoDateWritesNothing) {
 TEST_F(MarcoInforme, StepsRunInTheOrderOfTheSectionTable) {
     ASSERT_EQ(correr(caja2()), ResultadoInforme::Completo);
     // The first three steps show even when their section is not written.
+    // With no option ticked the movement sections follow with theirs.
     EXPECT_EQ(progreso.titulos, (QStringList{QStringLiteral("Preparando lectura"), QStringLiteral("saldo consolidado"),
-                                             QStringLiteral("saldo detallado"), QStringLiteral("saldo tarjetas")}));
+                                             QStringLiteral("saldo detallado"), QStringLiteral("saldo tarjetas"),
+                                             QStringLiteral("acumulado ventas"), QStringLiteral("Transferencias")}));
     // One step per consolidated row, with its account as the detail line.
     EXPECT_TRUE(progreso.detalles.contains(QStringLiteral("1110101")));
 }
@@ -116,7 +118,7 @@ TEST_F(MarcoInforme, PluggedSectionsFollowTheirGuardsAndOrder) {
     informe.EstablecerSeccion(Seccion::Excluidos, marcador(QStringLiteral("excluidos")));
     informe.EstablecerSeccion(Seccion::DetalleMensual, marcador(QStringLiteral("mensual")));
     EXPECT_TRUE(informe.TieneSeccion(Seccion::SaldoConsolidado));
-    EXPECT_FALSE(informe.TieneSeccion(Seccion::Transferencias));
+    EXPECT_FALSE(informe.TieneSeccion(Seccion::DetalleDiario));
 
     const struct {
         OpcionesInforme opciones;

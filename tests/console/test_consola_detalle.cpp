@@ -40,6 +40,7 @@
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
+#include "ProgramaSustituto.h"
 #include "Twips.h"
 #include "clsFunciones.h"
 
@@ -423,9 +424,8 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdGastos, consola.cmdCierre, consola.CmdTurno,
-                           consola.CmdUtlFiscal, consola.CmtTrans, consola.cmdImprimirDetalleRecibos,
-                           consola.CmdImprimir, consola.CmdMail, consola.Command9}) {
+    for (QPushButton* b : {consola.CmdGastos, consola.cmdImprimirDetalleRecibos,
+                           consola.CmdImprimir, consola.CmdMail}) {
         dialogos->mensajes.clear();
         b->click();
         ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();
@@ -453,6 +453,33 @@ TEST_F(ConsolaDemo, ControlTarjetasOpensTheCardReviewOnTheConsolesDayAndBox) {
     EXPECT_EQ(fecha, QStringLiteral("12/12/2026"));
     EXPECT_EQ(caja, consola.CajaSeleccionada());
     EXPECT_EQ(caja.size(), 4);
+}
+
+// "Cierre Diario" of a demo box in range mode, on the window itself: the
+// transfer program gets the box and the range, the date and the record
+// close, and the rebuilt report shows the box closed.
+TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ASSERT_EQ(consola.CmbUsuarios->currentText().left(4).trimmed(), QStringLiteral("1"));
+    dialogos->mensajes.clear();
+    // No notes counted yet: Yes; the range: Yes; the transfer to box 1: Yes; the notice.
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
+    consola.cmdCierre->click();
+    ASSERT_EQ(dialogos->mensajes.size(), 4) << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(dialogos->mensajes[2].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|"));
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-12 00:00:00'")).toInt(),
+              1);
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaCierre IS NOT NULL")), 1);
+    EXPECT_GT(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA02")).toInt(), 0);
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    EXPECT_FALSE(consola.cmdCierre->isEnabled());
 }
 
 TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
@@ -616,8 +643,10 @@ TEST_F(ConsolaDiaChico, ACancelledNoteCountStoresNothing) {
 // The page in the real browser: a voucher link clicked on it is read back
 // to its voucher and the page stays where it is.
 TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
+    // The user's stored option ticks the sales detail.
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
+                            "'DATOS', '1')"));
     FrmDetalleCaja consola;
-    consola.Opciones.ChkDetalle = 1;
     consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [](ContextoInforme& ctx) {
         ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
                             EnlacesInforme::AnclaOrigen(QStringLiteral("CB  "), QStringLiteral("000100000002X"),

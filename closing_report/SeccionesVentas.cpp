@@ -1,0 +1,442 @@
+#include "SeccionesVentas.h"
+
+#include <QHash>
+#include <QList>
+#include <cmath>
+
+#include "ContextoInforme.h"
+#include "Dialogos.h"
+#include "EscritorInforme.h"
+#include "ModFormato.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace SeccionesVentas {
+
+namespace {
+
+const QString kProcedimiento = QStringLiteral("ReconstruirEstadisticasPaso1");
+
+QString campo(const clsRecordset& rs, const char* nombre) {
+    return clsFunciones::NoNulo(rs.Campo(QString::fromLatin1(nombre)));
+}
+double numero(const clsRecordset& rs, const char* nombre) { return clsFunciones::TextoAMoneda(campo(rs, nombre)); }
+
+// An amount rounded to the configured decimals, as the page shows it, so a
+// total is the sum of the amounts shown.
+double redondeado(double v) {
+    return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(v, 'f', 4), -1, false, nullptr));
+}
+QString dinero(double v) { return ContextoInforme::Importe(v); }
+
+// Codes compare as the database compares them: case and trailing blanks
+// aside.
+QString normal(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
+    return s.left(n).toUpper();
+}
+
+bool mismaAlicuota(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+// The statistics procedure; its errors are shown and leave the flag clear.
+void reconstruir(ContextoInforme& c) {
+    const bool ok = c.Medir([&] { return c.cn.EjecutarSQL(QStringLiteral("EXEC ") + kProcedimiento + QStringLiteral(" 'V'")); });
+    const QList<ErrorInfo> errores = c.cn.Errores();
+    if (!ok || !errores.isEmpty()) {
+        const QString texto = errores.isEmpty() ? QStringLiteral("No se pudieron reconstruir las estadísticas.")
+                                                : errores.first().descripcion;
+        Dialogos().MsgBox(texto, vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error al recontruir estadisticas"));
+        c.EstadisticasListas = false;
+        return;
+    }
+    c.EstadisticasListas = true;
+}
+
+struct Producto {
+    QString articulo, descripcion, rubro;
+    double cantidad = 0, valor = 0, alicuota = 0;
+};
+
+// The products sold on the operating date, every group at once, in
+// ascending order of value.
+QList<Producto> leerProductos(ContextoInforme& c) {
+    QList<Producto> r;
+    clsRecordset rs;
+    if (!c.Consultar(SqlProductos(c), rs)) return r;
+    for (; !rs.Eof(); rs.MoveNext())
+        r.append({campo(rs, "IdArticulo"), campo(rs, "DESCRIPCION"), campo(rs, "IdRubro"), numero(rs, "Cantidad"),
+                  numero(rs, "ValorVenta"), numero(rs, "AlicIva")});
+    return r;
+}
+
+// One group's product rows and its "Total Rubro" row, appended to the
+// product table's rows; the row class moves on once per product.
+void grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const QString& idRubro,
+                    const QString& descRubro, double cantidad, double valorVenta, double alicuota) {
+    const QString codigo = idRubro.trimmed();
+    const QString buscado = codigo.isEmpty() ? QString() : normal(clsFunciones::CompletarCodigo(codigo, 4));
+    QString& b = c.FilasProductos;
+    double totalConIva = 0;
+    for (const Producto& p : productos) {
+        if (!mismaAlicuota(p.alicuota, alicuota)) continue;
+        if (codigo.isEmpty() ? !p.rubro.trimmed().isEmpty() : normal(p.rubro) != buscado) continue;
+        const QString& fila = c.CambiarFila();
+        const double factor = p.alicuota > 0 ? 1 + p.alicuota / 100 : 1;
+        const double conIva = std::fabs(p.valor) * factor;
+        totalConIva += redondeado(conIva);
+        b += QStringLiteral("\r\n <tr>");
+        b += QStringLiteral("\r\n <td class=") + fila + QStringLiteral(" >") + Html(p.articulo.trimmed()) +
+             QStringLiteral(" - ") + Html(p.descripcion.trimmed()) + QStringLiteral("</td>");
+        b += QStringLiteral("\r\n <td align=right class=") + fila + QStringLiteral("> ") +
+             ContextoInforme::NumeroGeneral(std::fabs(p.cantidad)) + QStringLiteral(" </td>");
+        b += QStringLiteral("\r\n <td align=right class=") + fila + QStringLiteral(" > $ ") + dinero(std::fabs(p.valor)) +
+             QStringLiteral(" </td>");
+        b += QStringLiteral("\r\n <td align=right class=") + fila + QStringLiteral(" > $ ") + dinero(conIva) +
+             QStringLiteral(" </td>");
+        b += QStringLiteral("\r\n </tr>");
+    }
+    const QString alic = ContextoInforme::NumeroGeneral(alicuota);
+    b += QStringLiteral("\r\n <tr>");
+    if (codigo.isEmpty() && descRubro.trimmed().isEmpty())
+        b += QStringLiteral("\r\n <td class=TableRowTotal >Total Rubro SIN RUBRO (") + alic + QStringLiteral("%)</td>");
+    else
+        b += QStringLiteral("\r\n <td class=TableRowTotal >Total Rubro ") + Html(codigo) + QStringLiteral(" - ") +
+             Html(descRubro.trimmed()) + QStringLiteral(" (") + alic + QStringLiteral("%)</td>");
+    b += QStringLiteral("\r\n <td align=right class=TableRowTotal> ") + ContextoInforme::NumeroGeneral(std::fabs(cantidad)) +
+         QStringLiteral(" </td>");
+    b += QStringLiteral("\r\n <td align=right class=TableRowTotal > $ ") + dinero(std::fabs(valorVenta)) +
+         QStringLiteral(" </td>");
+    b += QStringLiteral("\r\n <td align=right class=TableRowTotal > $ ") + dinero(std::fabs(totalConIva)) +
+         QStringLiteral(" </td>");
+    b += QStringLiteral("\r\n </tr>");
+}
+
+void cabeceraProductos(EscritorInforme& arc) {
+    for (const char* l : {" <table Border=0 CellPadding=3  WIDTH=100%>",
+                          " <th colspan=4 class=TableTitulo>Detalle De Venta por Productos</th>", " <tr>",
+                          " <td class=TableCaption > Articulo </td>", " <td class=TableCaption> Cantidad </td>",
+                          " <td class=TableCaption> Valor Venta S/IVA</td>", " <td class=TableCaption> Valor Venta </td>",
+                          " </tr>"})
+        arc.Linea(l);
+}
+
+void tablaProductos(ContextoInforme& c) {
+    cabeceraProductos(c.NumeroArc);
+    c.NumeroArc.Texto(c.FilasProductos);
+    c.NumeroArc.Linea("</table>");
+}
+
+// The period's recording times: the first and the last, a recording time
+// read back from the database.
+std::optional<QDateTime> fechaHora(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v));
+}
+
+QString textoHora(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+QString desdeCpte() {
+    // The box of a voucher is its first ledger line's: a voucher paid at the
+    // counter has more than one line on its account.
+    return QStringLiteral(" FROM         dbo.V_MV_Cpte LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.MV_ASIENTOS ON dbo.V_MV_Cpte.LETRA = dbo.MV_ASIENTOS.LETRA AND dbo.V_MV_Cpte.SUCURSAL = "
+                          "dbo.MV_ASIENTOS.SUCURSAL AND") +
+           QStringLiteral(" dbo.V_MV_Cpte.NUMERO = dbo.MV_ASIENTOS.NUMERO AND dbo.V_MV_Cpte.CUENTA = "
+                          "dbo.MV_ASIENTOS.CUENTA AND") +
+           QStringLiteral(" dbo.V_MV_Cpte.TC = dbo.MV_ASIENTOS.TC AND dbo.MV_ASIENTOS.SECUENCIA = 1") +
+           QStringLiteral(" WHERE     (dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR") +
+           QStringLiteral(" dbo.V_MV_Cpte.TC = 'TKFC') AND ");
+}
+
+QString parteCaja(const ContextoInforme& c) {
+    return c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja;
+}
+
+}  // namespace
+
+void RegistrarProcedimientos() {
+    static const bool registrado = [] {
+        clsConexionBD::RegistrarProcedimiento(kProcedimiento,
+                                              [](clsConexionBD&, const QStringList&, clsRecordset*) { return true; });
+        return true;
+    }();
+    Q_UNUSED(registrado);
+}
+
+QString SqlRubros(const ContextoInforme& c) {
+    return QStringLiteral("SELECT ISNULL(IdRubro,'') as idRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
+                          "Cantidad,SUM(ValorVenta) as ValorVenta,SUM(Impuestos) as ImpuestosInternos,  "
+                          "SUM(ValorVtaCIVA_Calculado) as ValorVentaConIVA, AlicIva FROM ") +
+           QStringLiteral(" VT_DETALLEIVAPROFORMA ") + QStringLiteral(" Where (Fecha >= ") + c.Fecha(c.FhDesde) +
+           QStringLiteral(" and Fecha <=") + c.Fecha(c.FhHasta) +
+           QStringLiteral(")  GROUP BY IdRubro,DescRubro,Aliciva Order by idRubro ");
+}
+
+QString SqlProductos(const ContextoInforme& c) {
+    return QStringLiteral("SELECT IdArticulo,Sum(Consumo) as Cantidad,Sum(ValorVenta) as ValorVenta,IdRubro,DescRubro,"
+                          "IvaRI as AlicIva, MAX(DescArticulo) AS DESCRIPCION FROM (") +
+           QStringLiteral(" SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO,"
+                          " dbo.V_MA_ARTICULOS.DESCRIPCION AS DescArticulo") +
+           QStringLiteral(" FROM dbo.VT_RankingConsumo LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
+           QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.VT_RankingConsumo.IdArticulo = "
+                          "dbo.V_MA_ARTICULOS.IDARTICULO") +
+           QStringLiteral(" Where fecha=") + c.Fecha(c.FhOperativa) +
+           QStringLiteral(" ) AS A GROUP BY IdRubro,DescRubro,IdArticulo,IvaRI ORDER BY ValorVenta");
+}
+
+QString SqlGruposProductos(const ContextoInforme& c) {
+    return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
+                          "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM (") +
+           QStringLiteral(" SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO") +
+           QStringLiteral(" FROM dbo.VT_RankingConsumo LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
+           QStringLiteral(" Where (Fecha >= ") + c.Fecha(c.FhDesde) + QStringLiteral(" AND Fecha <=") + c.Fecha(c.FhHasta) +
+           QStringLiteral(")) AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
+}
+
+QString SqlLimitesBandas(const ContextoInforme& c) {
+    return QStringLiteral("SELECT COUNT(*) AS Filas, COUNT(dbo.V_MV_Cpte.FechaHora_Grabacion) AS ConHora, "
+                          "MIN(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Primera, MAX(dbo.V_MV_Cpte.FechaHora_Grabacion) AS "
+                          "Ultima") +
+           desdeCpte() + QStringLiteral("(dbo.V_MV_Cpte.FECHA >= ") + c.Fecha(c.FhDesde) +
+           QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(" ) ") + parteCaja(c);
+}
+
+QString SqlBandas(const ContextoInforme& c, const QDateTime& desde, const QDateTime& hasta) {
+    const QString t = QStringLiteral("dbo.V_MV_Cpte.FechaHora_Grabacion");
+    const QString partes = QStringLiteral("DATEPART(yyyy, ") + t + QStringLiteral("), DATEPART(mm, ") + t +
+                           QStringLiteral("), DATEPART(dd, ") + t + QStringLiteral("), DATEPART(hh, ") + t +
+                           QStringLiteral(")");
+    // An hour is half open: a sale a fraction of a second after hh:59:59
+    // belongs to the hour it was recorded in.
+    return QStringLiteral("SELECT DATEPART(yyyy, ") + t + QStringLiteral(") AS Anio, DATEPART(mm, ") + t +
+           QStringLiteral(") AS Mes, DATEPART(dd, ") + t + QStringLiteral(") AS Dia, DATEPART(hh, ") + t +
+           QStringLiteral(") AS Hora, SUM(dbo.V_MV_Cpte.IMPORTE) AS ValorVenta, SUM(dbo.V_MV_Cpte.IMPORTE_S_IVA) AS "
+                          "ValorVentaSIVA, COUNT(*) AS Comprobantes, dbo.MV_ASIENTOS.IdCajas") +
+           desdeCpte() + QStringLiteral("(") + t + QStringLiteral(" >= ") + c.cn.LiteralFecha(desde) +
+           QStringLiteral(" AND ") + t + QStringLiteral(" < ") + c.cn.LiteralFecha(hasta) + QStringLiteral(") ") +
+           parteCaja(c) + QStringLiteral(" GROUP BY ") + partes + QStringLiteral(", dbo.MV_ASIENTOS.IdCajas") +
+           QStringLiteral(" ORDER BY ") + partes + QStringLiteral(", dbo.MV_ASIENTOS.IdCajas");
+}
+
+void PorRubro(ContextoInforme& c) {
+    EscritorInforme& arc = c.NumeroArc;
+    reconstruir(c);
+    if (!c.EstadisticasListas) return;
+
+    const bool conProductos = c.opciones.ChkDetalleVentas == 1;
+    for (const char* l : {" <table Border=0 CellPadding=3  WIDTH=100%>",
+                          " <th colspan=6 class=TableTitulo>Detalle Por Rubro (todas las cajas)</th>", " <tr>",
+                          " <td class=TableCaption > Rubro </td>", " <td class=TableCaption> Cantidad </td>",
+                          " <td class=TableCaption> Alicuota </td>", " <td class=TableCaption> Valor Venta S/Iva </td>",
+                          " <td class=TableCaption> Imp. Internos </td>", " <td class=TableCaption> Valor Venta </td>",
+                          " </tr>"})
+        arc.Linea(l);
+
+    clsRecordset rs;
+    c.Consultar(SqlRubros(c), rs);
+    double tCantidad = 0, tValor = 0, tImpuestos = 0, tConIva = 0;
+    if (rs.Eof()) {
+        const QString& k = c.RowActual;
+        arc.Linea(QStringLiteral(" <tr>"));
+        arc.Linea(QStringLiteral(" <td class=") + k + QStringLiteral(" >*** SIN DATOS ***</td>"));
+        for (int i = 0; i < 4; ++i) arc.Linea(QStringLiteral(" <td align=right class=") + k + QStringLiteral("> </td>"));
+        arc.Linea(QStringLiteral(" <td align=right class=") + k + QStringLiteral(" > </td>"));
+        arc.Linea(QStringLiteral(" </tr>"));
+    } else {
+        QList<Producto> productos;
+        if (conProductos) productos = leerProductos(c);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString id = campo(rs, "idRubro"), desc = campo(rs, "DescRubro");
+            c.DetallePaso = id + QStringLiteral(" - ") + desc;
+            c.Paso();
+            const double cantidad = numero(rs, "Cantidad"), valor = numero(rs, "ValorVenta");
+            const double impuestos = numero(rs, "ImpuestosInternos"), conIva = numero(rs, "ValorVentaConIVA");
+            const double alicuota = numero(rs, "AlicIva");
+            if (conProductos) grupoProductos(c, productos, id, desc, cantidad, valor, alicuota);
+            const QString& k = c.CambiarFila();
+            tCantidad = clsFunciones::RedondearMoneda(tCantidad + std::fabs(cantidad), 4);
+            tValor += redondeado(std::fabs(valor));
+            tImpuestos += redondeado(std::fabs(impuestos));
+            tConIva += redondeado(std::fabs(conIva));
+            arc.Linea(QStringLiteral(" <tr>"));
+            if (id.trimmed().isEmpty() && desc.trimmed().isEmpty())
+                arc.Linea(QStringLiteral(" <td class=") + k + QStringLiteral(" >SIN RUBRO</td>"));
+            else
+                arc.Linea(QStringLiteral(" <td class=") + k + QStringLiteral(" >") + Html(id.trimmed()) + QLatin1Char('-') +
+                          Html(desc.trimmed()) + QStringLiteral("</td>"));
+            arc.Linea(QStringLiteral(" <td align=right class=") + k + QStringLiteral("> ") +
+                      ContextoInforme::NumeroGeneral(std::fabs(cantidad)) + QStringLiteral(" </td>"));
+            arc.Linea(QStringLiteral(" <td align=right class=") + k + QStringLiteral("> ") +
+                      ContextoInforme::NumeroGeneral(std::fabs(alicuota)) + QStringLiteral(" </td>"));
+            for (double v : {valor, impuestos, conIva})
+                arc.Linea(QStringLiteral(" <td align=right class=") + k + QStringLiteral(" > $ ") + dinero(std::fabs(v)) +
+                          QStringLiteral(" </td>"));
+            arc.Linea(QStringLiteral(" </tr>"));
+        }
+    }
+    arc.Linea("<TR>");
+    arc.Linea(" <TD class=TableRowTotal >TOTAL </TD>");
+    arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >") + ContextoInforme::NumeroGeneral(tCantidad) +
+              QStringLiteral(" </TD>"));
+    arc.Linea(" <TD align='right' class=TableRowTotal > </TD>");
+    for (double v : {tValor, tImpuestos, tConIva})
+        arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal > $ ") + dinero(v) + QStringLiteral(" </TD>"));
+    arc.Linea("</TR>");
+    arc.Linea(" </table>");
+    arc.Linea("<br>");
+}
+
+void VentaProductos(ContextoInforme& c) {
+    EscritorInforme& arc = c.NumeroArc;
+    if (!c.EstadisticasListas) reconstruir(c);
+    if (!c.EstadisticasListas) {
+        arc.Linea("<br>");
+        return;
+    }
+    if (!c.FilasProductos.trimmed().isEmpty()) {
+        tablaProductos(c);
+        arc.Linea("<br>");
+        return;
+    }
+    clsRecordset rs;
+    c.Consultar(SqlGruposProductos(c), rs);
+    if (rs.Eof()) {
+        cabeceraProductos(arc);
+        const QString& k = c.RowActual;
+        arc.Linea("<tr>");
+        arc.Linea(QStringLiteral("<td class=") + k + QStringLiteral(" >*** SIN DATOS ***</td>"));
+        for (int i = 0; i < 3; ++i) arc.Linea(QStringLiteral("<td class=") + k + QStringLiteral(" ></td>"));
+        arc.Linea("</tr>");
+        arc.Linea("</table>");
+    } else {
+        const QList<Producto> productos = leerProductos(c);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString id = campo(rs, "IdRubro"), desc = campo(rs, "DescRubro");
+            c.DetallePaso = id + QStringLiteral(" - ") + desc;
+            c.Paso();
+            grupoProductos(c, productos, id, desc, numero(rs, "Cantidad"), numero(rs, "ValorVenta"), numero(rs, "AlicIva"));
+        }
+        if (!c.FilasProductos.trimmed().isEmpty()) tablaProductos(c);
+    }
+    arc.Linea("<br>");
+}
+
+void BandaHoraria(ContextoInforme& c) {
+    EscritorInforme& arc = c.NumeroArc;
+    auto cabecera = [&] {
+        for (const char* l : {" <table Border=0 CellPadding=3  WIDTH=100%>",
+                              " <th colspan=4 class=TableTitulo>Control De Ventas por Banda Horaria</th>", " <tr>",
+                              " <td class=TableCaption > Rango </td>", " <td class=TableCaption> Cantidad Cptes </td>",
+                              " <td class=TableCaption> Valor Venta S/IVA </td>",
+                              " <td class=TableCaption> Valor Venta </td>", " </tr>"})
+            arc.Linea(l);
+    };
+
+    clsRecordset lim;
+    c.Consultar(SqlLimitesBandas(c), lim);
+    const double filas = lim.Eof() ? 0 : numero(lim, "Filas");
+    if (filas <= 0) {
+        cabecera();
+        const QString& k = c.RowActual;
+        arc.Linea("<TR>");
+        arc.Linea(QStringLiteral(" <TD class=") + k + QStringLiteral(" >*** SIN DATOS ***</TD>"));
+        arc.Linea(QStringLiteral(" <TD class=") + k + QStringLiteral(" ></TD>"));
+        for (int i = 0; i < 2; ++i) arc.Linea(QStringLiteral(" <TD class=") + k + QStringLiteral(" > </TD>"));
+        arc.Linea("</TR>");
+        arc.Linea(" </table>");
+        return;
+    }
+
+    // Rows without a recording time sort first: the first row has none when
+    // any has none, the last one only when none has one.
+    const bool todasConHora = numero(lim, "ConHora") >= filas;
+    const auto primera = fechaHora(lim.Campo(QStringLiteral("Primera")));
+    const auto ultima = fechaHora(lim.Campo(QStringLiteral("Ultima")));
+    const QDate desde = QDate::fromString(c.FhDesde.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    QDateTime primero = todasConHora && primera ? *primera : QDateTime(desde, QTime(8, 0));
+    QDateTime ultimo = ultima ? *ultima : QDateTime(primero.date(), QTime(21, 59, 59));
+    primero.setTime(QTime(primero.time().hour(), primero.time().minute(), primero.time().second()));
+
+    const QDateTime horaInicial(primero.date(), QTime(primero.time().hour(), 0));
+    const QDateTime horaFinal(ultimo.date(), QTime(ultimo.time().hour(), 0));
+    const qint64 bandas = horaInicial.secsTo(horaFinal) / 3600 + 1;
+
+    // Every band's sales by one query over the whole span, grouped per hour
+    // and box and shared out here.
+    struct Grupo {
+        QString comprobantes;
+        double valor = 0, valorSinIva = 0;
+    };
+    QHash<QString, QList<Grupo>> grupos;
+    auto claveHora = [](int anio, int mes, int dia, int hora) {
+        return QStringLiteral("%1-%2-%3 %4").arg(anio).arg(mes).arg(dia).arg(hora);
+    };
+    {
+        clsRecordset rs;
+        const QDateTime fin = QDateTime(ultimo.date(), QTime(ultimo.time().hour(), ultimo.time().minute(),
+                                                             ultimo.time().second()))
+                                  .addSecs(1);
+        c.Consultar(SqlBandas(c, primero, fin), rs);
+        for (; !rs.Eof(); rs.MoveNext())
+            grupos[claveHora(int(numero(rs, "Anio")), int(numero(rs, "Mes")), int(numero(rs, "Dia")), int(numero(rs, "Hora")))]
+                .append({campo(rs, "Comprobantes"), numero(rs, "ValorVenta"), numero(rs, "ValorVentaSIVA")});
+    }
+
+    cabecera();
+    double tComprobantes = 0, tSinIva = 0, tValor = 0;
+    QDateTime inicio = primero;
+    QDateTime hora = horaInicial;
+    QDateTime fin = hora.addSecs(3599);
+    for (qint64 k = 0; k < bandas; ++k) {
+        const QString rango = QStringLiteral("Rango : ") + textoHora(inicio) + QStringLiteral(" a ") + textoHora(fin);
+        const QList<Grupo> filasBanda =
+            grupos.value(claveHora(hora.date().year(), hora.date().month(), hora.date().day(), hora.time().hour()));
+        if (filasBanda.isEmpty()) {
+            const QString& cl = c.RowActual;
+            arc.Linea(" <tr>");
+            arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rango + QStringLiteral("</td>"));
+            arc.Linea(QStringLiteral(" <td align=right class=") + cl + QStringLiteral("> 0 </td>"));
+            for (int i = 0; i < 2; ++i) arc.Linea(QStringLiteral(" <td align=right class=") + cl + QStringLiteral(" > $ 0 </td>"));
+            arc.Linea(" </tr>");
+        }
+        for (const Grupo& g : filasBanda) {
+            c.DetallePaso = QStringLiteral("De ") + textoHora(inicio) + QStringLiteral(" a ") + textoHora(fin) +
+                            QStringLiteral(" (") + g.comprobantes + QStringLiteral(")");
+            c.Paso();
+            const QString& cl = c.CambiarFila();
+            tComprobantes = clsFunciones::RedondearMoneda(tComprobantes + clsFunciones::TextoAMoneda(g.comprobantes), 4);
+            tSinIva += redondeado(g.valorSinIva);
+            tValor += redondeado(g.valor);
+            arc.Linea(" <tr>");
+            arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rango + QStringLiteral("  / <B> ") +
+                      QString::number(inicio.time().hour()) + QStringLiteral(" </B>hs </td>") +
+                      QStringLiteral(" <td align=right class=") + cl + QStringLiteral("> ") + g.comprobantes +
+                      QStringLiteral(" </td>") + QStringLiteral(" <td align=right class=") + cl + QStringLiteral(" > $ ") +
+                      dinero(g.valorSinIva) + QStringLiteral(" </td>") + QStringLiteral(" <td align=right class=") + cl +
+                      QStringLiteral(" > $ ") + dinero(g.valor) + QStringLiteral(" </td>"));
+            arc.Linea(" </tr>");
+        }
+        hora = hora.addSecs(3600);
+        inicio = hora;
+        fin = hora.addSecs(3599);
+        if (fin > ultimo) {
+            fin = ultimo;
+            if (inicio > fin) break;
+        }
+    }
+    arc.Linea("<TR>");
+    arc.Linea(" <TD class=TableRowTotal >TOTAL </TD>");
+    arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >") + ContextoInforme::NumeroGeneral(tComprobantes) +
+              QStringLiteral(" </TD>"));
+    arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal > $ ") + dinero(tSinIva) + QStringLiteral(" </TD>") +
+              QStringLiteral(" <TD align='right' class=TableRowTotal > $ ") + dinero(tValor) + QStringLiteral(" </TD>"));
+    arc.Linea("</TR>");
+    arc.Linea(" </table>");
+}
+
+}  // namespace SeccionesVentas

@@ -1,0 +1,30 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+class ContextoInforme;
+
+// The sales sections of the closing report: sales by rubro and VAT rate,
+// the products sold per group, and the sales per hour of recording. Each
+// reads the database with a fixed number of queries whatever the number of
+// rows: the products of every group come from one query shared out to the
+// groups in memory, and the hours from one query grouped by hour and box.
+namespace SeccionesVentas {
+
+// The database's statistics procedure, which the sections run before they
+// read; on the embedded database the statistics are views over the article
+// lines and the procedure has nothing to do. Registered once.
+void RegistrarProcedimientos();
+
+void PorRubro(ContextoInforme& ctx);
+void VentaProductos(ContextoInforme& ctx);
+void BandaHoraria(ContextoInforme& ctx);
+
+// The statements (period dd/mm/yyyy texts of the context).
+QString SqlRubros(const ContextoInforme& ctx);
+QString SqlProductos(const ContextoInforme& ctx);
+QString SqlGruposProductos(const ContextoInforme& ctx);
+QString SqlLimitesBandas(const ContextoInforme& ctx);
+QString SqlBandas(const ContextoInforme& ctx, const QDateTime& desde, const QDateTime& hasta);
+
+}  // namespace SeccionesVentas

@@ -1,0 +1,404 @@
+#include "ComandosCaja.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ImprimeCierre.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModLanzador.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace CAC = CierreAperturaCaja;
+using ComunCaja::Numero;
+using ComunCaja::Texto;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+
+bool esSi(const QString& valor) { return valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+bool si(const QString& texto, int estilo, const QString& titulo) {
+    return Dialogos().MsgBox(texto, estilo, titulo) == vb::vbYes;
+}
+
+using ComunCaja::Ejecutar;
+using ComunCaja::MostrarErrorBD;
+
+// Ends a command's transaction; one undone on the way is shown like any
+// failed write.
+bool confirmar(clsConexionBD& cn, clsConexionBD::Transaccion& tx) {
+    if (tx.Confirmar()) return true;
+    if (cn.Errores().isEmpty()) cn.AgregarError(tx.Error());
+    MostrarErrorBD(cn);
+    return false;
+}
+
+// The day record of the date, created when missing, marked closed by the
+// signed-on user at the server's time.
+bool cerrarDia(clsConexionBD& cn, const QString& fecha) {
+    const QString f = cn.LiteralFecha(fecha);
+    return Ejecutar(cn, QStringLiteral("IF NOT EXISTS (SELECT * FROM V_MV_COMANDACAB WHERE FECHA=") + f +
+                            QStringLiteral(") INSERT INTO V_MV_COMANDACAB (FECHA) VALUES (") + f +
+                            QStringLiteral(")")) &&
+           Ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") +
+                            Texto(cn, Estado().gUsuario) + QStringLiteral(",FECHAHORA=") +
+                            cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(" WHERE FECHA=") + f);
+}
+
+// Gets or creates the closing record and closes it with its totals. The
+// routines show their own errors.
+bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja,
+                    const QString& fecha) {
+    qint32 id = 0;
+    CAC::VerificaApertura(caja.trimmed(), fecha, id);
+    if (id == 0 || !tx.Vigente()) return false;
+    QString c = caja.trimmed();
+    return CAC::CerrarCaja(c, fecha, id) && tx.Vigente();
+}
+
+// The balance of every account of the box up to and including the date,
+// limited to the vouchers handed over when some were picked.
+QString sqlSaldos(const clsConexionBD& cn, const QString& caja, const QString& fecha, const QString& comprobantes) {
+    return ComunCaja::SqlSaldosPorCuenta(
+               QStringLiteral("(fecha<= ") + cn.LiteralFecha(fecha) + QStringLiteral(") ") +
+               QStringLiteral(" and idCajas = ") + Texto(cn, caja) +
+               CAC::FiltroComprobantes(comprobantes, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+                                       QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn)) +
+           QStringLiteral(" GROUP BY CUENTA");
+}
+
+// The id of the closing record of the box and date as text; empty without one.
+QString idCierreDe(const QString& caja, const QString& fecha) {
+    const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
+    return id == 0 ? QString() : QString::number(id);
+}
+
+// The run-time box set for a scope, the previous one given back at its end.
+class CajaEnCurso {
+public:
+    explicit CajaEnCurso(const QString& caja) : m_anterior(Estado().gCaja) { Estado().gCaja = caja; }
+    ~CajaEnCurso() { Estado().gCaja = m_anterior; }
+    CajaEnCurso(const CajaEnCurso&) = delete;
+    CajaEnCurso& operator=(const CajaEnCurso&) = delete;
+
+private:
+    QString m_anterior;
+};
+
+}  // namespace
+
+// ---- Shared pieces ----------------------------------------------------------------
+
+QString ComandosCaja::CajaSeleccionada() const {
+    return clsFunciones::CompletarCodigo(m_consola.TextoCaja().left(4).trimmed(), 4);
+}
+
+QString ComandosCaja::ParametroTransferencia(const QString& unegocio, const QString& caja, const QString& desde,
+                                             const QString& hasta, const QString& comprobantes, bool desdeInicio) {
+    QStringList piezas;
+    for (const QString& p : comprobantes.split(QLatin1Char('|'))) piezas << p.trimmed();
+    const QString lista = comprobantes.trimmed().isEmpty() ? QString() : piezas.join(QLatin1Char('@'));
+    return QStringLiteral("@DESDECOMANDA") + unegocio.trimmed() + QLatin1Char('|') + caja.trimmed() +
+           QLatin1Char('|') + (desdeInicio ? QStringLiteral("01/01/1900") : desde.trimmed()) + QLatin1Char('|') +
+           hasta.trimmed() + QLatin1Char('|') + lista;
+}
+
+ComandosCaja::Destino ComandosCaja::destino() {
+    Destino d;
+    d.codigo = clsFunciones::NoNulo(Cfg(QStringLiteral("TPV_CAJADESTINO"))).trimmed();
+    if (d.codigo.isEmpty()) return d;
+    auto descripcion = [](const QString& codigo) {
+        return clsFunciones::NoNulo(gConexion().BuscarCampo(QStringLiteral("v_ta_cajas"), codigo,
+                                                            QStringLiteral("Descripcion"), QStringLiteral("IdCajas")));
+    };
+    // The setting is often written without the fill of the stored codes
+    // ("1" for "   1"): the box is then found by its code four wide.
+    QString texto = descripcion(d.codigo);
+    if (texto.isEmpty()) texto = descripcion(clsFunciones::CompletarCodigo(d.codigo, 4));
+    d.texto = d.codigo + QStringLiteral(": ") + texto;
+    return d;
+}
+
+bool ComandosCaja::cajaElegida() const {
+    if (!CajaSeleccionada().trimmed().isEmpty()) return true;
+    // A blank box would get a closing record of its own.
+    Dialogos().MsgBox(QStringLiteral("Seleccione la caja a cerrar."), vb::vbExclamation, QStringLiteral("Atencion"));
+    return false;
+}
+
+bool ComandosCaja::fechasValidas(bool rango) const {
+    QStringList fechas{m_consola.TextoFecha()};
+    if (rango) fechas << m_consola.FhRangoDesde() << m_consola.FhRangoHasta();
+    for (const QString& f : fechas)
+        if (!clsFunciones::TextoAFecha(f)) {
+            Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
+                              QStringLiteral("Aviso al operador..."));
+            return false;
+        }
+    return true;
+}
+
+bool ComandosCaja::confirmarSinConteo() const {
+    if (CAC::ObtieneEfectivoInformado(m_consola.CajaReporte(), m_consola.FechaReporte()) != 0) return true;
+    return si(QStringLiteral("Aún no ha informado el conteo de billetes") + kCrLf +
+                  QStringLiteral("-Esta seguro de realizar el cierre?"),
+              vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atención"));
+}
+
+bool ComandosCaja::preguntarTransferencia(const Destino& d) const {
+    return si(QStringLiteral("Desea realizar una transferencia ") + kCrLf + QStringLiteral(" desde la caja ") +
+                  m_consola.CajaReporte() + QStringLiteral(" hacia la caja ") + d.texto + kCrLf +
+                  QStringLiteral(" -Desea realizar la transferencia?"),
+              vb::vbYesNo | vb::vbExclamation, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
+}
+
+void ComandosCaja::iniciarTransferencia(bool desdeInicio, qint64* resultado) {
+    QString comando = QString::fromLatin1(kProgramaTransferencia);
+    QString parametro = ParametroTransferencia(Estado().gUNegocio, CajaSeleccionada(), m_consola.FhRangoDesde(),
+                                               m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos(), desdeInicio);
+    qint64 tarea = 0;
+    MenuExes(comando, parametro, tarea);
+    if (resultado) *resultado = tarea;
+}
+
+// ---- Re-open ----------------------------------------------------------------------
+
+bool ComandosCaja::TieneComprobantesRendidos(const QString& caja, const QString& fecha) {
+    const QString id = idCierreDe(caja, fecha);
+    if (id.isEmpty()) return false;
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    return cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") + Texto(cn, id),
+                             rs) &&
+           !rs.Eof();
+}
+
+void ComandosCaja::AbrirCaja() {
+    const QString caja = m_consola.CajaReporte();
+    const QString fecha = m_consola.FechaReporte();
+    if (CAC::CuentasConSaldo(caja, fecha).isEmpty())
+        Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
+                                         "transferencia para abrir nuevamente la caja"),
+                          vb::vbInformation, QStringLiteral("Atencion"));
+    const QString idCierre = idCierreDe(caja, fecha);
+    const bool rendidos = !idCierre.isEmpty() && TieneComprobantesRendidos(caja, fecha);
+    // Both questions come before anything is released: a No leaves all as it was.
+    if (rendidos && !si(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
+                                       "comprobantes se liberarán y quedaran pendientes de rendir. ") +
+                            kCrLf + QStringLiteral("¿Está seguro que quiere continuar?"),
+                        vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")))
+        return;
+    if (!si(QStringLiteral("Se procederá a abrir la fecha operativa ") + m_consola.TextoFecha() + kCrLf +
+                QStringLiteral("-Esta seguro?"),
+            vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")))
+        return;
+
+    {
+        clsConexionBD& cn = gConexion();
+        // The vouchers are released and the balances dropped only with a
+        // re-open that lands.
+        clsConexionBD::Transaccion tx(cn);
+        if (rendidos) {
+            const QString liberar = QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra=null WHERE OrdenDeCompra=") +
+                                    Texto(cn, idCierre);
+            // The lines lose their mark without firing the table's triggers;
+            // the embedded database has none to hold back.
+            const QString sql = cn.EsSqlite() ? liberar
+                                              : QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL ") + liberar +
+                                                    QStringLiteral(" ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL");
+            if (!Ejecutar(cn, sql)) return;
+            if (!Ejecutar(cn, QStringLiteral("DELETE FROM V_MV_CierreCaja02 WHERE IDCIERRE=") + idCierre)) return;
+        }
+        if (!CAC::ReabrirCaja(caja, fecha)) return;
+        if (!confirmar(cn, tx)) return;
+    }
+    if (CAC::EstadoCaja(caja, fecha).compare(QLatin1String(CAC::kAbierto), Qt::CaseInsensitive) == 0) {
+        Dialogos().MsgBox(QStringLiteral("La caja ") + caja + QStringLiteral(" ha sido abierta con exito"),
+                          vb::vbInformation, QStringLiteral("Atencion"));
+        m_consola.Aceptar();
+    }
+}
+
+// ---- Daily closing ------------------------------------------------------------------
+
+bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha) {
+    clsConexionBD& cn = gConexion();
+    clsConexionBD::Transaccion tx(cn);
+    if (!cerrarRegistro(tx, caja, fecha)) return false;
+    // The day record is created when missing: else the date would stay open
+    // while the closing says it is done.
+    if (!cerrarDia(cn, fecha)) return false;
+    return confirmar(cn, tx);
+}
+
+bool ComandosCaja::cerrarRango(const QString& caja) {
+    clsConexionBD& cn = gConexion();
+    const auto desde = clsFunciones::TextoAFecha(m_consola.FhRangoDesde());
+    const auto hasta = clsFunciones::TextoAFecha(m_consola.FhRangoHasta());
+    if (!desde || !hasta) return false;
+
+    // The day records, the closing records and the balances of every date
+    // land together.
+    clsConexionBD::Transaccion tx(cn);
+    QString lote;
+    for (QDate dia = desde->date(); dia <= hasta->date(); dia = dia.addDays(1)) {
+        const QString fecha = dia.toString(kFormatoFecha);
+        if (!cerrarDia(cn, fecha)) return false;
+        if (!cerrarRegistro(tx, caja, fecha)) return false;
+        m_consola.FijarCajaReporte(caja);
+
+        const QString idCierre = idCierreDe(caja, fecha);
+        if (idCierre.isEmpty()) {
+            MostrarErrorBD(cn);
+            return false;
+        }
+        clsRecordset rs;
+        if (!cn.AbrirRecordset(sqlSaldos(cn, caja, fecha, m_consola.ComprobantesIncluidos()), rs)) {
+            MostrarErrorBD(cn);
+            return false;
+        }
+        // A second closing of the date replaces the balances of the first.
+        lote += QStringLiteral("DELETE FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = ") + idCierre + kCrLf;
+        for (; !rs.Eof(); rs.MoveNext())
+            lote += QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE,CUENTA,IMPORTE) VALUES (") + idCierre +
+                    QLatin1Char(',') + Texto(cn, clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA")))) +
+                    QLatin1Char(',') +
+                    Numero(cn, clsFunciones::TextoAMoneda(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Saldo"))))) +
+                    QStringLiteral(")") + kCrLf;
+    }
+    if (!lote.trimmed().isEmpty() && !Ejecutar(cn, lote)) return false;
+    return confirmar(cn, tx);
+}
+
+void ComandosCaja::CierreDiario() {
+    const bool rango = m_consola.CierreCajaRango();
+    const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
+    const Destino d = destino();
+    const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
+
+    if (!cajaElegida() || !fechasValidas(rango)) return;
+    if (!confirmarSinConteo()) return;
+    if (rango && !si(QStringLiteral("Se cerrará la caja en el rango informado: desde el ") + m_consola.FhRangoDesde() +
+                         QStringLiteral(" hasta el ") + m_consola.FhRangoHasta(),
+                     vb::vbYesNo | vb::vbInformation, QStringLiteral("Aviso")))
+        return;
+
+    const bool transferir = mozo || (!d.codigo.isEmpty() && preguntarTransferencia(d));
+    const QString caja = CajaSeleccionada();
+    const QString fecha = m_consola.TextoFecha();
+
+    if (transferir) {
+        // The program runs while the notice waits, before the date is closed.
+        if (!mozo) iniciarTransferencia(rango && desdeInicio);
+        Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
+                              QStringLiteral("Pulse Aceptar para continuar"),
+                          vb::vbOKOnly | vb::vbInformation, QStringLiteral("Atención"));
+        m_consola.FhRangoDesde().clear();
+        bool cerrado;
+        if (rango) {
+            m_consola.FhRangoDesde() = m_consola.FhRangoHasta();
+            cerrado = cerrarRango(caja);
+        } else {
+            cerrado = cerrarFecha(caja, fecha);
+        }
+        if (!cerrado) return;
+        m_consola.Imprimir();
+        m_consola.Mensaje();
+        m_consola.Aceptar();
+        m_consola.EnviarInformacion();
+        return;
+    }
+
+    if (!si(QStringLiteral("RECUERDE: Al realizar el cierre, ya no podrá ingresar ") + kCrLf +
+                QStringLiteral("movimientos en esta fecha ") + fecha + kCrLf + kCrLf +
+                QStringLiteral("-Desea realizar el cierre?"),
+            vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atencion")))
+        return;
+    if (!cerrarFecha(caja, fecha)) return;
+    m_consola.Imprimir();
+    m_consola.Mensaje();
+    m_consola.Aceptar();
+}
+
+// ---- Shift and Z closings -------------------------------------------------------------
+
+std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayorACero) {
+    clsConexionBD& cn = gConexion();
+    const QString condicion =
+        mayorACero ? QStringLiteral(" and ((Estado = 'A' And (cobrado=0 or cobrado is null) and total > 0) or "
+                                    "(Estado <> 'L' AND ((cobrado=0 or cobrado is null) and total > 0)))")
+                   : QStringLiteral(" and (Estado = 'A' or (Estado <> 'L' AND (cobrado=0 or cobrado is null)))");
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("Select * from v_mv_comanda where FhOperativa = ") + cn.LiteralFecha(fecha) +
+                               condicion,
+                           rs))
+        return std::nullopt;
+    return !rs.Eof();
+}
+
+void ComandosCaja::CierreX() {
+    const Destino d = destino();
+    if (!cajaElegida() || !fechasValidas(false)) return;
+    if (!confirmarSinConteo()) return;
+    if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() + kCrLf +
+                QStringLiteral("-Confirma?"),
+            vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")))
+        return;
+
+    const QString caja = CajaSeleccionada();
+    const QString fecha = m_consola.TextoFecha();
+    {
+        // The ticket of the box the question named, whatever box the last
+        // report ran on.
+        CajaEnCurso enCurso(caja);
+        CAC::ImprimeCierre(false, caja, fecha, true);
+    }
+    if (!d.codigo.isEmpty() && preguntarTransferencia(d)) iniciarTransferencia(false);
+    QString c = caja.trimmed();
+    qint32 id = 0;
+    CAC::CerrarCaja(c, fecha, id);
+    m_consola.Aceptar();
+}
+
+void ComandosCaja::CierreZ() {
+    const QString fecha = m_consola.TextoFecha();
+    if (!si(kCrLf + QStringLiteral("Al emitir un cierre Z, no podrá ingresar más movimientos para la fecha operativa: ") +
+                fecha + kCrLf + QStringLiteral("¿Confirma?") + kCrLf.repeated(5),
+            vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atención")))
+        return;
+    if (!fechasValidas(false)) return;
+    const auto abiertas = MesasAbiertas(fecha, true);
+    if (!abiertas) {
+        MostrarErrorBD(gConexion());
+        return;
+    }
+    if (*abiertas) {
+        Dialogos().MsgBox(QStringLiteral("Todavía hay mesas que se encuentran sin cobrar.") + kCrLf +
+                              QStringLiteral("No se puede realizar el cierre") + kCrLf + kCrLf +
+                              QStringLiteral("Compruebe que todas las mesas esten cobradas y vuelva a intentarlo"),
+                          vb::vbInformation, QStringLiteral("Aviso al Usuario"));
+        return;
+    }
+    CAC::ImprimeCierre(true, clsFunciones::CompletarCodigo(Estado().gCaja, 4), fecha, true);
+}
+
+void ComandosCaja::Transferencias() {
+    const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
+    qint64 tarea = 0;
+    iniciarTransferencia(m_consola.CierreCajaRango() && desdeInicio, &tarea);
+    // Nothing to wait for when the program did not start (the launcher said why).
+    if (tarea <= 0) return;
+    Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"), vb::vbInformation,
+                      QStringLiteral("Atención"));
+    Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar"), vb::vbInformation,
+                      QStringLiteral("Atención"));
+}

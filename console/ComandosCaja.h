@@ -1,0 +1,88 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// What the closing commands read from and ask of the console: its date box,
+// its box list, the box and date of the report on screen, the range of a
+// range-mode closing, the vouchers picked for a hand-over, and the commands
+// they run when they are done. The window answers with its controls; a test
+// answers with plain values.
+class IConsolaCaja {
+public:
+    virtual ~IConsolaCaja() = default;
+    // The text of the operating-date box, "dd/mm/yyyy".
+    virtual QString TextoFecha() const = 0;
+    // The text of the box list ("   1    CAJA UNO").
+    virtual QString TextoCaja() const = 0;
+    virtual QString CajaReporte() const = 0;
+    virtual QString FechaReporte() const = 0;
+    virtual void FijarCajaReporte(const QString& caja) = 0;
+    virtual bool CierreCajaRango() const = 0;
+    virtual QString& FhRangoDesde() = 0;
+    virtual QString& FhRangoHasta() = 0;
+    // The vouchers picked for the hand-over, "TC-number|TC-number"; empty when none.
+    virtual QString ComprobantesIncluidos() const = 0;
+    // "Aceptar  >>>": re-reads the closing record and rebuilds the report.
+    virtual void Aceptar() = 0;
+    // "&Imprimir", "Mensaje" and "Enviar Información" as the daily closing
+    // runs them.
+    virtual void Imprimir() = 0;
+    virtual void Mensaje() = 0;
+    virtual void EnviarInformacion() = 0;
+};
+
+// The console's commands on the cash box: re-open, "Cierre Diario" with the
+// transfer of the balance, "Cierre X ", "Cierre Z" and "Transferencias".
+// Every question goes through Dialogos(); the writes of one command land
+// together in one transaction of the main connection or not at all.
+class ComandosCaja {
+public:
+    explicit ComandosCaja(IConsolaCaja& consola) : m_consola(consola) {}
+
+    // "Abrir caja cerrada".
+    void AbrirCaja();
+    // "Cierre Diario".
+    void CierreDiario();
+    // "Cierre X ".
+    void CierreX();
+    // "Cierre Z".
+    void CierreZ();
+    // "Transferencias".
+    void Transferencias();
+
+    // The selected box: the list's first four characters, four wide ("   1").
+    QString CajaSeleccionada() const;
+
+    // The operating date has restaurant orders not yet paid; with
+    // mayorACero only those of a positive total count. Empty when the
+    // orders could not be read (the error is in the main connection's list).
+    static std::optional<bool> MesasAbiertas(const QString& fecha, bool mayorACero);
+
+    // The closing of the box and date has vouchers handed over with it.
+    static bool TieneComprobantesRendidos(const QString& caja, const QString& fecha);
+
+    // The argument of the transfer program: "@DESDECOMANDA" + unit, then the
+    // box, the first date ("01/01/1900" when desdeInicio), the last date and
+    // the vouchers ("|" written as "@"), joined by "|". The launcher passes
+    // only what follows a blank, so no field keeps one.
+    static QString ParametroTransferencia(const QString& unegocio, const QString& caja, const QString& desde,
+                                          const QString& hasta, const QString& comprobantes, bool desdeInicio);
+
+    static constexpr const char* kProgramaTransferencia = "shell:Pendar";
+
+private:
+    struct Destino {
+        QString codigo;  // the configured destination box, trimmed
+        QString texto;   // code + ": " + its description
+    };
+    static Destino destino();
+    bool cajaElegida() const;
+    bool fechasValidas(bool rango) const;
+    bool confirmarSinConteo() const;
+    bool preguntarTransferencia(const Destino& d) const;
+    void iniciarTransferencia(bool desdeInicio, qint64* resultado = nullptr);
+    bool cerrarFecha(const QString& caja, const QString& fecha);
+    bool cerrarRango(const QString& caja);
+
+    IConsolaCaja& m_consola;
+};

@@ -1,0 +1,123 @@
+#include "GrabaComprobante.h"
+
+#include "Dialogos.h"
+#include "ModSentencias.h"
+#include "Numeracion.h"
+#include "Registracion.h"
+#include "TransaccionGrabacion.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+
+namespace GrabaComprobante {
+
+namespace {
+
+constexpr long kClaveDuplicada = 2627;
+
+std::function<void()>& trasBloqueo() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+Salida fallar(const QString& mensaje, bool mostrar = true) {
+    Salida s;
+    s.mensaje = mensaje;
+    if (mostrar && !mensaje.isEmpty())
+        Dialogos().MsgBox(mensaje, vb::vbOKOnly + vb::vbCritical, QStringLiteral("CV - Aviso al Usuario"));
+    return s;
+}
+
+// What a failed write means: a duplicate number, or an error to show.
+Salida fallaEscritura(const clsConexionBD& cn) {
+    if (!cn.Errores().isEmpty() && cn.Errores().first().numero == kClaveDuplicada) {
+        Salida s;
+        s.resultado = Resultado::NumeroDuplicado;
+        s.mensaje = cn.Errores().first().descripcion;
+        return s;
+    }
+    return fallar(cn.Errores().isEmpty() ? QStringLiteral("No se pudo grabar el comprobante.")
+                                         : cn.Errores().first().descripcion);
+}
+
+}  // namespace
+
+void Pruebas::EstablecerTrasBloqueo(std::function<void()> hook) { trasBloqueo() = std::move(hook); }
+
+Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& comprobante, const ArmarFilas& filas) {
+    const auto fecha = clsFunciones::TextoAFecha(comprobante.fecha);
+    if (!fecha) return fallar(QStringLiteral("La fecha del comprobante no es válida: %1").arg(comprobante.fecha));
+
+    // Read outside the transaction: they do not change while vouchers are
+    // saved.
+    Registracion reg;
+    reg.mesOperativo = fecha->date().month();
+    reg.periodo = ObtienePeriodo(fecha->date());
+    reg.tipoReg = ::Registracion::ObtieneTipoRegCont(comprobante.tc, &cn);
+    const QString sistema = clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("VT_TA_CPTE"), comprobante.tc,
+                                                                QStringLiteral("SISTEMA"), QStringLiteral("CODIGO")));
+
+    // The first statement writes: from here on the transaction holds the
+    // write lock, so the book, the numbers taken and the highest entry number
+    // read below cannot change under us.
+    const QString tipoLibro = clsFunciones::CompletarCodigo(clsNumeracion::ObtieneTCNumeracion(comprobante.tc), 4);
+    TransaccionGrabacion tx(cn, QStringLiteral("UPDATE V_TA_CPTE SET TALONARIO = TALONARIO WHERE CODIGO = ") +
+                                    cn.FormatoSQL(tipoLibro));
+    if (!tx.Iniciada()) return fallaEscritura(cn);
+    if (trasBloqueo()) trasBloqueo()();
+
+    QString tc = comprobante.tc;
+    QString letra = comprobante.letra;
+    QString libro;
+    QString mensaje;
+    // The book's next number is the voucher's plus one (00000123 gives 124).
+    const QString siguiente =
+        QString::number(qint64(clsFunciones::TextoAMoneda(comprobante.numero)) + 1);
+    if (!numeracion.ConsultaComprobante(tc, sistema, comprobante.sucursal, siguiente, letra, true, libro, true, false,
+                                        &mensaje))
+        return fallar(mensaje.isEmpty() ? QStringLiteral("No se grabó el comprobante.") : mensaje, !mensaje.isEmpty());
+
+    reg.numeroAsiento = ::Registracion::ValidaTCRegistraciones(reg.mesOperativo, reg.periodo, reg.tipoReg, &cn, true);
+    if (reg.numeroAsiento <= 0) return fallar(QStringLiteral("No se pudo obtener el número de asiento."), false);
+
+    QStringList sentencias;
+    for (const QString& s : filas(reg))
+        if (!s.trimmed().isEmpty()) sentencias << s;
+    sentencias << cn.Dialecto().SepararLote(libro);
+    for (const QString& s : std::as_const(sentencias)) {
+        if (s.trimmed().isEmpty()) continue;
+        if (!tx.Ejecutar(s)) {
+            tx.Deshacer();
+            return fallaEscritura(cn);
+        }
+    }
+    if (!tx.Confirmar()) return fallaEscritura(cn);
+    Salida s;
+    s.resultado = Resultado::Grabado;
+    s.registracion = reg;
+    return s;
+}
+
+Salida GrabarConReintento(clsNumeracion& numeracion, clsConexionBD& cn, Comprobante& comprobante,
+                          const QString& unidadNegocio, const ArmarFilas& filas, int intentos) {
+    // Inside a transaction the caller holds, a duplicate has undone the
+    // caller's whole transaction: the caller decides what comes next.
+    if (cn.NivelTransaccion() > 0) intentos = 1;
+    Salida s;
+    for (int intento = 1; intento <= intentos; ++intento) {
+        s = Grabar(numeracion, cn, comprobante, filas);
+        if (s.resultado != Resultado::NumeroDuplicado) return s;
+        if (intentos == 1) return s;
+        if (intento == intentos) break;
+        QString sucursal, numero, letra;
+        bool modifica = false;
+        numeracion.Obtener_Nro_Comprobante(comprobante.tc, sucursal, numero, letra, modifica, true, unidadNegocio);
+        comprobante.sucursal = sucursal;
+        comprobante.numero = numero;
+        comprobante.letra = letra;
+    }
+    return fallar(QStringLiteral("El número %1-%2 del comprobante %3 ya fue utilizado; no se pudo grabar con otro "
+                                 "número.")
+                      .arg(comprobante.sucursal, comprobante.numero, comprobante.tc.trimmed()));
+}
+
+}  // namespace GrabaComprobante

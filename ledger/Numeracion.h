@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class clsConexionBD;
+class clsRecordset;
+
+// Voucher numbering from the voucher books (talonarios, V_TA_CPTE): which
+// type's books number a type, which book a new voucher is numbered from and
+// what it proposes, the proposal moved past numbers already taken, and at
+// save time the check of the number and the statements that advance the
+// book and record the number as taken (V_MV_CTROL_CPTE).
+//
+// One object per numbering: it keeps the current book (gTalonario) from the
+// proposal to the save. It works on the connection given (the main one by
+// default); settings and the user's row come from the main connection.
+// Errors go to the connection's database dialog: retry repeats the failing
+// read, ignore goes on as if it had found nothing, anything else leaves.
+class clsNumeracion {
+public:
+    explicit clsNumeracion(clsConexionBD* conexion = nullptr);
+
+    // The book of the last choice or check; 0 until one is taken.
+    qint16 gTalonario = 0;
+
+    // The letters a voucher may have, the only texts that name book columns.
+    static const QStringList& LetrasValidas();
+
+    // The type whose books number `tc` (setting NUM_ + type); the type as
+    // given when there is none.
+    static QString ObtieneTCNumeracion(const QString& tc);
+
+    // The proposal of the books of `tc` (already mapped). sucursal and letra
+    // may come forced with a leading "*". Reads only.
+    void Obtener_Nro_Comprobante_Contable(const QString& tc, QString& sucursal, QString& numero, QString& letra,
+                                          bool& modificaNumeracion, const QString& unidadNegocio);
+
+    // The proposal of a new voucher of `tc`: the book's, moved past the
+    // numbers already taken where the type keeps its vouchers. For the other
+    // types the proposed number's control row is freed when nothing was
+    // saved under it.
+    void Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero, QString& letra,
+                                 bool& modificaNumeracion, bool buscar, const QString& unidadNegocio,
+                                 bool mantenerTipo = false);
+
+    // Whether the voucher already has ledger lines (never for OC).
+    bool ExisteAsientoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
+                                  const QString& letra);
+
+    // Checks the number against the books of the type (letter, range,
+    // expiry when `fecha` is given) and makes the book that holds it the
+    // current one. An empty letra becomes "X". False with the reason in
+    // `mensaje`. A failed read is reported through `*fallo`.
+    bool ValidaNumeroComprobante(const QString& tc, const QString& sucursal, const QString& numero, QString& letra,
+                                 QString& mensaje, const QString& fecha, bool* fallo = nullptr);
+
+    // At save time: checks the voucher's own number (numero - 1; numero is
+    // the book's next number after the voucher) and, in batch mode, puts
+    // into `sentenciaSQL` the statements that advance the book (never back)
+    // and insert the number's control row (CR LF after each). The control row
+    // is queued whenever a number is saved, even when the book is not
+    // advanced. False when the save must stop: the check failed (its text in
+    // *mensaje) or the error dialog was left.
+    bool ConsultaComprobante(QString& tc, const QString& sistema, const QString& sucursal, const QString& numero,
+                             QString& letra, bool enLote, QString& sentenciaSQL, bool forzarControl = true,
+                             bool sinActualizarTalonario = false, QString* mensaje = nullptr);
+
+private:
+    clsConexionBD& cn() const;
+    clsConexionBD* m_cn;
+};

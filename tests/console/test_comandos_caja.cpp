@@ -1,0 +1,573 @@
+// The console's commands on the cash box, driven through a stand-in of the
+// window on scratch databases: re-open, the daily closing with the transfer
+// of the balance, the X and Z closings and "Transferencias".
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextDocument>
+#include <functional>
+
+#include "BaseTemporal.h"
+#include "ComandosCaja.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "InformePrueba.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ProgramaSustituto.h"
+#include "SalidaReporte.h"
+#include "clsReporte.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The window as the commands see it, with plain values; records the
+// commands they run on it.
+struct ConsolaFalsa : IConsolaCaja {
+    QString fecha, caja, cajaReporte, fechaReporte, desde, hasta, incluidos;
+    bool rango = false;
+    QStringList llamadas;
+
+    QString TextoFecha() const override { return fecha; }
+    QString TextoCaja() const override { return caja; }
+    QString CajaReporte() const override { return cajaReporte; }
+    QString FechaReporte() const override { return fechaReporte; }
+    void FijarCajaReporte(const QString& c) override { cajaReporte = c; }
+    bool CierreCajaRango() const override { return rango; }
+    QString& FhRangoDesde() override { return desde; }
+    QString& FhRangoHasta() override { return hasta; }
+    QString ComprobantesIncluidos() const override { return incluidos; }
+    void Aceptar() override { llamadas << QStringLiteral("Aceptar"); }
+    void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
+    void Mensaje() override { llamadas << QStringLiteral("Mensaje"); }
+    void EnviarInformacion() override { llamadas << QStringLiteral("Enviar"); }
+};
+
+// Scripted prompts that let the test look around while one is showing.
+class GuionConPausa : public DialogosGuion {
+public:
+    std::function<void(const QString&)> alMostrar;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if (alMostrar) alMostrar(texto);
+        return DialogosGuion::MsgBox(texto, estilo, titulo);
+    }
+};
+
+// Stands in for the preview window: keeps the text of every ticket shown.
+class SalidaFalsa : public ISalidaReporte {
+public:
+    QStringList mostrados;
+    bool Mostrar(QTextDocument& documento, const QPageLayout&, const QString&, QString*) override {
+        mostrados << documento.toPlainText();
+        return true;
+    }
+    bool Imprimir(QTextDocument& documento, const QPageLayout&, const QString&, const QString&, QString*) override {
+        mostrados << documento.toPlainText();
+        return true;
+    }
+};
+
+class Comandos : public ::testing::Test {
+protected:
+    explicit Comandos(bool demo) : base(demo) {}
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+        Estado().gUsuario = QStringLiteral("CAJERO1");
+        Estado().gUNegocio = QStringLiteral("   1");
+        Estado().gCantidadDecimales = QStringLiteral("2");
+        EstablecerDialogos(&guion);
+        EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 13), QTime(22, 15, 0)); });
+        EstablecerSalidaReporte(&salida);
+        clsReporte::EstablecerCarpetaPlantillas({});
+    }
+    void abrir() {
+        clsConexionBD& cn = gConexion();
+        cn.ServidorConexion = QStringLiteral("SQLITE");
+        cn.BaseConexion = base.ruta();
+        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
+    }
+    void TearDown() override {
+        EstablecerSalidaReporte(nullptr);
+        EstablecerFechaServidor(nullptr);
+        EstablecerDialogos(nullptr);
+        gConexion().Cerrar();
+        ReiniciarEstado();
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
+    }
+    void clave(const QString& nombre, const QString& valor) {
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
+                     .arg(nombre, valor));
+    }
+    // Every row of a table, one text per row, for "left as it was".
+    QStringList volcado(const QString& tabla) {
+        QSqlQuery q(base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(tabla)));
+        QStringList filas;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+            filas << campos.join(QLatin1Char('|'));
+        }
+        return filas;
+    }
+    QMap<QString, double> saldosCierre(int id) {
+        QSqlQuery q(base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT CUENTA, IMPORTE FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = %1").arg(id)));
+        QMap<QString, double> r;
+        while (q.next()) {
+            EXPECT_FALSE(r.contains(q.value(0).toString())) << "two rows for " << q.value(0).toString().toStdString();
+            r.insert(q.value(0).toString(), q.value(1).toDouble());
+        }
+        return r;
+    }
+    QStringList mostrados() const { return guion.textosMostrados(); }
+
+    prueba::TempPropio temp;
+    BaseTemporal base;
+    GuionConPausa guion;
+    SalidaFalsa salida;
+    ConsolaFalsa consola;
+    ComandosCaja comandos{consola};
+};
+
+// ---- The small day worked out by hand (13/12/2026, closing 5 of box 1) -------------
+
+// Box 1 up to and including 13/12: cash 1000 + 500 + 150 - 80 - 50 + 70 - 100
+// + 40 and 999 of the day before = 2529; cheques 300 + 30 = 330; Visa 200.
+const QMap<QString, double> kSaldosCaja1{{QStringLiteral("1110101"), 2529},
+                                         {QStringLiteral("1110201"), 330},
+                                         {QStringLiteral("1110301"), 200}};
+
+class ComandosDiaChico : public Comandos {
+protected:
+    ComandosDiaChico() : Comandos(false) {}
+    void SetUp() override {
+        Comandos::SetUp();
+        prueba::CargarDiaChico([this](const QString& sql) { ejecutar(sql); });
+        abrir();
+        consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = QStringLiteral("13/12/2026");
+        consola.caja = QStringLiteral("1    CAJA UNO");
+        consola.cajaReporte = QStringLiteral("   1");
+    }
+    QVariant valor(const QString& sql) { return base.valor(sql); }
+    QString estadoDia() {
+        return volcado(QStringLiteral("V_MV_COMANDACAB")).join(QLatin1Char('\n'));
+    }
+};
+
+TEST(ParametroTransferencia, FieldsJoinedWithoutBlanks) {
+    struct Caso {
+        const char *unegocio, *caja, *desde, *hasta, *comprobantes;
+        bool desdeInicio;
+        const char* esperado;
+    } casos[] = {
+        {"   1", "   1", "13/12/2026", "13/12/2026", "", false, "@DESDECOMANDA1|1|13/12/2026|13/12/2026|"},
+        {"   1", "   1", "10/12/2026", "13/12/2026", "", true, "@DESDECOMANDA1|1|01/01/1900|13/12/2026|"},
+        {"2", "  12", "", "13/12/2026", "CB-000100000001X|TK-000200000009B", false,
+         "@DESDECOMANDA2|12||13/12/2026|CB-000100000001X@TK-000200000009B"},
+        {" 1 ", "   3", " 01/12/2026 ", "02/12/2026 ", " CB-1 | CB-2 ", false, "@DESDECOMANDA1|3|01/12/2026|02/12/2026|CB-1@CB-2"},
+        {"   1", "   1", "13/12/2026", "13/12/2026", "   ", false, "@DESDECOMANDA1|1|13/12/2026|13/12/2026|"},
+    };
+    for (const Caso& c : casos) {
+        const QString p = ComandosCaja::ParametroTransferencia(c.unegocio, c.caja, c.desde, c.hasta, c.comprobantes,
+                                                               c.desdeInicio);
+        EXPECT_EQ(p, QString::fromLatin1(c.esperado));
+        EXPECT_FALSE(p.contains(QLatin1Char(' '))) << p.toStdString();
+    }
+}
+
+TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalances) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    consola.rango = true;
+    std::optional<QString> parametro;
+    QString diaDuranteAviso;
+    guion.alMostrar = [&](const QString& texto) {
+        if (!texto.startsWith(QStringLiteral("Cierre de Caja y Transferencia"))) return;
+        // The program runs while the notice waits, before anything is written.
+        parametro = pendar.parametro();
+        diaDuranteAviso = estadoDia();
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        guion.mensajes.clear();
+        guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+        consola.llamadas.clear();
+        consola.desde = QStringLiteral("13/12/2026");
+        comandos.CierreDiario();
+
+        ASSERT_EQ(guion.mensajes.size(), 3) << mostrados().join('\n').toStdString();
+        EXPECT_EQ(guion.mensajes[0].texto,
+                  QStringLiteral("Se cerrará la caja en el rango informado: desde el 13/12/2026 hasta el 13/12/2026"));
+        EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Aviso"));
+        EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Desea realizar una transferencia ") + kCrLf +
+                                               QStringLiteral(" desde la caja    1 hacia la caja 2: CAJA DOS") + kCrLf +
+                                               QStringLiteral(" -Desea realizar la transferencia?"));
+        EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
+        EXPECT_EQ(guion.mensajes[1].estilo, vb::vbYesNo | vb::vbExclamation);
+        EXPECT_EQ(guion.mensajes[2].titulo, QStringLiteral("Atención"));
+        ASSERT_TRUE(parametro.has_value()) << "the transfer program did not run";
+        EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|13/12/2026|13/12/2026|"));
+        if (vez == 1) {
+            EXPECT_TRUE(diaDuranteAviso.isEmpty()) << diaDuranteAviso.toStdString();
+        }
+
+        EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+        EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 1530);
+        EXPECT_EQ(valor(QStringLiteral("SELECT TotalCob FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 840);
+        EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivoInformado FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(),
+                  2000);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CERRADA || '|' || USUARIO FROM V_MV_COMANDACAB WHERE FECHA = "
+                                       "'2026-12-13 00:00:00'"))
+                      .toString(),
+                  QStringLiteral("1|CAJERO1"));
+        EXPECT_EQ(saldosCierre(5), kSaldosCaja1) << "closing " << vez;
+        EXPECT_EQ(consola.llamadas, (QStringList{"Imprimir", "Mensaje", "Aceptar", "Enviar"}));
+        EXPECT_EQ(consola.desde, QStringLiteral("13/12/2026"));
+        EXPECT_EQ(consola.cajaReporte, QStringLiteral("   1"));
+    }
+}
+
+TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWas) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    consola.rango = true;
+    ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_CIERRECAJA02 BEGIN "
+                            "SELECT RAISE(ABORT, 'saldo rechazado'); END"));
+    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
+                             QStringLiteral("V_MV_CIERRECAJA02")};
+    QList<QStringList> antes;
+    for (const QString& t : tablas) antes << volcado(t);
+
+    guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+    comandos.CierreDiario();
+    EXPECT_TRUE(pendar.parametro().has_value());
+
+    ASSERT_EQ(guion.mensajes.size(), 4) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(guion.mensajes[3].texto.contains(QStringLiteral("saldo rechazado"))) << guion.mensajes[3].texto.toStdString();
+    EXPECT_EQ(guion.mensajes[3].estilo, vb::vbOKOnly);
+    for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(volcado(tablas[i]), antes[i]) << tablas[i].toStdString();
+    EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+}
+
+TEST_F(ComandosDiaChico, WithoutATransferTheDateIsClosedAndItsDayRecordCreated) {
+    consola.rango = true;  // the single-date road runs whatever the mode
+    guion.respuestas = {vb::vbYes, vb::vbYes};
+    comandos.CierreDiario();
+    ASSERT_EQ(guion.mensajes.size(), 2) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("RECUERDE: Al realizar el cierre, ya no podrá ingresar ") +
+                                           kCrLf + QStringLiteral("movimientos en esta fecha 13/12/2026") + kCrLf +
+                                           kCrLf + QStringLiteral("-Desea realizar el cierre?"));
+    EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Atencion"));
+    EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-13 00:00:00'")).toInt(), 1);
+    EXPECT_TRUE(saldosCierre(5).isEmpty());
+    EXPECT_EQ(consola.llamadas, (QStringList{"Imprimir", "Mensaje", "Aceptar"}));
+}
+
+TEST_F(ComandosDiaChico, NothingIsWrittenWhenTheUserStopsOrTheDateIsNoDate) {
+    struct Caso {
+        const char* nombre;
+        const char* fecha;
+        double contado;
+        QList<int> respuestas;
+        QString ultimo;
+    } casos[] = {
+        {"notes not counted, No", "13/12/2026", 0, {vb::vbNo},
+         QStringLiteral("Aún no ha informado el conteo de billetes") + kCrLf +
+             QStringLiteral("-Esta seguro de realizar el cierre?")},
+        {"closing question, No", "13/12/2026", 2000, {vb::vbNo}, {}},
+        {"date that is no date", "31/02/2026", 2000, {}, QStringLiteral("La Fecha Ingresada no es válida!!!")},
+        {"no box in the list", "13/12/2026", 2000, {}, QStringLiteral("Seleccione la caja a cerrar.")},
+    };
+    for (const Caso& c : casos) {
+        ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = %1").arg(c.contado));
+        const QStringList antes = volcado(QStringLiteral("V_MV_CIERRECAJA"));
+        guion.mensajes.clear();
+        guion.respuestas = c.respuestas;
+        consola.fecha = QString::fromLatin1(c.fecha);
+        consola.caja = c.ultimo.startsWith(QStringLiteral("Seleccione")) ? QString() : QStringLiteral("1    CAJA UNO");
+        comandos.CierreDiario();
+        ASSERT_FALSE(guion.mensajes.isEmpty()) << c.nombre;
+        if (!c.ultimo.isEmpty()) {
+            EXPECT_EQ(guion.mensajes.last().texto, c.ultimo) << c.nombre;
+        }
+        EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), antes) << c.nombre;
+        EXPECT_TRUE(volcado(QStringLiteral("V_MV_COMANDACAB")).isEmpty()) << c.nombre;
+        EXPECT_TRUE(consola.llamadas.isEmpty()) << c.nombre;
+    }
+}
+
+// A closed closing whose receipts CB 1 and CB 2 were handed over with it.
+TEST_F(ComandosDiaChico, ReopenAsksBothQuestionsBeforeReleasingAnything) {
+    struct Caso {
+        const char* nombre;
+        QList<int> respuestas;
+        bool trabado;  // a write of the re-open is refused
+        bool reabre;
+    } casos[] = {
+        {"No to the release", {vb::vbNo}, false, false},
+        {"Yes then No", {vb::vbYes, vb::vbNo}, false, false},
+        {"Yes, Yes but the day record refuses", {vb::vbYes, vb::vbYes}, true, false},
+        {"Yes, Yes", {vb::vbYes, vb::vbYes}, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS trabado"));
+        ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 22:00:00', Usuario = 'CAJERO1', "
+                                "TotalVenta = 1000 WHERE IdCierre = 5"));
+        ejecutar(QStringLiteral("INSERT OR REPLACE INTO V_MV_COMANDACAB (FECHA, CERRADA, USUARIO) VALUES "
+                                "('2026-12-13 00:00:00', 1, 'CAJERO1')"));
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '5' WHERE TC = 'CB  ' AND NUMERO IN "
+                                "('00000001', '00000002')"));
+        ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA02"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (5, '1110101', 2529), "
+                                "(5, '1110201', 330), (4, '1110101', 12)"));
+        if (c.trabado)
+            ejecutar(QStringLiteral("CREATE TRIGGER trabado BEFORE UPDATE ON V_MV_COMANDACAB BEGIN "
+                                    "SELECT RAISE(ABORT, 'dia trabado'); END"));
+        const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
+                                 QStringLiteral("V_MV_CIERRECAJA02"), QStringLiteral("MV_ASIENTOS")};
+        QList<QStringList> antes;
+        for (const QString& t : tablas) antes << volcado(t);
+        guion.mensajes.clear();
+        guion.respuestas = c.respuestas;
+        consola.llamadas.clear();
+
+        comandos.AbrirCaja();
+
+        ASSERT_FALSE(guion.mensajes.isEmpty());
+        EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Aviso"));
+        EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("Este cierre tiene comprobantes aplicados.")));
+        if (c.respuestas.size() > 1) {
+            EXPECT_EQ(guion.mensajes[1].texto,
+                      QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026") + kCrLf +
+                          QStringLiteral("-Esta seguro?"));
+        }
+        if (!c.reabre) {
+            for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(volcado(tablas[i]), antes[i]) << tablas[i].toStdString();
+            EXPECT_TRUE(consola.llamadas.isEmpty());
+            if (c.trabado) {
+                EXPECT_TRUE(guion.mensajes.last().texto.contains(QStringLiteral("dia trabado")));
+            }
+            continue;
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE OrdenDeCompra = '5'")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE OrdenDeCompra = '7'")).toInt(), 2);
+        EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA02")).size(), 1);  // only the other closing's row
+        EXPECT_TRUE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+        EXPECT_EQ(valor(QStringLiteral("SELECT TotalVenta FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 0);
+        EXPECT_TRUE(valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB")).isNull());
+        EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La caja    1 ha sido abierta con exito"));
+        EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
+    }
+}
+
+// A box whose balances are all used up by a transfer, closed without
+// vouchers handed over: the reminder, one question, and the balance rows of
+// the closing stay.
+TEST_F(ComandosDiaChico, ReopenWithoutHandedOverVouchersKeepsTheBalancesAndRemindsOfATransfer) {
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL"));
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 22:00:00' WHERE IdCierre = 5"));
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (5, '1110101', 2529)"));
+    // Everything of the day left the box.
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'H' WHERE IdCajas = '   1' AND FECHA = "
+                            "'2026-12-13 00:00:00' AND CUENTA IN ('1110101', '1110201', '1110301')"));
+    guion.respuestas = {vb::vbOK, vb::vbYes};
+    comandos.AbrirCaja();
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda "
+                                                       "anular la transferencia para abrir nuevamente la caja"),
+                                        QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026") + kCrLf +
+                                            QStringLiteral("-Esta seguro?"),
+                                        QStringLiteral("La caja    1 ha sido abierta con exito")}));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+    EXPECT_EQ(saldosCierre(5).size(), 1);
+    EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
+}
+
+// A waiter always transfers, without a question and, with no destination
+// box, without a program; the closing still registers with the server.
+TEST_F(ComandosDiaChico, AWaitersClosingTakesTheTransferRoadWithoutAProgram) {
+    clave(QStringLiteral("ESMOZO_CAJERO1"), QStringLiteral(" si "));
+    comandos.CierreDiario();
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
+                                       QStringLiteral("Pulse Aceptar para continuar")});
+    EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-13 00:00:00'")).toInt(), 1);
+    EXPECT_EQ(consola.llamadas, (QStringList{"Imprimir", "Mensaje", "Aceptar", "Enviar"}));
+    EXPECT_TRUE(consola.desde.isEmpty());
+}
+
+// A range of two dates: the program gets the whole range, but only its end
+// is closed and only its balances are written.
+TEST_F(ComandosDiaChico, InRangeModeOnlyTheRangeEndIsClosed) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    consola.rango = true;
+    consola.desde = QStringLiteral("12/12/2026");
+    guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+    comandos.CierreDiario();
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|13/12/2026|"));
+    EXPECT_EQ(volcado(QStringLiteral("V_MV_COMANDACAB")).size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE FechaOperativa = '2026-12-12 00:00:00'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(saldosCierre(5), kSaldosCaja1);
+    EXPECT_EQ(consola.desde, QStringLiteral("13/12/2026"));
+}
+
+TEST_F(ComandosDiaChico, TransferenciasStartsTheProgramAndThenGivesItsTwoNotices) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("EFCierreCajaConSaldoanterior"), QStringLiteral("si"));
+    consola.rango = true;
+    consola.incluidos = QStringLiteral("CB-000100000001X|CB-000100000002X");
+    comandos.Transferencias();
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|01/01/1900|13/12/2026|CB-000100000001X@CB-000100000002X"));
+    EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"),
+                                        QStringLiteral("Transferencia de Caja, pulse aceptar")}));
+    EXPECT_TRUE(consola.llamadas.isEmpty());
+}
+
+TEST_F(ComandosDiaChico, TransferenciasWithoutTheProgramGivesNoNotices) {
+    QTemporaryDir vacia;
+    const QByteArray homeAntes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", vacia.path().toUtf8());
+    EstablecerArchivoIniSuite(vacia.filePath(QStringLiteral("vxcfg00.ini")));
+    comandos.Transferencias();
+    EstablecerArchivoIniSuite({});
+    qputenv("CIERRECAJA_HOME", homeAntes);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    for (const QString& t : mostrados()) EXPECT_FALSE(t.startsWith(QStringLiteral("Transferencia de Caja"))) << t.toStdString();
+}
+
+// ---- The demo day (12/12/2026, boxes 1 to 3) -----------------------------------------
+
+class ComandosDemo : public Comandos {
+protected:
+    ComandosDemo() : Comandos(true) {}
+    void SetUp() override {
+        Comandos::SetUp();
+        ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA WHERE FechaOperativa = '2026-12-12 00:00:00'"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, TotalEfectivoInformado) "
+                                "VALUES (901, '   1', '2026-12-12 00:00:00', 100), (902, '   2', '2026-12-12 00:00:00', 100)"));
+        // The demo sends the balance to box 1; these tests choose their own.
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
+        abrir();
+        Estado().gCaja = QStringLiteral("   2");  // the box of the last report run
+        consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = QStringLiteral("12/12/2026");
+        consola.caja = QStringLiteral("1    CAJA 1");
+        consola.cajaReporte = QStringLiteral("   2");
+    }
+};
+
+TEST_F(ComandosDemo, TheDemoOrdersArePaidTicketsAndOneEmptyTable) {
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_COMANDA WHERE ESTADO = 'L' AND COBRADO = 1")).toInt(),
+              base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE TC = 'TK' AND FECHA = '2026-12-12 00:00:00'"))
+                  .toInt());
+    EXPECT_NEAR(base.valor(QStringLiteral("SELECT sum(TOTAL) FROM V_MV_COMANDA")).toDouble(),
+                base.valor(QStringLiteral("SELECT sum(IMPORTE) FROM V_MV_CPTE WHERE TC = 'TK' AND FECHA = "
+                                          "'2026-12-12 00:00:00'"))
+                    .toDouble(),
+                0.001);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_COMANDA WHERE ESTADO = 'A' AND TOTAL = 0")).toInt(), 1);
+}
+
+TEST_F(ComandosDemo, CierreXPrintsAndClosesTheBoxItsQuestionNamesAndLeavesTheDateOpen) {
+    const QStringList diaAntes = volcado(QStringLiteral("V_MV_COMANDACAB"));
+    guion.respuestas = {vb::vbYes};
+    comandos.CierreX();
+    ASSERT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Se procedera al cierre de caja 1    CAJA 1") + kCrLf +
+                                           QStringLiteral("-Confirma?"));
+    ASSERT_EQ(salida.mostrados.size(), 1);
+    EXPECT_TRUE(salida.mostrados[0].contains(QStringLiteral("CAJA 1"))) << salida.mostrados[0].toStdString();
+    EXPECT_FALSE(salida.mostrados[0].contains(QStringLiteral("CAJA 2"))) << salida.mostrados[0].toStdString();
+    EXPECT_EQ(Estado().gCaja, QStringLiteral("   2"));
+
+    EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).isNull());
+    const double ventas = base.valor(QStringLiteral("SELECT sum(CASE WHEN [DEBE-HABER] = 'D' THEN Importe ELSE -Importe "
+                                                    "END) FROM LibroIvaVentas WHERE FECHA = '2026-12-12 00:00:00' AND "
+                                                    "IdCajas = '   1'"))
+                              .toDouble();
+    EXPECT_GT(ventas, 0);
+    EXPECT_NEAR(base.valor(QStringLiteral("SELECT TotalVenta FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).toDouble(),
+                ventas, 0.001);
+    EXPECT_TRUE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 902")).isNull());
+    EXPECT_EQ(volcado(QStringLiteral("V_MV_COMANDACAB")), diaAntes);
+    EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
+}
+
+TEST_F(ComandosDemo, CierreXWithATransferHandsTheRangeToTheProgram) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("3"));
+    clave(QStringLiteral("EFCierreCajaConSaldoanterior"), QStringLiteral("SI"));
+    consola.rango = true;
+    guion.respuestas = {vb::vbYes, vb::vbYes};
+    comandos.CierreX();
+    ASSERT_EQ(guion.mensajes.size(), 2) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(guion.mensajes[1].texto.contains(QStringLiteral(" hacia la caja 3: CAJA 3")))
+        << guion.mensajes[1].texto.toStdString();
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    // The X closing always sends the range's own first date.
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|"));
+    EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).isNull());
+}
+
+TEST_F(ComandosDemo, CierreZIsRefusedWhileATableWithAnAmountIsUnpaid) {
+    const QString rechazo = QStringLiteral("Todavía hay mesas que se encuentran sin cobrar.") + kCrLf +
+                            QStringLiteral("No se puede realizar el cierre") + kCrLf + kCrLf +
+                            QStringLiteral("Compruebe que todas las mesas esten cobradas y vuelva a intentarlo");
+    struct Caso {
+        const char* nombre;
+        const char* comanda;  // an order added to the demo's (paid ones and an empty open table)
+        bool rechazado;
+    } casos[] = {
+        {"the demo day as it is", nullptr, false},
+        {"open table of total 0, unpaid", "(900, '2026-12-12 00:00:00', 'A', NULL, 0)", false},
+        {"served, paid", "(901, '2026-12-12 00:00:00', 'S', 1, 80)", false},
+        {"let go, unpaid", "(902, '2026-12-12 00:00:00', 'L', 0, 80)", false},
+        {"open table with an amount", "(903, '2026-12-12 00:00:00', 'A', 0, 80)", true},
+        {"served, unpaid, paid null", "(904, '2026-12-12 00:00:00', 'S', NULL, 15.5)", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.comanda)
+            ejecutar(QStringLiteral("INSERT INTO V_MV_COMANDA (IDCOMANDA, FHOPERATIVA, ESTADO, COBRADO, TOTAL) VALUES ") +
+                     QString::fromLatin1(c.comanda));
+        guion.mensajes.clear();
+        guion.respuestas = {vb::vbYes};
+        salida.mostrados.clear();
+        comandos.CierreZ();
+        ASSERT_FALSE(guion.mensajes.isEmpty());
+        EXPECT_EQ(guion.mensajes[0].texto,
+                  kCrLf + QStringLiteral("Al emitir un cierre Z, no podrá ingresar más movimientos para la fecha "
+                                         "operativa: 12/12/2026") +
+                      kCrLf + QStringLiteral("¿Confirma?") + kCrLf.repeated(5));
+        if (c.rechazado) {
+            ASSERT_EQ(guion.mensajes.size(), 2);
+            EXPECT_EQ(guion.mensajes[1].texto, rechazo);
+            EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Aviso al Usuario"));
+            EXPECT_TRUE(salida.mostrados.isEmpty());
+            ejecutar(QStringLiteral("DELETE FROM V_MV_COMANDA WHERE IDCOMANDA >= 900"));
+        } else {
+            EXPECT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
+            EXPECT_EQ(salida.mostrados.size(), 1);
+        }
+        EXPECT_TRUE(consola.llamadas.isEmpty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The viewers' tests work on the demo day with the business name set, the
+// main connection open and the clock fixed at the day's close.
+#include "EnlacesInforme.h"
+#include "InformePrueba.h"
+#include "Reloj.h"
+
+namespace prueba {
+
+class DiaDemoVisor : public InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', "
+                                "'Almacén La Esquina')"));
+        abrirPrincipal();
+    }
+    // The day's invoice with a task: the demo's showcase.
+    QString facturaConTarea() {
+        return valor(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTETAREAS WHERE TC = 'FC'")).toString();
+    }
+    static EnlacesInforme::ClaveComprobante clave(const QString& tc, const QString& id) {
+        return {tc, id.left(4), id.mid(4, 8), id.mid(12), {}};
+    }
+    RelojFijo reloj{QDateTime(QDate(2026, 12, 12), QTime(20, 0))};
+};
+
+}  // namespace prueba

@@ -1,0 +1,232 @@
+// The voucher detail window in the real browser, offscreen: opened from a
+// voucher link of the closing report, its commands, and its own links.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include "EscritorInforme.h"
+#include "FrmConsCpteVtasDetalle.h"
+#include "FrmDetalleCaja.h"
+#include "ModErrores.h"
+#include "VisorPrueba.h"
+
+namespace {
+
+const bool kMotorWeb = [] {
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+// Runs events until the condition holds, checked every few milliseconds;
+// false when it has not come to hold within the limit.
+bool esperarHasta(const std::function<bool()>& condicion, int limiteMs = 30000) {
+    if (condicion()) return true;
+    QEventLoop bucle;
+    QTimer revisar, limite;
+    QObject::connect(&revisar, &QTimer::timeout, &bucle, [&] {
+        if (condicion()) bucle.quit();
+    });
+    QObject::connect(&limite, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    revisar.start(20);
+    limite.setSingleShot(true);
+    limite.start(limiteMs);
+    bucle.exec();
+    return condicion();
+}
+
+// The page's HTML as the browser holds it (empty until it loaded).
+QString htmlDe(QWebEngineView* vista) {
+    QString html;
+    bool listo = false;
+    vista->page()->toHtml([&](const QString& h) {
+        html = h;
+        listo = true;
+    });
+    esperarHasta([&] { return listo; });
+    return html;
+}
+
+class VentanaDetalle : public prueba::DiaDemoVisor {
+protected:
+    void SetUp() override {
+        DiaDemoVisor::SetUp();
+        id = facturaConTarea();
+        FrmConsCpteVtasDetalle::Registrar();
+    }
+    void TearDown() override {
+        VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr);
+        DiaDemoVisor::TearDown();
+    }
+    EnlacesInforme::ClaveComprobante clave() const { return DiaDemoVisor::clave(QStringLiteral("FC"), id); }
+    QString id;
+};
+
+// A voucher link of the closing report, clicked in the console's page, opens
+// the detail window modally on that voucher; once it closes the report is on
+// screen again.
+TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
+    FrmDetalleCaja consola;
+    consola.Opciones.ChkDetalle = 1;
+    const QString idFactura = id;
+    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [idFactura](ContextoInforme& ctx) {
+        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), idFactura, QStringLiteral("FC")) +
+                            QStringLiteral("</TD></TR></TABLE>"));
+    });
+    consola.resize(1000, 700);
+    consola.show();
+    const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
+    ASSERT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe && !htmlDe(consola.WbExplorer).isEmpty(); }));
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); }));
+
+    // While the window is up (modal), read it and close it.
+    QString titulo, pagina;
+    bool modal = false;
+    QUrl direccion;
+    QPointer<FrmConsCpteVtasDetalle> visto;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+        if (!v || !pagina.isEmpty()) return;
+        mirar.stop();
+        visto = v;
+        modal = v->isModal() || v->windowModality() != Qt::NonModal;
+        titulo = v->windowTitle();
+        if (esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); }))
+            pagina = htmlDe(v->wbExplorer);
+        direccion = v->wbExplorer->url();
+        v->PulsarBoton(QStringLiteral("SALIR"));
+    });
+    mirar.start(20);
+    consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_\"]').click();"),
+                                              QWebEngineScript::ApplicationWorld);
+    ASSERT_TRUE(esperarHasta([&] { return !titulo.isEmpty() && visto.isNull(); }))
+        << "the detail window did not open and close";
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(titulo, QStringLiteral("Detalle del Comprobante FC ") + id);
+    EXPECT_EQ(direccion, QUrl::fromLocalFile(temp.ruta(QStringLiteral("FrmConsCpteVtasDetalle.htm"))));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Almacén La Esquina")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("FACTURA - ") + id.left(12)));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("1,50")));
+    EXPECT_TRUE(QFile::exists(temp.ruta(QStringLiteral("Style.css"))));
+    // The report is shown again, and the shared window is gone.
+    EXPECT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe; }));
+    EXPECT_TRUE(esperarHasta([&] { return visto.isNull(); }));
+    consola.hide();
+}
+
+TEST_F(VentanaDetalle, MailSaysItIsNotAvailableYetAndConsultarDoesNothing) {
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    v->PulsarBoton(QStringLiteral("mail"));
+    v->PulsarBoton(QStringLiteral("CONSULTAR"));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromUtf8(VisoresComprobante::kNoDisponible));
+    EXPECT_TRUE(v->BarraBuscar->isHidden());
+    v->PulsarBoton(QStringLiteral("BUSCAR_TEXTO"));
+    EXPECT_FALSE(v->BarraBuscar->isHidden());
+    // SALIR releases the shared window: the next use makes a new one.
+    v->PulsarBoton(QStringLiteral("SALIR"));
+    ASSERT_TRUE(esperarHasta([&] { return v.isNull(); }));
+    FrmConsCpteVtasDetalle* nueva = FrmConsCpteVtasDetalle::Instancia();
+    EXPECT_EQ(nueva->windowTitle(), QStringLiteral("Detalle del Comprobante"));
+    delete nueva;
+}
+
+// A style sheet that cannot be written leaves its trace in CVERR.LOG, asks
+// nothing, and the page is still written and shown.
+TEST_F(VentanaDetalle, AStyleSheetThatCannotBeWrittenIsLoggedAndThePageStillShows) {
+    ASSERT_TRUE(QDir(temp.carpeta()).mkdir(QStringLiteral("Style.css")));
+    QFile::remove(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    EXPECT_TRUE(leer(v->ArchivoHTML()).contains(QStringLiteral("INSUMOS")));
+    QFile log(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray linea = log.readAll();
+    EXPECT_TRUE(linea.contains("Rutina: - Mostrar Mensaje Ha ocurrido el Siguiente Error (75) No se pudo escribir la hoja "
+                               "de estilo"))
+        << linea.toStdString();
+    delete v;
+}
+
+// A link clicked on the window's page goes through the routing table; the
+// page's own file loads.
+TEST_F(VentanaDetalle, ALinkOnThePageIsRoutedAndThePageStays) {
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    v->resize(800, 600);
+    v->show();
+    const QUrl propia = QUrl::fromLocalFile(temp.ruta(QStringLiteral("FrmConsCpteVtasDetalle.htm")));
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); }));
+    EXPECT_EQ(v->wbExplorer->url(), propia);
+
+    VisoresComprobante::AbridorRegistro registro;
+    VisoresComprobante::EstablecerAbridor(&registro);
+    v->wbExplorer->page()->runJavaScript(
+        QStringLiteral("var a = document.createElement('a'); a.href = '_TC_NCCP_SUCURSAL_0002_NUMERO_00000003_LETRA_A';"
+                       "document.body.appendChild(a); a.click();"),
+        QWebEngineScript::ApplicationWorld);
+    const bool llego = esperarHasta([&] { return !registro.aperturas.isEmpty(); });
+    VisoresComprobante::EstablecerAbridor(nullptr);
+    ASSERT_TRUE(llego);
+    ASSERT_EQ(registro.aperturas.size(), 1);
+    EXPECT_EQ(int(registro.aperturas[0].visor), int(VisoresComprobante::TipoVisor::VentaCompra));
+    EXPECT_FALSE(registro.aperturas[0].esVenta);
+    EXPECT_FALSE(registro.aperturas[0].modal);
+    EXPECT_EQ(registro.aperturas[0].clave.IdComprobante(), QStringLiteral("000200000003A"));
+    EXPECT_EQ(v->wbExplorer->url(), propia);
+    delete v;
+}
+
+// Each application on an invoice's page, clicked in the browser, reaches the
+// router with the key of the applying voucher (a type stored "CB  " too).
+TEST_F(VentanaDetalle, EveryApplicationLinkReachesTheRouterWithItsKey) {
+    const QString fc = valor(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID"))
+                           .toString();
+    const QString cb = valor(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID")).toString();
+    FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), fc), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); }));
+
+    const int aplicaciones =
+        valor(QStringLiteral("SELECT count(*) FROM MV_APLICACION WHERE TCO_ORIGEN = 'FC' AND IDCOMPROBANTE_ORIGEN = '") +
+              fc + QLatin1Char('\''))
+            .toInt();
+    ASSERT_GE(aplicaciones, 1);
+    const int anclas = 4 * aplicaciones + 1;  // four cells per application, then the entry link
+    VisoresComprobante::AbridorRegistro registro;
+    VisoresComprobante::EstablecerAbridor(&registro);
+    for (int i = 0; i < anclas; ++i) {
+        v->wbExplorer->page()->runJavaScript(
+            QStringLiteral("document.querySelectorAll('a')[%1].click();").arg(i), QWebEngineScript::ApplicationWorld);
+        esperarHasta([&] { return registro.aperturas.size() > i; });
+    }
+    VisoresComprobante::EstablecerAbridor(nullptr);
+    ASSERT_EQ(registro.aperturas.size(), anclas);
+    // Every cell of a row opens its receipt; the "CB  " receipt is among them.
+    QStringList abiertos;
+    for (int i = 0; i + 1 < anclas; ++i) {
+        EXPECT_EQ(int(registro.aperturas[i].visor), int(VisoresComprobante::TipoVisor::ReciboPago)) << i;
+        EXPECT_EQ(registro.aperturas[i].clave, registro.aperturas[i - i % 4].clave) << i;
+        abiertos << registro.aperturas[i].clave.tc + registro.aperturas[i].clave.IdComprobante();
+    }
+    EXPECT_EQ(abiertos.count(QStringLiteral("CB") + cb), 4);
+    EXPECT_EQ(int(registro.aperturas[anclas - 1].visor), int(VisoresComprobante::TipoVisor::Asiento));
+    EXPECT_EQ(registro.aperturas[anclas - 1].clave.IdComprobante(), fc);
+    delete v;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "FrmConsCpteVtasDetalle.h"
+
+#include "EstadoEjecucion.h"
+#include "EstiloLiviano.h"
+#include "ModErrores.h"
+#include "ModInicio.h"
+#include "Twips.h"
+#include "clsConexionBD.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+
+namespace {
+QPointer<FrmConsCpteVtasDetalle>& compartida() {
+    static QPointer<FrmConsCpteVtasDetalle> v;
+    return v;
+}
+}  // namespace
+
+FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget* padre) : VentanaVisor(padre) {
+    setObjectName(QStringLiteral("FrmConsCpteVtasDetalle"));
+    setWindowTitle(QStringLiteral("Detalle del Comprobante"));
+    setGeometry(twips::Rect(1110, 345, 9540, 6720));
+    AgregarBoton(QStringLiteral("BUSCAR_TEXTO"), QStringLiteral("Buscar Texto"), QStringLiteral("buscar"));
+    AgregarBoton(QStringLiteral("VISTA_PRELIMINAR"), QStringLiteral("Vista Preliminar"), QStringLiteral("vista"));
+    AgregarBoton(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir"), QStringLiteral("imprimir"));
+    AgregarBoton(QStringLiteral("IMPR_CFG"), QStringLiteral("Configurar Impresora"), QStringLiteral("configurar"));
+    AgregarBoton(QStringLiteral("MAIL"), QStringLiteral("Enviar Via Mail"), QStringLiteral("mail"));
+    AgregarBoton(QStringLiteral("CONSULTAR"), QStringLiteral("Consultar"), QStringLiteral("consultar"));
+    AgregarBoton(QStringLiteral("SALIR"), QStringLiteral("Salir"), QStringLiteral("salir"));
+}
+
+FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;
+
+FrmConsCpteVtasDetalle* FrmConsCpteVtasDetalle::Instancia() {
+    if (!compartida()) compartida() = new FrmConsCpteVtasDetalle();
+    return compartida();
+}
+
+void FrmConsCpteVtasDetalle::Registrar() {
+    VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante,
+                                       [] { return static_cast<VisoresComprobante::IVisorComprobante*>(Instancia()); });
+}
+
+clsConsCptesVtas& FrmConsCpteVtasDetalle::Documentador() {
+    if (!m_documentador) m_documentador = std::make_unique<clsConsCptesVtas>();
+    return *m_documentador;
+}
+
+// The load: the connection, the window's settings and its light style. Every
+// step goes on after a failure.
+void FrmConsCpteVtasDetalle::cargar() {
+    if (m_cargado) return;
+    m_cargado = true;
+    if (!gConexion().EstaConectado()) VerificaConexion(false, QString(), 3);
+    clsFunciones::ConfigurarFormulario(this);
+    AplicarEstiloLiviano(this, true, -1);
+}
+
+void FrmConsCpteVtasDetalle::showEvent(QShowEvent* evento) {
+    cargar();
+    VentanaVisor::showEvent(evento);
+}
+
+void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, bool EsVenta) {
+    cargar();
+    m_carpetaHTML = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());
+    m_archivoHTML = m_carpetaHTML + QStringLiteral("FrmConsCpteVtasDetalle.htm");
+    setWindowTitle(QStringLiteral("Detalle del Comprobante ") + c.tc + QLatin1Char(' ') + c.sucursal + c.numero +
+                   c.letra);
+    // Without its sheet the page still shows, unstyled; the failure is logged.
+    ErrorInfo error;
+    if (!clsConsCptesVtas::writeStyleCSS(m_carpetaHTML, &error))
+        RegistraEnCvErr(QStringLiteral("Mostrar"), QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
+                                                       .arg(error.numero)
+                                                       .arg(error.descripcion));
+    if (EsSPNL) Documentador().GenerarDetalleSolicitud(m_archivoHTML, c);
+    else Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
+    NavegarArchivo(m_archivoHTML);
+}
+
+void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
+    if (modal) {
+        exec();
+    } else {
+        show();
+        raise();
+    }
+}
+
+bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {
+    if (clave == QLatin1String("IMPRIMIR")) Imprimir();
+    else if (clave == QLatin1String("BUSCAR_TEXTO")) BuscarTexto();
+    else if (clave == QLatin1String("VISTA_PRELIMINAR")) VistaPreliminar();
+    else if (clave == QLatin1String("IMPR_CFG")) ConfigurarPagina();
+    else if (clave == QLatin1String("MAIL")) VisoresComprobante::AvisarNoDisponible();
+    else if (clave == QLatin1String("SALIR")) close();
+    else return clave == QLatin1String("CONSULTAR");
+    return true;
+}
+
+void FrmConsCpteVtasDetalle::EnlacePulsado(const QUrl& direccion) {
+    VisoresComprobante::AbrirEnlace(direccion.toString());
+}

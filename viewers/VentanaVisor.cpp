@@ -1,0 +1,137 @@
+#include "VentanaVisor.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "PaginaConsola.h"
+
+namespace {
+// The toolbar's pictures come from the style: the platform's icon set.
+QIcon icono(QWidget* w, const QString& nombre) {
+    static const QHash<QString, QStyle::StandardPixmap> iconos = {
+        {QStringLiteral("buscar"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("vista"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("imprimir"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("configurar"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("mail"), QStyle::SP_DialogYesButton},
+        {QStringLiteral("consultar"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("salir"), QStyle::SP_DialogCloseButton},
+    };
+    return w->style()->standardIcon(iconos.value(nombre, QStyle::SP_FileIcon));
+}
+}  // namespace
+
+VentanaVisor::VentanaVisor(QWidget* padre)
+    : QDialog(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* capas = new QVBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    capas->addWidget(Toolbar1);
+
+    BarraBuscar = new QWidget(this);
+    BarraBuscar->setObjectName(QStringLiteral("BarraBuscar"));
+    auto* filaBuscar = new QHBoxLayout(BarraBuscar);
+    filaBuscar->setContentsMargins(6, 2, 6, 2);
+    filaBuscar->addWidget(new QLabel(QStringLiteral("Buscar:"), BarraBuscar));
+    TxtBuscar = new QLineEdit(BarraBuscar);
+    TxtBuscar->setObjectName(QStringLiteral("TxtBuscar"));
+    filaBuscar->addWidget(TxtBuscar, 1);
+    auto* anterior = new QPushButton(QStringLiteral("Anterior"), BarraBuscar);
+    auto* siguiente = new QPushButton(QStringLiteral("Siguiente"), BarraBuscar);
+    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), BarraBuscar);
+    for (auto* b : {anterior, siguiente, cerrar}) {
+        b->setAutoDefault(false);
+        filaBuscar->addWidget(b);
+    }
+    connect(TxtBuscar, &QLineEdit::returnPressed, this, [this] { buscar(false); });
+    connect(siguiente, &QPushButton::clicked, this, [this] { buscar(false); });
+    connect(anterior, &QPushButton::clicked, this, [this] { buscar(true); });
+    connect(cerrar, &QPushButton::clicked, this, [this] {
+        wbExplorer->findText(QString());
+        BarraBuscar->hide();
+    });
+    BarraBuscar->hide();
+    capas->addWidget(BarraBuscar);
+
+    auto* pagina = new PaginaConsola(this);
+    wbExplorer = new QWebEngineView(this);
+    wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
+    wbExplorer->setPage(pagina);
+    connect(pagina, &PaginaConsola::EnlacePulsado, this, [this](const QUrl& u) { EnlacePulsado(u); });
+    capas->addWidget(wbExplorer, 1);
+}
+
+VentanaVisor::~VentanaVisor() = default;
+
+void VentanaVisor::AgregarBoton(const QString& clave, const QString& tooltip, const QString& nombreIcono) {
+    QAction* a = Toolbar1->addAction(icono(this, nombreIcono), tooltip);
+    a->setObjectName(clave);
+    a->setToolTip(tooltip);
+    connect(a, &QAction::triggered, this, [this, clave] { PulsarBoton(clave); });
+}
+
+void VentanaVisor::PulsarBoton(const QString& clave) { Comando(clave.toUpper()); }
+
+void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::fromLocalFile(ruta)); }
+
+void VentanaVisor::BuscarTexto() {
+    BarraBuscar->show();
+    TxtBuscar->setFocus();
+    TxtBuscar->selectAll();
+}
+
+void VentanaVisor::buscar(bool haciaAtras) {
+    wbExplorer->findText(TxtBuscar->text(), haciaAtras ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+void VentanaVisor::imprimirEn(QPrinter* impresora) {
+    QEventLoop espera;
+    connect(wbExplorer, &QWebEngineView::printFinished, &espera, &QEventLoop::quit);
+    wbExplorer->print(impresora);
+    espera.exec();
+}
+
+void VentanaVisor::Imprimir() {
+    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialogo(m_impresora.get(), this);
+    if (dialogo.exec() == QDialog::Accepted) imprimirEn(m_impresora.get());
+}
+
+void VentanaVisor::VistaPreliminar() {
+    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintPreviewDialog vista(m_impresora.get(), this);
+    connect(&vista, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { imprimirEn(p); });
+    vista.exec();
+}
+
+void VentanaVisor::ConfigurarPagina() {
+    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialogo(m_impresora.get(), this);
+    dialogo.exec();
+}
+
+void VentanaVisor::keyPressEvent(QKeyEvent* evento) {
+    // Ctrl+Break closes the window; Escape does nothing here.
+    if (evento->key() == Qt::Key_Cancel || (evento->key() == Qt::Key_Pause && evento->modifiers() & Qt::ControlModifier)) {
+        close();
+        return;
+    }
+    if (evento->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(evento);
+}

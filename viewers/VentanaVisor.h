@@ -1,0 +1,55 @@
+#pragma once
+#include <QDialog>
+#include <QPrinter>
+#include <QUrl>
+#include <memory>
+
+class PaginaConsola;
+class QLineEdit;
+class QToolBar;
+class QWebEngineView;
+class QWidget;
+
+// The frame every page viewer shares: a toolbar of keyed commands, a browser
+// on the system's page class (no script, link clicks handed over), a find
+// bar, and printing, print preview and page set-up of the page. Viewers add
+// their commands by key and answer the clicks and the links.
+class VentanaVisor : public QDialog {
+    Q_OBJECT
+public:
+    explicit VentanaVisor(QWidget* padre = nullptr);
+    ~VentanaVisor() override;
+
+    QToolBar* Toolbar1 = nullptr;
+    QWebEngineView* wbExplorer = nullptr;
+    QWidget* BarraBuscar = nullptr;
+    QLineEdit* TxtBuscar = nullptr;
+
+    // Adds a toolbar button (its object name is the key).
+    void AgregarBoton(const QString& clave, const QString& tooltip, const QString& icono);
+    // Runs a toolbar button as its click does (keys without regard to case).
+    void PulsarBoton(const QString& clave);
+
+    // Shows a file of the disk in the browser.
+    void NavegarArchivo(const QString& ruta);
+
+    // The shared commands.
+    void BuscarTexto();
+    void Imprimir();
+    void VistaPreliminar();
+    void ConfigurarPagina();
+
+protected:
+    // A toolbar key (upper case) the frame does not know; true when handled.
+    virtual bool Comando(const QString& clave) = 0;
+    // A link clicked on the page.
+    virtual void EnlacePulsado(const QUrl& direccion) = 0;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    // Sends the page to the printer and waits until the browser is done.
+    void imprimirEn(QPrinter* impresora);
+    void buscar(bool haciaAtras);
+
+    std::unique_ptr<QPrinter> m_impresora;
+};

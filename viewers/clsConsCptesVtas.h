@@ -1,0 +1,74 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "EnlacesInforme.h"
+#include "ErrorInfo.h"
+
+class clsConexionBD;
+
+// The filters of the voucher list; an empty text is no filter (blanks are).
+// Dates are "dd/mm/yyyy" texts; names and users may carry "*" or "%".
+struct FiltrosListado {
+    QString Fecha_Desde, Fecha_Hasta;
+    QString Cuenta_Desde, Cuenta_Hasta;
+    QString NombreLike;
+    QString Tc_Origen;  // "CB" also takes CBFP, "CPTES" every type, "OC" the purchase-order form
+    QString Suc_Origen, Numero_Origen, Letra_Origen;
+    QString Usuario;
+};
+
+// The page writer of the voucher detail window: its style sheet, the head of
+// its pages and the voucher page. Pages are written through EscritorInforme
+// (CR LF lines, plain ASCII), every database text escaped, values as the
+// closing report writes them. Failures go to the library's error dialog
+// with the routine "Generar", once per failure: retry repeats the step, go
+// on skips the section, anything else ends the page; the page always gets its
+// closing lines.
+class clsConsCptesVtas {
+public:
+    explicit clsConsCptesVtas(clsConexionBD& conexion);
+    clsConsCptesVtas();  // on the main connection
+
+    static constexpr const char* kHojaEstilo = "Style.css";
+
+    // Writes Style.css into the folder: 31 lines, CR LF, Windows-1252. An
+    // earlier sheet is replaced. False with *error set when it can't be
+    // written.
+    static bool writeStyleCSS(const QString& carpeta, ErrorInfo* error = nullptr);
+
+    // The page from "<HTML>" to "<BODY>" (to "</HEAD>" with frames); the date
+    // is today's unless one is given.
+    static QString getCabeceraHTML(const QString& titulo, bool conMarcos, std::optional<QDate> fecha = std::nullopt);
+
+    // The voucher page of a sale (esVenta) or a purchase. False when the file
+    // could not be created (nothing to show).
+    bool GenerarDetalleComprobante(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave,
+                                   bool esVenta);
+
+    // The page of a purchase request (SOLICITUDPNL) numbered by the key's
+    // branch, number and letter; the type only names the page.
+    bool GenerarDetalleSolicitud(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave);
+
+    // The sales side (V_MV_CPTE) or the purchase side (C_MV_CPTE; PG and OPG
+    // stay on the sales table) of the voucher list.
+    bool pClientes = true;
+    // The voucher list: one row per voucher matching the filters, with two
+    // links into it, its items or ledger lines under it when asked, then the
+    // total (cancelled vouchers left out), the count and the cancelled count.
+    // A fixed number of queries whatever the number of vouchers. False when
+    // the file could not be created.
+    bool writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosListado& filtros,
+                   bool ConDetalleCpte);
+
+    // Queries the last page ran (its size never changes it).
+    int Consultas() const { return m_consultas; }
+    // Time the last page spent inside its queries.
+    qint64 NanosegundosConsultas() const { return m_nanos; }
+
+private:
+    clsConexionBD& m_cn;
+    int m_consultas = 0;
+    qint64 m_nanos = 0;
+};
