@@ -271,7 +271,7 @@ TEST_F(Correccion, ReplacementIsAllOrNothing) {
     // A failure in the last table undoes the first two.
     ejecutar(base.cn(), "CREATE TRIGGER falla BEFORE UPDATE ON C_MV_CPTE BEGIN SELECT RAISE(ABORT, 'no'); END");
     ejecutar(base.cn(), "INSERT INTO C_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA) VALUES "
-                        "('FCC', '0001', '00000001', 'A', '000100000001A', '1110301', '2026-12-12 00:00:00')");
+                        "('FCC', '9999', '00000001', 'Z', '999900000001Z', '1110301', '2026-12-12 00:00:00')");
     dialogos->mensajes.clear();
     dialogos->respuestas = {vb::vbYes};
     EXPECT_FALSE(e->Reemplazar());
@@ -282,7 +282,7 @@ TEST_F(Correccion, ReplacementIsAllOrNothing) {
     dialogos->respuestas = {vb::vbYes};
     EXPECT_TRUE(e->Reemplazar());
     EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), 0);
-    EXPECT_EQ(valor(base.cn(), "SELECT CUENTA FROM C_MV_CPTE").toString(), "1110302");
+    EXPECT_EQ(valor(base.cn(), "SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '999900000001Z'").toString(), "1110302");
     // Dates are checked before the question.
     e->setTexto(M::FechaDesde, "");
     dialogos->mensajes.clear();
