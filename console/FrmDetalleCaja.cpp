@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "FrmDatosTarjetaCierre.h"
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
 #include "Rt_BusquedaCodigo.h"
@@ -261,9 +262,12 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdTurno, &QPushButton::clicked, this, [this] { m_comandos->CierreX(); });
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
-    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, CmdImprimir, CmdMail})
+    for (QPushButton* b : {CmdGastos, CmdImprimir, CmdMail})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    // "Control Tarjetas" opens the card review on the console's date and box.
+    connect(CmdControlTarjeta, &QPushButton::clicked, this,
+            [this] { MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada()); });
     connect(cmdSincronizar, &QPushButton::clicked, this,
             [this] { EnviarInformacion([this](bool activos) { comandosActivos(activos); }); });
 }

@@ -36,6 +36,7 @@
 #include "FinPrograma.h"
 #include "FrmBilletes.h"
 #include "FrmFondoFijo.h"
+#include "FrmDatosTarjetaCierre.h"
 #include "FrmDetalleCaja.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
@@ -424,7 +425,7 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.CmdImprimir, consola.CmdMail}) {
+    for (QPushButton* b : {consola.CmdGastos, consola.CmdImprimir, consola.CmdMail}) {
         dialogos->mensajes.clear();
         b->click();
         ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();
@@ -441,6 +442,23 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_EQ(consola.CmdAceptar->text(), QStringLiteral("Aceptar  >>>"));
     EXPECT_EQ(consola.CmdCancelar->text(), QStringLiteral("Salir"));
     EXPECT_EQ(consola.ChkTodas->text(), QStringLiteral("Todas las Cajas"));
+}
+
+TEST_F(ConsolaDemo, ControlTarjetasOpensTheCardReviewOnTheConsolesDayAndBox) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.TxtFields(0)->setText(QStringLiteral("12/12/2026"));
+    QString fecha, caja;
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre& r) {
+        fecha = r.Datos().fecha;
+        caja = r.Datos().Caja;
+    });
+    consola.CmdControlTarjeta->click();
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+    EXPECT_EQ(fecha, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(caja, consola.CajaSeleccionada());
+    EXPECT_EQ(caja.size(), 4);
 }
 
 // "Cierre Diario" of a demo box in range mode, on the window itself: the

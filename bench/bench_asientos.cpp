@@ -1,0 +1,86 @@
+// Times the ledger-entry editor's load on a large day: only a date filter
+// (about 100 000 ledger lines), with and without the main-account data,
+// into the grid model, against the time of its main query alone.
+//
+//   bench_asientos [--cajas N] [--comprobantes N]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "DatosDemo.h"
+#include "Dialogos.h"
+#include "Esquema.h"
+#include "EstadoEjecucion.h"
+#include "FiltroAsientos.h"
+#include "ModificaAsientos.h"
+#include "clsConexionBD.h"
+#include "clsRecordset.h"
+
+int main(int argc, char** argv) {
+    QTemporaryDir carpeta;
+    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
+    qputenv("TEMP", carpeta.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int cajas = 20, comprobantes = 22000;
+    const QStringList a = app.arguments();
+    for (int i = 1; i + 1 < a.size(); ++i) {
+        if (a[i] == QLatin1String("--cajas")) cajas = a[++i].toInt();
+        else if (a[i] == QLatin1String("--comprobantes")) comprobantes = a[++i].toInt();
+    }
+    const QString ruta = carpeta.filePath(QStringLiteral("grande.db"));
+    QString error;
+    if (!Esquema::CrearBaseDatos(ruta, false, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    DatosDemo::Opciones opciones;
+    opciones.cajas = cajas;
+    opciones.comprobantes = comprobantes;
+    {
+        clsConexionBD carga;
+        carga.ServidorConexion = QStringLiteral("SQLITE");
+        carga.BaseConexion = ruta;
+        if (!carga.OpenServerADODB(false, 1, {}, false) || !DatosDemo::Cargar(carga, opciones)) {
+            std::fprintf(stderr, "No se pudo generar el día\n");
+            return 1;
+        }
+    }
+    Estado().gCantidadDecimales = QStringLiteral("2");
+    clsConexionBD& cn = gConexion();
+    cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.BaseConexion = ruta;
+    if (!cn.OpenServerADODB(false, 1, {}, false)) return 1;
+    // The progress window's cancel question never comes up here.
+    GuionDialogos dialogos;
+
+    const QString fecha = opciones.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    FiltrosAsientos f;
+    f.fechaDesde = fecha;
+    f.fechaHasta = fecha;
+    QElapsedTimer reloj;
+    reloj.start();
+    clsRecordset rs;
+    cn.AbrirRecordset(ConsultaAsientos(ArmarFiltroAsientos(cn, f)), rs);
+    const double consulta = reloj.nsecsElapsed() / 1e6;
+    const int lineas = rs.RecordCount();
+    rs.Cerrar();
+
+    for (bool cabecera : {false, true}) {
+        ModificaAsientos e;
+        e.gLlamadoInterno = true;
+        e.DatosCabecera = cabecera;
+        e.Cargar();
+        e.setTexto(ModificaAsientos::FechaDesde, fecha);
+        e.setTexto(ModificaAsientos::FechaHasta, fecha);
+        reloj.restart();
+        e.CmdEjecutar();
+        const double carga = reloj.nsecsElapsed() / 1e6;
+        std::printf("%s: %d líneas, %d filas de grilla; carga %.0f ms, consulta sola %.0f ms, razón %.2f, "
+                    "%d consultas\n",
+                    cabecera ? "Con datos de la cuenta principal" : "Sin datos de la cuenta principal", lineas,
+                    e.Modelo().Filas() - 1, carga, consulta, carga / consulta, e.ConsultasUltimaCarga());
+    }
+    return 0;
+}

@@ -1,0 +1,398 @@
+// The entry editor's writes: a line's account saved at once, the balanced
+// amounts of GRABAR, the account replacement, and the control sheet.
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <cmath>
+
+#include "ArchivoEntero.h"
+#include "Dialogos.h"
+#include "Emergentes.h"
+#include "EstadoEjecucion.h"
+#include "FrmMenus.h"
+#include "ModLanzador.h"
+#include "ModFormato.h"
+#include "ModSentencias.h"
+#include "ModificaAsientos.h"
+#include "Rutas.h"
+#include "clsConexionBD.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al operador");
+const char* const kTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
+
+QString literal(const clsConexionBD& cn, const QVariant& v) {
+    const bool numero = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                        v.typeId() == QMetaType::Double || v.typeId() == QMetaType::UInt ||
+                        v.typeId() == QMetaType::ULongLong;
+    return cn.FormatoSQL(v, numero ? QStringLiteral("@") : QStringLiteral("'"));
+}
+
+// Equal to the text, NULL matching the empty text (as the grid shows it).
+QString igualTexto(const clsConexionBD& cn, const QString& columna, const QString& valor) {
+    if (valor.isEmpty()) return QStringLiteral("(") + columna + QStringLiteral(" IS NULL OR ") + columna + QStringLiteral(" = '')");
+    return columna + QStringLiteral(" = ") + cn.FormatoSQL(valor);
+}
+
+// An amount as its rounded fixed-point units of 1/10 000.
+qint64 unidades(double importe) { return qint64(std::llround(importe * 10000.0)); }
+
+// An amount rounded to the configured decimals, as GRABAR stores it.
+double comoSeGuarda(double importe) {
+    return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(importe, 'f', 4), -1, false));
+}
+
+}  // namespace
+
+QString ModificaAsientos::CondicionLinea(int fila) const {
+    const clsConexionBD& cn = gConexion();
+    const ClaveLinea& k = m_modelo.Fila(fila).clave;
+    QStringList partes;
+    for (size_t i = 0; i < k.valores.size(); ++i) {
+        const QString columna = QString::fromLatin1(ClaveLinea::Columnas()[i]);
+        partes << (k.valores[i].isNull() ? columna + QStringLiteral(" IS NULL")
+                                         : columna + QStringLiteral(" = ") + literal(cn, k.valores[i]));
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void ModificaAsientos::pedirRecarga(const QString& motivo) {
+    Dialogos().MsgBox(motivo + QStringLiteral("\r\nLos asientos se vuelven a cargar."), vb::vbExclamation, kAviso);
+    CmdEjecutar();
+}
+
+bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
+    if (fila < 1 || fila >= m_modelo.Filas() || !m_modelo.Editable(fila, ModeloAsientos::cCuenta)) return false;
+    const FilaAsiento& f = m_modelo.Fila(fila);
+    if (f.tipo != FilaAsiento::Tipo::Linea || f.clave.vacia()) {
+        Dialogos().MsgBox(QStringLiteral("Mal Posicionamiento!!!, no se actualizará"), vb::vbCritical, kAviso);
+        return false;
+    }
+    clsConexionBD& cn = gConexion();
+    const QString donde = CondicionLinea(fila);
+    clsConexionBD::Transaccion t(cn);
+    clsRecordset rs;
+    const QString lectura = QStringLiteral("SELECT MV_ASIENTOS.TJ_PRESENTACION, MA_CUENTAS.MEDIODEPAGO FROM MV_ASIENTOS "
+                                           "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
+                            donde;
+    if (!cn.AbrirRecordset(lectura, rs)) {
+        mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+        return false;
+    }
+    if (rs.Bof()) {
+        t.Deshacer();
+        pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
+        return false;
+    }
+    const QVariant presentacion = rs.Campo(QStringLiteral("TJ_PRESENTACION"));
+    if (!presentacion.isNull() && clsFunciones::TextoAMoneda(clsFunciones::NoNulo(presentacion)) > 0) {
+        Dialogos().MsgBox(QStringLiteral("Esta tarjeta fue presentada con el numero ") + clsFunciones::NoNulo(presentacion) +
+                              QStringLiteral("\r\n debe quitarla de la presentacion antes de modificar"),
+                          vb::vbInformation, kAviso);
+        return false;
+    }
+    const bool eraTarjeta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MEDIODEPAGO"))).trimmed().toUpper() == QLatin1String("TJ");
+    const bool esTarjeta = m_modelo.Texto(fila, ModeloAsientos::cPrincipal).trimmed().toUpper() == QLatin1String("TJ");
+
+    QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ") + cn.FormatoSQL(cuenta);
+    QStringList tarjeta = f.tarjetaOriginal;
+    if (!(esTarjeta && eraTarjeta)) {
+        const QString valor = esTarjeta ? QStringLiteral("1") : QString();
+        for (int i = 0; i < 5; ++i) {
+            sql += QStringLiteral(", ") + QLatin1String(kTarjeta[i]) + QStringLiteral(" = ") + cn.FormatoSQL(valor);
+            tarjeta[i] = valor;
+        }
+    }
+    sql += QStringLiteral(" WHERE ") + donde;
+    for (int i = 0; i < 5; ++i) sql += QStringLiteral(" AND ") + igualTexto(cn, QLatin1String(kTarjeta[i]), f.tarjetaOriginal.value(i));
+    long afectadas = 0;
+    if (!cn.EjecutarSQL(sql, &afectadas)) {
+        t.Deshacer();
+        mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+        return false;
+    }
+    if (afectadas != 1) {
+        t.Deshacer();
+        pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
+        return false;
+    }
+    if (!t.Confirmar()) {
+        mostrarError(t.Error(), QStringLiteral("UpdateaCampo"));
+        return false;
+    }
+    FilaAsiento& g = m_modelo.FilaModificable(fila);
+    g.clave.valores[0] = cuenta;
+    g.cuentaOriginal = cuenta;
+    g.tarjetaOriginal = tarjeta;
+    m_modelo.setTexto(fila, ModeloAsientos::cCuenta, cuenta);
+    m_modelo.setTexto(fila, ModeloAsientos::cClave, g.clave.Texto());
+    return true;
+}
+
+bool ModificaAsientos::Grabar() {
+    struct Cambio {
+        int fila;
+        double importe;
+    };
+    QList<Cambio> cambios;
+    qint64 saldo = 0;
+    for (int r = 1; r < m_modelo.Filas(); ++r) {
+        const FilaAsiento& f = m_modelo.Fila(r);
+        if (f.tipo != FilaAsiento::Tipo::Linea || f.clave.vacia()) continue;
+        const QString lado = f.debeHaberOriginal.trimmed().toUpper();
+        if (lado != QLatin1String("D") && lado != QLatin1String("H")) continue;
+        const QString texto = m_modelo.Texto(r, lado == QLatin1String("D") ? ModeloAsientos::cDebe : ModeloAsientos::cHaber);
+        bool ok = false;
+        const double valor = clsFunciones::TextoAMoneda(texto, &ok);
+        if (!ok || texto.trimmed().isEmpty() || valor < 0) {
+            Dialogos().MsgBox(QStringLiteral("El importe de la línea ") + m_modelo.Texto(r, 0) +
+                                  QStringLiteral(" no es válido: debe ser un número no negativo."),
+                              vb::vbCritical, QStringLiteral("Aviso al Operador"));
+            return false;
+        }
+        const double importe = comoSeGuarda(valor);
+        saldo += lado == QLatin1String("D") ? unidades(importe) : -unidades(importe);
+        if (unidades(importe) != unidades(f.importeOriginal)) cambios << Cambio{r, importe};
+    }
+    if (saldo != 0) {
+        Dialogos().MsgBox(QStringLiteral("El asiento no balancea."), vb::vbCritical, QStringLiteral("Aviso al Operador"));
+        return false;
+    }
+    clsConexionBD& cn = gConexion();
+    {
+        clsConexionBD::Transaccion t(cn);
+        for (const Cambio& c : cambios) {
+            const FilaAsiento& f = m_modelo.Fila(c.fila);
+            const QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = ") + cn.FormatoSQL(c.importe, QStringLiteral("@")) +
+                                QStringLiteral(" WHERE ") + CondicionLinea(c.fila) + QStringLiteral(" AND [DEBE-HABER] = ") +
+                                cn.FormatoSQL(f.debeHaberOriginal) + QStringLiteral(" AND ABS(IMPORTE - ") +
+                                cn.FormatoSQL(f.importeOriginal, QStringLiteral("@")) + QStringLiteral(") < 0.00005");
+            long afectadas = 0;
+            if (!cn.EjecutarSQL(sql, &afectadas)) {
+                const ErrorInfo e = cn.UltimoError();
+                t.Deshacer();
+                Dialogos().MsgBox(QStringLiteral("No se grabó ningún importe: ") + e.descripcion, vb::vbCritical,
+                                  QStringLiteral("Aviso al Operador"));
+                return false;
+            }
+            if (afectadas != 1) {
+                t.Deshacer();
+                pedirRecarga(QStringLiteral("No se grabó ningún importe: la línea ") + m_modelo.Texto(c.fila, 0) +
+                             QStringLiteral(" ya no está como se cargó (otra estación la modificó)."));
+                return false;
+            }
+        }
+        if (!t.Confirmar()) {
+            Dialogos().MsgBox(QStringLiteral("No se grabó ningún importe: ") + t.Error().descripcion, vb::vbCritical,
+                              QStringLiteral("Aviso al Operador"));
+            return false;
+        }
+    }
+    for (const Cambio& c : cambios) m_modelo.FilaModificable(c.fila).importeOriginal = c.importe;
+    emit cerrarVentana();
+    return true;
+}
+
+bool ModificaAsientos::Reemplazar() {
+    const QString origenTipeado = Texto(CtaOrigen).trimmed(), destinoTipeado = Texto(CtaDestino).trimmed();
+    FiltrosAsientos f;
+    f.fechaDesde = Texto(FechaDesde).trimmed();
+    f.fechaHasta = Texto(FechaHasta).trimmed();
+    // The range is checked before the question, so a Yes always has one.
+    if (f.fechaDesde.isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("DEBE INFORMAR LA FECHA DESDE"));
+        return false;
+    }
+    if (f.fechaHasta.isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("DEBE INFORMAR LA FECHA HASTA"));
+        return false;
+    }
+    for (const QString& d : {f.fechaDesde, f.fechaHasta}) {
+        if (!clsFunciones::TextoAFecha(d)) {
+            Dialogos().MsgBox(QStringLiteral("La fecha ") + d + QStringLiteral(" no es válida."));
+            return false;
+        }
+    }
+    if (Dialogos().MsgBox(QStringLiteral("Este proceso reemplaza la cuenta ") + origenTipeado + QStringLiteral(" por la cuenta ") +
+                              destinoTipeado + QStringLiteral("\r\n-Esta seguro de continuar?"),
+                          vb::vbYesNo | vb::vbDefaultButton2, QStringLiteral("Atención")) != vb::vbYes)
+        return false;
+    emit progresoTexto(0, QStringLiteral("ACTUALIZANDO CUENTA"));
+    if (origenTipeado.isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("DEBE INFORMAR LA CUENTA ORIGEN"));
+        return false;
+    }
+    if (destinoTipeado.isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("DEBE INFORMAR LA CUENTA DESTINO"));
+        return false;
+    }
+    QString origen = origenTipeado, destino = destinoTipeado;
+    clsRecordset rs;
+    bool opcional = false;
+    if (!ExisteCuenta(origen, rs, true, opcional)) {
+        Dialogos().MsgBox(QStringLiteral("NO EXISTE LA CUENTA ORIGEN"));
+        return false;
+    }
+    opcional = false;
+    if (!ExisteCuenta(destino, rs, true, opcional)) {
+        Dialogos().MsgBox(QStringLiteral("NO EXISTE LA CUENTA DESTINO"));
+        return false;
+    }
+    f.cuentaDesde = Texto(CuentaDesde).trimmed();
+    f.cuentaHasta = Texto(CuentaHasta).trimmed();
+    f.tc = Texto(Tc).trimmed();
+    f.unegocio = Texto(UNegocio).trimmed();
+    clsConexionBD& cn = gConexion();
+    const QString filtro = ArmarFiltroAsientos(cn, f);
+    clsConexionBD::Transaccion t(cn);
+    const int avance[] = {20, 50, 100};
+    int paso = 0;
+    for (const char* tabla : {"MV_ASIENTOS", "V_MV_CPTE", "C_MV_CPTE"}) {
+        const QString sql = QStringLiteral("UPDATE ") + QLatin1String(tabla) + QStringLiteral(" SET CUENTA = ") +
+                            cn.FormatoSQL(destino) + QStringLiteral(" where (CUENTA = ") + cn.FormatoSQL(origen) +
+                            QStringLiteral(") ") + filtro;
+        if (!cn.EjecutarSQL(sql)) {
+            const ErrorInfo e = cn.UltimoError();
+            t.Deshacer();
+            Dialogos().MsgBox(QStringLiteral("No se reemplazó la cuenta: falló ") + QLatin1String(tabla) +
+                              QStringLiteral(" (") + e.descripcion + QStringLiteral("). No se modificó nada."));
+            return false;
+        }
+        const int p = avance[paso++];
+        emit progresoTexto(p, p == 100 ? QStringLiteral("..") : QStringLiteral("ACTUALIZANDO CUENTA"));
+    }
+    if (!t.Confirmar()) {
+        Dialogos().MsgBox(QStringLiteral("No se reemplazó la cuenta: ") + t.Error().descripcion);
+        return false;
+    }
+    return true;
+}
+
+bool ModificaAsientos::GeneraHTML(const QString& archivo, QString* error) const {
+    const QString carpeta = QDir::toNativeSeparators(CarpetaDatos());
+    QStringList l = {QStringLiteral("<html>"), QString(), QStringLiteral("</head>"), QString(),
+                     QStringLiteral("<body background=\"") + carpeta.toHtmlEscaped() + QStringLiteral("/stone.jpg\" text=\"navy\">"),
+                     QStringLiteral("<br>"),
+                     QStringLiteral("<H2 ALIGN = LEFT>Planilla Control de Comprobantes</H2>"),
+                     QStringLiteral("<HR>"), QStringLiteral("<br>"), QStringLiteral("<br>"),
+                     QStringLiteral("<TABLE Border=2 ALIGN = LEFT>"), QStringLiteral("<font size= \"1\">"),
+                     QStringLiteral("<TR>")};
+    const int columnas = m_modelo.Columnas();
+    for (int c = 0; c < columnas; ++c) {
+        const QString h = m_modelo.Encabezado(c).trimmed();
+        const int n = c <= 5 ? 0 : c == 6 ? 24 : 8;
+        const QString puntos(n, QLatin1Char('.'));
+        const bool clave = h.compare(QLatin1String("CLAVE"), Qt::CaseInsensitive) == 0;
+        l << QStringLiteral("<TH bgcolor = \"yellow\">") + (clave ? QString() : (puntos + h + puntos).toHtmlEscaped());
+    }
+    for (int r = 1; r < m_modelo.Filas(); ++r) {
+        QString linea = QStringLiteral("<TR> ");
+        for (int c = 0; c < columnas; ++c) {
+            const QString t = m_modelo.Texto(r, c).trimmed();
+            const bool clave = m_modelo.Encabezado(c).trimmed().compare(QLatin1String("CLAVE"), Qt::CaseInsensitive) == 0;
+            linea += QStringLiteral("<TD>") + (clave || t.isEmpty() ? QStringLiteral("&nbsp") : t.toHtmlEscaped());
+        }
+        l << linea;
+    }
+    l << QStringLiteral("</FONT>") << QStringLiteral("</TABLE>") << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
+    return EscribirArchivoEntero(archivo, clsFunciones::HaciaWindows1252(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+                                 error);
+}
+
+void ModificaAsientos::Reporte() {
+    const QString archivo = clsFunciones::AgregarBarra(CarpetaDatos()) + QStringLiteral("pcc2.xls");
+    QString error;
+    if (!GeneraHTML(archivo, &error)) {
+        Dialogos().MsgBox(QStringLiteral("No se pudo escribir la planilla ") + archivo + QStringLiteral(": ") + error,
+                          vb::vbCritical, kAviso);
+        return;
+    }
+    const bool quotear = archivo.contains(QLatin1Char(' ')) && !archivo.contains(QLatin1Char('"'));
+    clsEstacion::AbrirArchivo(quotear ? QLatin1Char('"') + archivo + QLatin1Char('"') : archivo, 6);
+}
+
+// ---- The grid's cell editor --------------------------------------------------
+
+namespace {
+ModificaAsientos::Lanzador& lanzador() {
+    static ModificaAsientos::Lanzador l;
+    return l;
+}
+}  // namespace
+
+void ModificaAsientos::EstablecerLanzador(Lanzador l) { lanzador() = std::move(l); }
+
+void ModificaAsientos::CeldaActual(int fila, int col) {
+    m_campoActivo = kEditorCelda;
+    const bool cuenta = col == ModeloAsientos::cCuenta && m_modelo.Editable(fila, col);
+    m_etiquetaEditor = cuenta ? QStringLiteral("MA_CUENTAS") : QString();
+    habilitar(QStringLiteral("CONSULTAR"), cuenta);
+}
+
+bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
+    if (m_cargando || !m_modelo.Editable(fila, col)) return true;
+    if (col == ModeloAsientos::cCuenta) {
+        const QString descripcion = m_modelo.Texto(fila, ModeloAsientos::cDescripcion);
+        const QString medio = m_modelo.Texto(fila, ModeloAsientos::cPrincipal);
+        if (!ValidaCuentaCelda(fila, texto)) return false;
+        const int carga = m_cargas;
+        if (!GuardarCuentaCelda(fila, m_cuentaResuelta) && carga == m_cargas) {
+            // Nothing was stored: the row shows what the line still holds.
+            m_modelo.setTexto(fila, ModeloAsientos::cDescripcion, descripcion);
+            m_modelo.setTexto(fila, ModeloAsientos::cPrincipal, medio);
+        }
+    } else {
+        m_modelo.setTexto(fila, col, texto.trimmed());
+    }
+    CalculaDiferenciaDH(QString(), true);
+    return true;
+}
+
+QString ModificaAsientos::ParametroVerAsiento(int fila) const {
+    if (fila < 1 || fila >= m_modelo.Filas()) return {};
+    const FilaAsiento& f = m_modelo.Fila(fila);
+    QString tc, sucursal, numero, letra;
+    if (f.tipo == FilaAsiento::Tipo::Linea) {
+        tc = clsFunciones::NoNulo(f.clave.valores[6]);
+        sucursal = clsFunciones::NoNulo(f.clave.valores[7]);
+        numero = clsFunciones::NoNulo(f.clave.valores[8]);
+        letra = clsFunciones::NoNulo(f.clave.valores[9]);
+    } else if (f.tipo == FilaAsiento::Tipo::Cabecera) {
+        const QString t = m_modelo.Texto(fila, ModeloAsientos::cCuenta);
+        const int p = t.lastIndexOf(QLatin1Char(' '));
+        const QString id = t.mid(p + 1);
+        if (p < 0 || id.size() != 13) return {};
+        tc = t.left(p);
+        sucursal = id.left(4);
+        numero = id.mid(4, 8);
+        letra = id.right(1);
+    } else {
+        return {};
+    }
+    return QStringLiteral("@TC=") + tc + QStringLiteral("|@Sucursal=") + sucursal + QStringLiteral("|@Numero=") + numero +
+           QStringLiteral("|@Letra=") + letra + QStringLiteral("|");
+}
+
+void ModificaAsientos::MenuGrilla(int fila) {
+    FrmMenus& menus = FrmMenus::Compartido();
+    if (QAction* a = menus.Control(QStringLiteral("MNU_Emergente_XV_VerDetalle"))) a->setVisible(false);
+    if (QAction* a = menus.Control(QStringLiteral("MNU_Emergente_XV_VerAsiento"))) a->setVisible(true);
+    menus.PRespuesta.clear();
+    QMenu* menu = menus.Menu(QStringLiteral("MNU_Emergente_XV"));
+    if (!menu) return;
+    MostrarEmergente(menu);
+    if (menus.PRespuesta.compare(QLatin1String("VerAsiento"), Qt::CaseInsensitive) != 0) return;
+    const QString parametro = ParametroVerAsiento(fila);
+    if (parametro.isEmpty()) return;
+    if (lanzador()) {
+        lanzador()(QStringLiteral("shell:Ledvor"), parametro);
+        return;
+    }
+    QString comando = QStringLiteral("shell:Ledvor"), adicional = parametro;
+    qint64 resultado = 0;
+    MenuExes(comando, adicional, resultado);
+}

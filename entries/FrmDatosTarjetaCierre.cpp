@@ -1,0 +1,141 @@
+#include "FrmDatosTarjetaCierre.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "EstiloLiviano.h"
+#include "FrmModificaAsientos.h"
+
+namespace {
+FrmDatosTarjetaCierre::MostrarEditor& mostrarEditor() {
+    static FrmDatosTarjetaCierre::MostrarEditor m;
+    return m;
+}
+
+void llenarGrilla(QTableWidget* g, const QStringList& encabezados, const QList<QStringList>& filas) {
+    g->clear();
+    g->setColumnCount(encabezados.size());
+    g->setHorizontalHeaderLabels(encabezados);
+    g->setRowCount(filas.size());
+    for (int r = 0; r < filas.size(); ++r)
+        for (int c = 0; c < encabezados.size(); ++c) {
+            auto* item = new QTableWidgetItem(filas[r].value(c));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            g->setItem(r, c, item);
+        }
+}
+
+FrmDatosTarjetaCierre::MostrarRevision& mostrarRevision() {
+    static FrmDatosTarjetaCierre::MostrarRevision m;
+    return m;
+}
+
+}  // namespace
+
+void FrmDatosTarjetaCierre::EstablecerMostrarRevision(MostrarRevision mostrar) { mostrarRevision() = std::move(mostrar); }
+
+void FrmDatosTarjetaCierre::EstablecerMostrarEditor(MostrarEditor mostrar) { mostrarEditor() = std::move(mostrar); }
+
+FrmDatosTarjetaCierre::FrmDatosTarjetaCierre(QWidget* padre) : QDialog(padre) {
+    setWindowTitle(QStringLiteral("Datos Tarjeta"));
+    auto* g = new QGridLayout(this);
+    auto* aviso = new QLabel(QStringLiteral(
+        "Realice el cierre de lotes desde el POSNET. Una vez finalizado, reuna todos los comprobantes y controle que los "
+        "totales coincidan con la suma de los cupones. Finalmente, compruebe que los cupones coincidan con la informacion "
+        "que se presenta en esta pantalla. Recuerde abrochar los cupones a los cierres de lote."), this);
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet(QStringLiteral("background-color: #008000; color: white;"));
+    MSFlexGrid3 = new QTableWidget(this);
+    auto* aviso2 = new QLabel(QStringLiteral(" Si Ud. detecta un cupon que no figura en esta lista, puede corregir la "
+                                             "cobranza, o dejar un mensaje al administrador."), this);
+    aviso2->setWordWrap(true);
+    aviso2->setStyleSheet(QStringLiteral("background-color: #008000; color: white;"));
+    CmdModificar = new QPushButton(QStringLiteral("&Corregir cobranza"), this);
+    MSFlexGrid2 = new QTableWidget(this);
+    MSFlexGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TxtBuscar = new QLineEdit(this);
+    auto* buscarBtn = new QPushButton(QStringLiteral("Buscar "), this);
+    ChkEfectivo = new QCheckBox(QStringLiteral("Mostrar Efectivo"), this);
+    ChkEfectivo->setChecked(true);
+    auto* salir = new QPushButton(QStringLiteral("&Salir"), this);
+    g->addWidget(aviso, 0, 0, 1, 2);
+    g->addWidget(MSFlexGrid3, 0, 2, 1, 3);
+    g->addWidget(aviso2, 1, 0, 1, 3);
+    g->addWidget(CmdModificar, 1, 3, 1, 2);
+    g->addWidget(MSFlexGrid2, 2, 0, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("Buscar"), this), 3, 0);
+    g->addWidget(TxtBuscar, 4, 0);
+    g->addWidget(buscarBtn, 4, 1);
+    g->addWidget(ChkEfectivo, 4, 3);
+    g->addWidget(salir, 4, 4);
+    resize(760, 420);
+    connect(salir, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buscarBtn, &QPushButton::clicked, this, &FrmDatosTarjetaCierre::buscar);
+    connect(ChkEfectivo, &QCheckBox::clicked, this, [this] {
+        const bool efectivo = ChkEfectivo->checkState() == Qt::Checked;
+        m_datos.CargarTarjetas(efectivo);
+        m_datos.CargarResumenTarjetas(efectivo);
+        llenar();
+    });
+    connect(CmdModificar, &QPushButton::clicked, this, [this] { Corregir(MSFlexGrid2->currentRow()); });
+}
+
+void FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
+    m_datos.Cargar(fecha, caja);
+    llenar();
+    AplicarEstiloLiviano(this, true, -1);
+}
+
+void FrmDatosTarjetaCierre::llenar() {
+    llenarGrilla(MSFlexGrid2, DatosTarjetaCierre::EncabezadosDetalle(), m_datos.Detalle);
+    llenarGrilla(MSFlexGrid3, DatosTarjetaCierre::EncabezadosTotales(), m_datos.Totales);
+}
+
+void FrmDatosTarjetaCierre::buscar() {
+    int ultima = -1;
+    const auto marcas = m_datos.Buscar(TxtBuscar->text(), &ultima);
+    for (int r = 0; r < MSFlexGrid2->rowCount(); ++r)
+        for (int c = 1; c < MSFlexGrid2->columnCount(); ++c)
+            if (QTableWidgetItem* i = MSFlexGrid2->item(r, c))
+                i->setBackground(marcas.contains({r, c}) ? QColor(0, 255, 255) : QColor(Qt::white));
+    if (ultima >= 0) MSFlexGrid2->scrollToItem(MSFlexGrid2->item(ultima, 0), QAbstractItemView::PositionAtTop);
+    if (MSFlexGrid2->rowCount() > 0) MSFlexGrid2->setCurrentCell(MSFlexGrid2->rowCount() - 1, MSFlexGrid2->columnCount() - 1);
+}
+
+void FrmDatosTarjetaCierre::Corregir(int fila) {
+    const std::optional<ComprobanteInicio> c = m_datos.Cobranza(fila);
+    if (!c) return;
+    {
+        FrmModificaAsientos editor(this);
+        editor.Logica().gLlamadoInterno = true;
+        editor.Cargar();
+        editor.Frame1->setEnabled(false);
+        editor.FrmReemplazo->setEnabled(false);
+        ModificaAsientos& l = editor.Logica();
+        l.setTexto(ModificaAsientos::Tc, c->tc);
+        l.setTexto(ModificaAsientos::Sucursal, c->sucursal);
+        l.setTexto(ModificaAsientos::Numero, c->numero);
+        l.setTexto(ModificaAsientos::Letra, c->letra);
+        l.setTexto(ModificaAsientos::FechaDesde, m_datos.fecha);
+        l.setTexto(ModificaAsientos::FechaHasta, m_datos.fecha);
+        editor.CmdEjecutar_Click();
+        if (mostrarEditor()) mostrarEditor()(editor);
+        else editor.exec();
+    }
+    m_datos.CargarTarjetas(false);
+    m_datos.CargarResumenTarjetas(false);
+    llenar();
+}
+
+void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja) {
+    FrmDatosTarjetaCierre v(padre);
+    v.Cargar(fecha, caja);
+    if (mostrarRevision()) mostrarRevision()(v);
+    else v.exec();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+#include "DatosTarjetaCierre.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class FrmModificaAsientos;
+
+// "Datos Tarjeta": the card review over DatosTarjetaCierre, opened modally
+// by the console's "Control Tarjetas".
+class FrmDatosTarjetaCierre : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmDatosTarjetaCierre(QWidget* padre = nullptr);
+
+    DatosTarjetaCierre& Datos() { return m_datos; }
+    // The load: the console's operating date and cash box.
+    void Cargar(const QString& fecha, const QString& caja);
+
+    // "&Corregir cobranza" on a detail row: the entry editor in internal
+    // mode on that collection, then both grids without cash lines.
+    void Corregir(int fila);
+    // Tests look at the editor instead of showing it; nullptr restores exec.
+    using MostrarEditor = std::function<void(FrmModificaAsientos&)>;
+    static void EstablecerMostrarEditor(MostrarEditor mostrar);
+    // Tests look at the review instead of showing it; nullptr restores exec.
+    using MostrarRevision = std::function<void(FrmDatosTarjetaCierre&)>;
+    static void EstablecerMostrarRevision(MostrarRevision mostrar);
+
+    QTableWidget* MSFlexGrid2 = nullptr;  // detail
+    QTableWidget* MSFlexGrid3 = nullptr;  // totals
+    QLineEdit* TxtBuscar = nullptr;
+    QCheckBox* ChkEfectivo = nullptr;
+    QPushButton* CmdModificar = nullptr;
+
+private:
+    void llenar();
+    void buscar();
+    DatosTarjetaCierre m_datos;
+};
+
+// The console's "Control Tarjetas": the review on its operating date and
+// cash box, modal; returns when it is closed.
+void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja);

@@ -1,0 +1,133 @@
+#include "ModeloAsientos.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <algorithm>
+
+#include "clsFunciones.h"
+
+const std::array<const char*, 10>& ClaveLinea::Columnas() {
+    static const std::array<const char*, 10> c = {"CUENTA", "PERIODO", "MES_OPERATIVO", "SECUENCIA", "TIPO_REG",
+                                                  "[NUMERO ASIENTO]", "TC", "SUCURSAL", "NUMERO", "LETRA"};
+    return c;
+}
+
+QString ClaveLinea::Texto() const {
+    static const std::array<const char*, 10> previo = {
+        " CUENTA='", "' AND PERIODO='", "' AND MES_OPERATIVO='", "' AND SECUENCIA='", "' AND TIPO_REG='",
+        "' AND [NUMERO ASIENTO]='", "' and TC= '", "' and sucursal= '", "' and numero = '", "' and letra= '"};
+    QString t;
+    for (size_t i = 0; i < valores.size(); ++i) t += QLatin1String(previo[i]) + clsFunciones::NoNulo(valores[i]);
+    return t + QLatin1Char('\'');
+}
+
+ModeloAsientos::ModeloAsientos(QObject* padre) : QAbstractTableModel(padre) { Inicializar(false); }
+
+FilaAsiento ModeloAsientos::FilaVacia(int columnas) {
+    FilaAsiento f;
+    f.celdas.resize(columnas);
+    return f;
+}
+
+void ModeloAsientos::Inicializar(bool datosCabecera) {
+    beginResetModel();
+    m_columnas = datosCabecera ? 16 : 14;
+    m_encabezados = {QStringLiteral("Línea"), QStringLiteral("Cuenta"), QStringLiteral("Descripción"),
+                     QStringLiteral("DEBE"), QStringLiteral("HABER"), QStringLiteral("CLAVE"),
+                     QStringLiteral("Libro"), QStringLiteral("Neto Grav."), QStringLiteral("No Grav."),
+                     QStringLiteral("Imp.IVA"), QStringLiteral("Imp.IVA Rec"), QStringLiteral("Total")};
+    m_anchos = {800, 2000, 5000, 1300, 1300, 0};
+    while (m_encabezados.size() < m_columnas) m_encabezados << QString();
+    while (m_anchos.size() < m_columnas) m_anchos << -1;
+    if (datosCabecera) {
+        m_encabezados[cPrincipal] = QStringLiteral("Cuenta principal");
+        m_encabezados[cProvincia] = QStringLiteral("Provincia");
+        m_anchos[cPrincipal] = 5000;
+        m_anchos[cProvincia] = 4000;
+    }
+    m_filas = {FilaVacia(m_columnas)};
+    endResetModel();
+}
+
+void ModeloAsientos::Reemplazar(QVector<FilaAsiento> filas) {
+    beginResetModel();
+    m_filas = std::move(filas);
+    if (m_filas.isEmpty()) m_filas = {FilaVacia(m_columnas)};
+    for (FilaAsiento& f : m_filas) f.celdas.resize(m_columnas);
+    endResetModel();
+}
+
+QString ModeloAsientos::Texto(int filaGrid, int col) const {
+    if (filaGrid == 0) return m_encabezados.value(col);
+    if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return {};
+    return m_filas.at(filaGrid - 1).celdas.at(col).texto;
+}
+
+void ModeloAsientos::setTexto(int filaGrid, int col, const QString& texto) {
+    if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return;
+    m_filas[filaGrid - 1].celdas[col].texto = texto;
+    const QModelIndex i = index(filaGrid - 1, col);
+    emit dataChanged(i, i);
+}
+
+bool ModeloAsientos::Editable(int filaGrid, int col) const {
+    if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return false;
+    return m_filas.at(filaGrid - 1).celdas.at(col).editable;
+}
+
+qint32 ModeloAsientos::Fondo(int filaGrid, int col) const {
+    if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return ColoresAsientos::kNinguno;
+    return m_filas.at(filaGrid - 1).celdas.at(col).fondo;
+}
+
+QColor ModeloAsientos::ColorDe(qint32 vb) { return QColor(vb & 0xFF, (vb >> 8) & 0xFF, (vb >> 16) & 0xFF); }
+
+int ModeloAsientos::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(m_filas.size()); }
+int ModeloAsientos::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : m_columnas; }
+
+QVariant ModeloAsientos::data(const QModelIndex& indice, int rol) const {
+    if (!indice.isValid() || indice.row() >= m_filas.size() || indice.column() >= m_columnas) return {};
+    const CeldaAsiento& c = m_filas.at(indice.row()).celdas.at(indice.column());
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return c.texto;
+    case Qt::BackgroundRole:
+        return c.fondo == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.fondo)));
+    case Qt::ForegroundRole:
+        return c.letra == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.letra)));
+    case Qt::FontRole:
+        if (c.negrita) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ModeloAsientos::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (rol != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return m_encabezados.value(seccion);
+    return QString();
+}
+
+Qt::ItemFlags ModeloAsientos::flags(const QModelIndex& indice) const {
+    if (!indice.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_filas.at(indice.row()).celdas.at(indice.column()).editable) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void ModeloAsientos::sort(int columna, Qt::SortOrder orden) {
+    if (columna < 0 || columna >= m_columnas) return;
+    emit layoutAboutToBeChanged();
+    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const FilaAsiento& a, const FilaAsiento& b) {
+        const int c = QString::compare(a.celdas.at(columna).texto, b.celdas.at(columna).texto, Qt::CaseSensitive);
+        return orden == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    emit layoutChanged();
+}

@@ -1,0 +1,604 @@
+#include "ModificaAsientos.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <stdexcept>
+
+#include "Dialogos.h"
+#include "Dll_Display.h"
+#include "EstadoEjecucion.h"
+#include "FinPrograma.h"
+#include "ModConfiguracion.h"
+#include "ModConsultaLike.h"
+#include "ModFormato.h"
+#include "ModSentencias.h"
+#include "clsBuscador.h"
+#include "clsCampos.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso al Operador...");
+// The load lets the window breathe this often, not at every record.
+constexpr qint64 kIntervaloEventosMs = 25;
+
+QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
+QString norm(const QString& s) { return s.trimmed().toUpper(); }
+bool igual(const QString& a, const QString& b) { return norm(a) == norm(b); }
+
+// An amount rounded to the configured decimals, as FmtMoneda shows it.
+double redondeado(double v) {
+    return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(v, 'f', 4), -1, false));
+}
+
+// A number in the display's plain form: decimal comma, no grouping, no
+// trailing zeros.
+QString numeroLlano(double v) {
+    QString s = QString::number(v, 'f', 4);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s.replace(QLatin1Char('.'), SeparadorDecimal());
+}
+
+QString claveVoucher(const QString& tc, const QString& suc, const QString& num, const QString& letra) {
+    return norm(tc) + QLatin1Char('|') + norm(suc) + QLatin1Char('|') + norm(num) + QLatin1Char('|') + norm(letra);
+}
+
+ErrorInfo errorDe(const QString& texto) {
+    ErrorInfo e;
+    e.numero = -1;
+    e.descripcion = texto;
+    return e;
+}
+
+const char* const kCamposTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
+
+bool esCompra(const QString& tc) {
+    static const QStringList compras = {QStringLiteral("FCC"), QStringLiteral("NCC"), QStringLiteral("NDC"),
+                                        QStringLiteral("FPC"), QStringLiteral("NCCP")};
+    return compras.contains(norm(tc));
+}
+
+}  // namespace
+
+const std::array<ModificaAsientos::DefinicionCaja, ModificaAsientos::kCajas>& ModificaAsientos::Cajas() {
+    static const std::array<DefinicionCaja, kCajas> cajas = {{
+        {"CuentaDesde", "MA_CUENTAS", 15},
+        {"CuentaHasta", "MA_CUENTAS", 15},
+        {"FechaDesde", "FECHA", 10},
+        {"FechaHasta", "FECHA", 10},
+        {"SUCURSAL", "", 4},
+        {"USUARIO", "TA_USUARIOS", 50},
+        {"TC", "Vt_TA_CPTE", 4},
+        {"NUMERO", "", 8},
+        {"LETRA", "", 1},
+        {"UNEGOCIO", "V_TA_UNIDADNEGOCIO", 4},
+        {"CTAORIGEN", "MA_CUENTAS", 15},
+        {"CTADESTINO", "MA_CUENTAS", 15},
+        {"ContieneCuenta", "MA_CUENTAS", 15},
+    }};
+    return cajas;
+}
+
+ModificaAsientos::ModificaAsientos(QObject* padre) : QObject(padre) {}
+ModificaAsientos::~ModificaAsientos() = default;
+
+void ModificaAsientos::setTexto(int caja, const QString& texto) {
+    if (caja < 0 || caja >= kCajas || m_textos[caja] == texto) return;
+    m_textos[caja] = texto;
+    emit cajaCambiada(caja);
+}
+
+void ModificaAsientos::habilitar(const QString& tag, bool valor) {
+    m_items.insert(tag, valor);
+    emit itemBarra(tag, valor);
+}
+
+void ModificaAsientos::Cargar() {
+    InicializaGrids();
+    habilitar(QStringLiteral("NUEVO"), false);
+    habilitar(QStringLiteral("BORRAR"), false);
+    habilitar(QStringLiteral("GRABAR"), true);
+    habilitar(QStringLiteral("CERRAR"), true);
+    habilitar(QStringLiteral("CANCELAR"), true);
+    habilitar(QStringLiteral("CONSULTAR"), true);
+    habilitar(QStringLiteral("PLANILLA"), false);
+    habilitar(QStringLiteral("REPORTE"), true);
+
+    bool marca = false;
+    const std::optional<ComprobanteInicio> c = TomarComprobanteInicio(Estado().gParametroAdicional, &marca);
+    if (marca) m_ventanaNormal = true;
+    if (c) {
+        setTexto(Tc, c->tc);
+        setTexto(Sucursal, c->sucursal);
+        setTexto(Numero, c->numero);
+        setTexto(Letra, c->letra);
+        CmdEjecutar();
+    }
+}
+
+void ModificaAsientos::InicializaGrids() { m_modelo.Inicializar(DatosCabecera); }
+
+FiltrosAsientos ModificaAsientos::filtros() const {
+    FiltrosAsientos f;
+    f.fechaDesde = Texto(FechaDesde).trimmed();
+    f.fechaHasta = Texto(FechaHasta).trimmed();
+    f.cuentaDesde = Texto(CuentaDesde).trimmed();
+    f.cuentaHasta = Texto(CuentaHasta).trimmed();
+    f.usuario = Texto(Usuario).trimmed();
+    f.tc = Texto(Tc).trimmed();
+    f.sucursal = Texto(Sucursal).trimmed();
+    f.numero = Texto(Numero).trimmed();
+    f.letra = Texto(Letra).trimmed();
+    f.unegocio = Texto(UNegocio).trimmed();
+    return f;
+}
+
+void ModificaAsientos::mostrarError(const ErrorInfo& e, const QString& rutina) {
+    ErrorInfo error = e;
+    if (!error.hayError()) error = errorDe(QStringLiteral("Error desconocido"));
+    clsFunciones::MensajeError(error, vb::vbOKOnly | vb::vbCritical, rutina);
+}
+
+bool ModificaAsientos::abrir(const QString& sql, clsRecordset& rs, const QString& rutina) {
+    clsConexionBD& cn = gConexion();
+    for (;;) {
+        ++m_consultas;
+        if (cn.AbrirRecordset(sql, rs)) return true;
+        const int r = clsFunciones::MensajeError(cn.UltimoError(), vb::vbAbortRetryIgnore | vb::vbCritical, rutina);
+        if (r != vb::vbRetry) return false;
+    }
+}
+
+void ModificaAsientos::CmdEjecutar() {
+    if (m_cargando) return;
+    m_cargando = true;
+    emit cargandoCambio(true);
+    try {
+        cargarAsientos();
+    } catch (const std::exception& e) {
+        mostrarError(errorDe(QString::fromUtf8(e.what())), QStringLiteral("CargarAsientos"));
+    }
+    m_cargando = false;
+    emit cargandoCambio(false);
+    emit grillaCargada();
+}
+
+// What the lines need besides their own record, read once per load.
+struct ModificaAsientos::Auxiliares {
+    QSet<QString> conCuenta;                  // entries (voucher, date, entry number) with the "contains" account
+    QHash<QString, QPair<QString, QString>> principal;  // entry -> main account, its description
+    QHash<QString, QPair<QString, QString>> ventas;     // TC|id -> province, tax number
+    QHash<QString, QPair<QString, QString>> compras;    // TC|account|id -> province, tax number
+    QHash<QString, QPair<QString, QString>> adicional;  // account -> province, tax number
+    QHash<QString, QString> provincias;      // province code -> description
+};
+
+bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
+    clsConexionBD& cn = gConexion();
+    const QString desde = DesdeAsientosFiltrados(filtro);
+    const QString contiene = Texto(ContieneCuenta).trimmed();
+    // The vouchers of the selection, read once and joined by their key.
+    const QString vouchers = QStringLiteral(" INNER JOIN (SELECT DISTINCT MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
+                                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA ") +
+                             desde +
+                             QStringLiteral(") F ON X.TC = F.TC AND X.SUCURSAL = F.SUCURSAL AND X.NUMERO = F.NUMERO "
+                                            "AND X.LETRA = F.LETRA");
+    clsRecordset rs;
+    if (!contiene.isEmpty()) {
+        const QString sql =
+            QStringLiteral("SELECT DISTINCT X.TC, X.SUCURSAL, X.NUMERO, X.LETRA, X.FECHA, X.[NUMERO ASIENTO] "
+                           "FROM MV_ASIENTOS X") + vouchers + QStringLiteral(" WHERE X.CUENTA = ") +
+            cn.FormatoSQL(contiene);
+        if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
+        for (; !rs.Eof(); rs.MoveNext())
+            aux.conCuenta.insert(claveVoucher(nn(rs["TC"]), nn(rs["SUCURSAL"]), nn(rs["NUMERO"]), nn(rs["LETRA"])) +
+                                 QLatin1Char('|') + nn(rs["FECHA"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]));
+    }
+    if (!DatosCabecera) return true;
+
+    const QString principales =
+        QStringLiteral("SELECT X.TC, X.SUCURSAL, X.NUMERO, X.LETRA, X.MES_OPERATIVO, X.[NUMERO ASIENTO], X.CUENTA, "
+                       "C.DESCRIPCION FROM MV_ASIENTOS X") +
+        vouchers + QStringLiteral(" LEFT JOIN MA_CUENTAS C ON X.CUENTA = C.CODIGO WHERE X.SECUENCIA = 1");
+    if (!abrir(principales, rs, QStringLiteral("Aviso al operador"))) return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString k = claveVoucher(nn(rs["TC"]), nn(rs["SUCURSAL"]), nn(rs["NUMERO"]), nn(rs["LETRA"])) +
+                          QLatin1Char('|') + nn(rs["MES_OPERATIVO"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]);
+        aux.principal.insert(k, {nn(rs["CUENTA"]), nn(rs["DESCRIPCION"])});
+    }
+    // Voucher headers: the first row of a voucher counts, as a lookup would.
+    auto cabeceras = [&](const QString& tabla, bool conCuenta, QHash<QString, QPair<QString, QString>>& destino) {
+        const QString sql = QStringLiteral("SELECT X.TC, X.IDCOMPROBANTE, X.CUENTA, X.IDprovincia, X.DOCUMENTONUMERO FROM ") +
+                            tabla + QStringLiteral(" X") + vouchers + QStringLiteral(" ORDER BY X.ID");
+        if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QString k = norm(nn(rs["TC"])) + QLatin1Char('|');
+            if (conCuenta) k += norm(nn(rs["CUENTA"])) + QLatin1Char('|');
+            k += norm(nn(rs["IDCOMPROBANTE"]));
+            if (!destino.contains(k)) destino.insert(k, {nn(rs["IDprovincia"]), nn(rs["DOCUMENTONUMERO"])});
+        }
+        return true;
+    };
+    if (!cabeceras(QStringLiteral("V_MV_CPTE"), false, aux.ventas)) return false;
+    if (!cabeceras(QStringLiteral("C_MV_CPTE"), true, aux.compras)) return false;
+    if (!abrir(QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC"), rs,
+               QStringLiteral("Aviso al operador")))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext())
+        aux.adicional.insert(norm(nn(rs["CODIGO"])), {nn(rs["PROVINCIA"]), nn(rs["NUMERO_DOCUMENTO"])});
+    if (!abrir(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_ESTADOS"), rs, QStringLiteral("Aviso al operador")))
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) aux.provincias.insert(norm(nn(rs["CODIGO"])), nn(rs["DESCRIPCION"]));
+    return true;
+}
+
+void ModificaAsientos::cargarAsientos() {
+    using namespace ColoresAsientos;
+    m_consultas = 0;
+    ++m_cargas;
+    InicializaGrids();
+    clsConexionBD& cn = gConexion();
+    QString filtro = ArmarFiltroAsientos(cn, filtros());
+    const bool conContiene = !Texto(ContieneCuenta).trimmed().isEmpty();
+    Auxiliares aux;
+    if (!leerAuxiliares(filtro, aux)) return;
+    clsRecordset rs;
+    if (!abrir(ConsultaAsientos(filtro), rs, QStringLiteral("Aviso al operador"))) return;
+
+    const int columnas = m_modelo.Columnas();
+    QVector<FilaAsiento> filas;
+    filas.reserve(rs.RecordCount() * 5 / 4 + 1);
+    filas.append(ModeloAsientos::FilaVacia(columnas));
+
+    Dll_Display cartel;
+    const bool conCartel = !gLlamadoInterno && !rs.Bof();
+    if (conCartel) cartel.CartelInicio(QStringLiteral("Cargando Asientos"), true);
+    QElapsedTimer reloj;
+    reloj.start();
+    const int total = qMax(1, rs.RecordCount());
+    int posicion = 0, porcentaje = -1, barra = 0, linea = 0;
+    QString previoTc, previoId;
+    bool primero = true, saltar = false, cancelado = false;
+
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++posicion;
+        const QString tc = nn(rs["TC"]), suc = nn(rs["Sucursal"]), num = nn(rs["Numero"]), letra = nn(rs["Letra"]);
+        const QString id = suc + num + letra;
+        if (primero || !igual(tc, previoTc) || !igual(id, previoId)) {
+            primero = false;
+            saltar = conContiene && !aux.conCuenta.contains(claveVoucher(tc, suc, num, letra) + QLatin1Char('|') +
+                                                            nn(rs["fecha"]) + QLatin1Char('|') +
+                                                            nn(rs["numero asiento"]));
+            if (!saltar) {
+                const bool reusar = filas.size() == 1 && filas[0].tipo == FilaAsiento::Tipo::Vacia;
+                if (!reusar) filas.append(ModeloAsientos::FilaVacia(columnas));
+                FilaAsiento& c = filas.last();
+                c.tipo = FilaAsiento::Tipo::Cabecera;
+                for (int col = 1; col < columnas; ++col) c.celdas[col].fondo = kCabecera;
+                for (int col : {1, 2}) {
+                    c.celdas[col].letra = kBlanco;
+                    c.celdas[col].negrita = true;
+                }
+                c.celdas[1].texto = tc + QLatin1Char(' ') + id;
+                c.celdas[2].texto = nn(rs["Detalle"]).left(40) + QStringLiteral(" Uneg: ") + nn(rs["UNegocio"]);
+            }
+            linea = 0;
+        }
+        previoTc = tc;
+        previoId = id;
+
+        barra = barra > 50 ? 1 : barra + 1;
+        if (reloj.elapsed() >= kIntervaloEventosMs) {
+            reloj.restart();
+            QCoreApplication::processEvents();
+            if (conCartel) {
+                bool cancelar = false;
+                cartel.CartelMostrar(cancelar, QStringLiteral("Cargando Asientos"), QStringLiteral("Espere por Favor"),
+                                     QString(barra, QLatin1Char('|')));
+                if (cancelar) {
+                    cartel.CartelCerrar();
+                    if (Dialogos().MsgBox(QStringLiteral("Desea cancelar el proceso?"), vb::vbYesNo,
+                                          QStringLiteral("Atencion")) == vb::vbYes) {
+                        cancelado = true;
+                        break;
+                    }
+                    cartel.CartelInicio(QString(), true);
+                }
+            }
+        }
+        const int p = int(posicion * 100.0 / total);
+        if (p != porcentaje) {
+            porcentaje = p;
+            emit progreso(p);
+        }
+        if (saltar) continue;
+
+        FilaAsiento f = ModeloAsientos::FilaVacia(columnas);
+        f.tipo = FilaAsiento::Tipo::Linea;
+        f.celdas[0].texto = QString::number(++linea);
+        const QString tipoVista = norm(nn(rs["TipoVista"])), medio = norm(nn(rs["MedioDePago"]));
+        const QString dh = norm(nn(rs["Debe-Haber"]));
+        if (tipoVista != QLatin1String("CL") && tipoVista != QLatin1String("PR") && medio != QLatin1String("CH")) {
+            f.celdas[1].fondo = kEditable;
+            f.celdas[1].editable = true;
+            const int lado = dh == QLatin1String("D") ? 3 : dh == QLatin1String("H") ? 4 : -1;
+            if (lado > 0) {
+                f.celdas[lado].fondo = kEditable;
+                f.celdas[lado].editable = true;
+            }
+        }
+        const QString cuenta = nn(rs["Cuenta"]), importe = nn(rs["Importe"]);
+        f.celdas[1].texto = cuenta;
+        f.celdas[2].texto = nn(rs["Descripcion"]);
+        f.celdas[3].texto = dh == QLatin1String("D") ? importe : QStringLiteral("0");
+        f.celdas[4].texto = dh == QLatin1String("H") ? importe : QStringLiteral("0");
+        const char* campos[10] = {"Cuenta", "Periodo", "Mes_Operativo", "Secuencia", "Tipo_Reg",
+                                  "numero asiento", "TC", "Sucursal", "Numero", "Letra"};
+        for (int i = 0; i < 10; ++i) f.clave.valores[i] = rs[QLatin1String(campos[i])];
+        f.celdas[5].texto = f.clave.Texto();
+        f.cuentaOriginal = cuenta;
+        f.debeHaberOriginal = nn(rs["Debe-Haber"]);
+        f.importeOriginal = clsFunciones::NoNuloNumero(rs["Importe"]);
+        for (const char* campo : kCamposTarjeta) f.tarjetaOriginal << nn(rs[QLatin1String(campo)]);
+        if (!nn(rs["Nombre"]).isEmpty()) {
+            f.celdas[6].texto = nn(rs["LIBRO"]);
+            f.celdas[7].texto = nn(rs["NetoGravado"]);
+            f.celdas[8].texto = nn(rs["NoGravado"]);
+            f.celdas[9].fondo = kIva;
+            f.celdas[9].texto = nn(rs["ImporteIVA"]);
+            f.celdas[10].texto = nn(rs["ImporteIVA_Recargo"]);
+            f.celdas[11].texto = nn(rs["Total"]);
+        }
+        if (DatosCabecera) {
+            QString principal, descripcion;
+            if (nn(rs["Secuencia"]) == QLatin1String("1")) {
+                principal = cuenta;
+                descripcion = nn(rs["Descripcion"]);
+            } else {
+                const auto p2 = aux.principal.value(claveVoucher(tc, suc, num, letra) + QLatin1Char('|') +
+                                                    nn(rs["Mes_Operativo"]) + QLatin1Char('|') +
+                                                    nn(rs["numero asiento"]));
+                principal = p2.first;
+                descripcion = p2.second;
+            }
+            const QString clave = esCompra(tc) ? norm(tc) + QLatin1Char('|') + norm(principal) + QLatin1Char('|') + norm(id)
+                                               : norm(tc) + QLatin1Char('|') + norm(id);
+            const auto& cabeceras = esCompra(tc) ? aux.compras : aux.ventas;
+            const auto it = cabeceras.constFind(clave);
+            const QPair<QString, QString> datos =
+                it != cabeceras.constEnd() ? it.value() : aux.adicional.value(norm(principal));
+            f.celdas[12].texto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
+            f.celdas[13].texto = aux.provincias.value(norm(datos.first));
+        }
+        filas.append(std::move(f));
+    }
+    if (conCartel && !cancelado) cartel.CartelCerrar();
+    m_modelo.Reemplazar(std::move(filas));
+    if (cancelado) return;
+    CalculaDiferenciaDH(filtro, false);
+    emit progreso(0);
+}
+
+void ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
+    m_textoSuma.clear();
+    if (!where.isEmpty() && where.left(4).trimmed().toLower() != QLatin1String("and"))
+        where = QStringLiteral(" and ") + where;
+    double debe = 0, haber = 0;
+    if (desdeGrilla) {
+        for (int r = 1; r < m_modelo.Filas(); ++r) {
+            debe += redondeado(clsFunciones::TextoAMoneda(m_modelo.Texto(r, ModeloAsientos::cDebe)));
+            haber += redondeado(clsFunciones::TextoAMoneda(m_modelo.Texto(r, ModeloAsientos::cHaber)));
+        }
+    } else {
+        clsRecordset rs;
+        auto suma = [&](const QString& lado, const QString& alias, double& destino) {
+            const QString sql = QStringLiteral("SELECT SUM(IMPORTE) AS ") + alias +
+                                QStringLiteral("  FROM MV_ASIENTOS WHERE [DEBE-HABER]='") + lado +
+                                QStringLiteral("' ") + where;
+            if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
+            destino = redondeado(clsFunciones::TextoAMoneda(nn(rs[alias])));
+            return true;
+        };
+        if (!suma(QStringLiteral("D"), QStringLiteral("DEBE"), debe) ||
+            !suma(QStringLiteral("H"), QStringLiteral("HABER"), haber)) {
+            emit sumaCambiada();
+            return;
+        }
+    }
+    const QString dif = FmtMoneda(QString::number(debe - haber, 'f', 4), -1, false);
+    m_textoSuma = QStringLiteral("Debe : ") + numeroLlano(debe) + QStringLiteral("\r\nHaber : ") + numeroLlano(haber) +
+                  QStringLiteral("\r\nDif : ") + dif;
+    m_desbalance = clsFunciones::TextoAMoneda(dif) != 0;
+    emit sumaCambiada();
+}
+
+void ModificaAsientos::CajaEnfocada(int caja) {
+    m_campoActivo = caja;
+    habilitar(QStringLiteral("CONSULTAR"), caja >= 0 && caja < kCajas && QString::fromLatin1(Cajas()[caja].etiqueta).trimmed() != QString());
+}
+
+bool ModificaAsientos::TeclaEnCaja(int caja, int keyCode) {
+    if (!clsCampos::EsTeclaFin(keyCode)) return false;
+    ValidaCampo(caja);
+    return !m_cuentaInvalida;
+}
+
+void ModificaAsientos::ClickDerechoEnCaja(int caja) {
+    m_campoActivo = caja;
+    CmdConsultar();
+}
+
+void ModificaAsientos::ValidaCampo(int caja) {
+    m_cuentaInvalida = false;
+    if (caja < 0 || caja >= kCajas) return;
+    QString mensaje;
+    const QString texto = Texto(caja).trimmed();
+    try {
+        switch (caja) {
+        case CuentaDesde:
+        case CuentaHasta: {
+            if (texto.isEmpty()) break;
+            QString codigo = texto;
+            clsRecordset rs;
+            bool porOpcional = false;
+            gConexion().LimpiarErrores();
+            if (!ExisteCuenta(codigo, rs, true, porOpcional)) {
+                m_cuentaInvalida = true;
+                if (gConexion().UltimoError().hayError())
+                    mostrarError(gConexion().UltimoError(), QStringLiteral("ValidaCampo"));
+                else
+                    mensaje = QStringLiteral("La cuenta ingresada es inexistente");
+                break;
+            }
+            setTexto(caja, codigo);
+            if (caja == CuentaDesde && Texto(CuentaHasta).trimmed().isEmpty()) setTexto(CuentaHasta, codigo);
+            break;
+        }
+        case FechaDesde:
+            if (Texto(FechaHasta).trimmed().isEmpty() && !texto.isEmpty()) setTexto(FechaHasta, Texto(caja));
+            break;
+        case Sucursal:
+        case Numero: {
+            const int ancho = caja == Sucursal ? 4 : 8;
+            bool ok = false;
+            const int n = clsFunciones::TextoAEntero(texto, &ok);
+            if (!texto.isEmpty() && ok && clsFunciones::EsNumerico(texto) && n >= 0)
+                setTexto(caja, QStringLiteral("%1").arg(n, ancho, 10, QLatin1Char('0')));
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        m_cuentaInvalida = true;
+        mostrarError(errorDe(QString::fromUtf8(e.what())), QStringLiteral("ValidaCampo"));
+    }
+    if (m_cuentaInvalida) {
+        if (!mensaje.trimmed().isEmpty()) Dialogos().MsgBox(mensaje, vb::vbInformation, kTituloAviso);
+        emit enfocarCaja(caja);
+    }
+}
+
+bool ModificaAsientos::ValidaCuentaCelda(int fila, QString& texto) {
+    m_cuentaInvalida = false;
+    QString mensaje;
+    const QString codigoTipeado = texto.trimmed();
+    if (codigoTipeado.isEmpty()) {
+        mensaje = QStringLiteral("Debe ingresar una cuenta");
+    } else {
+        QString codigo = codigoTipeado;
+        clsRecordset rs;
+        bool porOpcional = false;
+        gConexion().LimpiarErrores();
+        if (!ExisteCuenta(codigo, rs, true, porOpcional)) {
+            if (gConexion().UltimoError().hayError()) {
+                mostrarError(gConexion().UltimoError(), QStringLiteral("ValidaCampo"));
+                m_cuentaInvalida = true;
+            } else {
+                mensaje = QStringLiteral("La cuenta ingresada es inexistente");
+            }
+        } else if (clsFunciones::NoNuloNumero(rs["Titulo"]) != 0 || igual(nn(rs["Titulo"]), QStringLiteral("True"))) {
+            mensaje = QStringLiteral("La cuenta ingresada no imputable");
+        } else if (igual(nn(rs["TipoVista"]), QStringLiteral("CL")) || igual(nn(rs["TipoVista"]), QStringLiteral("PR")) ||
+                   igual(nn(rs["MedioDePago"]), QStringLiteral("CH"))) {
+            mensaje = QStringLiteral("La cuenta ingresada no es válida en este contexto");
+        } else {
+            m_modelo.setTexto(fila, ModeloAsientos::cDescripcion, nn(rs["Descripcion"]));
+            m_modelo.setTexto(fila, ModeloAsientos::cPrincipal, nn(rs["MedioDePago"]));
+            m_cuentaResuelta = codigo;
+        }
+    }
+    if (!mensaje.isEmpty()) m_cuentaInvalida = true;
+    if (m_cuentaInvalida) {
+        texto = m_modelo.Texto(fila, ModeloAsientos::cCuenta);
+        if (!mensaje.isEmpty()) Dialogos().MsgBox(mensaje, vb::vbInformation, kTituloAviso);
+    }
+    return !m_cuentaInvalida;
+}
+
+void ModificaAsientos::CmdConsultar() {
+    if (m_campoActivo < 0 || m_cargando) return;
+    try {
+        const bool enEditor = m_campoActivo == kEditorCelda;
+        if (!enEditor && m_campoActivo >= kCajas) return;
+        const QString tag = norm(enEditor ? m_etiquetaEditor : QString::fromLatin1(Cajas()[m_campoActivo].etiqueta));
+        if (tag.isEmpty()) return;
+        clsConexionBD& cn = gConexion();
+        QString valor;
+        auto buscador = [&](const QString& sql, const QString& clave) {
+            clsBuscador b;
+            b.CampoClave = clave;
+            if (!b.MostrarBuscador(cn, sql)) {
+                mostrarError(cn.UltimoError(), QStringLiteral("CmdConsultar"));
+                return;
+            }
+            valor = b.ValorElegido();
+        };
+        if (tag == QLatin1String("FECHA")) {
+            if (!clsFunciones::SeleccionarFecha(valor)) return;
+        } else if (tag == QLatin1String("MA_CUENTAS")) {
+            const QString condicion = gLlamadoInterno
+                                          ? QStringLiteral("( NOT MEDIODEPAGO IS NULL AND MEDIODEPAGO<>'CH') and TITULO = 0")
+                                          : QStringLiteral("TITULO = 0");
+            if (norm(Cfg(QStringLiteral("UsaConsultaLike"), nullptr, QStringLiteral("DATOS"))) == QLatin1String("SI")) {
+                QString tabla = QStringLiteral("MA_CUENTAS"), texto, d1, d2, d3;
+                SubConsultaLike(tabla, texto, valor, QVariant(), false, condicion, d1, d2, d3);
+            } else {
+                buscador(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE ") + condicion, QStringLiteral("CODIGO"));
+            }
+        } else if (tag == QLatin1String("TA_USUARIOS")) {
+            // Only the names: the users table also holds the stored passwords.
+            buscador(QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS"), QStringLiteral("NOMBRE"));
+        } else if (tag == QLatin1String("VT_TA_CPTE")) {
+            buscador(QStringLiteral("SELECT * FROM VT_TA_CPTE"), QStringLiteral("CODIGO"));
+        } else if (tag == QLatin1String("V_TA_UNIDADNEGOCIO")) {
+            buscador(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO"), QStringLiteral("CODIGO"));
+        } else {
+            return;
+        }
+        if (valor.trimmed().isEmpty()) return;
+        if (tag != QLatin1String("FECHA")) valor = valor.trimmed();
+        if (enEditor) {
+            TextoEditor = valor;
+            emit editorTerminado();
+            return;
+        }
+        const int caja = m_campoActivo;
+        setTexto(caja, valor);
+        if (TeclaEnCaja(caja, 13)) emit siguienteCaja(caja);
+    } catch (const std::exception& e) {
+        mostrarError(errorDe(QString::fromUtf8(e.what())), QStringLiteral("CmdConsultar"));
+    }
+}
+
+void ModificaAsientos::Comando(const QString& tag) {
+    if (m_cargando) return;
+    const QString t = tag.toUpper();
+    try {
+        if (t == QLatin1String("CERRAR")) {
+            emit cerrarVentana();
+        } else if (t == QLatin1String("CANCELAR")) {
+            InicializaGrids();
+        } else if (t == QLatin1String("GRABAR")) {
+            if (gLlamadoInterno)
+                Grabar();
+            else
+                Dialogos().MsgBox(QStringLiteral("LOS DATOS SE GRABAN AUTOMATICAMENTE CADA VEZ QUE PULSA LA TECLA ENTER "
+                                                 "AL MODIFICAR UN DATO"),
+                                  vb::vbOKOnly);
+        } else if (t == QLatin1String("CONSULTAR")) {
+            CmdConsultar();
+        } else if (t == QLatin1String("REPORTE")) {
+            Reporte();
+        }
+    } catch (const std::exception& e) {
+        mostrarError(errorDe(QString::fromUtf8(e.what())), t);
+    }
+}
+
+void ModificaAsientos::AlCerrar() {
+    if (!gLlamadoInterno) TerminarPrograma(0);
+}

@@ -1,0 +1,192 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "FiltroAsientos.h"
+#include "ModeloAsientos.h"
+
+class clsConexionBD;
+class clsRecordset;
+struct ErrorInfo;
+
+// The ledger-entry editor's logic ("Modificación de Imputación de Asientos"):
+// its filter boxes with their validation and searches, the loading of the
+// selected lines voucher by voucher into the grid model, the debit/credit
+// balance and the toolbar commands. The window FrmModificaAsientos is a thin
+// view over it; tests drive it without showing anything. Every statement
+// goes through the main connection.
+class ModificaAsientos : public QObject {
+    Q_OBJECT
+public:
+    // The filter boxes, by index, with their data field, search tag and
+    // maximum length.
+    enum Caja { CuentaDesde = 0, CuentaHasta, FechaDesde, FechaHasta, Sucursal, Usuario, Tc, Numero, Letra,
+                UNegocio, CtaOrigen, CtaDestino, ContieneCuenta, kCajas };
+    // CampoActivo when the grid's cell editor is the active box.
+    static constexpr int kEditorCelda = 100;
+    struct DefinicionCaja {
+        const char* campoDatos;
+        const char* etiqueta;
+        int largo;
+    };
+    static const std::array<DefinicionCaja, kCajas>& Cajas();
+
+    explicit ModificaAsientos(QObject* padre = nullptr);
+    ~ModificaAsientos() override;
+
+    // Set by the opener before Cargar.
+    bool gLlamadoInterno = false;
+    // "&Obtener datos de la cuenta principal"
+    bool DatosCabecera = false;
+
+    ModeloAsientos& Modelo() { return m_modelo; }
+
+    QString Texto(int caja) const { return m_textos.at(caja); }
+    void setTexto(int caja, const QString& texto);  // the view and the opener write the boxes here
+
+    // The window's load: empty grid, toolbar states, then the start
+    // parameter (which may fill the voucher boxes and run the query).
+    void Cargar();
+    // Whether the start parameter asked for the normal (not maximised) state.
+    bool VentanaNormal() const { return m_ventanaNormal; }
+
+    // "&Ejecutar >>>"
+    void CmdEjecutar();
+    bool Cargando() const { return m_cargando; }
+    void InicializaGrids();
+
+    // Balance label: "Debe : ... Haber : ... Dif : ..." and whether the
+    // difference shows (red label, white text).
+    void CalculaDiferenciaDH(QString where, bool desdeGrilla);
+    QString TextoSuma() const { return m_textoSuma; }
+    bool SumaDesbalanceada() const { return m_desbalance; }
+
+    // Filter boxes.
+    void CajaEnfocada(int caja);
+    // An end key in a box: validates it; true when the focus may move on.
+    bool TeclaEnCaja(int caja, int keyCode);
+    void ClickDerechoEnCaja(int caja);
+    void ValidaCampo(int caja);
+    bool CuentaInvalida() const { return m_cuentaInvalida; }
+    int CampoActivo() const { return m_campoActivo; }
+    void setCampoActivo(int campo) { m_campoActivo = campo; }
+    // The cell editor's account on grid row `fila`: refused (the editor's
+    // text goes back to the cell's) or accepted (description and means of
+    // payment written into the row). True when accepted.
+    bool ValidaCuentaCelda(int fila, QString& texto);
+    // The chart's own code of the last account ValidaCuentaCelda accepted
+    // (an optional code typed comes back as the account's code).
+    QString CuentaResuelta() const { return m_cuentaResuelta; }
+    // The search tag of the cell editor: "MA_CUENTAS" on the account column,
+    // none on the amounts (a search there does nothing).
+    void setEtiquetaEditor(const QString& etiqueta) { m_etiquetaEditor = etiqueta; }
+
+    // The search of the active box (F5, right click).
+    void CmdConsultar();
+
+    // Toolbar command by tag.
+    void Comando(const QString& tag);
+    // Enabled state the logic gave a toolbar item (tests; the view mirrors it).
+    bool ItemHabilitado(const QString& tag) const { return m_items.value(tag.toUpper(), false); }
+
+    // ---- The grid's cell editor ----------------------------------------
+
+    // The grid's current cell changed (or took the focus): the search works
+    // on the cell editor, an account search only on an editable account.
+    void CeldaActual(int fila, int col);
+    // An end key in the cell editor on (fila, col): an account is checked
+    // (refused: false, the editor stays with the cell's text) and saved at
+    // once; an amount goes into the grid for GRABAR. The balance follows
+    // the grid. True when the editor closes.
+    bool TerminarEdicion(int fila, int col, QString& texto);
+    // The grid's right click: "Ver Asiento" starts the entry viewer on the
+    // row's voucher.
+    void MenuGrilla(int fila);
+    // "@TC=..|@Sucursal=..|@Numero=..|@Letra=..|" of the row's voucher; empty
+    // on a row without one.
+    QString ParametroVerAsiento(int fila) const;
+    // Tests see the launch instead of starting a program; nullptr restores it.
+    using Lanzador = std::function<void(const QString& comando, const QString& parametro)>;
+    static void EstablecerLanzador(Lanzador lanzador);
+
+    // ---- Corrections ----------------------------------------------------
+
+    // Saves the account the cell editor accepted (CuentaResuelta) into the
+    // stored line of grid row `fila`. Refused for a presented card line;
+    // between two card accounts the card data stays, to a card account from
+    // another one it becomes '1', to any other account it is emptied. The
+    // statement holds the line's key and what it held when loaded: when
+    // another workstation changed it meanwhile nothing is written, the user
+    // is told to reload and the grid reloads. True when saved.
+    bool GuardarCuentaCelda(int fila, const QString& cuenta);
+
+    // GRABAR in internal mode: the amounts of every changed line, in one
+    // transaction, when the entry balances; then the window closes. False
+    // (nothing written, the window stays) with the reason shown.
+    bool Grabar();
+
+    // "Reemplazar": one account by another over the date range (and the
+    // account range, voucher type and unit of the filter) in the ledger and
+    // both voucher headers, in one transaction. True when done.
+    bool Reemplazar();
+
+    // REPORTE: the grid as the control sheet pcc2.xls of the data folder,
+    // opened once written. GeneraHTML alone writes it.
+    void Reporte();
+    bool GeneraHTML(const QString& archivo, QString* error = nullptr) const;
+
+    // The SQL condition that selects grid row `fila`'s stored line: its ten
+    // key values (NULL as IS NULL), every value a literal of the connection.
+    QString CondicionLinea(int fila) const;
+
+    // The window is closing: outside internal mode the program ends.
+    void AlCerrar();
+
+    // What the last load cost: statements opened.
+    int ConsultasUltimaCarga() const { return m_consultas; }
+
+    // The cell editor's text for a search on the grid (the view sets it
+    // before F5 on the editor; the search writes the choice back here).
+    QString TextoEditor;
+
+signals:
+    void cajaCambiada(int caja);
+    void itemBarra(const QString& tag, bool habilitado);
+    void progreso(int porcentaje);  // 0 clears the bar
+    void progresoTexto(int porcentaje, const QString& texto);  // the replacement's bar
+    void cargandoCambio(bool cargando);
+    void sumaCambiada();
+    void enfocarCaja(int caja);     // validation refused: focus back
+    void siguienteCaja(int caja);   // accepted after a search: move on
+    void editorTerminado();         // a search on the cell editor chose a value: finish it as Enter
+    void cerrarVentana();
+    void grillaCargada();
+
+private:
+    FiltrosAsientos filtros() const;
+    void cargarAsientos();
+    void habilitar(const QString& tag, bool valor);
+    void pedirRecarga(const QString& motivo);
+    bool abrir(const QString& sql, clsRecordset& rs, const QString& rutina);
+    void mostrarError(const ErrorInfo& e, const QString& rutina);
+    struct Auxiliares;
+    bool leerAuxiliares(const QString& filtro, Auxiliares& aux);
+
+    ModeloAsientos m_modelo;
+    std::array<QString, kCajas> m_textos;
+    QHash<QString, bool> m_items;
+    QString m_textoSuma;
+    bool m_desbalance = false;
+    bool m_cuentaInvalida = false;
+    bool m_cargando = false;
+    bool m_ventanaNormal = false;
+    int m_campoActivo = -1;
+    int m_consultas = 0;
+    int m_cargas = 0;  // loads so far: a save that reloaded leaves the row it started from
+    QString m_cuentaResuelta;
+    QString m_etiquetaEditor;
+};

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include "BaseTemporal.h"
+#include "Dialogos.h"
+#include "Emergentes.h"
+#include "EstadoEjecucion.h"
+#include "ModConfiguracion.h"
+#include "ModificaAsientos.h"
+#include "Rutas.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+
+namespace {
+
+using M = ModificaAsientos;
+
+QVariant valor(clsConexionBD& cn, const QString& sql) {
+    QSqlQuery q(cn.BaseDatos());
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void ejecutar(clsConexionBD& cn, const QString& sql) {
+    QSqlQuery q(cn.BaseDatos());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << " " << q.lastError().text().toStdString();
+}
+
+// The editor opened by the card review on a card collection of the demo day.
+class Correccion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfgCargada() = false;
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        Estado().gCantidadDecimales = QStringLiteral("2");
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec("SELECT A.TC, A.SUCURSAL, A.NUMERO, A.LETRA, substr(A.FECHA,1,10), A.ID FROM MV_ASIENTOS A "
+                           "JOIN MA_CUENTAS C ON A.CUENTA = C.CODIGO WHERE C.MedioDePago = 'TJ' AND A.TC = 'CBFP' "
+                           "ORDER BY A.ID LIMIT 1"));
+        ASSERT_TRUE(q.next());
+        tc = q.value(0).toString();
+        sucursal = q.value(1).toString();
+        numero = q.value(2).toString();
+        letra = q.value(3).toString();
+        fecha = QDate::fromString(q.value(4).toString(), Qt::ISODate).toString("dd/MM/yyyy");
+        idTarjeta = q.value(5).toInt();
+        abrir();
+    }
+    void TearDown() override {
+        clsEstacion::EstablecerAbridor(nullptr);
+        gConexion().Cerrar();
+        ReiniciarEstado();
+    }
+    void abrir() {
+        e = std::make_unique<M>();
+        e->gLlamadoInterno = true;
+        e->Cargar();
+        e->setTexto(M::Tc, tc);
+        e->setTexto(M::Sucursal, sucursal);
+        e->setTexto(M::Numero, numero);
+        e->setTexto(M::Letra, letra);
+        e->setTexto(M::FechaDesde, fecha);
+        e->setTexto(M::FechaHasta, fecha);
+        e->CmdEjecutar();
+    }
+    int filaDe(const QString& cuenta) const {
+        for (int r = 1; r < e->Modelo().Filas(); ++r)
+            if (e->Modelo().Fila(r).tipo == FilaAsiento::Tipo::Linea && e->Modelo().Texto(r, 1) == cuenta) return r;
+        return -1;
+    }
+    int filaTarjeta() const {
+        for (int r = 1; r < e->Modelo().Filas(); ++r) {
+            const QString c = e->Modelo().Texto(r, 1);
+            if (c == "1110301" || c == "1110302" || c == "1110303") return r;
+        }
+        return -1;
+    }
+    // Accepts an account in the cell editor and saves it, as Enter does.
+    bool cambiarCuenta(int fila, const QString& tipeada) {
+        QString texto = tipeada;
+        if (!e->ValidaCuentaCelda(fila, texto)) return false;
+        return e->GuardarCuentaCelda(fila, e->CuentaResuelta());
+    }
+    QVariant linea(const QString& columna) {
+        return valor(base.cn(), QString("SELECT %1 FROM MV_ASIENTOS WHERE ID = %2").arg(columna).arg(idTarjeta));
+    }
+
+    BaseTemporal base{true};
+    GuionDialogos dialogos;
+    std::unique_ptr<M> e;
+    QString tc, sucursal, numero, letra, fecha;
+    int idTarjeta = 0;
+};
+
+TEST_F(Correccion, ACardLineMovedToAnotherCardKeepsItsCardData) {
+    ejecutar(base.cn(), QString("UPDATE MV_ASIENTOS SET TJ_NroSocio = '4512', TJ_NroCupon = '77', TJ_Observaciones = NULL "
+                                "WHERE ID = %1").arg(idTarjeta));
+    abrir();
+    const int fila = filaTarjeta();
+    ASSERT_GT(fila, 0);
+    const QString destino = e->Modelo().Texto(fila, 1) == "1110302" ? "VI" : "MC";
+    ASSERT_TRUE(cambiarCuenta(fila, destino));
+    EXPECT_EQ(linea("CUENTA").toString(), destino == "VI" ? "1110301" : "1110302");
+    EXPECT_EQ(linea("TJ_NroSocio").toString(), "4512");
+    EXPECT_EQ(linea("TJ_NroCupon").toString(), "77");
+    // A second save on the same line finds it by its renewed key.
+    ASSERT_TRUE(cambiarCuenta(fila, "DE"));
+    EXPECT_EQ(linea("CUENTA").toString(), "1110303");
+    // To an account that is not a card: stored as the code, card data emptied.
+    ASSERT_TRUE(cambiarCuenta(fila, "QR"));
+    EXPECT_EQ(linea("CUENTA").toString(), "1110401");
+    EXPECT_EQ(linea("TJ_NroSocio").toString(), "");
+    // Back to a card from another kind: the card data becomes '1'.
+    ASSERT_TRUE(cambiarCuenta(fila, "vi"));
+    EXPECT_EQ(linea("TJ_NroCupon").toString(), "1");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(Correccion, APresentedCardLineIsNeverChanged) {
+    ejecutar(base.cn(), QString("UPDATE MV_ASIENTOS SET TJ_Presentacion = 37 WHERE ID = %1").arg(idTarjeta));
+    const int fila = filaTarjeta();
+    const QString antes = linea("CUENTA").toString();
+    for (const char* destino : {"MC", "QR"}) {
+        dialogos->mensajes.clear();
+        EXPECT_FALSE(cambiarCuenta(fila, destino));
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_EQ(dialogos->mensajes[0].texto,
+                  "Esta tarjeta fue presentada con el numero 37\r\n debe quitarla de la presentacion antes de modificar");
+        EXPECT_EQ(linea("CUENTA").toString(), antes);
+    }
+}
+
+TEST_F(Correccion, AnAccountChangedElsewhereIsNotOverwritten) {
+    const int fila = filaTarjeta();
+    clsConexionBD otra;
+    otra.ServidorConexion = "SQLITE";
+    otra.BaseConexion = base.ruta();
+    ASSERT_TRUE(otra.OpenServerADODB(false, 1, {}, false));
+    ASSERT_TRUE(otra.EjecutarSQL(QString("UPDATE MV_ASIENTOS SET TJ_NroSocio = '999' WHERE ID = %1").arg(idTarjeta)));
+    EXPECT_FALSE(cambiarCuenta(fila, "MC"));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("otra estación"));
+    EXPECT_EQ(linea("TJ_NroSocio").toString(), "999");
+    EXPECT_NE(linea("CUENTA").toString(), "1110302");
+}
+
+TEST_F(Correccion, GrabarWritesTheBalancedAmountsAllOrNone) {
+    // Two lines of the collection changed by the same amount on opposite sides.
+    const ModeloAsientos& m = e->Modelo();
+    int debe = -1, haber = -1;
+    for (int r = 1; r < m.Filas(); ++r) {
+        if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
+        if (debe < 0 && m.Editable(r, 3)) debe = r;
+        if (haber < 0 && m.Editable(r, 4)) haber = r;
+    }
+    if (haber < 0) {
+        // The receipt's credit line is on a customer's account: make it editable for the test.
+        for (int r = 1; r < m.Filas(); ++r)
+            if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 4) != "0") haber = r;
+        e->Modelo().FilaModificable(haber).celdas[4].editable = true;
+    }
+    ASSERT_GT(debe, 0);
+    ASSERT_GT(haber, 0);
+    const double d0 = clsFunciones::TextoAMoneda(m.Texto(debe, 3)), h0 = clsFunciones::TextoAMoneda(m.Texto(haber, 4));
+    const int idDebe = valor(base.cn(), QString("SELECT ID FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2' AND SECUENCIA = %3")
+                                            .arg(tc, numero, m.Fila(debe).clave.valores[3].toString())).toInt();
+    const int idHaber = valor(base.cn(), QString("SELECT ID FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2' AND SECUENCIA = %3")
+                                             .arg(tc, numero, m.Fila(haber).clave.valores[3].toString())).toInt();
+    auto importe = [&](int id) { return valor(base.cn(), QString("SELECT IMPORTE FROM MV_ASIENTOS WHERE ID = %1").arg(id)).toDouble(); };
+    bool cerrada = false;
+    QObject::connect(e.get(), &M::cerrarVentana, [&] { cerrada = true; });
+
+    // Unbalanced: nothing written, the window stays.
+    e->Modelo().setTexto(debe, 3, QString::number(d0 + 10, 'f', 2).replace('.', ','));
+    e->Modelo().setTexto(haber, 4, QString::number(h0 + 9, 'f', 2));
+    EXPECT_FALSE(e->Grabar());
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "El asiento no balancea.");
+    EXPECT_DOUBLE_EQ(importe(idDebe), d0);
+    EXPECT_FALSE(cerrada);
+
+    // A negative or non-numeric amount is refused before writing.
+    for (const char* malo : {"-5", "abc", ""}) {
+        dialogos->mensajes.clear();
+        e->Modelo().setTexto(debe, 3, malo);
+        EXPECT_FALSE(e->Grabar()) << malo;
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains("no es válido")) << malo;
+    }
+
+    // The second row fails: the first one is undone too.
+    e->Modelo().setTexto(debe, 3, QString::number(d0 + 10, 'f', 2));
+    e->Modelo().setTexto(haber, 4, QString::number(h0 + 10, 'f', 2));
+    ejecutar(base.cn(), QString("CREATE TRIGGER falla BEFORE UPDATE OF IMPORTE ON MV_ASIENTOS WHEN OLD.ID = %1 "
+                                "BEGIN SELECT RAISE(ABORT, 'importe bloqueado'); END").arg(qMax(idDebe, idHaber)));
+    dialogos->mensajes.clear();
+    EXPECT_FALSE(e->Grabar());
+    EXPECT_DOUBLE_EQ(importe(idDebe), d0);
+    EXPECT_DOUBLE_EQ(importe(idHaber), h0);
+    EXPECT_FALSE(cerrada);
+    ejecutar(base.cn(), "DROP TRIGGER falla");
+
+    // Balanced: both written, as numbers, and the window closes.
+    dialogos->mensajes.clear();
+    EXPECT_TRUE(e->Grabar());
+    EXPECT_NEAR(importe(idDebe), d0 + 10, 1e-9);
+    EXPECT_NEAR(importe(idHaber), h0 + 10, 1e-9);
+    EXPECT_TRUE(cerrada);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(Correccion, AWorkstationThatLoadedBeforeAnotherSavedIsRefused) {
+    // B loads; A loads, changes and saves; then B saves.
+    std::unique_ptr<M> b = std::move(e);
+    abrir();
+    std::unique_ptr<M> a = std::move(e);
+    auto primerDebe = [](M& m) {
+        for (int r = 1; r < m.Modelo().Filas(); ++r)
+            if (m.Modelo().Editable(r, 3)) return r;
+        return -1;
+    };
+    auto primerHaber = [](M& m) {
+        for (int r = 1; r < m.Modelo().Filas(); ++r)
+            if (m.Modelo().Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Modelo().Texto(r, 4) != "0") return r;
+        return -1;
+    };
+    for (M* m : {a.get(), b.get()}) {
+        const int d = primerDebe(*m), h = primerHaber(*m);
+        ASSERT_GT(d, 0);
+        ASSERT_GT(h, 0);
+        const double suma = m == a.get() ? 1 : 2;
+        m->Modelo().setTexto(d, 3, QString::number(clsFunciones::TextoAMoneda(m->Modelo().Texto(d, 3)) + suma, 'f', 2));
+        m->Modelo().setTexto(h, 4, QString::number(clsFunciones::TextoAMoneda(m->Modelo().Texto(h, 4)) + suma, 'f', 2));
+    }
+    const double total0 = valor(base.cn(), QString("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2'")
+                                               .arg(tc, numero)).toDouble();
+    ASSERT_TRUE(a->Grabar());
+    const double totalA = valor(base.cn(), QString("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2'")
+                                               .arg(tc, numero)).toDouble();
+    EXPECT_NEAR(totalA, total0 + 2, 1e-9);
+    EXPECT_FALSE(b->Grabar());
+    ASSERT_FALSE(dialogos->mensajes.isEmpty());
+    EXPECT_TRUE(dialogos->mensajes.last().texto.contains("otra estación"));
+    EXPECT_NEAR(valor(base.cn(), QString("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2'")
+                                     .arg(tc, numero)).toDouble(),
+                totalA, 1e-9);
+}
+
+TEST_F(Correccion, ReplacementIsAllOrNothing) {
+    const QString f = "12/12/2026";
+    e->setTexto(M::FechaDesde, f);
+    e->setTexto(M::FechaHasta, f);
+    e->setTexto(M::Tc, "");
+    e->setTexto(M::Sucursal, "");
+    e->setTexto(M::Numero, "");
+    e->setTexto(M::Letra, "");
+    e->setTexto(M::CtaOrigen, "VI");
+    e->setTexto(M::CtaDestino, "MC");
+    const int visa = valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt();
+    ASSERT_GT(visa, 0);
+    // No: nothing at all.
+    dialogos->respuestas = {vb::vbNo};
+    EXPECT_FALSE(e->Reemplazar());
+    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), visa);
+    // A failure in the last table undoes the first two.
+    ejecutar(base.cn(), "CREATE TRIGGER falla BEFORE UPDATE ON C_MV_CPTE BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ejecutar(base.cn(), "INSERT INTO C_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA) VALUES "
+                        "('FCC', '9999', '00000001', 'Z', '999900000001Z', '1110301', '2026-12-12 00:00:00')");
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbYes};
+    EXPECT_FALSE(e->Reemplazar());
+    EXPECT_TRUE(dialogos->mensajes.last().texto.contains("C_MV_CPTE"));
+    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), visa);
+    ejecutar(base.cn(), "DROP TRIGGER falla");
+    // Yes: the optional codes become the accounts' codes.
+    dialogos->respuestas = {vb::vbYes};
+    EXPECT_TRUE(e->Reemplazar());
+    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), 0);
+    EXPECT_EQ(valor(base.cn(), "SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '999900000001Z'").toString(), "1110302");
+    // Dates are checked before the question.
+    e->setTexto(M::FechaDesde, "");
+    dialogos->mensajes.clear();
+    EXPECT_FALSE(e->Reemplazar());
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "DEBE INFORMAR LA FECHA DESDE");
+}
+
+TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
+    QTemporaryDir datos;
+    qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    e->Modelo().setTexto(2, 2, "A <b> & C");
+    QList<QUrl> abiertos;
+    clsEstacion::EstablecerAbridor([&](const QUrl& u) {
+        abiertos << u;
+        return true;
+    });
+    e->Comando("REPORTE");
+    ASSERT_EQ(abiertos.size(), 1);
+    QFile f(datos.filePath("pcc2.xls"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = clsFunciones::DesdeWindows1252(f.readAll());
+    const QStringList l = texto.split("\r\n");
+    EXPECT_EQ(l[0], "<html>");
+    EXPECT_EQ(l[2], "</head>");
+    EXPECT_EQ(l[6], "<H2 ALIGN = LEFT>Planilla Control de Comprobantes</H2>");
+    EXPECT_EQ(l[13], "<TH bgcolor = \"yellow\">Línea");
+    EXPECT_EQ(l[13 + 5], "<TH bgcolor = \"yellow\">");
+    EXPECT_EQ(l[13 + 6], "<TH bgcolor = \"yellow\">........................Libro........................");
+    EXPECT_TRUE(texto.contains("A &lt;b&gt; &amp; C"));
+    EXPECT_FALSE(texto.contains("<b>"));
+    EXPECT_TRUE(l[13 + 14].startsWith("<TR> <TD>"));
+    EXPECT_TRUE(texto.endsWith("</BODY>\r\n</HTML>\r\n"));
+    qunsetenv("CIERRECAJA_HOME");
+}
+
+TEST_F(Correccion, TheCellEditorChecksSavesAndFollowsTheBalance) {
+    const int fila = filaTarjeta();
+    e->CeldaActual(fila, 1);
+    EXPECT_TRUE(e->ItemHabilitado("CONSULTAR"));
+    e->CeldaActual(fila, 2);
+    EXPECT_FALSE(e->ItemHabilitado("CONSULTAR"));
+    // A refused account keeps the editor open with the cell's text.
+    QString texto = "1130102";
+    const QString antes = e->Modelo().Texto(fila, 1);
+    EXPECT_FALSE(e->TerminarEdicion(fila, 1, texto));
+    EXPECT_EQ(texto, antes);
+    // An accepted one is stored at once, as the account's code.
+    texto = "qr";
+    EXPECT_TRUE(e->TerminarEdicion(fila, 1, texto));
+    EXPECT_EQ(linea("CUENTA").toString(), "1110401");
+    EXPECT_EQ(e->Modelo().Texto(fila, 1), "1110401");
+    // A refused save shows what the line still holds.
+    ejecutar(base.cn(), QString("UPDATE MV_ASIENTOS SET TJ_Presentacion = 5 WHERE ID = %1").arg(idTarjeta));
+    const QString descripcion = e->Modelo().Texto(fila, 2);
+    texto = "MC";
+    EXPECT_TRUE(e->TerminarEdicion(fila, 1, texto));
+    EXPECT_EQ(e->Modelo().Texto(fila, 2), descripcion);
+    EXPECT_EQ(linea("CUENTA").toString(), "1110401");
+    // An amount stays in the grid; the balance follows the grid.
+    const int lado = e->Modelo().Editable(fila, 3) ? 3 : 4;
+    const double importe = linea("IMPORTE").toDouble();
+    texto = QString::number(importe + 1, 'f', 2);
+    EXPECT_TRUE(e->TerminarEdicion(fila, lado, texto));
+    EXPECT_DOUBLE_EQ(linea("IMPORTE").toDouble(), importe);
+    EXPECT_TRUE(e->SumaDesbalanceada());
+    EXPECT_TRUE(e->TextoSuma().contains("Dif : " + QString(lado == 3 ? "1,00" : "-1,00"))) << e->TextoSuma().toStdString();
+}
+
+TEST_F(Correccion, VerAsientoStartsTheEntryViewerOnTheRowsVoucher) {
+    QStringList lanzados;
+    M::EstablecerLanzador([&](const QString& c, const QString& p) { lanzados << c + " " + p; });
+    const QString esperado = "shell:Ledvor @TC=" + tc + "|@Sucursal=" + sucursal + "|@Numero=" + numero + "|@Letra=" + letra + "|";
+    {
+        GuionEmergentes menu;
+        menu->elecciones = {{"MNU_Emergente_XV_VerAsiento"}, {"MNU_Emergente_XV_Cancelar"}, {""}};
+        e->MenuGrilla(filaTarjeta());
+        e->MenuGrilla(filaTarjeta());
+        e->MenuGrilla(1);
+        ASSERT_EQ(menu->mostrados.size(), 3);
+        EXPECT_EQ(menu->mostrados[0].entradas, (QStringList{"Ver Asiento", "-", "Cancelar"}));
+        EXPECT_TRUE(menu->errores.isEmpty());
+    }
+    ASSERT_EQ(lanzados.size(), 1);
+    EXPECT_EQ(lanzados[0], esperado);
+    EXPECT_EQ(e->ParametroVerAsiento(1), esperado.section(' ', 1));
+    M::EstablecerLanzador(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include "BaseTemporal.h"
+#include "DatosTarjetaCierre.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FrmDatosTarjetaCierre.h"
+#include "FrmModificaAsientos.h"
+#include "ModConfiguracion.h"
+#include "clsFunciones.h"
+
+namespace {
+
+class Revision : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfgCargada() = false;
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        Estado().gCantidadDecimales = QStringLiteral("2");
+    }
+    void TearDown() override {
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        gConexion().Cerrar();
+        ReiniciarEstado();
+    }
+    BaseTemporal base{true};
+    GuionDialogos dialogos;
+};
+
+TEST_F(Revision, TotalsPerCardEqualTheLedger) {
+    DatosTarjetaCierre d;
+    d.Cargar("12/12/2026", "   1");
+    ASSERT_FALSE(d.Detalle.isEmpty());
+    // Hand computation: the box's collection lines of the day, per account.
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT a.CUENTA, SUM(a.IMPORTE) FROM MV_ASIENTOS a JOIN MA_CUENTAS b ON a.CUENTA = b.CODIGO "
+                       "WHERE b.MedioDePago IN ('TJ', 'EF') AND a.TC IN ('CB', 'CBCT', 'CBFP') "
+                       "AND a.FECHA = '2026-12-12 00:00:00' AND a.IdCajas = '   1' GROUP BY a.CUENTA ORDER BY a.CUENTA"));
+    QHash<QString, double> esperado;
+    while (q.next()) esperado.insert(q.value(0).toString(), q.value(1).toDouble());
+    ASSERT_FALSE(esperado.isEmpty());
+    ASSERT_EQ(d.Totales.size(), esperado.size());
+    bool conTarjeta = false;
+    for (const QStringList& t : d.Totales) {
+        const QString cuenta = t[0].section(' ', 0, 0);
+        EXPECT_NEAR(clsFunciones::TextoAMoneda(t[1]), esperado.value(cuenta), 0.005) << t[0].toStdString();
+        conTarjeta = conTarjeta || cuenta == "1110301" || cuenta == "1110302" || cuenta == "1110303";
+    }
+    EXPECT_TRUE(conTarjeta);
+    // Without cash: card accounts only, one row per line.
+    d.CargarResumenTarjetas(false);
+    for (const QStringList& t : d.Totales) EXPECT_TRUE(t[0].startsWith("111030")) << t[0].toStdString();
+    // Every collection key splits into a voucher.
+    for (int r = 0; r < d.Detalle.size(); ++r) {
+        const auto c = d.Cobranza(r);
+        ASSERT_TRUE(c.has_value());
+        EXPECT_EQ(c->sucursal.size() + c->numero.size() + c->letra.size(), 13);
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    // A search marks what holds the text in any case, never the date column.
+    int ultima = -2;
+    const auto marcas = d.Buscar("tarjeta", &ultima);
+    EXPECT_FALSE(marcas.isEmpty());
+    EXPECT_GE(ultima, 0);
+    for (const auto& m : marcas) EXPECT_NE(m.second, 0);
+}
+
+TEST_F(Revision, ADayWithoutCollectionsHasNothingToCorrect) {
+    FrmDatosTarjetaCierre v;
+    v.Cargar("01/01/2020", "   1");
+    EXPECT_EQ(v.Datos().Detalle.size(), 0);
+    v.Corregir(-1);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "Seleccione un movimiento a modificar!");
+}
+
+TEST_F(Revision, CorrectingOpensTheEditorOnTheCollection) {
+    FrmDatosTarjetaCierre v;
+    v.Cargar("12/12/2026", "   1");
+    int fila = -1;
+    for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+        if (v.Datos().Detalle[r][3].startsWith("111030")) fila = r;
+    ASSERT_GE(fila, 0);
+    const QString clave = v.Datos().Detalle[fila][2];
+    int vistas = 0;
+    FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+        ++vistas;
+        EXPECT_TRUE(e.Logica().gLlamadoInterno);
+        EXPECT_FALSE(e.Frame1->isEnabled());
+        EXPECT_FALSE(e.FrmReemplazo->isEnabled());
+        const ModificaAsientos& l = e.Logica();
+        EXPECT_EQ(l.Texto(ModificaAsientos::Tc) + "_" + l.Texto(ModificaAsientos::Sucursal) +
+                      l.Texto(ModificaAsientos::Numero) + l.Texto(ModificaAsientos::Letra),
+                  clave);
+        EXPECT_EQ(l.Texto(ModificaAsientos::FechaDesde), "12/12/2026");
+        EXPECT_EQ(l.Texto(ModificaAsientos::FechaHasta), "12/12/2026");
+        EXPECT_EQ(e.Logica().Modelo().Fila(1).tipo, FilaAsiento::Tipo::Cabecera);
+        EXPECT_EQ(e.Logica().Modelo().Texto(1, 1), clave.section('_', 0, 0) + " " + clave.section('_', 1));
+    });
+    v.Corregir(fila);
+    EXPECT_EQ(vistas, 1);
+    // Back from the editor: card lines only.
+    for (const QStringList& t : v.Datos().Totales) EXPECT_TRUE(t[0].startsWith("111030")) << t[0].toStdString();
+}
+
+}  // namespace
