@@ -254,7 +254,8 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdTurno, &QPushButton::clicked, this, [this] { m_comandos->CierreX(); });
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
-    for (QPushButton* b : {CmdControlTarjeta, CmdGastos, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
+    connect(CmdGastos, &QPushButton::clicked, this, [this] { m_comandos->AjusteCaja(); });
+    for (QPushButton* b : {CmdControlTarjeta, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir,
                            CmdImprimir, CmdMail, cmdSincronizar, Command9})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
 }

@@ -423,7 +423,7 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdControlTarjeta, consola.CmdGastos, consola.cmdImprimirDetalleRecibos,
+    for (QPushButton* b : {consola.CmdControlTarjeta, consola.cmdImprimirDetalleRecibos,
                            consola.CmdImprimir, consola.CmdMail, consola.Command9}) {
         dialogos->mensajes.clear();
         b->click();
