@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "DiaDemoPrueba.h"
@@ -13,6 +16,7 @@
 #include "ModFormato.h"
 #include "Numeracion.h"
 #include "ProgramadorEsperas.h"
+#include "UCTecladoNum.h"
 #include "SalidaPdfPrueba.h"
 #include "clsBuscador.h"
 
@@ -358,6 +362,64 @@ TEST_F(MovimientoCaja, EscLeavesThroughSalirAndOtherCommandsDoNothing) {
     s().EjecutarComando("Salir");
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(MovimientoCaja, EnterChecksAndMovesOnExceptInTheConcept) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    QLineEdit* importe = caja("Importe");
+    importe->setFocus();
+    QTest::keyClicks(importe, "12,5");
+    QTest::keyClick(importe, Qt::Key_Return);
+    EXPECT_EQ(importe->text(), "12,50");
+    EXPECT_EQ(QApplication::focusWidget(), s().Campo("Cuenta"));
+    // A refused box keeps the focus and its text.
+    importe->setFocus();
+    importe->setText("doce");
+    QTest::keyClick(importe, Qt::Key_Return);
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe ingresar un valor numerico"}));
+    EXPECT_EQ(QApplication::focusWidget(), importe);
+    auto* concepto = qobject_cast<QPlainTextEdit*>(s().Campo("Observaciones"));
+    concepto->setFocus();
+    concepto->moveCursor(QTextCursor::End);
+    QTest::keyClick(concepto, Qt::Key_Return);
+    QTest::keyClicks(concepto, "y algo");
+    EXPECT_EQ(concepto->toPlainText(), "Egreso de caja\ny algo");
+    EXPECT_EQ(QApplication::focusWidget(), concepto);
+}
+
+TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    escribir("Cuenta", "1110101");
+    QLineEdit* importe = caja("Importe");
+    importe->setFocus();
+    importe->setText("44");
+    const int asientos = contar("MV_ASIENTOS");
+    QTest::keyClick(importe, Qt::Key_F2);
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos + 2) << dialogos->textosMostrados().join('|').toStdString();
+    QTest::keyClick(caja("TC"), Qt::Key_Escape);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(MovimientoCaja, TheKeypadTypesIntoTheBoxThatLastHadTheFocus) {
+    s().AlEntrar(s().Campo("SUCURSAL"));
+    ventana->UCTecladoNum1->setImporte("7");
+    EXPECT_EQ(texto("SUCURSAL"), "7");
+    s().AlEntrar(s().Campo("Importe"));
+    ventana->UCTecladoNum1->setImporte("75");
+    EXPECT_EQ(texto("Importe"), "75");
+}
+
+TEST_F(MovimientoCaja, BusinessUnitsOfferTheUsersThenThoseStartingWithA) {
+    ejecutar("INSERT INTO V_TA_UNIDADNEGOCIO (codigo, descripcion) VALUES ('A2', 'ANEXO DOS'), ('A1', 'ANEXO UNO'), "
+             "('Z9', 'OTRA')");
+    ejecutar("UPDATE TA_USUARIOS SET UNEGOCIO = 'A2' WHERE NOMBRE = 'CAJERO1'");
+    s().CargarUnidadesNegocio("");
+    QStringList items;
+    for (int i = 0; i < ventana->cboUNegocio->count(); ++i) items << ventana->cboUNegocio->itemText(i);
+    EXPECT_EQ(items, QStringList({"A2   ANEXO DOS", "A1   ANEXO UNO"}));
 }
 
 }  // namespace
