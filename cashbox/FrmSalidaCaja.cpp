@@ -752,5 +752,3 @@ void FrmSalidaCaja::keyPressEvent(QKeyEvent* evento) {
     default: QDialog::keyPressEvent(evento);
     }
 }
-
-void FrmSalidaCaja::closeEvent(QCloseEvent* evento) { QDialog::closeEvent(evento); }

@@ -422,4 +422,13 @@ TEST_F(MovimientoCaja, BusinessUnitsOfferTheUsersThenThoseStartingWithA) {
     EXPECT_EQ(items, QStringList({"A2   ANEXO DOS", "A1   ANEXO UNO"}));
 }
 
+TEST_F(MovimientoCaja, TheSheetChoiceIsStoredWhenItsBoxLosesTheFocus) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ventana->ChkImprimir->setFocus();
+    ventana->ChkImprimir->setChecked(true);
+    caja("Importe")->setFocus();
+    EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'BIST_IMPRIMIRSALIDACAJA'").toString(), "1");
+}
+
 }  // namespace
