@@ -575,6 +575,13 @@ void FrmSalidaCaja::construir() {
             auto* p = new QPlainTextEdit(marco);
             p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             p->setTabChangesFocus(true);
+            // A plain-text box has no length limit of its own: the concept keeps 254 characters.
+            connect(p, &QPlainTextEdit::textChanged, p, [p, largo = d.largo] {
+                if (p->toPlainText().size() <= largo) return;
+                const QSignalBlocker bloqueo(p);
+                p->setPlainText(p->toPlainText().left(largo));
+                p->moveCursor(QTextCursor::End);
+            });
             caja = p;
         } else {
             auto* l = new QLineEdit(marco);

@@ -386,6 +386,8 @@ TEST_F(MovimientoCaja, EnterChecksAndMovesOnExceptInTheConcept) {
     QTest::keyClicks(concepto, "y algo");
     EXPECT_EQ(concepto->toPlainText(), "Egreso de caja\ny algo");
     EXPECT_EQ(QApplication::focusWidget(), concepto);
+    concepto->setPlainText(QString(300, 'x'));
+    EXPECT_EQ(concepto->toPlainText().size(), 254);
 }
 
 TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {
