@@ -433,4 +433,14 @@ TEST_F(MovimientoCaja, TheSheetChoiceIsStoredWhenItsBoxLosesTheFocus) {
     EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'BIST_IMPRIMIRSALIDACAJA'").toString(), "1");
 }
 
+TEST_F(MovimientoCaja, AnOutOfRangeServerDateIsReportedAtLoad) {
+    cfg("FECHAOPERHASTA", "11/12/2026");
+    FrmSalidaCaja otra;
+    otra.Logica();
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList({"La fecha ingresada no respeta los rangos informados en la configuración"}));
+    EXPECT_EQ(SalidaCaja::Texto(otra.SinCargar().Campo("Fecha")), "12/12/2026");
+    EXPECT_TRUE(otra.SinCargar().HayError);
+}
+
 }  // namespace
