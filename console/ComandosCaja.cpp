@@ -6,6 +6,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "Dialogos.h"
+#include "FrmSalidaCaja.h"
 #include "EstadoEjecucion.h"
 #include "ImprimeCierre.h"
 #include "ModConfiguracion.h"
@@ -401,4 +402,30 @@ void ComandosCaja::Transferencias() {
                       QStringLiteral("Atención"));
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar"), vb::vbInformation,
                       QStringLiteral("Atención"));
+}
+
+void ComandosCaja::AjusteCaja() {
+    clsConexionBD& cn = gConexion();
+    FrmSalidaCaja ventana;
+    // Set before the first use of a control: the load already sees it.
+    ventana.SinCargar().TC_DEFAULT = Cfg(QStringLiteral("EQU_DOZ_CreditoCaja")).trimmed();
+    SalidaCaja& s = ventana.Logica();
+    QWidget* tc = s.Campo(QStringLiteral("TC"));
+    SalidaCaja::FijarTexto(tc, s.TC_DEFAULT);
+    s.CampoValida(tc);
+    s.CUENTA_DEFAULT = clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("MA_CUENTAS"),
+                                                           Cfg(QStringLiteral("MedioDePagoContado")).trimmed(),
+                                                           QStringLiteral("Codigo"), QStringLiteral("CodigoOpcional")));
+    QWidget* cuenta = s.Campo(QStringLiteral("Cuenta"));
+    SalidaCaja::FijarTexto(cuenta, s.CUENTA_DEFAULT);
+    s.CampoValida(cuenta);
+    SalidaCaja::FijarTexto(s.Campo(QStringLiteral("FECHA")), m_consola.TextoFecha());
+    s.Importe.clear();
+    if (cn.ExisteRegistro(QStringLiteral("MA_CUENTAS"), QStringLiteral("511"), QStringLiteral("Codigo"))) {
+        QWidget* contra = s.Campo(QStringLiteral("CuentaContra"));
+        SalidaCaja::FijarTexto(contra, QStringLiteral("511"));
+        s.CampoValida(contra);
+    }
+    ventana.MostrarModal();
+    ventana.Descargar();
 }

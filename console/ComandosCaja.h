@@ -49,6 +49,9 @@ public:
     void CierreZ();
     // "Transferencias".
     void Transferencias();
+    // "Ajuste de Caja": the cash movement window with the console's defaults
+    // (voucher type, cash account, operating date, counter-account "511").
+    void AjusteCaja();
 
     // The selected box: the list's first four characters, four wide ("   1").
     QString CajaSeleccionada() const;

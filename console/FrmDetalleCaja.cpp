@@ -262,7 +262,8 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdTurno, &QPushButton::clicked, this, [this] { m_comandos->CierreX(); });
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
-    for (QPushButton* b : {CmdGastos, CmdImprimir, CmdMail})
+    connect(CmdGastos, &QPushButton::clicked, this, [this] { m_comandos->AjusteCaja(); });
+    for (QPushButton* b : {CmdImprimir, CmdMail})
         connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     // "Control Tarjetas" opens the card review on the console's date and box.

@@ -425,7 +425,7 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdGastos, consola.CmdImprimir, consola.CmdMail}) {
+    for (QPushButton* b : {consola.CmdImprimir, consola.CmdMail}) {
         dialogos->mensajes.clear();
         b->click();
         ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();

@@ -1,0 +1,761 @@
+#include "FrmSalidaCaja.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <cmath>
+
+#include "BarraEstadoEjecucion.h"
+#include "BusquedaCodigo.h"
+#include "Controles.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "EstiloLiviano.h"
+#include "FrmMsgBox.h"
+#include "GrabaComprobante.h"
+#include "ImprimeAsiento.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "ModSentencias.h"
+#include "ModValoresFormulario.h"
+#include "Numeracion.h"
+#include "Rt_BusquedaCodigo.h"
+#include "TeclasVirtuales.h"
+#include "UCTecladoNum.h"
+#include "clsBuscador.h"
+#include "clsCampos.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace {
+
+const QString kTitulo = QStringLiteral("CV - Aviso al Usuario");
+const QString kConcepto = QStringLiteral("Egreso de caja");
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+constexpr int kIntentos = 5;
+
+int px(int twips) { return twips / 15; }
+QRect tw(int x, int y, int w, int h) { return {px(x), px(y), px(w), px(h)}; }
+
+bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+FrmSalidaCaja::Mostrador& mostrador() {
+    static FrmSalidaCaja::Mostrador m;
+    return m;
+}
+
+// A number padded with zeros to the width; other text unchanged.
+QString ceros(const QString& t, int ancho) {
+    bool ok = false;
+    const qlonglong n = t.trimmed().toLongLong(&ok);
+    if (!ok || n < 0) return t;
+    return QString::number(n).rightJustified(ancho, QLatin1Char('0'));
+}
+
+}  // namespace
+
+// ============================================================================
+// SalidaCaja
+// ============================================================================
+
+SalidaCaja::SalidaCaja(FrmSalidaCaja& ventana) : v(ventana), m_numeracion(std::make_unique<clsNumeracion>()) {}
+SalidaCaja::~SalidaCaja() = default;
+
+QWidget* SalidaCaja::Campo(const QString& campoDatos) const {
+    const int i = clsCampos::IndiceCampo(campoDatos, v.TxtFields);
+    return i >= 0 ? v.TxtFields[i] : nullptr;
+}
+
+QString SalidaCaja::Texto(const QWidget* caja) {
+    if (const auto* l = qobject_cast<const QLineEdit*>(caja)) return l->text();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(caja)) return p->toPlainText();
+    return {};
+}
+
+void SalidaCaja::FijarTexto(QWidget* caja, const QString& texto) {
+    if (auto* l = qobject_cast<QLineEdit*>(caja)) l->setText(texto);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) p->setPlainText(texto);
+}
+
+QString SalidaCaja::unidadNegocio() const { return v.cboUNegocio->currentText().left(4).trimmed(); }
+
+void SalidaCaja::Cargar() {
+    m_cargando = true;
+    clsFunciones::ConfigurarFormulario(&v, 0);
+    AsignaIconoFormulario(&v);
+    Inicializa(false);
+    v.cboUNegocio->setEnabled(true);
+    RecuperaUltimosValoresDB(&v, QString(), QString());
+    v.CmbTipo->clear();
+    v.CmbTipo->addItems({QStringLiteral("Egresos"), QStringLiteral("INGRESOS")});
+    v.CmbTipo->setCurrentIndex(0);
+    FijarTexto(Campo(QStringLiteral("fecha")), ObtieneFechaServidor().date().toString(kFormatoFecha));
+    FijarTexto(Campo(QStringLiteral("Importe")), QString());
+    m_cargando = false;
+    TeclaAbajo(Campo(QStringLiteral("fecha")), teclas::vkReturn);
+    AplicarEstiloLiviano(&v, true, -1);
+}
+
+void SalidaCaja::Inicializa(bool) {
+    clsConexionBD& cn = gConexion();
+    QWidget* tc = Campo(QStringLiteral("TC"));
+    FijarTexto(tc, Cfg(QStringLiteral("TPV_TCEGRESO")).trimmed());
+    if (!TC_DEFAULT.isEmpty()) {
+        FijarTexto(tc, TC_DEFAULT);
+        ProponerNumero();
+        v.lblTC->setText(clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("VT_TA_CPTE"), TC_DEFAULT,
+                                                             QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"))));
+    }
+    if (!CUENTA_DEFAULT.isEmpty()) {
+        FijarTexto(Campo(QStringLiteral("Cuenta")), CUENTA_DEFAULT);
+        v.lblcuenta->setText(clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("MA_CUENTAS"), CUENTA_DEFAULT,
+                                                                 QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"))));
+    }
+    QWidget* fecha = Campo(QStringLiteral("FECHA"));
+    if (Texto(fecha).trimmed().isEmpty())
+        FijarTexto(fecha, ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    fecha->setEnabled(true);
+    FijarTexto(Campo(QStringLiteral("IMPORTE")), QString());
+    FijarTexto(Campo(QStringLiteral("Observaciones")), kConcepto);
+    FijarTexto(Campo(QStringLiteral("CuentaContra")), Cfg(QStringLiteral("TPV_CUENTAEGRESO")).trimmed());
+    CargarUnidadesNegocio(QString());
+    v.UCTecladoNum1->setImporte(QString());
+}
+
+void SalidaCaja::CargarUnidadesNegocio(const QString& codigo) {
+    clsConexionBD& cn = gConexion();
+    const QSignalBlocker bloqueo(v.cboUNegocio);
+    v.cboUNegocio->clear();
+    auto item = [](const QVariant& cod, const QVariant& desc) {
+        return clsFunciones::AlinearIzquierda(clsFunciones::NoNulo(cod), 4) + QLatin1Char(' ') +
+               clsFunciones::NoNulo(desc);
+    };
+    QString primero;
+    clsRecordset rs;
+    if (!codigo.isEmpty()) {
+        if (cn.AbrirRecordset(QStringLiteral("Select * from v_ta_unidadnegocio  where codigo = ") +
+                                  cn.FormatoSQL(clsFunciones::CompletarCodigo(codigo, 4)),
+                              rs) &&
+            !rs.Eof()) {
+            v.cboUNegocio->addItem(item(rs[QStringLiteral("codigo")], rs[QStringLiteral("descripcion")]));
+            primero = clsFunciones::CompletarCodigo(clsFunciones::NoNulo(rs[QStringLiteral("codigo")]), 4);
+        }
+    } else {
+        if (cn.AbrirRecordset(QStringLiteral("Select unegocio,descripcion from ta_usuarios inner join "
+                                             "v_ta_unidadnegocio on unegocio = codigo where nombre = ") +
+                                  cn.FormatoSQL(Estado().gUsuario),
+                              rs) &&
+            !rs.Eof()) {
+            v.cboUNegocio->addItem(item(rs[QStringLiteral("unegocio")], rs[QStringLiteral("descripcion")]));
+            primero = clsFunciones::CompletarCodigo(clsFunciones::NoNulo(rs[QStringLiteral("unegocio")]), 4);
+        } else {
+            clsRecordset todas;
+            if (cn.AbrirRecordset(QStringLiteral("Select codigo,descripcion from v_ta_unidadnegocio "), todas) &&
+                !todas.Eof()) {
+                v.cboUNegocio->addItem(item(todas[QStringLiteral("codigo")], todas[QStringLiteral("descripcion")]));
+                primero = clsFunciones::CompletarCodigo(clsFunciones::NoNulo(todas[QStringLiteral("codigo")]), 4);
+            }
+        }
+    }
+    clsRecordset otras;
+    if (cn.AbrirRecordset(
+            QStringLiteral("Select * from v_ta_unidadnegocio where codigo like 'A%' order by codigo"), otras)) {
+        for (; !otras.Eof(); otras.MoveNext()) {
+            const QString cod = clsFunciones::NoNulo(otras[QStringLiteral("codigo")]);
+            if (igual(clsFunciones::CompletarCodigo(cod, 4), primero)) continue;
+            v.cboUNegocio->addItem(item(cod, otras[QStringLiteral("descripcion")]));
+        }
+    }
+    if (v.cboUNegocio->count() > 0) v.cboUNegocio->setCurrentIndex(0);
+    // Choosing the first item counts as a click on the list.
+    ProponerNumero();
+}
+
+void SalidaCaja::ProponerNumero() {
+    QString sucursal, numero, letra;
+    bool modifica = false;
+    m_numeracion->Obtener_Nro_Comprobante(Texto(Campo(QStringLiteral("TC"))), sucursal, numero, letra, modifica, true,
+                                          unidadNegocio(), false);
+    const QStringList campos{QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")};
+    const QStringList valores{sucursal, numero, letra};
+    for (int i = 0; i < 3; ++i) {
+        QWidget* caja = Campo(campos[i]);
+        FijarTexto(caja, valores[i]);
+        caja->setEnabled(modifica);
+    }
+}
+
+// ---- Checks -----------------------------------------------------------------
+
+void SalidaCaja::fallo(QWidget* caja, const QString& mensaje) {
+    HayError = true;
+    Dialogos().MsgBox(mensaje, vb::vbOKOnly + vb::vbCritical, kTitulo);
+    if (caja && caja->isEnabled()) caja->setFocus();
+}
+
+bool SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
+    const QDate cero(1899, 12, 30);
+    auto extremo = [&](const QString& clave, const QString& aviso) {
+        const auto f = clsFunciones::TextoAFecha(Cfg(clave).trimmed());
+        if (!f) {
+            Dialogos().MsgBox(aviso, vb::vbOKOnly + vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
+            return cero;
+        }
+        return f->date();
+    };
+    const QDate desde = extremo(QStringLiteral("FECHAOPERDESDE"),
+                                QStringLiteral("Verifique la configuracion FECHA DESDE en Fechas Operativas Posibles"));
+    const QDate hasta = extremo(QStringLiteral("FECHAOPERHASTA"),
+                                QStringLiteral("Verifique la configuracion FECHA HASTA en Fechas Operativas Posibles"));
+    return fecha >= desde && fecha <= hasta;
+}
+
+void SalidaCaja::validarCuenta(QWidget* caja, bool contra) {
+    QLabel* etiqueta = contra ? v.lblCuentaContra : v.lblcuenta;
+    etiqueta->setText(QStringLiteral("..."));
+    QString codigo = Texto(caja).trimmed();
+    if (codigo.isEmpty())
+        return fallo(caja, contra ? QStringLiteral("Debe ingresar una cuenta de contra partida")
+                                  : QStringLiteral("Debe ingresar una cuenta"));
+    clsRecordset rs;
+    bool porOpcional = false;
+    if (!ExisteCuenta(codigo, rs, true, porOpcional))
+        return fallo(caja, contra ? QStringLiteral("La cuenta ingresada no es válida")
+                                  : QStringLiteral("La cuenta ingresada es incorrecta."));
+    if (contra && clsFunciones::NoNuloNumero(rs[QStringLiteral("Titulo")]) != 0)
+        return fallo(caja, QStringLiteral("La cuenta ingresada no es válida, NO PUDE SER CUENTA TITULO"));
+    if (!contra && clsFunciones::NoNulo(rs[QStringLiteral("MedioDePago")]).isEmpty())
+        return fallo(caja, QStringLiteral("La cuenta ingresada es incorrecta. Debe ser una cuenta utilizada como "
+                                          "Debitos/Creditos bancarios"));
+    FijarTexto(caja, clsFunciones::NoNulo(rs[QStringLiteral("codigo")]));
+    etiqueta->setText(clsFunciones::NoNulo(rs[QStringLiteral("Descripcion")]));
+}
+
+void SalidaCaja::CampoValida(QWidget* texto) {
+    HayError = false;
+    if (!texto) return;
+    const QString t = Texto(texto);
+    const QString campo = texto->property("DataField").toString();
+    if (igual(campo, QStringLiteral("Fecha"))) {
+        // dd/mm/yyyy, or d/m/yyyy; no other form is a date here.
+        static const QRegularExpression forma(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
+        const auto f = forma.match(t).hasMatch() ? clsFunciones::TextoAFecha(t.trimmed()) : std::nullopt;
+        if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
+        if (!FechaEnRangoOperativo(f->date()))
+            return fallo(texto,
+                         QStringLiteral("La fecha ingresada no respeta los rangos informados en la configuración"));
+        FijarTexto(texto, f->date().toString(kFormatoFecha));
+    } else if (igual(campo, QStringLiteral("Cuenta"))) {
+        validarCuenta(texto, false);
+    } else if (igual(campo, QStringLiteral("Importe"))) {
+        bool ok = false;
+        clsFunciones::TextoAMoneda(t, &ok);
+        if (!ok || t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
+        FijarTexto(texto, FmtMoneda(t, -1, false));
+    } else if (igual(campo, QStringLiteral("TC"))) {
+        v.lblTC->setText(QStringLiteral("..."));
+        if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un tipo de comprobante"));
+        clsRecordset rs;
+        if (!gConexion().ExisteRegistro(QStringLiteral("VT_TA_CPTE"), t.trimmed(), QStringLiteral("CODIGO"), &rs, 8))
+            return fallo(texto, QStringLiteral("El TC ingresado no es válido"));
+        v.lblTC->setText(clsFunciones::NoNulo(rs[QStringLiteral("Descripcion")]));
+        if (!ValidandoTodo) ProponerNumero();
+    } else if (igual(campo, QStringLiteral("SUCURSAL")) || igual(campo, QStringLiteral("NUMERO"))) {
+        if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un número de comprobante"));
+        FijarTexto(texto, ceros(t, igual(campo, QStringLiteral("SUCURSAL")) ? 4 : 8));
+    } else if (igual(campo, QStringLiteral("LETRA"))) {
+        if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un número de comprobante"));
+    } else if (igual(campo, QStringLiteral("CUENTACONTRA"))) {
+        validarCuenta(texto, true);
+    }
+}
+
+bool SalidaCaja::ValidarCampos() {
+    ValidandoTodo = true;
+    HayError = false;
+    for (QWidget* caja : std::as_const(v.TxtFields)) {
+        CampoValida(caja);
+        if (HayError) break;
+    }
+    ValidandoTodo = false;
+    return !HayError;
+}
+
+// ---- Saving -----------------------------------------------------------------
+
+QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r) const {
+    clsConexionBD& cn = gConexion();
+    const QString fecha = Texto(Campo(QStringLiteral("Fecha")));
+    const double importe = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
+    const QString ladoCaja = igual(v.CmbTipo->currentText(), QStringLiteral("INGRESOS")) ? QStringLiteral("D")
+                                                                                         : QStringLiteral("H");
+    const QString ladoContra = ladoCaja == QLatin1String("H") ? QStringLiteral("D") : QStringLiteral("H");
+    const QString tc = Texto(Campo(QStringLiteral("TC")));
+    const QString sucursal = Texto(Campo(QStringLiteral("SUCURSAL")));
+    const QString numero = Texto(Campo(QStringLiteral("NUMERO")));
+    const QString letra = Texto(Campo(QStringLiteral("LETRA")));
+    const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
+    const QString contra = Texto(Campo(QStringLiteral("CuentaContra"))).trimmed();
+    // The server's clock, as every workstation stamps its writes.
+    const QString grabacion = cn.LiteralFecha(ObtieneFechaServidor());
+    const QString lfecha = cn.LiteralFecha(fecha);
+    const QString texto = QStringLiteral("'");
+    const QString num = QStringLiteral("@");
+
+    QStringList lote;
+    int secuencia = 0;
+    for (const auto& [cuentaFila, lado] : {std::pair{cuenta, ladoCaja}, std::pair{contra, ladoContra}}) {
+        ++secuencia;
+        // Every value is a literal of the connection: the concept keeps its
+        // apostrophes and a concept reading NULL stays a text.
+        lote << QStringLiteral(
+                    "INSERT INTO MV_ASIENTOS (Fecha,MES_OPERATIVO,[NUMERO ASIENTO],CUENTA,Secuencia,CabImporte,"
+                    "FechaSubdiario,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,Letra,Tipo_Reg,Detalle,Moneda,"
+                    "Cotizacion,Cpte_Origen,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion) VALUES (") +
+                    QStringList{lfecha,
+                                cn.FormatoSQL(r.mesOperativo, num),
+                                cn.FormatoSQL(r.numeroAsiento, num),
+                                cn.FormatoSQL(cuentaFila, texto),
+                                cn.FormatoSQL(secuencia, num),
+                                cn.FormatoSQL(importe, num),
+                                lfecha,
+                                cn.FormatoSQL(lado, texto),
+                                cn.FormatoSQL(std::fabs(importe), num),
+                                cn.FormatoSQL(QString::number(r.periodo), texto),
+                                cn.FormatoSQL(tc, texto),
+                                cn.FormatoSQL(sucursal, texto),
+                                cn.FormatoSQL(numero, texto),
+                                cn.FormatoSQL(letra, texto),
+                                cn.FormatoSQL(r.tipoReg, texto),
+                                cn.FormatoSQL(Texto(Campo(QStringLiteral("Observaciones"))), texto),
+                                cn.FormatoSQL(QStringLiteral("   1"), texto),
+                                cn.FormatoSQL(1, num),
+                                cn.FormatoSQL(Recepcion, texto),
+                                cn.FormatoSQL(clsFunciones::CompletarCodigo(Estado().gCaja, 4), texto),
+                                cn.FormatoSQL(clsFunciones::CompletarCodigo(v.cboUNegocio->currentText().left(4), 4),
+                                              texto),
+                                cn.FormatoSQL(Estado().gUsuario, texto),
+                                grabacion}
+                        .join(QLatin1Char(',')) +
+                    QLatin1Char(')');
+    }
+    // The account is a quoted text like every other code ("0511" stays
+    // "0511", a letter does not break the batch).
+    lote << QStringLiteral(
+                " insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)"
+                "values(") +
+                cn.FormatoSQL(contra, texto) + QStringLiteral(", 'VJ' ") + QStringLiteral(" , ") +
+                cn.FormatoSQL(Recepcion.mid(0, 4), texto) + QStringLiteral(" , ") +
+                cn.FormatoSQL(Recepcion.mid(4, 8), texto) + QStringLiteral(" , ") +
+                cn.FormatoSQL(Recepcion.mid(12, 1), texto) + QStringLiteral(" , ") + cn.FormatoSQL(tc, texto) +
+                QStringLiteral(" , ") + cn.FormatoSQL(sucursal, texto) + QStringLiteral(" , ") +
+                cn.FormatoSQL(numero, texto) + QStringLiteral(" , ") + cn.FormatoSQL(letra, texto) +
+                QStringLiteral(" , ") + cn.FormatoSQL(QStringLiteral("0"), num) + QStringLiteral(" , ") +
+                cn.FormatoSQL(Recepcion, texto) + QStringLiteral(" , ") +
+                cn.FormatoSQL(sucursal + numero + letra, texto) + QStringLiteral(" , ") +
+                cn.FormatoSQL(QStringLiteral("0"), texto) + QStringLiteral(") ");
+    return lote;
+}
+
+void SalidaCaja::ActualizarDatos() {
+    HayError = false;
+    NumeroDuplicado = false;
+    if (!ValidarCampos()) return;
+    for (const char* campo : {"Cuenta", "CuentaContra"}) {
+        if (Texto(Campo(QLatin1String(campo))).trimmed().isEmpty()) {
+            Dialogos().MsgBox(QStringLiteral("Faltan configurar las cuentas.\nImposible realizar el asiento."),
+                              vb::vbOKOnly + vb::vbCritical, QStringLiteral("Atención"));
+            HayError = true;
+            return;
+        }
+    }
+    GrabaComprobante::Comprobante c;
+    c.tc = Texto(Campo(QStringLiteral("TC")));
+    c.sucursal = Texto(Campo(QStringLiteral("SUCURSAL")));
+    c.numero = Texto(Campo(QStringLiteral("NUMERO")));
+    c.letra = Texto(Campo(QStringLiteral("LETRA")));
+    c.fecha = Texto(Campo(QStringLiteral("Fecha")));
+    // One transaction: the ledger rows, the application row, the control row
+    // and the book's advance, the entry number read under the write lock.
+    const auto s = GrabaComprobante::Grabar(*m_numeracion, gConexion(), c,
+                                            [this](const GrabaComprobante::Registracion& r) { return filasAsiento(r); });
+    if (s.resultado == GrabaComprobante::Resultado::NumeroDuplicado) NumeroDuplicado = true;
+    else if (s.resultado != GrabaComprobante::Resultado::Grabado) HayError = true;
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+void SalidaCaja::EjecutarComando(const QString& comando) {
+    Aceptar = false;
+    if (igual(comando, QStringLiteral("GRABAR"))) {
+        int intentos = 0;
+        for (;;) {
+            if (intentos > kIntentos - 1) {
+                Dialogos().MsgBox(QStringLiteral("Se ha detectado la numeracion duplicada!\nCambie la misma y vuelva "
+                                                 "a intentarlo!"),
+                                  vb::vbOKOnly + vb::vbInformation, QStringLiteral("Atención"));
+                NumeroAsignado.clear();
+                return;
+            }
+            ActualizarDatos();
+            if (!NumeroDuplicado) break;
+            ++intentos;
+            HayError = false;
+            NumeroDuplicado = false;
+            ProponerNumero();
+            NumeroAsignado = Texto(Campo(QStringLiteral("SUCURSAL"))) + QLatin1Char(' ') +
+                             Texto(Campo(QStringLiteral("NUMERO"))) + Texto(Campo(QStringLiteral("LETRA")));
+        }
+        if (HayError) {
+            NumeroAsignado.clear();
+            return;
+        }
+        if (!NumeroAsignado.isEmpty()) {
+            Dialogos().MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado,
+                              vb::vbOKOnly + vb::vbInformation, QStringLiteral("Aviso al Operador"));
+            NumeroAsignado.clear();
+        }
+        const QString tc = Texto(Campo(QStringLiteral("TC")));
+        const QString sucursal = Texto(Campo(QStringLiteral("SUCURSAL")));
+        const QString numero = Texto(Campo(QStringLiteral("NUMERO")));
+        const QString letra = Texto(Campo(QStringLiteral("LETRA")));
+        const bool pantalla = v.Optdonde[0]->isChecked();
+        if (v.ChkImprimir->isChecked())
+            ImprimeAsiento(tc, sucursal, numero, letra, QStringLiteral("0"), QStringLiteral("0"), 0, false, pantalla,
+                           false);
+        if (v.ChkImprimirComandera->isChecked())
+            ImprimeAsiento(tc, sucursal, numero, letra, QStringLiteral("0"), QStringLiteral("0"), 0, false, pantalla,
+                           true);
+        FijarTexto(Campo(QStringLiteral("Importe")), QString());
+        FijarTexto(Campo(QStringLiteral("Observaciones")), kConcepto);
+        ProponerNumero();
+        Campo(QStringLiteral("Importe"))->setFocus();
+        MuestraMensajeTemporal(QStringLiteral("Grabado correctamente"), 0, QString(), 2);
+    } else if (igual(comando, QStringLiteral("CONSULTAR"))) {
+        ConsultarCampo();
+    } else if (igual(comando, QStringLiteral("SALIR"))) {
+        v.hide();
+    }
+}
+
+void SalidaCaja::ConsultarCampo() {
+    if (!CampoActual) return;
+    const QString tag = CampoActual->property("Tag").toString();
+    QString elegido;
+    bool hay = false;
+    if (igual(tag, QStringLiteral("FECHA"))) {
+        elegido = Texto(CampoActual);
+        hay = clsFunciones::SeleccionarFecha(elegido, &v);
+    } else if (igual(tag, QStringLiteral("MA_CUENTAS_CAJAYBANCO")) || igual(tag, QStringLiteral("VT_TA_CPTE"))) {
+        QString sql;
+        if (igual(tag, QStringLiteral("VT_TA_CPTE"))) {
+            sql = QStringLiteral("SELECT * FROM VT_TA_CPTE");
+        } else if (igual(CampoActual->property("DataField").toString(), QStringLiteral("Cuenta"))) {
+            // The cash account must be a means of payment: offer only those.
+            sql = QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (MEDIODEPAGO<>'' and MEDIODEPAGO IS NOT NULL) and "
+                                 "titulo = 0 AND CAJAYBANCO = 1");
+        } else {
+            sql = QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (MEDIODEPAGO='' or MEDIODEPAGO IS NULL) and "
+                                 "titulo = 0 AND CAJAYBANCO = 1");
+        }
+        clsBuscador buscador;
+        buscador.CampoClave = QStringLiteral("CODIGO");
+        if (buscador.MostrarBuscador(gConexion(), sql, nullptr, &v)) {
+            elegido = buscador.ValorElegido();
+            hay = !elegido.isEmpty();
+        }
+    } else {
+        return;
+    }
+    QWidget* caja = v.TxtFields.value(IndiceActual, CampoActual);
+    if (hay) FijarTexto(caja, elegido.trimmed());
+    caja->setFocus();
+    TeclaAbajo(caja, teclas::vkReturn);
+}
+
+// ---- Events of the boxes --------------------------------------------------------
+
+void SalidaCaja::AlEntrar(QWidget* caja) {
+    IndiceActual = v.TxtFields.indexOf(caja);
+    CampoActual = caja;
+    caja->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 255);"));
+    const QString tag = caja->property("Tag").toString();
+    if (v.ToolbarConsultar) v.ToolbarConsultar->setEnabled(!tag.isEmpty());
+    if (auto* l = qobject_cast<QLineEdit*>(caja)) {
+        l->selectAll();
+        if (!tag.isEmpty()) l->setSelection(0, l->text().trimmed().length());
+    }
+}
+
+void SalidaCaja::AlSalir(QWidget* caja) { caja->setStyleSheet(QStringLiteral("background-color: white;")); }
+
+void SalidaCaja::TeclaAbajo(QWidget* caja, int tecla) {
+    if (!caja) return;
+    v.BusquedaCodigo1->CodigoAnt = Texto(caja);
+    if (!clsCampos::EsTeclaFin(tecla)) return;
+    CampoValida(caja);
+    if (HayError) return;
+    if (igual(caja->property("DataField").toString(), QStringLiteral("OBSERVACIONES"))) return;
+    if (m_cargando) return;
+    clsCampos::SiguienteCampo(caja, tecla);
+}
+
+void SalidaCaja::TeclaArriba(QWidget* caja, int tecla) {
+    auto* l = qobject_cast<QLineEdit*>(caja);
+    if (!l) return;
+    v.BusquedaCodigo1->gConnString = gConexion().CadenaConexion();
+    v.BusquedaCodigo1->Buscar = l->text();
+    ActivaBusquedaCodigo(v.BusquedaCodigo1, l, tecla, QStringLiteral("0"));
+}
+
+void SalidaCaja::CodigoSeleccionado() {
+    QWidget* caja = v.TxtFields.value(IndiceActual);
+    if (!caja) return;
+    FijarTexto(caja, v.BusquedaCodigo1->codigo.trimmed());
+    caja->setFocus();
+    TeclaAbajo(caja, teclas::vkReturn);
+    v.BusquedaCodigo1->hide();
+}
+
+void SalidaCaja::TeclaPulsada(const QString& valor) {
+    if (QWidget* caja = v.TxtFields.value(IndiceActual)) FijarTexto(caja, valor);
+}
+
+// ============================================================================
+// FrmSalidaCaja
+// ============================================================================
+
+FrmSalidaCaja::FrmSalidaCaja(QWidget* padre) : QDialog(padre), m_logica(std::make_unique<SalidaCaja>(*this)) {
+    setObjectName(QStringLiteral("FrmSalidaCaja"));
+    setWindowTitle(QStringLiteral("Movimientos de Caja"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(px(11400), px(5085));
+    construir();
+}
+
+FrmSalidaCaja::~FrmSalidaCaja() = default;
+
+void FrmSalidaCaja::construir() {
+    auto* marco = new QGroupBox(QStringLiteral(" Datos del Asiento "), this);
+    marco->setObjectName(QStringLiteral("Frame2"));
+    marco->setGeometry(tw(0, 0, 7635, 3285));
+
+    struct Def {
+        const char* campo;
+        const char* tag;
+        int largo;
+        const char* etiqueta;
+        QRect lugar;
+    };
+    const Def defs[] = {
+        {"TC", "VT_TA_CPTE", 4, "Comprobante", tw(1560, 240, 735, 315)},
+        {"SUCURSAL", "", 4, nullptr, tw(2340, 240, 735, 315)},
+        {"NUMERO", "", 8, nullptr, tw(3120, 240, 1215, 315)},
+        {"LETRA", "", 1, nullptr, tw(4380, 240, 375, 315)},
+        {"CuentaContra", "MA_CUENTAS_CAJAYBANCO", 20, "Imputacion", tw(1560, 600, 1695, 315)},
+        {"Fecha", "FECHA", 10, "Fecha", tw(1560, 960, 1455, 315)},
+        {"Importe", "", 0, "Importe", tw(1560, 1320, 1695, 315)},
+        {"Cuenta", "MA_CUENTAS_CAJAYBANCO", 20, "Medio de Pago", tw(1560, 2040, 1695, 315)},
+        {"Observaciones", "", 254, "Concepto", tw(1560, 2400, 5955, 795)},
+    };
+    int i = 0;
+    for (const Def& d : defs) {
+        QWidget* caja;
+        if (QLatin1String(d.campo) == QLatin1String("Observaciones")) {
+            auto* p = new QPlainTextEdit(marco);
+            p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            p->setTabChangesFocus(true);
+            // A plain-text box has no length limit of its own: the concept keeps 254 characters.
+            connect(p, &QPlainTextEdit::textChanged, p, [p, largo = d.largo] {
+                if (p->toPlainText().size() <= largo) return;
+                const QSignalBlocker bloqueo(p);
+                p->setPlainText(p->toPlainText().left(largo));
+                p->moveCursor(QTextCursor::End);
+            });
+            caja = p;
+        } else {
+            auto* l = new QLineEdit(marco);
+            if (d.largo > 0) l->setMaxLength(d.largo);
+            caja = l;
+        }
+        caja->setObjectName(QStringLiteral("TxtFields_%1").arg(i++));
+        caja->setProperty("DataField", QString::fromLatin1(d.campo));
+        caja->setProperty("Tag", QString::fromLatin1(d.tag));
+        caja->setGeometry(d.lugar);
+        caja->installEventFilter(this);
+        TxtFields << caja;
+        if (d.etiqueta)
+            Controles::Etiqueta(marco, nullptr, QString::fromLatin1(d.etiqueta),
+                                QRect(px(120), d.lugar.y(), px(1400), d.lugar.height()));
+    }
+    TxtFields[5]->setEnabled(false);
+    for (int k = 1; k < TxtFields.size(); ++k) QWidget::setTabOrder(TxtFields[k - 1], TxtFields[k]);
+
+    lblTC = Controles::Etiqueta(marco, "lblTC", QStringLiteral("..."), tw(4800, 240, 2715, 315));
+    lblCuentaContra = Controles::Etiqueta(marco, "lblCuentaContra", QStringLiteral("..."), tw(3300, 600, 4215, 315));
+    lblcuenta = Controles::Etiqueta(marco, "lblcuenta", QStringLiteral("..."), tw(3300, 2040, 4215, 315));
+
+    Controles::Etiqueta(marco, nullptr, QStringLiteral("Tipo de Movimiento"), tw(120, 1680, 1400, 315));
+    CmbTipo = new QComboBox(marco);
+    CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
+    CmbTipo->setEditable(true);
+    CmbTipo->setGeometry(tw(1560, 1680, 1695, 315));
+
+    auto* lblUnidad = Controles::Etiqueta(this, nullptr, QStringLiteral("Unidad de Negocio:"), tw(5760, 3480, 2100, 315));
+    QFont negrita = lblUnidad->font();
+    negrita.setBold(true);
+    lblUnidad->setFont(negrita);
+    cboUNegocio = new QComboBox(this);
+    cboUNegocio->setObjectName(QStringLiteral("cboUNegocio"));
+    cboUNegocio->setGeometry(tw(7920, 3480, 3300, 315));
+    connect(cboUNegocio, &QComboBox::currentIndexChanged, this, [this] { m_logica->ProponerNumero(); });
+
+    auto* destino = new QGroupBox(QStringLiteral("Destino"), this);
+    destino->setObjectName(QStringLiteral("Frame1"));
+    destino->setGeometry(tw(0, 3360, 2655, 1695));
+    Optdonde[0] = new QRadioButton(QStringLiteral("Pantalla"), destino);
+    Optdonde[0]->setObjectName(QStringLiteral("Optdonde_0"));
+    Optdonde[0]->setGeometry(tw(120, 240, 1200, 255));
+    Optdonde[1] = new QRadioButton(QStringLiteral("Impresora"), destino);
+    Optdonde[1]->setObjectName(QStringLiteral("Optdonde_1"));
+    Optdonde[1]->setGeometry(tw(1320, 240, 1200, 255));
+    Optdonde[1]->setChecked(true);
+    auto casilla = [&](const char* nombre, const QString& texto, int y) {
+        auto* c = new QCheckBox(texto, destino);
+        c->setObjectName(QLatin1String(nombre));
+        c->setProperty("DataField", QStringLiteral("BIST_ImprimirSalidaCaja"));
+        c->setGeometry(tw(120, y, 2400, 255));
+        return c;
+    };
+    ChkImprimir = casilla("ChkImprimir", QStringLiteral("&Hoja A4/Carta"), 600);
+    ChkImprimirComandera = casilla("ChkImprimirComandera", QStringLiteral("&Comandera 80mm"), 960);
+    ChkImprimirFiscal = casilla("ChkImprimirFiscal", QStringLiteral("&Fiscal"), 1320);
+    ChkImprimirFiscal->hide();
+    ChkImprimir->installEventFilter(this);
+
+    CmdConsultarDatos = Controles::Boton(this, "CmdConsultarDatos", QStringLiteral("Consultar"), tw(2880, 4080, 1695, 735));
+    CmdGuardar = Controles::Boton(this, "CmdGuardar", QStringLiteral("Guardar"), tw(4680, 4080, 1695, 735));
+    CmdSalir = Controles::Boton(this, "CmdSalir", QStringLiteral("Salir"), tw(6480, 4080, 1695, 735));
+    connect(CmdConsultarDatos, &QPushButton::clicked, this, [this] { m_logica->EjecutarComando(QStringLiteral("CONSULTAR")); });
+    connect(CmdGuardar, &QPushButton::clicked, this, [this] { m_logica->EjecutarComando(QStringLiteral("GRABAR")); });
+    connect(CmdSalir, &QPushButton::clicked, this, [this] { m_logica->EjecutarComando(QStringLiteral("SALIR")); });
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setGeometry(tw(0, 3000, 3000, 360));
+    for (const auto& [clave, tip] : {std::pair{"Consultar", "[F5] Consultar"}, std::pair{"Grabar", "[F2] Grabar"},
+                                     std::pair{"Salir", "[ESC] Salir"}}) {
+        QAction* a = Toolbar1->addAction(QLatin1String(clave));
+        a->setToolTip(QLatin1String(tip));
+        const QString comando = QLatin1String(clave);
+        connect(a, &QAction::triggered, this, [this, comando] { m_logica->EjecutarComando(comando); });
+        if (comando == QLatin1String("Consultar")) ToolbarConsultar = a;
+    }
+    Toolbar1->hide();
+
+    UCTecladoNum1 = new UCTecladoNum(this);
+    UCTecladoNum1->setObjectName(QStringLiteral("UCTecladoNum1"));
+    UCTecladoNum1->setGeometry(tw(7680, 0, 3855, 3375));
+    connect(UCTecladoNum1, &UCTecladoNum::TeclaPulsada, this, [this](const QString& valor) { m_logica->TeclaPulsada(valor); });
+    connect(UCTecladoNum1, &UCTecladoNum::TeclaOK, this, [this] { focusNextChild(); });
+
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
+    BusquedaCodigo1->hide();
+    connect(BusquedaCodigo1, &BusquedaCodigo::CodigoObtenido, this, [this] { m_logica->CodigoSeleccionado(); });
+    connect(BusquedaCodigo1, &BusquedaCodigo::FocoPerdido, BusquedaCodigo1, &QWidget::hide);
+
+    for (QWidget* w : QList<QWidget*>{CmbTipo, cboUNegocio, ChkImprimirComandera, Optdonde[0], Optdonde[1],
+                                      CmdConsultarDatos, CmdGuardar, CmdSalir})
+        w->installEventFilter(this);
+}
+
+SalidaCaja& FrmSalidaCaja::Logica() {
+    if (!m_cargada) {
+        m_cargada = true;
+        m_logica->Cargar();
+    }
+    return *m_logica;
+}
+
+void FrmSalidaCaja::EstablecerMostrador(Mostrador m) { mostrador() = std::move(m); }
+
+void FrmSalidaCaja::MostrarModal() {
+    Logica();
+    if (mostrador()) mostrador()(*this);
+    else exec();
+}
+
+void FrmSalidaCaja::Descargar() { GrabaUltimosValoresDB(this, QString(), QString(), false); }
+
+bool FrmSalidaCaja::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    const int indice = TxtFields.indexOf(w);
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        if (indice >= 0) m_logica->AlEntrar(w);
+        break;
+    case QEvent::FocusOut:
+        if (indice >= 0) m_logica->AlSalir(w);
+        if (w == ChkImprimir)
+            GrabaDfg(QStringLiteral("BIST_ImprimirSalidaCaja"), ChkImprimir->isChecked() ? 1 : 0, QString(), false,
+                     kGrupoDatos, true, false);
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        // The window sees its keys before the controls.
+        if (BusquedaCodigo1->isVisible()) {
+            if (k->key() == Qt::Key_F5) {
+                SalidaCaja::FijarTexto(TxtFields.value(m_logica->IndiceActual), BusquedaCodigo1->TextoIngresado);
+                m_logica->EjecutarComando(QStringLiteral("CONSULTAR"));
+                return true;
+            }
+        } else if (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_Escape) {
+            m_logica->EjecutarComando(k->key() == Qt::Key_F2   ? QStringLiteral("GRABAR")
+                                      : k->key() == Qt::Key_F5 ? QStringLiteral("CONSULTAR")
+                                                               : QStringLiteral("SALIR"));
+            return true;
+        }
+        if (indice < 0) break;
+        const int tecla = teclas::CodigoVirtual(k);
+        const bool fin = clsCampos::EsTeclaFin(tecla);
+        m_logica->TeclaAbajo(w, tecla);
+        // Enter stays in the concept as a new line; elsewhere it was handled.
+        if (fin && qobject_cast<QLineEdit*>(w)) return true;
+        if (auto* l = qobject_cast<QLineEdit*>(w); l && !k->text().isEmpty()) {
+            int ascii = k->text().at(0).unicode();
+            clsCampos::FiltrarTecla(l, ascii);
+            if (ascii == 0) return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (indice >= 0) m_logica->TeclaArriba(w, teclas::CodigoVirtual(static_cast<QKeyEvent*>(evento)));
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void FrmSalidaCaja::keyPressEvent(QKeyEvent* evento) {
+    switch (evento->key()) {
+    case Qt::Key_F2: m_logica->EjecutarComando(QStringLiteral("GRABAR")); return;
+    case Qt::Key_F5: m_logica->EjecutarComando(QStringLiteral("CONSULTAR")); return;
+    // Esc leaves through the command, without the dialog's own reject or a beep.
+    case Qt::Key_Escape: m_logica->EjecutarComando(QStringLiteral("SALIR")); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return;
+    default: QDialog::keyPressEvent(evento);
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class BusquedaCodigo;
+class QAction;
+class QDate;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class UCTecladoNum;
+class clsNumeracion;
+namespace GrabaComprobante {
+struct Registracion;
+}
+
+// "Movimientos de Caja": one cash withdrawal or income of the box saved as a
+// numbered voucher with its two ledger rows. The window holds the controls
+// and routes their events; SalidaCaja holds what the window does, so a test
+// drives it without showing anything.
+class FrmSalidaCaja;
+
+class SalidaCaja {
+public:
+    explicit SalidaCaja(FrmSalidaCaja& ventana);
+    ~SalidaCaja();
+
+    // ---- What callers set before the first use of a control ------------------
+    QString TC_DEFAULT;
+    QString CUENTA_DEFAULT;
+    QString Importe;    // kept for callers; the window does not use it
+    QString Recepcion;  // origin voucher id (13 characters); nothing sets it here
+    bool Aceptar = false;
+
+    // ---- State -----------------------------------------------------------------
+    int IndiceActual = 0;
+    QWidget* CampoActual = nullptr;
+    bool HayError = false;
+    bool ValidandoTodo = false;
+    bool NumeroDuplicado = false;
+    QString NumeroAsignado;
+
+    // The load: defaults, saved values, movement types, date and its check.
+    void Cargar();
+    void Inicializa(bool MantenerPrimerosCampos);
+    void CargarUnidadesNegocio(const QString& codigo);
+    void ProponerNumero();
+
+    // The check of one box (sets HayError; shows its message and puts the
+    // focus back on failure), and of all of them in index order.
+    void CampoValida(QWidget* texto);
+    bool ValidarCampos();
+    static bool FechaEnRangoOperativo(const QDate& fecha);
+
+    // The save: one attempt; marks HayError or NumeroDuplicado.
+    void ActualizarDatos();
+    // "GRABAR", "CONSULTAR", "SALIR" (any case).
+    void EjecutarComando(const QString& comando);
+    void ConsultarCampo();
+
+    // The box of a data field (any case); nullptr when none.
+    QWidget* Campo(const QString& campoDatos) const;
+    // The text of a box (line or concept box) and writing it.
+    static QString Texto(const QWidget* caja);
+    static void FijarTexto(QWidget* caja, const QString& texto);
+
+    // The box's events (the window calls them).
+    void AlEntrar(QWidget* caja);
+    void AlSalir(QWidget* caja);
+    // An end-of-field key (virtual-key code) in a box: checks it and moves on.
+    void TeclaAbajo(QWidget* caja, int tecla);
+    void TeclaArriba(QWidget* caja, int tecla);
+    void CodigoSeleccionado();
+    void TeclaPulsada(const QString& valor);
+
+    clsNumeracion& Numeracion() { return *m_numeracion; }
+
+private:
+    QString unidadNegocio() const;
+    void fallo(QWidget* caja, const QString& mensaje);
+    void validarCuenta(QWidget* caja, bool contra);
+    QStringList filasAsiento(const GrabaComprobante::Registracion& r) const;
+
+    FrmSalidaCaja& v;
+    std::unique_ptr<clsNumeracion> m_numeracion;
+    bool m_cargando = false;
+};
+
+class FrmSalidaCaja : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSalidaCaja(QWidget* padre = nullptr);
+    ~FrmSalidaCaja() override;
+
+    SalidaCaja& Logica();  // loads the window on first use
+    SalidaCaja& SinCargar() { return *m_logica; }
+    bool Cargada() const { return m_cargada; }
+
+    // Shows the window modally (tests replace the display).
+    void MostrarModal();
+    using Mostrador = std::function<void(FrmSalidaCaja&)>;
+    static void EstablecerMostrador(Mostrador mostrador);
+
+    // Saves the values of the controls for the user (the unload).
+    void Descargar();
+
+    // ---- Controls ------------------------------------------------------------
+    QList<QWidget*> TxtFields;  // TC, SUCURSAL, NUMERO, LETRA, CuentaContra, Fecha, Importe, Cuenta, Observaciones
+    QLabel* lblTC = nullptr;
+    QLabel* lblCuentaContra = nullptr;
+    QLabel* lblcuenta = nullptr;
+    QComboBox* CmbTipo = nullptr;
+    QComboBox* cboUNegocio = nullptr;
+    QRadioButton* Optdonde[2] = {};
+    QCheckBox* ChkImprimir = nullptr;
+    QCheckBox* ChkImprimirComandera = nullptr;
+    QCheckBox* ChkImprimirFiscal = nullptr;
+    QPushButton* CmdConsultarDatos = nullptr;
+    QPushButton* CmdGuardar = nullptr;
+    QPushButton* CmdSalir = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QAction* ToolbarConsultar = nullptr;
+    UCTecladoNum* UCTecladoNum1 = nullptr;
+    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void construir();
+    std::unique_ptr<SalidaCaja> m_logica;
+    bool m_cargada = false;
+};

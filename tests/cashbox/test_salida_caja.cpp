@@ -1,0 +1,446 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "DiaDemoPrueba.h"
+#include "FrmSalidaCaja.h"
+#include "GrabaComprobante.h"
+#include "ModFormato.h"
+#include "Numeracion.h"
+#include "ProgramadorEsperas.h"
+#include "UCTecladoNum.h"
+#include "SalidaPdfPrueba.h"
+#include "clsBuscador.h"
+
+namespace {
+
+using prueba::SalidaPdf;
+
+class MovimientoCaja : public DiaDemoPrueba {
+protected:
+    void SetUp() override {
+        DiaDemoPrueba::SetUp();
+        Estado().gCaja = QStringLiteral("1");
+        EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(18, 5, 0)); });
+        cfg("FECHAOPERDESDE", "10/12/2026");
+        cfg("FECHAOPERHASTA", "12/12/2026");
+        ventana->Logica();
+        dialogos->mensajes.clear();
+    }
+    void TearDown() override {
+        clsBuscador::EstablecerElector(nullptr);
+        EstablecerFechaServidor(nullptr);
+        DiaDemoPrueba::TearDown();
+    }
+    void cfg(const QString& clave, const QString& valor) {
+        ejecutar(QString("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+        ejecutar(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
+                     .arg(clave, valor));
+    }
+    int contar(const QString& tabla, const QString& condicion = "1=1") {
+        return valor(QString("SELECT count(*) FROM %1 WHERE %2").arg(tabla, condicion)).toInt();
+    }
+    QLineEdit* caja(const QString& campo) { return qobject_cast<QLineEdit*>(s().Campo(campo)); }
+    QString texto(const QString& campo) { return SalidaCaja::Texto(s().Campo(campo)); }
+    void escribir(const QString& campo, const QString& t) { SalidaCaja::FijarTexto(s().Campo(campo), t); }
+    SalidaCaja& s() { return ventana->Logica(); }
+    int libro() { return valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'CC'").toInt(); }
+
+    // "GRABAR"; the timed notice runs out as soon as it is up.
+    void grabar() { s().EjecutarComando("GRABAR"); }
+
+    // Each wait comes due once the event loop that asked for it runs.
+    struct ProgramadorInmediato : IProgramadorEsperas {
+        ProgramadorInmediato() { EstablecerProgramadorEsperas(this); }
+        ~ProgramadorInmediato() override { EstablecerProgramadorEsperas(nullptr); }
+        int Programar(qint64 ms, std::function<void()> alVencer) override {
+            esperas << ms;
+            QTimer::singleShot(0, std::move(alVencer));
+            return esperas.size();
+        }
+        void Cancelar(int) override {}
+        QList<qint64> esperas;
+    } reloj;
+    std::unique_ptr<FrmSalidaCaja> ventana = std::make_unique<FrmSalidaCaja>();
+};
+
+TEST_F(MovimientoCaja, OpensWithTheBookOfTheCashVoucherAndItsDefaults) {
+    const int siguiente = libro();
+    EXPECT_EQ(texto("TC").trimmed(), "CC");
+    EXPECT_EQ(texto("SUCURSAL"), "0001");
+    EXPECT_EQ(texto("NUMERO").toInt(), siguiente);
+    EXPECT_EQ(texto("LETRA"), "X");
+    EXPECT_EQ(texto("Fecha"), "12/12/2026");
+    EXPECT_EQ(texto("CuentaContra"), "511");
+    EXPECT_EQ(texto("Observaciones"), "Egreso de caja");
+    EXPECT_EQ(ventana->CmbTipo->currentText(), "Egresos");
+    EXPECT_GT(ventana->cboUNegocio->count(), 0);
+    EXPECT_EQ(ventana->windowTitle(), "Movimientos de Caja");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+struct CasoMovimiento {
+    const char* tipo;
+    const char* importe;
+    const char* ladoCaja;
+    const char* ladoContra;
+    double cab;
+    double importeFila;
+};
+
+TEST_F(MovimientoCaja, SavesTwoRowsTheApplicationTheBookAndTheControlRow) {
+    const CasoMovimiento casos[] = {
+        {"Egresos", "150", "H", "D", 150, 150},
+        {"ingresos", "1.234,50", "D", "H", 1234.5, 1234.5},
+        {"Egresos", "-150", "H", "D", -150, 150},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.importe);
+        const int antes = libro();
+        const QString numero = texto("NUMERO");
+        ventana->CmbTipo->setCurrentText(c.tipo);
+        escribir("Cuenta", "1110101");
+        escribir("Importe", c.importe);
+        escribir("Observaciones", "Pago a O'Brien");
+        dialogos->mensajes.clear();
+        grabar();
+        ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+        const QString donde = QString("TC = 'CC' AND NUMERO = '%1'").arg(numero);
+        EXPECT_EQ(contar("MV_ASIENTOS", donde), 2);
+        EXPECT_EQ(valor("SELECT [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toString(),
+                  c.ladoCaja);
+        EXPECT_EQ(valor("SELECT [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 2 AND CUENTA = '511' AND " + donde)
+                      .toString(),
+                  c.ladoContra);
+        EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toDouble(),
+                         c.importeFila);
+        EXPECT_DOUBLE_EQ(valor("SELECT CabImporte FROM MV_ASIENTOS WHERE SECUENCIA = 2 AND " + donde).toDouble(),
+                         c.cab);
+        EXPECT_EQ(valor("SELECT Detalle FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toString(),
+                  "Pago a O'Brien");
+        EXPECT_EQ(valor("SELECT IDCAJAS || '|' || USUARIO_LOGEADO || '|' || TIPO_REG FROM MV_ASIENTOS WHERE " + donde)
+                      .toString(),
+                  "   1|CAJERO1|CJ");
+        EXPECT_TRUE(valor("SELECT Fechahora_Grabacion FROM MV_ASIENTOS WHERE " + donde).toString().startsWith(
+            "2026-12-12 18:05"));
+        EXPECT_EQ(contar("MV_APLICACION", "TC = 'VJ' AND CUENTA = '511' AND IDCOMPROBANTE_ORIGEN = '0001" + numero +
+                                              "X'"),
+                  1);
+        EXPECT_EQ(contar("V_MV_CTROL_CPTE", donde), 1);
+        EXPECT_EQ(libro(), antes + 1);
+        // Cleared for the next movement, with the next number proposed.
+        EXPECT_EQ(texto("Importe"), "");
+        EXPECT_EQ(texto("Observaciones"), "Egreso de caja");
+        EXPECT_EQ(texto("NUMERO").toInt(), numero.toInt() + 1);
+        EXPECT_EQ(reloj.esperas.last(), 2000);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    }
+}
+
+TEST_F(MovimientoCaja, AConceptReadingNullStaysTextAndALetterAccountIsQuoted) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('0511A', 'Gastos varios', 0)");
+    const QString numero = texto("NUMERO");
+    escribir("Cuenta", "1110101");
+    escribir("CuentaContra", "0511A");
+    escribir("Importe", "10");
+    escribir("Observaciones", "null");
+    grabar();
+    ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(contar("MV_ASIENTOS", "Detalle = 'null' AND NUMERO = '" + numero + "'"), 2);
+    EXPECT_EQ(contar("MV_APLICACION", "CUENTA = '0511A' AND NUMERO_ORIGEN = '" + numero + "'"), 1);
+}
+
+TEST_F(MovimientoCaja, AFaultInTheLastStatementLeavesNothing) {
+    ejecutar("CREATE TRIGGER falla BEFORE INSERT ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'falla simulada'); END");
+    const int antes = libro();
+    const int asientos = contar("MV_ASIENTOS");
+    const int aplicaciones = contar("MV_APLICACION");
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "150");
+    s().EjecutarComando("GRABAR");
+    EXPECT_TRUE(s().HayError);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].titulo, "CV - Aviso al Usuario");
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
+    EXPECT_EQ(contar("MV_APLICACION"), aplicaciones);
+    EXPECT_EQ(libro(), antes);
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+    EXPECT_EQ(texto("Importe"), "150,00");  // kept for another try
+}
+
+TEST_F(MovimientoCaja, ANumberTakenByAnotherWorkstationIsReplacedAndAnnounced) {
+    const QString propuesto = texto("NUMERO");
+    // The other workstation saves the same proposal first.
+    {
+        clsNumeracion otra(&base->cn());
+        GrabaComprobante::Comprobante c{"CC", "0001", propuesto, "X", "12/12/2026"};
+        bool modifica = false;
+        QString suc, num, letra;
+        otra.Obtener_Nro_Comprobante("CC", suc, num, letra, modifica, true, "   1");
+        const auto r = GrabaComprobante::Grabar(otra, base->cn(), c, [&](const GrabaComprobante::Registracion& reg) {
+            return QStringList{QString("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                       "[DEBE-HABER], IMPORTE, MES_OPERATIVO, PERIODO, TIPO_REG, [NUMERO ASIENTO]) "
+                                       "VALUES ('CC  ', '0001', '%1', 'X', 1, '1110101', 'H', 5, 12, %2, '%3', %4)")
+                                   .arg(propuesto)
+                                   .arg(reg.periodo)
+                                   .arg(reg.tipoReg)
+                                   .arg(reg.numeroAsiento)};
+        });
+        ASSERT_EQ(r.resultado, GrabaComprobante::Resultado::Grabado) << r.mensaje.toStdString();
+    }
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "80");
+    grabar();
+    ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+    const QString nuevo = QString::number(propuesto.toInt() + 1).rightJustified(8, '0');
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "El numero asignado es: 0001 " + nuevo + "X");
+    EXPECT_EQ(dialogos->mensajes[0].titulo, "Aviso al Operador");
+    EXPECT_EQ(contar("MV_ASIENTOS", "IMPORTE = 80 AND NUMERO = '" + nuevo + "'"), 2);
+    EXPECT_TRUE(s().NumeroAsignado.isEmpty());
+}
+
+TEST_F(MovimientoCaja, FiveDuplicatesInARowWriteNothingAndSaySo) {
+    // Every try meets a duplicate key.
+    ejecutar("CREATE TABLE estorbo (id INTEGER PRIMARY KEY)");
+    ejecutar("INSERT INTO estorbo VALUES (1)");
+    ejecutar("CREATE TRIGGER duplica BEFORE INSERT ON MV_APLICACION BEGIN INSERT INTO estorbo VALUES (1); END");
+    const int asientos = contar("MV_ASIENTOS");
+    const int antes = libro();
+    ventana->ChkImprimir->setChecked(true);
+    SalidaPdf salida;
+    EstablecerSalidaReporte(&salida);
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "150");
+    s().EjecutarComando("GRABAR");
+    EstablecerSalidaReporte(nullptr);
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(dialogos->mensajes[0].texto,
+              "Se ha detectado la numeracion duplicada!\nCambie la misma y vuelva a intentarlo!");
+    EXPECT_EQ(dialogos->mensajes[0].titulo, "Atención");
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
+    EXPECT_EQ(libro(), antes);
+    EXPECT_TRUE(salida.pdfs.isEmpty());
+    EXPECT_EQ(texto("Importe"), "150,00");
+    EXPECT_TRUE(s().NumeroAsignado.isEmpty());
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+}
+
+TEST_F(MovimientoCaja, BothPrintBoxesSendTheSheetThenTheTicket) {
+    ventana->ChkImprimir->setChecked(true);
+    ventana->ChkImprimirComandera->setChecked(true);
+    const QString numero = texto("NUMERO");
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "321");
+    SalidaPdf salida;
+    EstablecerSalidaReporte(&salida);
+    grabar();
+    EstablecerSalidaReporte(nullptr);
+    ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+    ASSERT_EQ(salida.pdfs.size(), 2) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_TRUE(salida.titulos[0].contains("Asientos") && !salida.titulos[0].contains("80"))
+        << salida.titulos[0].toStdString();
+    EXPECT_TRUE(salida.titulos[1].contains("Asientos_80mm")) << salida.titulos[1].toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QString t = salida.texto(i).simplified();
+        EXPECT_TRUE(t.contains("1110101") && t.contains("511")) << t.toStdString();
+        EXPECT_TRUE(t.contains("321,00")) << t.toStdString();
+    }
+}
+
+struct CasoCheck {
+    const char* campo;
+    const char* valor;
+    const char* mensaje;  // nullptr: passes
+    const char* queda;    // the box's text after a pass (nullptr: unchanged)
+};
+
+TEST_F(MovimientoCaja, EachBoxCheckGivesItsMessageOnItsBox) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, MedioDePago) VALUES ('T1', 'ACTIVO', 1, NULL), "
+             "('T11', 'CAJAS', 1, 'EF')");
+    const CasoCheck casos[] = {
+        {"Fecha", "10/12/2026", nullptr, "10/12/2026"},
+        {"Fecha", "12/12/2026", nullptr, "12/12/2026"},
+        {"Fecha", "1/12/2026", "La fecha ingresada no respeta los rangos informados en la configuración", nullptr},
+        {"Fecha", "9/12/2026", "La fecha ingresada no respeta los rangos informados en la configuración", nullptr},
+        {"Fecha", "13/12/2026", "La fecha ingresada no respeta los rangos informados en la configuración", nullptr},
+        {"Fecha", "ab/cd/efgh", "Debe ingresar un formato de fecha válido.", nullptr},
+        {"Cuenta", "", "Debe ingresar una cuenta", nullptr},
+        {"Cuenta", "9999", "La cuenta ingresada es incorrecta.", nullptr},
+        {"Cuenta", "511",
+         "La cuenta ingresada es incorrecta. Debe ser una cuenta utilizada como Debitos/Creditos bancarios", nullptr},
+        {"Cuenta", "EF", nullptr, "1110101"},
+        {"Cuenta", "T11", nullptr, "T11"},
+        {"Importe", "abc", "Debe ingresar un valor numerico", nullptr},
+        {"Importe", "0", nullptr, "0,00"},
+        {"Importe", "-12,5", nullptr, "-12,50"},
+        {"TC", "", "Debe ingresar un tipo de comprobante", nullptr},
+        {"TC", "ZZZ", "El TC ingresado no es válido", nullptr},
+        {"TC", "CC", nullptr, "CC"},
+        {"SUCURSAL", " ", "Debe ingresar un número de comprobante", nullptr},
+        {"SUCURSAL", "12", nullptr, "0012"},
+        {"NUMERO", "123", nullptr, "00000123"},
+        {"LETRA", "", "Debe ingresar un número de comprobante", nullptr},
+        {"CuentaContra", "", "Debe ingresar una cuenta de contra partida", nullptr},
+        {"CuentaContra", "9999", "La cuenta ingresada no es válida", nullptr},
+        {"CuentaContra", "T1", "La cuenta ingresada no es válida, NO PUDE SER CUENTA TITULO", nullptr},
+        {"CuentaContra", "511", nullptr, "511"},
+        {"Observaciones", "", nullptr, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " = " + c.valor);
+        dialogos->mensajes.clear();
+        QWidget* w = s().Campo(c.campo);
+        SalidaCaja::FijarTexto(w, c.valor);
+        s().CampoValida(w);
+        EXPECT_EQ(s().HayError, c.mensaje != nullptr);
+        if (c.mensaje) {
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_EQ(dialogos->mensajes[0].texto, c.mensaje);
+            EXPECT_EQ(dialogos->mensajes[0].titulo, "CV - Aviso al Usuario");
+            EXPECT_EQ(SalidaCaja::Texto(w), c.valor);
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_EQ(SalidaCaja::Texto(w), c.queda);
+        }
+    }
+    EXPECT_EQ(ventana->lblCuentaContra->text().isEmpty(), false);
+}
+
+TEST_F(MovimientoCaja, AMissingRangeKeyWarnsAndRefusesLaterDates) {
+    ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERHASTA'");
+    escribir("Fecha", "11/12/2026");
+    s().CampoValida(s().Campo("Fecha"));
+    EXPECT_TRUE(s().HayError);
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList({"Verifique la configuracion FECHA HASTA en Fechas Operativas Posibles",
+                           "La fecha ingresada no respeta los rangos informados en la configuración"}));
+}
+
+TEST_F(MovimientoCaja, SavingStopsAtTheFirstFailingBoxAndWritesNothing) {
+    const int asientos = contar("MV_ASIENTOS");
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "15");
+    escribir("LETRA", "");
+    escribir("NUMERO", "77");
+    grabar();
+    EXPECT_TRUE(s().HayError);
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe ingresar un número de comprobante"}));
+    EXPECT_EQ(texto("NUMERO"), "00000077");
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
+}
+
+TEST_F(MovimientoCaja, TheSearchFromTheCashAccountOffersMeansOfPayment) {
+    ejecutar("UPDATE MA_CUENTAS SET CAJAYBANCO = 1");
+    QStringList ofrecidas;
+    clsBuscador::EstablecerElector([&](const FilasBuscador& f) {
+        const int col = f.columnas.indexOf("CODIGO") >= 0 ? f.columnas.indexOf("CODIGO") : f.columnas.indexOf("Codigo");
+        for (const auto& fila : f.filas) ofrecidas << fila.value(col).toString();
+        return int(ofrecidas.indexOf("1110101"));
+    });
+    s().AlEntrar(s().Campo("Cuenta"));
+    s().EjecutarComando("consultar");
+    EXPECT_TRUE(ofrecidas.contains("1110101"));
+    EXPECT_FALSE(ofrecidas.contains("511"));
+    EXPECT_EQ(texto("Cuenta"), "1110101");
+    EXPECT_FALSE(s().HayError);
+}
+
+TEST_F(MovimientoCaja, EscLeavesThroughSalirAndOtherCommandsDoNothing) {
+    s().Aceptar = true;
+    s().EjecutarComando("otra cosa");
+    EXPECT_FALSE(s().Aceptar);
+    ventana->show();
+    s().EjecutarComando("Salir");
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(MovimientoCaja, EnterChecksAndMovesOnExceptInTheConcept) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    QLineEdit* importe = caja("Importe");
+    importe->setFocus();
+    QTest::keyClicks(importe, "12,5");
+    QTest::keyClick(importe, Qt::Key_Return);
+    EXPECT_EQ(importe->text(), "12,50");
+    EXPECT_EQ(QApplication::focusWidget(), s().Campo("Cuenta"));
+    // A refused box keeps the focus and its text.
+    importe->setFocus();
+    importe->setText("doce");
+    QTest::keyClick(importe, Qt::Key_Return);
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe ingresar un valor numerico"}));
+    EXPECT_EQ(QApplication::focusWidget(), importe);
+    auto* concepto = qobject_cast<QPlainTextEdit*>(s().Campo("Observaciones"));
+    concepto->setFocus();
+    concepto->moveCursor(QTextCursor::End);
+    QTest::keyClick(concepto, Qt::Key_Return);
+    QTest::keyClicks(concepto, "y algo");
+    EXPECT_EQ(concepto->toPlainText(), "Egreso de caja\ny algo");
+    EXPECT_EQ(QApplication::focusWidget(), concepto);
+    concepto->setPlainText(QString(300, 'x'));
+    EXPECT_EQ(concepto->toPlainText().size(), 254);
+}
+
+TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    escribir("Cuenta", "1110101");
+    QLineEdit* importe = caja("Importe");
+    importe->setFocus();
+    importe->setText("44");
+    const int asientos = contar("MV_ASIENTOS");
+    QTest::keyClick(importe, Qt::Key_F2);
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos + 2) << dialogos->textosMostrados().join('|').toStdString();
+    QTest::keyClick(caja("TC"), Qt::Key_Escape);
+    EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(MovimientoCaja, TheKeypadTypesIntoTheBoxThatLastHadTheFocus) {
+    s().AlEntrar(s().Campo("SUCURSAL"));
+    ventana->UCTecladoNum1->setImporte("7");
+    EXPECT_EQ(texto("SUCURSAL"), "7");
+    s().AlEntrar(s().Campo("Importe"));
+    ventana->UCTecladoNum1->setImporte("75");
+    EXPECT_EQ(texto("Importe"), "75");
+}
+
+TEST_F(MovimientoCaja, BusinessUnitsOfferTheUsersThenThoseStartingWithA) {
+    ejecutar("INSERT INTO V_TA_UNIDADNEGOCIO (codigo, descripcion) VALUES ('A2', 'ANEXO DOS'), ('A1', 'ANEXO UNO'), "
+             "('Z9', 'OTRA')");
+    ejecutar("UPDATE TA_USUARIOS SET UNEGOCIO = 'A2' WHERE NOMBRE = 'CAJERO1'");
+    s().CargarUnidadesNegocio("");
+    QStringList items;
+    for (int i = 0; i < ventana->cboUNegocio->count(); ++i) items << ventana->cboUNegocio->itemText(i);
+    EXPECT_EQ(items, QStringList({"A2   ANEXO DOS", "A1   ANEXO UNO"}));
+}
+
+TEST_F(MovimientoCaja, TheSheetChoiceIsStoredWhenItsBoxLosesTheFocus) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ventana->ChkImprimir->setFocus();
+    ventana->ChkImprimir->setChecked(true);
+    caja("Importe")->setFocus();
+    EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'BIST_IMPRIMIRSALIDACAJA'").toString(), "1");
+}
+
+TEST_F(MovimientoCaja, AnOutOfRangeServerDateIsReportedAtLoad) {
+    cfg("FECHAOPERHASTA", "11/12/2026");
+    FrmSalidaCaja otra;
+    otra.Logica();
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList({"La fecha ingresada no respeta los rangos informados en la configuración"}));
+    EXPECT_EQ(SalidaCaja::Texto(otra.SinCargar().Campo("Fecha")), "12/12/2026");
+    EXPECT_TRUE(otra.SinCargar().HayError);
+}
+
+}  // namespace
