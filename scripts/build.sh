@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Ninja, all cores). With ccache present
+# Configures and builds into build/ (Ninja, all cores), without debug
+# information: a build of every library and test stays a few GB. With ccache present
 # every compile goes through it, keyed on paths relative to the project, so a
 # fresh clone in another folder compiles from what an earlier build cached.
 set -euo pipefail
@@ -11,6 +12,6 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 inicio=$(date +%s)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
 cmake --build build -j"$(nproc)"
 echo "Compilación: $(( $(date +%s) - inicio )) s"
