@@ -101,12 +101,14 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoEnvio::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones) &&
-                    DatosDemoTalonarios::Cargar(conexion, opciones) &&
                     DatosDemoVentas::Cargar(conexion, opciones) &&
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones) &&
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
-                    DatosDemoRendicion::Cargar(conexion, opciones);
+                    DatosDemoRendicion::Cargar(conexion, opciones) &&
+                    // The voucher books number on from the highest voucher of
+                    // the day: every voucher must exist before they are made.
+                    DatosDemoTalonarios::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

@@ -162,11 +162,11 @@ bool opcionesAdmin(Escritura& e) {
 
 }  // namespace
 
-// The sellers of the day: the counter's seller on every sale's first line,
-// and the shop's business unit.
+// The sellers of the day (the shop's two, as the voucher pages name them):
+// the first one on every sale's first line, and the shop's business unit.
 bool vendedores(Escritura& e) {
-    return e.sentencia(QStringLiteral("INSERT OR IGNORE INTO V_TA_VENDEDORES (IdVendedor, Nombre) VALUES ('1', 'MOSTRADOR'), "
-                                      "('2', 'REPARTO')")) &&
+    return e.sentencia(QStringLiteral("INSERT OR IGNORE INTO V_TA_VENDEDORES (IdVendedor, Nombre) VALUES ('1', 'PEREZ, MARTIN'), "
+                                      "('2', 'SOSA, LUCIA')")) &&
            e.sentencia(QStringLiteral("INSERT OR IGNORE INTO V_TA_UNIDADNEGOCIO (codigo, descripcion) VALUES ('   1', "
                                       "'CASA CENTRAL')")) &&
            e.sentencia(QStringLiteral("UPDATE MV_ASIENTOS SET IdVendedor = '1' WHERE SECUENCIA = 1 AND TC IN ('TK', "

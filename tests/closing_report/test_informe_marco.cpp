@@ -96,9 +96,11 @@ TEST_F(MarcoInforme, ADateThatIsNoDateWritesNothing) {
 TEST_F(MarcoInforme, StepsRunInTheOrderOfTheSectionTable) {
     ASSERT_EQ(correr(caja2()), ResultadoInforme::Completo);
     // The first three steps show even when their section is not written;
-    // the current-account tables are on by default.
+    // with no option ticked the sales totals, the current-account tables and
+    // the transfers run too, each with its step, in the table's order.
     EXPECT_EQ(progreso.titulos.join(QLatin1Char('|')).toStdString(),
-              "Preparando lectura|saldo consolidado|saldo detallado|saldo tarjetas|cobranzas cta cte|ventas cta cte");
+              "Preparando lectura|saldo consolidado|saldo detallado|saldo tarjetas|acumulado ventas|cobranzas cta "
+              "cte|ventas cta cte|Transferencias");
     // One step per consolidated row, with its account as the detail line.
     EXPECT_TRUE(progreso.detalles.contains(QStringLiteral("1110101")));
 }

@@ -249,7 +249,7 @@ TEST_F(VentasDemo, TheSalesDetailMarksTheCancelledTicket) {
     EXPECT_TRUE(anuladas[0].startsWith(QStringLiteral(" <TD class=TableRow2 >")));
     EXPECT_TRUE(anuladas[0].contains(QStringLiteral("<TD CLASS=TableRow2><B><A HREF=_TCorigen_TK_CpteOrigen_0001")));
     EXPECT_TRUE(anuladas[0].contains(QStringLiteral(" <TD align='right' class=TableRow2 >**ANULADO**  ")));
-    EXPECT_TRUE(anuladas[0].contains(QStringLiteral(">1-MOSTRADOR</TD>")));
+    EXPECT_TRUE(anuladas[0].contains(QStringLiteral(">1-PEREZ, MARTIN</TD>")));
     EXPECT_TRUE(anuladas[0].contains(QStringLiteral(">1-CASA CENTRAL</TD>")));
 }
 

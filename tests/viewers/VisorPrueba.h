@@ -23,6 +23,12 @@ protected:
     static EnlacesInforme::ClaveComprobante clave(const QString& tc, const QString& id) {
         return {tc, id.left(4), id.mid(4, 8), id.mid(12), {}};
     }
+    // The console shows the user's stored display options: the cashier has
+    // the sales detail ticked, as they would have left it in the panel.
+    void marcarDetalleVentas() {
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
+                                "'DATOS', '1')"));
+    }
     RelojFijo reloj{QDateTime(QDate(2026, 12, 12), QTime(20, 0))};
 };
 

@@ -249,8 +249,8 @@ protected:
 TEST_F(CaminoDesglose, FromTheClosingReportsSaleToTheReceiptAndItsEntry) {
     const QString fc = ventaCobrada();
     const QString cb = reciboDe(fc);
+    marcarDetalleVentas();
     FrmDetalleCaja consola;
-    consola.Opciones.ChkDetalle = 1;
     consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [fc](ContextoInforme& ctx) {
         ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
                             EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), fc, QStringLiteral("FC")) +
@@ -277,8 +277,11 @@ TEST_F(CaminoDesglose, FromTheClosingReportsSaleToTheReceiptAndItsEntry) {
         v->PulsarBoton(QStringLiteral("SALIR"));
     });
     mirar.start(20);
-    consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_\"]').click();"),
-                                              QWebEngineScript::ApplicationWorld);
+    // The report's current-account tables carry voucher links too: the sale's
+    // own link is picked by its key.
+    consola.WbExplorer->page()->runJavaScript(
+        QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FC_CpteOrigen_%1\"]').click();").arg(fc),
+        QWebEngineScript::ApplicationWorld);
     ASSERT_TRUE(esperarHasta([&] { return !tituloDetalle.isEmpty(); })) << "the detail window did not open";
     ASSERT_TRUE(esperarHasta([&] { return abierta<FrmConsCpteVtasDetalle>() == nullptr; }))
         << "the detail window did not close";

@@ -38,8 +38,8 @@ protected:
 // the detail window modally on that voucher; once it closes the report is on
 // screen again.
 TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
+    marcarDetalleVentas();
     FrmDetalleCaja consola;
-    consola.Opciones.ChkDetalle = 1;
     const QString idFactura = id;
     consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [idFactura](ContextoInforme& ctx) {
         ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
