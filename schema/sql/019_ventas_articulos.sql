@@ -3,43 +3,11 @@
 -- lines, so there is nothing to rebuild. Tables other scripts share are made
 -- only when no earlier script has made them, with the same columns.
 
--- Stock lines, one per article of a voucher (SECUENCIA 1 is the first).
--- On a sale: CANTIDAD and CantidadUD the quantity sold, IMPORTE_S_IVA the
--- unit price without VAT, DtoItem the line's discount in percent, IVARI its
--- VAT rate, CuentaProveedor the voucher's account; Anulado 1 when the
--- voucher was cancelled.
-CREATE TABLE IF NOT EXISTS V_MV_STOCK (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    TC TEXT COLLATE VXCI NOT NULL,
-    IDCOMPROBANTE TEXT COLLATE VXCI NOT NULL,
-    IDCOMPLEMENTO INTEGER NOT NULL DEFAULT 0,
-    FECHA DATETIME,
-    OBSERVACIONES TEXT COLLATE VXCI,
-    SECUENCIA INTEGER,
-    TC_ORIGEN TEXT COLLATE VXCI,
-    IDCOMPROBANTE_ORIGEN TEXT COLLATE VXCI,
-    IDARTICULO TEXT COLLATE VXCI,
-    CANTIDAD REAL,
-    CantidadUD REAL,
-    Costo REAL DEFAULT 0,
-    IMPORTE_S_IVA REAL,
-    DtoItem REAL DEFAULT 0,
-    IVARI REAL DEFAULT 0,
-    CuentaProveedor TEXT COLLATE VXCI,
-    ArtMoneda TEXT COLLATE VXCI DEFAULT '   1',
-    ArtCotizacion REAL DEFAULT 1,
-    UNEGOCIO TEXT COLLATE VXCI,
-    IDVENDEDOR TEXT COLLATE VXCI,
-    Anulado INTEGER DEFAULT 0
-);
+-- V_MV_STOCK is declared in an earlier script.
 CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK ON V_MV_STOCK (TC, IDCOMPROBANTE);
 CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK_FECHA ON V_MV_STOCK (FECHA, TC);
 
--- Sellers named by the sales and their ledger lines.
-CREATE TABLE IF NOT EXISTS V_TA_VENDEDORES (
-    IdVendedor TEXT COLLATE VXCI NOT NULL PRIMARY KEY,
-    Nombre TEXT COLLATE VXCI
-);
+-- V_TA_VENDEDORES is declared in an earlier script.
 
 -- The article master with its rubro's name.
 CREATE VIEW IF NOT EXISTS VT_MA_Articulos AS

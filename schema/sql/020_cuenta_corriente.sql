@@ -1,7 +1,3 @@
 -- Current accounts and collections in the closing report.
 
--- Salespeople: the collections detail names the salesperson of each receipt.
-CREATE TABLE IF NOT EXISTS V_TA_VENDEDORES (
-    IdVendedor TEXT COLLATE VXCI NOT NULL PRIMARY KEY,
-    Nombre TEXT COLLATE VXCI
-);
+-- V_TA_VENDEDORES is declared in an earlier script.
