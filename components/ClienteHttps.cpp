@@ -107,6 +107,15 @@ QString ArchivoCAInstalacion() {
     return QDir(CarpetaDatos()).absoluteFilePath(valor);
 }
 
+QByteArray CertificadosConfiables() {
+    QByteArray pem;
+    if (CURL* prueba = curl_easy_init()) {
+        pem = CertificadosDeConfianza(prueba);
+        curl_easy_cleanup(prueba);
+    }
+    return pem;
+}
+
 RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud) {
     if (!solicitud.direccion.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         RespuestaHttps r;
@@ -116,11 +125,7 @@ RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud) {
     static std::once_flag inicio;
     std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    QByteArray certificados;
-    if (CURL* prueba = curl_easy_init()) {
-        certificados = CertificadosDeConfianza(prueba);
-        curl_easy_cleanup(prueba);
-    }
+    const QByteArray certificados = CertificadosConfiables();
     RespuestaHttps respuesta;
     QThread* hilo = QThread::create([&] { respuesta = Transferir(solicitud, certificados); });
     QEventLoop espera;

@@ -33,3 +33,7 @@ RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud);
 // "CierreCaja"; a relative path is taken from the data folder; empty when
 // unset.
 QString ArchivoCAInstalacion();
+
+// The system's certificate store and the installation's CA file as one PEM
+// bundle, for other libcurl transfers that verify their peer the same way.
+QByteArray CertificadosConfiables();
