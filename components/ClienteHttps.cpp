@@ -127,13 +127,16 @@ RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud) {
 
     const QByteArray certificados = CertificadosConfiables();
     RespuestaHttps respuesta;
-    QThread* hilo = QThread::create([&] { respuesta = Transferir(solicitud, certificados); });
+    TransferirEsperando([&] { respuesta = Transferir(solicitud, certificados); });
+    return respuesta;
+}
+
+void TransferirEsperando(const std::function<void()>& transferencia) {
+    QThread* hilo = QThread::create(transferencia);
     QEventLoop espera;
     QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
     hilo->start();
-    // The window repaints while it waits but takes no input.
     if (!hilo->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
     delete hilo;
-    return respuesta;
 }

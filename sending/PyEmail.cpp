@@ -3,11 +3,9 @@
 #include <curl/curl.h>
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
 #include <QUuid>
 #include <mutex>
 
@@ -242,14 +240,7 @@ bool PyEmail::ejecutar(bool soloConectar) {
         curl_slist_free_all(cabeceras);
         curl_easy_cleanup(curl);
     };
-    QThread* hilo = QThread::create(transferir);
-    QEventLoop espera;
-    QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
-    hilo->start();
-    // The window repaints while the server answers but takes no input.
-    if (!hilo->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
-    hilo->wait();
-    delete hilo;
+    TransferirEsperando(transferir);
 
     RespuestaServidor = intento.codigo == CURLE_OK || intento.lineas.ultimoRechazo.isEmpty() ? intento.lineas.ultima
                                                                                             : intento.lineas.ultimoRechazo;
