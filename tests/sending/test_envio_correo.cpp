@@ -55,11 +55,13 @@ protected:
 TEST_F(EnvioCorreoTest, OneMessageReachesBothRecipientsOverStarttlsWithLogin) {
     ServidorSMTP servidor;
     cuenta(servidor);
+    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_DE'"));
     const QString pdf = carpeta.filePath(QStringLiteral("factura 12.pdf"));
     const QByteArray bytes = "%PDF-1.4\n" + prueba::Bytes(5000);
     prueba::EscribirArchivo(pdf, bytes);
     completar(QStringLiteral("a@x.test; b@y.test;"), pdf);
     v().pSilencioso = true;
+    v().MostrarAntes = true;
     v().cmdSend_Click();
 
     const QList<QJsonObject> recibidos = servidor.mensajes();
@@ -84,6 +86,11 @@ TEST_F(EnvioCorreoTest, OneMessageReachesBothRecipientsOverStarttlsWithLogin) {
               QStringLiteral("OK|a@x.test; b@y.test;|") + ServidorSMTP::kUsuario);
     sinPassword();
     EXPECT_TRUE(v().pSalir);
+    // The typed message is this user's default one; "De" becomes the shop's reply-to.
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE LIKE 'UM_ADMIN%'")).toString(),
+              QStringLiteral("Canción ÁRBOL"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_DE'")).toString(),
+              QStringLiteral("ventas@tienda.test"));
 }
 
 // Attempts the server answers and refuses: the box, one failed row with the answer, nothing delivered.
