@@ -2,7 +2,8 @@
 // A real SMTP server on loopback: Debian's aiosmtpd with a certificate made
 // by openssl for each run, STARTTLS required and a
 // login. It refuses recipients beginning "rechazado@" and stores each message
-// it takes as JSON (envelope, headers, bodies, attachments in base64).
+// it takes as JSON; without TLS it asks for no login and offers no STARTTLS.
+// It stores each message (envelope, headers, bodies, attachments in base64).
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -21,7 +22,7 @@ public:
     static inline const QString kUsuario = QStringLiteral("caja@tienda.test");
     static inline const QString kPassword = QStringLiteral("Clave-Correo-7712");
 
-    ServidorSMTP() {
+    explicit ServidorSMTP(bool conTls = true) {
         const QString dir = m_carpeta.path();
         QDir(dir).mkpath(QStringLiteral("mensajes"));
         QProcess openssl;
@@ -39,7 +40,7 @@ public:
         m_proceso.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_proceso.start(QStringLiteral("/usr/bin/python3"),
                         {dir + "/servidor.py", dir + "/cert.pem", dir + "/clave.pem", dir + "/mensajes", kUsuario,
-                         kPassword});
+                         kPassword, conTls ? QStringLiteral("tls") : QStringLiteral("plano")});
         // The port is the first line the server prints once it listens.
         while (m_puerto == 0 && m_proceso.waitForReadyRead(30000)) {
             if (m_proceso.canReadLine()) m_puerto = m_proceso.readLine().trimmed().toInt();
@@ -70,7 +71,7 @@ private:
     static constexpr const char* kPrograma = R"PY(
 import asyncio, base64, email, email.policy, json, os, ssl, sys
 from aiosmtpd.smtp import SMTP, AuthResult
-cert, key, folder, user, password = sys.argv[1:6]
+cert, key, folder, user, password, mode = sys.argv[1:7]
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 
@@ -107,8 +108,11 @@ class Handler:
 
 async def main():
     loop = asyncio.get_running_loop()
-    factory = lambda: SMTP(Handler(), tls_context=context, require_starttls=True, authenticator=authenticator,
-                           auth_require_tls=True, hostname="127.0.0.1")
+    if mode == "tls":
+        factory = lambda: SMTP(Handler(), tls_context=context, require_starttls=True, authenticator=authenticator,
+                               auth_require_tls=True, hostname="127.0.0.1")
+    else:
+        factory = lambda: SMTP(Handler(), hostname="127.0.0.1")
     server = await loop.create_server(factory, "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()

@@ -166,6 +166,36 @@ TEST_F(EnvioCorreoTest, AnUntrustedCertificateIsRefused) {
     EXPECT_TRUE(status.startsWith("ERROR AL ENVIAR: El certificado")) << status.toStdString();
 }
 
+// Plain SMTP only when the shop says so and no password would cross it.
+TEST_F(EnvioCorreoTest, PlainSmtpOnlyWhenAskedForAndWithoutAPassword) {
+    struct Caso {
+        const char* nombre;
+        QString ssl, password;
+        int entregados;
+    };
+    const QList<Caso> casos = {
+        {"asked, no password", "NO", "", 1},
+        {"not asked", "", "", 0},
+        {"asked, with a password", "NO", ServidorSMTP::kPassword, 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        ServidorSMTP servidor(false);
+        cuenta(servidor, caso.password);
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_PASSWORD'"));
+        clave(QStringLiteral("eMail_SSL"), caso.ssl);
+        completar(QStringLiteral("a@x.test"));
+        v().pSilencioso = true;
+        v().cmdSend_Click();
+        EXPECT_EQ(servidor.mensajes().size(), caso.entregados);
+        const QString status = base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString();
+        if (caso.entregados) EXPECT_EQ(status, QStringLiteral("OK"));
+        else EXPECT_TRUE(status.startsWith("ERROR AL ENVIAR: El servidor de correo no ofrece una conexion segura.")) << status.toStdString();
+    }
+}
+
 TEST(EnvioCorreoTextos, SubjectBodyPortAndServer) {
     EXPECT_EQ(MotivoCorreo(QStringLiteral("FACTURA N 12 DE JUNIO")), QStringLiteral("Factura n 12 de junio"));
     EXPECT_EQ(SinAcentos(EnvuelveHTML(QStringLiteral("Canción ÁRBOL\r\nñandú"))),
