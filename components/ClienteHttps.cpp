@@ -107,6 +107,15 @@ QString ArchivoCAInstalacion() {
     return QDir(CarpetaDatos()).absoluteFilePath(valor);
 }
 
+QByteArray CertificadosConfiables() {
+    QByteArray pem;
+    if (CURL* prueba = curl_easy_init()) {
+        pem = CertificadosDeConfianza(prueba);
+        curl_easy_cleanup(prueba);
+    }
+    return pem;
+}
+
 RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud) {
     if (!solicitud.direccion.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         RespuestaHttps r;
@@ -116,19 +125,18 @@ RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud) {
     static std::once_flag inicio;
     std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    QByteArray certificados;
-    if (CURL* prueba = curl_easy_init()) {
-        certificados = CertificadosDeConfianza(prueba);
-        curl_easy_cleanup(prueba);
-    }
+    const QByteArray certificados = CertificadosConfiables();
     RespuestaHttps respuesta;
-    QThread* hilo = QThread::create([&] { respuesta = Transferir(solicitud, certificados); });
+    TransferirEsperando([&] { respuesta = Transferir(solicitud, certificados); });
+    return respuesta;
+}
+
+void TransferirEsperando(const std::function<void()>& transferencia) {
+    QThread* hilo = QThread::create(transferencia);
     QEventLoop espera;
     QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
     hilo->start();
-    // The window repaints while it waits but takes no input.
     if (!hilo->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
     delete hilo;
-    return respuesta;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 // A small HTTPS client on libcurl for the suite's web services. Only https
 // addresses are sent; the peer's certificate and name are always verified,
@@ -33,3 +34,11 @@ RespuestaHttps EnviarHttps(const SolicitudHttps& solicitud);
 // "CierreCaja"; a relative path is taken from the data folder; empty when
 // unset.
 QString ArchivoCAInstalacion();
+
+// The system's certificate store and the installation's CA file as one PEM
+// bundle, for other libcurl transfers that verify their peer the same way.
+QByteArray CertificadosConfiables();
+
+// Runs a blocking transfer off the window thread; the window repaints while
+// it waits but takes no input.
+void TransferirEsperando(const std::function<void()>& transferencia);

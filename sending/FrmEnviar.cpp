@@ -557,8 +557,7 @@ void FrmEnviar::cmdSend_Click() {
         c.TxtFields[2]->setFocus();
         return;
     }
-    // Delivery (SMTP) is not built yet.
-    noDisponible();
+    EnviarPyMail();
 }
 
 void FrmEnviar::cmdEnviarWhatsapp_Click() {

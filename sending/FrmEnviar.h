@@ -104,6 +104,8 @@ public:
     // Commands.
     void cmdExit_Click();
     void cmdSend_Click();
+    // Sends the message through the account's SMTP server and logs the outcome.
+    bool EnviarPyMail();
     // Sends the WhatsApp pane's message: opens WhatsApp's send address for
     // the number with the desktop and logs the send.
     void cmdEnviarWhatsapp_Click();

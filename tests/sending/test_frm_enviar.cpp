@@ -92,7 +92,7 @@ TEST_F(FrmEnviarTest, CommandsNotBuiltYetSaySo) {
     v().C().TxtFields[2]->setText(QStringLiteral("Cierre"));
     v().UtilVur1_click(QStringLiteral("ENVIAR"));
     v().UtilVur1_click(QStringLiteral("WHATSAPP"));
-    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Esta función todavía no está disponible.",
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe informar al menos un destinatario en Para.",
                                                         "Esta función todavía no está disponible."}));
     EXPECT_TRUE(v().C().UtilVur1->ItemChecked(QStringLiteral("Email")));
     EXPECT_FALSE(v().ModoWhatsapp());

@@ -1,0 +1,230 @@
+#include "EnvioCorreo.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FrmEnviar.h"
+#include "FuncionesVB.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "PyEmail.h"
+#include "clsFunciones.h"
+
+QString EnvuelveHTML(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\r'), QStringLiteral("<BR>"));
+    return QStringLiteral("<HTML><BODY>") + t + QStringLiteral("</BODY></HTML>");
+}
+
+QString SinAcentos(const QString& texto) {
+    static const QString con = QStringLiteral("áéíóúÁÉÍÓÚ");
+    static const QString sin = QStringLiteral("aeiouAEIOU");
+    QString t = texto;
+    for (qsizetype i = 0; i < con.size(); ++i) t.replace(con[i], sin[i]);
+    return t;
+}
+
+QString MotivoCorreo(const QString& asunto) {
+    QString t = asunto.toLower();
+    if (!t.isEmpty()) t[0] = t[0].toUpper();
+    return t;
+}
+
+ServidorCorreo ElegirServidorCorreo(const QString& tipoCuenta, const QString& servidorOtro, int puertoLeido) {
+    if (tipoCuenta.trimmed().compare(QLatin1String("Hotmail"), Qt::CaseInsensitive) == 0)
+        // Outlook.com takes mail only with STARTTLS on 587; 25 with TLS fails there.
+        return {QStringLiteral("smtp-mail.outlook.com"), puertoLeido == 0 ? 587 : puertoLeido};
+    if (tipoCuenta.trimmed().compare(QLatin1String("Gmail"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("smtp.gmail.com"), puertoLeido == 0 ? 465 : puertoLeido};
+    return {servidorOtro.trimmed(), puertoLeido};
+}
+
+int PuertoDeTexto(const QString& texto) {
+    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const auto m = numero.match(texto);
+    if (!m.hasMatch()) return 0;
+    return static_cast<int>(std::lround(m.captured(0).trimmed().toDouble()));
+}
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al operador");
+const QString kErrorEnvio = QStringLiteral("Error al enviar correo");
+
+bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b, Qt::CaseInsensitive) == 0; }
+
+// The box for a failure of the mail component, by its number.
+void AvisarErrorCorreo(long numero, const QString& descripcion, bool silencioso) {
+    QString texto, titulo;
+    bool aunSilencioso = false;
+    switch (numero) {
+    case PyEmail::kErrorSinConexion:
+        texto = QStringLiteral(" No hay conexión a internet. Proceso cancelado.");
+        titulo = kErrorEnvio;
+        break;
+    case PyEmail::kErrorFaltanDatos:
+        texto = QStringLiteral("Faltan Datos. Verifique su Configuracion");
+        titulo = kErrorEnvio;
+        aunSilencioso = true;
+        break;
+    case PyEmail::kErrorLogin:
+        texto = QStringLiteral("La direccion de correo y/o la contraseña\r\nno son correctas.");
+        titulo = QStringLiteral(" No se envió el correo ");
+        break;
+    default:
+        texto = descripcion;
+        titulo = QStringLiteral(" No se enviar el correo. ");
+        break;
+    }
+    if (!silencioso || aunSilencioso) Dialogos().MsgBox(texto, vb::vbCritical, titulo);
+}
+
+// The non-empty pieces of a ";" list, trimmed.
+QStringList Piezas(const QString& texto) {
+    QStringList r;
+    for (const QString& p : texto.split(QLatin1Char(';'))) {
+        if (!p.trimmed().isEmpty()) r.append(p.trimmed());
+    }
+    return r;
+}
+
+}  // namespace
+
+bool FrmEnviar::EnviarPyMail() {
+    Controles& c = C();
+    auto aviso = [&](const QString& texto, int icono) {
+        if (!pSilencioso) Dialogos().MsgBox(texto, icono, kAviso);
+    };
+    const QString de = c.TxtFields[0]->text();
+    const QString mensaje = TextoMensaje();
+
+    // Everything is checked before anything is saved or sent.
+    if (!de.trimmed().isEmpty() && !PyEmail::EsDireccion(de.trimmed())) {
+        aviso(QStringLiteral("La dirección De \"%1\" no es válida.").arg(de.trimmed()), vb::vbInformation);
+        c.TxtFields[0]->setFocus();
+        return false;
+    }
+    const QStringList para = Piezas(c.TxtFields[1]->text());
+    for (const QString& d : para) {
+        if (!PyEmail::EsDireccion(d)) {
+            aviso(QStringLiteral("La dirección \"%1\" de Para no es válida.").arg(d), vb::vbInformation);
+            c.TxtFields[1]->setFocus();
+            return false;
+        }
+    }
+    if (para.isEmpty()) {
+        aviso(QStringLiteral("Debe informar al menos un destinatario en Para."), vb::vbInformation);
+        c.TxtFields[1]->setFocus();
+        return false;
+    }
+    const QStringList adjuntos = Piezas(c.txtAttach->text());
+    for (const QString& a : adjuntos) {
+        if (!QFileInfo(a).isFile()) {
+            aviso(QStringLiteral("No se encuentra el archivo adjunto \"%1\".").arg(a), vb::vbInformation);
+            return false;
+        }
+    }
+    if (m_cuenta.claveInvalida) {
+        aviso(kClaveNoCorresponde, vb::vbCritical);
+        return false;
+    }
+
+    // This user's default message in this program.
+    GrabaDfg(QStringLiteral("UM_") + Estado().gUsuario.trimmed() + NombreEjecutable().trimmed(), QString(), mensaje,
+             false, kGrupoDatos, true, false);
+    QString vacio;
+    GrabarContacto(vacio, {}, {});
+
+    const ServidorCorreo destino =
+        ElegirServidorCorreo(m_cuenta.eMailServer, m_cuenta.eMailOtroServer, PuertoDeTexto(Cfg(QStringLiteral("email_puerto")).trimmed()));
+
+    if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
+        // The Outlook companion program is not built yet.
+        noDisponible();
+        return false;
+    }
+
+    PyEmail correo;
+    correo.PermitirSinCifrado = igual(Cfg(QStringLiteral("eMail_SSL")), QStringLiteral("NO"));
+    if (!correo.Conectar(destino.servidor, m_cuenta.eMailUsuario, m_cuenta.eMailPassword, destino.puerto)) {
+        if (correo.ErrorNumero == 0) {
+            aviso(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
+                                 "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y "
+                                 "contraseña\r\ny vuelva a intentarlo"),
+                  vb::vbCritical);
+            return false;
+        }
+        AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
+        // An attempt the server answered is logged with its answer.
+        if (correo.ErrorNumero != PyEmail::kErrorSinConexion && correo.ErrorNumero != PyEmail::kErrorFaltanDatos) {
+            QString codigo;
+            RegistrarEnvio(true, correo.ErrorDescripcion, codigo, false);
+        }
+        return false;
+    }
+
+    c.cmdSend->setEnabled(false);
+    c.lstStatus->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto cerrar = [&] {
+        EnvioManual = false;
+        c.cmdSend->setEnabled(true);
+        pSalir = true;
+        if (MostrarAntes && !de.trimmed().isEmpty() && Cfg(QStringLiteral("email_de")).trimmed().isEmpty())
+            GrabaDfg(QStringLiteral("email_de"), de, QString(), false, kGrupoDatos, true, false);
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        close();
+        if (m_cargada) Form_Unload();
+        return false;
+    };
+    auto abortar = [&] {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        c.cmdSend->setEnabled(true);
+        return false;
+    };
+
+    correo.Crear();
+    correo.Remitente = m_cuenta.eMailUsuario.trimmed();
+    if (de.contains(QLatin1Char('@'))) {
+        correo.ResponderA = de;
+    } else if (const QString respaldo = Cfg(QStringLiteral("email_de")).trimmed(); !respaldo.isEmpty()) {
+        correo.ResponderA = respaldo;
+    } else {
+        aviso(QStringLiteral("Por favor escriba el Email De, y vuelva a intentar"), vb::vbInformation);
+        c.TxtFields[0]->setFocus();
+        return abortar();
+    }
+    for (const QString& d : para) correo.AgregarDestinatario(d);
+    correo.Motivo = MotivoCorreo(c.TxtFields[2]->text());
+    const QString cuerpoHTML = SinAcentos(EnvuelveHTML(mensaje));
+    if (!c.Mensaje->isHidden() || igual(m_cuenta.eMailServer, QStringLiteral("OTRO"))) {
+        // A page from an "OTRO" account goes as its cleaned texts until its upload as a web link lands.
+        correo.MensajeTexto = clsFunciones::LimpiarTexto(mensaje);
+        correo.MensajeHTML = clsFunciones::LimpiarTexto(cuerpoHTML);
+    } else {
+        correo.MensajeTexto = mensaje;
+        correo.MensajeHTML = mensaje;
+    }
+    for (const QString& a : adjuntos) {
+        if (!correo.Adjuntar(a)) {
+            aviso(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
+                                 "vuelva a intentarlo"),
+                  vb::vbCritical);
+            return cerrar();
+        }
+    }
+    if (correo.Enviar()) {
+        EnvioCorrecto();
+    } else {
+        EnvioFallido(correo.ErrorDescripcion);
+    }
+    return cerrar();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// The HTML body of a typed message: each CR becomes "<BR>" (line feeds stay)
+// inside "<HTML><BODY>" … "</BODY></HTML>".
+QString EnvuelveHTML(const QString& texto);
+
+// The acute vowels as plain ones, each keeping its case ("Canción ÁRBOL"
+// gives "Cancion ARBOL"); "ñ" and "ü" stay.
+QString SinAcentos(const QString& texto);
+
+// The subject as it leaves: lower case with its first character upper case.
+QString MotivoCorreo(const QString& asunto);
+
+// The SMTP host and port of an account kind: "Hotmail" and "Gmail" have their
+// public servers (587 and 465 when the port is 0), any other kind uses its
+// own server and the port as read.
+struct ServidorCorreo {
+    QString servidor;
+    int puerto = 0;
+};
+ServidorCorreo ElegirServidorCorreo(const QString& tipoCuenta, const QString& servidorOtro, int puertoLeido);
+
+// The port setting's leading number, rounded; 0 when there is none.
+int PuertoDeTexto(const QString& texto);

@@ -1,0 +1,267 @@
+#include "PyEmail.h"
+
+#include <curl/curl.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+#include <mutex>
+
+#include "ClienteHttps.h"
+
+namespace {
+
+// A header value never carries a line break: it would start a header of its own.
+QByteArray SinSaltos(const QString& texto) {
+    QString t = texto;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed().toUtf8();
+}
+
+struct LineasServidor {
+    QString ultima;
+    QString ultimoRechazo;  // the last 4xx or 5xx answer: the one that ended the attempt
+};
+
+// The server's lines as they come; what we send (the login among it) is never kept.
+int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* destino) {
+    if (tipo == CURLINFO_HEADER_IN) {
+        const QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(tamano)).trimmed();
+        auto* lineas = static_cast<LineasServidor*>(destino);
+        if (!linea.isEmpty()) lineas->ultima = linea;
+        if (linea.startsWith(QLatin1Char('4')) || linea.startsWith(QLatin1Char('5'))) lineas->ultimoRechazo = linea;
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct PyEmail::Intento {
+    CURLcode codigo = CURLE_OK;
+    QString detalle;
+    LineasServidor lineas;
+};
+
+PyEmail::PyEmail() {
+    static std::once_flag inicio;
+    std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool PyEmail::EsDireccion(const QString& texto) {
+    static const QRegularExpression direccion(
+        QStringLiteral("^[^@\\s<>(),;:\"\\[\\]\\\\]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    return direccion.match(texto).hasMatch();
+}
+
+QByteArray PyEmail::CodificarEncabezado(const QString& texto) {
+    const QByteArray utf8 = SinSaltos(texto);
+    bool ascii = true;
+    for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return utf8;
+    return "=?UTF-8?B?" + utf8.toBase64() + "?=";
+}
+
+void PyEmail::fallar(long numero, const QString& descripcion) {
+    ErrorNumero = numero;
+    ErrorDescripcion = descripcion;
+}
+
+bool PyEmail::Conectar(const QString& servidor, const QString& usuario, const QString& password, int puerto) {
+    ErrorNumero = 0;
+    ErrorDescripcion.clear();
+    RespuestaServidor.clear();
+    m_conectado = false;
+    m_servidor = servidor.trimmed();
+    m_usuario = usuario.trimmed();
+    m_password = password;
+    m_puerto = puerto > 0 ? puerto : 587;
+    if (m_servidor.isEmpty()) {
+        fallar(kErrorFaltanDatos, QStringLiteral("Falta el servidor SMTP de la cuenta."));
+        return false;
+    }
+    m_conectado = ejecutar(true);
+    return m_conectado;
+}
+
+bool PyEmail::Crear() {
+    Remitente.clear();
+    ResponderA.clear();
+    Motivo.clear();
+    MensajeTexto.clear();
+    MensajeHTML.clear();
+    m_destinatarios.clear();
+    m_adjuntos.clear();
+    m_creado = true;
+    return true;
+}
+
+bool PyEmail::AgregarDestinatario(const QString& direccion) {
+    const QString d = direccion.trimmed();
+    if (!EsDireccion(d)) {
+        fallar(kErrorFaltanDatos, QStringLiteral("La direccion \"%1\" no es valida.").arg(d));
+        return false;
+    }
+    m_destinatarios.append(d);
+    return true;
+}
+
+bool PyEmail::Adjuntar(const QString& ruta) {
+    const QFileInfo archivo(ruta.trimmed());
+    if (!archivo.isFile() || !archivo.isReadable()) {
+        fallar(kErrorFaltanDatos, QStringLiteral("No se encuentra el archivo adjunto \"%1\".").arg(ruta.trimmed()));
+        return false;
+    }
+    m_adjuntos.append(archivo.absoluteFilePath());
+    return true;
+}
+
+bool PyEmail::Enviar() {
+    ErrorNumero = 0;
+    ErrorDescripcion.clear();
+    RespuestaServidor.clear();
+    if (!m_conectado || !m_creado || !EsDireccion(Remitente.trimmed()) || m_destinatarios.isEmpty()) {
+        fallar(kErrorFaltanDatos, QStringLiteral("Faltan el remitente, los destinatarios o la conexion."));
+        return false;
+    }
+    return ejecutar(false);
+}
+
+bool PyEmail::ejecutar(bool soloConectar) {
+    const bool implicito = m_puerto == 465;
+    if (PermitirSinCifrado && !m_password.isEmpty()) PermitirSinCifrado = false;
+    const QByteArray url = QStringLiteral("%1://%2:%3/%4")
+                               .arg(implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"), m_servidor)
+                               .arg(m_puerto)
+                               .arg(QSysInfo::machineHostName().isEmpty() ? QStringLiteral("localhost")
+                                                                          : QSysInfo::machineHostName())
+                               .toUtf8();
+    const QByteArray usuario = m_usuario.toUtf8();
+    const QByteArray password = m_password.toUtf8();
+    const QByteArray certificados = CertificadosConfiables();
+    const QByteArray remitente = "<" + SinSaltos(Remitente) + ">";
+    QList<QByteArray> rcpt;
+    for (const QString& d : m_destinatarios) rcpt.append("<" + SinSaltos(d) + ">");
+    QList<QByteArray> encabezados;
+    if (!soloConectar) {
+        QStringList para;
+        for (const QString& d : m_destinatarios) para.append(d);
+        encabezados << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
+        encabezados << "From: " + SinSaltos(Remitente);
+        if (!ResponderA.trimmed().isEmpty()) encabezados << "Reply-To: " + SinSaltos(ResponderA);
+        encabezados << "To: " + SinSaltos(para.join(QStringLiteral(", ")));
+        encabezados << "Subject: " + CodificarEncabezado(Motivo);
+        encabezados << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
+                           SinSaltos(m_servidor) + ">";
+        encabezados << "MIME-Version: 1.0";
+    }
+    const QByteArray texto = MensajeTexto.toUtf8();
+    const QByteArray html = MensajeHTML.toUtf8();
+    QList<QByteArray> adjuntos;
+    QList<QByteArray> nombres;
+    for (const QString& a : m_adjuntos) {
+        adjuntos.append(QFile::encodeName(a));
+        nombres.append(CodificarEncabezado(QFileInfo(a).fileName()));
+    }
+
+    Intento intento;
+    auto transferir = [&] {
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            intento.codigo = CURLE_FAILED_INIT;
+            return;
+        }
+        char detalle[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(PermitirSinCifrado ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_blob blob{const_cast<char*>(certificados.constData()), static_cast<size_t>(certificados.size()),
+                       CURL_BLOB_NOCOPY};
+        if (!certificados.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+        if (!m_password.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        }
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 300000L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detalle);
+        // The exchange goes to our callback only (it keeps the server's lines), never to the terminal.
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, AlDepurar);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &intento.lineas);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+
+        curl_slist* lista = nullptr;
+        curl_slist* cabeceras = nullptr;
+        curl_mime* mime = nullptr;
+        if (soloConectar) {
+            curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_MAIL_FROM, remitente.constData());
+            for (const QByteArray& r : rcpt) lista = curl_slist_append(lista, r.constData());
+            curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, lista);
+            for (const QByteArray& e : encabezados) cabeceras = curl_slist_append(cabeceras, e.constData());
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabeceras);
+
+            mime = curl_mime_init(curl);
+            // Text and HTML as alternatives of one body, then the files.
+            curl_mime* alternativas = curl_mime_init(curl);
+            curl_mimepart* parte = curl_mime_addpart(alternativas);
+            curl_mime_data(parte, texto.constData(), static_cast<size_t>(texto.size()));
+            curl_mime_type(parte, "text/plain; charset=UTF-8");
+            curl_mime_encoder(parte, "quoted-printable");
+            if (!html.isEmpty()) {
+                parte = curl_mime_addpart(alternativas);
+                curl_mime_data(parte, html.constData(), static_cast<size_t>(html.size()));
+                curl_mime_type(parte, "text/html; charset=UTF-8");
+                curl_mime_encoder(parte, "quoted-printable");
+            }
+            parte = curl_mime_addpart(mime);
+            curl_mime_subparts(parte, alternativas);
+            curl_mime_type(parte, "multipart/alternative");
+            curl_slist* disposicion = curl_slist_append(nullptr, "Content-Disposition: inline");
+            curl_mime_headers(parte, disposicion, 1);
+            for (qsizetype i = 0; i < adjuntos.size(); ++i) {
+                parte = curl_mime_addpart(mime);
+                curl_mime_filedata(parte, adjuntos[i].constData());
+                curl_mime_filename(parte, nombres[i].constData());
+                curl_mime_encoder(parte, "base64");
+            }
+            curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+        }
+        intento.codigo = curl_easy_perform(curl);
+        intento.detalle = detalle[0] ? QString::fromUtf8(detalle).trimmed()
+                                     : QString::fromUtf8(curl_easy_strerror(intento.codigo));
+        curl_mime_free(mime);
+        curl_slist_free_all(lista);
+        curl_slist_free_all(cabeceras);
+        curl_easy_cleanup(curl);
+    };
+    TransferirEsperando(transferir);
+
+    RespuestaServidor = intento.codigo == CURLE_OK || intento.lineas.ultimoRechazo.isEmpty() ? intento.lineas.ultima
+                                                                                            : intento.lineas.ultimoRechazo;
+    if (!m_password.isEmpty()) RespuestaServidor.replace(m_password, QStringLiteral("****"));
+    if (intento.codigo == CURLE_OK) return true;
+    QString detalle = intento.detalle;
+    if (!m_password.isEmpty()) detalle.replace(m_password, QStringLiteral("****"));
+    const QString respuesta = RespuestaServidor.isEmpty() ? detalle : RespuestaServidor + QStringLiteral(" (") + detalle + QLatin1Char(')');
+    switch (intento.codigo) {
+    case CURLE_LOGIN_DENIED: fallar(kErrorLogin, respuesta); break;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_OPERATION_TIMEDOUT: fallar(kErrorSinConexion, detalle); break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        fallar(kErrorOtro, QStringLiteral("El certificado del servidor de correo no es de confianza. (") + detalle + QLatin1Char(')'));
+        break;
+    case CURLE_USE_SSL_FAILED:
+        fallar(kErrorOtro, QStringLiteral("El servidor de correo no ofrece una conexion segura. (") + detalle + QLatin1Char(')'));
+        break;
+    default: fallar(kErrorOtro, respuesta); break;
+    }
+    return false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The shop's SMTP mail component on libcurl: log in, compose one message
+// (sender, reply-to, recipients, subject, text and HTML bodies, attachments)
+// and send it. Port 465 speaks TLS from the start, any other port must
+// upgrade with STARTTLS; the server's certificate and name are always
+// verified against the system's store and the installation's CA file.
+// Plain SMTP is allowed only when asked for and no password is given.
+//
+// A method that fails returns false and leaves ErrorNumero (one of the
+// numbers below, or kErrorOtro) and ErrorDescripcion; RespuestaServidor
+// holds the server's last answer of the attempt. The password is kept for
+// the send only and never goes into any of these texts.
+class PyEmail {
+public:
+    static constexpr long kErrorLogin = 0x80040211L;       // the server refused the login
+    static constexpr long kErrorSinConexion = 0x80040213L; // the server could not be reached
+    static constexpr long kErrorFaltanDatos = 0x8004020DL; // server, sender or recipients missing
+    static constexpr long kErrorOtro = -1;                  // any other failure (certificate, refusal)
+
+    PyEmail();
+
+    // Connects, says hello, secures the connection and logs in; port 0 means 587.
+    bool Conectar(const QString& servidor, const QString& usuario, const QString& password, int puerto);
+    // Starts a new message, dropping the last one's values.
+    bool Crear();
+    QString Remitente;
+    QString ResponderA;
+    QString Motivo;
+    QString MensajeTexto;
+    QString MensajeHTML;
+    // Plain SMTP without TLS when no password is used (setting "eMail_SSL" "NO").
+    bool PermitirSinCifrado = false;
+    bool AgregarDestinatario(const QString& direccion);
+    bool Adjuntar(const QString& ruta);
+    // Sends the message to the server of the last Conectar.
+    bool Enviar();
+
+    long ErrorNumero = 0;
+    QString ErrorDescripcion;
+    QString RespuestaServidor;
+
+    const QStringList& Destinatarios() const { return m_destinatarios; }
+
+    // An address as the mail layer takes it: one local part, one "@", a host.
+    static bool EsDireccion(const QString& texto);
+    // The subject (or any header text) as an RFC 2047 word when it is not ASCII.
+    static QByteArray CodificarEncabezado(const QString& texto);
+
+private:
+    struct Intento;
+    bool ejecutar(bool soloConectar);
+    void fallar(long numero, const QString& descripcion);
+
+    QString m_servidor, m_usuario, m_password;
+    int m_puerto = 0;
+    bool m_conectado = false;
+    bool m_creado = false;
+    QStringList m_destinatarios;
+    QStringList m_adjuntos;
+};
