@@ -190,4 +190,67 @@ TEST_F(PaginasReporte, StartPagePicture) {
     qputenv("CIERRECAJA_HOME", antes);
 }
 
+
+TEST_F(PaginasReporte, AgendaWithItsDescriptionsInOneQuery) {
+    ejecutar("INSERT INTO V_TA_TAREAS (IDTAREA, DESCRIPCION) VALUES ('LL', 'Llamar <ya>')");
+    ejecutar("INSERT INTO V_TA_STATUS (CODIGOESTADO, DESCRIPCION) VALUES ('P', 'Pendiente')");
+    cliente("112010901", "Cliente & Cia");
+    for (int i = 0; i < 3; ++i)
+        ejecutar(QStringLiteral("INSERT INTO mv_agendanovedades (FechaHora, Para, Cuenta, IDTAREA, Detalle, Usuario, Numero, "
+                                "CODIGOESTADO) VALUES ('2030-01-05 14:03:09', 'ANA', '112010901', 'LL', 'Detalle %1', '%2', "
+                                "'7', 'P')")
+                     .arg(i)
+                     .arg(i == 2 ? "OTRO" : "CAJERO1"));
+    const QString donde = QStringLiteral(" WHERE Usuario = ") + gConexion().FormatoSQL(QStringLiteral("CAJERO1"));
+    ASSERT_TRUE(documentador.writeHTML2(archivo(), QStringLiteral("Agenda"), {}, donde));
+    EXPECT_EQ(documentador.Consultas(), 1);
+    const QString p = leer(archivo());
+    EXPECT_TRUE(p.contains(QStringLiteral("<TD CLASS=TableRow2><B><A HREF=INSERTAR>  INSERTAR</TD></B>\r\n<TR> \r\n")));
+    const QStringList filas = lineas(p).filter(QStringLiteral("05/01/2030 14:03:09"));
+    ASSERT_EQ(filas.size(), 2);
+    EXPECT_TRUE(filas[0].startsWith(QStringLiteral(
+        "<TD CLASS=TableRow>05/01/2030 14:03:09</TD><TD CLASS=TableRow>ANA</TD><TD CLASS=TableRow>Cliente &amp; Cia</TD>"
+        "<TD CLASS=TableRow> Llamar &lt;ya&gt;</TD><TD CLASS=TableRow> Detalle 0</TD><TD CLASS=TableRow> CAJERO1</TD>"
+        "<TD CLASS=TableRow> 7</TD><TD CLASS=TableRow> P Pendiente</TD><TD CLASS=TableRow> ")))
+        << filas[0].toStdString();
+    EXPECT_TRUE(p.endsWith(QStringLiteral("</TR>\r\n</TABLE>\r\n")));
+}
+
+TEST_F(PaginasReporte, ChequesBothWaysWithTheirVoucherLinks) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('1110999', 'Cheques de prueba', 'CH')");
+    ejecutar("INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('B99', 'Banco <Prueba>')");
+    linea("CB", 21, "1110999", "D", "500");
+    linea("OP", 22, "1110999", "H", "300");
+    ejecutar("UPDATE MV_ASIENTOS SET IdBanco = 'B99', NroComprobanteBancario = '0042' WHERE CUENTA = '1110999'");
+    const QString donde = QStringLiteral(" WHERE FECHA = ") + gConexion().LiteralFecha(QStringLiteral("05/01/2030"));
+    documentador.pClientes = true;
+    ASSERT_TRUE(documentador.writeHTML3(archivo(), QStringLiteral("Cheques"), {}, donde));
+    QString p = leer(archivo());
+    QStringList filas = lineas(p).filter(QStringLiteral("_TCorigen_"));
+    ASSERT_EQ(filas.size(), 1) << p.toStdString();
+    EXPECT_TRUE(filas[0].contains(QStringLiteral("<TD CLASS=TableRow>Banco &lt;Prueba&gt;</TD><TD CLASS=TableRow>0042</TD>")));
+    EXPECT_TRUE(filas[0].contains(QStringLiteral("<A HREF=_TCorigen_CB_CpteOrigen_000100000021A>CB")));
+    documentador.pClientes = false;
+    ASSERT_TRUE(documentador.writeHTML3(archivo(), QStringLiteral("Cheques"), {}, donde));
+    filas = lineas(leer(archivo())).filter(QStringLiteral("_TCorigen_"));
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_TRUE(filas[0].contains(QStringLiteral("<A HREF=_TCorigen_OP_CpteOrigen_000100000022A>000100000022A")));
+    EXPECT_EQ(documentador.Consultas(), 1);
+}
+
+TEST_F(PaginasReporte, ConsumptionRankingOfTheDemoDay) {
+    documentador.pClientes = true;
+    ASSERT_TRUE(documentador.writeHTML4(archivo(), QStringLiteral("Ranking"), {}, QStringLiteral("12/12/2026"),
+                                        QStringLiteral("12/12/2026"), {}, {}));
+    const QString p = leer(archivo());
+    const QStringList filas = lineas(p).filter(QStringLiteral("<A HREF=_Articulo_"));
+    const int esperadas =
+        valor(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT r.IdArticulo, r.CUENTA FROM VT_RankingConsumo_Cliente r "
+                             "JOIN V_MA_ARTICULOS a ON a.IDARTICULO = r.IdArticulo WHERE r.FECHA = '2026-12-12 00:00:00')"))
+            .toInt();
+    EXPECT_GT(esperadas, 0);
+    EXPECT_EQ(filas.size(), esperadas);
+    EXPECT_EQ(documentador.Consultas(), 1);
+}
+
 }  // namespace
