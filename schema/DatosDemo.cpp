@@ -7,6 +7,7 @@
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
+#include "DatosDemoAgenda.h"
 #include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
@@ -106,7 +107,8 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones) &&
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
-                    DatosDemoRendicion::Cargar(conexion, opciones);
+                    DatosDemoRendicion::Cargar(conexion, opciones) &&
+                    DatosDemoAgenda::Cargar(conexion, opciones);
     if (!ok) {
         db.rollback();
         return false;

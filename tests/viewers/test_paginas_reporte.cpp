@@ -193,15 +193,15 @@ TEST_F(PaginasReporte, StartPagePicture) {
 
 TEST_F(PaginasReporte, AgendaWithItsDescriptionsInOneQuery) {
     ejecutar("INSERT INTO V_TA_TAREAS (IDTAREA, DESCRIPCION) VALUES ('LL', 'Llamar <ya>')");
-    ejecutar("INSERT INTO V_TA_STATUS (CODIGOESTADO, DESCRIPCION) VALUES ('P', 'Pendiente')");
+    ejecutar("INSERT INTO V_TA_STATUS (CODIGOESTADO, DESCRIPCION) VALUES ('PX', 'Pendiente')");
     cliente("112010901", "Cliente & Cia");
     for (int i = 0; i < 3; ++i)
         ejecutar(QStringLiteral("INSERT INTO mv_agendanovedades (FechaHora, Para, Cuenta, IDTAREA, Detalle, Usuario, Numero, "
                                 "CODIGOESTADO) VALUES ('2030-01-05 14:03:09', 'ANA', '112010901', 'LL', 'Detalle %1', '%2', "
-                                "'7', 'P')")
+                                "'7', 'PX')")
                      .arg(i)
-                     .arg(i == 2 ? "OTRO" : "CAJERO1"));
-    const QString donde = QStringLiteral(" WHERE Usuario = ") + gConexion().FormatoSQL(QStringLiteral("CAJERO1"));
+                     .arg(i == 2 ? "OTRO" : "PRUEBA1"));
+    const QString donde = QStringLiteral(" WHERE Usuario = ") + gConexion().FormatoSQL(QStringLiteral("PRUEBA1"));
     ASSERT_TRUE(documentador.writeHTML2(archivo(), QStringLiteral("Agenda"), {}, donde));
     EXPECT_EQ(documentador.Consultas(), 1);
     const QString p = leer(archivo());
@@ -210,8 +210,8 @@ TEST_F(PaginasReporte, AgendaWithItsDescriptionsInOneQuery) {
     ASSERT_EQ(filas.size(), 2);
     EXPECT_TRUE(filas[0].startsWith(QStringLiteral(
         "<TD CLASS=TableRow>05/01/2030 14:03:09</TD><TD CLASS=TableRow>ANA</TD><TD CLASS=TableRow>Cliente &amp; Cia</TD>"
-        "<TD CLASS=TableRow> Llamar &lt;ya&gt;</TD><TD CLASS=TableRow> Detalle 0</TD><TD CLASS=TableRow> CAJERO1</TD>"
-        "<TD CLASS=TableRow> 7</TD><TD CLASS=TableRow> P Pendiente</TD><TD CLASS=TableRow> ")))
+        "<TD CLASS=TableRow> Llamar &lt;ya&gt;</TD><TD CLASS=TableRow> Detalle 0</TD><TD CLASS=TableRow> PRUEBA1</TD>"
+        "<TD CLASS=TableRow> 7</TD><TD CLASS=TableRow> PX Pendiente</TD><TD CLASS=TableRow> ")))
         << filas[0].toStdString();
     EXPECT_TRUE(p.endsWith(QStringLiteral("</TR>\r\n</TABLE>\r\n")));
 }
@@ -251,6 +251,15 @@ TEST_F(PaginasReporte, ConsumptionRankingOfTheDemoDay) {
     EXPECT_GT(esperadas, 0);
     EXPECT_EQ(filas.size(), esperadas);
     EXPECT_EQ(documentador.Consultas(), 1);
+}
+
+
+TEST_F(PaginasReporte, TheDemoDayHasItsAgenda) {
+    ASSERT_TRUE(documentador.writeHTML2(archivo(), QStringLiteral("Agenda"), {}, {}));
+    const QStringList filas = lineas(leer(archivo())).filter(QStringLiteral("<TD CLASS=TableRow>12/12/2026 "));
+    ASSERT_EQ(filas.size(), 3);
+    EXPECT_TRUE(filas[1].contains(QStringLiteral("<TD CLASS=TableRow> GESTION DE COBRO</TD>")));
+    EXPECT_TRUE(filas[1].contains(QStringLiteral("<TD CLASS=TableRow> P PENDIENTE</TD>")));
 }
 
 }  // namespace
