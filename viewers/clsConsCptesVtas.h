@@ -62,6 +62,44 @@ public:
     bool writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosListado& filtros,
                    bool ConDetalleCpte);
 
+    // The chart-of-accounts level of a code, by its length against the
+    // level ends (reloaded from the settings on every call): the level's
+    // colour and the code lengths of the next and the previous level.
+    static QString ObtenerColorNivel(const QString& Cuenta);
+    static qint16 ObtenerProximaCuenta(const QString& Cuenta);
+    static qint16 ObtenerAnteriorCuenta(const QString& Cuenta);
+
+    // The report pages, written to the caller's file beside Style.css, head
+    // titled "C.R.M.". Date bounds go through the connection's date literal
+    // (a text that is no date matches nothing), account bounds through
+    // FormatoSQL; an empty bound is no bound. Subtitulo is not used. False
+    // when the file could not be created. A fixed number of queries whatever
+    // the number of rows.
+    //
+    // `Where` of the agenda and the cheque pages is a clause the program
+    // builds from its own values (each through FormatoSQL / LiteralFecha),
+    // never text a user typed.
+    bool writeHTML2(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Where);
+    bool writeHTML3(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Where);
+    bool writeHTML4(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& Cuenta_Desde,
+                    const QString& Cuenta_Hasta);
+    // Debit and credit totals of the ledger lines by voucher type.
+    bool writeHTML5(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& Cuenta_Desde,
+                    const QString& Cuenta_Hasta);
+    // The customers' debt: "CCRES" open vouchers, "CCDET" every movement
+    // (another Tipo runs no query). Blank account bounds become 112010001
+    // and 112019999, and the caller's variables keep them.
+    bool writeHTML6(const QString& strNombreArchivo, const QString& Titulo, const QString& Subtitulo,
+                    const QString& Fecha_Desde, const QString& Fecha_Hasta, QString& Cuenta_Desde,
+                    QString& Cuenta_Hasta, const QString& Tipo);
+    // The start page; "PE", "GV" and "GC" show imagenes/crm.jpg of the data
+    // folder at the right, any other code imagenes/CTRLVENTAS.jpg centred.
+    bool writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual);
+
     // Queries the last page ran (its size never changes it).
     int Consultas() const { return m_consultas; }
     // Time the last page spent inside its queries.
