@@ -21,6 +21,7 @@
 #include "ArchivoIniSuite.h"
 #include "ArchivosEnvio.h"
 #include "Dialogos.h"
+#include "EnlaceWeb.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmMsgBox.h"
@@ -716,4 +717,16 @@ bool FrmEnviar::eventFilter(QObject* objeto, QEvent* e) {
         else if (objeto == m_c.TxtTelefono) m_c.TxtCargo->setFocus();
     }
     return QDialog::eventFilter(objeto, e);
+}
+
+void FrmEnviar::uploadAdjuntoWeb(QString& archivoOriginal, QString& nombreArchivo, QString& Ext, bool& MantenerNombre,
+                                 bool& EsContrato, bool& EsPresupuesto) {
+    QString codigo = CfgCV(QStringLiteral("FTP_CODIGOCTA"));
+    // The statistics database may answer empty once; it is asked again.
+    if (codigo.isEmpty()) codigo = CfgCV(QStringLiteral("FTP_CODIGOCTA"));
+    SubidaWeb s{archivoOriginal, nombreArchivo, Ext, MantenerNombre, EsContrato, EsPresupuesto};
+    SubirAdjuntoWeb(s, codigo, LeerCuentaArchivosWeb(), pSilencioso, LinkWeb);
+    nombreArchivo = s.nombreArchivo;
+    Ext = s.Ext;
+    MantenerNombre = s.MantenerNombre;
 }

@@ -54,6 +54,13 @@ public:
     bool pSalir = false;
     bool pSilencioso = false;  // minimised, no message boxes of its own
     QVariant pAutomatico;
+    // The link of the last upload, or its error text (TextoErrorSubida).
+    QString LinkWeb;
+
+    // Publishes a file as a checked web link into LinkWeb (EnlaceWeb.h); the
+    // account code is FTP_CODIGOCTA of the statistics database.
+    void uploadAdjuntoWeb(QString& archivoOriginal, QString& nombreArchivo, QString& Ext, bool& MantenerNombre,
+                          bool& EsContrato, bool& EsPresupuesto);
 
     // ---- Controls (reaching them loads the window) ----------------------------------
     struct Controles {

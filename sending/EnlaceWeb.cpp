@@ -1,0 +1,145 @@
+#include "EnlaceWeb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "AjustesInstalacion.h"
+#include "ArchivoIniSuite.h"
+#include "ClienteHttps.h"
+#include "Dialogos.h"
+#include "ModFormato.h"
+#include "QDFTPc.h"
+#include "Reloj.h"
+#include "clsArchivoIni.h"
+#include "clsFunciones.h"
+
+namespace {
+const QString kErrorSubida = QStringLiteral("** Error al subir el archivo ");
+const QString kLista = QStringLiteral("ComandosI.txt");
+
+QString leer(const QString& clave) {
+    return clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion, clave).trimmed();
+}
+}  // namespace
+
+CuentaArchivosWeb LeerCuentaArchivosWeb() {
+    CuentaArchivosWeb c;
+    c.servidor = leer(QStringLiteral("ServidorArchivosWeb"));
+    const QString puerto = leer(QStringLiteral("PuertoArchivosWeb"));
+    if (!puerto.isEmpty()) c.puerto = puerto;
+    const QString usuario = leer(QStringLiteral("UsuarioArchivosWeb"));
+    if (!usuario.isEmpty()) c.usuario = usuario;
+    c.password = SecretoInstalacion(QStringLiteral("PasswordArchivosWeb"), {}).value_or(QString());
+    c.sitio = leer(QStringLiteral("SitioArchivosWeb"));
+    if (c.sitio.isEmpty() && c.configurada()) c.sitio = QStringLiteral("https://") + c.servidor;
+    while (c.sitio.endsWith(QLatin1Char('/'))) c.sitio.chop(1);
+    return c;
+}
+
+QString TextoErrorSubida(const QString& nombreArchivo) { return kErrorSubida + nombreArchivo; }
+
+bool EsLinkWeb(const QString& texto) {
+    return !texto.startsWith(kErrorSubida) && texto.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+void crearArchivo(const QString& ruta, const QString& dato, bool noAgrega) {
+    QFile f(ruta);
+    const auto modo = QIODevice::WriteOnly | (noAgrega ? QIODevice::Truncate : QIODevice::Append);
+    if (!f.open(modo)) return;
+    f.write(clsFunciones::HaciaWindows1252(dato) + "\r\n");
+}
+
+bool ExisteArchivoHTTPS(const QString& sURL) {
+    if (!sURL.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) return false;
+    SolicitudHttps s;
+    s.metodo = SolicitudHttps::Metodo::Head;
+    s.direccion = sURL;
+    s.msConexion = 5000;
+    s.msTotal = 20000;
+    const RespuestaHttps r = EnviarHttps(s);
+    return r.completa && r.estado >= 200 && r.estado < 300;
+}
+
+bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArchivosWeb& cuenta, bool silencioso,
+                     QString& linkWeb) {
+    if (s.EsContrato) s.MantenerNombre = true;
+    const QString codigo = codigoCuenta.trimmed();
+    if (codigo.isEmpty()) {
+        if (!silencioso)
+            Dialogos().MsgBox(QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Vexa Vur Plus."),
+                              vb::vbInformation, QStringLiteral("Aviso"));
+        return false;
+    }
+    if (s.nombreArchivo.isEmpty()) s.nombreArchivo = QStringLiteral("DOCUMENTO_TMP");
+    s.Ext.remove(QLatin1Char('.'));
+
+    QString nombre = s.nombreArchivo;
+    QString ext = s.Ext;
+    const QString origen = s.archivoOriginal;
+    if (origen.contains(QStringLiteral(".html"), Qt::CaseInsensitive) ||
+        origen.contains(QStringLiteral(".css"), Qt::CaseInsensitive)) {
+        // A page and its style sheet keep their own names so the page's links hold.
+        const QFileInfo fi(origen);
+        nombre = fi.completeBaseName();
+        ext = fi.suffix();
+    }
+    // Padded stamp: unpadded numbers let 2024-1-11 and 2024-11-1 collide.
+    const bool conSello = !s.MantenerNombre && !(origen.contains(QStringLiteral(".html"), Qt::CaseInsensitive) ||
+                                                 origen.contains(QStringLiteral(".css"), Qt::CaseInsensitive));
+    const QString archivo = conSello ? nombre + QLatin1Char('_') +
+                                           ObtieneFechaServidor().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                                           QLatin1Char('.') + ext
+                                     : nombre + QLatin1Char('.') + ext;
+
+    if (!cuenta.configurada()) {
+        if (!silencioso)
+            Dialogos().MsgBox(
+                QStringLiteral("No se encuentra el cliente FTP ZuRUR, comuniquelo a su proveedor de sistemas."),
+                vb::vbInformation, QStringLiteral("Aviso"));
+        return false;
+    }
+    // The runner uploads only plain names from its folder; anything else would
+    // reach outside the staging folder or change the command text.
+    if (!EsNombreArchivoPlano(archivo) || archivo.contains(QLatin1Char(';')) || archivo.contains(QLatin1Char('\n')) ||
+        archivo.contains(QLatin1Char('\r'))) {
+        linkWeb = TextoErrorSubida(archivo);
+        return true;
+    }
+
+    QString carpetaWeb;
+    QString rutaLink;
+    if (s.EsContrato) {
+        carpetaWeb = QStringLiteral("Clientes/") + codigo + QStringLiteral("/CONTRATOS/");
+    } else if (s.EsPresupuesto) {
+        carpetaWeb = QStringLiteral("Clientes/") + codigo + QStringLiteral("/PRESUPUESTOS/");
+    } else {
+        carpetaWeb = QStringLiteral("Clientes/") + codigo + QLatin1Char('/') +
+                     AhoraLocal().date().toString(QStringLiteral("yyyyMM")) + QLatin1Char('/');
+    }
+    const QString link = cuenta.sitio + QLatin1Char('/') + carpetaWeb + QString::fromLatin1(QUrl::toPercentEncoding(archivo));
+
+    // A private folder of this upload: never the install folder nor the source's.
+    QTemporaryDir preparacion(QDir::tempPath() + QStringLiteral("/cierrecaja-subida-XXXXXX"));
+    bool fallo = true;
+    if (preparacion.isValid()) {
+        const QString carpeta = clsFunciones::AgregarBarra(preparacion.path());
+        const bool copiado = QFileInfo(origen).isFile() && QFile::copy(origen, carpeta + archivo);
+        crearArchivo(carpeta + kLista, archivo, true);
+        if (copiado) {
+            const QString comando = QStringLiteral("DOWNLOAD=NO;PUERTO=") + cuenta.puerto + QStringLiteral(";SERVER=") +
+                                    cuenta.servidor + QStringLiteral(";USUARIO=") + cuenta.usuario +
+                                    QStringLiteral(";PASSWORD=") + cuenta.password +
+                                    QStringLiteral(";ARCHIVO=ComandosI.txt;DIRWEB=") + carpetaWeb +
+                                    QStringLiteral(";DIRDESTINO=") + carpeta + QStringLiteral(";");
+            QString carpetaLista = carpeta;
+            EjecutarComandoFTP(comando, fallo, carpetaLista);
+        }
+    }
+    // An older file under the same name must not pass for this one: the
+    // runner's success is needed as well as the link's answer.
+    linkWeb = (!fallo && ExisteArchivoHTTPS(link)) ? link : TextoErrorSubida(archivo);
+    return true;
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ArchivoIniSuite.h"
+#include "Dialogos.h"
+#include "EnlaceWeb.h"
+#include "ModFormato.h"
+#include "Reloj.h"
+#include "Rutas.h"
+#include "ServidorFTP.h"
+#include "ServidorHttpsPrueba.h"
+
+using prueba::ServidorFTP;
+
+namespace {
+
+const QByteArray kPdf = prueba::Bytes(5000, 3);
+
+// An FTP server and an HTTPS server whose certificate the installation trusts;
+// the server's clock, the local date and the temporary folder are the test's.
+class EnlaceWebTest : public ::testing::Test {
+protected:
+    explicit EnlaceWebTest(const QList<ServidorHttpsPrueba::Respuesta>& respuestas = {}) : https(respuestas) {}
+
+    void SetUp() override {
+        const QString ini = carpetaIni_.filePath(QStringLiteral("vxcfg00.ini"));
+        prueba::EscribirArchivo(ini, "[CierreCaja]\r\nArchivoCertificadosCA=" + https.certificado().toLocal8Bit() + "\r\n");
+        EstablecerArchivoIniSuite(ini);
+        EstablecerFechaServidor([] { return QDateTime(QDate(2024, 1, 11), QTime(9, 5, 3)); });
+        EstablecerReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); });
+        tmpAnterior_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporal_.path().toLocal8Bit());
+        origen = fuentes_.filePath(QStringLiteral("factura.pdf"));
+        prueba::EscribirArchivo(origen, kPdf);
+        cuenta.servidor = QStringLiteral("127.0.0.1");
+        cuenta.puerto = ftp.puerto();
+        cuenta.usuario = ServidorFTP::kUsuario;
+        cuenta.password = ServidorFTP::kPassword;
+        cuenta.sitio = https.direccion();
+    }
+    void TearDown() override {
+        qputenv("TMPDIR", tmpAnterior_);
+        EstablecerReloj({});
+        EstablecerFechaServidor({});
+        EstablecerArchivoIniSuite({});
+    }
+
+    // Nothing of an upload stays behind: no staging folder, no list file, the
+    // source alone in its folder with its bytes.
+    void SinRestos() {
+        EXPECT_TRUE(QDir(temporal_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_FALSE(QFile::exists(CarpetaDatos() + QStringLiteral("/ComandosI.txt")));
+        EXPECT_FALSE(QFile::exists(CarpetaInstalacion() + QStringLiteral("/ComandosI.txt")));
+        EXPECT_EQ(QDir(fuentes_.path()).entryList(QDir::Files), QStringList{QStringLiteral("factura.pdf")});
+        EXPECT_EQ(prueba::LeerArchivo(origen), kPdf);
+    }
+
+    ServidorFTP ftp;
+    ServidorHttpsPrueba https;
+    GuionDialogos dialogos;
+    CuentaArchivosWeb cuenta;
+    QString origen;
+
+private:
+    QTemporaryDir carpetaIni_, temporal_, fuentes_;
+    QByteArray tmpAnterior_;
+};
+
+struct CasoSubida {
+    const char* nombre;
+    const char* ext;
+    bool mantener, contrato, presupuesto;
+    const char* remoto;  // path under the FTP root and the site
+    bool mantenerQueda;
+};
+
+TEST_F(EnlaceWebTest, SubeYDejaElLinkQueRespondeSinCopiasNiTocarElOrigen) {
+    const CasoSubida casos[] = {
+        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503.pdf", false},
+        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503.pdf", false},
+        {"contrato", "pdf", false, true, true, "Clientes/C1/CONTRATOS/contrato.pdf", true},
+        {"0001A00000123", "PDF", true, false, true, "Clientes/C1/PRESUPUESTOS/0001A00000123.PDF", true},
+    };
+    for (const CasoSubida& c : casos) {
+        SCOPED_TRACE(c.remoto);
+        SubidaWeb s{origen, QString::fromUtf8(c.nombre), QString::fromUtf8(c.ext), c.mantener, c.contrato, c.presupuesto};
+        QString link = QStringLiteral("anterior");
+        EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral(" C1 "), cuenta, false, link));
+        EXPECT_EQ(link, https.direccion() + QLatin1Char('/') + QString::fromUtf8(c.remoto));
+        EXPECT_TRUE(EsLinkWeb(link));
+        EXPECT_EQ(ftp.leer(QString::fromUtf8(c.remoto)), kPdf);
+        EXPECT_FALSE(s.nombreArchivo.isEmpty());
+        EXPECT_FALSE(s.Ext.contains(QLatin1Char('.')));
+        EXPECT_EQ(s.MantenerNombre, c.mantenerQueda);
+        const QJsonObject ultima = https.solicitudes().last();
+        EXPECT_EQ(ultima.value("method").toString(), "HEAD");
+        EXPECT_EQ(ultima.value("path").toString(), QLatin1Char('/') + QString::fromUtf8(c.remoto));
+        SinRestos();
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+class EnlaceWeb404Test : public EnlaceWebTest {
+protected:
+    EnlaceWeb404Test() : EnlaceWebTest({{404, "no"}}) {}
+};
+
+TEST_F(EnlaceWeb404Test, LinkQueNoRespondeDejaElTextoDeError) {
+    SubidaWeb s{origen, {}, QStringLiteral("pdf")};
+    QString link;
+    EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, false, link));
+    EXPECT_EQ(link, "** Error al subir el archivo DOCUMENTO_TMP_20240111090503.pdf");
+    EXPECT_FALSE(EsLinkWeb(link));
+    SinRestos();
+}
+
+TEST_F(EnlaceWebTest, SubidaRechazadaNoPasaAunqueUnArchivoViejoResponda) {
+    cuenta.password = QStringLiteral("Mala-Clave-7781");
+    SubidaWeb s{origen, QStringLiteral("viejo"), QStringLiteral("pdf")};
+    QString link;
+    EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
+    EXPECT_EQ(link, "** Error al subir el archivo viejo_20240111090503.pdf");
+    EXPECT_TRUE(ftp.leer(QStringLiteral("Clientes/C1/202403/viejo_20240111090503.pdf")).isEmpty());
+    SinRestos();
+}
+
+TEST_F(EnlaceWebTest, SinCodigoOSinCuentaAvisaYNoSubeNada) {
+    struct Caso {
+        QString codigo;
+        bool conCuenta;
+        bool silencioso;
+        const char* aviso;
+    } casos[] = {
+        {QStringLiteral(" "), true, false, "Debe configurar el codigo de cliente!\r\nComuniquese con Vexa Vur Plus."},
+        {QString(), true, true, nullptr},
+        {QStringLiteral("C1"), false, false,
+         "No se encuentra el cliente FTP ZuRUR, comuniquelo a su proveedor de sistemas."},
+    };
+    for (const Caso& c : casos) {
+        dialogos->mensajes.clear();
+        CuentaArchivosWeb cu = c.conCuenta ? cuenta : CuentaArchivosWeb{};
+        SubidaWeb s{origen, {}, QStringLiteral("pdf")};
+        QString link = QStringLiteral("https://previo/x.pdf");
+        EXPECT_FALSE(SubirAdjuntoWeb(s, c.codigo, cu, c.silencioso, link));
+        EXPECT_EQ(link, "https://previo/x.pdf");
+        if (c.aviso) {
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromUtf8(c.aviso));
+            EXPECT_EQ(dialogos->mensajes[0].titulo, "Aviso");
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        }
+    }
+    EXPECT_TRUE(https.solicitudes().isEmpty());
+    EXPECT_TRUE(QDir(ftp.raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    SinRestos();
+}
+
+TEST_F(EnlaceWebTest, LaPruebaDelLinkPideHttpsConCertificadoVerificado) {
+    EXPECT_TRUE(ExisteArchivoHTTPS(https.direccion() + QStringLiteral("/a.pdf")));
+    EXPECT_FALSE(ExisteArchivoHTTPS(QStringLiteral("http://127.0.0.1:%1/a.pdf").arg(https.puerto())));
+    EXPECT_FALSE(ExisteArchivoHTTPS(QStringLiteral("** Error al subir el archivo a.pdf")));
+    EstablecerArchivoIniSuite({});
+    EXPECT_FALSE(ExisteArchivoHTTPS(https.direccion() + QStringLiteral("/a.pdf")));
+    EXPECT_EQ(https.solicitudes().size(), 1);
+}
+
+TEST(CuentaArchivosWeb, SinAjustesNoHayCuentaYElUsuarioEsFtpvexa) {
+    QTemporaryDir carpeta;
+    const QString ini = carpeta.filePath(QStringLiteral("vxcfg00.ini"));
+    prueba::EscribirArchivo(ini, "[CierreCaja]\r\n");
+    EstablecerArchivoIniSuite(ini);
+    CuentaArchivosWeb c = LeerCuentaArchivosWeb();
+    EXPECT_FALSE(c.configurada());
+    EXPECT_EQ(c.usuario, "ftpvexa");
+    EXPECT_EQ(c.puerto, "21");
+    prueba::EscribirArchivo(ini, "[CierreCaja]\r\nServidorArchivosWeb=files.example.com\r\n");
+    c = LeerCuentaArchivosWeb();
+    EXPECT_TRUE(c.configurada());
+    EXPECT_EQ(c.sitio, "https://files.example.com");
+    EstablecerArchivoIniSuite({});
+}
+
+}  // namespace
