@@ -1,0 +1,195 @@
+#include "SeleccionReporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ModErrores.h"
+#include "PlantillaReporte.h"
+#include "Rutas.h"
+#include "clsConexionBD.h"
+#include "clsEstacion.h"
+#include "clsRecordset.h"
+#include "clsReporte.h"
+
+namespace {
+
+QString carpetaPrograma() { return QDir(CarpetaInstalacion()).absolutePath() + QLatin1Char('/'); }
+
+// The part of a path after its last separator (either kind the data may use).
+QString nombreDeArchivo(const QString& ruta) {
+    const qsizetype i = std::max(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
+    return i < 0 ? ruta : ruta.mid(i + 1);
+}
+
+// A path that climbs out of its folder is no report file.
+bool subeDeCarpeta(const QString& ruta) {
+    const QStringList partes = QString(ruta).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return partes.contains(QStringLiteral(".."));
+}
+
+QString carpetaDe(const QString& ruta) {
+    const QString n = nombreDeArchivo(ruta);
+    return QString(ruta.left(ruta.size() - n.size())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+// The template file a report file prints with; empty when there is none.
+QString plantillaDeArchivo(const QString& archivo) {
+    if (archivo.trimmed().isEmpty() || subeDeCarpeta(archivo)) return {};
+    const QString nombre = PlantillaReporte::NombreReporte(nombreDeArchivo(archivo));
+    const QString carpeta = carpetaDe(archivo.trimmed());
+    if (!carpeta.isEmpty()) {
+        const QString propia = PlantillaReporte::Buscar(carpeta, nombre);
+        if (!propia.isEmpty()) return propia;
+    }
+    return PlantillaReporte::Buscar(clsReporte::CarpetaPlantillas(), nombre);
+}
+
+bool esCompras(const QString& codigo) {
+    const QVariant v = gConexion().BuscarCampo(QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"),
+                                               QStringLiteral("Codigo"), 8);
+    return !v.isNull() && v.toString().trimmed().compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0;
+}
+
+QString cadenaPorDefecto(const QString& nombre) {
+    const QString prog = carpetaPrograma();
+    QString archivo;
+    const qsizetype n = nombre.size();
+    if ((n == 4 && nombre[2] == u'-') || (n == 5 && nombre[3] == u'-') || (n == 6 && nombre[4] == u'-')) {
+        archivo = prog + nombre.left(n - 2) + QStringLiteral(".RPT");
+        if (!ExisteArchivoReporte(archivo)) archivo.clear();
+    } else if (esCompras(nombre)) {
+        archivo = prog + QStringLiteral("CpteCompras.RPT");
+    }
+    if (archivo.isEmpty()) {
+        const qsizetype guion = nombre.indexOf(QLatin1Char('-'));
+        if (esCompras(guion < 0 ? nombre : nombre.left(guion))) archivo = prog + QStringLiteral("CpteCompras.RPT");
+    }
+    return archivo;
+}
+
+// The local copy of a report file: its template copied to the cache folder
+// when missing there, of another size or older than the source.
+QString copiaEnCache(const QString& archivo) {
+    const QString temp = qEnvironmentVariable("TEMP");
+    if (temp.trimmed().isEmpty()) return archivo;
+    const QString nombre = nombreDeArchivo(archivo);
+    if (nombre.isEmpty() || nombre == QLatin1String("..") || nombre == QLatin1String(".")) return archivo;
+    const QDir cache(QDir(temp).filePath(QStringLiteral("ZKR_RPT_CACHE")));
+    if (!cache.exists()) QDir().mkpath(cache.path());
+    const QString copia = cache.filePath(nombre);
+    const QString fuente = plantillaDeArchivo(archivo);
+    const QString copiaPlantilla = cache.filePath(PlantillaReporte::NombreReporte(nombre) + QStringLiteral(".html"));
+    if (!fuente.isEmpty() && QFileInfo(fuente).absoluteFilePath() != QFileInfo(copiaPlantilla).absoluteFilePath()) {
+        const QFileInfo f(fuente), c(copiaPlantilla);
+        if (!c.exists() || c.size() != f.size() || f.lastModified() > c.lastModified()) {
+            QFile::remove(copiaPlantilla);
+            QFile::copy(fuente, copiaPlantilla);
+        }
+    }
+    return QFileInfo::exists(copiaPlantilla) ? copia : archivo;
+}
+
+struct Fila {
+    bool hallada = false;
+    QVariant columnas[4];
+};
+
+bool leer(const QString& sql, Fila& fila) {
+    clsConexionBD& cn = gConexion();
+    for (;;) {
+        clsRecordset rs;
+        if (cn.AbrirRecordset(sql, rs)) {
+            fila.hallada = !rs.Eof();
+            if (fila.hallada) {
+                const char* nombres[] = {"Archivo", "Archivo2", "Archivo3", "Archivo4"};
+                for (int i = 0; i < 4; ++i) fila.columnas[i] = rs.Campo(QLatin1String(nombres[i]));
+            }
+            return true;
+        }
+        ErrorInfo e = cn.UltimoError();
+        if (!e.hayError()) e.numero = -1;
+        const int r = ManejaError(e, -1, QStringLiteral("NombreReporte$"));
+        if (r == 5) return true;
+        if (r != 4) return false;
+    }
+}
+
+QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+bool ExisteArchivoReporte(const QString& archivo) { return !plantillaDeArchivo(archivo).isEmpty(); }
+
+QString VerificaArchivoReporte(const QString& archivoDado, const QString& nombre) {
+    const QString prog = carpetaPrograma();
+    QString archivo = archivoDado;
+    if (archivo.isEmpty()) {
+        archivo = prog + nombre + QStringLiteral(".rpt");
+        if (!ExisteArchivoReporte(archivo)) archivo = cadenaPorDefecto(nombre);
+    }
+    // A bare name is a file of the program folder, never a path below it.
+    bool valido = true;
+    if (!archivo.trimmed().endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive)) {
+        valido = !archivo.contains(QLatin1Char('/')) && !archivo.contains(QLatin1Char('\\'));
+        archivo = prog + archivo + QStringLiteral(".rpt");
+    }
+    if (!valido || !ExisteArchivoReporte(archivo)) {
+        Dialogos().MsgBox(QStringLiteral("No se encuentra el Archivo ") + archivo + QStringLiteral(" (") + nombre +
+                              QStringLiteral(")") + QStringLiteral(" por favor verifique la configuracion de Reportes") +
+                              QStringLiteral("\r\n") + QStringLiteral(" Se tomara en su lugar el formulario ") + prog +
+                              nombre + QStringLiteral(".rpt"),
+                          vb::vbCritical, QStringLiteral("Aviso al Operador"));
+        archivo = prog + nombre + QStringLiteral(".rpt");
+    }
+    return copiaEnCache(archivo);
+}
+
+QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringList& reportes,
+                      const QString& idComprobante) {
+    clsConexionBD& cn = gConexion();
+    QString nombre = nombreDado;
+    if (nombre.compare(QLatin1String("EEFC-E"), Qt::CaseInsensitive) == 0 ||
+        nombre.compare(QLatin1String("EENC-E"), Qt::CaseInsensitive) == 0 ||
+        nombre.compare(QLatin1String("EEND-E"), Qt::CaseInsensitive) == 0)
+        nombre = nombre.mid(2);
+    auto check = [&](const QVariant& v) { return VerificaArchivoReporte(textoDe(v), nombre); };
+    const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ");
+    const QString clave = puesto.trimmed().isEmpty()
+                              ? clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion() +
+                                    QLatin1Char('|') + nombre
+                              : nombre;
+    reportes = QStringList(4, QString());
+    QString resultado;
+    Fila fila;
+    if (!leer(consulta + cn.FormatoSQL(clave.trimmed()), fila)) return resultado;
+    if (fila.hallada) {
+        resultado = check(fila.columnas[0]);
+        for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
+        return resultado;
+    }
+    if (!leer(consulta + cn.FormatoSQL(nombre.trimmed()), fila)) return resultado;
+    if (fila.hallada) {
+        resultado = check(fila.columnas[0]);
+        reportes[0] = check(fila.columnas[0]);
+        for (int i = 1; i < 4; ++i)
+            reportes[i] = textoDe(fila.columnas[i]).isEmpty() ? reportes[i - 1] : check(fila.columnas[i]);
+        return resultado;
+    }
+    if (nombre.compare(QLatin1String("LiqOpg"), Qt::CaseInsensitive) == 0) {
+        if (!leer(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
+                  fila))
+            return resultado;
+        if (fila.hallada) {
+            resultado = check(fila.columnas[0]);
+            for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
+            return resultado;
+        }
+    }
+    resultado = check(QVariant());
+    for (int i = 0; i < 4; ++i) reportes[i] = check(QVariant());
+    Q_UNUSED(idComprobante);
+    return resultado;
+}

@@ -1,0 +1,109 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ReportePrueba.h"
+#include "Rutas.h"
+#include "SeleccionReporte.h"
+#include "clsEstacion.h"
+
+using prueba::EntornoReporte;
+
+namespace {
+
+QString prog() { return QDir(CarpetaInstalacion()).absolutePath() + "/"; }
+QString estaEstacion() { return clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion(); }
+
+struct Caso {
+    const char* nombre;
+    QStringList plantillas;  // templates of the report folder
+    QStringList filas;       // VALUES lists of TA_REPORTES; %E is this workstation
+    QString reporte, puesto;
+    QString resultado;       // %P is the program folder
+    QStringList items;
+    int mensajes;
+};
+
+TEST(SeleccionReporte, ChoosesTheReportFileOfEachCopy) {
+    const QList<Caso> casos = {
+        {"workstation row first", {"A", "B", "FC-A"},
+         {"('%E|FC-A','A.rpt','B.rpt',NULL,'')", "('FC-A','B.rpt',NULL,NULL,NULL)"}, "FC-A", "",
+         "A.rpt", {"A.rpt", "B.rpt", "%PFC-A.rpt", "%PFC-A.rpt"}, 0},
+        {"with a workstation given the plain row", {"A", "B", "C"},
+         {"('%E|FC-A','A.rpt',NULL,NULL,NULL)", "('FC-A','B','C','','C.rpt')"}, "FC-A", "x",
+         "%PB.rpt", {"%PB.rpt", "%PC.rpt", "%PFC-A.rpt", "C.rpt"}, 1},
+        {"empty columns repeat the copy before", {"A", "C"}, {"('FC-A','A','',NULL,NULL)", "('FC-B','A','','C',NULL)"},
+         "FC-B", "", "%PA.rpt", {"%PA.rpt", "%PA.rpt", "%PC.rpt", "%PC.rpt"}, 0},
+        {"electronic name drops its prefix", {"FC-E"}, {}, "EEFC-E", "", "%PFC-E.rpt",
+         {"%PFC-E.rpt", "%PFC-E.rpt", "%PFC-E.rpt", "%PFC-E.rpt"}, 0},
+        {"LiqOpg served by PG-X", {"L"}, {"('PG-X','L',NULL,NULL,NULL)"}, "LiqOpg", "", "%PL.rpt",
+         {"%PL.rpt", "%PLiqOpg.rpt", "%PLiqOpg.rpt", "%PLiqOpg.rpt"}, 3},
+        {"no row: type default", {"FC"}, {}, "FC-A", "", "%PFC.RPT",
+         {"%PFC.RPT", "%PFC.RPT", "%PFC.RPT", "%PFC.RPT"}, 0},
+        {"no row and no default", {}, {}, "XYZ-A", "", "%PXYZ-A.rpt",
+         {"%PXYZ-A.rpt", "%PXYZ-A.rpt", "%PXYZ-A.rpt", "%PXYZ-A.rpt"}, 5},
+        {"purchase type", {"CpteCompras"}, {}, "FCC-A", "", "%PCpteCompras.RPT",
+         {"%PCpteCompras.RPT", "%PCpteCompras.RPT", "%PCpteCompras.RPT", "%PCpteCompras.RPT"}, 0},
+        {"a name from the data never leaves its folder", {"FC-A", "x"},
+         {"('FC-A','../x.rpt','sub/x','..\\x.rpt',NULL)"}, "FC-A", "", "%PFC-A.rpt",
+         {"%PFC-A.rpt", "%PFC-A.rpt", "%PFC-A.rpt", "%PFC-A.rpt"}, 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntornoReporte e;
+        for (const QString& p : c.plantillas) e.plantilla(p, "<p>" + p + "</p>");
+        e.ejecutar("INSERT INTO V_TA_CPTE (CODIGO, SISTEMA) VALUES ('FCC','Compras')");
+        for (QString f : c.filas)
+            e.ejecutar("INSERT INTO TA_REPORTES (NOMBRE,Archivo,Archivo2,Archivo3,Archivo4) VALUES " +
+                       f.replace("%E", estaEstacion()));
+        QStringList items;
+        const QString r = NombreReporte(c.reporte, c.puesto, items, {});
+        EXPECT_EQ(r, QString(c.resultado).replace("%P", prog()));
+        QStringList esperados;
+        for (QString i : c.items) esperados << i.replace("%P", prog());
+        EXPECT_EQ(items, esperados);
+        EXPECT_EQ(e.dialogos->mensajes.size(), c.mensajes) << e.dialogos->textosMostrados().join("\n").toStdString();
+    }
+}
+
+TEST(SeleccionReporte, MissingFileMessageAsTheOperatorSeesIt) {
+    EntornoReporte e;
+    e.plantilla("FC-A", "<p>x</p>");
+    EXPECT_EQ(VerificaArchivoReporte("NoEsta", "FC-A"), prog() + "FC-A.rpt");
+    ASSERT_EQ(e.dialogos->mensajes.size(), 1);
+    EXPECT_EQ(e.dialogos->mensajes[0].titulo, "Aviso al Operador");
+    EXPECT_EQ(e.dialogos->mensajes[0].texto,
+              "No se encuentra el Archivo " + prog() + "NoEsta.rpt (FC-A) por favor verifique la configuracion de "
+              "Reportes\r\n Se tomara en su lugar el formulario " + prog() + "FC-A.rpt");
+}
+
+TEST(SeleccionReporte, CacheKeepsOneFreshCopyUnderTemp) {
+    EntornoReporte e;
+    QTemporaryDir temp, otra;
+    const QByteArray antes = qgetenv("TEMP");
+    qputenv("TEMP", temp.path().toUtf8());
+    e.plantilla("FC-A", "<p>uno</p>");
+    const QString copia = QDir(temp.path()).filePath("ZKR_RPT_CACHE/FC-A.rpt");
+    const QString html = QDir(temp.path()).filePath("ZKR_RPT_CACHE/FC-A.html");
+    EXPECT_EQ(VerificaArchivoReporte("", "FC-A"), copia);
+    EXPECT_EQ(EntornoReporte::leer(html), "<p>uno</p>");
+    // A source of another size replaces the copy.
+    e.plantilla("FC-A", "<p>dos, mas largo</p>");
+    EXPECT_EQ(VerificaArchivoReporte("FC-A.rpt", "FC-A"), copia);
+    EXPECT_EQ(EntornoReporte::leer(html), "<p>dos, mas largo</p>");
+    // A report file of its own folder prints with that folder's template.
+    QFile f(QDir(otra.path()).filePath("FC-A.html"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>de la unidad de negocio</p>");
+    f.close();
+    EXPECT_EQ(VerificaArchivoReporte(QDir(otra.path()).filePath("FC-A.rpt"), "FC-A"), copia);
+    EXPECT_EQ(EntornoReporte::leer(html), "<p>de la unidad de negocio</p>");
+    // Source gone: the copy of the fallback's name still serves.
+    clsReporte::EstablecerCarpetaPlantillas(otra.path() + "/nada");
+    EXPECT_EQ(VerificaArchivoReporte("FC-A", "FC-A"), copia);
+    EXPECT_EQ(e.dialogos->mensajes.size(), 1);
+    if (antes.isNull()) qunsetenv("TEMP");
+    else qputenv("TEMP", antes);
+}
+
+}  // namespace
