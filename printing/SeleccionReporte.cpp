@@ -9,7 +9,9 @@
 #include "ModErrores.h"
 #include "PlantillaReporte.h"
 #include "Rutas.h"
+#include "ModConfiguracion.h"
 #include "clsConexionBD.h"
+#include "clsFunciones.h"
 #include "clsEstacion.h"
 #include "clsRecordset.h"
 #include "clsReporte.h"
@@ -119,6 +121,34 @@ bool leer(const QString& sql, Fila& fila) {
 
 QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// The columns of the first row of sql; false when there is none or it fails.
+bool primeraFila(const QString& sql, const QStringList& columnas, QStringList& valores) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(sql, rs) || rs.Eof()) return false;
+    valores.clear();
+    for (const QString& c : columnas) valores << textoDe(rs.Campo(c));
+    return true;
+}
+
+QString conBarra(const QString& carpeta) {
+    return carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\')) ? carpeta
+                                                                                      : carpeta + QLatin1Char('/');
+}
+
+// The electronic-invoice folder configured for this computer, else for all.
+QString carpetaEfacturaConfigurada() {
+    const QString propia = Cfg(clsEstacion::NombrePC().toUpper().trimmed() + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA"));
+    if (!propia.trimmed().isEmpty()) return propia.trimmed();
+    return Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
+}
+
+std::optional<QDate> fechaDe(const QString& texto) {
+    const auto f = clsFunciones::TextoAFecha(texto.trimmed());
+    if (!f) return std::nullopt;
+    return f->date();
+}
+
 }  // namespace
 
 bool ExisteArchivoReporte(const QString& archivo) { return !plantillaDeArchivo(archivo).isEmpty(); }
@@ -163,33 +193,103 @@ QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringL
                               : nombre;
     reportes = QStringList(4, QString());
     QString resultado;
+    const qsizetype guion = nombreDado.indexOf(QLatin1Char('-'));
+    const QString tipo = guion < 0 ? QString() : nombreDado.left(guion);
+    const QString id = idComprobante.trimmed();
+    QStringList electronico;
+    const bool esElectronico = primeraFila(
+        QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC=") + cn.FormatoSQL(tipo) +
+            QStringLiteral(" AND IDCOMPROBANTE=") + cn.FormatoSQL(id),
+        {QStringLiteral("Fecha_CPTE")}, electronico);
+
     Fila fila;
+    bool primera = false;
     if (!leer(consulta + cn.FormatoSQL(clave.trimmed()), fila)) return resultado;
     if (fila.hallada) {
+        primera = true;
         resultado = check(fila.columnas[0]);
         for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
-        return resultado;
-    }
-    if (!leer(consulta + cn.FormatoSQL(nombre.trimmed()), fila)) return resultado;
-    if (fila.hallada) {
-        resultado = check(fila.columnas[0]);
-        reportes[0] = check(fila.columnas[0]);
-        for (int i = 1; i < 4; ++i)
-            reportes[i] = textoDe(fila.columnas[i]).isEmpty() ? reportes[i - 1] : check(fila.columnas[i]);
-        return resultado;
-    }
-    if (nombre.compare(QLatin1String("LiqOpg"), Qt::CaseInsensitive) == 0) {
-        if (!leer(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
-                  fila))
-            return resultado;
+    } else {
+        if (!leer(consulta + cn.FormatoSQL(nombre.trimmed()), fila)) return resultado;
         if (fila.hallada) {
             resultado = check(fila.columnas[0]);
-            for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
-            return resultado;
+            reportes[0] = check(fila.columnas[0]);
+            for (int i = 1; i < 4; ++i)
+                reportes[i] = textoDe(fila.columnas[i]).isEmpty() ? reportes[i - 1] : check(fila.columnas[i]);
+        } else {
+            if (nombre.compare(QLatin1String("LiqOpg"), Qt::CaseInsensitive) == 0 &&
+                !leer(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
+                      fila))
+                return resultado;
+            if (fila.hallada) {
+                resultado = check(fila.columnas[0]);
+                for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
+            } else {
+                resultado = check(QVariant());
+                for (int i = 0; i < 4; ++i) reportes[i] = check(QVariant());
+            }
         }
     }
-    resultado = check(QVariant());
-    for (int i = 0; i < 4; ++i) reportes[i] = check(QVariant());
-    Q_UNUSED(idComprobante);
+
+    // A delivery note prints with its business unit's own layout, else the
+    // electronic-invoice folder's; these files are used as found.
+    if (tipo.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 &&
+        idComprobante.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
+        const QString unidad = textoDe(cn.BuscarCampo(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
+                                                      QStringLiteral("IDCOMPROBANTE"), 8,
+                                                      QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + cn.FormatoSQL(idComprobante)));
+        if (!unidad.trimmed().isEmpty()) {
+            QStringList u;
+            const bool hay = primeraFila(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
+                                             cn.FormatoSQL(clsFunciones::CompletarCodigo(unidad, 4)),
+                                         {QStringLiteral("ruta_reporte")}, u);
+            if (hay && !u[0].trimmed().isEmpty()) {
+                const QString archivo = conBarra(u[0].trimmed()) + QStringLiteral("RM-R.rpt");
+                if (ExisteArchivoReporte(archivo)) reportes = QStringList(4, archivo);
+            } else {
+                const QString carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+                const QString archivo = conBarra(carpeta) + QStringLiteral("RM-R.rpt");
+                if (!carpeta.trimmed().isEmpty() && ExisteArchivoReporte(archivo)) {
+                    resultado = archivo;
+                    reportes = QStringList(4, archivo);
+                }
+            }
+        }
+    }
+
+    if (esElectronico) {
+        QString inicio = Cfg(QStringLiteral("FechaInicioeFacQR")).trimmed();
+        if (inicio.isEmpty()) inicio = QStringLiteral("01/03/2021");
+        QString carpeta;
+        if (id.isEmpty()) {
+            carpeta = carpetaEfacturaConfigurada();
+        } else {
+            QStringList u;
+            if (primeraFila(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
+                                cn.FormatoSQL(idComprobante.left(4).trimmed()),
+                            {QStringLiteral("usaefc"), QStringLiteral("ruta_reporte")}, u)) {
+                const bool usa = u[0].trimmed() == QLatin1String("1") ||
+                                 u[0].trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                carpeta = usa && !u[1].trimmed().isEmpty() ? u[1].trimmed() : carpetaEfacturaConfigurada();
+            } else if (!primera) {
+                carpeta = carpetaEfacturaConfigurada();
+            }
+        }
+        if (!carpeta.isEmpty()) {
+            QString archivo = conBarra(carpeta) + QStringLiteral("e") + nombre + QStringLiteral(".RPT");
+            const auto fecha = fechaDe(electronico.value(0));
+            const auto desde = fechaDe(inicio);
+            if (!fecha || !desde) {
+                ErrorInfo e;
+                e.numero = 13;
+                e.descripcion = QStringLiteral("No coinciden los tipos: la fecha del comprobante electrónico no es válida.");
+                ManejaError(e, -1, QStringLiteral("NombreReporte$"));
+                return resultado;
+            }
+            if (*fecha < *desde) archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
+            resultado = check(archivo);
+            reportes = QStringList(4, resultado);
+        }
+    }
     return resultado;
 }

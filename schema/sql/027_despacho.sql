@@ -19,3 +19,10 @@ CREATE TABLE IF NOT EXISTS TA_CONFIG_IMP_CPTE (
     DestinoDefault TEXT COLLATE VXCI
 );
 CREATE INDEX IF NOT EXISTS IX_TA_CONFIG_IMP_CPTE ON TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO);
+
+-- A business unit's own report folder and whether it issues electronic
+-- invoices; the date of an electronic voucher (the QR code prints from a
+-- configured date on).
+ALTER TABLE V_TA_UNIDADNEGOCIO ADD COLUMN usaefc INTEGER DEFAULT 0;
+ALTER TABLE V_TA_UNIDADNEGOCIO ADD COLUMN ruta_reporte TEXT COLLATE VXCI;
+ALTER TABLE V_MV_CPTE_ELECTRONICOS ADD COLUMN Fecha_CPTE TEXT COLLATE VXCI;

@@ -106,4 +106,67 @@ TEST(SeleccionReporte, CacheKeepsOneFreshCopyUnderTemp) {
     else qputenv("TEMP", antes);
 }
 
+// Electronic invoices and delivery notes: the folders of the business unit
+// and of the configuration choose the layout.
+TEST(SeleccionReporte, ElectronicAndDeliveryNoteFolders) {
+    struct CasoCarpeta {
+        const char* nombre;
+        QString reporte, id, fecha;  // fecha: Fecha_CPTE of an electronic voucher, blank for none
+        QString unidad;              // VALUES of V_TA_UNIDADNEGOCIO (codigo,PDV,usaefc,ruta_reporte); %U unit folder
+        QString cfgCarpeta;          // RUTA_FORMULARIOS_EFACTURA: "%C" the configured folder
+        bool filaEstacion;
+        QString resultado;           // %P program, %U unit folder, %C configured folder
+        QString item;
+    };
+    const QList<CasoCarpeta> casos = {
+        {"before the QR date", "FC-B", "000100001234B", "2021-02-28", {}, "%C", false, "%CeFC-B_SINQR.RPT", "%CeFC-B_SINQR.RPT"},
+        {"from the QR date on", "FC-B", "000100001234B", "2021-03-01", {}, "%C", false, "%CeFC-B.RPT", "%CeFC-B.RPT"},
+        {"the unit's own folder", "FC-B", "000100001234B", "2021-03-01", "('   1','0001',1,'%U')", "%C", false,
+         "%UeFC-B.RPT", "%UeFC-B.RPT"},
+        {"unit without e-invoices takes the configured folder", "FC-B", "000100001234B", "2021-03-01",
+         "('   1','0001',0,'%U')", "%C", false, "%CeFC-B.RPT", "%CeFC-B.RPT"},
+        {"no unit after a workstation row: its files stand", "FC-B", "000100001234B", "2021-03-01", {}, "%C", true,
+         "%PFC-B.rpt", "%PFC-B.rpt"},
+        {"delivery note in its unit's folder", "RM-R", "000100000001R", {}, "('   1','0001',0,'%U')", "%C", false,
+         "%PRM-R.rpt", "%URM-R.rpt"},
+        {"delivery note, unit without folder", "RM-R", "000100000001R", {}, "('   1','0001',0,'')", "%C", false,
+         "%CRM-R.rpt", "%CRM-R.rpt"},
+    };
+    for (const CasoCarpeta& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntornoReporte e;
+        QTemporaryDir unidad, config;
+        for (const char* n : {"eFC-B", "eFC-B_SINQR", "RM-R"}) {
+            for (QTemporaryDir* d : {&unidad, &config}) {
+                QFile f(QDir(d->path()).filePath(QString(n) + ".html"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("<p>x</p>");
+            }
+        }
+        e.plantilla("FC-B", "<p>x</p>");
+        e.plantilla("RM-R", "<p>x</p>");
+        auto poner = [&](QString t) {
+            return t.replace("%P", prog()).replace("%U", unidad.path() + "/").replace("%C", config.path() + "/");
+        };
+        e.ejecutar("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('RUTA_FORMULARIOS_EFACTURA','DATOS','" +
+                   poner(c.cfgCarpeta) + "')");
+        if (!c.unidad.isEmpty())
+            e.ejecutar("INSERT INTO V_TA_UNIDADNEGOCIO (codigo,PDV,usaefc,ruta_reporte) VALUES " + poner(c.unidad));
+        if (!c.fecha.isEmpty())
+            e.ejecutar("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC,IDCOMPROBANTE,Fecha_CPTE) VALUES ('FC','" + c.id + "','" +
+                       c.fecha + "')");
+        if (c.filaEstacion)
+            e.ejecutar("INSERT INTO TA_REPORTES (NOMBRE,Archivo,Archivo2,Archivo3,Archivo4) VALUES ('" + estaEstacion() +
+                       "|FC-B','FC-B','FC-B','FC-B','FC-B')");
+        if (c.reporte == "RM-R")
+            e.estado.sql("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, IMPORTE, "
+                         "CondicionIva, DOCUMENTONUMERO, UNEGOCIO) VALUES ('RM','0001','00000001','R','" + c.id +
+                         "',0,'2026-12-12 00:00:00',0,'1','','1')");
+        QStringList items;
+        EXPECT_EQ(NombreReporte(c.reporte, "", items, c.id), poner(c.resultado));
+        EXPECT_EQ(items, QStringList(4, poner(c.item)));
+        EXPECT_TRUE(e.dialogos->mensajes.isEmpty()) << e.dialogos->textosMostrados().join("\n").toStdString();
+    }
+}
+
 }  // namespace
