@@ -72,28 +72,6 @@ QString cadenaPorDefecto(const QString& nombre) {
     return archivo;
 }
 
-// The local copy of a report file: its template copied to the cache folder
-// when missing there, of another size or older than the source.
-QString copiaEnCache(const QString& archivo) {
-    const QString temp = qEnvironmentVariable("TEMP");
-    if (temp.trimmed().isEmpty()) return archivo;
-    const QString nombre = nombreDeArchivo(archivo);
-    if (nombre.isEmpty() || nombre == QLatin1String("..") || nombre == QLatin1String(".")) return archivo;
-    const QDir cache(QDir(temp).filePath(QStringLiteral("ZKR_RPT_CACHE")));
-    if (!cache.exists()) QDir().mkpath(cache.path());
-    const QString copia = cache.filePath(nombre);
-    const QString fuente = plantillaDeArchivo(archivo);
-    const QString copiaPlantilla = cache.filePath(PlantillaReporte::NombreReporte(nombre) + QStringLiteral(".html"));
-    if (!fuente.isEmpty() && QFileInfo(fuente).absoluteFilePath() != QFileInfo(copiaPlantilla).absoluteFilePath()) {
-        const QFileInfo f(fuente), c(copiaPlantilla);
-        if (!c.exists() || c.size() != f.size() || f.lastModified() > c.lastModified()) {
-            QFile::remove(copiaPlantilla);
-            QFile::copy(fuente, copiaPlantilla);
-        }
-    }
-    return QFileInfo::exists(copiaPlantilla) ? copia : archivo;
-}
-
 struct Fila {
     bool hallada = false;
     QVariant columnas[4];
@@ -174,7 +152,9 @@ QString VerificaArchivoReporte(const QString& archivoDado, const QString& nombre
                           vb::vbCritical, QStringLiteral("Aviso al Operador"));
         archivo = prog + nombre + QStringLiteral(".rpt");
     }
-    return copiaEnCache(archivo);
+    // Templates are local files: the report prints from where it is, with
+    // nothing copied to a cache folder.
+    return archivo;
 }
 
 QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringList& reportes,

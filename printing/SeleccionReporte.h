@@ -12,8 +12,7 @@ QString NombreReporte(const QString& nombre, const QString& puesto, QStringList&
 
 // The file to print for a configured file (blank, a bare name, or a path
 // ending in ".rpt") of a report name: a missing file is reported and the
-// program folder's default takes its place; with TEMP set, the local copy
-// kept in TEMP/ZKR_RPT_CACHE is returned.
+// program folder's default takes its place.
 QString VerificaArchivoReporte(const QString& archivo, const QString& nombre);
 
 // Whether a report file can be printed: its template exists.

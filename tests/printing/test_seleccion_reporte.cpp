@@ -77,31 +77,24 @@ TEST(SeleccionReporte, MissingFileMessageAsTheOperatorSeesIt) {
               "Reportes\r\n Se tomara en su lugar el formulario " + prog() + "FC-A.rpt");
 }
 
-TEST(SeleccionReporte, CacheKeepsOneFreshCopyUnderTemp) {
+TEST(SeleccionReporte, AReportFilePrintsFromWhereItIsWithNothingCopied) {
     EntornoReporte e;
     QTemporaryDir temp, otra;
     const QByteArray antes = qgetenv("TEMP");
     qputenv("TEMP", temp.path().toUtf8());
     e.plantilla("FC-A", "<p>uno</p>");
-    const QString copia = QDir(temp.path()).filePath("ZKR_RPT_CACHE/FC-A.rpt");
-    const QString html = QDir(temp.path()).filePath("ZKR_RPT_CACHE/FC-A.html");
-    EXPECT_EQ(VerificaArchivoReporte("", "FC-A"), copia);
-    EXPECT_EQ(EntornoReporte::leer(html), "<p>uno</p>");
-    // A source of another size replaces the copy.
-    e.plantilla("FC-A", "<p>dos, mas largo</p>");
-    EXPECT_EQ(VerificaArchivoReporte("FC-A.rpt", "FC-A"), copia);
-    EXPECT_EQ(EntornoReporte::leer(html), "<p>dos, mas largo</p>");
-    // A report file of its own folder prints with that folder's template.
+    EXPECT_EQ(VerificaArchivoReporte("", "FC-A"), prog() + "FC-A.rpt");
+    // A report file of its own folder keeps that folder's template.
     QFile f(QDir(otra.path()).filePath("FC-A.html"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<p>de la unidad de negocio</p>");
     f.close();
-    EXPECT_EQ(VerificaArchivoReporte(QDir(otra.path()).filePath("FC-A.rpt"), "FC-A"), copia);
-    EXPECT_EQ(EntornoReporte::leer(html), "<p>de la unidad de negocio</p>");
-    // Source gone: the copy of the fallback's name still serves.
-    clsReporte::EstablecerCarpetaPlantillas(otra.path() + "/nada");
-    EXPECT_EQ(VerificaArchivoReporte("FC-A", "FC-A"), copia);
-    EXPECT_EQ(e.dialogos->mensajes.size(), 1);
+    const QString propio = QDir(otra.path()).filePath("FC-A.rpt");
+    EXPECT_EQ(VerificaArchivoReporte(propio, "FC-A"), propio);
+    EXPECT_TRUE(ExisteArchivoReporte(propio));
+    EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
+    // The temporary folder gets no copies.
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     if (antes.isNull()) qunsetenv("TEMP");
     else qputenv("TEMP", antes);
 }
