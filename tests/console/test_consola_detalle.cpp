@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QWebEngineScript>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QFileInfo>
 #include <QProcess>
@@ -42,6 +43,7 @@
 #include "FrmFondoFijo.h"
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmDetalleCaja.h"
+#include "FrmEnviar.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
@@ -891,6 +893,45 @@ TEST_F(ConsolaDiaChico, MensajeBeforeAnyReportOpensNoWindow) {
     EXPECT_FALSE(v.mostrada);
     EXPECT_TRUE(v.asunto.isEmpty());
     EXPECT_TRUE(v.adjuntos.isEmpty());
+}
+
+TEST_F(ConsolaDiaChico, MensajeFillsTheSharedSendWindowAndShowsTheReportInItsBrowser) {
+    clave(QStringLiteral("BIST_EMAIL_CAJAS"), QStringLiteral("caja@demo.test"));
+    clave(QStringLiteral("email_de"), QStringLiteral("tienda@demo.test"));
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QString de, para, asunto, adjuntos, mensaje;
+    bool mensajeOculto = false, navegadorEnSuLugar = false;
+    // Reads the window once it shows, then closes it.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        FrmEnviar& f = FrmEnviar::Instancia();
+        if (!f.isVisible()) return;
+        vigia.stop();
+        FrmEnviar::Controles& c = f.C();
+        de = c.TxtFields[0]->text();
+        para = c.TxtFields[1]->text();
+        asunto = c.TxtFields[2]->text();
+        adjuntos = f.archAdjunto;
+        mensaje = f.TextoMensaje();
+        mensajeOculto = c.Mensaje->isHidden();
+        navegadorEnSuLugar = c.WebBrowser1->y() == c.Mensaje->y();
+        c.txtParaWhatsapp->setText(QStringLiteral("5491155551234"));
+        f.cmdExit_Click();
+    });
+    vigia.start(20);
+    consola.CmdMail->click();
+    FrmEnviar::DestruirInstancia();
+    EXPECT_EQ(de, QStringLiteral("tienda@demo.test"));
+    EXPECT_EQ(para, QStringLiteral("caja@demo.test"));
+    EXPECT_EQ(asunto, QStringLiteral("Cierre de Caja - Fecha Operativa: ") + consola.FechaReporte());
+    EXPECT_EQ(adjuntos, consola.ArchTemp + QStringLiteral(";") + consola.ArchivoCSS);
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("EFECTIVO")));
+    EXPECT_TRUE(mensajeOculto);
+    EXPECT_TRUE(navegadorEnSuLugar);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CIERRECAJAWHATSAPP'"))
+                  .toString(),
+              QStringLiteral("5491155551234"));
 }
 
 }  // namespace
