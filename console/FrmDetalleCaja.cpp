@@ -20,6 +20,7 @@
 #include "TeclasVirtuales.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
+#include "ComandosEnvio.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -93,11 +94,9 @@ public:
     QString& FhRangoHasta() override { return m_f.FhRangoHasta; }
     QString ComprobantesIncluidos() const override { return m_f.Seleccion().ComprobantesIncluidos; }
     void Aceptar() override { m_f.CmdAceptar_Click(); }
-    // Printing, mail and sending hook in here once they are built; until
-    // then a closing runs past them without a notice.
-    void Imprimir() override {}
-    void Mensaje() override {}
-    void EnviarInformacion() override {}
+    void Imprimir() override { m_f.CmdImprimir_Click(); }
+    void Mensaje() override { m_f.CmdMail_Click(); }
+    void EnviarInformacion() override { m_f.cmdSincronizar_Click(); }
 
 private:
     FrmDetalleCaja& m_f;
@@ -263,14 +262,13 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdUtlFiscal, &QPushButton::clicked, this, [this] { m_comandos->CierreZ(); });
     connect(CmtTrans, &QPushButton::clicked, this, [this] { m_comandos->Transferencias(); });
     connect(CmdGastos, &QPushButton::clicked, this, [this] { m_comandos->AjusteCaja(); });
-    for (QPushButton* b : {CmdImprimir, CmdMail})
-        connect(b, &QPushButton::clicked, this, [this] { noDisponible(); });
+    connect(CmdImprimir, &QPushButton::clicked, this, [this] { CmdImprimir_Click(); });
+    connect(CmdMail, &QPushButton::clicked, this, [this] { CmdMail_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     // "Control Tarjetas" opens the card review on the console's date and box.
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
             [this] { MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada()); });
-    connect(cmdSincronizar, &QPushButton::clicked, this,
-            [this] { EnviarInformacion([this](bool activos) { comandosActivos(activos); }); });
+    connect(cmdSincronizar, &QPushButton::clicked, this, [this] { cmdSincronizar_Click(); });
 }
 
 void FrmDetalleCaja::comandosActivos(bool activos) {
@@ -600,6 +598,18 @@ void FrmDetalleCaja::CrearTemp() {
 
 void FrmDetalleCaja::NavegarA(const QString& ruta) { WbExplorer->setUrl(QUrl::fromLocalFile(ruta)); }
 
+void FrmDetalleCaja::CmdImprimir_Click() { ComandosEnvio::ImprimirPagina(*WbExplorer, this); }
+
+void FrmDetalleCaja::cmdSincronizar_Click() {
+    EnviarInformacion([this](bool activos) { comandosActivos(activos); });
+}
+
+void FrmDetalleCaja::CmdMail_Click() {
+    std::unique_ptr<ComandosEnvio::IVentanaEnvio> compartida;
+    if (!VentanaEnvio) compartida = ComandosEnvio::VentanaEnviar();
+    ComandosEnvio::Mensaje(VentanaEnvio ? *VentanaEnvio : *compartida, PaginaMostrada, ArchivoCSS, FechaReporte());
+}
+
 void FrmDetalleCaja::mostrarEstado(const QString& estado, bool cerrada) {
     LblEstado->setText(estado);
     // A style sheet, not the palette: the window's styling pass gives it a
@@ -670,7 +680,10 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     const ResultadoInforme resultado = m_informe->verDetalleCaja(entrada, m_estadoInforme);
     m_fhOperativa = m_estadoInforme.FhOperativa.isEmpty() ? m_fhOperativa : m_estadoInforme.FhOperativa;
     BilletesRendidos = m_estadoInforme.BilletesRendidos;
-    if (resultado == ResultadoInforme::Completo) NavegarA(ArchTemp);
+    if (resultado == ResultadoInforme::Completo) {
+        NavegarA(ArchTemp);
+        PaginaMostrada = ArchTemp;
+    }
     if (CierreCajaRango) m_incluidos->LlenarCierres(RendicionCaja::cargarUltimasRendiciones(CmbUsuarios->currentText(), m_todasCajas));
 }
 

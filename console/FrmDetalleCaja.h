@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "ComandosEnvio.h"
 #include "ConsolaCierre.h"
 #include "EnlacesInforme.h"
 #include "InformeCaja.h"
@@ -92,6 +93,17 @@ public:
     void NavegarA(const QString& ruta);
     // The selected cash box: the list's first four characters, four wide.
     QString CajaSeleccionada() const;
+    // "&Imprimir": the page the browser shows, through the print dialog.
+    void CmdImprimir_Click();
+    // "Mensaje": the report page into the send window.
+    void CmdMail_Click();
+    // "Enviar Información", with the commands off while its program runs.
+    void cmdSincronizar_Click();
+    // The send window "Mensaje" fills: the shared one unless one is given
+    // here (tests; the window does not own it).
+    ComandosEnvio::IVentanaEnvio* VentanaEnvio = nullptr;
+    // The last report page shown; empty until a report was complete.
+    QString PaginaMostrada;
 
     // ---- Links of the page ----------------------------------------------------
     // A link clicked on the page, read back to its voucher and opened through

@@ -16,6 +16,10 @@
 #include <QStatusBar>
 #include <QWebEngineScript>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QMouseEvent>
@@ -27,6 +31,7 @@
 
 #include "BaseTemporal.h"
 #include "BusquedaCodigo.h"
+#include "ComandosEnvio.h"
 #include "MarcoProgreso.h"
 #include "Dialogos.h"
 #include "EjecutarCmd.h"
@@ -38,6 +43,7 @@
 #include "FrmFondoFijo.h"
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmDetalleCaja.h"
+#include "FrmEnviar.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
@@ -81,6 +87,42 @@ QStringList entradas(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i) r << combo->itemText(i);
     return r;
 }
+
+// Shows the console, whose load writes the report, and waits until the
+// browser has loaded the page.
+bool mostrarInforme(FrmDetalleCaja& consola) {
+    consola.resize(1000, 700);
+    consola.show();
+    const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
+    bool cargada = false;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
+        if (ok && consola.WbExplorer->url() == pagina) cargada = true;
+    });
+    return esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return cargada; });
+}
+
+// The send window as "Mensaje" fills it, with plain values.
+struct VentanaEnvioFalsa : ComandosEnvio::IVentanaEnvio {
+    bool mostrarAntes = false, mostrada = false;
+    QString archivoWeb, whatsapp, etiquetaWhatsapp, de, para, asunto, mensaje, adjuntos;
+    QString escrito;  // the number the user types in the window
+    std::function<void()> alMostrar;
+    void FijarMostrarAntes(bool m) override { mostrarAntes = m; }
+    void FijarArchivoWeb(const QString& r) override { archivoWeb = r; }
+    void FijarWhatsapp(const QString& n) override { whatsapp = etiquetaWhatsapp = n; }
+    QString Whatsapp() override { return whatsapp; }
+    QString De() override { return de; }
+    void FijarDe(const QString& d) override { de = d; }
+    void FijarPara(const QString& p) override { para = p; }
+    void FijarAsunto(const QString& a) override { asunto = a; }
+    void FijarMensaje(const QString& t) override { mensaje = t; }
+    void FijarAdjuntos(const QString& a) override { adjuntos = a; }
+    void MostrarModal() override {
+        mostrada = true;
+        if (!escrito.isNull()) whatsapp = escrito;
+        if (alMostrar) alMostrar();
+    }
+};
 
 // The run-time state on a scratch database, with the report folder, the
 // window states and the prompts of the test's own.
@@ -416,7 +458,7 @@ TEST_F(ConsolaDemo, SalirReadsTheSeeAllKeyAsStoredSavesTheStateAndEnds) {
     }
 }
 
-TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
+TEST_F(ConsolaDemo, HiddenCommandsAndTheMissingTimerCmd) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
     consola.Cargar();
@@ -425,13 +467,6 @@ TEST_F(ConsolaDemo, CommandsStillToComeSaySo) {
     EXPECT_FALSE(consola.lstRendiciones->isVisibleTo(&consola));
     EXPECT_FALSE(consola.frameRangoFechas->isVisibleTo(&consola));
     EXPECT_FALSE(consola.BusquedaCodigo1->isVisibleTo(&consola));
-    for (QPushButton* b : {consola.CmdImprimir, consola.CmdMail}) {
-        dialogos->mensajes.clear();
-        b->click();
-        ASSERT_EQ(dialogos->mensajes.size(), 1) << b->text().toStdString();
-        EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Esta función todavía no está disponible."));
-        EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Atención"));
-    }
     // "Enviar Información" looks for the data folder's Timer.cmd.
     dialogos->mensajes.clear();
     consola.cmdSincronizar->click();
@@ -468,7 +503,16 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     PendarSustituto pendar;
     clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
     Estado().gUsuario = QStringLiteral("CAJERO1");
+    // The closing prints the report and opens the send window after it.
+    QStringList despues;
+    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter&, QWidget*) {
+        despues << QStringLiteral("Imprimir");
+        return false;
+    });
+    VentanaEnvioFalsa ventana;
+    ventana.alMostrar = [&] { despues << QStringLiteral("Mensaje"); };
     FrmDetalleCaja consola;
+    consola.VentanaEnvio = &ventana;
     consola.Cargar();
     ASSERT_EQ(consola.CmbUsuarios->currentText().left(4).trimmed(), QStringLiteral("1"));
     dialogos->mensajes.clear();
@@ -478,8 +522,10 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     // No notes counted yet: Yes; the range: Yes; the transfer to box 1: Yes; the notice.
     dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
     consola.cmdCierre->click();
-    ASSERT_EQ(dialogos->mensajes.size(), 4) << dialogos->textosMostrados().join('\n').toStdString();
+    // After the closing, "Enviar Información" looks for the data folder's Timer.cmd.
+    ASSERT_EQ(dialogos->mensajes.size(), 5) << dialogos->textosMostrados().join('\n').toStdString();
     EXPECT_EQ(dialogos->mensajes[2].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
+    EXPECT_EQ(dialogos->mensajes[4].texto, QString::fromUtf8(kFaltaTimer));
     const auto parametro = pendar.parametro();
     ASSERT_TRUE(parametro.has_value());
     EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") +
@@ -490,6 +536,8 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     EXPECT_GT(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA02")).toInt(), 0);
     EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
     EXPECT_FALSE(consola.cmdCierre->isEnabled());
+    EXPECT_EQ(despues, (QStringList{QStringLiteral("Imprimir"), QStringLiteral("Mensaje")}));
+    ComandosEnvio::EstablecerElegirImpresora({});
 }
 
 TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
@@ -673,15 +721,7 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
     });
     QList<EnlacesInforme::Enlace> abiertos;
     consola.AlAbrirEnlace = [&](const EnlacesInforme::Enlace& e) { abiertos << e; };
-    consola.resize(1000, 700);
-    consola.show();  // the load runs and shows the page
-    const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
-    bool cargada = false;
-    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
-        if (ok && consola.WbExplorer->url() == pagina) cargada = true;
-    });
-    ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return cargada; }))
-        << "the report page did not load in the browser";
+    ASSERT_TRUE(mostrarInforme(consola)) << "the report page did not load in the browser";
 
     // The report's own tables carry links too: each one is picked by its key.
     auto pulsar = [&](const char* clave) {
@@ -730,9 +770,168 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
     QEventLoop resto;
     QTimer::singleShot(0, &resto, &QEventLoop::quit);
     resto.exec();
-    EXPECT_EQ(consola.WbExplorer->url(), pagina);
+    EXPECT_EQ(consola.WbExplorer->url(), QUrl::fromLocalFile(consola.ArchTemp));
     consola.hide();
 }
 
 }  // namespace
 
+
+namespace {
+
+// ---- "&Imprimir" and "Mensaje" on the small day's report ----------------------------------
+
+QString textoPdf(const QString& ruta) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ConsolaDiaChico, ImprimirPrintsTheReportOnScreenAndACancelledDialogPrintsNothing) {
+    FrmDetalleCaja consola;
+    ASSERT_TRUE(mostrarInforme(consola)) << "the report page did not load in the browser";
+
+    const QString pdf = temp.ruta(QStringLiteral("informe.pdf"));
+    bool aceptar = false;
+    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        return aceptar;
+    });
+    dialogos->mensajes.clear();
+    consola.CmdImprimir->click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+
+    aceptar = true;
+    consola.CmdImprimir->click();
+    ComandosEnvio::EstablecerElegirImpresora({});
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("EFECTIVO"))) << QFileInfo(pdf).size() << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CHEQUES EN CARTERA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.490,00")));
+}
+
+TEST_F(ConsolaDiaChico, MensajeFillsTheSendWindowWithTheReportItsSheetSenderAndRecipients) {
+    struct Caso {
+        const char* correoUsuario;  // nullptr: null in the table
+        const char* emailDe;
+        const char* bist;
+        const char* cierreCajaEmail;
+        const char* de;
+        const char* para;
+    };
+    const Caso casos[] = {
+        {"cajero@demo.test", "tienda@demo.test", " ", "jefe@demo.test", "cajero@demo.test", "jefe@demo.test"},
+        {nullptr, " tienda@demo.test ", " caja@demo.test ", "jefe@demo.test", "tienda@demo.test", "caja@demo.test"},
+        {"  ", "", "", "", "", ""},
+    };
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.de);
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_de', 'BIST_EMAIL_CAJAS', "
+                                "'CierreCajaEmail')"));
+        clave(QStringLiteral("email_de"), QString::fromLatin1(c.emailDe));
+        clave(QStringLiteral("BIST_EMAIL_CAJAS"), QString::fromLatin1(c.bist));
+        clave(QStringLiteral("CierreCajaEmail"), QString::fromLatin1(c.cierreCajaEmail));
+        ejecutar(QStringLiteral("DELETE FROM TA_USUARIOS WHERE NOMBRE = 'CAJERO1'"));
+        ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, email_usuario) VALUES ('CAJERO1', %1)")
+                     .arg(c.correoUsuario ? QStringLiteral("'%1'").arg(QLatin1String(c.correoUsuario))
+                                          : QStringLiteral("NULL")));
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+
+        VentanaEnvioFalsa ventana;
+        VentanaEnvioFalsa* ultima = &ventana;
+        consola.VentanaEnvio = ultima;
+        consola.CmdMail->click();
+        EXPECT_TRUE(ultima->mostrada);
+        EXPECT_TRUE(ultima->mostrarAntes);
+        EXPECT_EQ(ultima->archivoWeb, consola.ArchTemp);
+        EXPECT_EQ(ultima->de, QString::fromLatin1(c.de));
+        EXPECT_EQ(ultima->para, QString::fromLatin1(c.para));
+        EXPECT_EQ(ultima->asunto, QStringLiteral("Cierre de Caja - Fecha Operativa: ") + consola.FechaReporte());
+        EXPECT_EQ(ultima->adjuntos, consola.ArchTemp + QStringLiteral(";") + consola.ArchivoCSS);
+        EXPECT_TRUE(ultima->adjuntos.endsWith(QStringLiteral("Style_CtrlDIFF.css")));
+        // The page, each line closed by CR LF.
+        const QString pagina = leer(consola.ArchTemp);
+        EXPECT_TRUE(ultima->mensaje.endsWith(QStringLiteral("\r\n")));
+        EXPECT_EQ(QString(ultima->mensaje).remove(QLatin1Char('\r')), QString(pagina).remove(QLatin1Char('\r')) +
+                                                                           (pagina.endsWith('\n') ? "" : "\n"));
+    }
+    EXPECT_FALSE(consola.FechaReporte().isEmpty());
+}
+
+TEST_F(ConsolaDiaChico, TheFirstWhatsAppNumberTypedIsKeptAndNeverOverwritten) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    VentanaEnvioFalsa ventana;
+    consola.VentanaEnvio = &ventana;
+    QString& escribir = ventana.escrito;
+    const QString sqlNumero = QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CIERRECAJAWHATSAPP'");
+    escribir = QStringLiteral("   ");
+    consola.CmdMail->click();
+    EXPECT_EQ(base.contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = 'CIERRECAJAWHATSAPP'")), 0);
+    escribir = QStringLiteral(" 5491155551234 ");
+    consola.CmdMail->click();
+    EXPECT_EQ(base.valor(sqlNumero).toString(), QStringLiteral("5491155551234"));
+    escribir = QStringLiteral("5491100000000");
+    consola.CmdMail->click();
+    EXPECT_EQ(ventana.etiquetaWhatsapp, QStringLiteral("5491155551234"));
+    EXPECT_EQ(base.valor(sqlNumero).toString(), QStringLiteral("5491155551234"));
+    EXPECT_EQ(base.contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = 'CIERRECAJAWHATSAPP'")), 1);
+}
+
+TEST_F(ConsolaDiaChico, MensajeBeforeAnyReportOpensNoWindow) {
+    VentanaEnvioFalsa v;
+    clave(QStringLiteral("BIST_EMAIL_CAJAS"), QStringLiteral("caja@demo.test"));
+    ComandosEnvio::Mensaje(v, QString(), QString(), QStringLiteral("13/12/2026"));
+    EXPECT_FALSE(v.mostrada);
+    EXPECT_TRUE(v.asunto.isEmpty());
+    EXPECT_TRUE(v.adjuntos.isEmpty());
+}
+
+TEST_F(ConsolaDiaChico, MensajeFillsTheSharedSendWindowAndShowsTheReportInItsBrowser) {
+    clave(QStringLiteral("BIST_EMAIL_CAJAS"), QStringLiteral("caja@demo.test"));
+    clave(QStringLiteral("email_de"), QStringLiteral("tienda@demo.test"));
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QString de, para, asunto, adjuntos, mensaje;
+    bool mensajeOculto = false, navegadorEnSuLugar = false;
+    // Reads the window once it shows, then closes it.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        FrmEnviar& f = FrmEnviar::Instancia();
+        if (!f.isVisible()) return;
+        vigia.stop();
+        FrmEnviar::Controles& c = f.C();
+        de = c.TxtFields[0]->text();
+        para = c.TxtFields[1]->text();
+        asunto = c.TxtFields[2]->text();
+        adjuntos = f.archAdjunto;
+        mensaje = f.TextoMensaje();
+        mensajeOculto = c.Mensaje->isHidden();
+        navegadorEnSuLugar = c.WebBrowser1->y() == c.Mensaje->y();
+        c.txtParaWhatsapp->setText(QStringLiteral("5491155551234"));
+        f.cmdExit_Click();
+    });
+    vigia.start(20);
+    consola.CmdMail->click();
+    FrmEnviar::DestruirInstancia();
+    EXPECT_EQ(de, QStringLiteral("tienda@demo.test"));
+    EXPECT_EQ(para, QStringLiteral("caja@demo.test"));
+    EXPECT_EQ(asunto, QStringLiteral("Cierre de Caja - Fecha Operativa: ") + consola.FechaReporte());
+    EXPECT_EQ(adjuntos, consola.ArchTemp + QStringLiteral(";") + consola.ArchivoCSS);
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("EFECTIVO")));
+    EXPECT_TRUE(mensajeOculto);
+    EXPECT_TRUE(navegadorEnSuLugar);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CIERRECAJAWHATSAPP'"))
+                  .toString(),
+              QStringLiteral("5491155551234"));
+}
+
+}  // namespace

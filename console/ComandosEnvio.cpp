@@ -1,0 +1,144 @@
+#include "ComandosEnvio.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWebEngineView>
+
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FrmEnviar.h"
+#include "ModConfiguracion.h"
+#include "clsConexionBD.h"
+#include "clsRecordset.h"
+
+namespace ComandosEnvio {
+
+namespace {
+
+ComandosEnvio::ElegirImpresora& eleccionImpresora() {
+    static ElegirImpresora e;
+    return e;
+}
+
+bool dialogoImpresion(QPrinter& impresora, QWidget* padre) {
+    QPrintDialog dialogo(&impresora, padre);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+// The user's own address: `email_usuario` of the signed-on user's row.
+QString correoUsuario() {
+    QString correo;
+    clsRecordset rs;
+    if (gConexion().ExisteRegistro(QStringLiteral("ta_usuarios"), Estado().gUsuario, QStringLiteral("nombre"), &rs, 8)) {
+        const QVariant v = rs.Campo(QStringLiteral("email_usuario"));
+        correo = v.isNull() ? QString() : v.toString();
+    }
+    gConexion().CerrarRecordset(rs);
+    return correo;
+}
+
+// The page's lines, each followed by CR LF. The page is written in
+// ISO-8859-1, as its head declares.
+QString textoPagina(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QString texto;
+    while (!f.atEnd()) {
+        QByteArray linea = f.readLine();
+        while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
+        texto += QString::fromLatin1(linea) + QStringLiteral("\r\n");
+    }
+    return texto;
+}
+
+class VentanaEnviarReal : public IVentanaEnvio {
+public:
+    FrmEnviar& f = FrmEnviar::Instancia();
+    void FijarMostrarAntes(bool mostrar) override { f.MostrarAntes = mostrar; }
+    void FijarArchivoWeb(const QString& ruta) override { f.ArchivoWeb = ruta; }
+    void FijarWhatsapp(const QString& numero) override {
+        f.C().txtParaWhatsapp->setText(numero);
+        f.C().LblMailWSapp->setText(numero);
+    }
+    QString Whatsapp() override { return f.C().txtParaWhatsapp->text(); }
+    QString De() override { return f.C().TxtFields[0]->text(); }
+    void FijarDe(const QString& de) override { f.C().TxtFields[0]->setText(de); }
+    void FijarPara(const QString& para) override { f.C().TxtFields[1]->setText(para); }
+    void FijarAsunto(const QString& asunto) override { f.C().TxtFields[2]->setText(asunto); }
+    void FijarMensaje(const QString& texto) override {
+        FrmEnviar::Controles& c = f.C();
+        f.setTextoMensaje(texto);
+        c.Mensaje->hide();
+        const QRect m = c.Mensaje->geometry();
+        const QRect b = c.WebBrowser1->geometry();
+        c.WebBrowser1->setGeometry(b.x(), m.y(), b.width(), b.height() + m.height());
+    }
+    void FijarAdjuntos(const QString& adjuntos) override {
+        f.C().txtAttach->setText(adjuntos);
+        f.archAdjunto = adjuntos;
+    }
+    void MostrarModal() override { f.exec(); }
+};
+
+}  // namespace
+
+void EstablecerElegirImpresora(ElegirImpresora eleccion) { eleccionImpresora() = std::move(eleccion); }
+
+bool ImprimirPagina(QWebEngineView& vista, QWidget* padre) {
+    QPrinter impresora(QPrinter::HighResolution);
+    const ElegirImpresora& elegir = eleccionImpresora();
+    if (!(elegir ? elegir(impresora, padre) : dialogoImpresion(impresora, padre))) return false;
+    bool impreso = false;
+    QEventLoop espera;
+    const auto terminar = [&](bool ok) {
+        impreso = ok;
+        espera.quit();
+    };
+    QMetaObject::Connection enlace;
+    const QString archivoPdf = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName() : QString();
+    if (!archivoPdf.isEmpty()) {
+        // Printed to a file, the page goes straight to PDF and keeps its text.
+        enlace = QObject::connect(&vista, &QWebEngineView::pdfPrintingFinished, &espera,
+                                  [&](const QString&, bool ok) { terminar(ok); });
+        vista.printToPdf(archivoPdf, impresora.pageLayout());
+    } else {
+        enlace = QObject::connect(&vista, &QWebEngineView::printFinished, &espera, terminar);
+        vista.print(&impresora);
+    }
+    espera.exec();
+    QObject::disconnect(enlace);
+    if (!impreso) Dialogos().MsgBox(QString::fromLatin1(kErrorImpresion), vb::vbExclamation, QStringLiteral("Imprimir"));
+    return impreso;
+}
+
+std::unique_ptr<IVentanaEnvio> VentanaEnviar() { return std::make_unique<VentanaEnviarReal>(); }
+
+void Mensaje(IVentanaEnvio& v, const QString& paginaInforme, const QString& hojaEstilo, const QString& fechaReporte) {
+    const QString claveWhatsapp = QStringLiteral("CierreCajaWhatsApp");
+    v.FijarMostrarAntes(true);
+    v.FijarArchivoWeb(paginaInforme);
+    v.FijarWhatsapp(Cfg(claveWhatsapp).trimmed());
+    v.FijarDe(correoUsuario());
+    if (v.De().trimmed().isEmpty()) v.FijarDe(Cfg(QStringLiteral("email_de")).trimmed());
+    QString para = Cfg(QStringLiteral("BIST_EMAIL_CAJAS")).trimmed();
+    if (para.isEmpty()) para = Cfg(QStringLiteral("CierreCajaEmail")).trimmed();
+    if (paginaInforme.isEmpty()) return;
+
+    const QString adjuntos = paginaInforme + QLatin1Char(';') + hojaEstilo;
+    v.FijarMensaje(textoPagina(paginaInforme));
+    v.FijarPara(para);
+    v.FijarAsunto(QString::fromLatin1(kAsunto) + fechaReporte);
+    v.FijarAdjuntos(adjuntos);
+    v.MostrarModal();
+
+    const QString numero = v.Whatsapp().trimmed();
+    if (!numero.isEmpty() && Cfg(claveWhatsapp).trimmed().isEmpty())
+        GrabaDfg(claveWhatsapp, numero, {}, false, kGrupoDatos, true, false);
+}
+
+}  // namespace ComandosEnvio

@@ -1,0 +1,58 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWebEngineView;
+class QWidget;
+
+// "&Imprimir" and "Mensaje": the report page on screen taken to the printer
+// or into the send window.
+namespace ComandosEnvio {
+
+// Lets the user pick and set up the printer; false when the user cancels.
+// The program shows the print dialog; tests point the printer at a PDF file.
+using ElegirImpresora = std::function<bool(QPrinter& impresora, QWidget* padre)>;
+void EstablecerElegirImpresora(ElegirImpresora eleccion);  // empty restores the dialog
+
+// Prints the page the browser shows. A cancelled dialog prints nothing and
+// says nothing; a print that fails says so. True when the page was printed.
+bool ImprimirPagina(QWebEngineView& vista, QWidget* padre = nullptr);
+
+static constexpr const char* kErrorImpresion = "No se pudo imprimir el informe.";
+
+// What "Mensaje" sets on the send window.
+class IVentanaEnvio {
+public:
+    virtual ~IVentanaEnvio() = default;
+    virtual void FijarMostrarAntes(bool mostrar) = 0;
+    virtual void FijarArchivoWeb(const QString& ruta) = 0;
+    // The WhatsApp number box and its caption.
+    virtual void FijarWhatsapp(const QString& numero) = 0;
+    virtual QString Whatsapp() = 0;
+    virtual QString De() = 0;
+    virtual void FijarDe(const QString& de) = 0;
+    virtual void FijarPara(const QString& para) = 0;
+    virtual void FijarAsunto(const QString& asunto) = 0;
+    // The page text goes into the hidden message box; the window's browser
+    // takes that box's place.
+    virtual void FijarMensaje(const QString& texto) = 0;
+    // The attachment box and the attachments sent, ";"-separated.
+    virtual void FijarAdjuntos(const QString& adjuntos) = 0;
+    virtual void MostrarModal() = 0;
+};
+
+// The shared send window.
+std::unique_ptr<IVentanaEnvio> VentanaEnviar();
+
+// Fills the send window with the report page (body and attachment, with its
+// style sheet), the sender, the recipients and the subject, and shows it.
+// Does nothing while no report page has been shown. The first WhatsApp
+// number typed while none is configured is kept for later reports.
+void Mensaje(IVentanaEnvio& ventana, const QString& paginaInforme, const QString& hojaEstilo,
+             const QString& fechaReporte);
+
+static constexpr const char* kAsunto = "Cierre de Caja - Fecha Operativa: ";
+
+}  // namespace ComandosEnvio
