@@ -9,6 +9,7 @@
 #include "ModFormato.h"
 #include "PaginaInforme.h"
 #include "ProgresoInforme.h"
+#include "SeccionDetalleDiario.h"
 #include "SeccionDetalleVentas.h"
 #include "SeccionesMovimientos.h"
 #include "SeccionesCtaCte.h"
@@ -81,6 +82,7 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     EstablecerSeccion(Seccion::VentasCtaCte, SeccionesCtaCte::VentasCtaCte);
     EstablecerSeccion(Seccion::DetalleCobranzas, DetalleCobranzas::cargaDetalleCobranzas);
     EstablecerSeccion(Seccion::Excluidos, SeccionExcluidos::Escribir);
+    EstablecerSeccion(Seccion::DetalleDiario, SeccionDetalleDiario::EscribirDiario);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {

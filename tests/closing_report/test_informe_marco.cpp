@@ -119,7 +119,7 @@ TEST_F(MarcoInforme, PluggedSectionsFollowTheirGuardsAndOrder) {
     informe.EstablecerSeccion(Seccion::Excluidos, marcador(QStringLiteral("excluidos")));
     informe.EstablecerSeccion(Seccion::DetalleMensual, marcador(QStringLiteral("mensual")));
     EXPECT_TRUE(informe.TieneSeccion(Seccion::SaldoConsolidado));
-    EXPECT_FALSE(informe.TieneSeccion(Seccion::DetalleDiario));
+    EXPECT_TRUE(informe.TieneSeccion(Seccion::DetalleDiario));
 
     const struct {
         OpcionesInforme opciones;

@@ -1,0 +1,345 @@
+#include "SeccionDetalleDiario.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+#include "clsRecordset.h"
+
+namespace SeccionDetalleDiario {
+
+namespace {
+
+QString campo(clsRecordset& rs, const char* nombre) {
+    return clsFunciones::NoNulo(rs.Campo(QLatin1String(nombre)));
+}
+double monto(clsRecordset& rs, const char* nombre) { return clsFunciones::TextoAMoneda(campo(rs, nombre)); }
+
+// Vouchers are matched in memory on trimmed, upper-case parts: types are
+// stored padded to four characters.
+QString clave(const QStringList& partes) {
+    QStringList p;
+    for (const QString& s : partes) p << s.trimmed().toUpper();
+    return p.join(QLatin1Char('|'));
+}
+
+struct Cpte {
+    QString tc, sucursal, numero, letra;
+    bool vacio() const { return tc.isEmpty() && sucursal.isEmpty() && numero.isEmpty() && letra.isEmpty(); }
+    QString k() const { return clave({tc, sucursal, numero, letra}); }
+};
+
+struct Pago {
+    QString medio, descripcion;
+    double importe = 0;
+};
+
+struct Aplicacion {
+    Cpte aplicado, origen;
+    double importe = 0;
+};
+
+// The period's vouchers of the listed types, for the set queries below.
+QString delPeriodo(const ContextoInforme& c, const QString& alias) {
+    return alias + QStringLiteral(".FECHA >= ") + c.Fecha(c.FhDesde) + QStringLiteral(" AND ") + alias +
+           QStringLiteral(".FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(" AND ") + alias +
+           QStringLiteral(".TC IN ('FC','FP','TK','TKFC','NC','NCFP')");
+}
+
+QString mismo(const QString& a, const QStringList& ca, const QString& b, const QStringList& cb) {
+    QStringList p;
+    for (int i = 0; i < ca.size(); ++i) p << a + QLatin1Char('.') + ca[i] + QStringLiteral(" = ") + b + QLatin1Char('.') + cb[i];
+    return QStringLiteral("(") + p.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+}
+
+const QStringList kClave = {QStringLiteral("TC"), QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"),
+                            QStringLiteral("LETRA")};
+const QStringList kOrigen = {QStringLiteral("TCO_ORIGEN"), QStringLiteral("SUCURSAL_ORIGEN"),
+                             QStringLiteral("NUMERO_ORIGEN"), QStringLiteral("LETRA_ORIGEN")};
+
+}  // namespace
+
+Variante Diario() { return Variante{QStringLiteral("Detalle Diario"), true}; }
+
+QString Sql(const ContextoInforme& c) {
+    const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
+    return QStringLiteral(
+               "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
+               "A.ValorVenta * (1 + A.IVARI / 100.0) * -1 AS VALORFINAL, dbo.V_TA_Rubros.Descripcion AS DescRubro, "
+               "dbo.V_MA_ARTICULOS.DESCRIPCION, dbo.MV_ASIENTOS.IdCajas"
+               " FROM dbo.MV_ASIENTOS RIGHT OUTER JOIN"
+               " (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
+               " S.IDArticulo, S.IDVENDEDOR, S.UNEGOCIO,"
+               " SUM(S.IMPORTE_S_IVA * S.Cantidad) - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento1, 0) / 100.0 * S.Cantidad)"
+               " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento2, 0) / 100.0 * S.Cantidad)"
+               " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento3, 0) / 100.0 * S.Cantidad)"
+               " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento4, 0) / 100.0 * S.Cantidad)"
+               " - SUM(S.IMPORTE_S_IVA * S.DtoItem / 100.0 * S.Cantidad) AS ValorVenta,"
+               " S.CuentaProveedor AS cuenta, S.ArtMoneda, S.ArtCotizacion, S.IVARI, S.DtoItem, V.Usuario, V.Nombre"
+               " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
+               " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
+               " V.TC = 'NCFP') AND (V.FECHA >= ") +
+           c.Fecha(c.FhDesde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(c.FhHasta) +
+           QStringLiteral(
+               ")"
+               " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
+               " S.ArtMoneda, S.DtoItem, S.ArtCotizacion, S.IVARI, S.UNEGOCIO, V.Usuario, V.NOMBRE, V.SUCURSAL,"
+               " V.NUMERO, V.LETRA) AS A"
+               // The box is the voucher's first ledger line's: one per voucher,
+               // so no article line is listed twice.
+               " ON dbo.MV_ASIENTOS.TC = A.TC AND dbo.MV_ASIENTOS.SUCURSAL = A.SUCURSAL AND"
+               " dbo.MV_ASIENTOS.NUMERO = A.NUMERO AND dbo.MV_ASIENTOS.LETRA = A.LETRA AND dbo.MV_ASIENTOS.SECUENCIA = 1"
+               " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON A.IDArticulo = dbo.V_MA_ARTICULOS.IDARTICULO"
+               " LEFT OUTER JOIN dbo.V_TA_Rubros ON dbo.V_TA_Rubros.IdRubro = dbo.V_MA_ARTICULOS.IDRUBRO") +
+           caja + QStringLiteral(" ORDER BY A.FECHA,A.IDCOMPROBANTE  ");
+}
+
+void Escribir(ContextoInforme& c, const Variante& v) {
+    EscritorInforme& arc = c.NumeroArc;
+    c.CambiarFila();
+    arc.Linea(" <table Border=0 CellPadding=3  WIDTH=100%>");
+    arc.Linea(QStringLiteral(" <th colspan=11 class=TableTitulo style='font-size:15px;'>") + v.titulo +
+              QStringLiteral("</th>"));
+    for (const char* l : {" <tr>", " <td class=TableCaption > Fecha </td>", " <td class=TableCaption> Rubro </td>",
+                          " <td class=TableCaption> Articulo </td>", " <td class=TableCaption> Importe Venta </td>",
+                          " <td class=TableCaption> Efectivo </td>", " <td class=TableCaption> Tarjeta </td>",
+                          " <td class=TableCaption> D\u00e9bito </td>", " <td class=TableCaption> Saldo Cpte </td>",
+                          " <td class=TableCaption> Cliente </td>", " <td class=TableCaption> Forma de Pago </td>",
+                          " <td class=TableCaption> Factura </td>", " </tr>", "<TR>"})
+        arc.Linea(QString::fromUtf8(l));
+
+    clsRecordset rs;
+    c.Consultar(Sql(c), rs);
+    if (rs.Eof()) {
+        arc.Linea(" <TD align='right' class=TableRowTotal>*** SIN DATOS ***</TD>");
+        for (int i = 0; i < 10; ++i) arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
+        arc.Linea("</TR>");
+        arc.Linea(" </table>");
+        return;
+    }
+
+    // Applications touching the period's vouchers, and those of the vouchers
+    // a period credit note was applied to (its settling receipt).
+    QList<Aplicacion> aplicaciones;
+    {
+        const QString periodo = delPeriodo(c, QStringLiteral("v"));
+        const QString sql =
+            QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
+                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
+            periodo + QStringLiteral(" AND (") + mismo(QStringLiteral("v"), kClave, QStringLiteral("a"), kClave) +
+            QStringLiteral(" OR ") + mismo(QStringLiteral("v"), kClave, QStringLiteral("a"), kOrigen) +
+            QStringLiteral(")) OR EXISTS (SELECT 1 FROM MV_APLICACION b INNER JOIN V_MV_CPTE v ON ") +
+            mismo(QStringLiteral("v"), kClave, QStringLiteral("b"), kClave) + QStringLiteral(" WHERE ") + periodo +
+            QStringLiteral(" AND ") + mismo(QStringLiteral("b"), kOrigen, QStringLiteral("a"), kOrigen) +
+            QStringLiteral(") OR EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") + periodo +
+            QStringLiteral(" AND v.TcOrigen = a.TCO_ORIGEN AND v.ComprobanteOrigen = ") +
+            c.cn.Concatenar({QStringLiteral("a.SUCURSAL_ORIGEN"), QStringLiteral("a.NUMERO_ORIGEN"),
+                             QStringLiteral("a.LETRA_ORIGEN")}) +
+            QStringLiteral(") ORDER BY a.ID");
+        clsRecordset r;
+        c.Consultar(sql, r);
+        for (; !r.Eof(); r.MoveNext())
+            aplicaciones.append({{campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA")},
+                                 {campo(r, "TCO_ORIGEN"), campo(r, "SUCURSAL_ORIGEN"), campo(r, "NUMERO_ORIGEN"),
+                                  campo(r, "LETRA_ORIGEN")},
+                                 monto(r, "IMPORTE")});
+    }
+    // Credit notes of the period (their origin) and credit notes pointing at
+    // a period voucher (taken off its open balance), first one wins.
+    QHash<QString, Cpte> origenNota;
+    QHash<QString, double> primeraNota;
+    {
+        const QString sql =
+            QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
+                           "V_MV_CPTE n WHERE (n.TC = 'NC' OR n.TC = 'NCFP') AND ((") +
+            delPeriodo(c, QStringLiteral("n")) +
+            QStringLiteral(") OR (n.IMPORTE > 0 AND EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
+            delPeriodo(c, QStringLiteral("v")) +
+            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen)))");
+        clsRecordset r;
+        c.Consultar(sql, r);
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString o = campo(r, "ComprobanteOrigen");
+            const QString nota = clave({campo(r, "TC"), campo(r, "IDCOMPROBANTE")});
+            if (!origenNota.contains(nota))
+                origenNota.insert(nota, {campo(r, "TcOrigen"), o.left(4), o.mid(4, 8), o.right(1)});
+            const double importe = monto(r, "IMPORTE");
+            const QString apuntada = clave({campo(r, "TcOrigen"), o});
+            if (importe > 0 && !primeraNota.contains(apuntada)) primeraNota.insert(apuntada, importe);
+        }
+    }
+    QHash<QString, double> saldos;
+    {
+        const QString sql = QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO "
+                                           "FROM VE_CPTES_SALDOS s WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
+                            delPeriodo(c, QStringLiteral("v")) + QStringLiteral(" AND ") +
+                            mismo(QStringLiteral("v"), kClave, QStringLiteral("s"), kClave) +
+                            QStringLiteral(") GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
+        clsRecordset r;
+        c.Consultar(sql, r);
+        for (; !r.Eof(); r.MoveNext())
+            saldos[clave({campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA"), campo(r, "CUENTA")})] +=
+                monto(r, "SALDO");
+    }
+
+    auto primeraAplicacion = [&](bool porOrigen, const Cpte& x, bool positiva) -> const Aplicacion* {
+        const QString k = x.k();
+        for (const Aplicacion& a : aplicaciones)
+            if ((porOrigen ? a.origen.k() : a.aplicado.k()) == k && (!positiva || a.importe > 0)) return &a;
+        return nullptr;
+    };
+    // The voucher that settles a sale or credit note, as far as the
+    // applications tell.
+    auto cancelante = [&](const QString& tc, const QString& id) {
+        const Cpte propio{tc, id.left(4), id.mid(4, 8), id.right(1)};
+        Cpte s;
+        const QString t = tc.trimmed().toUpper();
+        if (t == QLatin1String("NC") || t == QLatin1String("NCFP")) {
+            if (const Aplicacion* a = primeraAplicacion(false, propio, true)) {
+                s = a->origen;
+                if (!s.tc.isEmpty() && !s.numero.isEmpty())
+                    if (const Aplicacion* b = primeraAplicacion(true, s, false)) s = b->aplicado;
+            } else if (origenNota.contains(clave({tc, id}))) {
+                s = origenNota.value(clave({tc, id}));
+                if (!s.tc.isEmpty() && !s.numero.isEmpty())
+                    if (const Aplicacion* b = primeraAplicacion(true, s, true)) s = b->aplicado;
+            }
+        } else if (const Aplicacion* a = primeraAplicacion(true, propio, false)) {
+            s = a->aplicado;
+        }
+        return s;
+    };
+
+    // Read every data row first: the settling vouchers decide which payment
+    // lines are read, in one query.
+    struct Fila {
+        QString tc, id, fecha, rubro, articulo, nombre, cuenta;
+        double valor = 0;
+    };
+    QList<Fila> filas;
+    for (; !rs.Eof(); rs.MoveNext())
+        filas.append({campo(rs, "TC"), campo(rs, "IDCOMPROBANTE"), ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("Fecha"))),
+                      campo(rs, "DescRubro"), campo(rs, "DESCRIPCION"), campo(rs, "NOMBRE"), campo(rs, "cuenta"),
+                      monto(rs, "VALORFINAL")});
+    QHash<QString, Cpte> cancelantes;
+    QSet<QString> buscados;
+    for (const Fila& f : filas) {
+        const QString k = clave({f.tc, f.id});
+        if (cancelantes.contains(k)) continue;
+        const Cpte s = cancelante(f.tc, f.id);
+        cancelantes.insert(k, s);
+        if (!s.vacio()) buscados.insert(clave({s.tc, s.sucursal, s.numero, s.letra}));
+    }
+    QHash<QString, QList<Pago>> pagos;
+    if (!buscados.isEmpty()) {
+        QStringList lista;
+        for (const QString& b : buscados) lista << c.Texto(b);
+        const QString k = c.cn.Concatenar({QStringLiteral("UPPER(RTRIM(LTRIM(p.TC)))"), QStringLiteral("'|'"),
+                                           QStringLiteral("UPPER(RTRIM(LTRIM(p.SUCURSAL)))"), QStringLiteral("'|'"),
+                                           QStringLiteral("UPPER(RTRIM(LTRIM(p.NUMERO)))"), QStringLiteral("'|'"),
+                                           QStringLiteral("UPPER(RTRIM(LTRIM(p.LETRA)))")});
+        const QString sql =
+            QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
+                           "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
+                           "FROM v_cobranzasporusuario p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
+            k + QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) +
+            QStringLiteral(") GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
+                           "p.[debe-haber]");
+        clsRecordset r;
+        c.Consultar(sql, r);
+        for (; !r.Eof(); r.MoveNext())
+            pagos[clave({campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA")})].append(
+                {campo(r, "MedioDePago").trimmed(), campo(r, "DescCuenta"), monto(r, "Importe")});
+    }
+
+    double totalVenta = 0, totalSaldo = 0, totalEf = 0, totalTj = 0, totalDb = 0;
+    double ef = 0, tj = 0, db = 0, saldo = 0;
+    QString anterior, forma;
+    for (const Fila& f : filas) {
+        c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
+        c.Paso();
+        const QString& fila = c.CambiarFila();
+        const QString k = f.tc.trimmed() + f.id.trimmed();
+        const bool sigue = k.compare(anterior, Qt::CaseInsensitive) == 0;
+        if (!sigue) {
+            const QString t = f.tc.trimmed().toUpper();
+            const bool nota = t == QLatin1String("NC") || t == QLatin1String("NCFP");
+            ef = tj = db = 0;
+            const Cpte s = cancelantes.value(clave({f.tc, f.id}));
+            const auto it = pagos.constFind(clave({s.tc, s.sucursal, s.numero, s.letra}));
+            const bool sinPagos = s.vacio() || it == pagos.cend();
+            if (!sinPagos)
+                for (const Pago& p : *it) {
+                    const double importe = nota ? -p.importe : p.importe;
+                    if (p.medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0) {
+                        ef += importe;
+                        totalEf += importe;
+                    } else if (p.medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0) {
+                        if (p.descripcion.contains(QLatin1String("Debito"), Qt::CaseInsensitive) ||
+                            p.descripcion.contains(QString::fromUtf8("D\u00e9bito"), Qt::CaseInsensitive)) {
+                            db += importe;
+                            totalDb += importe;
+                        } else {
+                            tj += importe;
+                            totalTj += importe;
+                        }
+                    }
+                }
+            saldo = saldos.value(clave({f.tc, f.id.left(4), f.id.mid(4, 8), f.id.right(1), f.cuenta}));
+            if (v.descontarNotaCredito && saldo > 0) {
+                saldo -= primeraNota.value(clave({f.tc, f.id}));
+                if (saldo < 0) saldo = 0;
+            }
+            if (saldo == 0 && sinPagos) {
+                ef = f.valor;
+                totalEf += ef;
+            }
+            totalSaldo += saldo;
+            const int positivos = (ef > 0) + (tj > 0) + (db > 0);
+            if (positivos >= 2) forma = QStringLiteral("Varios");
+            else if (ef > 0) forma = QStringLiteral("Efectivo");
+            else if (tj > 0) forma = QStringLiteral("Tarjeta");
+            else if (db > 0) forma = QString::fromUtf8("D\u00e9bito");
+            else forma = QStringLiteral("Cta Cte");
+        }
+        const QString clase = sigue ? fila : QStringLiteral("TableRowCpte");
+        const QString texto = QStringLiteral(" <TD class=") + clase + QStringLiteral(" > ");
+        const QString numero = QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ ");
+        arc.Linea("<TR>");
+        arc.Linea(texto + Html(f.fecha) + QStringLiteral("</TD>"));
+        arc.Linea(texto + Html(f.rubro.trimmed()) + QStringLiteral("</TD>"));
+        arc.Linea(texto + Html(f.articulo.trimmed()) + QStringLiteral("</TD>"));
+        arc.Linea(numero + ContextoInforme::Importe(f.valor) + QStringLiteral("</TD>"));
+        if (!sigue) {
+            for (double x : {ef, tj, db, saldo}) arc.Linea(numero + ContextoInforme::Importe(x) + QStringLiteral("</TD>"));
+            ef = tj = db = saldo = 0;
+        } else {
+            for (double x : {ef, tj, db}) arc.Linea(numero + ContextoInforme::Importe(x) + QStringLiteral("</TD>"));
+            arc.Linea(QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ 0.00</TD>"));
+        }
+        arc.Linea(texto + Html(f.nombre) + QStringLiteral("</TD>"));
+        arc.Linea(texto + forma + QStringLiteral("</TD>"));
+        arc.Linea(texto + Html(f.tc + QLatin1Char('-') + f.id) + QStringLiteral("</TD>"));
+        arc.Linea("</TR>");
+        totalVenta += f.valor;
+        anterior = k;
+    }
+    const QString total = QStringLiteral(" <TD align='right' class=TableRowTotal> $ ");
+    arc.Linea(" <TD align='right' class=TableRowTotal></TD>");
+    arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
+    arc.Linea(" <TD align='right' class=TableRowTotal> TOTAL </TD>");
+    arc.Linea(total + ContextoInforme::Importe(totalVenta) + QStringLiteral("</TD>"));
+    arc.Linea(total + ContextoInforme::Importe(totalEf) + QStringLiteral("</TD>"));
+    arc.Linea(total + ContextoInforme::Importe(totalTj) + QStringLiteral(" </TD>"));
+    arc.Linea(total + ContextoInforme::Importe(totalDb) + QStringLiteral(" </TD>"));
+    arc.Linea(total + ContextoInforme::Importe(totalSaldo) + QStringLiteral("</TD>"));
+    for (int i = 0; i < 3; ++i) arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
+    arc.Linea("</TR>");
+    arc.Linea(" </table>");
+}
+
+}  // namespace SeccionDetalleDiario
