@@ -83,6 +83,7 @@ InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes&
     EstablecerSeccion(Seccion::DetalleCobranzas, DetalleCobranzas::cargaDetalleCobranzas);
     EstablecerSeccion(Seccion::Excluidos, SeccionExcluidos::Escribir);
     EstablecerSeccion(Seccion::DetalleDiario, SeccionDetalleDiario::EscribirDiario);
+    EstablecerSeccion(Seccion::DetalleMensual, SeccionDetalleDiario::EscribirMensual);
 }
 
 void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {

@@ -1,5 +1,6 @@
 #include "SeccionDetalleDiario.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -44,9 +45,9 @@ struct Aplicacion {
 };
 
 // The period's vouchers of the listed types, for the set queries below.
-QString delPeriodo(const ContextoInforme& c, const QString& alias) {
-    return alias + QStringLiteral(".FECHA >= ") + c.Fecha(c.FhDesde) + QStringLiteral(" AND ") + alias +
-           QStringLiteral(".FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(" AND ") + alias +
+QString delPeriodo(const ContextoInforme& c, const QString& desde, const QString& hasta, const QString& alias) {
+    return alias + QStringLiteral(".FECHA >= ") + c.Fecha(desde) + QStringLiteral(" AND ") + alias +
+           QStringLiteral(".FECHA <= ") + c.Fecha(hasta) + QStringLiteral(" AND ") + alias +
            QStringLiteral(".TC IN ('FC','FP','TK','TKFC','NC','NCFP')");
 }
 
@@ -63,9 +64,29 @@ const QStringList kOrigen = {QStringLiteral("TCO_ORIGEN"), QStringLiteral("SUCUR
 
 }  // namespace
 
-Variante Diario() { return Variante{QStringLiteral("Detalle Diario"), true}; }
+Variante Diario() { return Variante{QStringLiteral("Detalle Diario")}; }
 
-QString Sql(const ContextoInforme& c) {
+Variante Mensual() {
+    Variante v;
+    v.titulo = QStringLiteral("Detalle Mensual");
+    v.columnasTitulo = 12;
+    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = v.origenSiempre = v.excluirRendidos =
+        v.ceroFormateado = true;
+    v.celdaCliente = QStringLiteral(" <TD class=TableRowCpte> ");
+    v.cierreTotalSaldo = QStringLiteral(" </TD>");
+    return v;
+}
+
+std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& hasta) {
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    const QDate d = QDate::fromString(desde.trimmed(), formato);
+    const QDate h = QDate::fromString(hasta.trimmed(), formato);
+    if (!d.isValid() || !h.isValid()) return {desde, hasta};
+    return {QDate(d.year(), d.month(), 1).toString(formato),
+            QDate(h.year(), h.month(), 1).addMonths(1).addDays(-1).toString(formato)};
+}
+
+QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta) {
     const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
     return QStringLiteral(
                "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
@@ -83,7 +104,7 @@ QString Sql(const ContextoInforme& c) {
                " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
                " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
                " V.TC = 'NCFP') AND (V.FECHA >= ") +
-           c.Fecha(c.FhDesde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(c.FhHasta) +
+           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) +
            QStringLiteral(
                ")"
                " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
@@ -100,10 +121,13 @@ QString Sql(const ContextoInforme& c) {
 
 void Escribir(ContextoInforme& c, const Variante& v) {
     EscritorInforme& arc = c.NumeroArc;
+    QString desde = c.FhDesde, hasta = c.FhHasta;
+    if (v.mesesCompletos) std::tie(desde, hasta) = VentanaMensual(desde, hasta);
+    if (v.saltoAntes) arc.Linea("</br>");
     c.CambiarFila();
     arc.Linea(" <table Border=0 CellPadding=3  WIDTH=100%>");
-    arc.Linea(QStringLiteral(" <th colspan=11 class=TableTitulo style='font-size:15px;'>") + v.titulo +
-              QStringLiteral("</th>"));
+    arc.Linea(QStringLiteral(" <th colspan=%1 class=TableTitulo style='font-size:15px;'>").arg(v.columnasTitulo) +
+              v.titulo + QStringLiteral("</th>"));
     for (const char* l : {" <tr>", " <td class=TableCaption > Fecha </td>", " <td class=TableCaption> Rubro </td>",
                           " <td class=TableCaption> Articulo </td>", " <td class=TableCaption> Importe Venta </td>",
                           " <td class=TableCaption> Efectivo </td>", " <td class=TableCaption> Tarjeta </td>",
@@ -113,7 +137,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
         arc.Linea(QString::fromUtf8(l));
 
     clsRecordset rs;
-    c.Consultar(Sql(c), rs);
+    c.Consultar(Sql(c, desde, hasta), rs);
     if (rs.Eof()) {
         arc.Linea(" <TD align='right' class=TableRowTotal>*** SIN DATOS ***</TD>");
         for (int i = 0; i < 10; ++i) arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
@@ -126,7 +150,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     // a period credit note was applied to (its settling receipt).
     QList<Aplicacion> aplicaciones;
     {
-        const QString periodo = delPeriodo(c, QStringLiteral("v"));
+        const QString periodo = delPeriodo(c, desde, hasta, QStringLiteral("v"));
         const QString sql =
             QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                            "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
@@ -156,9 +180,10 @@ void Escribir(ContextoInforme& c, const Variante& v) {
         const QString sql =
             QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
                            "V_MV_CPTE n WHERE (n.TC = 'NC' OR n.TC = 'NCFP') AND ((") +
-            delPeriodo(c, QStringLiteral("n")) +
-            QStringLiteral(") OR (n.IMPORTE > 0 AND EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
-            delPeriodo(c, QStringLiteral("v")) +
+            delPeriodo(c, desde, hasta, QStringLiteral("n")) +
+            QStringLiteral(") OR (") + (v.notaSinImporte ? QString() : QStringLiteral("n.IMPORTE > 0 AND ")) +
+            QStringLiteral("EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
+            delPeriodo(c, desde, hasta, QStringLiteral("v")) +
             QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen)))");
         clsRecordset r;
         c.Consultar(sql, r);
@@ -169,14 +194,14 @@ void Escribir(ContextoInforme& c, const Variante& v) {
                 origenNota.insert(nota, {campo(r, "TcOrigen"), o.left(4), o.mid(4, 8), o.right(1)});
             const double importe = monto(r, "IMPORTE");
             const QString apuntada = clave({campo(r, "TcOrigen"), o});
-            if (importe > 0 && !primeraNota.contains(apuntada)) primeraNota.insert(apuntada, importe);
+            if ((v.notaSinImporte || importe > 0) && !primeraNota.contains(apuntada)) primeraNota.insert(apuntada, importe);
         }
     }
     QHash<QString, double> saldos;
     {
         const QString sql = QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO "
                                            "FROM VE_CPTES_SALDOS s WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
-                            delPeriodo(c, QStringLiteral("v")) + QStringLiteral(" AND ") +
+                            delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(" AND ") +
                             mismo(QStringLiteral("v"), kClave, QStringLiteral("s"), kClave) +
                             QStringLiteral(") GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
         clsRecordset r;
@@ -201,7 +226,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
         if (t == QLatin1String("NC") || t == QLatin1String("NCFP")) {
             if (const Aplicacion* a = primeraAplicacion(false, propio, true)) {
                 s = a->origen;
-                if (!s.tc.isEmpty() && !s.numero.isEmpty())
+                if (v.origenSiempre || (!s.tc.isEmpty() && !s.numero.isEmpty()))
                     if (const Aplicacion* b = primeraAplicacion(true, s, false)) s = b->aplicado;
             } else if (origenNota.contains(clave({tc, id}))) {
                 s = origenNota.value(clave({tc, id}));
@@ -246,8 +271,10 @@ void Escribir(ContextoInforme& c, const Variante& v) {
             QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
                            "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
                            "FROM v_cobranzasporusuario p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
-            k + QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) +
-            QStringLiteral(") GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
+            k + QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) + QStringLiteral(")") +
+            (v.excluirRendidos && !c.IncluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ")
+                                                     : QString()) +
+            QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
                            "p.[debe-haber]");
         clsRecordset r;
         c.Consultar(sql, r);
@@ -290,9 +317,9 @@ void Escribir(ContextoInforme& c, const Variante& v) {
                     }
                 }
             saldo = saldos.value(clave({f.tc, f.id.left(4), f.id.mid(4, 8), f.id.right(1), f.cuenta}));
-            if (v.descontarNotaCredito && saldo > 0) {
+            if (saldo > 0) {
                 saldo -= primeraNota.value(clave({f.tc, f.id}));
-                if (saldo < 0) saldo = 0;
+                if (saldo < 0 && !v.saldoNegativo) saldo = 0;
             }
             if (saldo == 0 && sinPagos) {
                 ef = f.valor;
@@ -319,9 +346,10 @@ void Escribir(ContextoInforme& c, const Variante& v) {
             ef = tj = db = saldo = 0;
         } else {
             for (double x : {ef, tj, db}) arc.Linea(numero + ContextoInforme::Importe(x) + QStringLiteral("</TD>"));
-            arc.Linea(QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ 0.00</TD>"));
+            arc.Linea(QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ ") +
+                      (v.ceroFormateado ? ContextoInforme::Importe(0) : QStringLiteral("0.00")) + QStringLiteral("</TD>"));
         }
-        arc.Linea(texto + Html(f.nombre) + QStringLiteral("</TD>"));
+        arc.Linea((sigue ? texto : v.celdaCliente) + Html(f.nombre) + QStringLiteral("</TD>"));
         arc.Linea(texto + forma + QStringLiteral("</TD>"));
         arc.Linea(texto + Html(f.tc + QLatin1Char('-') + f.id) + QStringLiteral("</TD>"));
         arc.Linea("</TR>");
@@ -336,7 +364,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     arc.Linea(total + ContextoInforme::Importe(totalEf) + QStringLiteral("</TD>"));
     arc.Linea(total + ContextoInforme::Importe(totalTj) + QStringLiteral(" </TD>"));
     arc.Linea(total + ContextoInforme::Importe(totalDb) + QStringLiteral(" </TD>"));
-    arc.Linea(total + ContextoInforme::Importe(totalSaldo) + QStringLiteral("</TD>"));
+    arc.Linea(total + ContextoInforme::Importe(totalSaldo) + v.cierreTotalSaldo);
     for (int i = 0; i < 3; ++i) arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
     arc.Linea("</TR>");
     arc.Linea(" </table>");

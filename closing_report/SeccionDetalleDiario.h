@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <utility>
 
 class ContextoInforme;
 
@@ -13,15 +14,35 @@ namespace SeccionDetalleDiario {
 // What differs between the daily and the monthly detail.
 struct Variante {
     QString titulo;
-    // A balance above zero takes off the first credit note that points at
-    // the voucher, down to zero; otherwise it is shown as it stands.
-    bool descontarNotaCredito = true;
+    int columnasTitulo = 11;
+    bool saltoAntes = false;  // "</br>" before the table
+    // The window covers the whole months the period touches.
+    bool mesesCompletos = false;
+    // A credit note with no amount counts too, and a balance it takes below
+    // zero stays negative (the daily detail raises it to zero).
+    bool notaSinImporte = false;
+    bool saldoNegativo = false;
+    // A credit note applied to a voucher without type or number still looks
+    // for what settled that voucher.
+    bool origenSiempre = false;
+    // Payment lines already handed over count only when the report
+    // includes handed-over vouchers.
+    bool excluirRendidos = false;
+    QString celdaCliente = QStringLiteral(" <TD class=TableRowCpte > ");
+    bool ceroFormateado = false;  // balance cell of a continuation row
+    QString cierreTotalSaldo = QStringLiteral("</TD>");
 };
 
 Variante Diario();
+Variante Mensual();
 
-QString Sql(const ContextoInforme& ctx);
+// The first day of the start's month and the last of the end's, as
+// "dd/mm/yyyy" texts.
+std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& hasta);
+
+QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
 void Escribir(ContextoInforme& ctx, const Variante& variante);
 inline void EscribirDiario(ContextoInforme& ctx) { Escribir(ctx, Diario()); }
+inline void EscribirMensual(ContextoInforme& ctx) { Escribir(ctx, Mensual()); }
 
 }  // namespace SeccionDetalleDiario

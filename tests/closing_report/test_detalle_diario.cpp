@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "InformePrueba.h"
+#include "SeccionDetalleDiario.h"
 
 namespace {
 
@@ -44,26 +45,29 @@ protected:
                      .arg(QLatin1String(cuenta), QLatin1String(lado))
                      .arg(importe));
     }
+    void ventas() {
+        // A ticket on account of 100 (two article lines), with a credit note of
+        // 130 pointing at it on the next day: its balance 100 drops to 0.
+        cpte("TK  ", "00000001", "2024-03-14", 100);
+        articulo("TK  ", "00000001", "A1", 60, 0);
+        articulo("TK  ", "00000001", "A2", 40, 0);
+        asiento("TK  ", "00000001", 1, "1130101", "D", 100);
+        cpte("NC  ", "00000002", "2024-03-15", 130, "TK  ", "000100000001B");
+        // An invoice of 100 + 21% settled by a receipt: 50 cash, 71 debit card.
+        cpte("FC  ", "00000003", "2024-03-14", 121);
+        articulo("FC  ", "00000003", "A1", 100, 21);
+        asiento("FC  ", "00000003", 1, "1130101", "D", 121);
+        asiento("CB  ", "00000005", 1, "1130101", "H", 121);
+        asiento("CB  ", "00000005", 2, "1110101", "D", 50);
+        asiento("CB  ", "00000005", 3, "1120101", "D", 71);
+        ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE) VALUES ('1130101', 'CB  ', '0001', "
+                                "'00000005', 'B', 'FC  ', '0001', '00000003', 'B', 121)"));
+    }
 };
 
 TEST_F(DiarioFixture, BalancesPaymentsAndTotalsAreTheHandWorkedFigures) {
-    // A ticket on account of 100 (two article lines), with a credit note of
-    // 130 pointing at it on the next day: its balance 100 drops to 0.
-    cpte("TK  ", "00000001", "2024-03-14", 100);
-    articulo("TK  ", "00000001", "A1", 60, 0);
-    articulo("TK  ", "00000001", "A2", 40, 0);
-    asiento("TK  ", "00000001", 1, "1130101", "D", 100);
-    cpte("NC  ", "00000002", "2024-03-15", 130, "TK  ", "000100000001B");
-    // An invoice of 100 + 21% settled by a receipt: 50 cash, 71 debit card.
-    cpte("FC  ", "00000003", "2024-03-14", 121);
-    articulo("FC  ", "00000003", "A1", 100, 21);
-    asiento("FC  ", "00000003", 1, "1130101", "D", 121);
-    asiento("CB  ", "00000005", 1, "1130101", "H", 121);
-    asiento("CB  ", "00000005", 2, "1110101", "D", 50);
-    asiento("CB  ", "00000005", 3, "1120101", "D", 71);
-    ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
-                            "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE) VALUES ('1130101', 'CB  ', '0001', "
-                            "'00000005', 'B', 'FC  ', '0001', '00000003', 'B', 121)"));
+    ventas();
     abrirPrincipal();
     EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
     e.Opciones.chkDetalleDiario = 1;
@@ -96,6 +100,35 @@ TEST_F(DiarioFixture, APeriodWithoutArticleLinesSaysSoWithoutTotals) {
         tramo(leer(e.ArchTemp), QStringLiteral("Detalle Diario"), QStringLiteral(" </table>")).join(QStringLiteral("\n"));
     EXPECT_TRUE(texto.contains(QStringLiteral("*** SIN DATOS ***")));
     EXPECT_FALSE(texto.contains(QStringLiteral("TOTAL")));
+}
+
+TEST_F(DiarioFixture, TheMonthlyDetailKeepsABalanceTheCreditNoteTakesBelowZero) {
+    ventas();
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.ChkDetalleMensual = 1;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QStringList t = tramo(leer(e.ArchTemp), QStringLiteral("Detalle Mensual"), QStringLiteral(" </table>"));
+    const int total = int(t.indexOf(QStringLiteral(" <TD align='right' class=TableRowTotal> TOTAL </TD>")));
+    ASSERT_GE(total, 0);
+    // 100 - 130 stays -30, so the ticket is on account: no cash fallback.
+    EXPECT_EQ(t[total + 1], QStringLiteral(" <TD align='right' class=TableRowTotal> $ 221,00</TD>"));
+    EXPECT_EQ(t[total + 2], QStringLiteral(" <TD align='right' class=TableRowTotal> $ 50,00</TD>"));
+    EXPECT_EQ(t[total + 4], QStringLiteral(" <TD align='right' class=TableRowTotal> $ 71,00 </TD>"));
+    EXPECT_EQ(t[total + 5], QStringLiteral(" <TD align='right' class=TableRowTotal> $ -30,00 </TD>"));
+}
+
+TEST(VentanaMensual, CoversTheWholeMonthsThePeriodTouches) {
+    const struct {
+        const char *desde, *hasta, *inicio, *fin;
+    } casos[] = {{"15/02/2024", "15/02/2024", "01/02/2024", "29/02/2024"},
+                 {"20/01/2024", "05/03/2024", "01/01/2024", "31/03/2024"},
+                 {"10/12/2023", "10/12/2023", "01/12/2023", "31/12/2023"}};
+    for (const auto& k : casos) {
+        const auto v = SeccionDetalleDiario::VentanaMensual(QLatin1String(k.desde), QLatin1String(k.hasta));
+        EXPECT_EQ(v.first, QLatin1String(k.inicio)) << k.desde;
+        EXPECT_EQ(v.second, QLatin1String(k.fin)) << k.hasta;
+    }
 }
 
 }  // namespace
