@@ -211,11 +211,17 @@ void Escribir(ContextoInforme& c, const Variante& v) {
                 monto(r, "SALDO");
     }
 
-    auto primeraAplicacion = [&](bool porOrigen, const Cpte& x, bool positiva) -> const Aplicacion* {
-        const QString k = x.k();
-        for (const Aplicacion& a : aplicaciones)
-            if ((porOrigen ? a.origen.k() : a.aplicado.k()) == k && (!positiva || a.importe > 0)) return &a;
-        return nullptr;
+    // First application of each voucher, on either side, in recording order.
+    QHash<QString, const Aplicacion*> porOrigen, porOrigenPositiva, porAplicado, porAplicadoPositiva;
+    for (const Aplicacion& a : aplicaciones) {
+        porOrigen.insert(a.origen.k(), porOrigen.value(a.origen.k(), &a));
+        porAplicado.insert(a.aplicado.k(), porAplicado.value(a.aplicado.k(), &a));
+        if (a.importe > 0) porOrigenPositiva.insert(a.origen.k(), porOrigenPositiva.value(a.origen.k(), &a));
+        if (a.importe > 0) porAplicadoPositiva.insert(a.aplicado.k(), porAplicadoPositiva.value(a.aplicado.k(), &a));
+    }
+    auto primeraAplicacion = [&](bool origen, const Cpte& x, bool positiva) -> const Aplicacion* {
+        const auto& tabla = origen ? (positiva ? porOrigenPositiva : porOrigen) : (positiva ? porAplicadoPositiva : porAplicado);
+        return tabla.value(x.k(), nullptr);
     };
     // The voucher that settles a sale or credit note, as far as the
     // applications tell.
