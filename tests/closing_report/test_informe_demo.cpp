@@ -262,6 +262,12 @@ TEST_F(InformeDemo, ALargerDayNeedsNoMoreQueries) {
     ASSERT_EQ(correr(e), ResultadoInforme::Completo);
     const int pequeno = informe.Medicion().consultas;
     const int filasPequeno = int(filasConsolidado(leer(e.ArchTemp)).size());
+    // The demo day's sales reach the daily and monthly detail.
+    for (const char* titulo : {"Detalle Diario", "Detalle Mensual"}) {
+        const QStringList t = tramo(leer(e.ArchTemp), QLatin1String(titulo), QStringLiteral(" </table>"));
+        EXPECT_TRUE(t.contains(QStringLiteral(" <TD align='right' class=TableRowTotal> TOTAL </TD>"))) << titulo;
+        EXPECT_TRUE(t.join(QString()).contains(QStringLiteral("TableRowCpte"))) << titulo;
+    }
 
     // The same report on a day of 20 boxes and 2000 vouchers.
     gConexion().Cerrar();
