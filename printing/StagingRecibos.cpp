@@ -1,0 +1,211 @@
+#include "StagingRecibos.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "EstadoEjecucion.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "StagingContexto.h"
+#include "clsConexionBD.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
+
+using staging::Corrida;
+using staging::NoNulo;
+using staging::TextoCampo;
+
+namespace {
+
+// One applied voucher of the receipt, with the applied amounts summed.
+struct Aplicado {
+    QString cuenta, tco, sucursal, numero, letra;
+    QVariant importe;
+};
+
+class Recibo {
+public:
+    explicit Recibo(Corrida& c) : c(c) {}
+
+    Corrida& c;
+    QString t4, cuentaFiltro;
+    QList<Aplicado> aplicados;
+    int lineas = 0;  // ledger lines of the receipt
+    bool variantePorAsientos = false;
+    TotalesRecibo t;
+
+    // A bound read; false (with the reason kept) when the database rejects it.
+    bool leer(const QString& sql, const QVariantList& valores, QSqlQuery& q) {
+        ++c.estadistica.otras;
+        q = QSqlQuery(c.cn.BaseDatos());
+        q.setForwardOnly(true);
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+            ok = q.exec();
+        }
+        if (ok) return true;
+        return c.fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(q.lastError().text().trimmed()));
+    }
+
+    QString condicionCuenta() const { return cuentaFiltro.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = ?"); }
+    QVariantList conCuenta(QVariantList v) const {
+        if (!cuentaFiltro.isEmpty()) v << cuentaFiltro;
+        return v;
+    }
+
+    bool abrirAplicados() {
+        QSqlQuery q;
+        if (!leer(QStringLiteral("SELECT CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
+                                 "SUM(IMPORTE) AS IMPORTE FROM MV_APLICACION WHERE TC_PRINT = ? AND "
+                                 "IDCOMPROBANTE_PRINT = ? GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, "
+                                 "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, "
+                                 "IDCOMPROBANTE_ORIGEN"),
+                  {t4, c.idCpte}, q))
+            return false;
+        while (q.next())
+            aplicados << Aplicado{NoNulo(q.value(0)), NoNulo(q.value(1)), NoNulo(q.value(2)), NoNulo(q.value(3)),
+                                  NoNulo(q.value(4)), q.value(5)};
+        return true;
+    }
+
+    bool contarLineas() {
+        QSqlQuery q;
+        if (!leer(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
+                                 "AND LETRA = ?"),
+                  {t4, c.sucursal, c.numero, c.letra}, q))
+            return false;
+        lineas = q.next() ? q.value(0).toInt() : 0;
+        return true;
+    }
+
+    // Date and amount of an applied voucher: from its purchase or sale
+    // header, else from the ledger.
+    bool fechaEImporte(const Aplicado& a, QString* fecha, QString* importe) {
+        const QString tco = clsFunciones::CompletarCodigo(a.tco, 4);
+        const QString id = a.sucursal + a.numero + a.letra;
+        QSqlQuery q;
+        if (!variantePorAsientos) {
+            if (!leer(QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = ?"), {a.tco}, q)) return false;
+            const bool compras =
+                q.next() && NoNulo(q.value(0)).trimmed().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0;
+            const QString tabla = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
+            if (!leer(QStringLiteral("SELECT FECHA, IMPORTE FROM %1 WHERE TC = ? AND IDCOMPROBANTE = ?").arg(tabla) +
+                          condicionCuenta(),
+                      conCuenta({tco, id}), q))
+                return false;
+            if (!q.next()) {
+                if (!leer(QStringLiteral("SELECT FECHA, IMPORTE FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND "
+                                         "NUMERO = ? AND LETRA = ?") +
+                              condicionCuenta() + QStringLiteral(" ORDER BY SECUENCIA"),
+                          conCuenta({tco, a.sucursal, a.numero, a.letra}), q))
+                    return false;
+                if (!q.next()) return true;
+            }
+            *fecha = TextoCampo(q.value(0));
+            *importe = FmtMoneda(NoNulo(q.value(1)), -1, false);
+            return true;
+        }
+        if (!leer(QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?") +
+                      condicionCuenta(),
+                  conCuenta({tco, id}), q))
+            return false;
+        if (q.next()) {
+            *fecha = TextoCampo(q.value(0));
+            *importe = FmtMoneda(NoNulo(q.value(1)), -1, false);
+            return true;
+        }
+        if (!leer(QStringLiteral("SELECT FECHA, CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = ? AND "
+                                 "SUCURSAL = ? AND NUMERO = ? AND LETRA = ?") +
+                      condicionCuenta() + QStringLiteral(" ORDER BY SECUENCIA"),
+                  conCuenta({tco, a.sucursal, a.numero, a.letra}), q))
+            return false;
+        if (!q.next()) return true;
+        *fecha = TextoCampo(q.value(2).isNull() ? q.value(0) : q.value(2));
+        *importe = FmtMoneda(NoNulo(q.value(1)), -1, false);
+        return true;
+    }
+
+    bool saldoDe(const Aplicado& a, QString* saldo) {
+        QSqlQuery q;
+        if (!leer(QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = ? AND SUCURSAL_ORIGEN = ? "
+                                 "AND NUMERO_ORIGEN = ? AND LETRA_ORIGEN = ?") +
+                      condicionCuenta(),
+                  conCuenta({clsFunciones::CompletarCodigo(a.tco, 4), a.sucursal, a.numero, a.letra}), q))
+            return false;
+        *saldo = q.next() ? FmtMoneda(NoNulo(q.value(0)), -1, false) : QStringLiteral("0");
+        return true;
+    }
+
+    // One printed row: the n-th applied voucher on the left (when there is
+    // one); the means-of-payment columns stay for their own step.
+    bool filaImpresa(int n) {
+        QString c1, c2, c3, c9, c11;
+        if (n < aplicados.size()) {
+            const Aplicado& a = aplicados[n];
+            c2 = a.tco + QLatin1Char('-') + a.sucursal + a.numero + a.letra;
+            if (!fechaEImporte(a, &c1, &c9) || !saldoDe(a, &c11)) return false;
+            c3 = FmtMoneda(NoNulo(a.importe), -1, false);
+            // The totals add the texts written, so they carry the columns' rounding.
+            t.comprobantes += clsFunciones::TextoAMoneda(c9);
+            t.aplicado += clsFunciones::TextoAMoneda(c3);
+            t.saldo += clsFunciones::TextoAMoneda(c11);
+        }
+        auto valor = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+        return c.fila(QStringLiteral("1"), QStringLiteral("COLUMNA1,COLUMNA2,COLUMNA3,COLUMNA9,COLUMNA11"),
+                      {valor(c1), valor(c2), valor(c3), valor(c9), valor(c11)},
+                      QStringLiteral("la fila %1").arg(n + 1));
+    }
+};
+
+}  // namespace
+
+bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
+                                       int CopiasPorPagina, int ItemsPorCopia, QString* motivo,
+                                       TotalesRecibo* totales) {
+    Q_UNUSED(Formulas);
+    Q_UNUSED(CopiasPorPagina);
+    Q_UNUSED(ItemsPorCopia);
+    clsConexionBD& cn = gConexion();
+    Corrida c(cn);
+    Recibo r(c);
+    auto terminar = [&](bool ok) {
+        if (motivo) *motivo = ok ? QString() : c.motivo;
+        if (totales) *totales = r.t;
+        return ok;
+    };
+
+    c.estacion = clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion();
+    c.estacionRecortada = c.estacion.trimmed();
+    c.tc = TC;
+    c.sucursal = Sucursal;
+    c.numero = Numero;
+    c.letra = Letra;
+    c.idCpte = Sucursal + Numero + Letra;
+    c.complemento = 0;
+    c.nombreCpte = TC.trimmed() + QLatin1Char(' ') + Sucursal + QLatin1Char('-') + Numero + QLatin1Char('-') + Letra;
+    r.t4 = clsFunciones::CompletarCodigo(TC.trimmed(), 4);
+    r.cuentaFiltro = Cuenta.trimmed();
+
+    // Clearing and every row of the receipt land together or not at all.
+    clsConexionBD::Transaccion tx(cn);
+    if (!c.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {c.estacionRecortada}))
+        return terminar(false);
+    if (!r.abrirAplicados() || !r.contarLineas()) return terminar(false);
+    if (r.aplicados.isEmpty() && r.lineas == 0)
+        return terminar(tx.Confirmar() || c.fallar(tx.Error().descripcion.trimmed()));
+    // The dates and amounts come from the ledger when it has more lines than
+    // there are applied vouchers.
+    r.variantePorAsientos = r.aplicados.size() < r.lineas;
+
+    // Both lists are staged in full: a row per applied voucher or ledger
+    // line, whichever list is longer.
+    const int filas = std::max<int>(r.aplicados.size(), r.lineas);
+    for (int n = 0; n < filas; ++n)
+        if (!r.filaImpresa(n)) return terminar(false);
+
+    if (!tx.Confirmar()) return terminar(c.fallar(tx.Error().descripcion.trimmed()));
+    return terminar(true);
+}
