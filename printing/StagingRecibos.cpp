@@ -157,6 +157,72 @@ public:
                       {valor(c1), valor(c2), valor(c3), valor(c9), valor(c11)},
                       QStringLiteral("la fila %1").arg(n + 1));
     }
+
+    // The other vouchers used as credit within the receipt join the payment
+    // side. The receipt's own applications are left out by comparing type
+    // and id column by column.
+    bool vouchersDeCredito() {
+        static const QStringList cobranzas{QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")};
+        static const QStringList pagos{QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("PGFP")};
+        QString tipos;
+        if (clsFunciones::EstaEnLista(c.tc, cobranzas))
+            tipos = QStringLiteral("'NC','CB','CBCT','CBFP'");
+        else if (clsFunciones::EstaEnLista(c.tc, pagos))
+            tipos = QStringLiteral("'NCC','NCCP','ND','FC','PG','OPG','CJA','CC','RC'");
+        else
+            return true;
+        QSqlQuery q;
+        if (!leer(QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE FROM MV_APLICACION WHERE TC_PRINT = ? AND "
+                                 "IDCOMPROBANTE_PRINT = ? AND RTRIM(TC) IN (%1)")
+                          .arg(tipos) +
+                      condicionCuenta() +
+                      QStringLiteral(" AND NOT (TC = ? AND IDCOMPROBANTE = ?) ORDER BY IDCOMPROBANTE_PRINT, ID"),
+                  conCuenta({t4, c.idCpte}) + QVariantList{t4, c.idCpte}, q))
+            return false;
+        QList<QVariantList> creditos;
+        while (q.next()) {
+            const QString tipo = NoNulo(q.value(0));
+            const double importe = clsFunciones::TextoAMoneda(NoNulo(q.value(2)));
+            t.mediosDePago += importe;
+            creditos << QVariantList{tipo, tipo + QLatin1Char(' ') + NoNulo(q.value(1)),
+                                     FmtMoneda(NoNulo(q.value(2)), -1, false), QStringLiteral("   1")};
+        }
+        for (const QVariantList& v : creditos)
+            if (!c.fila(QStringLiteral("1"), QStringLiteral("COLUMNA4,COLUMNA6,COLUMNA8,COLUMNA10"), v,
+                        QStringLiteral("el comprobante de crédito %1").arg(v[1].toString())))
+                return false;
+        return true;
+    }
+
+    // Blank rows make the first copy up to the item lines of one copy.
+    bool filasEnBlanco(int items) {
+        if (items == -1) return true;
+        QSqlQuery q;
+        if (!leer(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ? AND USUARIO = ?"),
+                  {c.tc, c.idCpte, c.estacion}, q))
+            return false;
+        const int hay = q.next() ? q.value(0).toInt() : 0;
+        for (int n = hay; hay > 0 && n < items; ++n)
+            if (!c.fila(QStringLiteral("1"), QStringLiteral("COLUMNA4"), {QStringLiteral("  ")},
+                        QStringLiteral("la fila en blanco %1").arg(n + 1)))
+                return false;
+        return true;
+    }
+
+    // Further copies on the page repeat the first copy's rows, numbered by TIPO.
+    bool copias(int porPagina) {
+        for (int copia = 2; copia <= porPagina; ++copia)
+            if (!c.ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, SECCION, IDCOMPROBANTE, "
+                                           "IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, "
+                                           "COLUMNA7, COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11) "
+                                           "SELECT TC, USUARIO, ?, SECCION, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, "
+                                           "COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, "
+                                           "Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11 FROM AUX_MV_CPTE "
+                                           "WHERE IDCOMPROBANTE = ? AND TC = ? AND USUARIO = ? AND TIPO = '1'"),
+                            {QString::number(copia), c.idCpte, c.tc, c.estacion}))
+                return false;
+        return true;
+    }
 };
 
 }  // namespace
@@ -166,8 +232,6 @@ bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
                                        int CopiasPorPagina, int ItemsPorCopia, QString* motivo,
                                        TotalesRecibo* totales) {
     Q_UNUSED(Formulas);
-    Q_UNUSED(CopiasPorPagina);
-    Q_UNUSED(ItemsPorCopia);
     clsConexionBD& cn = gConexion();
     Corrida c(cn);
     Recibo r(c);
@@ -205,6 +269,8 @@ bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
     const int filas = std::max<int>(r.aplicados.size(), r.lineas);
     for (int n = 0; n < filas; ++n)
         if (!r.filaImpresa(n)) return terminar(false);
+    if (!r.vouchersDeCredito() || !r.filasEnBlanco(ItemsPorCopia) || !r.copias(CopiasPorPagina))
+        return terminar(false);
 
     if (!tx.Confirmar()) return terminar(c.fallar(tx.Error().descripcion.trimmed()));
     return terminar(true);

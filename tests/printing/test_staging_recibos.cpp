@@ -50,11 +50,11 @@ protected:
                          .arg(importe));
     }
     bool stage(const QString& tc, const QString& id, QString* motivo = nullptr, TotalesRecibo* t = nullptr,
-               const QString& cuenta = {}) {
+               const QString& cuenta = {}, int copias = 1, int items = -1) {
         QString m;
         QStringList formulas{"previa"};
         const bool ok = GeneraAuxiliarRecibo_PagoCobranza(tc, id.left(4), id.mid(4, 8), id.mid(12), cuenta, formulas,
-                                                         1, -1, &m, t);
+                                                         copias, items, &m, t);
         EXPECT_EQ(formulas, QStringList{"previa"});
         if (motivo) *motivo = m;
         else EXPECT_TRUE(ok) << m.toStdString();
@@ -164,6 +164,39 @@ TEST_F(StagingRecibo, EmptyReceiptRerunAndOtherStations) {
     stage("CB", "000100000099X");
     EXPECT_TRUE(filas(primera).isEmpty());
     EXPECT_EQ(filas().size(), 1);
+}
+
+TEST_F(StagingRecibo, CreditVouchersBlankRowsAndCopies) {
+    cpte("V_MV_CPTE", "FC", "000100000001A", 1000);
+    aplicar(kRecibo, "FC", "000100000001A", 1000);
+    // A credit note used within the receipt settles the same invoice; the
+    // receipt's own applications are no credit.
+    e.estado.sql(QString("INSERT INTO MV_APLICACION (CUENTA, TC, IDCOMPROBANTE, TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                         "NUMERO_ORIGEN, LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) "
+                         "VALUES ('C1','NC  ','000100000009A','FC  ','0001','00000001','A','000100000001A',1234.5,"
+                         "'CB  ','%1')")
+                     .arg(kRecibo));
+    TotalesRecibo t;
+    stage("CB", kRecibo, nullptr, &t, "   ", 3, 10);
+    QSqlQuery q(e.estado.base.cn().BaseDatos());
+    q.exec("SELECT TIPO, COUNT(*) FROM AUX_MV_CPTE GROUP BY TIPO ORDER BY TIPO");
+    QStringList cuenta;
+    while (q.next()) cuenta << q.value(0).toString() + ":" + q.value(1).toString();
+    EXPECT_EQ(cuenta.join(','), "1:10,2:10,3:10");
+    q.exec("SELECT COLUMNA4, COLUMNA6, COLUMNA8, COLUMNA10 FROM AUX_MV_CPTE WHERE TIPO = '1' ORDER BY ID");
+    ASSERT_TRUE(q.next());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "NC  ");
+    EXPECT_EQ(q.value(1).toString(), "NC   000100000009A");
+    EXPECT_EQ(q.value(2).toString(), "1234,50");
+    EXPECT_EQ(q.value(3).toString(), "   1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "  ");
+    EXPECT_DOUBLE_EQ(t.mediosDePago, 1234.5);
+    q.finish();
+    // Without item lines no blank rows, and a single copy.
+    stage("CB", kRecibo, nullptr, nullptr, {}, 1, -1);
+    EXPECT_EQ(filas().size(), 2);
 }
 
 TEST_F(StagingRecibo, RejectedRowLeavesEarlierRows) {
