@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 
 #include "EstadoEjecucion.h"
+#include "ImporteEnLetras.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "StagingContexto.h"
@@ -34,6 +35,7 @@ public:
     int lineas = 0;  // ledger lines of the receipt
     bool variantePorAsientos = false;
     TotalesRecibo t;
+    QString concepto;  // detail of the first ledger line that has one
 
     // A bound read; false (with the reason kept) when the database rejects it.
     bool leer(const QString& sql, const QVariantList& valores, QSqlQuery& q) {
@@ -223,6 +225,61 @@ public:
                 return false;
         return true;
     }
+
+    // A receipt without ledger lines takes its retentions and discount from
+    // its own header; the SUSS retention whenever the lines gave none.
+    bool retencionesDeCabecera() {
+        const QString sql = QStringLiteral("SELECT RetGan_Importe, RetIVA_importe, RETIBR_Importe, ImpDescuento1, "
+                                           "retsuss_importe FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?");
+        auto importe = [](const QSqlQuery& q, int i) { return clsFunciones::TextoAMoneda(NoNulo(q.value(i))); };
+        QSqlQuery q;
+        if (t.retGanancias + t.retIva + t.retIibb + t.descuentos == 0 && lineas == 0) {
+            if (!leer(sql, {t4, c.idCpte}, q)) return false;
+            if (q.next()) {
+                t.retGanancias = importe(q, 0);
+                t.retIva = importe(q, 1);
+                t.retIibb = importe(q, 2);
+                t.descuentos = importe(q, 3);
+                t.retSuss = importe(q, 4);
+            }
+        }
+        if (t.retSuss == 0) {
+            if (!leer(sql, {t4, c.idCpte}, q)) return false;
+            if (q.next()) t.retSuss = importe(q, 4);
+        }
+        return true;
+    }
+
+    // The twelve named formulas of the receipt's report.
+    QStringList formulas() const {
+        auto F = [](double x) { return FmtMoneda(TextoNumeroComa(x), 2, true); };
+        auto entrada = [](const char* nombre, const QString& valor) {
+            return QLatin1String(nombre) + QStringLiteral(" = '") + valor + QLatin1Char('\'');
+        };
+        QString letras = ImporteEnLetras(TextoNumeroComa(t.mediosDePago), 0, QStringLiteral(" Pesos ")).toLower();
+        for (qsizetype i = 0; i < letras.size(); ++i)
+            if (letras[i].isLetter() && (i == 0 || !letras[i - 1].isLetter())) letras[i] = letras[i].toUpper();
+        const double anticipo = t.mediosDePago + t.descuentos + t.retGanancias + t.retIibb + t.retIva + t.retOtras +
+                                t.retSuss - t.aplicado;
+        QString cierre;
+        if (c.tc.left(2).compare(QLatin1String("CB"), Qt::CaseInsensitive) == 0)
+            cierre = QStringLiteral("TOTAL =  '") + F(anticipo) + QLatin1Char('\'');
+        else
+            cierre = anticipo > 0 ? QStringLiteral("Anticipo =  '") + F(anticipo) + QLatin1Char('\'')
+                                  : QStringLiteral("Anticipo =  '0'");
+        return {entrada("Prm_ImporteCpte", F(t.comprobantes)),
+                entrada("Prm_ImporteAplicado", F(t.aplicado).replace(QLatin1Char(','), QLatin1Char('.'))),
+                entrada("Prm_ImporteSaldo", F(t.saldo)),
+                entrada("Prm_ImporteEnLetras", letras),
+                entrada("Prm_ImporteMP", F(t.mediosDePago)),
+                entrada("Prm_RetGanancias", F(t.retGanancias)),
+                entrada("Prm_RetIVA", F(t.retIva + t.retOtras)),
+                entrada("Prm_RetIBrtos", F(t.retIibb)),
+                entrada("Prm_RetSUSS", F(t.retSuss)),
+                entrada("Prm_DescuentosOtorgados", F(t.descuentos)),
+                entrada("Prm_Concepto", clsFunciones::LimpiarTexto(concepto)),
+                cierre};
+    }
 };
 
 }  // namespace
@@ -231,7 +288,6 @@ bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
                                        const QString& Letra, const QString& Cuenta, QStringList& Formulas,
                                        int CopiasPorPagina, int ItemsPorCopia, QString* motivo,
                                        TotalesRecibo* totales) {
-    Q_UNUSED(Formulas);
     clsConexionBD& cn = gConexion();
     Corrida c(cn);
     Recibo r(c);
@@ -271,7 +327,11 @@ bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
         if (!r.filaImpresa(n)) return terminar(false);
     if (!r.vouchersDeCredito() || !r.filasEnBlanco(ItemsPorCopia) || !r.copias(CopiasPorPagina))
         return terminar(false);
+    if (!r.retencionesDeCabecera()) return terminar(false);
+    const QStringList entradas = r.formulas();
 
     if (!tx.Confirmar()) return terminar(c.fallar(tx.Error().descripcion.trimmed()));
+    // The formulas follow element 0, which stays as the caller gave it.
+    Formulas = QStringList{Formulas.value(0)} + entradas;
     return terminar(true);
 }

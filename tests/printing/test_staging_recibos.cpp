@@ -55,7 +55,7 @@ protected:
         QStringList formulas{"previa"};
         const bool ok = GeneraAuxiliarRecibo_PagoCobranza(tc, id.left(4), id.mid(4, 8), id.mid(12), cuenta, formulas,
                                                          copias, items, &m, t);
-        EXPECT_EQ(formulas, QStringList{"previa"});
+        formulasUltimas = formulas;
         if (motivo) *motivo = m;
         else EXPECT_TRUE(ok) << m.toStdString();
         return ok;
@@ -76,6 +76,7 @@ protected:
     QString estacion() const { return clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion(); }
 
     EntornoReporte e;
+    QStringList formulasUltimas;
 };
 
 const QString kRecibo = "000100000050X";
@@ -113,6 +114,39 @@ TEST_F(StagingRecibo, AppliedVouchersInOrderWithAmountsAndBalances) {
     EXPECT_DOUBLE_EQ(t.aplicado, 1784.5);
     EXPECT_DOUBLE_EQ(t.comprobantes, 2534.5);
     EXPECT_DOUBLE_EQ(t.saldo, 750);
+    const QStringList esperadas{"previa",
+                                "Prm_ImporteCpte = '2.534,50'",
+                                "Prm_ImporteAplicado = '1.784.50'",
+                                "Prm_ImporteSaldo = '750,00'",
+                                "Prm_ImporteEnLetras = 'Cero Pesos Con 00/100'",
+                                "Prm_ImporteMP = '0,00'",
+                                "Prm_RetGanancias = '0,00'",
+                                "Prm_RetIVA = '0,00'",
+                                "Prm_RetIBrtos = '0,00'",
+                                "Prm_RetSUSS = '0,00'",
+                                "Prm_DescuentosOtorgados = '0,00'",
+                                "Prm_Concepto = ''",
+                                "TOTAL =  '-1.784,50'"};
+    EXPECT_EQ(formulasUltimas.join('\n').toStdString(), esperadas.join('\n').toStdString());
+}
+
+TEST_F(StagingRecibo, HeaderRetentionsAndAdvance) {
+    cpte("V_MV_CPTE", "FC", "000100000001A", 100);
+    e.estado.sql(QString("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, RETGAN_IMPORTE, "
+                         "RETSUSS_IMPORTE) VALUES ('OPG ','0001','00000050','X','%1',0,150,5)")
+                     .arg(kRecibo));
+    aplicar(kRecibo, "FC", "000100000001A", 100, "C1", "OPG");
+    stage("OPG", kRecibo);
+    ASSERT_EQ(formulasUltimas.size(), 13);
+    EXPECT_EQ(formulasUltimas[6], "Prm_RetGanancias = '150,00'");
+    EXPECT_EQ(formulasUltimas[9], "Prm_RetSUSS = '5,00'");
+    EXPECT_EQ(formulasUltimas[12], "Anticipo =  '55,00'");
+    // With ledger lines only the SUSS retention still comes from the header.
+    linea(kRecibo, 1, 100, "OPG");
+    stage("OPG", kRecibo);
+    EXPECT_EQ(formulasUltimas[6], "Prm_RetGanancias = '0,00'");
+    EXPECT_EQ(formulasUltimas[9], "Prm_RetSUSS = '5,00'");
+    EXPECT_EQ(formulasUltimas[12], "Anticipo =  '0'");
 }
 
 TEST_F(StagingRecibo, LookUpsByTypeSystemAndLedger) {
@@ -160,8 +194,10 @@ TEST_F(StagingRecibo, EmptyReceiptRerunAndOtherStations) {
     EXPECT_EQ(filas(primera).size(), 1);
     EXPECT_EQ(filas(primera)[0].id, "000100000051X");
     EXPECT_EQ(filas().size(), 2);
-    // Neither applications nor ledger lines: the station's rows are cleared.
+    // Neither applications nor ledger lines: the station's rows are cleared
+    // and the formulas stay as they were.
     stage("CB", "000100000099X");
+    EXPECT_EQ(formulasUltimas, QStringList{"previa"});
     EXPECT_TRUE(filas(primera).isEmpty());
     EXPECT_EQ(filas().size(), 1);
 }
@@ -207,6 +243,7 @@ TEST_F(StagingRecibo, RejectedRowLeavesEarlierRows) {
     stage("CB", kRecibo);
     QString motivo;
     EXPECT_FALSE(stage("CB", "000100000052X", &motivo));
+    EXPECT_EQ(formulasUltimas, QStringList{"previa"});
     EXPECT_TRUE(motivo.contains("CB 0001-00000052-X")) << motivo.toStdString();
     const auto f = filas();
     ASSERT_EQ(f.size(), 1);
