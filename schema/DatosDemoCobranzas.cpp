@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "DatosDemoDia.h"
+#include "InsercionDemo.h"
 #include "clsConexionBD.h"
 
 namespace DatosDemoCobranzas {
@@ -20,42 +21,21 @@ public:
     explicit Sentencias(clsConexionBD& cn) : m_cn(cn) {}
 
     bool ejecutar(const QString& sql, const QVariantList& valores = {}) {
-        QSqlQuery q(m_cn.BaseDatos());
-        if (!q.prepare(sql)) return fallo(q);
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-        return q.exec() || fallo(q);
+        const bool bien = EjecutarDemo(m_cn, sql, valores);
+        if (!bien) m_ok = false;
+        return bien;
     }
 
     QList<QVariantList> filas(const QString& sql, const QVariantList& valores) {
-        QList<QVariantList> r;
-        QSqlQuery q(m_cn.BaseDatos());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            fallo(q);
-            return r;
-        }
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-        if (!q.exec()) {
-            fallo(q);
-            return r;
-        }
-        while (q.next()) {
-            QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
-            r << f;
-        }
+        bool bien = true;
+        auto r = FilasDemo(m_cn, sql, valores, &bien);
+        if (!bien) m_ok = false;
         return r;
     }
 
     bool ok() const { return m_ok; }
 
 private:
-    bool fallo(const QSqlQuery& q) {
-        m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
-        m_ok = false;
-        return false;
-    }
-
     clsConexionBD& m_cn;
     bool m_ok = true;
 };

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "InsercionDemo.h"
 #include "clsConexionBD.h"
 
 namespace DatosDemoImpresion {
@@ -15,31 +16,9 @@ public:
     explicit Escritor(clsConexionBD& cn) : m_cn(cn) {}
 
     // One statement with bound values; false with the error in the list.
-    bool sql(const QString& texto, const QVariantList& valores = {}) {
-        QSqlQuery q(m_cn.BaseDatos());
-        if (!q.prepare(texto)) return fallo(q);
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-        return q.exec() || fallo(q);
-    }
+    bool sql(const QString& texto, const QVariantList& valores = {}) { return EjecutarDemo(m_cn, texto, valores); }
     QList<QVariantList> filas(const QString& texto, const QVariantList& valores = {}) {
-        QList<QVariantList> r;
-        QSqlQuery q(m_cn.BaseDatos());
-        q.setForwardOnly(true);
-        if (!q.prepare(texto)) {
-            fallo(q);
-            return r;
-        }
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-        if (!q.exec()) {
-            fallo(q);
-            return r;
-        }
-        while (q.next()) {
-            QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
-            r << f;
-        }
-        return r;
+        return FilasDemo(m_cn, texto, valores);
     }
     bool cfg(const QString& clave, const QString& valor, const QString& aux = {}) {
         return sql(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX, PoliticaNegocio) VALUES "
@@ -74,10 +53,6 @@ public:
     }
 
 private:
-    bool fallo(QSqlQuery& q) {
-        m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
-        return false;
-    }
     clsConexionBD& m_cn;
 };
 

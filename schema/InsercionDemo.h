@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
 
@@ -39,3 +40,41 @@ private:
     int m_columnas;
     bool m_ok = false;
 };
+
+// One statement of a generator with bound values; false with the error in
+// the connection's list.
+inline bool EjecutarDemo(clsConexionBD& cn, const QString& sql, const QVariantList& valores = {}) {
+    QSqlQuery q(cn.BaseDatos());
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+        ok = q.exec();
+    }
+    if (!ok) cn.AgregarError(cn.Dialecto().TraducirError(q.lastError()));
+    return ok;
+}
+
+// The rows a generator reads back; none, with the error in the connection's
+// list and *ok false, when the query fails.
+inline QList<QVariantList> FilasDemo(clsConexionBD& cn, const QString& sql, const QVariantList& valores = {},
+                                     bool* ok = nullptr) {
+    QList<QVariantList> r;
+    QSqlQuery q(cn.BaseDatos());
+    q.setForwardOnly(true);
+    bool bien = q.prepare(sql);
+    if (bien) {
+        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+        bien = q.exec();
+    }
+    if (!bien) {
+        cn.AgregarError(cn.Dialecto().TraducirError(q.lastError()));
+    } else {
+        while (q.next()) {
+            QVariantList f;
+            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
+            r << f;
+        }
+    }
+    if (ok) *ok = bien;
+    return r;
+}
