@@ -20,13 +20,7 @@ FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget* padre) : VentanaVisor(pa
     setObjectName(QStringLiteral("FrmConsCpteVtasDetalle"));
     setWindowTitle(QStringLiteral("Detalle del Comprobante"));
     setGeometry(twips::Rect(1110, 345, 9540, 6720));
-    AgregarBoton(QStringLiteral("BUSCAR_TEXTO"), QStringLiteral("Buscar Texto"), QStringLiteral("buscar"));
-    AgregarBoton(QStringLiteral("VISTA_PRELIMINAR"), QStringLiteral("Vista Preliminar"), QStringLiteral("vista"));
-    AgregarBoton(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir"), QStringLiteral("imprimir"));
-    AgregarBoton(QStringLiteral("IMPR_CFG"), QStringLiteral("Configurar Impresora"), QStringLiteral("configurar"));
-    AgregarBoton(QStringLiteral("MAIL"), QStringLiteral("Enviar Via Mail"), QStringLiteral("mail"));
-    AgregarBoton(QStringLiteral("CONSULTAR"), QStringLiteral("Consultar"), QStringLiteral("consultar"));
-    AgregarBoton(QStringLiteral("SALIR"), QStringLiteral("Salir"), QStringLiteral("salir"));
+    AgregarBotonesVisor();
 }
 
 FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;

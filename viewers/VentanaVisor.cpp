@@ -79,6 +79,16 @@ VentanaVisor::VentanaVisor(QWidget* padre)
 
 VentanaVisor::~VentanaVisor() = default;
 
+void VentanaVisor::AgregarBotonesVisor() {
+    AgregarBoton(QStringLiteral("BUSCAR_TEXTO"), QStringLiteral("Buscar Texto"), QStringLiteral("buscar"));
+    AgregarBoton(QStringLiteral("VISTA_PRELIMINAR"), QStringLiteral("Vista Preliminar"), QStringLiteral("vista"));
+    AgregarBoton(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir"), QStringLiteral("imprimir"));
+    AgregarBoton(QStringLiteral("IMPR_CFG"), QStringLiteral("Configurar Impresora"), QStringLiteral("configurar"));
+    AgregarBoton(QStringLiteral("MAIL"), QStringLiteral("Enviar Via Mail"), QStringLiteral("mail"));
+    AgregarBoton(QStringLiteral("CONSULTAR"), QStringLiteral("Consultar"), QStringLiteral("consultar"));
+    AgregarBoton(QStringLiteral("SALIR"), QStringLiteral("Salir"), QStringLiteral("salir"));
+}
+
 void VentanaVisor::AgregarBoton(const QString& clave, const QString& tooltip, const QString& nombreIcono) {
     QAction* a = Toolbar1->addAction(icono(this, nombreIcono), tooltip);
     a->setObjectName(clave);

@@ -27,6 +27,8 @@ public:
 
     // Adds a toolbar button (its object name is the key).
     void AgregarBoton(const QString& clave, const QString& tooltip, const QString& icono);
+    // The commands every viewer offers, in the order its toolbar shows them.
+    void AgregarBotonesVisor();
     // Runs a toolbar button as its click does (keys without regard to case).
     void PulsarBoton(const QString& clave);
 

@@ -73,13 +73,7 @@ VisorCtrlDiff::VisorCtrlDiff(RutasCtrlDiff::Ventana tipo, const QString& nombre,
     setObjectName(nombre);
     setWindowTitle(titulo);
     setGeometry(twips::Rect(1110, 345, anchoTwips, altoTwips));
-    AgregarBoton(QStringLiteral("BUSCAR_TEXTO"), QStringLiteral("Buscar Texto"), QStringLiteral("buscar"));
-    AgregarBoton(QStringLiteral("VISTA_PRELIMINAR"), QStringLiteral("Vista Preliminar"), QStringLiteral("vista"));
-    AgregarBoton(QStringLiteral("IMPRIMIR"), QStringLiteral("Imprimir"), QStringLiteral("imprimir"));
-    AgregarBoton(QStringLiteral("IMPR_CFG"), QStringLiteral("Configurar Impresora"), QStringLiteral("configurar"));
-    AgregarBoton(QStringLiteral("MAIL"), QStringLiteral("Enviar Via Mail"), QStringLiteral("mail"));
-    AgregarBoton(QStringLiteral("CONSULTAR"), QStringLiteral("Consultar"), QStringLiteral("consultar"));
-    AgregarBoton(QStringLiteral("SALIR"), QStringLiteral("Salir"), QStringLiteral("salir"));
+    AgregarBotonesVisor();
 }
 
 void VisorCtrlDiff::Registrar() {
