@@ -14,6 +14,7 @@
 #include "EstadoEjecucion.h"
 #include "FiltroAsientos.h"
 #include "ModificaAsientos.h"
+#include "BaseBench.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
 
@@ -40,18 +41,14 @@ int main(int argc, char** argv) {
     opciones.comprobantes = comprobantes;
     {
         clsConexionBD carga;
-        carga.ServidorConexion = QStringLiteral("SQLITE");
-        carga.BaseConexion = ruta;
-        if (!carga.OpenServerADODB(false, 1, {}, false) || !DatosDemo::Cargar(carga, opciones)) {
+        if (!AbrirSqlite(carga, ruta) || !DatosDemo::Cargar(carga, opciones)) {
             std::fprintf(stderr, "No se pudo generar el día\n");
             return 1;
         }
     }
     Estado().gCantidadDecimales = QStringLiteral("2");
     clsConexionBD& cn = gConexion();
-    cn.ServidorConexion = QStringLiteral("SQLITE");
-    cn.BaseConexion = ruta;
-    if (!cn.OpenServerADODB(false, 1, {}, false)) return 1;
+    if (!AbrirSqlite(cn, ruta)) return 1;
     // The progress window's cancel question never comes up here.
     GuionDialogos dialogos;
 

@@ -24,6 +24,7 @@
 #include "BusquedaCodigo.h"
 #include "TiposBusqueda.h"
 #include "clsBuscador.h"
+#include "BaseBench.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
 
@@ -89,9 +90,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     clsConexionBD& cn = gConexion();
-    cn.ServidorConexion = QStringLiteral("SQLITE");
-    cn.BaseConexion = ruta;
-    if (!cn.OpenServerADODB(false, 1, {}, false)) return 1;
+    if (!AbrirSqlite(cn, ruta)) return 1;
     QElapsedTimer carga;
     carga.start();
     if (!DatosDemoBusqueda::CargarVolumen(cn, arg.filas)) {

@@ -28,6 +28,7 @@
 #include "PaginaInforme.h"
 #include "ProgresoInforme.h"
 #include "SeleccionComprobantes.h"
+#include "BaseBench.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
 
@@ -180,9 +181,7 @@ int main(int argc, char** argv) {
     opciones.transferencia = true;
     {
         clsConexionBD carga;
-        carga.ServidorConexion = QStringLiteral("SQLITE");
-        carga.BaseConexion = ruta;
-        if (!carga.OpenServerADODB(false, 1, {}, false) || !DatosDemo::Cargar(carga, opciones)) {
+        if (!AbrirSqlite(carga, ruta) || !DatosDemo::Cargar(carga, opciones)) {
             std::fprintf(stderr, "No se pudo generar el día: %s\n", qPrintable(carga.UltimoError().descripcion));
             return 1;
         }
@@ -195,9 +194,7 @@ int main(int argc, char** argv) {
     e.gUNegocio = QStringLiteral("   1");
     e.gCantidadDecimales = QStringLiteral("2");
     clsConexionBD& cn = gConexion();
-    cn.ServidorConexion = QStringLiteral("SQLITE");
-    cn.BaseConexion = ruta;
-    if (!cn.OpenServerADODB(false, 1, {}, false)) {
+    if (!AbrirSqlite(cn, ruta)) {
         std::fprintf(stderr, "%s\n", qPrintable(cn.UltimoError().descripcion));
         return 1;
     }

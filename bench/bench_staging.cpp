@@ -19,6 +19,7 @@
 #include "Esquema.h"
 #include "EstadoEjecucion.h"
 #include "StagingComprobantes.h"
+#include "BaseBench.h"
 #include "clsConexionBD.h"
 
 namespace {
@@ -84,9 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     clsConexionBD& cn = gConexion();
-    cn.ServidorConexion = QStringLiteral("SQLITE");
-    cn.BaseConexion = ruta;
-    if (!cn.OpenServerADODB(false, 1, {}, false)) return 1;
+    if (!AbrirSqlite(cn, ruta)) return 1;
     Estado().gCantidadDecimales = QStringLiteral("2");
     cn.BaseDatos().transaction();
     if (!DatosDemoImpresion::CargarComprobanteGrande(cn, DatosDemo::Opciones{}, 10) ||

@@ -20,6 +20,7 @@
 #include "DatosDemoVisor.h"
 #include "Esquema.h"
 #include "EstadoEjecucion.h"
+#include "BaseBench.h"
 #include "clsConexionBD.h"
 #include "PaginasCtrlDiff.h"
 #include "clsConsCptesVtas.h"
@@ -39,9 +40,7 @@ bool generar(const QString& ruta, int comprobantes, const QList<int>& grandes) {
     o.cajas = 10;
     o.comprobantes = comprobantes;
     clsConexionBD carga;
-    carga.ServidorConexion = QStringLiteral("SQLITE");
-    carga.BaseConexion = ruta;
-    if (!carga.OpenServerADODB(false, 1, {}, false) || !DatosDemo::Cargar(carga, o)) {
+    if (!AbrirSqlite(carga, ruta) || !DatosDemo::Cargar(carga, o)) {
         std::fprintf(stderr, "No se pudo generar el día: %s\n", qPrintable(carga.UltimoError().descripcion));
         return false;
     }
@@ -57,9 +56,7 @@ bool generar(const QString& ruta, int comprobantes, const QList<int>& grandes) {
 bool abrir(const QString& ruta) {
     clsConexionBD& cn = gConexion();
     cn.Cerrar();
-    cn.ServidorConexion = QStringLiteral("SQLITE");
-    cn.BaseConexion = ruta;
-    return cn.OpenServerADODB(false, 1, {}, false);
+    return AbrirSqlite(cn, ruta);
 }
 
 long long cabeceras() {
