@@ -135,6 +135,11 @@ QString DispositivoPuertoCom(int numero) {
 
 FrmMvVentas::FrmMvVentas() : m_puerto(std::make_unique<QSerialPort>()) {}
 
+void FrmMvVentas::EstablecerPuerto(std::unique_ptr<QSerialPort> puerto) {
+    if (m_puerto->isOpen()) m_puerto->close();
+    m_puerto = puerto ? std::move(puerto) : std::make_unique<QSerialPort>();
+}
+
 FrmMvVentas& FrmMvVentas::Instancia() {
     static FrmMvVentas ventana;
     return ventana;

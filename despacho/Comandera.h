@@ -39,6 +39,9 @@ class FrmMvVentas {
 public:
     static FrmMvVentas& Instancia();
     QSerialPort& MSComm1() { return *m_puerto; }
+    // Puts another port object in place of the plain one (tests: a port whose
+    // writes fail); nullptr puts a plain one back.
+    void EstablecerPuerto(std::unique_ptr<QSerialPort> puerto);
 
 private:
     FrmMvVentas();

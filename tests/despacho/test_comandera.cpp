@@ -221,6 +221,73 @@ TEST_F(Comandera, APortThatCannotOpenIsTold) {
     EXPECT_TRUE(dialogos->mensajes[1].texto.contains("(XX   )"));
 }
 
+// A port whose first writes fail, as a printer that is off line.
+class PuertoQueFalla : public QSerialPort {
+public:
+    explicit PuertoQueFalla(int fallas) : m_fallas(fallas) {}
+    int intentos = 0;
+
+protected:
+    qint64 writeData(const char* datos, qint64 largo) override {
+        ++intentos;
+        if (m_fallas-- > 0) {
+            setErrorString("La impresora no responde");
+            return -1;
+        }
+        return QSerialPort::writeData(datos, largo);
+    }
+
+private:
+    int m_fallas;
+};
+
+TEST_F(Comandera, AFailedWriteIsAskedAndARetrySendsTheWholeTicket) {
+    ParSerie par(carpeta.path());
+    comanderas({{"COCINA", "COM3", "LA ESQUINA", "S"}});
+    mapear("COM3", par.puerto);
+    struct Caso {
+        QList<int> respuestas;
+        bool impreso;
+        int intentos;
+    };
+    for (const Caso& c : QList<Caso>{{{vb::vbRetry, vb::vbRetry}, true, 3}, {{vb::vbAbort}, false, 1},
+                                     {{vb::vbIgnore}, false, 1}}) {
+        SCOPED_TRACE(c.respuestas.size());
+        auto puerto = std::make_unique<PuertoQueFalla>(2);
+        PuertoQueFalla* p = puerto.get();
+        FrmMvVentas::Instancia().EstablecerPuerto(std::move(puerto));
+        dialogos->mensajes.clear();
+        dialogos->respuestas = c.respuestas;
+        EXPECT_EQ(ImprimeEnComandera("PE", kCocina, "Comandera :COCINA", true, false), c.impreso);
+        EXPECT_EQ(p->intentos, c.intentos);
+        ASSERT_EQ(dialogos->mensajes.size(), c.respuestas.size());
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains("La impresora no responde"))
+            << dialogos->mensajes[0].texto.toStdString();
+        EXPECT_FALSE(p->isOpen());
+        const QByteArray esperado = c.impreso ? ticketCocinaDemo() : QByteArray();
+        EXPECT_EQ(par.leer(esperado.size(), c.impreso ? 10000 : 300), esperado);
+    }
+    FrmMvVentas::Instancia().EstablecerPuerto(nullptr);
+}
+
+TEST_F(Comandera, TheDestinationNamesThePrinter) {
+    comanderas({{"COCINA", "COM7", "", ""}, {"Comandera", "COM8", "", ""}});
+    mapear("COM7", carpeta.filePath("no-existe-7"));
+    mapear("COM8", carpeta.filePath("no-existe-8"));
+    const QList<QPair<QString, QString>> casos = {
+        {"Comandera", "(COM8 )"},
+        {"Comandera :", "(COM7 )"},
+        {"comandera :cocina", "(COM7 )"},
+        {"COMANDERA :Barra", "No se ha configurado una comandera"},
+    };
+    for (const auto& [destino, esperado] : casos) {
+        dialogos->mensajes.clear();
+        EXPECT_FALSE(ImprimeEnComandera("PE", kCocina, destino, true, false));
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << destino.toStdString();
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(esperado)) << destino.toStdString();
+    }
+}
+
 TEST_F(Comandera, TheBarTicketPrintsWhatTheBarStillServes) {
     comanderas({{"COCINA", "COM3", "LA ESQUINA", "S"}, {"BARRA", "COM4", "", "SSSS"}});
     sql("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', 'Almacén La Esquina'), "
