@@ -35,10 +35,11 @@ TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     }
     EXPECT_EQ(valor(kDesbalanceados).toInt(), 0);
     // Every voucher but the cash movements has its header (the customer
-    // order, the budget and its work order, booked nowhere, have one too); receipts, the
+    // order, the budget and its work order, and the restaurant's table orders,
+    // booked nowhere, have one too); receipts, the
     // credit notes and the movements their application rows (the receipts
     // of the day before's counter tickets among them).
-    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC NOT IN ('NP', 'PR', 'OT')"), 48);
+    EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC NOT IN ('NP', 'PR', 'OT', 'PE')"), 48);
     EXPECT_EQ(base->contar("MV_APLICACION"), 36);
     // No sale carries a means of payment: its receipt does.
     EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO "
