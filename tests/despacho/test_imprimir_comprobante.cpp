@@ -239,4 +239,30 @@ TEST(ImprimirComprobante, AccountingVouchersGoToTheEntryPrint) {
     EXPECT_TRUE(e.salida.llamadas.isEmpty());
 }
 
+TEST(ImprimirComprobante, ALookupThatFailsGoesToTheErrorDialog) {
+    struct Caso {
+        int respuesta;
+        ResultadoImpresion resultado;
+        int impresiones;
+    };
+    // Ignore goes on (the voucher is taken as not electronic); Abort leaves.
+    for (const Caso& c : QList<Caso>{{vb::vbIgnore, ResultadoImpresion::Impreso, 1},
+                                     {vb::vbAbort, ResultadoImpresion::Fallido, 0}}) {
+        SCOPED_TRACE(c.respuesta);
+        EntornoReporte e;
+        prueba::ComprobanteEscalonado(e, "FC", kId);
+        e.plantilla("FC-A", kPlantillaComprobante.arg("FACTURA"));
+        e.estado.sql("DROP TABLE V_MV_CPTE_ELECTRONICOS");
+        e.dialogos->respuestas = {c.respuesta};
+        Llamada l;
+        l.destino = clsReporte::kPantalla;
+        EXPECT_EQ(l.imprimir(e.reporte), c.resultado);
+        EXPECT_EQ(e.salida.llamadas.size(), c.impresiones);
+        ASSERT_FALSE(e.dialogos->mensajes.isEmpty());
+        EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("Ha ocurrido el Siguiente Error ("))
+            << e.dialogos->mensajes[0].texto.toStdString();
+        EXPECT_TRUE(e.reporte.FormulasCargadas().isEmpty());
+    }
+}
+
 }  // namespace

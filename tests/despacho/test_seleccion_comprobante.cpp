@@ -47,6 +47,13 @@ TEST(SeleccionComprobante, InvoiceSelectionAndSecondCall) {
     ArmaSeleccionComprobante(t, e.reporte);
     EXPECT_EQ(t.formulaSeleccion, esperada + " AND " + esperada);
     EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
+
+    // A complement that is no number stays one value of the formula.
+    TrabajoComprobante otro = trabajo("FC", "000100001234A");
+    otro.idComplemento = "0 OR {V_MV_CPTE.TC} = 'NC'";
+    ArmaSeleccionComprobante(otro, e.reporte);
+    EXPECT_TRUE(otro.formulaSeleccion.contains("{V_MV_CPTE.IDCOMPLEMENTO} = '0 OR {V_MV_CPTE.TC} = ''NC''' AND"))
+        << otro.formulaSeleccion.toStdString();
 }
 
 TEST(SeleccionComprobante, Families) {
