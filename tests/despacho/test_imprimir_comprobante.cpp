@@ -265,4 +265,39 @@ TEST(ImprimirComprobante, ALookupThatFailsGoesToTheErrorDialog) {
     }
 }
 
+TEST(ImprimirComprobante, EachFamilyWithItsSubReportsAndFormulas) {
+    struct Caso {
+        QString tc, configuracion, plantilla, texto;
+    };
+    // A sub-report the folder lacks is named in the message: the print asked
+    // for it.
+    const QList<Caso> casos = {
+        {"FCC", "", "FCC-A", "No se encuentra el subreporte RP_CPTESER"},
+        {"OP", "", "OP-A", "No se encuentra el subreporte opSub"},
+        {"OPG", "SI", "OPG-A", "No se encuentra el subreporte OPGSR"},
+        {"T3", "", "RP_MV_3ros", "EMPRESA Kiosco Central EN Cordoba"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tc.toStdString());
+        EntornoReporte e;
+        e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central'), "
+                     "('LOCALIDAD','DATOS','Cordoba'), ('ImpresionPagosConSubReporte','DATOS','" + c.configuracion + "')");
+        e.plantilla(c.plantilla, "<p>EMPRESA {{formulas.EMPRESA}} EN {{formulas.LOCALIDAD}}</p>");
+        Llamada l;
+        l.tc = c.tc;
+        l.formulario = c.tc;
+        l.destino = clsReporte::kPantalla;
+        const ResultadoImpresion r = l.imprimir(e.reporte);
+        if (c.tc == "T3") {
+            EXPECT_EQ(r, ResultadoImpresion::Impreso);
+            ASSERT_EQ(e.salida.llamadas.size(), 1);
+            EXPECT_TRUE(e.salida.llamadas[0].texto.contains(c.texto)) << e.salida.llamadas[0].texto.toStdString();
+        } else {
+            EXPECT_EQ(r, ResultadoImpresion::Fallido);
+            ASSERT_EQ(e.dialogos->mensajes.size(), 1);
+            EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith(c.texto)) << e.dialogos->mensajes[0].texto.toStdString();
+        }
+    }
+}
+
 }  // namespace
