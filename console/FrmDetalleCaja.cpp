@@ -21,6 +21,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "ComandosEnvio.h"
+#include "ComandosEnvioCentral.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -601,7 +602,7 @@ void FrmDetalleCaja::NavegarA(const QString& ruta) { WbExplorer->setUrl(QUrl::fr
 void FrmDetalleCaja::CmdImprimir_Click() { ComandosEnvio::ImprimirPagina(*WbExplorer, this); }
 
 void FrmDetalleCaja::cmdSincronizar_Click() {
-    EnviarInformacion([this](bool activos) { comandosActivos(activos); });
+    ComandosEnvio::Sincronizar([this](bool activos) { comandosActivos(activos); });
 }
 
 void FrmDetalleCaja::CmdMail_Click() {

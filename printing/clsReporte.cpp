@@ -89,6 +89,11 @@ QVariant clsReporte::OpcionExportar(const QString& opcion) const {
 
 void clsReporte::FinalizarImpresion(int) { m_formulasCargadas.clear(); }
 
+QString clsReporte::TextoFormatoNoExportable(const QString& reporte, int formato) {
+    return QStringLiteral("El reporte %1 no se puede exportar en formato %2: este sistema lo exporta solo en PDF o HTML.")
+        .arg(reporte, nombreFormato(formato));
+}
+
 bool clsReporte::fallar(const QString& texto, int icono) {
     m_ultimoError = texto;
     Dialogos().MsgBox(texto, vb::vbOKOnly | icono, kTitulo);
@@ -138,10 +143,7 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
                 if (!ok) formato = -1;
             }
             if (formato == kFormatoRTF || formato == kFormatoXLS || formato == kFormatoRPT)
-                return fallar(QStringLiteral("El reporte %1 no se puede exportar en formato %2: este sistema lo exporta "
-                                             "solo en PDF o HTML.")
-                                  .arg(nombre, nombreFormato(formato)),
-                              vb::vbExclamation);
+                return fallar(TextoFormatoNoExportable(nombre, formato), vb::vbExclamation);
             if (formato != kFormatoPDF && formato != kFormatoHTML)
                 return fallar(QStringLiteral("El formato de exportación «%1» del reporte %2 no existe.")
                                   .arg(tipo.toString().trimmed(), nombre),

@@ -85,6 +85,10 @@ public:
     // callers.
     void FinalizarImpresion(int trabajo = 0);
 
+    // What is said when a report is asked for in a format this system does
+    // not write (RTF, XLS, the report engine's own RPT).
+    static QString TextoFormatoNoExportable(const QString& reporte, int formato);
+
     // Why the last ImprimirReporte failed (also shown to the user).
     QString UltimoError() const { return m_ultimoError; }
 

@@ -8,6 +8,7 @@
 
 #include "Reloj.h"
 #include "clsEstacion.h"
+#include "eMailAux.h"
 
 namespace ArchivosEnvio {
 
@@ -78,10 +79,8 @@ QString ColorARGB(const QString& Color) {
 }
 
 QString NombreArchivoTemporal(const QString& nombre, const QString& extension) {
-    const QString base = nombre.isEmpty() ? AhoraLocal().toString(QStringLiteral("HHmmss")) : nombre;
-    const QString ruta = GetWindowsTempFolder() + base + conPunto(extension);
-    QFile::remove(ruta);
-    return ruta;
+    QString n = nombre, e = extension;
+    return eMailAux::NombreArchivoTemporal(n, e);
 }
 
 }  // namespace ArchivosEnvio

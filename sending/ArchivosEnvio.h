@@ -33,9 +33,8 @@ void LeerSalidaProceso(QProcess& proceso, QString& salida, QString& error);
 // A colour number stored as 0x00BBGGRR (given as text) as "#RRGGBB".
 QString ColorARGB(const QString& Color);
 
-// A file name for an exported report in the temporary folder: the current
-// time as HHmmss plus the extension (its dot added when missing); an existing
-// file of that name is deleted first.
+// A file name for an exported report in the temporary folder: see
+// eMailAux::NombreArchivoTemporal (without a name, a unique one).
 QString NombreArchivoTemporal(const QString& nombre, const QString& extension);
 
 }  // namespace ArchivosEnvio

@@ -40,6 +40,7 @@
 #include "UtilVur.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
+#include "eMailAux.h"
 
 int FrmEnviar::gEstadoEnvio = 0;
 int FrmEnviar::gEnvioAutomatico = 0;
@@ -253,10 +254,13 @@ void FrmEnviar::Form_Load() {
     CerradoPorSalir = false;
     if (pSilencioso) setWindowState(windowState() | Qt::WindowMinimized);
     if (archAdjunto.contains(QStringLiteral(".RPT"), Qt::CaseInsensitive)) {
-        const QString pdf = ArchivosEnvio::NombreArchivoTemporal({}, QStringLiteral("PDF"));
-        if (exportador()) exportador()(archAdjunto, pdf, 31);
+        QString nombre, extension = QStringLiteral("PDF");
+        const QString pdf = eMailAux::NombreArchivoTemporal(nombre, extension);
+        const bool escrito = exportador() ? (exportador()(archAdjunto, pdf, 31), QFileInfo(pdf).size() > 0)
+                                          : eMailAux::ExportarReporte(archAdjunto, pdf, 31);
         // A report that produced no file leaves no path to a missing attachment.
-        archAdjunto = QFileInfo::exists(pdf) ? pdf : QString();
+        if (!escrito && !pdf.isEmpty()) QFile::remove(pdf);
+        archAdjunto = escrito ? pdf : QString();
         m_c.txtAttach->setText(archAdjunto);
     }
     m_c.lblinfo2->setVisible(igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI")));

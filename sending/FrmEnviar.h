@@ -135,8 +135,8 @@ public:
     static int gEnvioAutomatico;
     static QStringList gDestinatariosElegidos;
 
-    // Exports a report file to PDF (format 31) for set-up step 2. Until the
-    // report export lands nothing is written and the attachment stays empty.
+    // Exports a report file to PDF (format 31) for set-up step 2; by default
+    // eMailAux::ExportarReporte (nullptr puts it back).
     using ExportadorReporte = std::function<void(const QString& reporte, const QString& destino, int formato)>;
     static void EstablecerExportadorReporte(ExportadorReporte exportador);
 

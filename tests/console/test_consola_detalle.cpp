@@ -48,6 +48,7 @@
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
 #include "ProgramaSustituto.h"
+#include "ServidorCentralPrueba.h"
 #include "Twips.h"
 #include "clsFunciones.h"
 
@@ -459,6 +460,7 @@ TEST_F(ConsolaDemo, SalirReadsTheSeeAllKeyAsStoredSavesTheStateAndEnds) {
 }
 
 TEST_F(ConsolaDemo, HiddenCommandsAndTheMissingTimerCmd) {
+    prueba::CentralPrueba central;
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
     consola.Cargar();
@@ -470,7 +472,7 @@ TEST_F(ConsolaDemo, HiddenCommandsAndTheMissingTimerCmd) {
     // "Enviar Información" looks for the data folder's Timer.cmd.
     dialogos->mensajes.clear();
     consola.cmdSincronizar->click();
-    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
     EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromUtf8(kFaltaTimer));
     EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(consola.windowTitle(), QStringLiteral("Detalle"));
@@ -501,6 +503,7 @@ TEST_F(ConsolaDemo, ControlTarjetasOpensTheCardReviewOnTheConsolesDayAndBox) {
 // close, and the rebuilt report shows the box closed.
 TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     PendarSustituto pendar;
+    prueba::CentralPrueba central(QStringLiteral("L-123"), false);
     clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
     Estado().gUsuario = QStringLiteral("CAJERO1");
     // The closing prints the report and opens the send window after it.
@@ -523,7 +526,7 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
     consola.cmdCierre->click();
     // After the closing, "Enviar Información" looks for the data folder's Timer.cmd.
-    ASSERT_EQ(dialogos->mensajes.size(), 5) << dialogos->textosMostrados().join('\n').toStdString();
+    ASSERT_EQ(dialogos->mensajes.size(), 5) << dialogos->textosMostrados().join("\n|").toStdString();
     EXPECT_EQ(dialogos->mensajes[2].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
     EXPECT_EQ(dialogos->mensajes[4].texto, QString::fromUtf8(kFaltaTimer));
     const auto parametro = pendar.parametro();
