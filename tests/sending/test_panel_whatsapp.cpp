@@ -267,4 +267,27 @@ TEST_F(PanelWhatsappTest, AMissingPictureSaysSoInItsTip) {
     EXPECT_EQ(dialogos->textosMostrados(), QStringList{"La imagen no es válida: " + falsa});
 }
 
+TEST_F(PanelWhatsappTest, ThePictureIsPaintedFittedAndCentredNeverEnlarged) {
+    CajaImagen* caja = v().C().PicLogo;
+    const int w = caja->width(), h = caja->height();
+    struct Caso {
+        QSize imagen;
+        QRect esperado;
+    } casos[] = {
+        {QSize(w / 2, h / 4), QRect((w - w / 2) / 2, (h - h / 4) / 2, w / 2, h / 4)},
+        {QSize(2 * w, h), QRect(0, h / 4, w, h / 2)},
+    };
+    for (const Caso& c : casos) {
+        QImage imagen(c.imagen, QImage::Format_RGB32);
+        imagen.fill(Qt::blue);
+        v().Escalar_Imagen(imagen, caja);
+        const QRect r = caja->RectanguloAjustado();
+        // Twips round to the nearest pixel.
+        EXPECT_NEAR(r.x(), c.esperado.x(), 1);
+        EXPECT_NEAR(r.y(), c.esperado.y(), 1);
+        EXPECT_NEAR(r.width(), c.esperado.width(), 1);
+        EXPECT_NEAR(r.height(), c.esperado.height(), 1);
+    }
+}
+
 }  // namespace
