@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrlQuery>
 #include <functional>
 
 #include "EnvioPrueba.h"
@@ -26,6 +27,7 @@
 #include "ServidorHttpsPrueba.h"
 #include "UtilVur.h"
 #include "clsBuscador.h"
+#include "clsEstacion.h"
 
 using prueba::ServidorFTP;
 
@@ -180,6 +182,29 @@ TEST_F(PanelWhatsappTest, ContactSearchTakesTheMobileElseTheTelephone) {
     elegir = -1;
     v().cmdConsultarContacto_Click();
     EXPECT_TRUE(v().C().txtParaWhatsapp->text().isEmpty());
+}
+
+TEST_F(PanelWhatsappTest, AChosenContactReceivesTheMessage) {
+    QList<QUrl> abiertas;
+    clsEstacion::EstablecerAbridor([&](const QUrl& u) {
+        abiertas << u;
+        return true;
+    });
+    clsBuscador::EstablecerElector([](const FilasBuscador&) { return 1; });
+    v().Cuenta = QStringLiteral("1130103");
+    v().setTextoMensaje(QStringLiteral("Hola mundo"));
+    v().C().TxtFields[2]->setText(QStringLiteral("a & b #1"));
+    v().Image1_Click();
+    v().UtilVur1_click(QStringLiteral("CONSULTAR_50"));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&v(), &f2);
+    clsEstacion::EstablecerAbridor(nullptr);
+    ASSERT_EQ(abiertas.size(), 1);
+    const QUrlQuery q(abiertas[0]);
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded), QStringLiteral("+5491155551234"));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), QStringLiteral("Hola mundo\n \n\na & b #1\n"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT Para || '|' || Cuenta FROM V_MA_EMAILMOV")).toString(),
+              QStringLiteral("1155551234|1130103"));
 }
 
 TEST_F(PanelWhatsappTest, CopyShowsItsNoticeForOneSecond) {
