@@ -159,6 +159,21 @@ TEST_F(PanelWhatsapp404Test, ALinkThatDoesNotAnswerNeverStandsInTheText) {
     EXPECT_EQ(dialogos->textosMostrados(), QStringList{"No se pudo publicar el enlace de: b.pdf"});
 }
 
+TEST_F(PanelWhatsappTest, TheRunnersQuestionReachesTheUserWhileTheWindowWaits) {
+    escribirIni(QStringLiteral("[CierreCaja]\r\nServidorArchivosWeb=127.0.0.1\r\nPuertoArchivosWeb=veintiuno\r\n"));
+    dialogos->respuestas << vb::vbAbort;
+    v().archAdjunto = adjunto("a.pdf", "uno");
+    v().C().TxtFields[2]->setText(QStringLiteral("S"));
+    v().Image1_Click();
+    EXPECT_TRUE(v().LinkWeb.isEmpty());
+    const QStringList textos = dialogos->textosMostrados();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Error Puerto no válido: veintiuno"))) << textos[0].toStdString();
+    EXPECT_EQ(textos[1], QStringLiteral("No se pudo publicar el enlace de: a.pdf"));
+    EXPECT_FALSE(v().Esperando());
+    EXPECT_TRUE(v().C().UtilVur1->isEnabled());
+}
+
 TEST_F(PanelWhatsappTest, ContactSearchTakesTheMobileElseTheTelephone) {
     QStringList listados;
     int elegir = 1;
