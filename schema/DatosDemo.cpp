@@ -4,6 +4,7 @@
 #include "DatosDemoCobranzas.h"
 #include "DatosDemoComanda.h"
 #include "DatosDemoComandas.h"
+#include "DatosDemoContactos.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
@@ -110,6 +111,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoRendicion::Cargar(conexion, opciones) &&
                     DatosDemoAgenda::Cargar(conexion, opciones) &&
                     DatosDemoComanda::Cargar(conexion, opciones) &&
+                    DatosDemoContactos::Cargar(conexion) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);

@@ -15,6 +15,7 @@
 #include "Reloj.h"
 #include "clsArchivoIni.h"
 #include "clsFunciones.h"
+#include "frmMainFTP.h"
 
 namespace {
 const QString kErrorSubida = QStringLiteral("** Error al subir el archivo ");
@@ -135,7 +136,14 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
                                     QStringLiteral(";ARCHIVO=ComandosI.txt;DIRWEB=") + carpetaWeb +
                                     QStringLiteral(";DIRDESTINO=") + carpeta + QStringLiteral(";");
             QString carpetaLista = carpeta;
-            EjecutarComandoFTP(comando, fallo, carpetaLista);
+            // The transfer runs off the window thread; the notice and any
+            // prompt of the runner come back to it while it waits.
+            TransferirEsperando([&] {
+                QDFTPc runner;
+                ConectarNotificacion(&runner);
+                runner.EjecutarComandoFTP(comando, fallo, carpetaLista);
+            });
+            frmMainFTP::CerrarAbierta();
         }
     }
     // An older file under the same name must not pass for this one: the

@@ -223,6 +223,7 @@ void FrmEnviar::construir() {
         y += 400;
     }
     m_c.frmEspera->hide();
+    construirPanelWhatsapp();
 }
 
 FrmEnviar::Controles& FrmEnviar::C() {
@@ -633,7 +634,7 @@ void FrmEnviar::reiniciarCajas() {
     m_c.lstStatus->clear();
     m_c.lblProgress->setText(QStringLiteral("%"));
     m_c.ChkAutomatico->setChecked(false);
-    m_c.frameWhatsapp->hide();
+    mostrarPanelCorreo();
     m_c.WebBrowser1->hide();
     m_c.WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
     m_c.cmdSend->setEnabled(true);
@@ -661,38 +662,38 @@ void FrmEnviar::AgregarEstado(const QString& texto) {
 }
 
 void FrmEnviar::UtilVur1_click(const QString& BTag) {
-    Controles& c = C();
+    C();
     const QString tag = BTag.trimmed().toUpper();
     const bool whatsapp = ModoWhatsapp();
     if (tag == QLatin1String("ENVIAR")) {
         if (whatsapp) cmdEnviarWhatsapp_Click();
         else cmdSend_Click();
     } else if (tag == QLatin1String("CONSULTAR_50")) {
-        noDisponible();
+        if (whatsapp) cmdConsultarContacto_Click();
+        else noDisponible();
     } else if (tag == QLatin1String("SALIR_50")) {
         cmdExit_Click();
     } else if (tag == QLatin1String("EMAIL")) {
-        c.UtilVur1->SetItemChecked(QStringLiteral("Whatsapp"), false);
-        c.UtilVur1->SetItemChecked(QStringLiteral("Email"), true);
-        c.optMetodoEnvio[0]->setChecked(true);
-        c.frameWhatsapp->hide();
-        setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
+        Image2_Click();
     } else if (tag == QLatin1String("WHATSAPP")) {
-        // The WhatsApp pane is not built yet: the e-mail pane stays.
-        c.UtilVur1->SetItemChecked(QStringLiteral("Whatsapp"), false);
-        c.UtilVur1->SetItemChecked(QStringLiteral("Email"), true);
-        noDisponible();
+        Image1_Click();
     }
 }
 
 void FrmEnviar::keyPressEvent(QKeyEvent* e) {
     const int tecla = CodigoTeclaBarra(e);
     const bool email = C().optMetodoEnvio[0]->isChecked();
+    // No command starts while a transfer runs.
+    if (Esperando() && (tecla == 113 || tecla == 116 || tecla == 27)) {
+        e->accept();
+        return;
+    }
     if (tecla == 113) {
         if (email) cmdSend_Click();
         else cmdEnviarWhatsapp_Click();
     } else if (tecla == 116) {
-        noDisponible();
+        if (email) noDisponible();
+        else cmdConsultarContacto_Click();
     } else if (tecla == 27) {
         if (email) cmdExit_Click();
     } else {
@@ -729,7 +730,9 @@ void FrmEnviar::uploadAdjuntoWeb(QString& archivoOriginal, QString& nombreArchiv
     // The statistics database may answer empty once; it is asked again.
     if (codigo.isEmpty()) codigo = CfgCV(QStringLiteral("FTP_CODIGOCTA"));
     SubidaWeb s{archivoOriginal, nombreArchivo, Ext, MantenerNombre, EsContrato, EsPresupuesto};
+    empezarEspera();
     SubirAdjuntoWeb(s, codigo, LeerCuentaArchivosWeb(), pSilencioso, LinkWeb);
+    terminarEspera();
     nombreArchivo = s.nombreArchivo;
     Ext = s.Ext;
     MantenerNombre = s.MantenerNombre;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QImage>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -14,7 +15,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 class QWebEngineView;
+class CajaImagen;
 class UtilVur;
 
 // The send window: mails an HTML page or files, with the sender from the
@@ -86,6 +89,19 @@ public:
         QGroupBox* frameWhatsapp = nullptr;
         QGroupBox* frmEspera = nullptr;
         UtilVur* UtilVur1 = nullptr;
+        // The WhatsApp pane's own controls (PanelWhatsapp.cpp).
+        QLabel* lblAviso = nullptr;        // "COPIADO", a second after a copy
+        CajaImagen* PicLogo = nullptr;     // the picture, fitted and centred
+        QLabel* imglogo = nullptr;         // hidden; its tool tip is the picture's path
+        QLineEdit* RutaImagen = nullptr;   // hidden "RutaImagen": the current picture (its thumbnail)
+        QPushButton* CmdCopiar = nullptr;
+        QPushButton* cmdConsultarContacto = nullptr;
+        QPushButton* cmdEnviarWhatsapp = nullptr;
+        QPushButton* cmdPegar = nullptr;
+        QPushButton* CmdBuscar = nullptr;
+        QPushButton* cmdAbrirImg = nullptr;
+        QToolButton* Image1 = nullptr;     // method icon "Whatsapp"
+        QToolButton* Image2 = nullptr;     // method icon "Email"
     };
     Controles& C();
     bool Cargada() const { return m_cargada; }
@@ -120,6 +136,34 @@ public:
     void UtilVur1_click(const QString& BTag);
     void MostrarPorcentaje(int porcentaje);
     void AgregarEstado(const QString& texto);
+
+    // ---- WhatsApp pane and the switch between the panes (PanelWhatsapp.cpp) ----------
+    // Index 1 shows the WhatsApp pane: publishes the attachments as web links
+    // and composes the WhatsApp text from the message, subject and links;
+    // any other index shows the e-mail pane.
+    void optMetodoEnvio_Click(int Index);
+    void Image1_Click();
+    void Image2_Click();
+    void CmdCopiar_Click();
+    void cmdConsultarContacto_Click();
+    void cmdPegar_Click();
+    void CmdBuscar_Click();
+    void imglogo_DblClick();
+    void cmdAbrirImg_Click() { imglogo_DblClick(); }
+    void AsignarFoto(const QString& Imagen);
+    // Makes the thumbnail of the picture work file Tmp (id names it), uploads
+    // it and leaves Tmp as the thumbnail's path; true when LinkWeb holds its link.
+    bool GeneraThumb(QString& Tmp, const QString& id);
+    void Escalar_Imagen(const QImage& Img1, CajaImagen* Destino);
+    // The picture the pane holds (imglogo's).
+    const QImage& ImagenLogo() const { return m_imagenLogo; }
+    // The WhatsApp message with CR LF line ends, and setting it.
+    QString TextoMensajeWhatsapp();
+    void setTextoMensajeWhatsapp(const QString& texto);
+    // A transfer is under way: the commands are off, the waiting frame shows.
+    bool Esperando() const { return m_esperas > 0; }
+    // Posts a file to a web server (SubidaHttps.h), without boxes when silent.
+    bool SubirArchivoHTTPS(const QString& sURL, const QString& sRutaArchivo, const QString& sRutaDestino);
 
     // The account the set-up chose.
     const CuentaEnvio& Cuenta_() const { return m_cuenta; }
@@ -156,6 +200,16 @@ private:
     void TxtFields_LostFocus(int indice);
     // The contact box's text, empty when it holds its hint.
     static QString textoContacto(const QLineEdit* caja);
+
+    // WhatsApp pane (PanelWhatsapp.cpp).
+    void construirPanelWhatsapp();
+    void mostrarPanelCorreo();
+    QString subirAdjuntosWhatsapp();
+    void agregarLinkImagen();
+    void empezarEspera();
+    void terminarEspera();
+    QImage m_imagenLogo;
+    int m_esperas = 0;
 
     Controles m_c;
     bool m_cargada = false;

@@ -91,7 +91,7 @@ TEST_F(FrmEnviarTest, WhatsappNumberStaysReadableAfterTheClose) {
 TEST_F(FrmEnviarTest, CommandsNotBuiltYetSaySo) {
     v().C().TxtFields[2]->setText(QStringLiteral("Cierre"));
     v().UtilVur1_click(QStringLiteral("ENVIAR"));
-    v().UtilVur1_click(QStringLiteral("WHATSAPP"));
+    v().UtilVur1_click(QStringLiteral("CONSULTAR_50"));
     EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe informar al menos un destinatario en Para.",
                                                         "Esta función todavía no está disponible."}));
     EXPECT_TRUE(v().C().UtilVur1->ItemChecked(QStringLiteral("Email")));
@@ -147,7 +147,8 @@ TEST_F(FrmEnviarTest, UnknownAddressBecomesOneContact) {
                                          "WHERE email = 'nuevo@demo.test'"))
                   .toString(),
               QStringLiteral("JUAN NUEVO||"));
-    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS")), 1);
+    // The demo links four contacts to accounts; a contact without an account adds none.
+    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS")), 4);
 
     // Known now: nothing more is written.
     email.clear();
