@@ -146,10 +146,21 @@ bool FrmEnviar::EnviarPyMail() {
     const ServidorCorreo destino =
         ElegirServidorCorreo(m_cuenta.eMailServer, m_cuenta.eMailOtroServer, PuertoDeTexto(Cfg(QStringLiteral("email_puerto")).trimmed()));
 
-    if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
-        // The Outlook companion program is not built yet.
-        noDisponible();
+    auto cerrar = [&] {
+        EnvioManual = false;
+        c.cmdSend->setEnabled(true);
+        pSalir = true;
+        if (MostrarAntes && !de.trimmed().isEmpty() && Cfg(QStringLiteral("email_de")).trimmed().isEmpty())
+            GrabaDfg(QStringLiteral("email_de"), de, QString(), false, kGrupoDatos, true, false);
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        close();
+        if (m_cargada) Form_Unload();
         return false;
+    };
+    if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
+        // Never falls back to SMTP: the user asked for Outlook.
+        if (!EnviarDesdeOutLook()) return false;
+        return cerrar();
     }
 
     PyEmail correo;
@@ -174,17 +185,6 @@ bool FrmEnviar::EnviarPyMail() {
     c.cmdSend->setEnabled(false);
     c.lstStatus->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto cerrar = [&] {
-        EnvioManual = false;
-        c.cmdSend->setEnabled(true);
-        pSalir = true;
-        if (MostrarAntes && !de.trimmed().isEmpty() && Cfg(QStringLiteral("email_de")).trimmed().isEmpty())
-            GrabaDfg(QStringLiteral("email_de"), de, QString(), false, kGrupoDatos, true, false);
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        close();
-        if (m_cargada) Form_Unload();
-        return false;
-    };
     auto abortar = [&] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         c.cmdSend->setEnabled(true);
