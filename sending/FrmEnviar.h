@@ -171,6 +171,9 @@ public:
     };
     using ImpresorComprobante = std::function<bool(const PedidoArchivoComprobante&)>;
     static void EstablecerImpresorComprobante(ImpresorComprobante impresor);
+    // A page mailed from an "OTRO" or the fallback account goes as a web link: its style sheet
+    // (second attachment) and the page (first) are uploaded; LinkWeb holds the page's link.
+    void SubirPaginaComoLink(const QStringList& adjuntos);
 
 protected:
     void showEvent(QShowEvent* e) override;
