@@ -10,3 +10,16 @@ CREATE TABLE MA_CUENTAS_ARCHIVOS_RELACIONADOS (
 );
 CREATE UNIQUE INDEX UX_MA_CUENTAS_ARCHIVOS_PRESUPUESTO
     ON MA_CUENTAS_ARCHIVOS_RELACIONADOS (CUENTA, NroPresupuesto);
+
+-- Rules of the automatic voucher e-mail: a rule applies to the voucher types
+-- listed in codigoactivador (codes separated by commas, blanks or the like).
+CREATE TABLE V_MA_EMAIL (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    codigoactivador TEXT COLLATE VXCI,
+    baja INTEGER NOT NULL DEFAULT 0,
+    SinConfirmacion INTEGER,
+    De TEXT COLLATE VXCI,
+    Para TEXT COLLATE VXCI,
+    Asunto TEXT COLLATE VXCI,
+    mensaje TEXT COLLATE VXCI
+);
