@@ -45,9 +45,11 @@ void FrmEnviar::EstablecerImpresorComprobante(ImpresorComprobante f) { impresor(
 void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& CambiarLink, QString& Archivo,
                             QString& ArchivoAdjunto) {
     Controles& c = C();
-    const QString idContacto = QString::number(ObtenerIdContacto(c.TxtFields[1]->text()));
     // A type padded with blanks is still a budget.
     const bool presupuesto = igual(TC, QStringLiteral("PR")) && igual(LinkPresupuestoActivo, QStringLiteral("SI"));
+    // Outside a budget the refresh leaves the message as it is: no look-up needed.
+    if (CambiarLink && !presupuesto) return;
+    const QString idContacto = QString::number(ObtenerIdContacto(c.TxtFields[1]->text()));
     const QString leyenda = presupuesto ? kLeyendaPresupuesto : QString();
     const QString link = LinkPresupuesto(Cuenta, idContacto);
 
