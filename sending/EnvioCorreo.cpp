@@ -9,13 +9,18 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "AjustesInstalacion.h"
+#include "ArchivoIniSuite.h"
 #include "Dialogos.h"
+#include "EnlaceWeb.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "FuncionesVB.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "PyEmail.h"
+#include "Reloj.h"
+#include "clsArchivoIni.h"
 #include "clsFunciones.h"
 
 QString EnvuelveHTML(const QString& texto) {
@@ -58,6 +63,7 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador");
 const QString kErrorEnvio = QStringLiteral("Error al enviar correo");
+const QString kAdjuntoLink = QStringLiteral("Adjunto link con la informacion: ");
 
 bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -98,6 +104,21 @@ QStringList Piezas(const QString& texto) {
 
 }  // namespace
 
+void FrmEnviar::SubirPaginaComoLink(const QStringList& adjuntos) {
+    if (adjuntos.size() < 2) return;
+    // The style sheet first, under its own name, so that the page finds it beside itself.
+    QString hoja = adjuntos[1], nombreHoja, extHoja;
+    clsFunciones::SepararRutaArchivo(hoja, nullptr, &nombreHoja, &extHoja);
+    nombreHoja = nombreHoja.section(QLatin1Char('.'), 0, 0);
+    bool mantener = true, contrato = false, presupuesto = false;
+    uploadAdjuntoWeb(hoja, nombreHoja, extHoja, mantener, contrato, presupuesto);
+    QString pagina = adjuntos[0];
+    QString nombrePagina = AhoraLocal().toString(QStringLiteral("yyyyMMdd"));
+    QString extPagina = QFileInfo(pagina).fileName().section(QLatin1Char('.'), 1);
+    mantener = false;
+    uploadAdjuntoWeb(pagina, nombrePagina, extPagina, mantener, contrato, presupuesto);
+}
+
 bool FrmEnviar::EnviarPyMail() {
     Controles& c = C();
     auto aviso = [&](const QString& texto, int icono) {
@@ -137,19 +158,31 @@ bool FrmEnviar::EnviarPyMail() {
         return false;
     }
 
-    // This user's default message in this program.
-    GrabaDfg(QStringLiteral("UM_") + Estado().gUsuario.trimmed() + NombreEjecutable().trimmed(), QString(), mensaje,
-             false, kGrupoDatos, true, false);
+    // This user's default message in this program: only a typed one, never a mailed page.
+    if (ArchivoWeb.trimmed().isEmpty() && !mensaje.contains(QLatin1String("<html"), Qt::CaseInsensitive))
+        GrabaDfg(QStringLiteral("UM_") + Estado().gUsuario.trimmed() + NombreEjecutable().trimmed(), QString(), mensaje,
+                 false, kGrupoDatos, true, false);
     QString vacio;
     GrabarContacto(vacio, {}, {});
 
     const ServidorCorreo destino =
         ElegirServidorCorreo(m_cuenta.eMailServer, m_cuenta.eMailOtroServer, PuertoDeTexto(Cfg(QStringLiteral("email_puerto")).trimmed()));
 
-    if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
-        // The Outlook companion program is not built yet.
-        noDisponible();
+    auto cerrar = [&] {
+        EnvioManual = false;
+        c.cmdSend->setEnabled(true);
+        pSalir = true;
+        if (MostrarAntes && !de.trimmed().isEmpty() && Cfg(QStringLiteral("email_de")).trimmed().isEmpty())
+            GrabaDfg(QStringLiteral("email_de"), de, QString(), false, kGrupoDatos, true, false);
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        close();
+        if (m_cargada) Form_Unload();
         return false;
+    };
+    if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
+        // Never falls back to SMTP: the user asked for Outlook.
+        if (!EnviarDesdeOutLook()) return false;
+        return cerrar();
     }
 
     PyEmail correo;
@@ -174,17 +207,6 @@ bool FrmEnviar::EnviarPyMail() {
     c.cmdSend->setEnabled(false);
     c.lstStatus->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto cerrar = [&] {
-        EnvioManual = false;
-        c.cmdSend->setEnabled(true);
-        pSalir = true;
-        if (MostrarAntes && !de.trimmed().isEmpty() && Cfg(QStringLiteral("email_de")).trimmed().isEmpty())
-            GrabaDfg(QStringLiteral("email_de"), de, QString(), false, kGrupoDatos, true, false);
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        close();
-        if (m_cargada) Form_Unload();
-        return false;
-    };
     auto abortar = [&] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         c.cmdSend->setEnabled(true);
@@ -205,8 +227,18 @@ bool FrmEnviar::EnviarPyMail() {
     for (const QString& d : para) correo.AgregarDestinatario(d);
     correo.Motivo = MotivoCorreo(c.TxtFields[2]->text());
     const QString cuerpoHTML = SinAcentos(EnvuelveHTML(mensaje));
-    if (!c.Mensaje->isHidden() || igual(m_cuenta.eMailServer, QStringLiteral("OTRO"))) {
-        // A page from an "OTRO" account goes as its cleaned texts until its upload as a web link lands.
+    const QString respaldo = clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion,
+                                                    kCuentaRespaldoServidor).trimmed();
+    const bool cuentaPropia = igual(m_cuenta.eMailServer, QStringLiteral("OTRO")) ||
+                              (!respaldo.isEmpty() && igual(m_cuenta.eMailServer, respaldo));
+    // Each send starts without a link: an earlier send's link must not stand in this message.
+    LinkWeb.clear();
+    if (c.Mensaje->isHidden() && cuentaPropia) SubirPaginaComoLink(adjuntos);
+    if (c.Mensaje->isHidden() && cuentaPropia && EsLinkWeb(LinkWeb.trimmed())) {
+        correo.MensajeTexto = kAdjuntoLink + LinkWeb.trimmed();
+        correo.MensajeHTML = correo.MensajeTexto;
+    } else if (!c.Mensaje->isHidden() || cuentaPropia) {
+        // An upload that failed leaves its error text in LinkWeb; the message then goes as its texts.
         correo.MensajeTexto = clsFunciones::LimpiarTexto(mensaje);
         correo.MensajeHTML = clsFunciones::LimpiarTexto(cuerpoHTML);
     } else {

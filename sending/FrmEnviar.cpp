@@ -189,6 +189,9 @@ void FrmEnviar::construir() {
     m_c.cmdBrowse->setToolTip(QStringLiteral("Buscar"));
     m_c.cmdBrowse->setGeometry(twips::Rect(9400, 680, 1000, 330));
     connect(m_c.cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    m_c.CmdAbrir = new QPushButton(QStringLiteral("Abrir"), mensaje);
+    m_c.CmdAbrir->setGeometry(twips::Rect(10500, 680, 1000, 330));
+    connect(m_c.CmdAbrir, &QPushButton::clicked, this, [this] { CmdAbrir_Click(); });
     m_c.Mensaje = new QPlainTextEdit(mensaje);
     m_c.Mensaje->setGeometry(twips::Rect(120, 1080, 11400, kAltoMensajeSinPagina));
     m_c.WebBrowser1 = new QWebEngineView(mensaje);
@@ -706,7 +709,9 @@ void FrmEnviar::keyPressEvent(QKeyEvent* e) {
 void FrmEnviar::TxtFields_LostFocus(int indice) {
     if (indice != 1) return;
     VerificarContacto();
-    // The budget link of the message is renewed with the web links.
+    QString vacio[5];
+    bool cambiar = true;
+    ObtenerLink(vacio[0], vacio[1], vacio[2], cambiar, vacio[3], vacio[4]);
 }
 
 bool FrmEnviar::eventFilter(QObject* objeto, QEvent* e) {

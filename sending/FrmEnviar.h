@@ -85,6 +85,7 @@ public:
         QPushButton* CmdConsultar = nullptr;
         QPushButton* cmdExit = nullptr;
         QPushButton* cmdBrowse = nullptr;
+        QPushButton* CmdAbrir = nullptr;
         QWebEngineView* WebBrowser1 = nullptr;
         QGroupBox* frameWhatsapp = nullptr;
         QGroupBox* frmEspera = nullptr;
@@ -183,6 +184,40 @@ public:
     // eMailAux::ExportarReporte (nullptr puts it back).
     using ExportadorReporte = std::function<void(const QString& reporte, const QString& destino, int formato)>;
     static void EstablecerExportadorReporte(ExportadorReporte exportador);
+
+    // ---- Mail of a page, attachments, Outlook, budget link (CorreoPagina.cpp, Outlook.cpp,
+    // EnlacePresupuesto.cpp) --------------------------------------------------------------------
+    // Fills the window to mail the HTML page Arch (recipient: the account's Mail) and shows it
+    // modeless; with an empty Arch it fills the sender only.
+    void EnviarMail_Especial(QString& Cuenta, QString& Arch);
+    // Opens each existing file of a ";" list with the desktop's handler; false when any is
+    // missing or is a program (programs are never run).
+    bool AbrirAdjunto(const QString& QueArchivo, int MostrarVentana);
+    void CmdAbrir_Click();
+    // Writes the mail pages' style sheet into a folder; until it lands nothing is written.
+    using GeneradorEstiloCSS = std::function<void(const QString& carpeta)>;
+    static void EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS generador);
+    // Hands the message to the Outlook companion program (Outlook.h) and logs one row; false
+    // after a time-out, which leaves the window open.
+    bool EnviarDesdeOutLook();
+    // Budget link (LinkComprobante.cpp). CambiarLink: the link block of the message is cut out
+    // and, for a budget ("PR" with GeneralinkPrespuesto "SI"), a fresh one with the recipient's
+    // contact id appended. Otherwise the voucher is printed to files (Archivo, the page, when
+    // empty; ArchivoAdjunto, the attachment), published in the account's budget folder,
+    // recorded against the account once, and the block becomes the message.
+    void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& CambiarLink, QString& Archivo,
+                     QString& ArchivoAdjunto);
+    // Prints one voucher into a file in a report format (22 HTML, 15 RTF, 25 XLS, 31 PDF, 7 RPT);
+    // true when it wrote the file. Until the voucher dispatch is wired nothing is printed.
+    struct PedidoArchivoComprobante {
+        QString TC, IdComprobante, archivo;
+        int formato = 31;
+    };
+    using ImpresorComprobante = std::function<bool(const PedidoArchivoComprobante&)>;
+    static void EstablecerImpresorComprobante(ImpresorComprobante impresor);
+    // A page mailed from an "OTRO" or the fallback account goes as a web link: its style sheet
+    // (second attachment) and the page (first) are uploaded; LinkWeb holds the page's link.
+    void SubirPaginaComoLink(const QStringList& adjuntos);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
+#include "FrmEnviar.h"
 #include "ModErrores.h"
 #include "ModInicio.h"
 #include "Twips.h"
@@ -77,7 +78,9 @@ void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) { MostrarModalONo(modal)
 bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {
     if (ComandoComun(clave)) return true;
     if (clave == QLatin1String("MAIL")) {
-        VisoresComprobante::AvisarNoDisponible();
+        QString cuenta;
+        QString pagina = m_archivoHTML;
+        FrmEnviar::Instancia().EnviarMail_Especial(cuenta, pagina);
         return true;
     }
     return clave == QLatin1String("CONSULTAR");

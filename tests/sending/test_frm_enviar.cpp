@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <functional>
 
+#include "AvisoTemporal.h"
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
 #include "FrmMsgBox.h"
@@ -196,18 +197,7 @@ TEST_F(FrmEnviarTest, SuccessIsLoggedAndNoticedForTwoSeconds) {
     v().TC = QStringLiteral("FC");
     qint64 espera = -1;
     QString aviso;
-    // The styling pass lets events run while the notice loads: wait for its modal show.
-    std::function<void()> observar = [&] {
-        auto* m = qobject_cast<FrmMsgBox*>(QApplication::activeModalWidget());
-        if (!m || !m->isVisible() || !m->Esperando()) {
-            QTimer::singleShot(0, observar);
-            return;
-        }
-        aviso = m->LblMensaje->text();
-        espera = reloj.duracion(reloj.ultimoId());
-        reloj.Avanzar(2000);
-    };
-    QTimer::singleShot(0, observar);
+    prueba::ObservarAvisoTemporal(reloj, aviso, espera);
     v().EnvioCorrecto();
     EXPECT_EQ(aviso, QStringLiteral("Mensaje Enviado correctamente"));
     EXPECT_EQ(espera, 2000);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -13,6 +14,7 @@
 #include "EscritorInforme.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
+#include "FrmEnviar.h"
 #include "ModErrores.h"
 #include "NavegadorPrueba.h"
 #include "VisorPrueba.h"
@@ -90,13 +92,18 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
     consola.hide();
 }
 
-TEST_F(VentanaDetalle, MailSaysItIsNotAvailableYetAndConsultarDoesNothing) {
+TEST_F(VentanaDetalle, MailOpensTheSendWindowWithThePageAndConsultarDoesNothing) {
     QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
     v->Mostrar(clave(), true);
     v->PulsarBoton(QStringLiteral("mail"));
     v->PulsarBoton(QStringLiteral("CONSULTAR"));
-    ASSERT_EQ(dialogos->mensajes.size(), 1);
-    EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromUtf8(VisoresComprobante::kNoDisponible));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    FrmEnviar& envio = FrmEnviar::Instancia();
+    EXPECT_TRUE(envio.isVisible());
+    EXPECT_EQ(envio.ArchivoWeb, v->ArchivoHTML());
+    EXPECT_EQ(envio.C().txtAttach->text(), v->ArchivoHTML() + QStringLiteral(";"));
+    EXPECT_TRUE(envio.TextoMensaje().contains(QStringLiteral("INSUMOS")));
+    FrmEnviar::DestruirInstancia();
     EXPECT_TRUE(v->BarraBuscar->isHidden());
     v->PulsarBoton(QStringLiteral("BUSCAR_TEXTO"));
     EXPECT_FALSE(v->BarraBuscar->isHidden());

@@ -1,0 +1,123 @@
+// Mailing a voucher page from its window and opening the attachments.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "EnvioPrueba.h"
+#include "FrmEnviar.h"
+#include "ServidorFTP.h"
+#include "clsEstacion.h"
+
+namespace {
+
+class CorreoPaginaTest : public prueba::EnvioBase {
+protected:
+    void SetUp() override {
+        prueba::EnvioBase::SetUp();
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = 'caja@tienda.test' WHERE NOMBRE = 'ADMIN'"));
+        clsEstacion::EstablecerAbridor([this](const QUrl& u) {
+            abiertos.append(u.toLocalFile());
+            return true;
+        });
+    }
+    void TearDown() override {
+        clsEstacion::EstablecerAbridor(nullptr);
+        FrmEnviar::EstablecerGeneradorEstiloCSS(nullptr);
+        ventana.reset();
+        prueba::EnvioBase::TearDown();
+    }
+    FrmEnviar& v() {
+        if (!ventana) ventana = std::make_unique<FrmEnviar>();
+        return *ventana;
+    }
+    QString archivo(const QString& nombre, const QByteArray& datos = "x") {
+        const QString ruta = carpeta.filePath(nombre);
+        QDir().mkpath(QFileInfo(ruta).path());
+        prueba::EscribirArchivo(ruta, datos);
+        return ruta;
+    }
+    std::unique_ptr<FrmEnviar> ventana;
+    QStringList abiertos;
+};
+
+TEST_F(CorreoPaginaTest, PageIsMailedWithItsLineEndsToTheAccountsAddress) {
+    QStringList hojas;
+    FrmEnviar::EstablecerGeneradorEstiloCSS([&](const QString& c) { hojas.append(c); });
+    QString pagina = archivo(QStringLiteral("FrmConsCpteVtasDetalle.htm"), "<HTML><BODY>Factura\r\nnro 12\r\n</BODY></HTML>\r\n");
+    QString cuenta = QStringLiteral("1130103");
+    v().EnviarMail_Especial(cuenta, pagina);
+
+    EXPECT_TRUE(v().isVisible());
+    EXPECT_FALSE(v().isModal());
+    EXPECT_TRUE(v().MostrarAntes);
+    EXPECT_EQ(v().ArchivoWeb, pagina);
+    // The words of two lines stay apart.
+    EXPECT_EQ(v().TextoMensaje(), QStringLiteral("<HTML><BODY>Factura\r\nnro 12\r\n</BODY></HTML>\r\n"));
+    EXPECT_EQ(v().C().txtAttach->text(), pagina + QStringLiteral(";"));
+    EXPECT_EQ(v().C().TxtFields[1]->text(), QStringLiteral("compras@almacenelsol.example.com"));
+    EXPECT_EQ(v().C().TxtFields[0]->text(), QStringLiteral("caja@tienda.test"));
+    ASSERT_EQ(hojas.size(), 1);
+    EXPECT_EQ(QDir(hojas[0]).canonicalPath(), QDir(clsEstacion::CarpetaTemporal()).canonicalPath());
+    EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
+}
+
+TEST_F(CorreoPaginaTest, WithoutAPageOnlyTheSenderIsFilledAndNothingShows) {
+    QString vacio, cuenta = QStringLiteral("1130103");
+    v().EnviarMail_Especial(cuenta, vacio);
+    EXPECT_FALSE(v().isVisible());
+    EXPECT_TRUE(v().MostrarAntes);
+    EXPECT_TRUE(v().ArchivoWeb.isEmpty());
+    EXPECT_EQ(v().C().TxtFields[0]->text(), QStringLiteral("caja@tienda.test"));
+    EXPECT_TRUE(v().C().TxtFields[1]->text().isEmpty());
+}
+
+TEST_F(CorreoPaginaTest, AMissingPageIsToldAndTheWindowStaysHidden) {
+    QString cuenta, pagina = carpeta.filePath(QStringLiteral("no-esta.htm"));
+    v().EnviarMail_Especial(cuenta, pagina);
+    EXPECT_FALSE(v().isVisible());
+    ASSERT_EQ(dialogos->textosMostrados().size(), 1);
+    EXPECT_TRUE(dialogos->textosMostrados()[0].startsWith(QStringLiteral("No se pudo leer la página \"") + pagina));
+}
+
+// Each existing document of the list goes to the desktop; missing files and programs are told.
+TEST_F(CorreoPaginaTest, AttachmentsOpenOneByOneAndProgramsNever) {
+    const QString conBlanco = archivo(QStringLiteral("mis docs/factura 12.pdf"));
+    const QString texto = archivo(QStringLiteral("nota.txt"));
+    const QString programa = archivo(QStringLiteral("abrir.sh"), "#!/bin/sh\ntouch /tmp/no\n");
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    const QString lanzador = archivo(QStringLiteral("x.desktop"), "[Desktop Entry]\nExec=true\n");
+    const QString falta = carpeta.filePath(QStringLiteral("falta.pdf"));
+    struct Caso {
+        const char* nombre;
+        QString lista;
+        QStringList abiertos;
+        bool resultado;
+        QStringList nombrados;
+    };
+    const QList<Caso> casos = {
+        {"two documents", conBlanco + ";" + texto + ";", {conBlanco, texto}, true, {}},
+        {"quoted path with blanks", "\"" + conBlanco + "\"", {conBlanco}, true, {}},
+        {"missing and programs", falta + ";" + programa + ";" + texto + ";" + lanzador, {texto}, false,
+         {falta, programa, lanzador}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        abiertos.clear();
+        dialogos->mensajes.clear();
+        EXPECT_EQ(v().AbrirAdjunto(caso.lista, 2), caso.resultado);
+        EXPECT_EQ(abiertos, caso.abiertos);
+        const QString aviso = dialogos->textosMostrados().join(QStringLiteral("|"));
+        for (const QString& n : caso.nombrados) EXPECT_TRUE(aviso.contains(n)) << aviso.toStdString();
+        if (caso.nombrados.isEmpty()) {
+            EXPECT_TRUE(aviso.isEmpty());
+        }
+    }
+    abiertos.clear();
+    v().C().txtAttach->setText(texto + QStringLiteral(";"));
+    v().C().CmdAbrir->click();
+    EXPECT_EQ(abiertos, QStringList({texto}));
+}
+
+}  // namespace
