@@ -7,6 +7,7 @@
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
+#include "DatosDemoRecibos.h"
 #include "DatosDemoAgenda.h"
 #include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
@@ -108,6 +109,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
                     DatosDemoRendicion::Cargar(conexion, opciones) &&
                     DatosDemoAgenda::Cargar(conexion, opciones) &&
+                    DatosDemoRecibos::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);
