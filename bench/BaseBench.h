@@ -1,5 +1,11 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <cstdio>
 
 #include "clsConexionBD.h"
 
@@ -8,4 +14,38 @@ inline bool AbrirSqlite(clsConexionBD& cn, const QString& ruta) {
     cn.ServidorConexion = QStringLiteral("SQLITE");
     cn.BaseConexion = ruta;
     return cn.OpenServerADODB(false, 1, {}, false);
+}
+
+// The staged rows of AUX_MV_CPTE, deleted and written again with one
+// prepared statement bound per row inside one transaction: what the inserts
+// alone cost, in milliseconds.
+inline double SoloInserciones(clsConexionBD& cn) {
+    QSqlQuery lectura(cn.BaseDatos());
+    lectura.exec(QStringLiteral("SELECT * FROM AUX_MV_CPTE ORDER BY ID"));
+    QStringList columnas;
+    for (int i = 0; i < lectura.record().count(); ++i) {
+        const QString c = lectura.record().fieldName(i);
+        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 &&
+            c.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) != 0)
+            columnas << c;
+    }
+    QList<QVariantList> filas;
+    while (lectura.next()) {
+        QVariantList f;
+        for (const QString& c : columnas) f << lectura.value(c);
+        filas << f;
+    }
+    QStringList marcas(columnas.size(), QStringLiteral("?"));
+    QElapsedTimer t;
+    t.start();
+    cn.BaseDatos().transaction();
+    QSqlQuery(cn.BaseDatos()).exec(QStringLiteral("DELETE FROM AUX_MV_CPTE"));
+    QSqlQuery q(cn.BaseDatos());
+    q.prepare(QStringLiteral("INSERT INTO AUX_MV_CPTE (%1) VALUES (%2)").arg(columnas.join(','), marcas.join(',')));
+    for (const QVariantList& f : filas) {
+        for (int i = 0; i < f.size(); ++i) q.bindValue(i, f[i]);
+        if (!q.exec()) std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    }
+    cn.BaseDatos().commit();
+    return double(t.nsecsElapsed()) / 1e6;
 }

@@ -33,39 +33,6 @@ bool stage(int lineas, QString* motivo) {
     return GeneraAuxiliarComprobantes(p, motivo);
 }
 
-// The staged rows, deleted and written again with one prepared statement
-// bound per row inside one transaction: what the inserts alone cost.
-double soloInserciones(clsConexionBD& cn) {
-    QSqlQuery lectura(cn.BaseDatos());
-    lectura.exec(QStringLiteral("SELECT * FROM AUX_MV_CPTE ORDER BY ID"));
-    QStringList columnas;
-    for (int i = 0; i < lectura.record().count(); ++i) {
-        const QString c = lectura.record().fieldName(i);
-        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 &&
-            c.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) != 0)
-            columnas << c;
-    }
-    QList<QVariantList> filas;
-    while (lectura.next()) {
-        QVariantList f;
-        for (const QString& c : columnas) f << lectura.value(c);
-        filas << f;
-    }
-    QStringList marcas(columnas.size(), QStringLiteral("?"));
-    QElapsedTimer t;
-    t.start();
-    cn.BaseDatos().transaction();
-    QSqlQuery(cn.BaseDatos()).exec(QStringLiteral("DELETE FROM AUX_MV_CPTE"));
-    QSqlQuery q(cn.BaseDatos());
-    q.prepare(QStringLiteral("INSERT INTO AUX_MV_CPTE (%1) VALUES (%2)").arg(columnas.join(','), marcas.join(',')));
-    for (const QVariantList& f : filas) {
-        for (int i = 0; i < f.size(); ++i) q.bindValue(i, f[i]);
-        if (!q.exec()) std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-    }
-    cn.BaseDatos().commit();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,7 +82,7 @@ int main(int argc, char** argv) {
         }
         staging << double(t.nsecsElapsed()) / 1e6;
         grande = UltimaEstadisticaStaging();
-        inserciones << soloInserciones(cn);
+        inserciones << SoloInserciones(cn);
     }
     std::sort(staging.begin(), staging.end());
     std::sort(inserciones.begin(), inserciones.end());

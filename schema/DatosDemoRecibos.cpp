@@ -25,7 +25,7 @@ constexpr const char* kBancoCuenta = "1120101";  // CH with view BC: the company
 constexpr const char* kRetIvaPagos = "2140101";  // RI
 constexpr const char* kRetGanPagos = "2140102";  // RG
 constexpr const char* kBanco = "  11";           // BANCO DE LA NACION ARGENTINA
-constexpr const char* kCaja = "   9";
+constexpr const char* kCompras = "5110201";     // what the purchase invoices bought
 
 // The purchase invoices the payment order settles: id, days before, amount.
 constexpr std::tuple<const char*, int, double> kFacturasCompra[] = {{"000200004567A", 25, 100000.0},
@@ -64,7 +64,8 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
                              {kDolares, "US", "EFECTIVO DOLARES", "EF", nullptr},
                              {kBancoCuenta, "BN", "BANCO NACION CTA CTE", "CH", "BC"},
                              {kRetIvaPagos, nullptr, "RETENCION IVA A DEPOSITAR", "RI", nullptr},
-                             {kRetGanPagos, nullptr, "RETENCION GANANCIAS A DEPOSITAR", "RG", nullptr}};
+                             {kRetGanPagos, nullptr, "RETENCION GANANCIAS A DEPOSITAR", "RG", nullptr},
+                             {kCompras, nullptr, "COMPRAS DE PAPELERIA", nullptr, nullptr}};
     auto t = [](const char* s) { return s ? QVariant(texto(s)) : nulo(); };
     for (const auto& c : plan)
         if (!cuentas.fila({texto(c[0]), t(c[1]), texto(c[2]), t(c[3]), t(c[4]), 0, 0})) return false;
@@ -166,12 +167,14 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
     for (const auto& [id, diasAntes, importe] : kFacturasCompra) {
         const QString i = texto(id);
         const QDate fecha = dia.addDays(-diasAntes);
-        if (!asiento.fila({QStringLiteral("FCC "), i.left(4), i.mid(4, 8), i.mid(12), 1, texto(kProveedor),
-                           QStringLiteral("H"), importe, importe, QStringLiteral("   1"), 1.0, nulo(), fechaIso(fecha),
-                           fechaIso(fecha), nulo(), grabacion, QStringLiteral("ADMIN"), QStringLiteral("   1"),
-                           QStringLiteral("Factura de papeleria"), 1, fecha.month(), QStringLiteral("CP"), nulo(),
-                           nulo(), nulo(), 0}))
-            return false;
+        int secuencia = 0;
+        for (const auto& [cuenta, lado] : {std::pair{kCompras, "D"}, std::pair{kProveedor, "H"}})
+            if (!asiento.fila({QStringLiteral("FCC "), i.left(4), i.mid(4, 8), i.mid(12), ++secuencia, texto(cuenta),
+                               texto(lado), importe, importe, QStringLiteral("   1"), 1.0, nulo(), fechaIso(fecha),
+                               fechaIso(fecha), nulo(), grabacion, QStringLiteral("ADMIN"), QStringLiteral("   1"),
+                               QStringLiteral("Factura de papeleria"), 1, fecha.month(), QStringLiteral("CP"), nulo(),
+                               nulo(), nulo(), 0}))
+                return false;
     }
     for (const auto& [tc, lineas] : recibos) {
         const QString id = texto(QLatin1String(tc) == QLatin1String("CB") ? kCobranza : kOrdenDePago);
@@ -181,7 +184,7 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
             if (!asiento.fila({texto(tc).leftJustified(4), id.left(4), id.mid(4, 8), id.mid(12), ++secuencia,
                                texto(l.cuenta), QString(QLatin1Char(l.lado)), l.importe, lineas.first().importe,
                                dolares ? QStringLiteral("   2") : QStringLiteral("   1"), dolares ? l.cotizacion : 1.0,
-                               texto(kCaja), fechaIso(dia), fechaIso(dia),
+                               nulo(), fechaIso(dia), fechaIso(dia),
                                l.cheque ? fechaIso(dia.addDays(30)) : nulo(), grabacion, QStringLiteral("ADMIN"),
                                QStringLiteral("   1"), texto(l.detalle), 1, dia.month(),
                                QLatin1String(tc) == QLatin1String("CB") ? QStringLiteral("CB") : QStringLiteral("PG"),

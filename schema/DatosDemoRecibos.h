@@ -11,8 +11,8 @@ class clsConexionBD;
 // the receipt settings (two copies a page, ten item lines, the drawer's tax
 // id printed) and the retention accounts of TA_CUENTASIVA.
 //
-// Everything is dated two months before the demo day, on accounts and a box
-// ("   9") of their own, so no figure of the demo day moves. Runs inside the
+// Everything is dated two months before the demo day, on accounts of its own
+// and in no cash box, so no figure of the demo day moves. Runs inside the
 // caller's transaction.
 namespace DatosDemoRecibos {
 
