@@ -5,7 +5,13 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+
+#include "Esquema.h"
+#include "EstadoEjecucion.h"
 
 #include "clsConexionBD.h"
 
@@ -48,4 +54,39 @@ inline double SoloInserciones(clsConexionBD& cn) {
     }
     cn.BaseDatos().commit();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A benchmark's embedded database `nombre` in carpeta (with the demo data
+// when asked), the data folder pointed there, open on the main connection;
+// false after saying why.
+inline bool CrearBaseBench(const QTemporaryDir& carpeta, const QString& nombre, bool conDemo) {
+    qputenv("CIERRECAJA_HOME", carpeta.path().toUtf8());
+    const QString ruta = carpeta.filePath(nombre);
+    QString error;
+    if (!Esquema::CrearBaseDatos(ruta, conDemo, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return AbrirSqlite(gConexion(), ruta);
+}
+
+// Runs a staging `repeticiones` times and prints the median time of the
+// whole run, of its row inserts alone (SoloInserciones) and their ratio;
+// false when a run fails.
+inline bool MedirContraInserciones(clsConexionBD& cn, int repeticiones, const std::function<bool()>& correr) {
+    QList<double> staging, inserciones;
+    for (int r = 0; r < repeticiones; ++r) {
+        QElapsedTimer t;
+        t.start();
+        if (!correr()) return false;
+        staging << double(t.nsecsElapsed()) / 1e6;
+        inserciones << SoloInserciones(cn);
+    }
+    std::sort(staging.begin(), staging.end());
+    std::sort(inserciones.begin(), inserciones.end());
+    const double s = staging[staging.size() / 2], i = inserciones[inserciones.size() / 2];
+    std::printf("  preparación completa: %.1f ms (mediana de %d)\n", s, repeticiones);
+    std::printf("  solo las inserciones: %.1f ms\n", i);
+    std::printf("  relación: %.2f\n", s / i);
+    return true;
 }

@@ -70,15 +70,8 @@ int main(int argc, char** argv) {
         else if (a[i] == QLatin1String("--repeticiones")) repeticiones = qMax(1, a[++i].toInt());
     }
     QTemporaryDir carpeta;
-    qputenv("CIERRECAJA_HOME", carpeta.path().toUtf8());
-    const QString ruta = carpeta.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!Esquema::CrearBaseDatos(ruta, true, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    if (!CrearBaseBench(carpeta, QStringLiteral("bench.db"), true)) return 1;
     clsConexionBD& cn = gConexion();
-    if (!AbrirSqlite(cn, ruta)) return 1;
     Estado().gCantidadDecimales = QStringLiteral("2");
     cn.BaseDatos().transaction();
     if (!cargarRecibo(cn, 5, 5) || !cargarRecibo(cn, vouchers, lineas)) {
@@ -94,27 +87,13 @@ int main(int argc, char** argv) {
     }
     const EstadisticaStaging chico = UltimaEstadisticaRecibo();
 
-    QList<double> staging, inserciones;
-    EstadisticaStaging grande;
-    for (int r = 0; r < repeticiones; ++r) {
-        QElapsedTimer t;
-        t.start();
-        if (!stage(vouchers, &motivo)) {
-            std::fprintf(stderr, "%s\n", qPrintable(motivo));
-            return 1;
-        }
-        staging << double(t.nsecsElapsed()) / 1e6;
-        grande = UltimaEstadisticaRecibo();
-        inserciones << SoloInserciones(cn);
+    std::printf("Recibo de %d comprobantes y %d medios de pago\n", vouchers, lineas);
+    if (!MedirContraInserciones(cn, repeticiones, [&] { return stage(vouchers, &motivo); })) {
+        std::fprintf(stderr, "%s\n", qPrintable(motivo));
+        return 1;
     }
-    std::sort(staging.begin(), staging.end());
-    std::sort(inserciones.begin(), inserciones.end());
-    const double s = staging[staging.size() / 2], i = inserciones[inserciones.size() / 2];
-    std::printf("Recibo de %d comprobantes y %d medios de pago: %d filas insertadas (y 1 copia)\n", vouchers, lineas,
-                grande.inserciones);
-    std::printf("  preparación completa: %.1f ms (mediana de %d)\n", s, repeticiones);
-    std::printf("  solo las inserciones: %.1f ms\n", i);
-    std::printf("  relación: %.2f\n", s / i);
-    std::printf("Otras sentencias: %d con 5 comprobantes, %d con %d comprobantes\n", chico.otras, grande.otras, vouchers);
+    std::printf("  filas insertadas: %d, y una copia por INSERT ... SELECT\n", UltimaEstadisticaRecibo().inserciones);
+    std::printf("Otras sentencias: %d con 5 comprobantes, %d con %d comprobantes\n", chico.otras,
+                UltimaEstadisticaRecibo().otras, vouchers);
     return 0;
 }
