@@ -452,4 +452,13 @@ TEST_F(StagingRecibo, FixedNumberOfStatementsWhateverTheSize) {
     EXPECT_EQ(otras[0], otras[1]);
 }
 
+// Before sign-on the key is made as sign-on makes gIdPuesto: the station
+// names in upper case, at most 50 characters.
+TEST_F(StagingRecibo, KeyBeforeSignOnIsTheUpperCaseStationText) {
+    Estado().gIdPuesto.clear();
+    EXPECT_EQ(ClaveReciboPuesto(), (clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion()).toUpper());
+    qputenv("USER", QByteArray(60, 'x'));
+    EXPECT_EQ(ClaveReciboPuesto().size(), 50);
+}
+
 }  // namespace
