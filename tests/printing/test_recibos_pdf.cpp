@@ -67,4 +67,17 @@ TEST(RecibosPdf, DemoCollectionAndPaymentPrintWithTheirLayouts) {
     }
 }
 
+// Every receipt type finds its layout through the report defaults.
+TEST(RecibosPdf, EachReceiptTypeFindsItsLayout) {
+    EntornoReporte e;
+    for (const char* nombre : {"CB-X", "CBFP-X", "CBCT-X", "LiqOPG"}) {
+        QStringList copias;
+        const QString reporte = NombreReporte(nombre, {}, copias, {});
+        const QString plantilla = clsReporte::PlantillaDe(reporte);
+        EXPECT_FALSE(plantilla.isEmpty()) << nombre;
+        EXPECT_TRUE(EntornoReporte::leer(plantilla).contains("Recibo_Copias")) << nombre;
+    }
+    EXPECT_TRUE(e.dialogos->mensajes.isEmpty()) << e.dialogos->textosMostrados().join("\n").toStdString();
+}
+
 }  // namespace
