@@ -1,5 +1,17 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "Esquema.h"
+#include "EstadoEjecucion.h"
 
 #include "clsConexionBD.h"
 
@@ -8,4 +20,73 @@ inline bool AbrirSqlite(clsConexionBD& cn, const QString& ruta) {
     cn.ServidorConexion = QStringLiteral("SQLITE");
     cn.BaseConexion = ruta;
     return cn.OpenServerADODB(false, 1, {}, false);
+}
+
+// The staged rows of AUX_MV_CPTE, deleted and written again with one
+// prepared statement bound per row inside one transaction: what the inserts
+// alone cost, in milliseconds.
+inline double SoloInserciones(clsConexionBD& cn) {
+    QSqlQuery lectura(cn.BaseDatos());
+    lectura.exec(QStringLiteral("SELECT * FROM AUX_MV_CPTE ORDER BY ID"));
+    QStringList columnas;
+    for (int i = 0; i < lectura.record().count(); ++i) {
+        const QString c = lectura.record().fieldName(i);
+        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 &&
+            c.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) != 0)
+            columnas << c;
+    }
+    QList<QVariantList> filas;
+    while (lectura.next()) {
+        QVariantList f;
+        for (const QString& c : columnas) f << lectura.value(c);
+        filas << f;
+    }
+    QStringList marcas(columnas.size(), QStringLiteral("?"));
+    QElapsedTimer t;
+    t.start();
+    cn.BaseDatos().transaction();
+    QSqlQuery(cn.BaseDatos()).exec(QStringLiteral("DELETE FROM AUX_MV_CPTE"));
+    QSqlQuery q(cn.BaseDatos());
+    q.prepare(QStringLiteral("INSERT INTO AUX_MV_CPTE (%1) VALUES (%2)").arg(columnas.join(','), marcas.join(',')));
+    for (const QVariantList& f : filas) {
+        for (int i = 0; i < f.size(); ++i) q.bindValue(i, f[i]);
+        if (!q.exec()) std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    }
+    cn.BaseDatos().commit();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A benchmark's embedded database `nombre` in carpeta (with the demo data
+// when asked), the data folder pointed there, open on the main connection;
+// false after saying why.
+inline bool CrearBaseBench(const QTemporaryDir& carpeta, const QString& nombre, bool conDemo) {
+    qputenv("CIERRECAJA_HOME", carpeta.path().toUtf8());
+    const QString ruta = carpeta.filePath(nombre);
+    QString error;
+    if (!Esquema::CrearBaseDatos(ruta, conDemo, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    return AbrirSqlite(gConexion(), ruta);
+}
+
+// Runs a staging `repeticiones` times and prints the median time of the
+// whole run, of its row inserts alone (SoloInserciones) and their ratio;
+// false when a run fails.
+inline bool MedirContraInserciones(clsConexionBD& cn, int repeticiones, const std::function<bool()>& correr) {
+    QList<double> staging, inserciones;
+    for (int r = 0; r < repeticiones; ++r) {
+        QElapsedTimer t;
+        t.start();
+        if (!correr()) return false;
+        staging << double(t.nsecsElapsed()) / 1e6;
+        inserciones << SoloInserciones(cn);
+    }
+    std::sort(staging.begin(), staging.end());
+    std::sort(inserciones.begin(), inserciones.end());
+    const double s = staging[staging.size() / 2], i = inserciones[inserciones.size() / 2];
+    std::printf("  preparación completa: %.1f ms (mediana de %d)\n", s, repeticiones);
+    std::printf("  solo las inserciones: %.1f ms\n", i);
+    std::printf("  relación: %.2f\n", s / i);
+    return true;
 }

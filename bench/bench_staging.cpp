@@ -33,39 +33,6 @@ bool stage(int lineas, QString* motivo) {
     return GeneraAuxiliarComprobantes(p, motivo);
 }
 
-// The staged rows, deleted and written again with one prepared statement
-// bound per row inside one transaction: what the inserts alone cost.
-double soloInserciones(clsConexionBD& cn) {
-    QSqlQuery lectura(cn.BaseDatos());
-    lectura.exec(QStringLiteral("SELECT * FROM AUX_MV_CPTE ORDER BY ID"));
-    QStringList columnas;
-    for (int i = 0; i < lectura.record().count(); ++i) {
-        const QString c = lectura.record().fieldName(i);
-        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 &&
-            c.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) != 0)
-            columnas << c;
-    }
-    QList<QVariantList> filas;
-    while (lectura.next()) {
-        QVariantList f;
-        for (const QString& c : columnas) f << lectura.value(c);
-        filas << f;
-    }
-    QStringList marcas(columnas.size(), QStringLiteral("?"));
-    QElapsedTimer t;
-    t.start();
-    cn.BaseDatos().transaction();
-    QSqlQuery(cn.BaseDatos()).exec(QStringLiteral("DELETE FROM AUX_MV_CPTE"));
-    QSqlQuery q(cn.BaseDatos());
-    q.prepare(QStringLiteral("INSERT INTO AUX_MV_CPTE (%1) VALUES (%2)").arg(columnas.join(','), marcas.join(',')));
-    for (const QVariantList& f : filas) {
-        for (int i = 0; i < f.size(); ++i) q.bindValue(i, f[i]);
-        if (!q.exec()) std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-    }
-    cn.BaseDatos().commit();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,15 +44,8 @@ int main(int argc, char** argv) {
         else if (a[i] == QLatin1String("--repeticiones")) repeticiones = qMax(1, a[++i].toInt());
     }
     QTemporaryDir carpeta;
-    qputenv("CIERRECAJA_HOME", carpeta.path().toUtf8());
-    const QString ruta = carpeta.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!Esquema::CrearBaseDatos(ruta, true, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    if (!CrearBaseBench(carpeta, QStringLiteral("bench.db"), true)) return 1;
     clsConexionBD& cn = gConexion();
-    if (!AbrirSqlite(cn, ruta)) return 1;
     Estado().gCantidadDecimales = QStringLiteral("2");
     cn.BaseDatos().transaction();
     if (!DatosDemoImpresion::CargarComprobanteGrande(cn, DatosDemo::Opciones{}, 10) ||
@@ -104,26 +64,13 @@ int main(int argc, char** argv) {
     }
     const EstadisticaStaging diez = UltimaEstadisticaStaging();
 
-    QList<double> staging, inserciones;
-    EstadisticaStaging grande;
-    for (int r = 0; r < repeticiones; ++r) {
-        QElapsedTimer t;
-        t.start();
-        if (!stage(lineas, &motivo)) {
-            std::fprintf(stderr, "%s\n", qPrintable(motivo));
-            return 1;
-        }
-        staging << double(t.nsecsElapsed()) / 1e6;
-        grande = UltimaEstadisticaStaging();
-        inserciones << soloInserciones(cn);
+    std::printf("Comprobante de %d líneas\n", lineas);
+    if (!MedirContraInserciones(cn, repeticiones, [&] { return stage(lineas, &motivo); })) {
+        std::fprintf(stderr, "%s\n", qPrintable(motivo));
+        return 1;
     }
-    std::sort(staging.begin(), staging.end());
-    std::sort(inserciones.begin(), inserciones.end());
-    const double s = staging[staging.size() / 2], i = inserciones[inserciones.size() / 2];
-    std::printf("Comprobante de %d líneas: %d filas insertadas\n", lineas, grande.inserciones);
-    std::printf("  preparación completa: %.1f ms (mediana de %d)\n", s, repeticiones);
-    std::printf("  solo las inserciones: %.1f ms\n", i);
-    std::printf("  relación: %.2f\n", s / i);
+    const EstadisticaStaging grande = UltimaEstadisticaStaging();
+    std::printf("  filas insertadas: %d\n", grande.inserciones);
     std::printf("Otras sentencias: %d con 10 líneas, %d con %d líneas\n", diez.otras, grande.otras, lineas);
     return 0;
 }

@@ -237,6 +237,9 @@ mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombr
     for (const FilaReporte& f : filas) todas << &f;
     datos.set("filas", listaDe(todas));
     datos.set("hay_filas", mstch::data(!filas.isEmpty()));
+    // The first row's columns, for what a page header shows once (the
+    // voucher a report's rows belong to).
+    if (!filas.isEmpty()) datos.set("primera", objetoDeFila(filas.first()));
 
     datos.set("tipos", porTipos(filas, {}));
 

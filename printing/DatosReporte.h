@@ -17,6 +17,7 @@ class clsConexionBD;
 //                  columns under their upper-case names (COLUMNA2, SECCION);
 //                  on a join the first column of a name is the one kept
 //   hay_filas      true when at least one row was read
+//   primera        the first row's columns, for a header shown once
 //   tipos.X        the rows whose TIPO is X ("_" for an empty TIPO), with
 //                  tipos.X.filas and tipos.X.secciones: one entry per SECCION
 //                  in order of first appearance, each with SECCION and filas

@@ -1,13 +1,20 @@
 #include "StagingRecibos.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <memory>
 
 #include "EstadoEjecucion.h"
+#include "FuncionesVB.h"
 #include "ImporteEnLetras.h"
 #include "ModConfiguracion.h"
+#include "Dialogos.h"
+#include "ModErrores.h"
 #include "ModFormato.h"
+#include "PlanCuentas.h"
 #include "StagingContexto.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
@@ -15,14 +22,84 @@
 
 using staging::Corrida;
 using staging::NoNulo;
-using staging::TextoCampo;
 
 namespace {
+
+EstadisticaStaging g_ultima;
+
+// Texts compared as the database compares keys: case and trailing blanks
+// ignored.
+QString clave(const QString& a) {
+    QString t = a;
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t.toUpper();
+}
+
+bool igual(const QString& a, const QString& b) { return clave(a) == clave(b); }
+
+// A number as the system writes it without a fixed pattern: shortest form,
+// decimal comma ("350", "0,5").
+QString numeroLibre(double v) { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// An amount of a payment line, pattern "########0.00" ("1234,50", "-150,00").
+QString importeLinea(double v) { return vb::Format(v, QStringLiteral("########0.00")); }
+
+// A date as dd/mm/yyyy whatever the engine hands back (SQL Server a date
+// value, SQLite its ISO text); empty when there is none.
+QString textoFecha(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return {};
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : t;
+}
+
+bool verdadero(const QVariant& v) {
+    if (v.isNull()) return false;
+    const QString t = v.toString().trimmed();
+    return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (!t.isEmpty() && t.toDouble() != 0);
+}
+
+// Failures a retry may cure: locks, deadlocks, time-outs, a lost or
+// unopenable database, a full disk. Anything else is the server refusing
+// the statement itself.
+bool pasajero(const QSqlError& e, const ErrorInfo& info) {
+    if (e.type() == QSqlError::ConnectionError) return true;
+    switch (info.numero) {
+        case 1222: case 1205: case -2: case 4060: case 1105: case 233: case 10054:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // One applied voucher of the receipt, with the applied amounts summed.
 struct Aplicado {
     QString cuenta, tco, sucursal, numero, letra;
     QVariant importe;
+    QString claveCpte() const { return clave(tco) + QLatin1Char('|') + clave(sucursal + numero + letra); }
+};
+
+// A ledger line of the receipt with its account's class and its bank.
+struct Linea {
+    QString cuenta, detalle, debeHaber, moneda, medio, tipoVista, descripcion;
+    QVariant importe, cotizacion, chPropio, nroBancario, observaciones, idBanco, vencimiento, cupon, socio, cuotas,
+        banco;
+    bool cuentaHallada = false;
+};
+
+// Date and amount of a voucher as a look-up finds it.
+struct Datos {
+    QVariant fecha, importe, fechaSubdiario;
+};
+
+// The columns of one staged row, COLUMNA1 to COLUMNA13 (index 0 unused).
+struct Fila {
+    QVariant col[14];
+    void poner(int n, const QString& texto) { col[n] = texto; }
 };
 
 class Recibo {
@@ -30,198 +107,424 @@ public:
     explicit Recibo(Corrida& c) : c(c) {}
 
     Corrida& c;
-    QString t4, cuentaFiltro;
+    QString tcDado, t4, cuentaDada, cuentaFiltro;
     QList<Aplicado> aplicados;
-    int lineas = 0;  // ledger lines of the receipt
+    QList<Linea> lineas;
     bool variantePorAsientos = false;
+    bool cobranza = false, cuitLibrador = false;
+    QString ctaIva, ctaIibb, ctaGanancias, ctaDescuento;
+    QHash<QString, QString> retOtras;  // CTA_RET_OTRA_ keys (upper case) -> value
+    QHash<QString, QString> sistemas;  // voucher type -> SISTEMA of V_TA_CPTE
+    QHash<QString, Datos> ventas, compras, asientos;
+    QHash<QString, QVariant> saldos;
     TotalesRecibo t;
     QString concepto;  // detail of the first ledger line that has one
+    int filasPrimeraCopia = 0;
 
-    // A bound read; false (with the reason kept) when the database rejects it.
-    bool leer(const QString& sql, const QVariantList& valores, QSqlQuery& q) {
-        ++c.estadistica.otras;
-        q = QSqlQuery(c.cn.BaseDatos());
-        q.setForwardOnly(true);
-        bool ok = q.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-            ok = q.exec();
+    enum class Resultado { Hecho, Seguir, Fallo };
+
+    // Runs a bound statement, prepared once per text. A transient failure
+    // asks retry / ignore / leave; anything else fails the run.
+    Resultado correr(const QString& sql, const QVariantList& valores, const QString& que, QSqlQuery** salida) {
+        auto& q = m_preparadas[sql];
+        for (;;) {
+            bool ok = true;
+            if (!q) {
+                q = std::make_shared<QSqlQuery>(c.cn.BaseDatos());
+                q->setForwardOnly(true);
+                ok = q->prepare(sql);
+                if (!ok) {
+                    const QSqlError e = q->lastError();
+                    q.reset();
+                    if (!preguntar(e, que)) return Resultado::Fallo;
+                    if (m_ultimaRespuesta == vb::vbIgnore) return Resultado::Seguir;
+                    continue;
+                }
+            }
+            for (int i = 0; i < valores.size(); ++i) q->bindValue(i, valores[i]);
+            if (q->exec()) {
+                if (salida) *salida = q.get();
+                return Resultado::Hecho;
+            }
+            if (!preguntar(q->lastError(), que)) return Resultado::Fallo;
+            if (m_ultimaRespuesta == vb::vbIgnore) return Resultado::Seguir;
         }
-        if (ok) return true;
-        return c.fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(q.lastError().text().trimmed()));
     }
 
-    QString condicionCuenta() const { return cuentaFiltro.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = ?"); }
+    // A read; `leer` hands back the query (null when the step was ignored).
+    bool leer(const QString& sql, const QVariantList& valores, QSqlQuery** q) {
+        ++c.estadistica.otras;
+        *q = nullptr;
+        return correr(sql, valores, QStringLiteral("una lectura de sus datos"), q) != Resultado::Fallo;
+    }
+    bool ejecutar(const QString& sql, const QVariantList& valores) {
+        ++c.estadistica.otras;
+        return correr(sql, valores, QStringLiteral("una escritura"), nullptr) != Resultado::Fallo;
+    }
+
+    // One row of AUX_MV_CPTE through the one prepared INSERT.
+    bool insertar(const QString& tipo, const Fila& f, const QString& nombre) {
+        ++c.estadistica.inserciones;
+        static const QString sql = QStringLiteral(
+            "INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO, COLUMNA1, COLUMNA2, COLUMNA3, "
+            "COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, COLUMNA12, COLUMNA13) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        QVariantList v{c.estacion, c.tc, c.idCpte, 0, tipo};
+        for (int i = 1; i <= 13; ++i) v << (f.col[i].isValid() ? f.col[i] : QVariant(QMetaType(QMetaType::QString)));
+        const Resultado r = correr(sql, v, nombre, nullptr);
+        if (r == Resultado::Hecho) ++filasPrimeraCopia;
+        return r != Resultado::Fallo;
+    }
+
+    QString condicionCuenta(const char* alias) const {
+        return cuentaFiltro.isEmpty() ? QString() : QStringLiteral(" AND %1.CUENTA = ?").arg(QLatin1String(alias));
+    }
     QVariantList conCuenta(QVariantList v) const {
         if (!cuentaFiltro.isEmpty()) v << cuentaFiltro;
         return v;
     }
 
     bool abrirAplicados() {
-        QSqlQuery q;
+        QSqlQuery* q;
         if (!leer(QStringLiteral("SELECT CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
                                  "SUM(IMPORTE) AS IMPORTE FROM MV_APLICACION WHERE TC_PRINT = ? AND "
                                  "IDCOMPROBANTE_PRINT = ? GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, "
                                  "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, "
                                  "IDCOMPROBANTE_ORIGEN"),
-                  {t4, c.idCpte}, q))
+                  {t4, c.idCpte}, &q))
             return false;
-        while (q.next())
-            aplicados << Aplicado{NoNulo(q.value(0)), NoNulo(q.value(1)), NoNulo(q.value(2)), NoNulo(q.value(3)),
-                                  NoNulo(q.value(4)), q.value(5)};
+        while (q && q->next())
+            aplicados << Aplicado{NoNulo(q->value(0)), NoNulo(q->value(1)), NoNulo(q->value(2)), NoNulo(q->value(3)),
+                                  NoNulo(q->value(4)), q->value(5)};
         return true;
     }
 
-    bool contarLineas() {
-        QSqlQuery q;
-        if (!leer(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
-                                 "AND LETRA = ?"),
-                  {t4, c.sucursal, c.numero, c.letra}, q))
+    // The ledger lines with their account's class and description and their
+    // bank's name, in the order they were written.
+    bool abrirLineas() {
+        QSqlQuery* q;
+        if (!leer(QStringLiteral("SELECT a.CUENTA, a.DETALLE, a.IMPORTE, a.[DEBE-HABER], a.MONEDA, a.COTIZACION, "
+                                 "a.CHPROPIO, a.NROCOMPROBANTEBANCARIO, a.TJ_OBSERVACIONES, a.IDBANCO, a.VENCIMIENTO, "
+                                 "a.TJ_NROCUPON, a.TJ_NROSOCIO, a.TJ_CUOTAS, m.CODIGO, m.MEDIODEPAGO, m.TIPOVISTA, "
+                                 "m.DESCRIPCION, b.DESCRIPCION FROM MV_ASIENTOS a LEFT JOIN MA_CUENTAS m ON m.CODIGO "
+                                 "= LTRIM(RTRIM(a.CUENTA)) LEFT JOIN V_TA_BANCOS b ON b.IDBANCO = a.IDBANCO WHERE "
+                                 "a.TC = ? AND a.SUCURSAL = ? AND a.NUMERO = ? AND a.LETRA = ? ORDER BY a.ID"),
+                  {t4, c.sucursal, c.numero, c.letra}, &q))
             return false;
-        lineas = q.next() ? q.value(0).toInt() : 0;
+        while (q && q->next()) {
+            Linea l;
+            l.cuenta = NoNulo(q->value(0));
+            l.detalle = NoNulo(q->value(1));
+            l.importe = q->value(2);
+            l.debeHaber = NoNulo(q->value(3));
+            l.moneda = NoNulo(q->value(4));
+            l.cotizacion = q->value(5);
+            l.chPropio = q->value(6);
+            l.nroBancario = q->value(7);
+            l.observaciones = q->value(8);
+            l.idBanco = q->value(9);
+            l.vencimiento = q->value(10);
+            l.cupon = q->value(11);
+            l.socio = q->value(12);
+            l.cuotas = q->value(13);
+            l.cuentaHallada = !q->value(14).isNull() && !l.cuenta.isEmpty();
+            l.medio = NoNulo(q->value(15)).trimmed().toUpper();
+            l.tipoVista = NoNulo(q->value(16)).trimmed().toUpper();
+            l.descripcion = NoNulo(q->value(17)).trimmed();
+            l.banco = q->value(18);
+            lineas << l;
+        }
         return true;
     }
 
-    // Date and amount of an applied voucher: from its purchase or sale
-    // header, else from the ledger.
-    bool fechaEImporte(const Aplicado& a, QString* fecha, QString* importe) {
-        const QString tco = clsFunciones::CompletarCodigo(a.tco, 4);
-        const QString id = a.sucursal + a.numero + a.letra;
-        QSqlQuery q;
+    // The "CTA_RET_OTRA_" settings, all read at once.
+    bool leerRetencionesOtras() {
+        const QString tabla = Estado().gTablaConfiguracion.trimmed().isEmpty() ? QStringLiteral("TA_CONFIGURACION")
+                                                                                 : Estado().gTablaConfiguracion.trimmed();
+        QSqlQuery* q;
+        if (!leer(QStringLiteral("SELECT CLAVE, VALOR FROM %1 WHERE CLAVE LIKE 'CTA[_]RET[_]OTRA[_]%' ORDER BY CLAVE")
+                      .arg(tabla),
+                  {}, &q))
+            return false;
+        while (q && q->next()) {
+            const QString k = clave(NoNulo(q->value(0)));
+            if (!retOtras.contains(k)) retOtras.insert(k, NoNulo(q->value(1)));
+        }
+        return true;
+    }
+
+    // The applied vouchers' systems, headers, ledger lines and balances, one
+    // read each over the receipt's applications, matched by key in memory.
+    bool leerDatosAplicados() {
+        if (aplicados.isEmpty()) return true;
+        const QString origen = QStringLiteral(
+            "(SELECT DISTINCT TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN FROM MV_APLICACION WHERE "
+            "TC_PRINT = ? AND IDCOMPROBANTE_PRINT = ?) o");
+        const QVariantList clave2{t4, c.idCpte};
+        QSqlQuery* q;
         if (!variantePorAsientos) {
-            if (!leer(QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = ?"), {a.tco}, q)) return false;
-            const bool compras =
-                q.next() && NoNulo(q.value(0)).trimmed().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0;
-            const QString tabla = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
-            if (!leer(QStringLiteral("SELECT FECHA, IMPORTE FROM %1 WHERE TC = ? AND IDCOMPROBANTE = ?").arg(tabla) +
-                          condicionCuenta(),
-                      conCuenta({tco, id}), q))
+            if (!leer(QStringLiteral("SELECT t.CODIGO, t.SISTEMA FROM V_TA_CPTE t WHERE t.CODIGO IN (SELECT TCO_ORIGEN "
+                                     "FROM MV_APLICACION WHERE TC_PRINT = ? AND IDCOMPROBANTE_PRINT = ?) ORDER BY "
+                                     "t.CODIGO, t.TALONARIO"),
+                      clave2, &q))
                 return false;
-            if (!q.next()) {
-                if (!leer(QStringLiteral("SELECT FECHA, IMPORTE FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND "
-                                         "NUMERO = ? AND LETRA = ?") +
-                              condicionCuenta() + QStringLiteral(" ORDER BY SECUENCIA"),
-                          conCuenta({tco, a.sucursal, a.numero, a.letra}), q))
-                    return false;
-                if (!q.next()) return true;
+            while (q && q->next()) {
+                const QString k = clave(NoNulo(q->value(0)));
+                if (!sistemas.contains(k)) sistemas.insert(k, NoNulo(q->value(1)));
             }
-            *fecha = TextoCampo(q.value(0));
-            *importe = FmtMoneda(NoNulo(q.value(1)), -1, false);
-            return true;
+            if (!leerCabeceras(QStringLiteral("C_MV_CPTE"), origen, compras)) return false;
         }
-        if (!leer(QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?") +
-                      condicionCuenta(),
-                  conCuenta({tco, id}), q))
+        if (!leerCabeceras(QStringLiteral("V_MV_CPTE"), origen, ventas)) return false;
+        if (!leer(QStringLiteral("SELECT x.TC, x.SUCURSAL, x.NUMERO, x.LETRA, x.FECHA, x.%1, x.FECHASUBDIARIO FROM "
+                                 "%2 JOIN MV_ASIENTOS x ON x.TC = o.TCO_ORIGEN AND x.SUCURSAL = o.SUCURSAL_ORIGEN AND "
+                                 "x.NUMERO = o.NUMERO_ORIGEN AND x.LETRA = o.LETRA_ORIGEN")
+                          .arg(variantePorAsientos ? QStringLiteral("CABIMPORTE") : QStringLiteral("IMPORTE"), origen) +
+                      condicionCuenta("x") + QStringLiteral(" ORDER BY x.SECUENCIA, x.ID"),
+                  conCuenta(clave2), &q))
             return false;
-        if (q.next()) {
-            *fecha = TextoCampo(q.value(0));
-            *importe = FmtMoneda(NoNulo(q.value(1)), -1, false);
-            return true;
+        while (q && q->next()) {
+            const QString k = clave(NoNulo(q->value(0))) + QLatin1Char('|') +
+                              clave(NoNulo(q->value(1)) + NoNulo(q->value(2)) + NoNulo(q->value(3)));
+            if (!asientos.contains(k)) asientos.insert(k, Datos{q->value(4), q->value(5), q->value(6)});
         }
-        if (!leer(QStringLiteral("SELECT FECHA, CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = ? AND "
-                                 "SUCURSAL = ? AND NUMERO = ? AND LETRA = ?") +
-                      condicionCuenta() + QStringLiteral(" ORDER BY SECUENCIA"),
-                  conCuenta({tco, a.sucursal, a.numero, a.letra}), q))
+        if (!leer(QStringLiteral("SELECT s.TCO_ORIGEN, s.SUCURSAL_ORIGEN, s.NUMERO_ORIGEN, s.LETRA_ORIGEN, s.SALDO "
+                                 "FROM %1 JOIN VE_SALDOAPLICACION s ON s.TCO_ORIGEN = o.TCO_ORIGEN AND "
+                                 "s.SUCURSAL_ORIGEN = o.SUCURSAL_ORIGEN AND s.NUMERO_ORIGEN = o.NUMERO_ORIGEN AND "
+                                 "s.LETRA_ORIGEN = o.LETRA_ORIGEN")
+                          .arg(origen) +
+                      condicionCuenta("s"),
+                  conCuenta(clave2), &q))
             return false;
-        if (!q.next()) return true;
-        *fecha = TextoCampo(q.value(2).isNull() ? q.value(0) : q.value(2));
-        *importe = FmtMoneda(NoNulo(q.value(1)), -1, false);
+        while (q && q->next()) {
+            const QString k = clave(NoNulo(q->value(0))) + QLatin1Char('|') +
+                              clave(NoNulo(q->value(1)) + NoNulo(q->value(2)) + NoNulo(q->value(3)));
+            if (!saldos.contains(k)) saldos.insert(k, q->value(4));
+        }
         return true;
     }
 
-    bool saldoDe(const Aplicado& a, QString* saldo) {
-        QSqlQuery q;
-        if (!leer(QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = ? AND SUCURSAL_ORIGEN = ? "
-                                 "AND NUMERO_ORIGEN = ? AND LETRA_ORIGEN = ?") +
-                      condicionCuenta(),
-                  conCuenta({clsFunciones::CompletarCodigo(a.tco, 4), a.sucursal, a.numero, a.letra}), q))
+    bool leerCabeceras(const QString& tabla, const QString& origen, QHash<QString, Datos>& destino) {
+        QSqlQuery* q;
+        if (!leer(QStringLiteral("SELECT x.TC, x.IDCOMPROBANTE, x.FECHA, x.IMPORTE FROM %1 JOIN %2 x ON x.TC = "
+                                 "o.TCO_ORIGEN AND x.SUCURSAL = o.SUCURSAL_ORIGEN AND x.NUMERO = o.NUMERO_ORIGEN AND "
+                                 "x.LETRA = o.LETRA_ORIGEN")
+                          .arg(origen, tabla) +
+                      condicionCuenta("x") + QStringLiteral(" ORDER BY x.ID"),
+                  conCuenta({t4, c.idCpte}), &q))
             return false;
-        *saldo = q.next() ? FmtMoneda(NoNulo(q.value(0)), -1, false) : QStringLiteral("0");
+        while (q && q->next()) {
+            const QString k = clave(NoNulo(q->value(0))) + QLatin1Char('|') + clave(NoNulo(q->value(1)));
+            if (!destino.contains(k)) destino.insert(k, Datos{q->value(2), q->value(3), {}});
+        }
         return true;
     }
 
-    // One printed row: the n-th applied voucher on the left (when there is
-    // one); the means-of-payment columns stay for their own step.
-    bool filaImpresa(int n) {
-        QString c1, c2, c3, c9, c11;
-        if (n < aplicados.size()) {
-            const Aplicado& a = aplicados[n];
-            c2 = a.tco + QLatin1Char('-') + a.sucursal + a.numero + a.letra;
-            if (!fechaEImporte(a, &c1, &c9) || !saldoDe(a, &c11)) return false;
-            c3 = FmtMoneda(NoNulo(a.importe), -1, false);
-            // The totals add the texts written, so they carry the columns' rounding.
-            t.comprobantes += clsFunciones::TextoAMoneda(c9);
-            t.aplicado += clsFunciones::TextoAMoneda(c3);
-            t.saldo += clsFunciones::TextoAMoneda(c11);
+    // Date (COLUMNA1) and amount (COLUMNA9) of an applied voucher: from its
+    // purchase or sale header, else from the ledger.
+    void fechaEImporte(const Aplicado& a, Fila& f) const {
+        const QString k = a.claveCpte();
+        const Datos* d = nullptr;
+        if (!variantePorAsientos) {
+            const bool esCompra = sistemas.value(clave(a.tco)).trimmed().compare(QLatin1String("COMPRAS"),
+                                                                                  Qt::CaseInsensitive) == 0;
+            auto i = esCompra ? compras.constFind(k) : ventas.constFind(k);
+            if (i != (esCompra ? compras.cend() : ventas.cend())) d = &*i;
+            else if (auto j = asientos.constFind(k); j != asientos.cend()) d = &*j;
+            if (!d) return;
+            f.poner(1, textoFecha(d->fecha));
+        } else {
+            if (auto i = ventas.constFind(k); i != ventas.cend()) {
+                d = &*i;
+                f.poner(1, textoFecha(d->fecha));
+            } else if (auto j = asientos.constFind(k); j != asientos.cend()) {
+                d = &*j;
+                f.poner(1, textoFecha(d->fechaSubdiario.isNull() ? d->fecha : d->fechaSubdiario));
+            } else {
+                return;
+            }
         }
-        auto valor = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
-        return c.fila(QStringLiteral("1"), QStringLiteral("COLUMNA1,COLUMNA2,COLUMNA3,COLUMNA9,COLUMNA11"),
-                      {valor(c1), valor(c2), valor(c3), valor(c9), valor(c11)},
-                      QStringLiteral("la fila %1").arg(n + 1));
+        f.poner(9, FmtMoneda(NoNulo(d->importe), -1, false));
+    }
+
+    void filaAplicada(const Aplicado& a, Fila& f) {
+        f.poner(2, a.tco + QLatin1Char('-') + a.sucursal + a.numero + a.letra);
+        fechaEImporte(a, f);
+        const auto s = saldos.constFind(a.claveCpte());
+        f.poner(11, s != saldos.cend() ? FmtMoneda(NoNulo(*s), -1, false) : QStringLiteral("0"));
+        f.poner(3, FmtMoneda(NoNulo(a.importe), -1, false));
+        // The totals add the texts written, so they carry the columns' rounding.
+        t.comprobantes += clsFunciones::TextoAMoneda(NoNulo(f.col[9]));
+        t.aplicado += clsFunciones::TextoAMoneda(NoNulo(f.col[3]));
+        t.saldo += clsFunciones::TextoAMoneda(NoNulo(f.col[11]));
+    }
+
+    bool tipoEs(std::initializer_list<const char*> tipos) const {
+        for (const char* x : tipos)
+            if (tcDado.trimmed().compare(QLatin1String(x), Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+
+    // A cash or DC line's amount: negated when it runs against the receipt
+    // (a payment's debit, a collection's credit).
+    double importeConSigno(const Linea& l) const {
+        double v = clsFunciones::TextoAMoneda(NoNulo(l.importe));
+        const bool debe = l.debeHaber.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        const bool haber = l.debeHaber.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+        if ((tipoEs({"PGFP", "OPG", "PG"}) && debe) || (tipoEs({"CB", "CBFP"}) && haber)) v = -v;
+        return v;
+    }
+
+    // Currency columns of a cash or DC line; false (the run fails) for a
+    // foreign currency at rate 0.
+    bool columnasMoneda(const Linea& l, int n, Fila& f) {
+        f.poner(10, l.moneda);
+        const double cotizacion = clsFunciones::TextoADoble(NoNulo(l.cotizacion));
+        if (!l.cotizacion.isNull()) f.poner(12, numeroLibre(cotizacion));
+        const double importe = clsFunciones::TextoADoble(NoNulo(l.importe));
+        if (clsFunciones::TextoAMoneda(l.moneda) > 1) {
+            if (cotizacion == 0) {
+                c.fallar(QStringLiteral("la línea %1 de sus medios de pago (cuenta %2, moneda %3) tiene cotización 0 y "
+                                        "no se puede pasar a su moneda")
+                             .arg(n + 1)
+                             .arg(l.cuenta.trimmed(), l.moneda.trimmed()));
+                return false;
+            }
+            const double cantidad = importe / cotizacion;
+            f.poner(13, numeroLibre(cantidad));
+            f.poner(6, QStringLiteral("Cotiz: ") + numeroLibre(cotizacion) + QStringLiteral(" Cant: ") +
+                           numeroLibre(cantidad));
+        } else {
+            f.poner(13, l.importe.isNull() ? QString() : numeroLibre(importe));
+        }
+        return true;
+    }
+
+    // A cash or DC row: description, signed amount and currency columns.
+    bool filaConSigno(const Linea& l, int n, Fila& f) {
+        f.poner(4, l.descripcion);
+        const double v = importeConSigno(l);
+        f.poner(8, importeLinea(v));
+        t.mediosDePago += v;
+        return columnasMoneda(l, n, f);
+    }
+
+    // The means-of-payment step: the current ledger line (and the lines
+    // after it that are no means of payment) fill the right side of the row.
+    bool medioDePago(int& il, const Aplicado* ap, Fila& f) {
+        for (;;) {
+            const Linea& l = lineas[il];
+            const bool efectivoORetencion =
+                l.cuentaHallada && QStringList{"EF", "RI", "RG", "RB", "RO"}.contains(l.medio);
+            bool propia = !cuentaDada.isEmpty() && igual(cuentaDada, l.cuenta) && ap && igual(l.cuenta, ap->cuenta);
+            if (!propia && efectivoORetencion && igual(l.cuenta, cuentaDada)) propia = true;
+            if (!propia && igual(ctaDescuento, cuentaDada)) ctaDescuento.clear();
+            if (concepto.trimmed().isEmpty()) concepto = l.detalle.trimmed();
+
+            const double importe = clsFunciones::TextoAMoneda(NoNulo(l.importe));
+            const bool hallada = l.cuentaHallada;
+            // An empty account passes the other-retention test, as the test
+            // of an empty code answers empty text.
+            if (l.cuenta.isEmpty() || (hallada && l.medio == QLatin1String("RO"))) {
+                const QString valor = retOtras.value(clave(QStringLiteral("CTA_RET_OTRA_") + l.cuenta));
+                if (valor.trimmed().compare(QLatin1String("SU"), Qt::CaseInsensitive) == 0) t.retSuss += importe;
+                else t.retOtras += importe;
+                return true;
+            }
+            if (hallada && l.medio == QLatin1String("RI")) return t.retIva += importe, true;
+            if (hallada && l.medio == QLatin1String("RB")) return t.retIibb += importe, true;
+            if (hallada && l.medio == QLatin1String("RG")) return t.retGanancias += importe, true;
+            if (igual(l.cuenta, ctaDescuento) && !ctaDescuento.trimmed().isEmpty()) return t.descuentos += importe, true;
+            if (hallada && l.medio == QLatin1String("EF") && !propia) return filaConSigno(l, il, f);
+            if (hallada && (l.medio == QLatin1String("CH") || (l.medio == QLatin1String("DB") && !propia))) {
+                f.poner(4, l.descripcion + (verdadero(l.chPropio) ? QStringLiteral("(Propio)") : QString()));
+                const QString numero = NoNulo(l.nroBancario).toUpper();
+                const QString librador = NoNulo(l.observaciones).trimmed();
+                f.poner(5, cuitLibrador && !librador.isEmpty()
+                               ? numero + QStringLiteral(" (") + QString(librador).replace(QLatin1Char('-'), QLatin1Char('/')) +
+                                     QLatin1Char(')')
+                               : numero);
+                f.poner(6, NoNulo(l.idBanco) + QLatin1Char('-') + NoNulo(l.banco));
+                f.poner(7, textoFecha(l.vencimiento));
+                f.poner(8, importeLinea(importe));
+                f.poner(10, QStringLiteral("   1"));
+                t.mediosDePago += importe;
+                return true;
+            }
+            if (hallada && l.medio == QLatin1String("TJ") && !propia) {
+                f.poner(4, l.descripcion + QStringLiteral("(Propio)"));
+                f.poner(5, NoNulo(l.cupon).toUpper());
+                if (!l.socio.isNull()) f.poner(6, QStringLiteral("Socio: ") + NoNulo(l.socio));
+                f.poner(7, QStringLiteral(" Nº Cuotas ") + NoNulo(l.cuotas));
+                f.poner(8, importeLinea(importe));
+                f.poner(10, QStringLiteral("   1"));
+                t.mediosDePago += importe;
+                return true;
+            }
+            if (hallada && l.medio == QLatin1String("DC") && !propia) return filaConSigno(l, il, f);
+            // No means of payment: the next line takes this row.
+            if (il + 1 >= lineas.size()) return true;
+            ++il;
+        }
     }
 
     // The other vouchers used as credit within the receipt join the payment
     // side. The receipt's own applications are left out by comparing type
     // and id column by column.
     bool vouchersDeCredito() {
-        static const QStringList cobranzas{QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")};
-        static const QStringList pagos{QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("PGFP")};
         QString tipos;
-        if (clsFunciones::EstaEnLista(c.tc, cobranzas))
+        if (tipoEs({"CB", "CBCT", "CBFP"}))
             tipos = QStringLiteral("'NC','CB','CBCT','CBFP'");
-        else if (clsFunciones::EstaEnLista(c.tc, pagos))
+        else if (tipoEs({"PG", "OPG", "PGFP"}))
             tipos = QStringLiteral("'NCC','NCCP','ND','FC','PG','OPG','CJA','CC','RC'");
         else
             return true;
-        QSqlQuery q;
+        QSqlQuery* q;
         if (!leer(QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE FROM MV_APLICACION WHERE TC_PRINT = ? AND "
                                  "IDCOMPROBANTE_PRINT = ? AND RTRIM(TC) IN (%1)")
                           .arg(tipos) +
-                      condicionCuenta() +
+                      condicionCuenta("MV_APLICACION") +
                       QStringLiteral(" AND NOT (TC = ? AND IDCOMPROBANTE = ?) ORDER BY IDCOMPROBANTE_PRINT, ID"),
-                  conCuenta({t4, c.idCpte}) + QVariantList{t4, c.idCpte}, q))
+                  conCuenta({t4, c.idCpte}) + QVariantList{t4, c.idCpte}, &q))
             return false;
-        QList<QVariantList> creditos;
-        while (q.next()) {
-            const QString tipo = NoNulo(q.value(0));
-            const double importe = clsFunciones::TextoAMoneda(NoNulo(q.value(2)));
-            t.mediosDePago += importe;
-            creditos << QVariantList{tipo, tipo + QLatin1Char(' ') + NoNulo(q.value(1)),
-                                     FmtMoneda(NoNulo(q.value(2)), -1, false), QStringLiteral("   1")};
+        QList<Fila> creditos;
+        while (q && q->next()) {
+            const QString tipo = NoNulo(q->value(0));
+            t.mediosDePago += clsFunciones::TextoAMoneda(NoNulo(q->value(2)));
+            Fila f;
+            f.poner(4, tipo);
+            f.poner(6, tipo + QLatin1Char(' ') + NoNulo(q->value(1)));
+            f.poner(8, FmtMoneda(NoNulo(q->value(2)), -1, false));
+            f.poner(10, QStringLiteral("   1"));
+            creditos << f;
         }
-        for (const QVariantList& v : creditos)
-            if (!c.fila(QStringLiteral("1"), QStringLiteral("COLUMNA4,COLUMNA6,COLUMNA8,COLUMNA10"), v,
-                        QStringLiteral("el comprobante de crédito %1").arg(v[1].toString())))
+        for (const Fila& f : creditos)
+            if (!insertar(QStringLiteral("1"), f, QStringLiteral("el comprobante de crédito %1").arg(f.col[6].toString())))
                 return false;
         return true;
     }
 
-    // Blank rows make the first copy up to the item lines of one copy.
+    // Blank rows make the first copy up to the item lines of one copy. The
+    // run deleted the station's rows first, so what it wrote is the count.
     bool filasEnBlanco(int items) {
         if (items == -1) return true;
-        QSqlQuery q;
-        if (!leer(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ? AND USUARIO = ?"),
-                  {c.tc, c.idCpte, c.estacion}, q))
-            return false;
-        const int hay = q.next() ? q.value(0).toInt() : 0;
-        for (int n = hay; hay > 0 && n < items; ++n)
-            if (!c.fila(QStringLiteral("1"), QStringLiteral("COLUMNA4"), {QStringLiteral("  ")},
-                        QStringLiteral("la fila en blanco %1").arg(n + 1)))
-                return false;
+        Fila blanca;
+        blanca.poner(4, QStringLiteral("  "));
+        for (int n = filasPrimeraCopia, hay = filasPrimeraCopia; hay > 0 && n < items; ++n)
+            if (!insertar(QStringLiteral("1"), blanca, QStringLiteral("la fila en blanco %1").arg(n + 1))) return false;
         return true;
     }
 
     // Further copies on the page repeat the first copy's rows, numbered by TIPO.
     bool copias(int porPagina) {
         for (int copia = 2; copia <= porPagina; ++copia)
-            if (!c.ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, SECCION, IDCOMPROBANTE, "
-                                           "IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, "
-                                           "COLUMNA7, COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11) "
-                                           "SELECT TC, USUARIO, ?, SECCION, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, "
-                                           "COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, "
-                                           "Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11 FROM AUX_MV_CPTE "
-                                           "WHERE IDCOMPROBANTE = ? AND TC = ? AND USUARIO = ? AND TIPO = '1'"),
-                            {QString::number(copia), c.idCpte, c.tc, c.estacion}))
+            if (!ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, SECCION, IDCOMPROBANTE, "
+                                         "IDCOMPLEMENTO, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, "
+                                         "COLUMNA7, COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11) "
+                                         "SELECT TC, USUARIO, ?, SECCION, IDCOMPROBANTE, IDCOMPLEMENTO, COLUMNA1, "
+                                         "COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, "
+                                         "Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11 FROM AUX_MV_CPTE "
+                                         "WHERE IDCOMPROBANTE = ? AND TC = ? AND USUARIO = ? AND TIPO = '1' ORDER BY ID"),
+                          {QString::number(copia), c.idCpte, c.tc, c.estacion}))
                 return false;
         return true;
     }
@@ -231,11 +534,11 @@ public:
     bool retencionesDeCabecera() {
         const QString sql = QStringLiteral("SELECT RetGan_Importe, RetIVA_importe, RETIBR_Importe, ImpDescuento1, "
                                            "retsuss_importe FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?");
-        auto importe = [](const QSqlQuery& q, int i) { return clsFunciones::TextoAMoneda(NoNulo(q.value(i))); };
-        QSqlQuery q;
-        if (t.retGanancias + t.retIva + t.retIibb + t.descuentos == 0 && lineas == 0) {
-            if (!leer(sql, {t4, c.idCpte}, q)) return false;
-            if (q.next()) {
+        auto importe = [](const QSqlQuery* q, int i) { return clsFunciones::TextoAMoneda(NoNulo(q->value(i))); };
+        QSqlQuery* q;
+        if (t.retGanancias + t.retIva + t.retIibb + t.descuentos == 0 && lineas.isEmpty()) {
+            if (!leer(sql, {t4, c.idCpte}, &q)) return false;
+            if (q && q->next()) {
                 t.retGanancias = importe(q, 0);
                 t.retIva = importe(q, 1);
                 t.retIibb = importe(q, 2);
@@ -244,8 +547,8 @@ public:
             }
         }
         if (t.retSuss == 0) {
-            if (!leer(sql, {t4, c.idCpte}, q)) return false;
-            if (q.next()) t.retSuss = importe(q, 4);
+            if (!leer(sql, {t4, c.idCpte}, &q)) return false;
+            if (q && q->next()) t.retSuss = importe(q, 4);
         }
         return true;
     }
@@ -262,7 +565,7 @@ public:
         const double anticipo = t.mediosDePago + t.descuentos + t.retGanancias + t.retIibb + t.retIva + t.retOtras +
                                 t.retSuss - t.aplicado;
         QString cierre;
-        if (c.tc.left(2).compare(QLatin1String("CB"), Qt::CaseInsensitive) == 0)
+        if (tcDado.left(2).compare(QLatin1String("CB"), Qt::CaseInsensitive) == 0)
             cierre = QStringLiteral("TOTAL =  '") + F(anticipo) + QLatin1Char('\'');
         else
             cierre = anticipo > 0 ? QStringLiteral("Anticipo =  '") + F(anticipo) + QLatin1Char('\'')
@@ -280,9 +583,54 @@ public:
                 entrada("Prm_Concepto", clsFunciones::LimpiarTexto(concepto)),
                 cierre};
     }
+
+    // Read statements let go before the transaction ends.
+    void soltar() {
+        for (auto& q : m_preparadas)
+            if (q) q->finish();
+    }
+
+private:
+    // The error dialog for a failed statement; false when the run must stop.
+    bool preguntar(const QSqlError& e, const QString& que) {
+        ErrorInfo info = c.cn.Dialecto().TraducirError(e);
+        if (!info.hayError()) info.numero = -1;
+        c.cn.AgregarError(info);
+        if (!pasajero(e, info)) {
+            c.fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que, info.descripcion.trimmed()));
+            return false;
+        }
+        m_ultimaRespuesta = ManejaError(info, -1, QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
+        if (m_ultimaRespuesta == vb::vbRetry || m_ultimaRespuesta == vb::vbIgnore) return true;
+        c.fallar(QStringLiteral("se dejó de preparar después de un error en %1: %2").arg(que, info.descripcion.trimmed()));
+        return false;
+    }
+
+    int m_ultimaRespuesta = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
 };
 
+// A retention test: the code itself when MA_CUENTAS holds it with that class.
+QString retencion(const QString& cuenta, const char* clase) {
+    if (cuenta.isEmpty()) return {};
+    clsConexionBD& cn = gConexion();
+    QSqlQuery q(cn.BaseDatos());
+    q.prepare(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = ? AND MEDIODEPAGO = ?"));
+    q.bindValue(0, cuenta);
+    q.bindValue(1, QLatin1String(clase));
+    return q.exec() && q.next() ? cuenta : QString();
+}
+
 }  // namespace
+
+QString ClaveReciboPuesto() {
+    QString puesto = Estado().gIdPuesto;
+    if (puesto.trimmed().isEmpty()) {
+        puesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') + clsEstacion::UsuarioEstacion().toUpper();
+        if (puesto.trimmed().size() > 50) puesto = puesto.left(50);
+    }
+    return puesto;
+}
 
 bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                        const QString& Letra, const QString& Cuenta, QStringList& Formulas,
@@ -292,46 +640,75 @@ bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
     Corrida c(cn);
     Recibo r(c);
     auto terminar = [&](bool ok) {
+        r.soltar();
+        g_ultima = c.estadistica;
         if (motivo) *motivo = ok ? QString() : c.motivo;
         if (totales) *totales = r.t;
         return ok;
     };
 
-    c.estacion = clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion();
-    c.estacionRecortada = c.estacion.trimmed();
+    // Receipts are keyed, deleted and selected by the workstation key; the
+    // database compares it as the voucher staging's station text.
+    c.estacion = ClaveReciboPuesto();
     c.tc = TC;
     c.sucursal = Sucursal;
     c.numero = Numero;
     c.letra = Letra;
     c.idCpte = Sucursal + Numero + Letra;
-    c.complemento = 0;
     c.nombreCpte = TC.trimmed() + QLatin1Char(' ') + Sucursal + QLatin1Char('-') + Numero + QLatin1Char('-') + Letra;
+    r.tcDado = TC;
     r.t4 = clsFunciones::CompletarCodigo(TC.trimmed(), 4);
+    r.cuentaDada = Cuenta;
     r.cuentaFiltro = Cuenta.trimmed();
+
+    // Settings and accounts are read once, whatever the size of the receipt.
+    r.cuitLibrador = Cfg(QStringLiteral("IncluirCuitLibrador")).trimmed().compare(QLatin1String("SI"),
+                                                                                  Qt::CaseInsensitive) == 0;
+    r.cobranza = r.tipoEs({"CB", "CBFP", "CBCT"});
+    PlanCuentas::CuentaIVADF(r.ctaIva, r.ctaIibb, r.ctaGanancias, r.ctaDescuento, r.cobranza);
+    c.estadistica.otras += 3;
 
     // Clearing and every row of the receipt land together or not at all.
     clsConexionBD::Transaccion tx(cn);
-    if (!c.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {c.estacionRecortada}))
-        return terminar(false);
-    if (!r.abrirAplicados() || !r.contarLineas()) return terminar(false);
-    if (r.aplicados.isEmpty() && r.lineas == 0)
+    if (!r.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {c.estacion})) return terminar(false);
+    if (!r.abrirAplicados() || !r.abrirLineas()) return terminar(false);
+    if (r.aplicados.isEmpty() && r.lineas.isEmpty()) {
+        r.soltar();
         return terminar(tx.Confirmar() || c.fallar(tx.Error().descripcion.trimmed()));
+    }
     // The dates and amounts come from the ledger when it has more lines than
     // there are applied vouchers.
-    r.variantePorAsientos = r.aplicados.size() < r.lineas;
+    r.variantePorAsientos = r.aplicados.size() < r.lineas.size();
+    if (!r.leerDatosAplicados() || !r.leerRetencionesOtras()) return terminar(false);
 
-    // Both lists are staged in full: a row per applied voucher or ledger
-    // line, whichever list is longer.
-    const int filas = std::max<int>(r.aplicados.size(), r.lineas);
-    for (int n = 0; n < filas; ++n)
-        if (!r.filaImpresa(n)) return terminar(false);
+    // Both lists are staged in full: a row is written while either has an
+    // entry left; a ledger line that is no means of payment gives its row to
+    // the next one.
+    int ia = 0, il = 0, fila = 0;
+    while (ia < r.aplicados.size() || il < r.lineas.size()) {
+        Fila f;
+        const Aplicado* ap = ia < r.aplicados.size() ? &r.aplicados[ia] : nullptr;
+        if (ap) r.filaAplicada(*ap, f);
+        if (il < r.lineas.size() && !r.medioDePago(il, ap, f)) return terminar(false);
+        if (!r.insertar(QStringLiteral("1"), f, QStringLiteral("la fila %1").arg(++fila))) return terminar(false);
+        ++ia;
+        ++il;
+    }
     if (!r.vouchersDeCredito() || !r.filasEnBlanco(ItemsPorCopia) || !r.copias(CopiasPorPagina))
         return terminar(false);
     if (!r.retencionesDeCabecera()) return terminar(false);
     const QStringList entradas = r.formulas();
 
+    r.soltar();
     if (!tx.Confirmar()) return terminar(c.fallar(tx.Error().descripcion.trimmed()));
     // The formulas follow element 0, which stays as the caller gave it.
     Formulas = QStringList{Formulas.value(0)} + entradas;
     return terminar(true);
 }
+
+EstadisticaStaging UltimaEstadisticaRecibo() { return g_ultima; }
+
+QString EsCuentaRetencionIVA(const QString& cuenta) { return retencion(cuenta, "RI"); }
+QString EsCuentaRetencionGanancias(const QString& cuenta) { return retencion(cuenta, "RG"); }
+QString EsCuentaRetencionIIBB(const QString& cuenta) { return retencion(cuenta, "RB"); }
+QString EsCuentaRetencionOtra(const QString& cuenta) { return retencion(cuenta, "RO"); }

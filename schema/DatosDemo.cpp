@@ -9,6 +9,7 @@
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
+#include "DatosDemoRecibos.h"
 #include "DatosDemoAgenda.h"
 #include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
@@ -112,6 +113,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoAgenda::Cargar(conexion, opciones) &&
                     DatosDemoComanda::Cargar(conexion, opciones) &&
                     DatosDemoContactos::Cargar(conexion) &&
+                    DatosDemoRecibos::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);

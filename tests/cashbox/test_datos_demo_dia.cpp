@@ -40,7 +40,8 @@ TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     // credit notes and the movements their application rows (the receipts
     // of the day before's counter tickets among them).
     EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC NOT IN ('NP', 'PR', 'OT', 'PE')"), 48);
-    EXPECT_EQ(base->contar("MV_APLICACION"), 36);
+    // 36 of the day, and the 5 of the demo receipts two months before.
+    EXPECT_EQ(base->contar("MV_APLICACION"), 41);
     // No sale carries a means of payment: its receipt does.
     EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO "
                     "WHERE c.MedioDePago <> '' AND a.TC IN ('TK', 'FC', 'FP')")
