@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
+#include "eMailAux.h"
 #include "FuncionesVB.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
+void generarEstilo(const QString& carpeta) { eMailAux::GeneraEstiloCSS(carpeta); }
+
 FrmEnviar::GeneradorEstiloCSS& generadorEstilo() {
-    static FrmEnviar::GeneradorEstiloCSS f;
+    static FrmEnviar::GeneradorEstiloCSS f = generarEstilo;
     return f;
 }
 
@@ -41,7 +44,10 @@ QString textoPagina(const QByteArray& bytes) {
 
 }  // namespace
 
-void FrmEnviar::EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS g) { generadorEstilo() = std::move(g); }
+// An empty generator puts the style sheet writer back.
+void FrmEnviar::EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS g) {
+    generadorEstilo() = g ? std::move(g) : GeneradorEstiloCSS(generarEstilo);
+}
 
 void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
     const QString carpeta = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());

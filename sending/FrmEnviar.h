@@ -194,7 +194,7 @@ public:
     // missing or is a program (programs are never run).
     bool AbrirAdjunto(const QString& QueArchivo, int MostrarVentana);
     void CmdAbrir_Click();
-    // Writes the mail pages' style sheet into a folder; until it lands nothing is written.
+    // Writes the mail pages' style sheet into a folder (GeneraEstiloCSS; tests replace it).
     using GeneradorEstiloCSS = std::function<void(const QString& carpeta)>;
     static void EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS generador);
     // Hands the message to the Outlook companion program (Outlook.h) and logs one row; false
@@ -208,7 +208,7 @@ public:
     void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& CambiarLink, QString& Archivo,
                      QString& ArchivoAdjunto);
     // Prints one voucher into a file in a report format (22 HTML, 15 RTF, 25 XLS, 31 PDF, 7 RPT);
-    // true when it wrote the file. Until the voucher dispatch is wired nothing is printed.
+    // true when it wrote the file: ImprimirComprobante to the file destination (tests replace it).
     struct PedidoArchivoComprobante {
         QString TC, IdComprobante, archivo;
         int formato = 31;

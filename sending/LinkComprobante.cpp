@@ -12,15 +12,33 @@
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "FuncionesVB.h"
+#include "ImprimirComprobante.h"
 #include "ModConfiguracion.h"
 #include "Reloj.h"
 #include "StagingComprobantes.h"
+#include "clsReporte.h"
 #include "clsConexionBD.h"
 
 namespace {
 
+// The voucher print into a file in the asked format, one copy, whatever
+// the type's default destination says.
+bool ImprimirArchivoComprobante(const FrmEnviar::PedidoArchivoComprobante& p) {
+    clsReporte& reporte = gReporte();
+    reporte.OpcionExportar(QStringLiteral("PrintFileName"), p.archivo);
+    reporte.OpcionExportar(QStringLiteral("PrintFileType"), p.formato);
+    QString formulario = p.TC.trimmed();
+    QStringList camposOrden{QString()};
+    QString seleccion;
+    qint16 destino = reporte.DestinoArchivo();
+    bool contable = false;
+    return ImprimirComprobante(p.TC, p.IdComprobante, QStringLiteral("0"), formulario, camposOrden, seleccion,
+                               QStringList{QString()}, destino, false, {}, {}, contable, true) ==
+           ResultadoImpresion::Impreso;
+}
+
 FrmEnviar::ImpresorComprobante& impresor() {
-    static FrmEnviar::ImpresorComprobante f;
+    static FrmEnviar::ImpresorComprobante f = ImprimirArchivoComprobante;
     return f;
 }
 
@@ -40,7 +58,10 @@ int numeroFormato(const QString& nombre) {
 
 }  // namespace
 
-void FrmEnviar::EstablecerImpresorComprobante(ImpresorComprobante f) { impresor() = std::move(f); }
+// An empty impresor puts the voucher print back.
+void FrmEnviar::EstablecerImpresorComprobante(ImpresorComprobante f) {
+    impresor() = f ? std::move(f) : ImpresorComprobante(ImprimirArchivoComprobante);
+}
 
 void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& CambiarLink, QString& Archivo,
                             QString& ArchivoAdjunto) {
