@@ -1,5 +1,7 @@
 #include "clsBuscador.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -17,6 +19,7 @@ struct AjustesBuscador {
     bool activarConsultas = false;
     QString archivoConsultas;
     clsBuscador::Elector elector;
+    clsBuscador::ElectorVarios electorVarios;
 };
 
 AjustesBuscador& ajustes() {
@@ -42,8 +45,9 @@ int indiceColumna(const QStringList& columnas, const QString& nombre) {
     return -1;
 }
 
-// The modal list the program shows: double-click or Enter takes the row.
-int elegirEnVentana(const FilasBuscador& datos, const QList<int>& visibles, QWidget* padre) {
+// The modal list the program shows: double-click or Enter takes the row; with
+// `varios` Ctrl and Shift add rows to the choice and OK takes them all.
+QList<int> elegirEnVentana(const FilasBuscador& datos, const QList<int>& visibles, QWidget* padre, bool varios) {
     QDialog ventana(padre);
     ventana.setWindowTitle(QStringLiteral("Buscar"));
     ventana.resize(720, 420);
@@ -55,7 +59,7 @@ int elegirEnVentana(const FilasBuscador& datos, const QList<int>& visibles, QWid
     auto* tabla = new QTableView(&ventana);
     tabla->setModel(&modelo);
     tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabla->setSelectionMode(QAbstractItemView::SingleSelection);
+    tabla->setSelectionMode(varios ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla->horizontalHeader()->setStretchLastSection(true);
     if (modelo.rowCount() > 0) tabla->selectRow(0);
@@ -66,9 +70,15 @@ int elegirEnVentana(const FilasBuscador& datos, const QList<int>& visibles, QWid
     QObject::connect(botones, &QDialogButtonBox::accepted, &ventana, &QDialog::accept);
     QObject::connect(botones, &QDialogButtonBox::rejected, &ventana, &QDialog::reject);
     QObject::connect(tabla, &QTableView::doubleClicked, &ventana, &QDialog::accept);
-    if (ventana.exec() != QDialog::Accepted) return -1;
+    if (ventana.exec() != QDialog::Accepted) return {};
+    if (varios) {
+        QList<int> filas;
+        for (const QModelIndex& i : tabla->selectionModel()->selectedRows()) filas << i.row();
+        std::sort(filas.begin(), filas.end());
+        return filas;
+    }
     const QModelIndex actual = tabla->currentIndex();
-    return actual.isValid() ? actual.row() : -1;
+    return actual.isValid() ? QList<int>{actual.row()} : QList<int>{};
 }
 }  // namespace
 
@@ -82,6 +92,7 @@ QString clsBuscador::ArchivoConsultas() { return ajustes().archivoConsultas; }
 void clsBuscador::setArchivoConsultas(const QString& ruta) { ajustes().archivoConsultas = ruta; }
 
 void clsBuscador::EstablecerElector(Elector elector) { ajustes().elector = std::move(elector); }
+void clsBuscador::EstablecerElectorVarios(ElectorVarios elector) { ajustes().electorVarios = std::move(elector); }
 
 bool clsBuscador::MostrarBuscador(clsConexionBD& conexion, const QString& sql, const QStringList* columnas,
                                   QWidget* padre) {
@@ -106,10 +117,25 @@ bool clsBuscador::MostrarBuscador(clsConexionBD& conexion, const QString& sql, c
     if (visibles.isEmpty())
         for (int c = 0; c < datos.columnas.size(); ++c) visibles << c;
 
-    const int elegida = ajustes().elector ? ajustes().elector(datos) : elegirEnVentana(datos, visibles, padre);
+    const int clave = indiceColumna(datos.columnas, CampoClave);
+    if (MultiSeleccion) {
+        QList<int> elegidas;
+        if (ajustes().electorVarios) elegidas = ajustes().electorVarios(datos);
+        else if (ajustes().elector) elegidas = {ajustes().elector(datos)};
+        else elegidas = elegirEnVentana(datos, visibles, padre, true);
+        m_filasElegidas.clear();
+        for (int f : elegidas) {
+            if (f < 0 || f >= datos.filas.size()) continue;
+            m_filasElegidas << (clave >= 0 ? clsFunciones::NoNulo(datos.filas[f][clave]) : QString());
+        }
+        if (!m_filasElegidas.isEmpty()) m_valorElegido = m_filasElegidas.first();
+        return true;
+    }
+    const QList<int> una = ajustes().elector ? QList<int>{ajustes().elector(datos)}
+                                             : elegirEnVentana(datos, visibles, padre, false);
+    const int elegida = una.value(0, -1);
     if (elegida < 0 || elegida >= datos.filas.size()) return true;
     const QVariantList& fila = datos.filas[elegida];
-    const int clave = indiceColumna(datos.columnas, CampoClave);
     m_valorElegido = clave >= 0 ? clsFunciones::NoNulo(fila[clave]) : QString();
     m_filasElegidas.clear();
     for (int c : visibles) m_filasElegidas << clsFunciones::NoNulo(fila[c]);

@@ -33,6 +33,9 @@ public:
 
     // The column whose value the window hands back.
     QString CampoClave;
+    // Several rows may be taken; FilasElegidas then holds one CampoClave
+    // value per chosen row, in the list's order.
+    bool MultiSeleccion = false;
     // Columns the caller wants shown (all when empty); callers add names.
     QStringList ColumnasVisibles;
 
@@ -46,13 +49,19 @@ public:
     // The chosen row's value of CampoClave; unchanged when the window was
     // closed without a choice.
     QString ValorElegido() const { return m_valorElegido; }
-    // The chosen row's values, in the order of the shown columns.
+    // The chosen row's values, in the order of the shown columns; with
+    // MultiSeleccion the key values of the chosen rows (empty when none).
     QStringList FilasElegidas() const { return m_filasElegidas; }
 
     // Tests choose instead of the window: the index of the row taken, or -1
     // to close without a choice. nullptr restores the window.
     using Elector = std::function<int(const FilasBuscador&)>;
     static void EstablecerElector(Elector elector);
+    // The same for a multiple choice: the indexes of the rows taken (none to
+    // close without a choice). Without one, a multiple choice takes the
+    // single elector's row.
+    using ElectorVarios = std::function<QList<int>(const FilasBuscador&)>;
+    static void EstablecerElectorVarios(ElectorVarios elector);
 
 private:
     QString m_valorElegido;

@@ -133,7 +133,7 @@ bool FrmEnviar::EnviarPyMail() {
         c.TxtFields[0]->setFocus();
         return false;
     }
-    const QStringList para = Piezas(c.TxtFields[1]->text());
+    const QStringList para = Piezas(DestinatariosPara());
     for (const QString& d : para) {
         if (!PyEmail::EsDireccion(d)) {
             aviso(QStringLiteral("La dirección \"%1\" de Para no es válida.").arg(d), vb::vbInformation);

@@ -48,7 +48,6 @@ QStringList FrmEnviar::gDestinatariosElegidos;
 
 namespace {
 
-const QString kNoDisponible = QStringLiteral("Esta función todavía no está disponible.");
 const QString kHintNombre = QStringLiteral("Ingrese el Nombre");
 const QString kHintCargo = QStringLiteral("Ingrese el Cargo");
 const QString kHintCelular = QStringLiteral("Ingrese el Celular");
@@ -173,7 +172,7 @@ void FrmEnviar::construir() {
     for (QPushButton* b : {m_c.cmdSend, m_c.CmdConsultar, m_c.cmdExit}) b->hide();
     connect(m_c.cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
     connect(m_c.cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(m_c.CmdConsultar, &QPushButton::clicked, this, [this] { noDisponible(); });
+    connect(m_c.CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
 
     auto* mensaje = new QGroupBox(QStringLiteral("Mensaje"), this);
     mensaje->setObjectName(QStringLiteral("Frame3"));
@@ -227,6 +226,7 @@ void FrmEnviar::construir() {
     }
     m_c.frmEspera->hide();
     construirPanelWhatsapp();
+    construirSalidaWhatsapp();
 }
 
 FrmEnviar::Controles& FrmEnviar::C() {
@@ -482,7 +482,7 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString
     mensajeWhatsapp.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const QList<QPair<QString, QVariant>> valores = {
         {QStringLiteral("De"), esWhatsapp ? Estado().gUsuario : c.TxtFields[0]->text()},
-        {QStringLiteral("Para"), esWhatsapp ? para : c.TxtFields[1]->text()},
+        {QStringLiteral("Para"), esWhatsapp ? para : DestinatariosPara()},
         {QStringLiteral("Asunto"), esWhatsapp ? QStringLiteral("Enviado Via Whatsapp") : c.TxtFields[2]->text()},
         {QStringLiteral("mensaje"), esWhatsapp ? mensajeWhatsapp : TextoMensaje()},
         {QStringLiteral("Adjunto"), esWhatsapp ? QString() : c.txtAttach->text()},
@@ -529,7 +529,8 @@ void FrmEnviar::EnvioCorrecto() {
         hide();
         return;
     }
-    if (gDestinatariosElegidos.size() > 1) {
+    // Two or more addresses chosen in the contact search (index 0 stays empty).
+    if (gDestinatariosElegidos.size() > 2) {
         m_c.lblProgress->clear();
         return;
     }
@@ -553,13 +554,10 @@ void FrmEnviar::ErrorCuentaCorreo() {
     EnvioFallido(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
 }
 
-void FrmEnviar::noDisponible() {
-    if (!pSilencioso) Dialogos().MsgBox(kNoDisponible, vb::vbInformation, QStringLiteral("Aviso al operador!"));
-}
-
 void FrmEnviar::cmdSend_Click() {
     Controles& c = C();
     gEnvioAutomatico = c.ChkAutomatico->isChecked() ? 1 : 0;
+    gEstadoEnvio = gEnvioAutomatico;
     if (c.TxtFields[2]->text().trimmed().isEmpty()) {
         Dialogos().MsgBox(QStringLiteral("Debe informar el asunto del mensaje"), vb::vbInformation,
                           QStringLiteral("Aviso al operador!"));
@@ -673,9 +671,10 @@ void FrmEnviar::UtilVur1_click(const QString& BTag) {
         else cmdSend_Click();
     } else if (tag == QLatin1String("CONSULTAR_50")) {
         if (whatsapp) cmdConsultarContacto_Click();
-        else noDisponible();
+        else CmdConsultar_Click();
     } else if (tag == QLatin1String("SALIR_50")) {
-        cmdExit_Click();
+        if (whatsapp) cmdSalir_Click();
+        else cmdExit_Click();
     } else if (tag == QLatin1String("EMAIL")) {
         Image2_Click();
     } else if (tag == QLatin1String("WHATSAPP")) {
@@ -695,7 +694,7 @@ void FrmEnviar::keyPressEvent(QKeyEvent* e) {
         if (email) cmdSend_Click();
         else cmdEnviarWhatsapp_Click();
     } else if (tecla == 116) {
-        if (email) noDisponible();
+        if (email) CmdConsultar_Click();
         else cmdConsultarContacto_Click();
     } else if (tecla == 27) {
         if (email) cmdExit_Click();

@@ -103,6 +103,7 @@ public:
         QPushButton* cmdAbrirImg = nullptr;
         QToolButton* Image1 = nullptr;     // method icon "Whatsapp"
         QToolButton* Image2 = nullptr;     // method icon "Email"
+        QPushButton* cmdSalir = nullptr;   // "[ESC] Salir" of the WhatsApp pane (ConsultaCorreo.cpp)
     };
     Controles& C();
     bool Cargada() const { return m_cargada; }
@@ -219,6 +220,17 @@ public:
     // (second attachment) and the page (first) are uploaded; LinkWeb holds the page's link.
     void SubirPaginaComoLink(const QStringList& adjuntos);
 
+    // ---- E-mail contact search and the WhatsApp pane's exit (ConsultaCorreo.cpp) ----------
+    // Several contacts of vt_e_mail may be chosen: one goes into "Para" as it is, several put
+    // "Seleccion Multiple" there and their addresses into gDestinatariosElegidos (from index 1);
+    // no choice empties "Para".
+    void CmdConsultar_Click();
+    // Closes the window from the WhatsApp pane without sending.
+    void cmdSalir_Click();
+    // The recipients "Para" stands for: the addresses of the last search, joined by ";", when it
+    // holds "Seleccion Multiple"; otherwise its text.
+    QString DestinatariosPara();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -231,13 +243,13 @@ private:
     void Form_Unload();
     void CargarCuentaEnvio();
     void reiniciarCajas();
-    void noDisponible();
     void TxtFields_LostFocus(int indice);
     // The contact box's text, empty when it holds its hint.
     static QString textoContacto(const QLineEdit* caja);
 
     // WhatsApp pane (PanelWhatsapp.cpp).
     void construirPanelWhatsapp();
+    void construirSalidaWhatsapp();
     void mostrarPanelCorreo();
     QString subirAdjuntosWhatsapp();
     void agregarLinkImagen();

@@ -142,7 +142,7 @@ bool FrmEnviar::EnviarDesdeOutLook() {
         return true;
     }
     Controles& c = C();
-    const QString para = c.TxtFields[1]->text().trimmed();
+    const QString para = DestinatariosPara().trimmed();
     const QString asunto = MotivoCorreo(c.TxtFields[2]->text()).trimmed();
     const QString lista = c.txtAttach->text().trimmed();
     const QString mensaje = TextoMensaje();

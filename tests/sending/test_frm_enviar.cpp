@@ -89,12 +89,10 @@ TEST_F(FrmEnviarTest, WhatsappNumberStaysReadableAfterTheClose) {
     EXPECT_TRUE(v().C().TxtFields[2]->text().isEmpty());
 }
 
-TEST_F(FrmEnviarTest, CommandsNotBuiltYetSaySo) {
+TEST_F(FrmEnviarTest, TheToolbarSendChecksRecipientAndSubject) {
     v().C().TxtFields[2]->setText(QStringLiteral("Cierre"));
     v().UtilVur1_click(QStringLiteral("ENVIAR"));
-    v().UtilVur1_click(QStringLiteral("CONSULTAR_50"));
-    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe informar al menos un destinatario en Para.",
-                                                        "Esta función todavía no está disponible."}));
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe informar al menos un destinatario en Para."}));
     EXPECT_TRUE(v().C().UtilVur1->ItemChecked(QStringLiteral("Email")));
     EXPECT_FALSE(v().ModoWhatsapp());
     v().C().TxtFields[2]->clear();
