@@ -3,6 +3,8 @@
 // command's subject check and the WhatsApp pane's exit.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +18,9 @@
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
 #include "FrmMsgBox.h"
+#include "Outlook.h"
 #include "ProgramadorEsperas.h"
+#include "ServidorFTP.h"
 #include "ServidorSMTP.h"
 #include "UtilVur.h"
 #include "clsBuscador.h"
@@ -184,6 +188,35 @@ TEST_F(ConsultaCorreoTest, AMultipleChoiceReachesEveryChosenAddress) {
     // The marker is no contact of its own.
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS")), contactos);
     EXPECT_TRUE(v().pSalir);
+}
+
+// Through the Outlook companion program (a stand-in script) the chosen addresses go as one "--to".
+TEST_F(ConsultaCorreoTest, AMultipleChoiceReachesOutlookAsItsAddresses) {
+    QTemporaryDir temporal;
+    const QByteArray temp = qgetenv("TEMP");
+    qputenv("TEMP", temporal.path().toUtf8());
+    clave(QStringLiteral("eMail_Outlook"), QStringLiteral("SI"));
+    const QString programa = Outlook::RutaPrograma();
+    const QString argumentos = QFileInfo(programa).path() + QStringLiteral("/argumentos_consulta.txt");
+    QDir().mkpath(QFileInfo(programa).path());
+    prueba::EscribirArchivo(programa, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumentos_consulta.txt\"\nexit 0\n");
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+
+    elegir({kMarta, kPablo});
+    v().CmdConsultar_Click();
+    v().C().TxtFields[0]->setText(QStringLiteral("ventas@tienda.test"));
+    v().C().TxtFields[2]->setText(QStringLiteral("Cierre"));
+    v().pSilencioso = true;
+    v().cmdSend_Click();
+    QFile f(argumentos);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')).mid(0, 2),
+              QStringList({"--to", kMarta + ";" + kPablo}));
+    f.remove();
+    QFile::remove(programa);
+    qputenv("TEMP", temp);
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT status || '|' || Para FROM V_MA_EMAILMOV")).toString(),
+              QStringLiteral("OK|") + kMarta + ";" + kPablo);
 }
 
 TEST_F(ConsultaCorreoTest, TheMarkerWithoutAChoiceIsNoAddress) {
