@@ -173,7 +173,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
                                  monto(r, "IMPORTE")});
     }
     // Credit notes of the period (their origin) and credit notes pointing at
-    // a period voucher (taken off its open balance), first one wins.
+    // a period voucher (taken off its open balance); the first recorded wins.
     QHash<QString, Cpte> origenNota;
     QHash<QString, double> primeraNota;
     {
@@ -184,7 +184,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
             QStringLiteral(") OR (") + (v.notaSinImporte ? QString() : QStringLiteral("n.IMPORTE > 0 AND ")) +
             QStringLiteral("EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
             delPeriodo(c, desde, hasta, QStringLiteral("v")) +
-            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen)))");
+            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen))) ORDER BY n.ID");
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext()) {

@@ -1,0 +1,101 @@
+// The daily and monthly detail on the demo shop's day: every payment form
+// the sections know shows, and each article line is listed once.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "InformePrueba.h"
+
+namespace {
+
+using namespace prueba;
+
+class DetalleDemo : public InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+        abrirPrincipal();
+    }
+
+    // The article lines of the sales and credit notes dated in the window,
+    // not cancelled, of the box whose first ledger line they carry (every
+    // box when empty), counted straight from the tables.
+    int lineasEsperadas(const char* desde, const char* hasta, const QString& caja) {
+        QString sql = QStringLiteral(
+                          "SELECT count(*) FROM V_MV_STOCK s JOIN V_MV_CPTE v ON v.TC = s.TC AND v.IDCOMPROBANTE = "
+                          "s.IDCOMPROBANTE WHERE s.Anulado = 0 AND v.TC IN ('FC','FP','TK','TKFC','NC','NCFP') AND "
+                          "v.FECHA >= '%1 00:00:00' AND v.FECHA <= '%2 00:00:00'")
+                          .arg(QLatin1String(desde), QLatin1String(hasta));
+        if (!caja.isEmpty())
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = v.TC AND a.SUCURSAL = "
+                                  "v.SUCURSAL AND a.NUMERO = v.NUMERO AND a.LETRA = v.LETRA AND a.SECUENCIA = 1 AND "
+                                  "a.IdCajas = '%1')")
+                       .arg(caja);
+        return valor(sql).toInt();
+    }
+};
+
+// The data rows of a detail table: its "<TR>" blocks after the caption row,
+// each as its cells' texts.
+QList<QStringList> filasDetalle(const QStringList& tabla) {
+    QList<QStringList> r;
+    QStringList actual;
+    bool dentro = false;
+    for (const QString& l : tabla.mid(tabla.indexOf(QStringLiteral("<TR>")) + 1)) {
+        if (l == QLatin1String("<TR>")) {
+            dentro = true;
+            actual.clear();
+        } else if (l == QLatin1String("</TR>") && dentro) {
+            r << actual;
+            dentro = false;
+        } else if (dentro) {
+            const int a = int(l.indexOf(QLatin1Char('>')));
+            actual << l.mid(a + 1).chopped(5).trimmed();
+        }
+    }
+    return r;
+}
+
+TEST_F(DetalleDemo, EachPaymentFormShowsAndEachArticleLineIsListedOnce) {
+    struct Caso {
+        const char* titulo;
+        QString caja;
+        const char* desde;
+        const char* hasta;
+    };
+    // The monthly window holds the previous day's current-account sales too.
+    const Caso casos[] = {
+        {"Detalle Diario", QStringLiteral("   2"), "2026-12-12", "2026-12-12"},
+        {"Detalle Diario", QString(), "2026-12-12", "2026-12-12"},
+        {"Detalle Mensual", QStringLiteral("   2"), "2026-12-01", "2026-12-31"},
+        {"Detalle Mensual", QString(), "2026-12-01", "2026-12-31"},
+    };
+    for (const Caso& c : casos) {
+        const std::string nombre = std::string(c.titulo) + " caja '" + c.caja.toStdString() + "'";
+        EntradaInforme e =
+            entrada(QStringLiteral("12/12/2026"), c.caja.isEmpty() ? QString() : QStringLiteral("2    CAJA 2"));
+        e.TodasCajas = c.caja.isEmpty();
+        e.Opciones.chkDetalleDiario = 1;
+        e.Opciones.ChkDetalleMensual = 1;
+        ASSERT_EQ(correr(e), ResultadoInforme::Completo) << nombre;
+        const QStringList t = tramo(leer(e.ArchTemp), QLatin1String(c.titulo), QStringLiteral(" </table>"));
+        const QList<QStringList> filas = filasDetalle(t);
+        ASSERT_FALSE(filas.isEmpty()) << nombre;
+
+        QSet<QString> formas, lineas;
+        for (const QStringList& f : filas) {
+            ASSERT_EQ(f.size(), 11) << nombre << " " << f.join(QLatin1Char('|')).toStdString();
+            formas << f[9];
+            // Voucher and article: the demo sells an article once per voucher.
+            lineas << f[10] + QLatin1Char('|') + f[2];
+        }
+        EXPECT_EQ(formas, (QSet<QString>{QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("D&#233;bito"),
+                                          QStringLiteral("Varios"), QStringLiteral("Cta Cte")}))
+            << nombre;
+        EXPECT_EQ(int(filas.size()), lineasEsperadas(c.desde, c.hasta, c.caja)) << nombre;
+        EXPECT_EQ(int(lineas.size()), int(filas.size())) << nombre;
+    }
+}
+
+}  // namespace
