@@ -4,19 +4,15 @@
 
 #include <QSet>
 
+#include "DatosDemoDetalle.h"
 #include "InformePrueba.h"
 
 namespace {
 
 using namespace prueba;
 
-class DetalleDemo : public InformeBase {
+class MesDemo : public InformeBase {
 protected:
-    void SetUp() override {
-        InformeBase::SetUp();
-        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
-        abrirPrincipal();
-    }
 
     // The article lines of the sales and credit notes dated in the window,
     // not cancelled, of the box whose first ledger line they carry (every
@@ -33,6 +29,15 @@ protected:
                                   "a.IdCajas = '%1')")
                        .arg(caja);
         return valor(sql).toInt();
+    }
+};
+
+class DetalleDemo : public MesDemo {
+protected:
+    void SetUp() override {
+        MesDemo::SetUp();
+        ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+        abrirPrincipal();
     }
 };
 
@@ -96,6 +101,53 @@ TEST_F(DetalleDemo, EachPaymentFormShowsAndEachArticleLineIsListedOnce) {
         EXPECT_EQ(int(filas.size()), lineasEsperadas(c.desde, c.hasta, c.caja)) << nombre;
         EXPECT_EQ(int(lineas.size()), int(filas.size())) << nombre;
     }
+}
+
+// The demo day of 30/11/2026 copied onto the other 29 days of November: the
+// monthly detail lists every copy's article lines once, every payment form
+// still shows (each copy's receipts settle its own sales), and it takes no
+// more queries than on the day alone.
+TEST_F(MesDemo, AMonthOfCopiedDaysNeedsNoMoreQueries) {
+    DatosDemo::Opciones o;
+    o.fecha = QDate(2026, 11, 30);
+    ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("30/11/2026"), QString());
+    e.TodasCajas = true;
+    e.Opciones.ChkDetalleMensual = 1;
+    auto correrMensual = [&](int& consultas) {
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        consultas = informe.Medicion().consultas;
+        return filasDetalle(tramo(leer(e.ArchTemp), QStringLiteral("Detalle Mensual"), QStringLiteral(" </table>")));
+    };
+    int consultasDia = 0, consultasMes = 0;
+    const int filasDia = int(correrMensual(consultasDia).size());
+    const int lineasDia = lineasEsperadas("2026-11-30", "2026-11-30", QString());
+    ASSERT_GT(lineasDia, 0);
+    EXPECT_EQ(filasDia, lineasEsperadas("2026-11-01", "2026-11-30", QString()));
+
+    gConexion().Cerrar();
+    ASSERT_TRUE(DatosDemoDetalle::CopiarMes(base->cn(), o.fecha)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    const QList<QStringList> filas = correrMensual(consultasMes);
+    EXPECT_EQ(int(filas.size()), filasDia + 29 * lineasDia);
+    EXPECT_EQ(consultasMes, consultasDia);
+    QSet<QString> formas, lineas;
+    for (const QStringList& f : filas) {
+        formas << f.value(9);
+        lineas << f.value(10) + QLatin1Char('|') + f.value(2);
+    }
+    EXPECT_EQ(int(lineas.size()), int(filas.size()));
+    EXPECT_EQ(formas, (QSet<QString>{QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("D&#233;bito"),
+                                      QStringLiteral("Varios"), QStringLiteral("Cta Cte")}));
+    // Each copy's ticket paid in cash is settled by its own copied receipt.
+    const QString cobros = QStringLiteral("SELECT count(*) FROM MV_APLICACION a JOIN V_MV_CPTE v ON v.TC = a.TCO_ORIGEN "
+                                          "AND v.SUCURSAL = a.SUCURSAL_ORIGEN AND v.NUMERO = a.NUMERO_ORIGEN AND v.LETRA = "
+                                          "a.LETRA_ORIGEN WHERE a.TC = 'CBCT' AND v.FECHA = '2026-11-%1 00:00:00' AND "
+                                          "a.NUMERO LIKE '%2'");
+    const int delDia = valor(cobros.arg(QStringLiteral("30"), QStringLiteral("000%"))).toInt();
+    EXPECT_GT(delDia, 0);
+    EXPECT_EQ(valor(cobros.arg(QStringLiteral("07"), QStringLiteral("007%"))).toInt(), delDia);
 }
 
 }  // namespace
