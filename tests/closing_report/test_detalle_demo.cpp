@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSqlQuery>
 
 #include "DatosDemoDetalle.h"
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
 #include "InformePrueba.h"
+#include "SeccionDetalleDiario.h"
 
 namespace {
 
@@ -148,6 +152,28 @@ TEST_F(MesDemo, AMonthOfCopiedDaysNeedsNoMoreQueries) {
     const int delDia = valor(cobros.arg(QStringLiteral("30"), QStringLiteral("000%"))).toInt();
     EXPECT_GT(delDia, 0);
     EXPECT_EQ(valor(cobros.arg(QStringLiteral("07"), QStringLiteral("007%"))).toInt(), delDia);
+}
+
+// The article lines lead the main query and find their voucher's first
+// ledger line by its key: with the ledger leading, every ledger line of the
+// database was matched against every article line (a busy month took
+// minutes).
+TEST_F(DetalleDemo, TheArticleLinesFindTheirLedgerLineByKey) {
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    for (const QString& caja : {QStringLiteral(" IDCAJAS = '   2'"), QString()}) {
+        ctx.CondicionCaja = caja;
+        QSqlQuery q(gConexion().BaseDatos());
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                           gConexion().AdaptarSQL(SeccionDetalleDiario::Sql(ctx, QStringLiteral("01/12/2026"),
+                                                                           QStringLiteral("31/12/2026")))));
+        QStringList plan;
+        while (q.next()) plan << q.value(3).toString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN MV_ASIENTOS"))) << plan.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(plan.filter(QStringLiteral("SEARCH MV_ASIENTOS USING INDEX")).size() == 1)
+            << plan.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 }  // namespace
