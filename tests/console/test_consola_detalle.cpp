@@ -811,6 +811,10 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     visor.consola = &consola;
     VisoresComprobante::EstablecerAbridor(nullptr);
     VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, [&] { return &visor; });
+    // The stand-in lives on this stack: no later test may reach it.
+    struct Olvidar {
+        ~Olvidar() { VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr); }
+    } olvidar;
     ASSERT_TRUE(mostrarInforme(consola)) << "the report page did not load in the browser";
 
     const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
