@@ -92,8 +92,9 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
                "A.ValorVenta * (1 + A.IVARI / 100.0) * -1 AS VALORFINAL, dbo.V_TA_Rubros.Descripcion AS DescRubro, "
                "dbo.V_MA_ARTICULOS.DESCRIPCION, dbo.MV_ASIENTOS.IdCajas"
-               " FROM dbo.MV_ASIENTOS RIGHT OUTER JOIN"
-               " (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
+               // The article lines lead and find their voucher's ledger line by
+               // its key (the ledger leading would be read whole for each line).
+               " FROM (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
                " S.IDArticulo, S.IDVENDEDOR, S.UNEGOCIO,"
                " SUM(S.IMPORTE_S_IVA * S.Cantidad) - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento1, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento2, 0) / 100.0 * S.Cantidad)"
@@ -112,7 +113,7 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " V.NUMERO, V.LETRA) AS A"
                // The box is the voucher's first ledger line's: one per voucher,
                // so no article line is listed twice.
-               " ON dbo.MV_ASIENTOS.TC = A.TC AND dbo.MV_ASIENTOS.SUCURSAL = A.SUCURSAL AND"
+               " LEFT OUTER JOIN dbo.MV_ASIENTOS ON dbo.MV_ASIENTOS.TC = A.TC AND dbo.MV_ASIENTOS.SUCURSAL = A.SUCURSAL AND"
                " dbo.MV_ASIENTOS.NUMERO = A.NUMERO AND dbo.MV_ASIENTOS.LETRA = A.LETRA AND dbo.MV_ASIENTOS.SECUENCIA = 1"
                " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON A.IDArticulo = dbo.V_MA_ARTICULOS.IDARTICULO"
                " LEFT OUTER JOIN dbo.V_TA_Rubros ON dbo.V_TA_Rubros.IdRubro = dbo.V_MA_ARTICULOS.IDRUBRO") +
@@ -173,7 +174,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
                                  monto(r, "IMPORTE")});
     }
     // Credit notes of the period (their origin) and credit notes pointing at
-    // a period voucher (taken off its open balance), first one wins.
+    // a period voucher (taken off its open balance); the first recorded wins.
     QHash<QString, Cpte> origenNota;
     QHash<QString, double> primeraNota;
     {
@@ -184,7 +185,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
             QStringLiteral(") OR (") + (v.notaSinImporte ? QString() : QStringLiteral("n.IMPORTE > 0 AND ")) +
             QStringLiteral("EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
             delPeriodo(c, desde, hasta, QStringLiteral("v")) +
-            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen)))");
+            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen))) ORDER BY n.ID");
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext()) {

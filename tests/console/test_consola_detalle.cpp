@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
@@ -50,6 +51,7 @@
 #include "ProgramaSustituto.h"
 #include "ServidorCentralPrueba.h"
 #include "Twips.h"
+#include "VisoresComprobante.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -774,6 +776,83 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
     QTimer::singleShot(0, &resto, &QEventLoop::quit);
     resto.exec();
     EXPECT_EQ(consola.WbExplorer->url(), QUrl::fromLocalFile(consola.ArchTemp));
+    consola.hide();
+}
+
+// The console's own handler, through the program's opener: a purchase of
+// the report opens in the voucher viewer (a stand-in here) with its key and
+// EsVenta False, modally; the browser left the report meanwhile, and the
+// report page is shown again once the viewer closes. With no viewer, the
+// link says it is not available yet.
+TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComesBack) {
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
+                            "'DATOS', '1')"));
+    FrmDetalleCaja consola;
+    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [](ContextoInforme& ctx) {
+        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("FCC "), QStringLiteral("000200000034B"),
+                                                        QStringLiteral("FCC")) +
+                            QStringLiteral("</TD></TR></TABLE>"));
+    });
+    struct VisorSustituto : VisoresComprobante::IVisorComprobante {
+        FrmDetalleCaja* consola = nullptr;
+        QStringList pasos;
+        void Mostrar(const EnlacesInforme::ClaveComprobante& c, bool EsVenta) override {
+            pasos << QStringLiteral("Mostrar %1 %2 %3 %4 %5").arg(c.tc, c.sucursal, c.numero, c.letra).arg(EsVenta);
+        }
+        void MostrarVentana(bool modal) override {
+            pasos << QStringLiteral("ventana %1").arg(modal);
+            // The browser leaves the report while the viewer is up; the user
+            // then closes the viewer.
+            consola->WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
+            QDialog visor(consola);
+            QTimer::singleShot(0, &visor, &QDialog::accept);
+            visor.exec();
+            pasos << QStringLiteral("cerrado");
+        }
+    } visor;
+    visor.consola = &consola;
+    VisoresComprobante::EstablecerAbridor(nullptr);
+    VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, [&] { return &visor; });
+    // The stand-in lives on this stack: no later test may reach it.
+    struct Olvidar {
+        ~Olvidar() { VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr); }
+    } olvidar;
+    ASSERT_TRUE(mostrarInforme(consola)) << "the report page did not load in the browser";
+
+    const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
+    bool devuelta = false;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
+        if (ok && !visor.pasos.isEmpty() && consola.WbExplorer->url() == pagina) devuelta = true;
+    });
+    auto pulsar = [&] {
+        consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FCC_\"]').click();"),
+                                                  QWebEngineScript::ApplicationWorld);
+    };
+    pulsar();
+    ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return devuelta; }))
+        << visor.pasos.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(visor.pasos, (QStringList{QStringLiteral("Mostrar FCC 0002 00000034 B 0"), QStringLiteral("ventana 1"),
+                                        QStringLiteral("cerrado")}));
+    QString html;
+    QEventLoop leida;
+    consola.WbExplorer->page()->toHtml([&](const QString& h) {
+        html = h;
+        leida.quit();
+    });
+    QTimer::singleShot(30000, &leida, &QEventLoop::quit);
+    leida.exec();
+    EXPECT_TRUE(html.contains(QStringLiteral("_TCorigen_FCC_CpteOrigen_000200000034B")));
+
+    // No viewer: the program's opener says so and the page stays.
+    VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr);
+    dialogos->mensajes.clear();
+    pulsar();
+    auto* paginaWeb = qobject_cast<PaginaConsola*>(consola.WbExplorer->page());
+    ASSERT_NE(paginaWeb, nullptr);
+    ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return !dialogos->mensajes.isEmpty(); }));
+    EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Esta función todavía no está disponible."));
+    EXPECT_EQ(visor.pasos.size(), 3);
     consola.hide();
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <initializer_list>
+#include <utility>
+
+#include "clsConexionBD.h"
+
+// Helpers the benchmarks share.
+
+// What every benchmark does before its application object exists: the
+// program's data (installation key, report pages) goes to its scratch folder.
+inline void UsarCarpetaBench(const QTemporaryDir& carpeta) {
+    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
+    qputenv("TEMP", carpeta.path().toUtf8());
+}
+
+// Reads "--name N" options into whole numbers and "--name" alone into flags;
+// anything else is passed over.
+inline void LeerOpcionesBench(const QStringList& a, std::initializer_list<std::pair<const char*, int*>> enteros,
+                              std::initializer_list<std::pair<const char*, bool*>> banderas = {}) {
+    for (int i = 1; i < a.size(); ++i) {
+        for (const auto& [nombre, destino] : enteros)
+            if (a[i] == QLatin1String(nombre) && i + 1 < a.size()) *destino = a[++i].toInt();
+        for (const auto& [nombre, destino] : banderas)
+            if (a[i] == QLatin1String(nombre)) *destino = true;
+    }
+}
+
+// The first value of a query (a count), -1 when it fails.
+inline qint64 ContarBench(clsConexionBD& cn, const QString& sql) {
+    QSqlQuery q(cn.BaseDatos());
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+inline double MsBench(qint64 ns) { return double(ns) / 1e6; }
