@@ -16,10 +16,12 @@
 #include "DatosDemoComanda.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "ImprimirComprobante.h"
 #include "Reloj.h"
 #include "clsArchivoIni.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
+#include "clsReporte.h"
 
 namespace {
 
@@ -171,6 +173,62 @@ TEST_F(Comandera, TheKitchenOrderReachesThePrinterByteForByte) {
     // The port is let go: a second ticket goes the same way.
     ASSERT_TRUE(ImprimeEnComandera("PE", kCocina, "comandera :cocina", true, false));
     EXPECT_EQ(par.leer(esperado.size()), esperado);
+}
+
+// The voucher print sends a kitchen order whose type goes to "Comandera
+// :COCINA" to that printer as its kitchen ticket, and prints nothing else.
+TEST_F(Comandera, TheVoucherPrintSendsAKitchenOrderToItsPrinter) {
+    ParSerie par(carpeta.path());
+    comanderas({{"BARRA", "COM4", "BAR", "S"}, {"COCINA", "COM3", "LA ESQUINA", "S"}});
+    mapear("COM3", par.puerto);
+    sql("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
+        "VALUES ('PECO', 'X', NULL, '', '1', '0', 'Comandera :COCINA')");
+    // The kitchen order's own layout, which the shop keeps beside its report file.
+    QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
+    plantilla.write("<html><body>COMANDA</body></html>");
+    plantilla.close();
+    sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
+        gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
+    clsReporte reporte;
+    QString formulario = "PECO", seleccion;
+    QStringList orden{QString()};
+    qint16 destino = -1;
+    bool contable = false;
+    EXPECT_EQ(ImprimirComprobante("PECO", kCocina, "0", formulario, orden, seleccion, {QString()}, destino, false, {},
+                                  {}, contable, true, &reporte),
+              ResultadoImpresion::Impreso)
+        << dialogos->textosMostrados().join('|').toStdString();
+    const QByteArray esperado = ticketCocinaDemo();
+    EXPECT_EQ(par.leer(esperado.size()).toHex(' '), esperado.toHex(' '));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+// Without this workstation's record in Comanderas.cfg the same print says so
+// and the printer receives nothing.
+TEST_F(Comandera, TheVoucherPrintWithoutAKitchenRecordSendsNothing) {
+    ParSerie par(carpeta.path());
+    comanderas({{"COCINA", "COM3", "LA ESQUINA", "S", {}, {}, "OTRAPC|otro"}});
+    mapear("COM3", par.puerto);
+    sql("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
+        "VALUES ('PECO', 'X', NULL, '', '1', '0', 'Comandera :COCINA')");
+    // The kitchen order's own layout, which the shop keeps beside its report file.
+    QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
+    plantilla.write("<html><body>COMANDA</body></html>");
+    plantilla.close();
+    sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
+        gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
+    clsReporte reporte;
+    QString formulario = "PECO", seleccion;
+    QStringList orden{QString()};
+    qint16 destino = -1;
+    bool contable = false;
+    EXPECT_NE(ImprimirComprobante("PECO", kCocina, "0", formulario, orden, seleccion, {QString()}, destino, false, {},
+                                  {}, contable, true, &reporte),
+              ResultadoImpresion::Impreso);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(par.leer(1, 300).isEmpty());
 }
 
 TEST_F(Comandera, WithoutThisWorkstationsRecordNothingIsSent) {
