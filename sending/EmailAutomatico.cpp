@@ -151,7 +151,8 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
             return {};
         }
         const QString raiz = carpeta + QLatin1Char('/') + nombre;
-        p.archivo = raiz + QStringLiteral(".htm");
+        // Every document's HTML copy goes to the one name the e-mail deletes at the end.
+        p.archivo = carpeta + QLatin1Char('/') + cuenta + QLatin1Char('_') + tipo + QStringLiteral(".htm");
         p.formato = clsReporte::kFormatoHTML;
         QFile::remove(p.archivo);
         impresor()(p);

@@ -229,6 +229,9 @@ TEST_F(EmailAutomaticoTest, APaymentOrderCarriesItsCertificatesNamedAfterTheirTy
     EXPECT_TRUE(textoPdf(lista[1]).contains(QStringLiteral("CERTIFICADO RETIGAN")));
     EXPECT_TRUE(textoPdf(lista[2]).contains(QStringLiteral("CERTIFICADO RETIVA")));
     EXPECT_TRUE(dialogos->textosMostrados().isEmpty()) << dialogos->textosMostrados().join("|").toStdString();
+    // One HTML copy for all the documents: the one the e-mail deletes.
+    EXPECT_EQ(archivosEnviados(QStringLiteral("*.htm")), QStringList{QStringLiteral("2110101_OPG.htm")});
+    EXPECT_EQ(QFileInfo(a.copiaHtml).fileName(), QStringLiteral("2110101_OPG.htm"));
 
     // Without withholdings: the order alone.
     ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_Ret_Perc = 0, LIVA_Ret_Ganancias = NULL"));
