@@ -12,8 +12,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "DatosDemoImpresion.h"
 #include "DatosDemoRecibos.h"
 #include "EmailAutomatico.h"
+#include "EnlacePresupuesto.h"
 #include "EnvioCorreo.h"
 #include "EnvioPrueba.h"
 #include "EstadoEjecucion.h"
@@ -329,6 +331,70 @@ TEST_F(EmailAutomaticoTest, ForcedModeKeepsTheWindowsTextsAndSendsAtOnce) {
         base->valor(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '1130107'")).toString();
     EXPECT_EQ(recibidos[0]["subject"].toString(), MotivoCorreo(QStringLiteral("FC   ") + kFactura + " " + descripcion));
     EXPECT_EQ(recibidos[0]["attachments"].toArray().size(), 1);
+}
+
+// The files of one voucher by type, account and attachment format.
+TEST_F(EmailAutomaticoTest, AttachmentNamesFollowTypeAccountAndFormat) {
+    impresorQueEscribe();
+    struct Caso {
+        const char* tc;
+        const char* cuenta;
+        const char* formato;  // eMail_formatoadjunto
+        const char* lista;    // file names; nullptr: stopped with `aviso`
+        const char* aviso;
+        int impresiones;
+    };
+    const Caso casos[] = {
+        {"FC", "1130107", "", "1130107_FC1.PDF", nullptr, 2},
+        {"FC", "1130107", "pdf", "1130107_FC1.pdf", nullptr, 2},
+        {"FC", "1130107", "html", "1130107_FC1.html", nullptr, 2},
+        // A blank account takes the voucher id.
+        {"FC", "  ", "PDF", "000100000801B_FC1.PDF", nullptr, 2},
+        {"@CJA", "1130107", "PDF", "", nullptr, 0},
+        {"FC", "1130107", "DOC", nullptr, "El formato de adjunto \"DOC\" no es válido.", 0},
+        {"FC", "../fuera", "PDF", nullptr, "La cuenta \"../fuera\" o el tipo \"FC\" no pueden dar nombre a un archivo.", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tc + std::string(" ") + c.cuenta + " " + c.formato);
+        clave(QStringLiteral("eMail_formatoadjunto"), QString::fromLatin1(c.formato));
+        pedidos.clear();
+        const qsizetype antes = dialogos->textosMostrados().size();
+        QString cuentaVoucher = QString::fromLatin1(c.cuenta), tc = QString::fromLatin1(c.tc);
+        const EmailAutomatico::Adjuntos a = EmailAutomatico::GenerarAdjuntos(cuentaVoucher, tc, kFactura, false);
+        EXPECT_EQ(a.seguir, c.lista != nullptr);
+        if (c.lista) {
+            EXPECT_EQ(QFileInfo(a.lista).fileName(), QString::fromLatin1(c.lista));
+            EXPECT_EQ(dialogos->textosMostrados().size(), antes);
+        } else {
+            ASSERT_EQ(dialogos->textosMostrados().size(), antes + 1);
+            EXPECT_EQ(dialogos->textosMostrados().last(), QString::fromUtf8(c.aviso));
+        }
+        EXPECT_EQ(pedidos.size(), c.impresiones);
+    }
+}
+
+// A budget's type comes back padded from the staging; its link is still renewed.
+TEST_F(EmailAutomaticoTest, ABudgetKeepsItsLinkThoughItsTypeIsPadded) {
+    impresorQueEscribe();
+    escribirIni("[CierreCaja]\r\nHostWebPresupuestos=presupuestos.test\r\n");
+    clave(QStringLiteral("GeneralinkPrespuesto"), QStringLiteral("SI"));
+    ejecutar(QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "
+                            "VALUES ('PR', 0, NULL, 'ventas@tienda.test', 'cliente@x.test', 'Presupuesto ', 'Le enviamos')"));
+    QString mensaje;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (!v().isVisible()) return;
+        espera.stop();
+        mensaje = v().TextoMensaje();
+        v().cmdExit_Click();
+    });
+    espera.start(0);
+    Llamada l{QStringLiteral("1130102"), QStringLiteral("PR")};
+    verifica(l, QString::fromLatin1(DatosDemoImpresion::kPresupuestoDolares));
+    EXPECT_EQ(l.tc, QStringLiteral("PR  "));
+    EXPECT_TRUE(mensaje.startsWith(QStringLiteral("Le enviamos\r\n"))) << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("https://presupuestos.test/ac/budget_file?id="))) << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.contains(kLeyendaPresupuesto)) << mensaje.toStdString();
 }
 
 }  // namespace
