@@ -7,6 +7,7 @@
 #include "DatosDemoContactos.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
+#include "DatosDemoReglasEmail.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoRecibos.h"
@@ -114,6 +115,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoComanda::Cargar(conexion, opciones) &&
                     DatosDemoContactos::Cargar(conexion) &&
                     DatosDemoRecibos::Cargar(conexion, opciones) &&
+                    DatosDemoReglasEmail::Cargar(conexion) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);

@@ -231,6 +231,16 @@ public:
     // holds "Seleccion Multiple"; otherwise its text.
     QString DestinatariosPara();
 
+    // ---- Automatic voucher e-mail (EmailAutomatico.cpp) ------------------------------------------
+    // Mails a voucher by the first active rule of V_MA_EMAIL that lists its type (ForzarEnvio, or
+    // "ENVIO AUTOMATICO" ticked: without a rule): its files attached (EmailAutomatico.h), the
+    // account's addresses (or eMailFijo), the rule's texts; sent at once when the rule (forced:
+    // the last send command with "ENVIO AUTOMATICO") says so, else the window shows modally.
+    // PorPantalla shows the voucher's reports and mails nothing. Cuenta and TC may change as
+    // GenerarAdjuntos says.
+    void VerificaeMail(QString& Cuenta, QString& TC, QString& IdComprobante, bool& PorPantalla, bool& ForzarEnvio,
+                       QString& eMailFijo);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

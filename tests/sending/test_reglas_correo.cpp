@@ -6,6 +6,11 @@ namespace {
 
 class ReglasCorreoTest : public prueba::EnvioBase {
 protected:
+    // Only the rules each test writes.
+    void SetUp() override {
+        prueba::EnvioBase::SetUp();
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAIL"));
+    }
     void regla(const QString& codigos, int baja, const QString& asunto, const QString& sinConfirmacion = QStringLiteral("NULL")) {
         ejecutar(QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "
                                 "VALUES ('%1', %2, %3, 'ventas@tienda.test', NULL, '%4', NULL)")
