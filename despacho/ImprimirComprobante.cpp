@@ -88,7 +88,12 @@ public:
                 VerificaImpresoraComprobante(reporte, t.impresora) == ImpresoraElegida::Cancelado)
                 return false;
             indice = std::min(indice + 1, 4);
-            const QString archivo = t.reportes.value(indice - 1);
+            // A withholding certificate of a payment order gets no copy files: its key is its
+            // report, so that is the file that must exist.
+            const QString archivo = EsUnoDe(formularioEntrada, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"}) &&
+                                            t.reportes.value(indice - 1).trimmed().isEmpty()
+                                        ? t.formulario
+                                        : t.reportes.value(indice - 1);
             if (!ExisteArchivoReporte(archivo)) {
                 avisoFaltaFormulario(archivo);
             } else if (EsUnoDe(tc, {"T3", "LQ"})) {

@@ -300,4 +300,24 @@ TEST(ImprimirComprobante, EachFamilyWithItsSubReportsAndFormulas) {
     }
 }
 
+// A payment order's withholding certificate is printed with its key as the
+// report: the order's copy files are not looked up for it.
+TEST(ImprimirComprobante, APaymentOrdersCertificatePrintsWithItsKey) {
+    for (const char* clave : {"RETIGAN", "RETIVA", "RETIBR"}) {
+        SCOPED_TRACE(clave);
+        EntornoReporte e;
+        e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central')");
+        e.plantilla(clave, QString("<p>CERTIFICADO %1 {{formulas.EMPRESA}}</p>").arg(clave));
+        Llamada l;
+        l.tc = "OPG";
+        l.formulario = clave;
+        l.destino = clsReporte::kPantalla;
+        EXPECT_EQ(l.imprimir(e.reporte), ResultadoImpresion::Impreso);
+        EXPECT_TRUE(e.dialogos->mensajes.isEmpty()) << e.dialogos->textosMostrados().join('|').toStdString();
+        ASSERT_EQ(e.salida.llamadas.size(), 1);
+        EXPECT_TRUE(e.salida.llamadas[0].texto.contains(QString("CERTIFICADO %1").arg(clave)))
+            << e.salida.llamadas[0].texto.toStdString();
+    }
+}
+
 }  // namespace
