@@ -15,8 +15,15 @@ class clsConexionBD;
 //
 //   filas          every row read, in the report's order; each row has its
 //                  columns under their upper-case names (COLUMNA2, SECCION);
-//                  on a join the first column of a name is the one kept
+//                  on a join the first column of a name is the one kept.
+//                  A row also has con.X, true when its column X says
+//                  something (not blank, not the staging's "." for a missing
+//                  text, not a zero amount), and es.T, true for its TIPO T
+//                  ("_" for an empty TIPO), so that a template shows each
+//                  kind of row in order: {{#filas}}{{#es.IN}}...{{/es.IN}}
 //   hay_filas      true when at least one row was read
+//   primera        the first row, as in filas (absent without rows): what a
+//                  voucher's header and totals read once
 //   tipos.X        the rows whose TIPO is X ("_" for an empty TIPO), with
 //                  tipos.X.filas and tipos.X.secciones: one entry per SECCION
 //                  in order of first appearance, each with SECCION and filas

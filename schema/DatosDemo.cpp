@@ -3,6 +3,7 @@
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoCobranzas.h"
 #include "DatosDemoComandas.h"
+#include "DatosDemoDespacho.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
 #include "DatosDemoTalonarios.h"
@@ -108,6 +109,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
                     DatosDemoRendicion::Cargar(conexion, opciones) &&
                     DatosDemoAgenda::Cargar(conexion, opciones) &&
+                    DatosDemoDespacho::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);
