@@ -262,11 +262,14 @@ mstch::data ArmarDatos(const QList<FilaReporte>& filas, const QList<FormulaNombr
     for (const FilaReporte& f : filas) todas << &f;
     datos.set("filas", listaDe(todas));
     datos.set("hay_filas", mstch::data(!filas.isEmpty()));
+    // The first row's columns, for what a page header shows once (the
+    // voucher a report's rows belong to).
     if (!filas.isEmpty()) datos.set("primera", objetoDeFila(filas.first()));
 
     datos.set("tipos", porTipos(filas, {}));
 
     if (!bloques.isEmpty()) datos.set("bloques", porTipos(filasBloques, bloques));
+
 
     mstch::data objetoFormulas;
     for (const FormulaNombrada& f : formulas) objetoFormulas.set(f.clave.toStdString(), f.valor.toStdString());

@@ -15,15 +15,9 @@ class clsConexionBD;
 //
 //   filas          every row read, in the report's order; each row has its
 //                  columns under their upper-case names (COLUMNA2, SECCION);
-//                  on a join the first column of a name is the one kept.
-//                  A row also has con.X, true when its column X says
-//                  something (not blank, not the staging's "." for a missing
-//                  text, not a zero amount), and es.T, true for its TIPO T
-//                  ("_" for an empty TIPO), so that a template shows each
-//                  kind of row in order: {{#filas}}{{#es.IN}}...{{/es.IN}}
+//                  on a join the first column of a name is the one kept
 //   hay_filas      true when at least one row was read
-//   primera        the first row, as in filas (absent without rows): what a
-//                  voucher's header and totals read once
+//   primera        the first row's columns, for a header shown once
 //   tipos.X        the rows whose TIPO is X ("_" for an empty TIPO), with
 //                  tipos.X.filas and tipos.X.secciones: one entry per SECCION
 //                  in order of first appearance, each with SECCION and filas
@@ -32,6 +26,13 @@ class clsConexionBD;
 //   bloques.X      the linked blocks of the template (see PlantillaReporte):
 //                  like tipos.X, plus hay_filas; every block listed is there,
 //                  empty when it has no rows
+//   es.T, con.X    in every row (filas, primera, tipos, bloques): es.T is
+//                  true for the row's TIPO T ("_" for an empty TIPO), con.X
+//                  when its column X says something (not blank, not the
+//                  staging's "." for a missing text, not a zero amount). A
+//                  text, even empty, is true in a section, so these let a
+//                  template show each kind of row in order and leave out
+//                  what is empty: {{#filas}}{{#es.IN}}..{{#con.COLUMNA8}}..
 //   moneda         a section that shows the amount it holds as money:
 //                  {{#moneda}}{{COLUMNA3}}{{/moneda}} "15000,5" -> "15.000,50"
 //
