@@ -3,9 +3,9 @@
 #include "DatosDemoBusqueda.h"
 #include "DatosDemoCobranzas.h"
 #include "DatosDemoComandas.h"
-#include "DatosDemoDespacho.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
+#include "DatosDemoDespacho.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoAgenda.h"
@@ -106,10 +106,10 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoVentas::Cargar(conexion, opciones) &&
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones) &&
+                    DatosDemoDespacho::Cargar(conexion, opciones) &&
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
                     DatosDemoRendicion::Cargar(conexion, opciones) &&
                     DatosDemoAgenda::Cargar(conexion, opciones) &&
-                    DatosDemoDespacho::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);
