@@ -5,14 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "PdfPrueba.h"
 #include "ReportePrueba.h"
 #include "ModConfiguracion.h"
 #include "ModUnidadNegocio.h"
@@ -22,36 +18,9 @@
 
 namespace {
 
-QString ejecutar(const QString& programa, const QStringList& argumentos) {
-    const QString ruta = QStandardPaths::findExecutable(programa);
-    if (ruta.isEmpty()) throw std::runtime_error(("falta " + programa + " (scripts/deps.sh)").toStdString());
-    QProcess p;
-    p.start(ruta, argumentos);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of a PDF with its blanks and line breaks made single blanks, so
-// that a text the page wrapped still reads whole.
-QString textoPdf(const QString& ruta) { return ejecutar("pdftotext", {ruta, "-"}).simplified(); }
-
-// The data of the tax authority's QR code on the first page of a PDF.
-QJsonObject qrDePagina(const QString& pdf) {
-    QTemporaryDir d;
-    ejecutar("pdftoppm", {"-r", "200", "-png", "-f", "1", "-l", "1", pdf, d.filePath("pagina")});
-    const QStringList imagenes = QDir(d.path()).entryList({"pagina*.png"});
-    if (imagenes.isEmpty()) return {};
-    const QString texto = ejecutar("zbarimg", {"--raw", "-q", d.filePath(imagenes.first())}).trimmed();
-    const QString prefijo = "https://www.afip.gob.ar/fe/qr/?p=";
-    if (!texto.startsWith(prefijo)) return {};
-    return QJsonDocument::fromJson(QByteArray::fromBase64(texto.mid(prefijo.size()).toLatin1())).object();
-}
-
-// Width x height of the first page, in points.
-QSizeF tamanoPagina(const QString& pdf) {
-    const auto m = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(ejecutar("pdfinfo", {pdf}));
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-}
+using prueba::QrDePagina;
+using prueba::TamanoPagina;
+using prueba::TextoSimplePdf;
 
 class PlantillasComprobante : public ::testing::Test {
 protected:
@@ -154,7 +123,7 @@ TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
     EXPECT_EQ(QDir::fromNativeSeparators(archivo), "Reportes/CasaCentral/eFC-" + id.right(1) + ".RPT");
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
 
-    const QString texto = textoPdf(pdf);
+    const QString texto = TextoSimplePdf(pdf);
     const QStringList esperados = {
         "Almacén La Esquina",
         "CUIT:30-71234567-1",
@@ -190,7 +159,7 @@ TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
     EXPECT_LT(texto.indexOf("DETERGENTE 750ML"), texto.indexOf("Otros Conceptos"));
     EXPECT_LT(texto.indexOf("Otros Conceptos"), texto.indexOf("Gracias por su compra"));
 
-    const QJsonObject qr = qrDePagina(pdf);
+    const QJsonObject qr = QrDePagina(pdf);
     ASSERT_FALSE(qr.isEmpty()) << "el código QR de la página no se pudo leer";
     EXPECT_EQ(qr["fecha"].toString(), "2026-12-12");
     EXPECT_EQ(qr["cuit"].toDouble(), 30712345671.0);
@@ -279,12 +248,12 @@ TEST_F(PlantillasComprobante, EachLayoutOnAVoucherOfItsKind) {
         const QString archivo = QDir::fromNativeSeparators(imprimir(c.tc, c.id, pdf, c.electronico));
         EXPECT_TRUE(archivo.endsWith(c.archivo)) << archivo.toStdString();
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
-        const QString texto = textoPdf(pdf);
+        const QString texto = TextoSimplePdf(pdf);
         for (const QString& e : c.muestra) EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         for (const QString& e : c.noMuestra)
             EXPECT_FALSE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
-        EXPECT_NEAR(tamanoPagina(pdf).width(), c.anchoPuntos, 1.0);
-        if (c.electronico) EXPECT_TRUE(qrDePagina(pdf).isEmpty()) << "sin código QR antes de la fecha de inicio";
+        EXPECT_NEAR(TamanoPagina(pdf).width(), c.anchoPuntos, 1.0);
+        if (c.electronico) EXPECT_TRUE(QrDePagina(pdf).isEmpty()) << "sin código QR antes de la fecha de inicio";
     }
 }
 
