@@ -11,6 +11,7 @@
 #include "PdfPrueba.h"
 #include "ReportePrueba.h"
 #include "ModConfiguracion.h"
+#include "ImpresoraComprobante.h"
 #include "ModUnidadNegocio.h"
 #include "SeleccionReporte.h"
 #include "StagingComprobantes.h"
@@ -254,6 +255,29 @@ TEST_F(PlantillasComprobante, EachLayoutOnAVoucherOfItsKind) {
             EXPECT_FALSE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
         EXPECT_NEAR(TamanoPagina(pdf).width(), c.anchoPuntos, 1.0);
         if (c.electronico) EXPECT_TRUE(QrDePagina(pdf).isEmpty()) << "sin código QR antes de la fecha de inicio";
+    }
+}
+
+// The demo shop's printer table: what each type the day prints goes to.
+TEST_F(PlantillasComprobante, TheDemoPrinterTable) {
+    struct Fila {
+        const char *tc, *letra, *impresora;
+        qint16 copias;
+        const char* destino;
+    };
+    const Fila filas[] = {{"FC  ", "B", "Caja|USB001", 1, "Impresora"},
+                          {"FC  ", "A", "Administracion|LPT1", 2, "Pantalla"},
+                          {"TK  ", "B", "Ticketera 80mm|USB002", 1, "Impresora"},
+                          {"RM  ", "X", "Deposito|LPT2", 3, "Pantalla"},
+                          {"ND  ", "B", "", 0, "(sin cambio)"}};
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.tc);
+        QString impresora, destino = "(sin cambio)", estacion;
+        qint16 copias = -1, lineas = -1;
+        ObtieneImpresoraComprobante(f.tc, f.letra, impresora, copias, lineas, destino, estacion);
+        EXPECT_EQ(impresora, f.impresora);
+        EXPECT_EQ(copias, f.copias);
+        EXPECT_EQ(destino, f.destino);
     }
 }
 
