@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -26,10 +27,14 @@ using prueba::TextoSimplePdf;
 class PlantillasComprobante : public ::testing::Test {
 protected:
     void SetUp() override {
+        reabrir();
+        clsReporte::EstablecerCarpetaPlantillas({});
+    }
+    // A fresh run-time state on the demo database (settings read anew).
+    void reabrir() {
         prueba::ReiniciarModulos();
         prueba::AbrirSqlite(gConexion(), base.ruta());
         Estado().gCantidadDecimales = "2";
-        clsReporte::EstablecerCarpetaPlantillas({});
     }
     void TearDown() override { prueba::ReiniciarModulos(); }
 
@@ -256,6 +261,59 @@ TEST_F(PlantillasComprobante, EachLayoutOnAVoucherOfItsKind) {
         EXPECT_NEAR(TamanoPagina(pdf).width(), c.anchoPuntos, 1.0);
         if (c.electronico) EXPECT_TRUE(QrDePagina(pdf).isEmpty()) << "sin código QR antes de la fecha de inicio";
     }
+}
+
+// The pictures of the staged voucher: the authority's logo of the data
+// folder and the company logo, left or centred, beside the QR code.
+TEST_F(PlantillasComprobante, AuthorityLogoAndCompanyLogo) {
+    QTemporaryDir datos, imagenes;
+    const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    const auto dibujar = [](const QString& ruta, int ancho, int alto, const char* formato) {
+        QImage i(ancho, alto, QImage::Format_RGB32);
+        i.fill(Qt::darkBlue);
+        ASSERT_TRUE(i.save(ruta, formato));
+    };
+    dibujar(datos.filePath("ARCA.PNG"), 90, 30, "PNG");
+    dibujar(imagenes.filePath("logo.jpg"), 120, 60, "JPG");
+    sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('PRINTLOGO_FC_NC_ND', 'DATOS', 'SI'), "
+        "('RUTAIMAGENES', 'DATOS', '" + imagenes.path() + "/')");
+    const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    // The pictures a page shows, by their size in pixels.
+    const auto imagenesDe = [](const QString& pdf) {
+        QStringList r;
+        for (const QString& l : prueba::SalidaDe("pdfimages", {"-list", pdf}).split('\n').mid(2)) {
+            const QStringList c = l.simplified().split(' ');
+            if (c.size() > 4) r << c[3] + "x" + c[4];
+        }
+        r.sort();
+        return r;
+    };
+    for (const char* izquierda : {"SI", "NO"}) {
+        SCOPED_TRACE(izquierda);
+        sql(QString("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'FORMULARIOS_LOGO_IZQUIERDA'"));
+        sql(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FORMULARIOS_LOGO_IZQUIERDA', 'DATOS', "
+                    "'%1')").arg(izquierda));
+        reabrir();
+        stage("FC", id);
+        const QString pdf = salidas.filePath(QString("logo%1.pdf").arg(izquierda));
+        imprimir("FC", id, pdf, true);
+        // The QR code (its size follows its data), the authority and the company.
+        const QStringList vistas = imagenesDe(pdf);
+        EXPECT_EQ(vistas.size(), 3) << vistas.join(", ").toStdString();
+        EXPECT_TRUE(vistas.contains("120x60")) << vistas.join(", ").toStdString();
+        EXPECT_TRUE(vistas.contains("90x30")) << vistas.join(", ").toStdString();
+        EXPECT_FALSE(QrDePagina(pdf).isEmpty());
+    }
+    // Without the setting, no company logo.
+    sql("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'PRINTLOGO_FC_NC_ND'");
+    reabrir();
+    stage("FC", id);
+    const QString pdf = salidas.filePath("sinlogo.pdf");
+    imprimir("FC", id, pdf, true);
+    EXPECT_FALSE(imagenesDe(pdf).contains("120x60")) << imagenesDe(pdf).join(", ").toStdString();
+    qputenv("CIERRECAJA_HOME", antes);
+    if (antes.isEmpty()) qunsetenv("CIERRECAJA_HOME");
 }
 
 // The demo shop's printer table: what each type the day prints goes to.
