@@ -59,7 +59,17 @@ QString clsReporte::CarpetaPlantillas() {
 void clsReporte::EstablecerCarpetaPlantillas(const QString& carpeta) { carpetaPlantillasFijada() = carpeta; }
 
 QString clsReporte::PlantillaDe(const QString& reporte) {
-    return PlantillaReporte::Buscar(CarpetaPlantillas(), PlantillaReporte::NombreReporte(reporte));
+    const QString nombre = PlantillaReporte::NombreReporte(reporte);
+    // A report file of a folder of its own (a business unit's, the
+    // electronic invoices') prints with that folder's template when it has one.
+    QString ruta = reporte.trimmed();
+    ruta.replace(u'\\', u'/');
+    const qsizetype barra = ruta.lastIndexOf(u'/');
+    if (barra > 0 && !ruta.split(u'/').contains(QStringLiteral(".."))) {
+        const QString propia = PlantillaReporte::Buscar(ruta.left(barra), nombre);
+        if (!propia.isEmpty()) return propia;
+    }
+    return PlantillaReporte::Buscar(CarpetaPlantillas(), nombre);
 }
 
 void clsReporte::setImpresoraReporte(const QString& nombre, const QString& nombreDispositivo, const QString& puerto) {
@@ -95,7 +105,7 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     QString error;
 
     // The template and its sub-reports.
-    const QString ruta = PlantillaReporte::Buscar(carpeta, nombre);
+    const QString ruta = PlantillaDe(reporte);
     if (ruta.isEmpty()) {
         return fallar(QStringLiteral("No se encuentra el reporte %1: falta su plantilla %2.")
                           .arg(nombre.isEmpty() ? reporte.trimmed() : nombre, PlantillaReporte::RutaEsperada(carpeta, nombre)),
@@ -103,11 +113,13 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     }
     PlantillaReporte plantilla;
     if (!plantilla.Cargar(ruta, &error)) return fallar(error, vb::vbCritical);
+    // Sub-reports are partials of the template's own folder.
+    const QString carpetaPlantilla = QFileInfo(ruta).absolutePath();
     for (const QString& sub : {subreporte1, subreporte2, subreporte3}) {
         const QString s = sub.trimmed();
-        if (!s.isEmpty() && PlantillaReporte::Buscar(carpeta, s).isEmpty())
+        if (!s.isEmpty() && PlantillaReporte::Buscar(carpetaPlantilla, s).isEmpty())
             return fallar(QStringLiteral("No se encuentra el subreporte %1 del reporte %2: falta su plantilla %3.")
-                              .arg(s, nombre, PlantillaReporte::RutaEsperada(carpeta, s)),
+                              .arg(s, nombre, PlantillaReporte::RutaEsperada(carpetaPlantilla, s)),
                           vb::vbCritical);
     }
 

@@ -93,8 +93,9 @@ public:
     static QString CarpetaPlantillas();
     static void EstablecerCarpetaPlantillas(const QString& carpeta);  // empty restores the default
 
-    // The template a report (path or bare name) prints with; empty when
-    // there is none.
+    // The template a report (path or bare name) prints with: X.html of the
+    // path's own folder when it holds one, else of the report folder; empty
+    // when there is none.
     static QString PlantillaDe(const QString& reporte);
 
 private:
