@@ -1,6 +1,7 @@
 #pragma once
-// What the voucher layout tests read back from a printed PDF: its text, the
-// tax authority's QR code of its first page, and its page size. Uses
+// What the voucher layout tests share: the staging of one voucher as the
+// send window asks for it, and what they read back from a printed PDF (its
+// text, the tax authority's QR code of its first page, its page size), with
 // poppler-utils and zbar-tools (scripts/deps.sh).
 #include <QDir>
 #include <QJsonDocument>
@@ -10,9 +11,24 @@
 #include <QSizeF>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "StagingComprobantes.h"
+
 namespace prueba {
+
+// Stages the one voucher tc + id (branch 4, number 8, letter 1) for this
+// workstation; fails the test with the reason when the run fails.
+inline void StageComprobante(const QString& tc, const QString& id) {
+    ParametrosStaging p;
+    p.TC = tc;
+    p.SucursalDesde = id.left(4);
+    p.NumeroDesde = id.mid(4, 8);
+    p.LetraDesde = id.mid(12);
+    QString motivo;
+    ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &motivo)) << motivo.toStdString();
+}
 
 inline QString SalidaDe(const QString& programa, const QStringList& argumentos) {
     const QString ruta = QStandardPaths::findExecutable(programa);

@@ -46,15 +46,6 @@ protected:
 
     static QString estacion() { return clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion(); }
 
-    void stage(const QString& tc, const QString& id) {
-        ParametrosStaging p;
-        p.TC = tc;
-        p.SucursalDesde = id.left(4);
-        p.NumeroDesde = id.mid(4, 8);
-        p.LetraDesde = id.mid(12);
-        QString motivo;
-        ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &motivo)) << motivo.toStdString();
-    }
 
     // The company of the demo vouchers: their business unit's, with the
     // company's settings where the unit has none.
@@ -122,7 +113,7 @@ protected:
 
 TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
     const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
-    stage("FC", id);
+    prueba::StageComprobante("FC", id);
     const QString pdf = salidas.filePath("efactura.pdf");
     const QString archivo = imprimir("FC", id, pdf, true);
     // The unit's folder of electronic layouts, with the QR code.
@@ -249,7 +240,7 @@ TEST_F(PlantillasComprobante, EachLayoutOnAVoucherOfItsKind) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         ASSERT_EQ(c.id.size(), 13);
-        stage(c.tc, c.id);
+        prueba::StageComprobante(c.tc, c.id);
         const QString pdf = salidas.filePath(c.tc + c.id + ".pdf");
         const QString archivo = QDir::fromNativeSeparators(imprimir(c.tc, c.id, pdf, c.electronico));
         EXPECT_TRUE(archivo.endsWith(c.archivo)) << archivo.toStdString();
@@ -295,7 +286,7 @@ TEST_F(PlantillasComprobante, AuthorityLogoAndCompanyLogo) {
         sql(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FORMULARIOS_LOGO_IZQUIERDA', 'DATOS', "
                     "'%1')").arg(izquierda));
         reabrir();
-        stage("FC", id);
+        prueba::StageComprobante("FC", id);
         const QString pdf = salidas.filePath(QString("logo%1.pdf").arg(izquierda));
         imprimir("FC", id, pdf, true);
         // The QR code (its size follows its data), the authority and the company.
@@ -308,7 +299,7 @@ TEST_F(PlantillasComprobante, AuthorityLogoAndCompanyLogo) {
     // Without the setting, no company logo.
     sql("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'PRINTLOGO_FC_NC_ND'");
     reabrir();
-    stage("FC", id);
+    prueba::StageComprobante("FC", id);
     const QString pdf = salidas.filePath("sinlogo.pdf");
     imprimir("FC", id, pdf, true);
     EXPECT_FALSE(imagenesDe(pdf).contains("120x60")) << imagenesDe(pdf).join(", ").toStdString();
@@ -343,7 +334,7 @@ TEST_F(PlantillasComprobante, TheDemoPrinterTable) {
 // formulas of its kind: no missing sub-report, no unknown key.
 TEST_F(PlantillasComprobante, EveryVoucherLayoutPrints) {
     const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
-    stage("FC", id);
+    prueba::StageComprobante("FC", id);
     const QDir carpeta(clsReporte::CarpetaPlantillas());
     int vistas = 0;
     for (const QString& archivo : carpeta.entryList({"*.html"}, QDir::Files)) {
