@@ -5,7 +5,6 @@
 #include "DatosDemoComandas.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
-#include "DatosDemoDespacho.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoAgenda.h"
@@ -13,6 +12,7 @@
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
 #include "DatosDemoDrillDown.h"
+#include "DatosDemoDespacho.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
