@@ -33,9 +33,34 @@ QString tipoImagen(const QByteArray& b) {
     return QStringLiteral("application/octet-stream");
 }
 
+// Whether a shown value says something: not blank, not the staging's "."
+// placeholder for a missing text, not a zero amount ("0", "0,00").
+bool tieneValor(const QString& valor) {
+    const QString t = valor.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".")) return false;
+    static const QRegularExpression cero(QStringLiteral("^[-+]?0*([.,]0*)?$"));
+    return !cero.match(t).hasMatch();
+}
+
 mstch::data objetoDeFila(const FilaReporte& fila) {
     mstch::data o;
-    for (const auto& [clave, valor] : fila.campos) o.set(clave.toStdString(), valor.toStdString());
+    mstch::data con;
+    QString tipo;
+    bool conTipo = false;
+    for (const auto& [clave, valor] : fila.campos) {
+        o.set(clave.toStdString(), valor.toStdString());
+        if (tieneValor(valor)) con.set(clave.toStdString(), mstch::data(true));
+        if (clave == QLatin1String("TIPO")) {
+            conTipo = true;
+            tipo = valor.trimmed();
+        }
+    }
+    o.set("con", con);
+    if (conTipo) {
+        mstch::data es;
+        es.set(tipo.isEmpty() ? std::string("_") : tipo.toStdString(), mstch::data(true));
+        o.set("es", es);
+    }
     return o;
 }
 

@@ -26,6 +26,13 @@ class clsConexionBD;
 //   bloques.X      the linked blocks of the template (see PlantillaReporte):
 //                  like tipos.X, plus hay_filas; every block listed is there,
 //                  empty when it has no rows
+//   es.T, con.X    in every row (filas, primera, tipos, bloques): es.T is
+//                  true for the row's TIPO T ("_" for an empty TIPO), con.X
+//                  when its column X says something (not blank, not the
+//                  staging's "." for a missing text, not a zero amount). A
+//                  text, even empty, is true in a section, so these let a
+//                  template show each kind of row in order and leave out
+//                  what is empty: {{#filas}}{{#es.IN}}..{{#con.COLUMNA8}}..
 //   moneda         a section that shows the amount it holds as money:
 //                  {{#moneda}}{{COLUMNA3}}{{/moneda}} "15000,5" -> "15.000,50"
 //

@@ -55,6 +55,21 @@ private:
     mutable int m_pedidos = 0;
 };
 
+// The file nombre + extension of carpeta, matched without regard to case;
+// a name is a file of the folder, never a path out of it.
+QString buscarArchivo(const QString& carpeta, const QString& nombre, const QString& extension) {
+    if (nombre.isEmpty() || nombre.contains(u'/') || nombre.contains(u'\\') || nombre == QLatin1String("..") ||
+        carpeta.isEmpty())
+        return {};
+    const QDir dir(carpeta);
+    const QString buscado = nombre + extension;
+    if (dir.exists(buscado)) return dir.filePath(buscado);
+    for (const QString& archivo : dir.entryList({QStringLiteral("*") + extension}, QDir::Files)) {
+        if (archivo.compare(buscado, Qt::CaseInsensitive) == 0) return dir.filePath(archivo);
+    }
+    return {};
+}
+
 bool leerMilimetros(const QString& texto, double* mm) {
     QString t = texto.trimmed();
     t.replace(u',', u'.');
@@ -74,17 +89,7 @@ QString PlantillaReporte::NombreReporte(const QString& reporte) {
 }
 
 QString PlantillaReporte::Buscar(const QString& carpeta, const QString& nombre) {
-    // A name is a file of the folder, never a path out of it.
-    if (nombre.isEmpty() || nombre.contains(u'/') || nombre.contains(u'\\') || nombre == QLatin1String("..") ||
-        carpeta.isEmpty())
-        return {};
-    const QDir dir(carpeta);
-    const QString buscado = nombre + QStringLiteral(".html");
-    if (dir.exists(buscado)) return dir.filePath(buscado);
-    for (const QString& archivo : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
-        if (archivo.compare(buscado, Qt::CaseInsensitive) == 0) return dir.filePath(archivo);
-    }
-    return {};
+    return buscarArchivo(carpeta, nombre, QStringLiteral(".html"));
 }
 
 QString PlantillaReporte::RutaEsperada(const QString& carpeta, const QString& nombre) {
@@ -130,7 +135,24 @@ bool PlantillaReporte::leerCabecera(QString* error) {
         if (dos < 0) return fallar(QStringLiteral("«%1» no es «clave: valor»").arg(l));
         const QString clave = l.left(dos).trimmed().toLower();
         const QString valor = l.mid(dos + 1).trimmed();
-        if (clave == QLatin1String("origen")) m_origen = valor;
+        if (clave == QLatin1String("origen")) {
+            if (!valor.startsWith(u'@')) {
+                m_origen = valor;
+                continue;
+            }
+            // Layouts that read the same rows share one FROM text in a file.
+            const QString nombre = valor.mid(1).trimmed();
+            const QString ruta = buscarArchivo(QFileInfo(m_ruta).absolutePath(), nombre, QStringLiteral(".sql"));
+            QString texto;
+            if (ruta.isEmpty() || !leerArchivo(ruta, &texto))
+                return fallar(QStringLiteral("no se encuentra el origen «%1» (%2)")
+                                  .arg(nombre, QDir::toNativeSeparators(QDir(QFileInfo(m_ruta).absolutePath())
+                                                                            .filePath(nombre + QStringLiteral(".sql")))));
+            QStringList partes;
+            for (const QString& l : texto.split(u'\n'))
+                if (!l.trimmed().startsWith(QLatin1String("--"))) partes << l;
+            m_origen = partes.join(u' ').simplified();
+        }
         else if (clave == QLatin1String("orden")) m_orden = valor;
         else if (clave == QLatin1String("papel")) papel = valor;
         else if (clave == QLatin1String("bloques")) {

@@ -23,7 +23,9 @@ class basic_data;
 //   }}
 //
 // origen  the FROM part (SQL Server dialect) when the rows come from more
-//         than the one table the selection formula names;
+//         than the one table the selection formula names; "@NAME" takes it
+//         from NAME.sql of the template's folder (lines starting "--" are
+//         comments), so that layouts reading the same rows share it;
 // orden   the ORDER BY used when the caller gives no sort fields;
 // papel   A4 (default), CARTA, OFICIO, or width x height in millimetres;
 // margen  millimetres on every side (default 10).

@@ -16,6 +16,7 @@
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
 #include "DatosDemoDrillDown.h"
+#include "DatosDemoDespacho.h"
 
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -109,6 +110,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoVentas::Cargar(conexion, opciones) &&
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones) &&
+                    DatosDemoDespacho::Cargar(conexion, opciones) &&
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
                     DatosDemoRendicion::Cargar(conexion, opciones) &&
                     DatosDemoAgenda::Cargar(conexion, opciones) &&

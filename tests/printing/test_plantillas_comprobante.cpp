@@ -1,0 +1,424 @@
+// The voucher layouts of reports/ on the demo database: a voucher staged as
+// the send window stages it, printed through the report printer to a real
+// PDF with the named formulas the voucher print gives, on the layout its
+// report name chooses.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "PdfPrueba.h"
+#include "ReportePrueba.h"
+#include "ModConfiguracion.h"
+#include "ImpresoraComprobante.h"
+#include "ModUnidadNegocio.h"
+#include "SeleccionReporte.h"
+#include "StagingComprobantes.h"
+#include "clsEstacion.h"
+
+namespace {
+
+using prueba::QrDePagina;
+using prueba::TamanoPagina;
+using prueba::TextoSimplePdf;
+
+class PlantillasComprobante : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reabrir();
+        clsReporte::EstablecerCarpetaPlantillas({});
+    }
+    // A fresh run-time state on the demo database (settings read anew).
+    void reabrir() {
+        prueba::ReiniciarModulos();
+        prueba::AbrirSqlite(gConexion(), base.ruta());
+        Estado().gCantidadDecimales = "2";
+    }
+    void TearDown() override { prueba::ReiniciarModulos(); }
+
+    QString demo(const QString& sql) { return base.valor(sql).toString(); }
+    void sql(const QString& texto) {
+        QSqlQuery q(base.cn().BaseDatos());
+        if (!q.exec(texto)) throw std::runtime_error((texto + " -> " + q.lastError().text()).toStdString());
+    }
+
+    static QString estacion() { return clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion(); }
+
+
+    // The company of the demo vouchers: their business unit's, with the
+    // company's settings where the unit has none.
+    static DatosUnidadNegocio empresa() {
+        DatosUnidadNegocio d;
+        ObtieneDatosUnidadNegocio("   1", d);
+        return d;
+    }
+    // The company formulas of the voucher print: name, address line, town,
+    // postal code, telephone, IVA condition and CUIT.
+    QStringList formulasEmpresa() {
+        const DatosUnidadNegocio d = empresa();
+        const QString iva = demo("SELECT DESCRIPCION FROM TA_CONDIVA WHERE Codigo = '" + d.condicionIva.trimmed() + "'");
+        return {"NombreEmpresa = '" + d.razonSocial + "'",
+                "Direccion = '" + direccion() + "'",
+                "Localidad= '" + Cfg("LOCALIDAD") + "'",
+                "CodigoPostal= '" + Cfg("CPOSTAL") + "'",
+                "Telefono= 'Telefono:" + Cfg("TELEFONO").trimmed() + "'",
+                "Condicion IVA= 'IVA:" + iva + "'",
+                "CUIT= 'CUIT:" + d.cuit + "'",
+                "PieDePagina = 'Su pago: Efectivo 31486,88'",
+                ""};
+    }
+    static QString direccion() {
+        const auto c = [](const char* clave) { return Cfg(QString::fromLatin1(clave)).trimmed(); };
+        return c("CALLE") + " " + c("NUMERO") + " (" + c("CPOSTAL") + ") " + c("LOCALIDAD") + " - " + c("PROVINCIA") +
+               " Tel:" + c("TELEFONO");
+    }
+    // The optional formulas of one print: the electronic set, or the copy
+    // label of an ordinary copy.
+    static QStringList formulasCopia(bool electronico, const QString& copia) {
+        if (!electronico) return {{}, {}, {}, "Encabezado = '" + copia + "'", {}};
+        const DatosUnidadNegocio d = empresa();
+        return {"NombreEmpresa='" + d.razonSocial + "'", "Localidad='Ingresos Brutos: " + d.ingresosBrutos + "'",
+                "Direccion='Inicio de Actividades: " + d.inicioActividades + "'",
+                "Encabezado='" + direccion() + "'", "CodigoPostal='" + copia + "' "};
+    }
+
+    // Prints the staged voucher with the report file its report name gives,
+    // as the voucher print does, to a PDF; answers the file printed with.
+    QString imprimir(const QString& tc, const QString& id, const QString& pdf, bool electronico,
+                     const QString& copia = "ORIGINAL") {
+        QStringList copias;
+        const QString archivo = NombreReporte(tc + "-" + id.right(1), {}, copias, id);
+        reporte.setDestinoReporte(reporte.DestinoArchivo());
+        reporte.OpcionExportar("PrintFileName", pdf);
+        reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
+        reporte.CargarFormulas(formulasEmpresa(), 0);
+        const QStringList f = formulasCopia(electronico, copia);
+        const QString seleccion = " {V_MV_CPTE.TC} = '" + tc.leftJustified(4) + "' AND {V_MV_CPTE.IDCOMPROBANTE} = '" +
+                                  id + "' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = '" + estacion() +
+                                  "'";
+        EXPECT_TRUE(reporte.ImprimirReporte(copias[0], {""}, seleccion, {}, f[0], f[1], f[2], f[3], f[4]))
+            << reporte.UltimoError().toStdString();
+        reporte.FinalizarImpresion(30);
+        return archivo;
+    }
+
+    prueba::TemporalPropio temporal;
+    BaseTemporal base{true};
+    GuionDialogos dialogos;
+    clsReporte reporte;
+    QTemporaryDir salidas;
+};
+
+TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
+    const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    prueba::StageComprobante("FC", id);
+    const QString pdf = salidas.filePath("efactura.pdf");
+    const QString archivo = imprimir("FC", id, pdf, true);
+    // The unit's folder of electronic layouts, with the QR code.
+    EXPECT_EQ(QDir::fromNativeSeparators(archivo), "Reportes/CasaCentral/eFC-" + id.right(1) + ".RPT");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+
+    const QString texto = TextoSimplePdf(pdf);
+    const QStringList esperados = {
+        "Almacén La Esquina",
+        "CUIT:30-71234567-1",
+        "IVA:IVA Responsable Inscripto",
+        "Ingresos Brutos: 901-712345-6",
+        "Inicio de Actividades: 01/03/2015",
+        "ORIGINAL",
+        "FACTURA",
+        "COD. 006",
+        "N° " + id.left(4) + "-" + id.mid(4, 8),
+        "12/12/2026",
+        "RODRIGUEZ, MARIA LAURA",
+        "Consumidor Final",
+        "Entrega a domicilio por la tarde",
+        "LAVANDINA 1L",
+        "DETERGENTE 750ML",
+        "Lote: LT-0711 - 02/11/2026 Orig.CHINA",
+        "Lote: LT-0712 LT-0713",
+        "Envío sin cargo",
+        "Gracias por su compra. Cambios dentro de los 30 días.",
+        "31.486,88",
+        "Son: treinta y un mil cuatrocientos ochenta y seis Pesos con 88/100",
+        "Condiciones de pago: Contado: efectivo, tarjeta o transferencia",
+        "Su pago: Efectivo 31486,88",
+        "IVA Contenido: $ 5.464,67",
+        "CAE N°: 76493821005712",
+        "Fecha de Vto. de CAE: 22/12/2026",
+    };
+    for (const QString& e : esperados) EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+    // Items follow the staged order: heading, lines with their batches, other
+    // concepts, footer.
+    EXPECT_LT(texto.indexOf("LAVANDINA 1L"), texto.indexOf("DETERGENTE 750ML"));
+    EXPECT_LT(texto.indexOf("DETERGENTE 750ML"), texto.indexOf("Otros Conceptos"));
+    EXPECT_LT(texto.indexOf("Otros Conceptos"), texto.indexOf("Gracias por su compra"));
+
+    const QJsonObject qr = QrDePagina(pdf);
+    ASSERT_FALSE(qr.isEmpty()) << "el código QR de la página no se pudo leer";
+    EXPECT_EQ(qr["fecha"].toString(), "2026-12-12");
+    EXPECT_EQ(qr["cuit"].toDouble(), 30712345671.0);
+    EXPECT_EQ(qr["ptoVta"].toInt(), id.left(4).toInt());
+    EXPECT_EQ(qr["nroCmp"].toInt(), id.mid(4, 8).toInt());
+    EXPECT_DOUBLE_EQ(qr["importe"].toDouble(), 31486.88);
+    EXPECT_EQ(qr["moneda"].toString(), "PES");
+    EXPECT_EQ(qr["codAut"].toDouble(), 76493821005712.0);
+}
+
+// A voucher of the demo day printed on the layout its report name chooses,
+// and what that layout must and must not show.
+struct Caso {
+    const char* que;
+    QString tc, id;
+    QString archivo;  // the report file chosen, as it ends
+    QStringList muestra, noMuestra;
+    bool electronico = false;
+    double anchoPuntos = 595.0;  // A4; the ticket is 80 mm wide
+};
+
+TEST_F(PlantillasComprobante, EachLayoutOnAVoucherOfItsKind) {
+    const QString electronica = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    const auto primero = [&](const QString& tc, const QString& condicion = "1 = 1") {
+        return demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE c WHERE TC = '" + tc + "' AND " + condicion +
+                    " ORDER BY ID LIMIT 1");
+    };
+    // The demo day sells to final consumers (letter B): a letter A invoice to
+    // a registered company, and an electronic one authorised before the QR
+    // code was required, are made from the electronic invoice.
+    const auto copia = [&](const QString& id, const QString& fecha) {
+        sql("CREATE TEMP TABLE c AS SELECT * FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '" + electronica + "'");
+        sql("UPDATE c SET ID = NULL, SUCURSAL = '" + id.left(4) + "', NUMERO = '" + id.mid(4, 8) + "', LETRA = 'A', "
+            "IDCOMPROBANTE = '" + id + "', NOMBRE = 'LOPEZ HNOS. S.A.', CondicionIva = '1', "
+            "DOCUMENTONUMERO = '30-59876543-2', FECHA = '" + fecha + "'");
+        sql("INSERT INTO V_MV_CPTE SELECT * FROM c");
+        sql("DROP TABLE c");
+        sql("CREATE TEMP TABLE i AS SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '" + electronica +
+            "'");
+        // Lines of letter A are stored before VAT.
+        sql("UPDATE i SET ID = NULL, IDCOMPROBANTE = '" + id + "', IMPORTE = IMPORTE_S_IVA, TOTAL = round(IMPORTE_S_IVA * "
+            "CANTIDAD, 2)");
+        sql("INSERT INTO V_MV_CPTEINSUMOS SELECT * FROM i");
+        sql("DROP TABLE i");
+    };
+    copia("000100009001A", "2026-12-12 00:00:00");
+    copia("000200009002A", "2021-02-28 00:00:00");
+    sql("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE, VencimientoCAE, Fecha_CPTE) VALUES "
+        "('FC  ', '000200009002A', '71094455123456', '2021-03-10 00:00:00', '28/02/2021')");
+
+    const QList<Caso> casos = {
+        {"factura A", "FC", "000100009001A", "/FC-A.rpt",
+         {"FACTURA", "COD. 001", "LOPEZ HNOS. S.A.", "IVA Responsable Inscripto", "P. Unit. s/IVA",
+          "10.408,86", "15.613,35", "Importe Neto Gravado: $ 26.022,21", "IVA 21,00 %: $ 5.464,67", "Importe Total: $",
+          "31.486,88", "ORIGINAL"},
+         {"IVA Contenido", "CAE"}},
+        {"factura A electrónica anterior al QR", "FC", "000200009002A", "Reportes/CasaCentral/eFC-A_SINQR.RPT",
+         {"FACTURA", "COD. 001", "Importe Neto Gravado", "CAE N°: 71094455123456", "Fecha de Vto. de CAE: 10/03/2021",
+          "Ingresos Brutos: 901-712345-6"},
+         {"IVA Contenido"},
+         true},
+        {"factura B", "FC", primero("FC", "NOT EXISTS (SELECT 1 FROM V_MV_CPTE_ELECTRONICOS e WHERE e.IDCOMPROBANTE = "
+                                          "c.IDCOMPROBANTE)"),
+         "/FC-B.rpt", {"FACTURA", "COD. 006", "Consumidor Final", "IVA Contenido", "Importe Total", "Son:"},
+         {"Importe Neto Gravado", "CAE"}},
+        {"nota de crédito B", "NC", primero("NC"), "/NC-B.rpt",
+         {"NOTA DE CRÉDITO", "COD. 008", "Lotes del comprobante: LT-0711|LT-0712"}, {"CAE"}},
+        {"tique", "TK", primero("TK"), "/TK.rpt", {"TIQUE B N°", "TOTAL $", "Son:"}, {}, false, 226.8},
+        {"factura pro-forma", "FP", primero("FP"), "/FP.RPT",
+         {"FACTURA PROFORMA", "Documento no válido como factura", "Importe Total"}, {}},
+        {"orden de trabajo", "OT", "000100000021X", "/OT.RPT",
+         {"ORDEN DE TRABAJO", "Detalles de Tareas a Realizar", "Revision de heladera exhibidora",
+          "Termostato nuevo, instalación y prueba", "01:30 hs"},
+         {}},
+        {"presupuesto en dólares", "PR", "000100000022X", "/PR.RPT",
+         {"PRESUPUESTO", "Insumos - Materiales a Utilizar - Productos", "DOLARES"}, {}},
+        {"remito sin precios", "RM", "000100000024X", "/RM-R.rpt",
+         {"REMITO", "COD. 091", "Insumos - Materiales Utilizados - Productos (Sin Preparacion)", "Recibí conforme"},
+         {"Importe", "P. Unitario", "$", "Son:"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_EQ(c.id.size(), 13);
+        prueba::StageComprobante(c.tc, c.id);
+        const QString pdf = salidas.filePath(c.tc + c.id + ".pdf");
+        const QString archivo = QDir::fromNativeSeparators(imprimir(c.tc, c.id, pdf, c.electronico));
+        EXPECT_TRUE(archivo.endsWith(c.archivo)) << archivo.toStdString();
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+        const QString texto = TextoSimplePdf(pdf);
+        for (const QString& e : c.muestra) EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+        for (const QString& e : c.noMuestra)
+            EXPECT_FALSE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+        EXPECT_NEAR(TamanoPagina(pdf).width(), c.anchoPuntos, 1.0);
+        if (c.electronico) EXPECT_TRUE(QrDePagina(pdf).isEmpty()) << "sin código QR antes de la fecha de inicio";
+    }
+}
+
+// The pictures of the staged voucher: the authority's logo of the data
+// folder and the company logo, left or centred, beside the QR code.
+TEST_F(PlantillasComprobante, AuthorityLogoAndCompanyLogo) {
+    QTemporaryDir datos, imagenes;
+    const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    const auto dibujar = [](const QString& ruta, int ancho, int alto, const char* formato) {
+        QImage i(ancho, alto, QImage::Format_RGB32);
+        i.fill(Qt::darkBlue);
+        ASSERT_TRUE(i.save(ruta, formato));
+    };
+    dibujar(datos.filePath("ARCA.PNG"), 90, 30, "PNG");
+    dibujar(imagenes.filePath("logo.jpg"), 120, 60, "JPG");
+    sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('PRINTLOGO_FC_NC_ND', 'DATOS', 'SI'), "
+        "('RUTAIMAGENES', 'DATOS', '" + imagenes.path() + "/')");
+    const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    // The pictures a page shows, by their size in pixels.
+    const auto imagenesDe = [](const QString& pdf) {
+        QStringList r;
+        for (const QString& l : prueba::SalidaDe("pdfimages", {"-list", pdf}).split('\n').mid(2)) {
+            const QStringList c = l.simplified().split(' ');
+            if (c.size() > 4) r << c[3] + "x" + c[4];
+        }
+        r.sort();
+        return r;
+    };
+    for (const char* izquierda : {"SI", "NO"}) {
+        SCOPED_TRACE(izquierda);
+        sql(QString("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'FORMULARIOS_LOGO_IZQUIERDA'"));
+        sql(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FORMULARIOS_LOGO_IZQUIERDA', 'DATOS', "
+                    "'%1')").arg(izquierda));
+        reabrir();
+        prueba::StageComprobante("FC", id);
+        const QString pdf = salidas.filePath(QString("logo%1.pdf").arg(izquierda));
+        imprimir("FC", id, pdf, true);
+        // The QR code (its size follows its data), the authority and the company.
+        const QStringList vistas = imagenesDe(pdf);
+        EXPECT_EQ(vistas.size(), 3) << vistas.join(", ").toStdString();
+        EXPECT_TRUE(vistas.contains("120x60")) << vistas.join(", ").toStdString();
+        EXPECT_TRUE(vistas.contains("90x30")) << vistas.join(", ").toStdString();
+        EXPECT_FALSE(QrDePagina(pdf).isEmpty());
+    }
+    // Without the setting, no company logo.
+    sql("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'PRINTLOGO_FC_NC_ND'");
+    reabrir();
+    prueba::StageComprobante("FC", id);
+    const QString pdf = salidas.filePath("sinlogo.pdf");
+    imprimir("FC", id, pdf, true);
+    EXPECT_FALSE(imagenesDe(pdf).contains("120x60")) << imagenesDe(pdf).join(", ").toStdString();
+    qputenv("CIERRECAJA_HOME", antes);
+    if (antes.isEmpty()) qunsetenv("CIERRECAJA_HOME");
+}
+
+// The demo shop's printer table: what each type the day prints goes to.
+TEST_F(PlantillasComprobante, TheDemoPrinterTable) {
+    struct Fila {
+        const char *tc, *letra, *impresora;
+        qint16 copias;
+        const char* destino;
+    };
+    const Fila filas[] = {{"FC  ", "B", "Caja|USB001", 1, "Impresora"},
+                          {"FC  ", "A", "Administracion|LPT1", 2, "Pantalla"},
+                          {"TK  ", "B", "Ticketera 80mm|USB002", 1, "Impresora"},
+                          {"RM  ", "X", "Deposito|LPT2", 3, "Pantalla"},
+                          {"ND  ", "B", "", 0, "(sin cambio)"}};
+    for (const Fila& f : filas) {
+        SCOPED_TRACE(f.tc);
+        QString impresora, destino = "(sin cambio)", estacion;
+        qint16 copias = -1, lineas = -1;
+        ObtieneImpresoraComprobante(f.tc, f.letra, impresora, copias, lineas, destino, estacion);
+        EXPECT_EQ(impresora, f.impresora);
+        EXPECT_EQ(copias, f.copias);
+        EXPECT_EQ(destino, f.destino);
+    }
+}
+
+// Every voucher layout of the program reads the staged rows with the
+// formulas of its kind: no missing sub-report, no unknown key.
+TEST_F(PlantillasComprobante, EveryVoucherLayoutPrints) {
+    const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    prueba::StageComprobante("FC", id);
+    const QDir carpeta(clsReporte::CarpetaPlantillas());
+    int vistas = 0;
+    for (const QString& archivo : carpeta.entryList({"*.html"}, QDir::Files)) {
+        QFile f(carpeta.filePath(archivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (!QString::fromUtf8(f.readAll()).contains("origen: @CPTE_ORIGEN")) continue;
+        SCOPED_TRACE(archivo.toStdString());
+        ++vistas;
+        const QString html = salidas.filePath(archivo);
+        reporte.setDestinoReporte(reporte.DestinoArchivo());
+        reporte.OpcionExportar("PrintFileName", html);
+        reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoHTML);
+        reporte.CargarFormulas(formulasEmpresa(), 0);
+        const QStringList f5 = formulasCopia(archivo.startsWith('e'), "DUPLICADO");
+        ASSERT_TRUE(reporte.ImprimirReporte(archivo.chopped(5), {""},
+                                            "{V_MV_CPTE.TC} = 'FC' AND {V_MV_CPTE.IDCOMPROBANTE} = '" + id +
+                                                "' AND {Aux_MV_CPte.USUARIO} = '" + estacion() + "'",
+                                            {}, f5[0], f5[1], f5[2], f5[3], f5[4]))
+            << reporte.UltimoError().toStdString();
+        const QString texto = prueba::EntornoReporte::leer(html);
+        EXPECT_TRUE(texto.contains("LAVANDINA 1L"));
+        EXPECT_TRUE(texto.contains("DUPLICADO"));
+        EXPECT_TRUE(texto.contains("RODRIGUEZ, MARIA LAURA"));
+    }
+    // FC, NC, ND of letters A, B and C, each also electronic with and
+    // without the QR code; FP, OT, PR, TK and RM-R.
+    EXPECT_EQ(vistas, 9 * 3 + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- What a template may say besides its rows -----------------------------
+
+TEST(PlantillaComprobante, RowsTellTheirKindAndWhichColumnsSaySomething) {
+    prueba::EntornoReporte e;
+    for (const char* fila : {"('PC1','M','Insumos','')", "('PC1','IN','Yerba','0,00')", "('PC1','IN','.','12,5')",
+                             "('PC1','','','')", "('PC1','XX','LT-1','  ')"})
+        e.ejecutar(QString("INSERT INTO AUX_MV_CPTE (USUARIO, TIPO, COLUMNA2, COLUMNA6) VALUES %1").arg(fila));
+    e.plantilla("K", "{{#primera}}<{{COLUMNA2}}>{{/primera}}{{#filas}}{{#es.M}}M:{{COLUMNA2}};{{/es.M}}"
+                     "{{#es.IN}}IN{{#con.COLUMNA2}}:{{COLUMNA2}}{{/con.COLUMNA2}}{{#con.COLUMNA6}}={{COLUMNA6}}"
+                     "{{/con.COLUMNA6}};{{/es.IN}}{{#es._}}vacio;{{/es._}}{{#es.XX}}{{^con.COLUMNA6}}sin importe"
+                     "{{/con.COLUMNA6}};{{/es.XX}}{{/filas}}");
+    const QString archivo = e.archivo("k.html");
+    e.reporte.setDestinoReporte(2);
+    e.reporte.OpcionExportar("PrintFileName", archivo);
+    e.reporte.OpcionExportar("PrintFileType", 22);
+    ASSERT_TRUE(e.reporte.ImprimirReporte("K", {""}, "{AUX_MV_CPTE.USUARIO} = 'PC1'", {}))
+        << e.reporte.UltimoError().toStdString();
+    // A blank, the staging's "." and a zero amount say nothing.
+    EXPECT_EQ(prueba::EntornoReporte::leer(archivo), "<Insumos>M:Insumos;IN:Yerba;IN=12,5;vacio;sin importe;");
+
+    // Without rows there is no first row.
+    e.plantilla("K", "{{#primera}}x{{/primera}}{{^primera}}sin filas{{/primera}}");
+    ASSERT_TRUE(e.reporte.ImprimirReporte("K", {""}, "{AUX_MV_CPTE.USUARIO} = 'OTRA'", {}));
+    EXPECT_EQ(prueba::EntornoReporte::leer(archivo), "sin filas");
+}
+
+TEST(PlantillaComprobante, LayoutsShareTheirOrigenFromAFile) {
+    prueba::EntornoReporte e;
+    e.ejecutar("INSERT INTO V_MV_CPTE (TC,SUCURSAL,NUMERO,LETRA,IDCOMPROBANTE,IDCOMPLEMENTO,NOMBRE) VALUES "
+               "('FC  ','0001','00000001','B','000100000001B',0,'Cliente Uno')");
+    e.ejecutar("INSERT INTO AUX_MV_CPTE (USUARIO,TC,IDCOMPROBANTE,IDCOMPLEMENTO,TIPO,COLUMNA2) VALUES "
+               "('PC1','FC  ','000100000001B',0,'IN','Yerba')");
+    e.plantilla("F", "{{! reporte\norigen: @ORIGEN_F\n}}{{#filas}}{{NOMBRE}}: {{COLUMNA2}}{{/filas}}");
+    const QString archivo = e.archivo("f.html");
+    e.reporte.setDestinoReporte(2);
+    e.reporte.OpcionExportar("PrintFileName", archivo);
+    e.reporte.OpcionExportar("PrintFileType", 22);
+    const QString seleccion = "{V_MV_CPTE.TC} = 'FC' AND {Aux_MV_CPte.USUARIO} = 'PC1'";
+
+    ASSERT_FALSE(e.reporte.ImprimirReporte("F", {""}, seleccion, {}));
+    EXPECT_TRUE(e.reporte.UltimoError().startsWith("La cabecera de la plantilla F.html no es válida: no se encuentra "
+                                                   "el origen «ORIGEN_F»"))
+        << e.reporte.UltimoError().toStdString();
+
+    QFile sqlFile(QFileInfo(clsReporte::CarpetaPlantillas() + "/F.html").absolutePath() + "/origen_f.SQL");
+    ASSERT_TRUE(sqlFile.open(QIODevice::WriteOnly));
+    sqlFile.write("-- the voucher and its staged lines\nV_MV_CPTE INNER JOIN AUX_MV_CPTE\n"
+                  "   ON AUX_MV_CPTE.TC = V_MV_CPTE.TC AND AUX_MV_CPTE.IDCOMPROBANTE = V_MV_CPTE.IDCOMPROBANTE\n");
+    sqlFile.close();
+    ASSERT_TRUE(e.reporte.ImprimirReporte("F", {""}, seleccion, {})) << e.reporte.UltimoError().toStdString();
+    EXPECT_EQ(prueba::EntornoReporte::leer(archivo), "Cliente Uno: Yerba");
+}
+
+}  // namespace
