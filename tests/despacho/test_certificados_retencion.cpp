@@ -16,14 +16,22 @@ struct Caso {
 };
 
 TEST_F(CertificadosRetencion, TheDemoPaymentOrdersCertificatesNameBothPartiesAndTheAmountWithheld) {
-    // The demo order withholds income tax and VAT; gross-income tax too here.
+    // The demo order withholds income tax and VAT; here gross-income tax
+    // too, and social security on an account of other withholdings marked
+    // "SU" (its key in lower case, as a user may type it).
     base.valor("UPDATE MV_ASIENTOS SET LIVA_Ret_IBtos = 1500 WHERE TC = 'OPG' AND CUENTA = '2110101'");
+    base.valor("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('2140109', 'RETENCION SUSS', 'RO')");
+    base.valor("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('cta_ret_otra_2140109', 'DATOS', 'SU ')");
+    base.valor("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, FECHA) "
+               "VALUES ('OPG', '0001', '00000801', 'X', 5, '2140109', 'H', 2500, '2026-10-12 00:00:00')");
     ASSERT_EQ(base.contar("MV_ASIENTOS", "LIVA_Ret_IBtos = 1500"), 1);
+    ASSERT_EQ(base.contar("MV_ASIENTOS", "CUENTA = '2140109'"), 1);
     const QString id = QString::fromLatin1(DatosDemoRecibos::kOrdenDePago);
 
     const Caso casos[] = {{"RETIGAN", "IMPUESTO A LAS GANANCIAS", "GAN-0001-00000801", "4.000,00"},
                           {"RETIVA", "IMPUESTO AL VALOR AGREGADO", "IVA-0001-00000801", "6.000,00"},
-                          {"RETIBR", "IMPUESTO SOBRE LOS INGRESOS BRUTOS", "IIBB-0001-00000801", "1.500,00"}};
+                          {"RETIBR", "IMPUESTO SOBRE LOS INGRESOS BRUTOS", "IIBB-0001-00000801", "1.500,00"},
+                          {"RETSUSS", "SEGURIDAD SOCIAL (SUSS)", "SUSS-0001-00000801", "2.500,00"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave);
         dialogos->mensajes.clear();
