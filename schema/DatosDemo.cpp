@@ -11,6 +11,7 @@
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoRecibos.h"
+#include "DatosDemoSuPago.h"
 #include "DatosDemoAgenda.h"
 #include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
@@ -118,6 +119,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoContactos::Cargar(conexion) &&
                     DatosDemoRecibos::Cargar(conexion, opciones) &&
                     DatosDemoReglasEmail::Cargar(conexion) &&
+                    DatosDemoSuPago::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);

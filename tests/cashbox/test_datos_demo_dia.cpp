@@ -40,18 +40,21 @@ TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     // credit notes and the movements their application rows (the receipts
     // of the day before's counter tickets among them).
     EXPECT_EQ(base->contar("V_MV_CPTE", "FECHA = '2026-12-12 00:00:00' AND TC NOT IN ('NP', 'PR', 'OT', 'PE')"), 48);
-    // 36 of the day, and the 5 of the demo receipts two months before.
-    EXPECT_EQ(base->contar("MV_APLICACION"), 41);
+    // 36 of the day, and the 5 of the demo receipts and the 1 of the invoice
+    // paid with cash and card, two months before.
+    EXPECT_EQ(base->contar("MV_APLICACION"), 42);
     // No sale carries a means of payment: its receipt does.
     EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO "
                     "WHERE c.MedioDePago <> '' AND a.TC IN ('TK', 'FC', 'FP')")
                   .toInt(),
               0);
+    // The day's 18 counter sales settled whole, and the invoice paid with
+    // cash and card two months before.
     EXPECT_EQ(valor("SELECT count(*) FROM MV_APLICACION p JOIN V_MV_CPTE v ON v.TC = p.TCO_ORIGEN AND "
                     "v.IDCOMPROBANTE = p.IDCOMPROBANTE_ORIGEN WHERE p.TC = 'CBCT' AND v.TC IN ('TK', 'FC') "
                     "AND p.IMPORTE = v.IMPORTE")
                   .toInt(),
-              18);
+              19);
     EXPECT_EQ(base->contar("V_MV_CPTE", "TC = 'NC' AND TcOrigen = 'TK' AND ComprobanteOrigen IS NOT NULL"), 3);
     // The day before is closed; the operating date is open.
     EXPECT_EQ(base->contar("V_MV_COMANDACAB", "CERRADA = 1"), 1);

@@ -262,12 +262,14 @@ TEST_F(Correccion, ReplacementIsAllOrNothing) {
     e->setTexto(M::Letra, "");
     e->setTexto(M::CtaOrigen, "VI");
     e->setTexto(M::CtaDestino, "MC");
-    const int visa = valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt();
+    // The Visa lines of the dates replaced (the demo has others two months before).
+    const QString visaDelDia = "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301' AND FECHA = '2026-12-12 00:00:00'";
+    const int visa = valor(base.cn(), visaDelDia).toInt();
     ASSERT_GT(visa, 0);
     // No: nothing at all.
     dialogos->respuestas = {vb::vbNo};
     EXPECT_FALSE(e->Reemplazar());
-    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), visa);
+    EXPECT_EQ(valor(base.cn(), visaDelDia).toInt(), visa);
     // A failure in the last table undoes the first two.
     ejecutar(base.cn(), "CREATE TRIGGER falla BEFORE UPDATE ON C_MV_CPTE BEGIN SELECT RAISE(ABORT, 'no'); END");
     ejecutar(base.cn(), "INSERT INTO C_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA) VALUES "
@@ -276,12 +278,12 @@ TEST_F(Correccion, ReplacementIsAllOrNothing) {
     dialogos->respuestas = {vb::vbYes};
     EXPECT_FALSE(e->Reemplazar());
     EXPECT_TRUE(dialogos->mensajes.last().texto.contains("C_MV_CPTE"));
-    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), visa);
+    EXPECT_EQ(valor(base.cn(), visaDelDia).toInt(), visa);
     ejecutar(base.cn(), "DROP TRIGGER falla");
     // Yes: the optional codes become the accounts' codes.
     dialogos->respuestas = {vb::vbYes};
     EXPECT_TRUE(e->Reemplazar());
-    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '1110301'").toInt(), 0);
+    EXPECT_EQ(valor(base.cn(), visaDelDia).toInt(), 0);
     EXPECT_EQ(valor(base.cn(), "SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '999900000001Z'").toString(), "1110302");
     // Dates are checked before the question.
     e->setTexto(M::FechaDesde, "");
