@@ -290,3 +290,18 @@ ResultadoImpresion ImprimirComprobante(const QString& tc, const QString& idCompr
     }
     return cuenta.resultado();
 }
+
+ResultadoImpresion ImprimirDocumentoComprobante(const QString& tc, const QString& idComprobante, QString formulario,
+                                                const QString& archivo, int formato, QString formulaSeleccion,
+                                                const QStringList& formulas, const QString& archivoReporte) {
+    clsReporte& reporte = gReporte();
+    qint16 destino = archivo.isEmpty() ? reporte.DestinoPantalla() : reporte.DestinoArchivo();
+    if (!archivo.isEmpty()) {
+        reporte.OpcionExportar(QStringLiteral("PrintFileName"), archivo);
+        reporte.OpcionExportar(QStringLiteral("PrintFileType"), formato);
+    }
+    QStringList camposOrden{QString()};
+    bool contable = false;
+    return ImprimirComprobante(tc, idComprobante, QStringLiteral("0"), formulario, camposOrden, formulaSeleccion,
+                               formulas, destino, false, {}, archivoReporte, contable, true);
+}

@@ -37,3 +37,11 @@ ResultadoImpresion ImprimirComprobante(const QString& tc, const QString& idCompr
                                        const QStringList& formulas, qint16& codigoDestino, bool sinFiltroId,
                                        const QString& fecha, const QString& archivoReporte, bool& esContable,
                                        bool unaCopia, clsReporte* reporte = nullptr);
+
+// One print of a voucher as the send window's callers make it: one copy,
+// on screen when `archivo` is empty, else into `archivo` in the report
+// format `formato` whatever the type's destination says.
+ResultadoImpresion ImprimirDocumentoComprobante(const QString& tc, const QString& idComprobante, QString formulario,
+                                                const QString& archivo, int formato, QString formulaSeleccion = {},
+                                                const QStringList& formulas = {QString()},
+                                                const QString& archivoReporte = {});

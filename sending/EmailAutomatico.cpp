@@ -38,18 +38,8 @@ namespace EmailAutomatico {
 namespace {
 
 ResultadoImpresion ImprimirConDespacho(const PedidoImpresion& p) {
-    clsReporte& reporte = gReporte();
-    qint16 destino = p.pantalla ? reporte.DestinoPantalla() : reporte.DestinoArchivo();
-    if (!p.pantalla) {
-        reporte.OpcionExportar(QStringLiteral("PrintFileName"), p.archivo);
-        reporte.OpcionExportar(QStringLiteral("PrintFileType"), p.formato);
-    }
-    QString formulario = p.formulario;
-    QStringList camposOrden{QString()};
-    QString seleccion = p.seleccion;
-    bool contable = false;
-    return ImprimirComprobante(p.TC, p.IdComprobante, QStringLiteral("0"), formulario, camposOrden, seleccion,
-                               p.formulas, destino, false, {}, p.archivoReporte, contable, true);
+    return ImprimirDocumentoComprobante(p.TC, p.IdComprobante, p.formulario, p.pantalla ? QString() : p.archivo,
+                                        p.formato, p.seleccion, p.formulas, p.archivoReporte);
 }
 
 Impresor& impresor() {

@@ -8,6 +8,7 @@
 
 #include "ArchivosEnvio.h"
 #include "Dialogos.h"
+#include "EmailAutomatico.h"
 #include "EnlacePresupuesto.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
@@ -16,7 +17,6 @@
 #include "ModConfiguracion.h"
 #include "Reloj.h"
 #include "StagingComprobantes.h"
-#include "clsReporte.h"
 #include "clsConexionBD.h"
 
 namespace {
@@ -24,16 +24,7 @@ namespace {
 // The voucher print into a file in the asked format, one copy, whatever
 // the type's default destination says.
 bool ImprimirArchivoComprobante(const FrmEnviar::PedidoArchivoComprobante& p) {
-    clsReporte& reporte = gReporte();
-    reporte.OpcionExportar(QStringLiteral("PrintFileName"), p.archivo);
-    reporte.OpcionExportar(QStringLiteral("PrintFileType"), p.formato);
-    QString formulario = p.TC.trimmed();
-    QStringList camposOrden{QString()};
-    QString seleccion;
-    qint16 destino = reporte.DestinoArchivo();
-    bool contable = false;
-    return ImprimirComprobante(p.TC, p.IdComprobante, QStringLiteral("0"), formulario, camposOrden, seleccion,
-                               QStringList{QString()}, destino, false, {}, {}, contable, true) ==
+    return ImprimirDocumentoComprobante(p.TC, p.IdComprobante, p.TC.trimmed(), p.archivo, p.formato) ==
            ResultadoImpresion::Impreso;
 }
 
@@ -45,16 +36,6 @@ FrmEnviar::ImpresorComprobante& impresor() {
 bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b, Qt::CaseInsensitive) == 0; }
 
 void avisar(const QString& texto) { Dialogos().MsgBox(texto, vb::vbCritical, QStringLiteral("Aviso al operador")); }
-
-// A report format's number by its name; 0 for a name the report printer does not write.
-int numeroFormato(const QString& nombre) {
-    if (nombre == QLatin1String("HTML") || nombre == QLatin1String("HTM")) return 22;
-    if (nombre == QLatin1String("RTF")) return 15;
-    if (nombre == QLatin1String("XLS")) return 25;
-    if (nombre == QLatin1String("PDF")) return 31;
-    if (nombre == QLatin1String("RPT")) return 7;
-    return 0;
-}
 
 }  // namespace
 
@@ -118,9 +99,8 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& Ca
         };
         Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");
         if (!imprimir(Archivo, 22)) return;
-        QString formato = Cfg(QStringLiteral("eMail_formatoadjunto")).trimmed().toUpper();
-        if (formato.isEmpty()) formato = QStringLiteral("PDF");
-        const int numero = numeroFormato(formato);
+        const QString formato = EmailAutomatico::FormatoAdjunto().toUpper();
+        const int numero = EmailAutomatico::NumeroFormato(formato);
         if (numero == 0) {
             avisar(QStringLiteral("El formato de adjunto \"%1\" no es válido.").arg(formato));
             return;

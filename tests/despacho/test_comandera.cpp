@@ -136,6 +136,25 @@ protected:
         EXPECT_TRUE(ArmaTicketComandera(tc, id, cocina, barra, &bytes));
         return bytes;
     }
+    // The demo kitchen order through the voucher print, its type (PECO) sent
+    // to "Comandera :COCINA" and its own layout kept beside its report file.
+    ResultadoImpresion imprimirPedidoCocina() {
+        sql("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
+            "VALUES ('PECO', 'X', NULL, '', '1', '0', 'Comandera :COCINA')");
+        QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
+        EXPECT_TRUE(plantilla.open(QIODevice::WriteOnly));
+        plantilla.write("<html><body>COMANDA</body></html>");
+        plantilla.close();
+        sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
+            gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
+        clsReporte reporte;
+        QString formulario = "PECO", seleccion;
+        QStringList orden{QString()};
+        qint16 destino = -1;
+        bool contable = false;
+        return ImprimirComprobante("PECO", DatosDemoComanda::kPedidoCocina, "0", formulario, orden, seleccion, {QString()}, destino, false, {},
+                                   {}, contable, true, &reporte);
+    }
     void sql(const QString& texto) {
         QSqlQuery q(base.cn().BaseDatos());
         ASSERT_TRUE(q.exec(texto)) << texto.toStdString();
@@ -181,23 +200,7 @@ TEST_F(Comandera, TheVoucherPrintSendsAKitchenOrderToItsPrinter) {
     ParSerie par(carpeta.path());
     comanderas({{"BARRA", "COM4", "BAR", "S"}, {"COCINA", "COM3", "LA ESQUINA", "S"}});
     mapear("COM3", par.puerto);
-    sql("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
-        "VALUES ('PECO', 'X', NULL, '', '1', '0', 'Comandera :COCINA')");
-    // The kitchen order's own layout, which the shop keeps beside its report file.
-    QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
-    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
-    plantilla.write("<html><body>COMANDA</body></html>");
-    plantilla.close();
-    sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
-        gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
-    clsReporte reporte;
-    QString formulario = "PECO", seleccion;
-    QStringList orden{QString()};
-    qint16 destino = -1;
-    bool contable = false;
-    EXPECT_EQ(ImprimirComprobante("PECO", kCocina, "0", formulario, orden, seleccion, {QString()}, destino, false, {},
-                                  {}, contable, true, &reporte),
-              ResultadoImpresion::Impreso)
+    EXPECT_EQ(imprimirPedidoCocina(), ResultadoImpresion::Impreso)
         << dialogos->textosMostrados().join('|').toStdString();
     const QByteArray esperado = ticketCocinaDemo();
     EXPECT_EQ(par.leer(esperado.size()).toHex(' '), esperado.toHex(' '));
@@ -210,23 +213,7 @@ TEST_F(Comandera, TheVoucherPrintWithoutAKitchenRecordSendsNothing) {
     ParSerie par(carpeta.path());
     comanderas({{"COCINA", "COM3", "LA ESQUINA", "S", {}, {}, "OTRAPC|otro"}});
     mapear("COM3", par.puerto);
-    sql("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
-        "VALUES ('PECO', 'X', NULL, '', '1', '0', 'Comandera :COCINA')");
-    // The kitchen order's own layout, which the shop keeps beside its report file.
-    QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
-    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
-    plantilla.write("<html><body>COMANDA</body></html>");
-    plantilla.close();
-    sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
-        gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
-    clsReporte reporte;
-    QString formulario = "PECO", seleccion;
-    QStringList orden{QString()};
-    qint16 destino = -1;
-    bool contable = false;
-    EXPECT_NE(ImprimirComprobante("PECO", kCocina, "0", formulario, orden, seleccion, {QString()}, destino, false, {},
-                                  {}, contable, true, &reporte),
-              ResultadoImpresion::Impreso);
+    EXPECT_NE(imprimirPedidoCocina(), ResultadoImpresion::Impreso);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_TRUE(par.leer(1, 300).isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "ImprimeAsiento.h"
 #include "LibrosPrueba.h"
 #include "Numeracion.h"
+#include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
@@ -255,38 +256,7 @@ TEST_F(Grabacion, ASaveJoinsTheTransactionTheCallerHolds) {
 
 // ---- Printing the entry -----------------------------------------------------
 
-// Stands in for the preview window and the printer: each document goes to a
-// PDF that is read back as text.
-class SalidaPdf : public ISalidaReporte {
-public:
-    QStringList titulos;
-    QStringList pdfs;
-    bool Mostrar(QTextDocument& d, const QPageLayout& p, const QString& t, QString* e) override {
-        return guardar(d, p, t, e);
-    }
-    bool Imprimir(QTextDocument& d, const QPageLayout& p, const QString&, const QString& t, QString* e) override {
-        return guardar(d, p, t, e);
-    }
-    QString texto(int n) const {
-        const QString programa = QStandardPaths::findExecutable("pdftotext");
-        if (programa.isEmpty()) throw std::runtime_error("falta pdftotext (poppler-utils, scripts/deps.sh)");
-        QProcess p;
-        p.start(programa, {"-layout", pdfs.at(n), "-"});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QList<QPageLayout> paginas;
-
-private:
-    bool guardar(QTextDocument& d, const QPageLayout& p, const QString& t, QString* e) {
-        const QString ruta = m_carpeta.filePath(QString("asiento%1.pdf").arg(pdfs.size()));
-        titulos << t;
-        pdfs << ruta;
-        paginas << p;
-        return EscribirPdf(d, p, ruta, t, e);
-    }
-    QTemporaryDir m_carpeta;
-};
+using prueba::SalidaPdf;
 
 TEST_F(Grabacion, ASavedEntryPrintsOnTheSheetAndTheTicket) {
     cfg("NOMBRE", "Almacén O'Higgins");
