@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "TextoPdf.h"
 #include "CierreAperturaCaja.h"
 #include "DatosDemoDia.h"
 #include "DiaDemoPrueba.h"
@@ -44,13 +45,8 @@ public:
 
     // The text of the n-th document as poppler reads it.
     QString texto(int n) const {
-        const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (programa.isEmpty()) throw std::runtime_error("falta pdftotext (poppler-utils, scripts/deps.sh)");
-        QProcess p;
-        p.start(programa, {QStringLiteral("-layout"), llamadas.at(n).pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
         // A label the narrow paper wraps reads as one line.
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        return prueba::TextoPdf(llamadas.at(n).pdf).simplified();
     }
 
 private:

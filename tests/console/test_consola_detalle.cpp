@@ -30,6 +30,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "TextoPdf.h"
 #include "BaseTemporal.h"
 #include "BusquedaCodigo.h"
 #include "ComandosEnvio.h"
@@ -863,12 +864,7 @@ namespace {
 
 // ---- "&Imprimir" and "Mensaje" on the small day's report ----------------------------------
 
-QString textoPdf(const QString& ruta) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString textoPdf(const QString& ruta) { return prueba::TextoPdf(ruta); }
 
 TEST_F(ConsolaDiaChico, ImprimirPrintsTheReportOnScreenAndACancelledDialogPrintsNothing) {
     FrmDetalleCaja consola;

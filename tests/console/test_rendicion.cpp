@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <algorithm>
 
+#include "TextoPdf.h"
 #include "RendicionPrueba.h"
 #include "RendicionCaja.h"
 #include "clsReporte.h"
@@ -73,10 +74,7 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
     ASSERT_TRUE(RendicionCaja::imprimirDetalleRendicion(QStringLiteral("01/12/2026"), QStringLiteral("13/12/2026"),
                                                         QStringLiteral("1"), false, lista))
         << r.UltimoError().toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = prueba::TextoPdf(pdf, false);
     for (const char* t : {"KIOSCO EL SOL", "01/12/2026", "13/12/2026", "GOMEZ JUAN", "BANCO NACION", "12345678",
                           "RET GANANCIAS", "DEBITO BANCO", "CAJA CENTRAL", "500,00", "280,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "StagingComprobantes.h"
+#include "TextoPdf.h"
 
 namespace prueba {
 
@@ -41,7 +42,7 @@ inline QString SalidaDe(const QString& programa, const QStringList& argumentos) 
 
 // The text of a PDF with its blanks and line breaks made single blanks, so
 // that a text the page wrapped still reads whole.
-inline QString TextoSimplePdf(const QString& ruta) { return SalidaDe("pdftotext", {ruta, "-"}).simplified(); }
+inline QString TextoSimplePdf(const QString& ruta) { return TextoPdf(ruta, false).simplified(); }
 
 // The data of the tax authority's QR code on the first page of a PDF; empty
 // when the page shows none.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "TextoPdf.h"
 #include "../startup/BaseEstado.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -84,14 +85,7 @@ public:
     }
 
     // The text of a PDF as poppler reads it.
-    static QString textoPdf(const QString& ruta) {
-        const QString programa = QStandardPaths::findExecutable("pdftotext");
-        if (programa.isEmpty()) throw std::runtime_error("falta pdftotext (poppler-utils, scripts/deps.sh)");
-        QProcess p;
-        p.start(programa, {"-layout", ruta, "-"});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    static QString textoPdf(const QString& ruta) { return prueba::TextoPdf(ruta); }
 
     EstadoConBase estado;
     GuionDialogos dialogos;

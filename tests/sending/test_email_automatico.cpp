@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "TextoPdf.h"
 #include "DatosDemoImpresion.h"
 #include "DatosDemoRecibos.h"
 #include "EmailAutomatico.h"
@@ -50,12 +51,7 @@ void guardar(const QString& ruta, const QByteArray& datos) {
     f.write(datos);
 }
 
-QString textoPdf(const QString& ruta) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString textoPdf(const QString& ruta) { return prueba::TextoPdf(ruta); }
 
 class EmailAutomaticoTest : public prueba::EnvioBase {
 protected:

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "TextoPdf.h"
 #include "DatosDemoRecibos.h"
 #include "DatosDemoSuPago.h"
 #include "EnvioPrueba.h"
@@ -23,10 +24,7 @@ QString textoAdjunto(const QJsonObject& adjunto, const QString& carpeta) {
     f.open(QIODevice::WriteOnly);
     f.write(QByteArray::fromBase64(adjunto["data"].toString().toLatin1()));
     f.close();
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {ruta, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    return prueba::TextoPdf(ruta, false).simplified();
 }
 
 class EmailCertificadosTest : public prueba::EnvioBase {

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <stdexcept>
 
+#include "TextoPdf.h"
 #include "SalidaReporte.h"
 
 namespace prueba {
@@ -27,14 +28,7 @@ public:
         return guardar(d, p, t, e);
     }
     // The text of the n-th document, laid out as printed.
-    QString texto(int n) const {
-        const QString programa = QStandardPaths::findExecutable("pdftotext");
-        if (programa.isEmpty()) throw std::runtime_error("falta pdftotext (poppler-utils, scripts/deps.sh)");
-        QProcess p;
-        p.start(programa, {"-layout", pdfs.at(n), "-"});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    QString texto(int n) const { return TextoPdf(pdfs.at(n)); }
 
 private:
     bool guardar(QTextDocument& d, const QPageLayout& p, const QString& t, QString* e) {
