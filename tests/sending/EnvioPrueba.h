@@ -44,6 +44,16 @@ protected:
                      .arg(nombre.toUpper(), valor));
     }
     static QString cifrar(const QString& texto) { return *clsFunciones::Encriptar(texto); }
+    // ADMIN's mail account on a loopback server: its login, the server and
+    // port; with `ca`, the installation's CA file that trusts it.
+    void cuentaCorreo(const QString& usuario, const QString& password, int puerto, const QString& ca = {}) {
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = '%1', eMail_Server = 'OTRO', "
+                                "email_Password = '%2' WHERE NOMBRE = 'ADMIN'")
+                     .arg(usuario, cifrar(password)));
+        clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+        clave(QStringLiteral("email_puerto"), QString::number(puerto));
+        if (!ca.isEmpty()) escribirIni("[CierreCaja]\r\nArchivoCertificadosCA=" + ca + "\r\n");
+    }
     void escribirIni(const QString& texto) {
         QFile f(ini);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);

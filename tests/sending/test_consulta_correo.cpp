@@ -163,12 +163,7 @@ TEST_F(ConsultaCorreoTest, TheSentNoticeOnlyForOneChosenAddress) {
 
 TEST_F(ConsultaCorreoTest, AMultipleChoiceReachesEveryChosenAddress) {
     ServidorSMTP servidor;
-    ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = '%1', eMail_Server = 'OTRO', "
-                            "email_Password = '%2' WHERE NOMBRE = 'ADMIN'")
-                 .arg(ServidorSMTP::kUsuario, cifrar(ServidorSMTP::kPassword)));
-    clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
-    clave(QStringLiteral("email_puerto"), QString::number(servidor.puerto()));
-    escribirIni("[CierreCaja]\r\nArchivoCertificadosCA=" + servidor.certificado() + "\r\n");
+    cuentaCorreo(ServidorSMTP::kUsuario, ServidorSMTP::kPassword, servidor.puerto(), servidor.certificado());
     const int contactos = base->contar(QStringLiteral("MA_CONTACTOS"));
 
     elegir({kRaul, kPablo, kMarta});

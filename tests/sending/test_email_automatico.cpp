@@ -85,12 +85,7 @@ protected:
         f.write(texto.toUtf8());
     }
     void cuenta(const ServidorSMTP& s) {
-        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = '%1', eMail_Server = 'OTRO', "
-                                "email_Password = '%2' WHERE NOMBRE = 'ADMIN'")
-                     .arg(ServidorSMTP::kUsuario, cifrar(ServidorSMTP::kPassword)));
-        clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
-        clave(QStringLiteral("email_puerto"), QString::number(s.puerto()));
-        escribirIni("[CierreCaja]\r\nArchivoCertificadosCA=" + s.certificado() + "\r\n");
+        cuentaCorreo(ServidorSMTP::kUsuario, ServidorSMTP::kPassword, s.puerto(), s.certificado());
     }
     void reglaFactura(const QString& sinConfirmacion) {
         ejecutar(QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "

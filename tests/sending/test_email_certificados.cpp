@@ -51,12 +51,7 @@ protected:
 
 TEST_F(EmailCertificadosTest, TheDemoPaymentOrderIsMailedWithItsCertificates) {
     ServidorSMTP servidor;
-    ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = '%1', eMail_Server = 'OTRO', "
-                            "email_Password = '%2' WHERE NOMBRE = 'ADMIN'")
-                 .arg(ServidorSMTP::kUsuario, cifrar(ServidorSMTP::kPassword)));
-    clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
-    clave(QStringLiteral("email_puerto"), QString::number(servidor.puerto()));
-    escribirIni("[CierreCaja]\r\nArchivoCertificadosCA=" + servidor.certificado() + "\r\n");
+    cuentaCorreo(ServidorSMTP::kUsuario, ServidorSMTP::kPassword, servidor.puerto(), servidor.certificado());
 
     // The demo rule for payment orders sends at once.
     ventana = std::make_unique<FrmEnviar>();

@@ -23,12 +23,7 @@ protected:
     }
     // The user's account on the loopback server; its certificate trusted unless told.
     void cuenta(const ServidorSMTP& s, const QString& password = ServidorSMTP::kPassword, bool confiar = true) {
-        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = '%1', eMail_Server = 'OTRO', "
-                                "email_Password = '%2' WHERE NOMBRE = 'ADMIN'")
-                     .arg(ServidorSMTP::kUsuario, cifrar(password)));
-        clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
-        clave(QStringLiteral("email_puerto"), QString::number(s.puerto()));
-        if (confiar) escribirIni("[CierreCaja]\r\nArchivoCertificadosCA=" + s.certificado() + "\r\n");
+        cuentaCorreo(ServidorSMTP::kUsuario, password, s.puerto(), confiar ? s.certificado() : QString());
     }
     FrmEnviar& v() {
         if (!ventana) ventana = std::make_unique<FrmEnviar>();

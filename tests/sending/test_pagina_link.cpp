@@ -43,11 +43,7 @@ protected:
     }
     // Mail account, upload account and one CA file that trusts both servers.
     void cuentas(const ServidorSMTP& smtp, const ServidorFTP& ftp, const ServidorHttpsPrueba& https) {
-        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = '%1', eMail_Server = 'OTRO', "
-                                "email_Password = '%2' WHERE NOMBRE = 'ADMIN'")
-                     .arg(ServidorSMTP::kUsuario, cifrar(ServidorSMTP::kPassword)));
-        clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
-        clave(QStringLiteral("email_puerto"), QString::number(smtp.puerto()));
+        cuentaCorreo(ServidorSMTP::kUsuario, ServidorSMTP::kPassword, smtp.puerto());
         const QString ca = carpeta.filePath(QStringLiteral("ca.pem"));
         prueba::EscribirArchivo(ca, prueba::LeerArchivo(smtp.certificado()) + prueba::LeerArchivo(https.certificado()));
         escribirIni("[CierreCaja]\r\nArchivoCertificadosCA=" + ca + "\r\nServidorArchivosWeb=127.0.0.1\r\nPuertoArchivosWeb=" +
