@@ -115,7 +115,9 @@ TEST(JsonReader, ReadingStaysLinear) {
     EXPECT_LT(JSON::ReadErrors().size(), 12 * malas.size());
     JSON::ReadJson(cadenas);
     EXPECT_EQ(JSON::ReadErrors(), "");
-    EXPECT_LT(reloj.elapsed(), 5000);
+    // A quadratic reader needs hours on these megabyte texts; a linear one a
+    // second or two, so the bound holds on a busy two-core machine too.
+    EXPECT_LT(reloj.elapsed(), 60000);
 }
 
 }  // namespace
