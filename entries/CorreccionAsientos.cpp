@@ -2,12 +2,15 @@
 // amounts of GRABAR, the account replacement, and the control sheet.
 #include <QAction>
 #include <QDir>
+#include <QHash>
 #include <QMenu>
+#include <algorithm>
 #include <cmath>
 
 #include "ArchivoEntero.h"
 #include "Dialogos.h"
 #include "Emergentes.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FrmMenus.h"
 #include "ModLanzador.h"
@@ -48,6 +51,16 @@ double comoSeGuarda(double importe) {
 
 }  // namespace
 
+namespace {
+int& esperaBloqueoMs() {
+    static int ms = 2000;
+    return ms;
+}
+}  // namespace
+
+void ModificaAsientos::EstablecerEsperaBloqueo(int milisegundos) { esperaBloqueoMs() = milisegundos; }
+int ModificaAsientos::esperaBloqueo() { return esperaBloqueoMs(); }
+
 QString ModificaAsientos::CondicionLinea(int fila) const {
     const clsConexionBD& cn = gConexion();
     const ClaveLinea& k = m_modelo.Fila(fila).clave;
@@ -74,25 +87,21 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     }
     clsConexionBD& cn = gConexion();
     const QString donde = CondicionLinea(fila);
+    const EsperaBloqueo espera(cn, esperaBloqueo());
     clsConexionBD::Transaccion t(cn);
     clsRecordset rs;
-    const QString lectura = QStringLiteral("SELECT MV_ASIENTOS.TJ_PRESENTACION, MA_CUENTAS.MEDIODEPAGO FROM MV_ASIENTOS "
+    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO FROM MV_ASIENTOS "
                                            "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
                             donde;
     if (!cn.AbrirRecordset(lectura, rs)) {
-        mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+        const ErrorInfo e = cn.UltimoError();
+        t.Deshacer();
+        mostrarError(e, QStringLiteral("UpdateaCampo"));
         return false;
     }
     if (rs.Bof()) {
         t.Deshacer();
         pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
-        return false;
-    }
-    const QVariant presentacion = rs.Campo(QStringLiteral("TJ_PRESENTACION"));
-    if (!presentacion.isNull() && clsFunciones::TextoAMoneda(clsFunciones::NoNulo(presentacion)) > 0) {
-        Dialogos().MsgBox(QStringLiteral("Esta tarjeta fue presentada con el numero ") + clsFunciones::NoNulo(presentacion) +
-                              QStringLiteral("\r\n debe quitarla de la presentacion antes de modificar"),
-                          vb::vbInformation, kAviso);
         return false;
     }
     const bool eraTarjeta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MEDIODEPAGO"))).trimmed().toUpper() == QLatin1String("TJ");
@@ -107,7 +116,8 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
             tarjeta[i] = valor;
         }
     }
-    sql += QStringLiteral(" WHERE ") + donde;
+    // The presentation is tested by the UPDATE itself, so no workstation can present the card between read and write.
+    sql += QStringLiteral(" WHERE ") + donde + QStringLiteral(" AND ISNULL(TJ_PRESENTACION, 0) <= 0");
     for (int i = 0; i < 5; ++i) sql += QStringLiteral(" AND ") + igualTexto(cn, QLatin1String(kTarjeta[i]), f.tarjetaOriginal.value(i));
     long afectadas = 0;
     if (!cn.EjecutarSQL(sql, &afectadas)) {
@@ -117,6 +127,17 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     }
     if (afectadas != 1) {
         t.Deshacer();
+        // Why the UPDATE refused: a presented card, or a line changed elsewhere.
+        clsRecordset actual;
+        QVariant presentacion;
+        if (cn.AbrirRecordset(QStringLiteral("SELECT TJ_PRESENTACION FROM MV_ASIENTOS WHERE ") + donde, actual) && !actual.Eof())
+            presentacion = actual.Campo(QStringLiteral("TJ_PRESENTACION"));
+        if (!presentacion.isNull() && clsFunciones::TextoAMoneda(clsFunciones::NoNulo(presentacion)) > 0) {
+            Dialogos().MsgBox(QStringLiteral("Esta tarjeta fue presentada con el numero ") + clsFunciones::NoNulo(presentacion) +
+                                  QStringLiteral("\r\n debe quitarla de la presentacion antes de modificar"),
+                              vb::vbInformation, kAviso);
+            return false;
+        }
         pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
         return false;
     }
@@ -139,7 +160,9 @@ bool ModificaAsientos::Grabar() {
         double importe;
     };
     QList<Cambio> cambios;
-    qint64 saldo = 0;
+    // Each entry (voucher, period, month, entry number) must balance on its
+    // own: two entries of one voucher that only balance together are refused.
+    QHash<QString, qint64> saldos;
     for (int r = 1; r < m_modelo.Filas(); ++r) {
         const FilaAsiento& f = m_modelo.Fila(r);
         if (f.tipo != FilaAsiento::Tipo::Linea || f.clave.vacia()) continue;
@@ -155,15 +178,20 @@ bool ModificaAsientos::Grabar() {
             return false;
         }
         const double importe = comoSeGuarda(valor);
-        saldo += lado == QLatin1String("D") ? unidades(importe) : -unidades(importe);
+        const ClaveLinea& k = f.clave;
+        QString asiento;
+        for (int i : {6, 7, 8, 9, 1, 2, 5})
+            asiento += clsFunciones::NoNulo(k.valores[i]).trimmed().toUpper() + QLatin1Char('|');
+        saldos[asiento] += lado == QLatin1String("D") ? unidades(importe) : -unidades(importe);
         if (unidades(importe) != unidades(f.importeOriginal)) cambios << Cambio{r, importe};
     }
-    if (saldo != 0) {
+    if (std::any_of(saldos.cbegin(), saldos.cend(), [](qint64 saldo) { return saldo != 0; })) {
         Dialogos().MsgBox(QStringLiteral("El asiento no balancea."), vb::vbCritical, QStringLiteral("Aviso al Operador"));
         return false;
     }
     clsConexionBD& cn = gConexion();
     {
+        const EsperaBloqueo espera(cn, esperaBloqueo());
         clsConexionBD::Transaccion t(cn);
         for (const Cambio& c : cambios) {
             const FilaAsiento& f = m_modelo.Fila(c.fila);

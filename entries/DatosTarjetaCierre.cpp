@@ -15,7 +15,8 @@ QString condicionCobranzas(const clsConexionBD& cn, const QString& fecha, bool e
            QStringLiteral(") AND (a.TC = 'CB' OR a.TC = 'CBCT' OR a.TC = 'CBFP') AND (a.FECHA = ") + cn.LiteralFecha(fecha);
 }
 
-bool leer(const QString& sql, const QStringList& campos, QList<QStringList>& destino) {
+// The rows of sql; the amount column as every amount of the program shows.
+bool leer(const QString& sql, const QStringList& campos, int columnaImporte, QList<QStringList>& destino) {
     destino.clear();
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
@@ -26,6 +27,7 @@ bool leer(const QString& sql, const QStringList& campos, QList<QStringList>& des
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList fila;
         for (const QString& c : campos) fila << clsFunciones::NoNulo(rs.Campo(c));
+        fila[columnaImporte] = clsFunciones::FormatoImporte(fila[columnaImporte]);
         destino << fila;
     }
     return true;
@@ -42,6 +44,16 @@ const QStringList& DatosTarjetaCierre::EncabezadosDetalle() {
 const QStringList& DatosTarjetaCierre::EncabezadosTotales() {
     static const QStringList e = {QStringLiteral("TARJETA"), QStringLiteral("IMPORTE")};
     return e;
+}
+
+const QList<int>& DatosTarjetaCierre::AnchosDetalle() {
+    static const QList<int> a = {12, 16, 18, 35, 12, 10};
+    return a;
+}
+
+const QList<int>& DatosTarjetaCierre::AnchosTotales() {
+    static const QList<int> a = {40, 12};
+    return a;
 }
 
 void DatosTarjetaCierre::Cargar(const QString& fechaConsola, const QString& caja) {
@@ -97,11 +109,11 @@ bool DatosTarjetaCierre::CargarTarjetas(bool efectivo) {
     return leer(SqlDetalle(efectivo),
                 {QStringLiteral("fecha"), QStringLiteral("Comprobante"), QStringLiteral("COBRANZA"), QStringLiteral("Tarjeta"),
                  QStringLiteral("Importe"), QStringLiteral("TJ_NroSocio")},
-                Detalle);
+                4, Detalle);
 }
 
 bool DatosTarjetaCierre::CargarResumenTarjetas(bool efectivo) {
-    return leer(SqlTotales(efectivo), {QStringLiteral("Tarjeta"), QStringLiteral("Total")}, Totales);
+    return leer(SqlTotales(efectivo), {QStringLiteral("Tarjeta"), QStringLiteral("Total")}, 1, Totales);
 }
 
 QSet<QPair<int, int>> DatosTarjetaCierre::Buscar(const QString& texto, int* ultimaFila) const {
@@ -109,7 +121,8 @@ QSet<QPair<int, int>> DatosTarjetaCierre::Buscar(const QString& texto, int* ulti
     if (ultimaFila) *ultimaFila = -1;
     for (int r = 0; r < Detalle.size(); ++r) {
         for (int c = 1; c < Detalle[r].size(); ++c) {
-            if (Detalle[r][c].contains(texto, Qt::CaseInsensitive)) {
+            // An empty cell holds no text, not even an empty one.
+            if (!Detalle[r][c].isEmpty() && Detalle[r][c].contains(texto, Qt::CaseInsensitive)) {
                 marcas.insert({r, c});
                 if (ultimaFila) *ultimaFila = r;
             }

@@ -21,6 +21,9 @@ public:
 
     static const QStringList& EncabezadosDetalle();  // "FECHA" ... "SOCIO"
     static const QStringList& EncabezadosTotales();  // "TARJETA", "IMPORTE"
+    // Column widths in letters ("X" of the window's font).
+    static const QList<int>& AnchosDetalle();  // 12, 16, 18, 35, 12, 10
+    static const QList<int>& AnchosTotales();  // 40, 12
 
     // The load: date and box, then both grids with cash lines.
     void Cargar(const QString& fechaConsola, const QString& caja);
@@ -29,14 +32,15 @@ public:
     // empty. False then.
     bool CargarTarjetas(bool efectivo);
     bool CargarResumenTarjetas(bool efectivo);
+    // The amounts as the program shows every amount ("1.234,56").
     QList<QStringList> Detalle;   // six texts per line
     QList<QStringList> Totales;   // card, total
 
     QString SqlDetalle(bool efectivo) const;
     QString SqlTotales(bool efectivo) const;
 
-    // The detail cells (row, column from 0; column 0 never) that hold the
-    // text, any case; the last row with one, -1 when none.
+    // The non-empty detail cells (row, column from 0; column 0 never) that
+    // hold the text, any case; the last row with one, -1 when none.
     QSet<QPair<int, int>> Buscar(const QString& texto, int* ultimaFila = nullptr) const;
 
     // The collection voucher of a detail row: split at the first "_" of its

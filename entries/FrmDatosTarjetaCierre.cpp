@@ -1,6 +1,7 @@
 #include "FrmDatosTarjetaCierre.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,15 +19,23 @@ FrmDatosTarjetaCierre::MostrarEditor& mostrarEditor() {
     return m;
 }
 
-void llenarGrilla(QTableWidget* g, const QStringList& encabezados, const QList<QStringList>& filas) {
+// The grid's columns `anchos` letters wide ("X" in the window's font); each
+// row's fixed first cell white and its card column aligned as `alineacion`.
+void llenarGrilla(QTableWidget* g, const QStringList& encabezados, const QList<int>& anchos, const QList<QStringList>& filas,
+                  int columnaTarjeta, Qt::Alignment alineacion, int columnaImporte) {
     g->clear();
     g->setColumnCount(encabezados.size());
     g->setHorizontalHeaderLabels(encabezados);
+    const QFontMetrics medida(g->window()->font());
+    for (int c = 0; c < anchos.size(); ++c) g->setColumnWidth(c, medida.horizontalAdvance(QString(anchos[c], QLatin1Char('X'))));
     g->setRowCount(filas.size());
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < encabezados.size(); ++c) {
             auto* item = new QTableWidgetItem(filas[r].value(c));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c == 0) item->setBackground(QColor(Qt::white));
+            if (c == columnaTarjeta) item->setTextAlignment(alineacion);
+            if (c == columnaImporte) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             g->setItem(r, c, item);
         }
 }
@@ -93,8 +102,10 @@ void FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
 }
 
 void FrmDatosTarjetaCierre::llenar() {
-    llenarGrilla(MSFlexGrid2, DatosTarjetaCierre::EncabezadosDetalle(), m_datos.Detalle);
-    llenarGrilla(MSFlexGrid3, DatosTarjetaCierre::EncabezadosTotales(), m_datos.Totales);
+    llenarGrilla(MSFlexGrid2, DatosTarjetaCierre::EncabezadosDetalle(), DatosTarjetaCierre::AnchosDetalle(), m_datos.Detalle,
+                 3, Qt::AlignLeft | Qt::AlignVCenter, 4);
+    llenarGrilla(MSFlexGrid3, DatosTarjetaCierre::EncabezadosTotales(), DatosTarjetaCierre::AnchosTotales(), m_datos.Totales,
+                 0, Qt::AlignLeft | Qt::AlignTop, 1);
 }
 
 void FrmDatosTarjetaCierre::buscar() {

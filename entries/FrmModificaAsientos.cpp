@@ -207,7 +207,8 @@ void FrmModificaAsientos::Cargar() {
 }
 
 void FrmModificaAsientos::mostrarSuma() {
-    LblSuma->setText(m_logica.TextoSuma().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString suma = m_logica.TextoSuma();
+    LblSuma->setText(suma.isEmpty() ? QStringLiteral("Debe:") : QString(suma).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (m_logica.SumaDesbalanceada())
         LblSuma->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
                                    .arg(colorCss(0xFF), colorCss(0xFFFFFF)));
@@ -230,7 +231,7 @@ void FrmModificaAsientos::abrirEditor(int codigo) {
     m_logica.CeldaActual(i.row() + 1, i.column());
 }
 
-void FrmModificaAsientos::terminarEditor() {
+void FrmModificaAsientos::terminarEditor(int tecla) {
     int fila = filaActual();
     const int col = columnaActual();
     QString texto = TxtEdit->text();
@@ -244,6 +245,13 @@ void FrmModificaAsientos::terminarEditor() {
     const ModeloAsientos& m = m_logica.Modelo();
     const int ultima = m.Filas() - 1;
     if (fila > ultima) fila = ultima;
+    if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+        // Up and Down end the edit as Enter does, then move one row in the same column.
+        if (tecla == Qt::Key_Up && fila > 1) --fila;
+        if (tecla == Qt::Key_Down && fila < ultima) ++fila;
+        MSFlexGrid1->setCurrentIndex(m.index(fila - 1, col));
+        return;
+    }
     if (fila < ultima) {
         if (!m_logica.gLlamadoInterno) ++fila;
         if (!m.Editable(fila, col) && fila < ultima) ++fila;
@@ -270,8 +278,9 @@ bool FrmModificaAsientos::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (objeto == TxtEdit && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
-            terminarEditor();
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab ||
+            k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            terminarEditor(k->key());
             return true;
         }
         if (!k->text().isEmpty()) {

@@ -56,8 +56,8 @@ private:
     // Opens the cell editor on the current cell: a code up to 32 keeps the
     // cell's text, any other character replaces it.
     void abrirEditor(int codigo);
-    // Enter in the cell editor: check, save, move on.
-    void terminarEditor();
+    // An end key in the cell editor (Enter, Tab, Up, Down): check, save, move on.
+    void terminarEditor(int tecla = Qt::Key_Return);
     int filaActual() const;
     int columnaActual() const;
 

@@ -582,6 +582,10 @@ void ModificaAsientos::Comando(const QString& tag) {
             emit cerrarVentana();
         } else if (t == QLatin1String("CANCELAR")) {
             InicializaGrids();
+            // The discarded lines' balance goes with them.
+            m_textoSuma.clear();
+            m_desbalance = false;
+            emit sumaCambiada();
         } else if (t == QLatin1String("GRABAR")) {
             if (gLlamadoInterno)
                 Grabar();

@@ -124,6 +124,11 @@ public:
     // is told to reload and the grid reloads. True when saved.
     bool GuardarCuentaCelda(int fila, const QString& cuenta);
 
+    // How long the saves wait for the database while another workstation
+    // writes (milliseconds, 2 000 by default): then the busy message, and the
+    // window answers again. Tests shorten it.
+    static void EstablecerEsperaBloqueo(int milisegundos);
+
     // GRABAR in internal mode: the amounts of every changed line, in one
     // transaction, when the entry balances; then the window closes. False
     // (nothing written, the window stays) with the reason shown.
@@ -167,6 +172,7 @@ signals:
     void grillaCargada();
 
 private:
+    static int esperaBloqueo();
     FiltrosAsientos filtros() const;
     void cargarAsientos();
     void habilitar(const QString& tag, bool valor);

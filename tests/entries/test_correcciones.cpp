@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QUrl>
@@ -122,6 +123,8 @@ TEST_F(Correccion, ACardLineMovedToAnotherCardKeepsItsCardData) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// The save reads nothing about the presentation beforehand: the UPDATE's own condition refuses a
+// presented line, so no workstation can present it between a read and the write.
 TEST_F(Correccion, APresentedCardLineIsNeverChanged) {
     ejecutar(base.cn(), QString("UPDATE MV_ASIENTOS SET TJ_Presentacion = 37 WHERE ID = %1").arg(idTarjeta));
     const int fila = filaTarjeta();
@@ -213,6 +216,114 @@ TEST_F(Correccion, GrabarWritesTheBalancedAmountsAllOrNone) {
     EXPECT_NEAR(importe(idHaber), h0 + 10, 1e-9);
     EXPECT_TRUE(cerrada);
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(Correccion, GrabarRefusesEntriesThatOnlyBalanceTogether) {
+    // The collection carries a second entry on the same date: a copy of its lines under the next entry number.
+    const QString cpte = QString("TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4'").arg(tc, sucursal, numero, letra);
+    ejecutar(base.cn(), "CREATE TEMP TABLE copia AS SELECT * FROM MV_ASIENTOS WHERE " + cpte);
+    ejecutar(base.cn(), "UPDATE copia SET ID = NULL, SECUENCIA = SECUENCIA + 100, [NUMERO ASIENTO] = [NUMERO ASIENTO] + 1");
+    ejecutar(base.cn(), "INSERT INTO MV_ASIENTOS SELECT * FROM copia");
+    abrir();
+    const ModeloAsientos& m = e->Modelo();
+    // The first debit and the first credit line of each entry, by sequence.
+    int debe[2] = {-1, -1}, haber[2] = {-1, -1};
+    for (int r = 1; r < m.Filas(); ++r) {
+        if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
+        const int n = m.Fila(r).clave.valores[3].toInt() >= 100 ? 1 : 0;
+        const QString lado = m.Fila(r).debeHaberOriginal.trimmed().toUpper();
+        if (lado == "D" && debe[n] < 0) debe[n] = r;
+        if (lado == "H" && haber[n] < 0) haber[n] = r;
+    }
+    for (int n : {0, 1}) {
+        ASSERT_GT(debe[n], 0);
+        ASSERT_GT(haber[n], 0);
+    }
+    const QString totalAntes = valor(base.cn(), "SELECT group_concat(IMPORTE) FROM MV_ASIENTOS WHERE " + cpte).toString();
+    bool cerrada = false;
+    QObject::connect(e.get(), &M::cerrarVentana, [&] { cerrada = true; });
+    auto sumar = [&](int fila, int col, double delta) {
+        e->Modelo().setTexto(fila, col, QString::number(clsFunciones::TextoAMoneda(m.Texto(fila, col)) + delta, 'f', 2));
+    };
+
+    // +50 on the first entry's debit, -50 on the second's: the grid balances, neither entry does.
+    sumar(debe[0], 3, 50);
+    sumar(debe[1], 3, -50);
+    EXPECT_FALSE(e->Grabar());
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "El asiento no balancea.");
+    EXPECT_EQ(dialogos->mensajes[0].titulo, "Aviso al Operador");
+    EXPECT_EQ(valor(base.cn(), "SELECT group_concat(IMPORTE) FROM MV_ASIENTOS WHERE " + cpte).toString(), totalAntes);
+    EXPECT_FALSE(cerrada);
+
+    // Each entry balanced on its own: saved.
+    dialogos->mensajes.clear();
+    sumar(haber[0], 4, 50);
+    sumar(haber[1], 4, -50);
+    EXPECT_TRUE(e->Grabar());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    EXPECT_TRUE(cerrada);
+    const QString porAsiento = "(SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) AS s FROM MV_ASIENTOS "
+                               "WHERE " + cpte + " GROUP BY [NUMERO ASIENTO])";
+    EXPECT_EQ(valor(base.cn(), "SELECT COUNT(*) FROM " + porAsiento).toInt(), 2);
+    EXPECT_LT(valor(base.cn(), "SELECT MAX(ABS(s)) FROM " + porAsiento).toDouble(), 0.00005);
+    EXPECT_NE(valor(base.cn(), "SELECT group_concat(IMPORTE) FROM MV_ASIENTOS WHERE " + cpte).toString(), totalAntes);
+}
+
+TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
+    ModificaAsientos::EstablecerEsperaBloqueo(100);
+    const int fila = filaTarjeta();
+    ASSERT_GT(fila, 0);
+    const QString antes = linea("CUENTA").toString();
+    // A second connection holds the write lock.
+    clsConexionBD otra;
+    otra.ServidorConexion = "SQLITE";
+    otra.BaseConexion = base.ruta();
+    ASSERT_TRUE(otra.OpenServerADODB(false, 1, {}, false));
+    QSqlQuery bloqueo(otra.BaseDatos());
+    ASSERT_TRUE(bloqueo.exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(bloqueo.exec("UPDATE MA_CUENTAS SET DESCRIPCION = DESCRIPCION WHERE CODIGO = '1110301'"));
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_FALSE(cambiarCuenta(fila, "MC"));
+    // The wait is the editor's, not the connection's 30 seconds.
+    EXPECT_LT(reloj.elapsed(), 10000);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión"));
+    EXPECT_EQ(linea("CUENTA").toString(), antes);
+    // GRABAR: the same message, nothing written, the window stays.
+    bool cerrada = false;
+    QObject::connect(e.get(), &M::cerrarVentana, [&] { cerrada = true; });
+    const ModeloAsientos& m = e->Modelo();
+    int debe = -1, haber = -1;
+    for (int r = 1; r < m.Filas(); ++r) {
+        if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Fila(r).clave.valores[8] != m.Fila(fila).clave.valores[8]) continue;
+        const QString lado = m.Fila(r).debeHaberOriginal.trimmed().toUpper();
+        if (lado == "D" && debe < 0) debe = r;
+        if (lado == "H" && haber < 0) haber = r;
+    }
+    ASSERT_GT(debe, 0);
+    ASSERT_GT(haber, 0);
+    e->Modelo().setTexto(debe, 3, QString::number(clsFunciones::TextoAMoneda(m.Texto(debe, 3)) + 1, 'f', 2));
+    e->Modelo().setTexto(haber, 4, QString::number(clsFunciones::TextoAMoneda(m.Texto(haber, 4)) + 1, 'f', 2));
+    dialogos->mensajes.clear();
+    reloj.restart();
+    EXPECT_FALSE(e->Grabar());
+    EXPECT_LT(reloj.elapsed(), 10000);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión")) << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_FALSE(cerrada);
+    // The connection's own wait is back for everything else.
+    EXPECT_EQ(valor(gConexion(), "PRAGMA busy_timeout").toInt(), gConexion().CommandTimeout * 1000);
+    // The other workstation done: both go through.
+    ASSERT_TRUE(bloqueo.exec("ROLLBACK"));
+    dialogos->mensajes.clear();
+    EXPECT_TRUE(cambiarCuenta(fila, "MC"));
+    EXPECT_TRUE(e->Grabar());
+    EXPECT_TRUE(cerrada);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    ModificaAsientos::EstablecerEsperaBloqueo(2000);
 }
 
 TEST_F(Correccion, AWorkstationThatLoadedBeforeAnotherSavedIsRefused) {

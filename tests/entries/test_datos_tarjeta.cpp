@@ -4,6 +4,10 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+#include <QCheckBox>
+#include <QPushButton>
 
 #include "BaseTemporal.h"
 #include "DatosTarjetaCierre.h"
@@ -71,6 +75,65 @@ TEST_F(Revision, TotalsPerCardEqualTheLedger) {
     EXPECT_FALSE(marcas.isEmpty());
     EXPECT_GE(ultima, 0);
     for (const auto& m : marcas) EXPECT_NE(m.second, 0);
+}
+
+TEST_F(Revision, GridsShowAmountsAsEverywhereAndTheLayoutOfTheReview) {
+    FrmDatosTarjetaCierre v;
+    v.Cargar("12/12/2026", "   1");
+    ASSERT_GT(v.MSFlexGrid2->rowCount(), 0);
+    ASSERT_GT(v.MSFlexGrid3->rowCount(), 0);
+    // Amounts through the program's one money formatter ("1.234,56").
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT SUM(a.IMPORTE) FROM MV_ASIENTOS a JOIN MA_CUENTAS b ON a.CUENTA = b.CODIGO "
+                       "WHERE b.MedioDePago IN ('TJ', 'EF') AND a.TC IN ('CB', 'CBCT', 'CBFP') "
+                       "AND a.FECHA = '2026-12-12 00:00:00' AND a.IdCajas = '   1' GROUP BY a.CUENTA ORDER BY a.CUENTA"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(v.MSFlexGrid3->item(0, 1)->text(), clsFunciones::FormatoImporte(q.value(0).toString()));
+    for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r)
+        EXPECT_EQ(v.MSFlexGrid2->item(r, 4)->text(), clsFunciones::FormatoImporte(v.MSFlexGrid2->item(r, 4)->text()));
+    // Widths in letters of the window's font (as styled: the grids filled again by the box, ticked twice),
+    // the fixed cell white, the card column's alignment.
+    v.show();
+    QTest::mouseClick(v.ChkEfectivo, Qt::LeftButton);
+    QTest::mouseClick(v.ChkEfectivo, Qt::LeftButton);
+    ASSERT_TRUE(v.ChkEfectivo->isChecked());
+    const QFontMetrics fm(v.font());
+    const QList<int> detalle = {12, 16, 18, 35, 12, 10}, totales = {40, 12};
+    for (int c = 0; c < detalle.size(); ++c)
+        EXPECT_EQ(v.MSFlexGrid2->columnWidth(c), fm.horizontalAdvance(QString(detalle[c], 'X'))) << c;
+    for (int c = 0; c < totales.size(); ++c)
+        EXPECT_EQ(v.MSFlexGrid3->columnWidth(c), fm.horizontalAdvance(QString(totales[c], 'X'))) << c;
+    EXPECT_EQ(v.MSFlexGrid2->item(0, 0)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(v.MSFlexGrid3->item(0, 0)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(v.MSFlexGrid2->item(0, 3)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(v.MSFlexGrid3->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignTop));
+}
+
+TEST_F(Revision, AnEmptySearchMarksOnlyCellsThatHoldSomething) {
+    FrmDatosTarjetaCierre v;
+    v.Cargar("12/12/2026", "   1");
+    ASSERT_GT(v.MSFlexGrid2->rowCount(), 0);
+    // Card lines of the demo carry no member number: an empty cell in the searched columns.
+    int vacias = 0;
+    for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r)
+        for (int c = 1; c < v.MSFlexGrid2->columnCount(); ++c) vacias += v.MSFlexGrid2->item(r, c)->text().isEmpty();
+    ASSERT_GT(vacias, 0);
+    v.show();
+    QPushButton* buscar = nullptr;
+    for (QPushButton* b : v.findChildren<QPushButton*>())
+        if (b->text() == "Buscar ") buscar = b;
+    ASSERT_NE(buscar, nullptr);
+    // First a search that marks something, then the empty one.
+    QTest::keyClicks(v.TxtBuscar, "tarjeta");
+    QTest::mouseClick(buscar, Qt::LeftButton);
+    v.TxtBuscar->clear();
+    QTest::mouseClick(buscar, Qt::LeftButton);
+    for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r)
+        for (int c = 1; c < v.MSFlexGrid2->columnCount(); ++c) {
+            const QTableWidgetItem* i = v.MSFlexGrid2->item(r, c);
+            EXPECT_EQ(i->background().color(), i->text().isEmpty() ? QColor(Qt::white) : QColor(0, 255, 255))
+                << r << "," << c << " " << i->text().toStdString();
+        }
 }
 
 TEST_F(Revision, ADayWithoutCollectionsHasNothingToCorrect) {

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 
 #include "BaseTemporal.h"
 #include "Dialogos.h"
@@ -53,9 +55,11 @@ TEST_F(VentanaAsientos, EscEmptiesTheGridAndNeverCloses) {
     }
 }
 
-TEST_F(VentanaAsientos, TypingOnAnEditableAccountOpensTheEditorAndEnterSavesIt) {
-    {
-        FrmModificaAsientos v;
+// The card review's editor on the demo day's card collections, shown.
+class EditorCelda : public VentanaAsientos {
+protected:
+    void SetUp() override {
+        VentanaAsientos::SetUp();
         v.Logica().gLlamadoInterno = true;
         v.Cargar();
         v.Logica().setTexto(ModificaAsientos::FechaDesde, "12/12/2026");
@@ -63,6 +67,29 @@ TEST_F(VentanaAsientos, TypingOnAnEditableAccountOpensTheEditorAndEnterSavesIt) 
         v.Logica().setTexto(ModificaAsientos::Tc, "CBFP");
         v.CmdEjecutar_Click();
         v.show();
+    }
+    void TearDown() override {
+        v.close();
+        VentanaAsientos::TearDown();
+    }
+    // The first editable cell of the column with a row above and below it.
+    int filaEditable(int col) {
+        const ModeloAsientos& m = v.Logica().Modelo();
+        for (int r = 2; r < m.Filas() - 1; ++r)
+            if (m.Editable(r, col)) return r;
+        return -1;
+    }
+    void editar(int fila, int col, const QString& texto) {
+        v.MSFlexGrid1->setCurrentIndex(v.Logica().Modelo().index(fila - 1, col));
+        QTest::keyClicks(v.MSFlexGrid1, texto.left(1));
+        ASSERT_TRUE(v.TxtEdit->isVisible());
+        QTest::keyClicks(v.TxtEdit, texto.mid(1));
+    }
+    FrmModificaAsientos v;
+};
+
+TEST_F(EditorCelda, TypingOnAnEditableAccountOpensTheEditorAndEnterSavesIt) {
+    {
         const ModeloAsientos& m = v.Logica().Modelo();
         int fila = -1, fija = -1;
         for (int r = 1; r < m.Filas(); ++r) {
@@ -90,8 +117,56 @@ TEST_F(VentanaAsientos, TypingOnAnEditableAccountOpensTheEditorAndEnterSavesIt) 
         EXPECT_EQ(m.Texto(fila, 1), "1110302");
         EXPECT_EQ(v.MSFlexGrid1->currentIndex().row(), fila - 1);
         EXPECT_TRUE(dialogos->mensajes.isEmpty());
-        v.close();
     }
+}
+
+TEST_F(EditorCelda, UpAndDownEndTheEditLikeEnterAndMoveOneRow) {
+    const ModeloAsientos& m = v.Logica().Modelo();
+    const int fila = filaEditable(1);
+    ASSERT_GT(fila, 0);
+    // A refused account: the message, the editor stays, the cursor stays.
+    editar(fila, 1, "ZZZ9");
+    QTest::keyClick(v.TxtEdit, Qt::Key_Down);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "La cuenta ingresada es inexistente");
+    EXPECT_TRUE(v.TxtEdit->isVisible());
+    EXPECT_EQ(v.MSFlexGrid1->currentIndex().row(), fila - 1);
+    QTest::keyClick(v.TxtEdit, Qt::Key_Escape);
+    dialogos->mensajes.clear();
+    struct Caso {
+        Qt::Key tecla;
+        const char* tipeada;
+        const char* guardada;
+        int movimiento;
+    };
+    for (const Caso& c : {Caso{Qt::Key_Down, "MC", "1110302", +1}, Caso{Qt::Key_Up, "VI", "1110301", -1}}) {
+        editar(fila, 1, c.tipeada);
+        QTest::keyClick(v.TxtEdit, c.tecla);
+        EXPECT_FALSE(v.TxtEdit->isVisible()) << c.tipeada;
+        // Checked and saved as with Enter: the chart's code, stored.
+        EXPECT_EQ(m.Texto(fila, 1), c.guardada);
+        EXPECT_EQ(m.Fila(fila).cuentaOriginal, c.guardada);
+        EXPECT_EQ(v.MSFlexGrid1->currentIndex().row(), fila - 1 + c.movimiento);
+        EXPECT_EQ(v.MSFlexGrid1->currentIndex().column(), 1);
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(EditorCelda, CancelarClearsTheBalanceOfTheDiscardedEdit) {
+    const int fila = filaEditable(3);
+    ASSERT_GT(fila, 0);
+    editar(fila, 3, "99999");
+    QTest::keyClick(v.TxtEdit, Qt::Key_Return);
+    ASSERT_TRUE(v.Logica().SumaDesbalanceada());
+    EXPECT_TRUE(v.LblSuma->styleSheet().contains("#ff0000"));
+    EXPECT_TRUE(v.LblSuma->text().contains("Dif"));
+    // Esc is CANCELAR: the grid empties and the red panel goes with it.
+    QTest::keyClick(v.MSFlexGrid1, Qt::Key_Escape);
+    EXPECT_EQ(v.MSFlexGrid1->model()->rowCount(), 1);
+    EXPECT_FALSE(v.Logica().SumaDesbalanceada());
+    EXPECT_FALSE(v.LblSuma->styleSheet().contains("#ff0000"));
+    EXPECT_FALSE(v.LblSuma->text().contains("Dif"));
+    EXPECT_TRUE(v.isVisible());
 }
 
 TEST_F(VentanaAsientos, F5InABoxOpensItsSearchOnce) {

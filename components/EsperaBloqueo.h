@@ -1,0 +1,19 @@
+#pragma once
+
+class clsConexionBD;
+
+// While it lives, the connection's statements wait at most `milisegundos`
+// for a lock another connection holds, then fail with the lock time-out
+// (1222, the database's busy message); afterwards the connection's own wait
+// is back (CommandTimeout on SQLite, the server's on SQL Server). A window
+// that writes on a person's command holds one, so it never freezes for long.
+class EsperaBloqueo {
+public:
+    EsperaBloqueo(clsConexionBD& cn, int milisegundos);
+    ~EsperaBloqueo();
+    EsperaBloqueo(const EsperaBloqueo&) = delete;
+    EsperaBloqueo& operator=(const EsperaBloqueo&) = delete;
+
+private:
+    clsConexionBD& m_cn;
+};
