@@ -434,6 +434,8 @@ bool Billetes::CampoValida(const QString& textoCampo, const QString& campoDatos)
                           QStringLiteral("Aviso al operador..."));
         return false;
     }
+    // The opening checks read the date from the box's text.
+    TextoFecha = textoCampo;
     if (ValidaFhOperativa) ValidaFhOperativa(*this);
     return !m_campoInvalido;
 }

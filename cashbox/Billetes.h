@@ -81,8 +81,9 @@ public:
     QString CuentaCambio;
     bool CampoInvalido() const { return m_campoInvalido; }
     // The check the opening of an operating date adds to a valid date in
-    // the date box; it sets the flag through MarcarCampoInvalido.
-    std::function<void(Billetes&)> ValidaFhOperativa;
+    // the date box (by default the opening checks of ValidaFechaApertura);
+    // it sets the flag through MarcarCampoInvalido.
+    std::function<void(Billetes&)> ValidaFhOperativa = [](Billetes& b) { b.ValidaFechaApertura(); };
     void MarcarCampoInvalido(bool invalido = true) { m_campoInvalido = invalido; }
 
     // ---- Procedures ------------------------------------------------------
@@ -136,8 +137,8 @@ public:
     bool CampoValida(const QString& texto, const QString& campoDatos = QString::fromLatin1(kCampoFecha));
 
     // ---- Opening of an operating date ------------------------------------------
-    // No command reaches these yet; ValidaFechaApertura is what the
-    // ValidaFhOperativa hook runs once the opening is wired.
+    // No command reaches these yet; the date box's check (CampoValida) runs
+    // ValidaFechaApertura through the ValidaFhOperativa hook.
 
     // Checks the date box's date (TextoFecha) for opening: later than the
     // last sales closing, not a closed day (both refuse it and mark the box

@@ -588,7 +588,10 @@ void FrmSalidaCaja::construir() {
             if (d.largo > 0) l->setMaxLength(d.largo);
             caja = l;
         }
-        caja->setObjectName(QStringLiteral("TxtFields_%1").arg(i++));
+        // One array, as the suite names it: saved values are kept under the
+        // array's name and each member's data field.
+        caja->setObjectName(QStringLiteral("TxtFields"));
+        caja->setProperty("Index", i++);
         caja->setProperty("DataField", QString::fromLatin1(d.campo));
         caja->setProperty("Tag", QString::fromLatin1(d.tag));
         caja->setGeometry(d.lugar);
@@ -624,10 +627,12 @@ void FrmSalidaCaja::construir() {
     destino->setObjectName(QStringLiteral("Frame1"));
     destino->setGeometry(tw(0, 3360, 2655, 1695));
     Optdonde[0] = new QRadioButton(QStringLiteral("Pantalla"), destino);
-    Optdonde[0]->setObjectName(QStringLiteral("Optdonde_0"));
+    Optdonde[0]->setObjectName(QStringLiteral("Optdonde"));
+    Optdonde[0]->setProperty("Index", 0);
     Optdonde[0]->setGeometry(tw(120, 240, 1200, 255));
     Optdonde[1] = new QRadioButton(QStringLiteral("Impresora"), destino);
-    Optdonde[1]->setObjectName(QStringLiteral("Optdonde_1"));
+    Optdonde[1]->setObjectName(QStringLiteral("Optdonde"));
+    Optdonde[1]->setProperty("Index", 1);
     Optdonde[1]->setGeometry(tw(1320, 240, 1200, 255));
     Optdonde[1]->setChecked(true);
     auto casilla = [&](const char* nombre, const QString& texto, int y) {

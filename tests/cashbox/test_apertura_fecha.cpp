@@ -169,4 +169,28 @@ TEST_F(AperturaFecha, AnOpenEarlierDayAndAnOldClosingOnlyWarn) {
     }
 }
 
+TEST_F(AperturaFecha, TheDateBoxRunsTheOpeningChecksByDefault) {
+    clave("CIERREVENTAS", "10/05/2024");
+    ejecutar("UPDATE V_MV_COMANDACAB SET FECHAHORA = '2026-12-13 10:00:00'");
+    ahora = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
+    struct Caso {
+        const char* texto;
+        bool valida;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"10/05/2024", false, "La fecha operativa ingresada debe ser mayor al cierre de ventas: 10/05/2024"},
+        {"14/12/2026", true, "Antes de abrir una nueva fecha operativa debe cerrar el dia 12/12/2026!!!\r\n\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        dialogos->mensajes.clear();
+        Billetes b;
+        EXPECT_EQ(b.CampoValida(QString::fromLatin1(c.texto), "FhOperativa"), c.valida);
+        EXPECT_EQ(b.CampoInvalido(), !c.valida);
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromLatin1(c.mensaje));
+    }
+}
+
 }  // namespace

@@ -433,6 +433,55 @@ TEST_F(MovimientoCaja, TheSheetChoiceIsStoredWhenItsBoxLosesTheFocus) {
     EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'BIST_IMPRIMIRSALIDACAJA'").toString(), "1");
 }
 
+TEST_F(MovimientoCaja, ValuesTheSuiteSavedComeBackAndASaveKeepsTheirShape) {
+    // Rows as the suite writes them: the array's name, the member's data
+    // field (an option button's index), every text padded to its width.
+    const auto fila = [this](const char* usuario, const char* formulario, const char* tipo, const char* nombre,
+                             const char* campo, const char* propiedad, const char* v) {
+        ejecutar(QString("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
+                         "VALUES ('%1','%2','%3','%4','%5','%6','%7')")
+                     .arg(QString(formulario).leftJustified(100), QString(usuario).leftJustified(50),
+                          QString(tipo).leftJustified(50), QString(nombre).leftJustified(50),
+                          QString(propiedad).leftJustified(50), QString(campo).leftJustified(50), v));
+    };
+    fila("CAJERO1", "FrmSalidaCaja", "TextBox", "TxtFields", "Observaciones", "Text", "Pago de luz");
+    fila("CAJERO1", "FrmSalidaCaja", "OptionButton", "Optdonde", "0", "Value", "True");
+    fila("CAJERO1", "FrmSalidaCaja", "OptionButton", "Optdonde", "1", "Value", "False");
+    fila("OTRO", "FrmSalidaCaja", "TextBox", "TxtFields", "Observaciones", "Text", "De otro cajero");
+    fila("CAJERO1", "FrmOtra", "TextBox", "TxtFields", "Observaciones", "Text", "De otra ventana");
+
+    {
+        FrmSalidaCaja v;
+        SalidaCaja& l = v.Logica();
+        EXPECT_EQ(SalidaCaja::Texto(l.Campo("Observaciones")), "Pago de luz");
+        EXPECT_TRUE(v.Optdonde[0]->isChecked());
+        EXPECT_FALSE(v.Optdonde[1]->isChecked());
+        // The amount and the date never keep a saved value.
+        EXPECT_EQ(SalidaCaja::Texto(l.Campo("Importe")), "");
+        SalidaCaja::FijarTexto(l.Campo("Observaciones"), "Pago de gas");
+        v.Descargar();
+    }
+    const auto contarSet = [this](const QString& condicion) {
+        return contar("TA_CONFIG_FORM", "FORMULARIO = 'FrmSalidaCaja' AND USUARIO = 'CAJERO1' AND " + condicion);
+    };
+    // The set is replaced by rows the suite reads the same way.
+    EXPECT_EQ(contarSet("TIPOOBJETO = 'TextBox' AND NOMBRE = 'TxtFields' AND DATAFIELD = 'Observaciones' AND "
+                        "PROPIEDAD = 'Text' AND VALOR = 'Pago de gas'"),
+              1);
+    EXPECT_EQ(contarSet("NOMBRE = 'TxtFields'"), 9);
+    EXPECT_EQ(contarSet("NOMBRE = 'Optdonde' AND DATAFIELD = '0' AND VALOR = 'True'"), 1);
+    EXPECT_EQ(contarSet("NOMBRE = 'Optdonde' AND DATAFIELD = '1' AND VALOR = 'False'"), 1);
+    EXPECT_EQ(contarSet("instr(NOMBRE, '_') > 0"), 0);
+    // Other users' and other windows' sets are left alone.
+    EXPECT_EQ(contar("TA_CONFIG_FORM", "USUARIO = 'OTRO' AND VALOR = 'De otro cajero'"), 1);
+    EXPECT_EQ(contar("TA_CONFIG_FORM", "FORMULARIO = 'FrmOtra' AND VALOR = 'De otra ventana'"), 1);
+
+    // And what this window saved comes back the same way.
+    FrmSalidaCaja otra;
+    EXPECT_EQ(SalidaCaja::Texto(otra.Logica().Campo("Observaciones")), "Pago de gas");
+    EXPECT_TRUE(otra.Optdonde[0]->isChecked());
+}
+
 TEST_F(MovimientoCaja, AnOutOfRangeServerDateIsReportedAtLoad) {
     cfg("FECHAOPERHASTA", "11/12/2026");
     FrmSalidaCaja otra;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QToolButton>
 
@@ -322,6 +323,37 @@ TEST_F(BusquedaDemo, HostileTextsFindNothingAndChangeNothing) {
 }  // namespace
 
 namespace {
+
+// A user who works as a seller sees only the customers or suppliers
+// assigned to that seller; any other user sees them all.
+TEST_F(BusquedaDemo, ACustomerOrSupplierLookupIsNarrowedToTheUsersSeller) {
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("UPDATE TA_USUARIOS SET IdVendedor = 'V1' WHERE NOMBRE = 'CAJERO1'"));
+    for (const char* tabla : {"VT_CLIENTES", "VT_PROVEEDORES"})
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (CODIGO, RAZON_SOCIAL, IDVENDEDOR, Dada_De_Baja) VALUES "
+                                          "('9000001', 'ZZ UNO', 'V1', 0), ('9000002', 'ZZ DOS', 'V2', 0), "
+                                          "('9000003', 'ZZ TRES', NULL, 0)")
+                               .arg(QLatin1String(tabla))))
+            << q.lastError().text().toStdString();
+    const QString relleno(50, ' ');
+    const QString uno = "ZZ UNO" + relleno + "9000001";
+    const QStringList todos{"ZZ DOS" + relleno + "9000002", "ZZ TRES" + relleno + "9000003", uno};
+    struct Caso {
+        const char* usuario;
+        QStringList lista;
+    };
+    const Caso casos[] = {{" cajero1 ", {uno}}, {"CAJERO2", todos}, {"", todos}};
+    for (const char* tipo : {"VT_CLIENTES", "VT_PROVEEDORES"}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(tipo) + " " + c.usuario);
+            Anfitrion ventana;
+            ventana.caja->setProperty("Tag", tipo);
+            ventana.control->Usuario = QString::fromLatin1(c.usuario);
+            ventana.tecla(Qt::Key_Z, "zz");
+            EXPECT_EQ(ventana.lista(), c.lista);
+        }
+    }
+}
 
 // The phones kind reads a sub-query of its own, built for the connection's
 // engine.
