@@ -5,6 +5,7 @@
 // least any report over the whole day must pay.
 //
 //   bench_informe [--cajas N] [--comprobantes N] [--caja N] [--repeticiones N] [--plan]
+//                 [--historia-cajas N] [--historia-comprobantes N] [--dias N] [--sin-historia]
 //
 // The day is generated in a scratch folder (20 boxes and 22 000 vouchers
 // besides the receipts of the sales paid at the counter, about 100 000
@@ -13,6 +14,12 @@
 // time and the engine's query plan. Two figures of the query time are
 // given: the time spent inside the report's queries during the run, and the
 // time the same SQL texts take when they are run alone, one after another.
+//
+// The history run makes a smaller day (4 boxes and 2 000 vouchers by
+// default), times one box's report on it, then copies the day's vouchers,
+// ledger lines, applications and article lines into the 90 days before it
+// (--dias) and times the same report again: the day's report should not
+// care how old the database is.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -40,6 +47,10 @@ struct Argumentos {
     int caja = 1;
     int repeticiones = 5;
     bool plan = false;
+    int historiaCajas = 4;
+    int historiaComprobantes = 2000;
+    int dias = 90;  // at most 99
+    bool sinHistoria = false;
 };
 
 Argumentos leerArgumentos(const QStringList& a) {
@@ -54,8 +65,13 @@ Argumentos leerArgumentos(const QStringList& a) {
         else if (x == QLatin1String("--caja")) siguiente(r.caja);
         else if (x == QLatin1String("--repeticiones")) siguiente(r.repeticiones);
         else if (x == QLatin1String("--plan")) r.plan = true;
+        else if (x == QLatin1String("--historia-cajas")) siguiente(r.historiaCajas);
+        else if (x == QLatin1String("--historia-comprobantes")) siguiente(r.historiaComprobantes);
+        else if (x == QLatin1String("--dias")) siguiente(r.dias);
+        else if (x == QLatin1String("--sin-historia")) r.sinHistoria = true;
     }
     r.repeticiones = qMax(1, r.repeticiones);
+    r.dias = qBound(1, r.dias, 99);
     return r;
 }
 
@@ -154,6 +170,162 @@ void imprimir(const char* titulo, const Medida& m, double recorridoMs) {
     std::printf("  informe / recorrido del día:      %9.2f\n", recorridoMs > 0 ? m.informeMs / recorridoMs : 0.0);
 }
 
+// The day's vouchers copied into the `dias` days before it (at most 99),
+// each day under branches of its own (the first two characters of SUCURSAL
+// and of voucher ids become the day's number), every date moved back: a database with a history of busy days. The
+// copies are made from the rows there before the first one.
+bool agregarHistoria(clsConexionBD& cn, int dias) {
+    QSqlDatabase db = cn.BaseDatos();
+    const char* tablas[] = {"MV_ASIENTOS", "MV_APLICACION", "V_MV_CPTE", "V_MV_STOCK", "V_MV_CPTEACCIONES"};
+    struct Copia {
+        QString tabla, columnas, plantilla, ultimo;
+    };
+    QList<Copia> copias;
+    for (const char* t : tablas) {
+        Copia c{QLatin1String(t), {}, {}, {}};
+        QSqlQuery info(db);
+        if (!info.exec(QStringLiteral("PRAGMA table_info(") + c.tabla + QLatin1Char(')'))) return false;
+        QStringList columnas, expresiones;
+        QString clave;
+        while (info.next()) {
+            const QString nombre = info.value(1).toString();
+            const QString tipo = info.value(2).toString().toUpper();
+            if (info.value(5).toInt() == 1) {
+                clave = nombre;
+                continue;
+            }
+            const QString n = nombre.toUpper();
+            const QString col = QLatin1Char('[') + nombre + QLatin1Char(']');
+            QString e = col;
+            if (tipo == QLatin1String("DATETIME") || n == QLatin1String("FECHAHORA"))
+                e = QStringLiteral("COALESCE(datetime(%1, '-%DIAS% days'), %1)").arg(col);
+            else if (n == QLatin1String("SUCURSAL") || n == QLatin1String("SUCURSAL_ORIGEN"))
+                e = QStringLiteral("CASE WHEN length(%1) > 2 THEN '%SUC%' || substr(%1, 3) ELSE %1 END").arg(col);
+            else if ((n.startsWith(QLatin1String("IDCOMPROBANTE")) && !n.startsWith(QLatin1String("IDCOMPLEMENTO"))) ||
+                     n == QLatin1String("COMPROBANTEORIGEN") || n == QLatin1String("CPTE_ORIGEN"))
+                e = QStringLiteral("CASE WHEN length(%1) > 4 THEN '%SUC%' || substr(%1, 3) ELSE %1 END").arg(col);
+            columnas << col;
+            expresiones << e;
+        }
+        QSqlQuery maximo(db);
+        if (clave.isEmpty() || !maximo.exec(QStringLiteral("SELECT max(") + clave + QStringLiteral(") FROM ") + c.tabla) ||
+            !maximo.next())
+            return false;
+        c.columnas = columnas.join(QLatin1Char(','));
+        c.plantilla = expresiones.join(QLatin1Char(','));
+        c.ultimo = clave + QStringLiteral(" <= ") + QString::number(maximo.value(0).toLongLong());
+        copias << c;
+    }
+    if (!db.transaction()) return false;
+    for (int k = 1; k <= dias; ++k) {
+        const QString sucursal = QString::number(k).rightJustified(2, QLatin1Char('0'));
+        for (const Copia& c : copias) {
+            QString expresiones = c.plantilla;
+            expresiones.replace(QStringLiteral("%DIAS%"), QString::number(k)).replace(QStringLiteral("%SUC%"), sucursal);
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("INSERT INTO ") + c.tabla + QStringLiteral(" (") + c.columnas +
+                        QStringLiteral(") SELECT ") + expresiones + QStringLiteral(" FROM ") + c.tabla +
+                        QStringLiteral(" WHERE ") + c.ultimo)) {
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+                db.rollback();
+                return false;
+            }
+        }
+    }
+    if (!db.commit()) return false;
+    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    return true;
+}
+
+// Makes the database of a day; false after saying why.
+bool generarDia(const QString& ruta, const DatosDemo::Opciones& opciones) {
+    QString error;
+    if (!Esquema::CrearBaseDatos(ruta, false, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    clsConexionBD carga;
+    if (!AbrirSqlite(carga, ruta) || !DatosDemo::Cargar(carga, opciones)) {
+        std::fprintf(stderr, "No se pudo generar el día: %s\n", qPrintable(carga.UltimoError().descripcion));
+        return false;
+    }
+    carga.Cerrar();
+    return true;
+}
+
+// Opens the main connection on a day's database with a float and a count
+// for the box, so the cash detail has its over/short.
+bool abrirDia(const QString& ruta, const QString& caja, const QDate& fecha) {
+    clsConexionBD& cn = gConexion();
+    if (!AbrirSqlite(cn, ruta)) {
+        std::fprintf(stderr, "%s\n", qPrintable(cn.UltimoError().descripcion));
+        return false;
+    }
+    cn.EjecutarSQL(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
+                                  "TotalEfectivoInformado) VALUES (2, ") +
+                   cn.FormatoSQL(caja) + QStringLiteral(", ") + cn.FormatoSQL(fecha) +
+                   QStringLiteral(", 20000, 1500000)"));
+    return true;
+}
+
+// One box's report with every display option ticked.
+EntradaInforme entradaCompleta(const QString& caja, const QString& fecha) {
+    EntradaInforme entrada;
+    entrada.TextoFecha = fecha;
+    entrada.TextoCaja = caja.trimmed() + QStringLiteral("    CAJA ") + caja.trimmed();
+    entrada.FhRangoDesde = fecha;
+    entrada.FhRangoHasta = fecha;
+    entrada.ArchTemp = PaginaInforme::CarpetaInforme() + QStringLiteral("CRM_bench.html");
+    // Every section the display options can show is written.
+    for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
+                                    &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
+                                    &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
+                                    &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
+        entrada.Opciones.*o = 1;
+    return entrada;
+}
+
+// One box's report on a smaller day, alone and then with `dias` days of the
+// same size before it.
+bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
+    DatosDemo::Opciones opciones;
+    opciones.cajas = a.historiaCajas;
+    opciones.comprobantes = a.historiaComprobantes;
+    opciones.transferencia = true;
+    const QString ruta = carpeta.filePath(QStringLiteral("historia.db"));
+    if (!generarDia(ruta, opciones)) return false;
+    const QString caja = DatosDemoDia::CodigoCaja(qMin(a.caja, a.historiaCajas));
+    if (!abrirDia(ruta, caja, opciones.fecha)) return false;
+    clsConexionBD& cn = gConexion();
+    const EntradaInforme entrada = entradaCompleta(caja, opciones.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    ProgresoInforme progreso;
+    SeleccionComprobantes seleccion;
+    InformeCaja informe(progreso, seleccion);
+
+    std::printf("\nHistoria: un día de %d cajas y %lld líneas de asiento\n", a.historiaCajas,
+                static_cast<long long>(contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS"))));
+    const double recorrido = medirRecorrido(cn, a.repeticiones);
+    std::printf("Recorrido del día: %.2f ms\n", recorrido);
+    const Medida sola = medir(informe, entrada, a.repeticiones, false);
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, sin historia").arg(caja.trimmed())), sola, recorrido);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!agregarHistoria(cn, a.dias)) {
+        std::fprintf(stderr, "No se pudo copiar la historia.\n");
+        return false;
+    }
+    std::printf("\n%d días anteriores copiados en %.0f ms: %lld líneas de asiento en la base\n", a.dias,
+                ms(reloj.nsecsElapsed()),
+                static_cast<long long>(contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS"))));
+    const Medida con = medir(informe, entrada, a.repeticiones, a.plan);
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con %2 días de historia").arg(caja.trimmed()).arg(a.dias)),
+             con, recorrido);
+    std::printf("  con historia / sin historia:      %9.2f\n", sola.informeMs > 0 ? con.informeMs / sola.informeMs : 0.0);
+    cn.Cerrar();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,43 +340,23 @@ int main(int argc, char** argv) {
     const Argumentos a = leerArgumentos(app.arguments());
 
     const QString ruta = carpeta.filePath(QStringLiteral("grande.db"));
-    QString error;
     QElapsedTimer reloj;
     reloj.start();
-    if (!Esquema::CrearBaseDatos(ruta, false, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
     DatosDemo::Opciones opciones;
     opciones.cajas = a.cajas;
     opciones.comprobantes = a.comprobantes;
     opciones.transferencia = true;
-    {
-        clsConexionBD carga;
-        if (!AbrirSqlite(carga, ruta) || !DatosDemo::Cargar(carga, opciones)) {
-            std::fprintf(stderr, "No se pudo generar el día: %s\n", qPrintable(carga.UltimoError().descripcion));
-            return 1;
-        }
-        carga.Cerrar();
-    }
+    if (!generarDia(ruta, opciones)) return 1;
     const double generacion = ms(reloj.nsecsElapsed());
 
     EstadoEjecucion& e = Estado();
     e.gUsuario = QStringLiteral("ADMIN");
     e.gUNegocio = QStringLiteral("   1");
     e.gCantidadDecimales = QStringLiteral("2");
-    clsConexionBD& cn = gConexion();
-    if (!AbrirSqlite(cn, ruta)) {
-        std::fprintf(stderr, "%s\n", qPrintable(cn.UltimoError().descripcion));
-        return 1;
-    }
     const QString caja = DatosDemoDia::CodigoCaja(a.caja);
     const QString fecha = opciones.fecha.toString(QStringLiteral("dd/MM/yyyy"));
-    // A float and a count for the box, so the cash detail has its over/short.
-    cn.EjecutarSQL(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
-                                  "TotalEfectivoInformado) VALUES (2, ") +
-                   cn.FormatoSQL(caja) + QStringLiteral(", ") + cn.FormatoSQL(opciones.fecha) +
-                   QStringLiteral(", 20000, 1500000)"));
+    if (!abrirDia(ruta, caja, opciones.fecha)) return 1;
+    clsConexionBD& cn = gConexion();
 
     const qint64 comprobantes = contar(cn, QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT TC, SUCURSAL, NUMERO, "
                                                           "LETRA FROM MV_ASIENTOS)"));
@@ -224,18 +376,7 @@ int main(int argc, char** argv) {
     SeleccionComprobantes seleccion;
     InformeCaja informe(progreso, seleccion);
 
-    EntradaInforme entrada;
-    entrada.TextoFecha = fecha;
-    entrada.TextoCaja = caja.trimmed() + QStringLiteral("    CAJA ") + caja.trimmed();
-    entrada.FhRangoDesde = fecha;
-    entrada.FhRangoHasta = fecha;
-    entrada.ArchTemp = PaginaInforme::CarpetaInforme() + QStringLiteral("CRM_bench.html");
-    // Every section the display options can show is written.
-    for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
-                                    &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
-                                    &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
-                                    &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
-        entrada.Opciones.*o = 1;
+    EntradaInforme entrada = entradaCompleta(caja, fecha);
 
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1 (%2 repeticiones)").arg(caja.trimmed()).arg(a.repeticiones)),
              medir(informe, entrada, a.repeticiones, a.plan), recorrido);
@@ -265,5 +406,6 @@ int main(int argc, char** argv) {
     imprimir(qPrintable(QStringLiteral("Informe de todas las cajas (%1 repeticiones)").arg(a.repeticiones)),
              medir(informe, entrada, a.repeticiones, a.plan), recorrido);
     cn.Cerrar();
+    if (!a.sinHistoria && !medirHistoria(carpeta, a)) return 1;
     return 0;
 }

@@ -300,13 +300,16 @@ QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC
     // holds it filled to four ("CB  "): compared as stored, no key matched.
     const QString clave =
         cn.Concatenar({QStringLiteral("RTRIM(") + columnaTC + QLatin1Char(')'), QStringLiteral("'-'"), columnaNumero});
-    QString terminos;
-    for (const QString& pieza : comprobantes.split(QLatin1Char('|'))) {
-        if (!terminos.isEmpty()) terminos += QStringLiteral(" OR ");
-        terminos += QStringLiteral(" (") + clave + QLatin1Char('=') + Texto(cn, pieza) + QStringLiteral(") ");
+    // One IN list, whatever the number of vouchers: a chain of one OR per
+    // voucher grows past the engine's expression depth on a busy day.
+    const QStringList piezas = comprobantes.split(QLatin1Char('|'));
+    QString lista;
+    lista.reserve(piezas.size() * 24);
+    for (const QString& pieza : piezas) {
+        if (!lista.isEmpty()) lista += QLatin1Char(',');
+        lista += Texto(cn, pieza);
     }
-    if (terminos.trimmed().isEmpty()) return {};
-    return QStringLiteral(" AND (") + terminos + QStringLiteral(") ");
+    return QStringLiteral(" AND (") + clave + QStringLiteral(" IN (") + lista + QStringLiteral(")) ");
 }
 
 // ---- Close and re-open ------------------------------------------------------

@@ -73,7 +73,7 @@ double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QSt
 // The same for the configured cash account.
 double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
 
-// The condition " AND ( (TC-'-'-number='piece')  OR  (...) ) " that keeps
+// The condition " AND (TC-'-'-number IN ('piece',...)) " that keeps
 // the vouchers of the list ("CB-000100000001X": the type without its fill);
 // empty for an empty or blank list. The pieces reach SQL as quoted literals.
 QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero);

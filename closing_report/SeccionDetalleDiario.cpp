@@ -57,6 +57,12 @@ QString mismo(const QString& a, const QStringList& ca, const QString& b, const Q
     return QStringLiteral("(") + p.join(QStringLiteral(" AND ")) + QStringLiteral(")");
 }
 
+// The keys of the period's vouchers, once each, as the derived table "p".
+QString clavesDelPeriodo(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    return QStringLiteral("(SELECT DISTINCT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM V_MV_CPTE v WHERE ") +
+           delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(") p");
+}
+
 const QStringList kClave = {QStringLiteral("TC"), QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"),
                             QStringLiteral("LETRA")};
 const QStringList kOrigen = {QStringLiteral("TCO_ORIGEN"), QStringLiteral("SUCURSAL_ORIGEN"),
@@ -120,6 +126,51 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
            caja + QStringLiteral(" ORDER BY A.FECHA,A.IDCOMPROBANTE  ");
 }
 
+QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    // The open balance of VE_CPTES_SALDOS, read from the period's vouchers:
+    // their ledger lines and applications found by key, never the whole
+    // history the view unions before any filter applies.
+    const QString periodo = clavesDelPeriodo(c, desde, hasta);
+    const QString aplicadas = QStringLiteral(" WHERE ap.TCO_ORIGEN IS NOT NULL AND ap.TCO_ORIGEN <> ''");
+    return QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
+                          "SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.CUENTA, "
+                          "CASE WHEN m.[DEBE-HABER] = 'H' THEN -m.IMPORTE ELSE m.IMPORTE END AS SALDO FROM ") +
+           periodo + QStringLiteral(" INNER JOIN MV_ASIENTOS m ON ") +
+           mismo(QStringLiteral("m"), kClave, QStringLiteral("p"), kClave) +
+           QStringLiteral(" WHERE m.[DEBE-HABER] IN ('D', 'H')"
+                          " UNION ALL SELECT ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
+                          "ap.CUENTA, -ap.IMPORTE FROM ") +
+           periodo + QStringLiteral(" INNER JOIN MV_APLICACION ap ON ") +
+           mismo(QStringLiteral("ap"), kOrigen, QStringLiteral("p"), kClave) + aplicadas +
+           QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ap.IMPORTE FROM ") +
+           periodo + QStringLiteral(" INNER JOIN MV_APLICACION ap ON ") +
+           mismo(QStringLiteral("ap"), kClave, QStringLiteral("p"), kClave) + aplicadas +
+           QStringLiteral(") s GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
+}
+
+QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    // Each way an application touches the period is one branch that reaches
+    // MV_APLICACION by an index from the period's vouchers; the table itself
+    // is never read whole.
+    const QString periodo = clavesDelPeriodo(c, desde, hasta);
+    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
+                          "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM ") +
+           periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+           mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) +
+           QStringLiteral(" UNION SELECT x.ID FROM ") + periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+           mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) +
+           QStringLiteral(" UNION SELECT x.ID FROM ") + periodo + QStringLiteral(" INNER JOIN MV_APLICACION b ON ") +
+           mismo(QStringLiteral("b"), kClave, QStringLiteral("p"), kClave) +
+           QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+           mismo(QStringLiteral("x"), kOrigen, QStringLiteral("b"), kOrigen) +
+           QStringLiteral(" UNION SELECT x.ID FROM V_MV_CPTE v INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = v.TcOrigen AND "
+                          "v.ComprobanteOrigen = ") +
+           c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
+                            QStringLiteral("x.LETRA_ORIGEN")}) +
+           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           QStringLiteral(") ORDER BY a.ID");
+}
+
 void Escribir(ContextoInforme& c, const Variante& v) {
     EscritorInforme& arc = c.NumeroArc;
     QString desde = c.FhDesde, hasta = c.FhHasta;
@@ -151,20 +202,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     // a period credit note was applied to (its settling receipt).
     QList<Aplicacion> aplicaciones;
     {
-        const QString periodo = delPeriodo(c, desde, hasta, QStringLiteral("v"));
-        const QString sql =
-            QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
-                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
-            periodo + QStringLiteral(" AND (") + mismo(QStringLiteral("v"), kClave, QStringLiteral("a"), kClave) +
-            QStringLiteral(" OR ") + mismo(QStringLiteral("v"), kClave, QStringLiteral("a"), kOrigen) +
-            QStringLiteral(")) OR EXISTS (SELECT 1 FROM MV_APLICACION b INNER JOIN V_MV_CPTE v ON ") +
-            mismo(QStringLiteral("v"), kClave, QStringLiteral("b"), kClave) + QStringLiteral(" WHERE ") + periodo +
-            QStringLiteral(" AND ") + mismo(QStringLiteral("b"), kOrigen, QStringLiteral("a"), kOrigen) +
-            QStringLiteral(") OR EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") + periodo +
-            QStringLiteral(" AND v.TcOrigen = a.TCO_ORIGEN AND v.ComprobanteOrigen = ") +
-            c.cn.Concatenar({QStringLiteral("a.SUCURSAL_ORIGEN"), QStringLiteral("a.NUMERO_ORIGEN"),
-                             QStringLiteral("a.LETRA_ORIGEN")}) +
-            QStringLiteral(") ORDER BY a.ID");
+        const QString sql = SqlAplicaciones(c, desde, hasta);
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext())
@@ -200,11 +238,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     }
     QHash<QString, double> saldos;
     {
-        const QString sql = QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO "
-                                           "FROM VE_CPTES_SALDOS s WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
-                            delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(" AND ") +
-                            mismo(QStringLiteral("v"), kClave, QStringLiteral("s"), kClave) +
-                            QStringLiteral(") GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
+        const QString sql = SqlSaldos(c, desde, hasta);
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext())

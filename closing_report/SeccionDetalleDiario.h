@@ -41,6 +41,14 @@ Variante Mensual();
 std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& hasta);
 
 QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
+// The open balance per voucher and account of the period's sales and credit
+// notes (TC, SUCURSAL, NUMERO, LETRA, CUENTA, SALDO), as VE_CPTES_SALDOS
+// holds it.
+QString SqlSaldos(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
+// The applications touching the period's sales and credit notes: on either
+// side, sharing an origin with one of theirs, or from the origin a period
+// credit note names; in recording order.
+QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
 void Escribir(ContextoInforme& ctx, const Variante& variante);
 inline void EscribirDiario(ContextoInforme& ctx) { Escribir(ctx, Diario()); }
 inline void EscribirMensual(ContextoInforme& ctx) { Escribir(ctx, Mensual()); }

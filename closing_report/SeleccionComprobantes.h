@@ -17,7 +17,7 @@ public:
     QString ComprobantesExcluidos;
 
     // The restriction the report's queries append: empty when no voucher is
-    // ticked, else " AND ( (<tc>-'-'-<id>=<key>)  OR  ... ) ". The type column
+    // ticked, else " AND (<tc>-'-'-<id> IN (<key>,...)) ". The type column
     // is compared without its fill (types are stored padded, "CB  ", while the
     // keys carry them trimmed), the parts are joined with the connection's
     // own concatenation and every key reaches SQL as a quoted literal.

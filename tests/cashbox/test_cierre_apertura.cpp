@@ -253,7 +253,7 @@ TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut)
     }
 }
 
-TEST_F(RegistroCierre, FiltroComprobantesJoinsOneTermPerVoucher) {
+TEST_F(RegistroCierre, FiltroComprobantesListsTheVouchersInOneInList) {
     const QString col = gConexion().Concatenar({"RTRIM(T.TC)", "'-'", "T.NRO"});
     struct Caso {
         QString lista;
@@ -262,10 +262,10 @@ TEST_F(RegistroCierre, FiltroComprobantesJoinsOneTermPerVoucher) {
     const Caso casos[] = {
         {QString(), QString()},
         {QStringLiteral("   "), QString()},
-        {QStringLiteral("CB-000100000001X"), " AND ( (" + col + "='CB-000100000001X') ) "},
-        {QStringLiteral("A-1|B-2"), " AND ( (" + col + "='A-1')  OR  (" + col + "='B-2') ) "},
-        {QStringLiteral("A-1|"), " AND ( (" + col + "='A-1')  OR  (" + col + "='') ) "},
-        {QStringLiteral("A-1') OR (1=1"), " AND ( (" + col + "='A-1'') OR (1=1') ) "},  // stays a literal
+        {QStringLiteral("CB-000100000001X"), " AND (" + col + " IN ('CB-000100000001X')) "},
+        {QStringLiteral("A-1|B-2"), " AND (" + col + " IN ('A-1','B-2')) "},
+        {QStringLiteral("A-1|"), " AND (" + col + " IN ('A-1','')) "},
+        {QStringLiteral("A-1') OR (1=1"), " AND (" + col + " IN ('A-1'') OR (1=1')) "},  // stays a literal
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CAC::FiltroComprobantes(c.lista, "T.TC", "T.NRO"), c.esperado) << c.lista.toStdString();

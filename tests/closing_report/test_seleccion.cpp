@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "InformePrueba.h"
+#include "SeccionesSaldo.h"
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
@@ -16,11 +17,11 @@ TEST(SeleccionComprobantes, TheRestrictionNamesEveryTickedVoucherAsALiteral) {
     } casos[] = {
         {"", ""},
         {"   ", ""},
-        {"CB-000100000001X", " AND ( (RTRIM(TC) + '-' + ID='CB-000100000001X') ) "},
+        {"CB-000100000001X", " AND (RTRIM(TC) + '-' + ID IN ('CB-000100000001X')) "},
         {"CB-000100000001X|FC-000200000003B",
-         " AND ( (RTRIM(TC) + '-' + ID='CB-000100000001X')  OR  (RTRIM(TC) + '-' + ID='FC-000200000003B') ) "},
+         " AND (RTRIM(TC) + '-' + ID IN ('CB-000100000001X','FC-000200000003B')) "},
         // An empty entry matches nothing; a quote cannot leave the literal.
-        {"|x'y", " AND ( (RTRIM(TC) + '-' + ID='')  OR  (RTRIM(TC) + '-' + ID='x''y') ) "},
+        {"|x'y", " AND (RTRIM(TC) + '-' + ID IN ('','x''y')) "},
     };
     for (const auto& c : casos) {
         s.ComprobantesIncluidos = QString::fromLatin1(c.incluidos);
@@ -64,6 +65,61 @@ TEST_F(SeleccionEnBase, PaddedTypesMatchTheTrimmedKeys) {
     clsRecordset rs;
     ASSERT_TRUE(cn.AbrirRecordset(sql, rs)) << cn.UltimoError().descripcion.toStdString();
     EXPECT_EQ(rs.Campo(0).toDouble(), 50);
+}
+
+// A busy day's hand-over ticks thousands of vouchers: the restriction stays
+// one flat list the engine accepts, and keeps exactly the ticked vouchers.
+TEST_F(SeleccionEnBase, ARestrictionOverFiveThousandVouchersRunsOnTheEmbeddedEngine) {
+    ASSERT_TRUE(cargarDiaDemo());
+    abrirPrincipal();
+    clsConexionBD& cn = gConexion();
+    QStringList reales;
+    {
+        clsRecordset rs;
+        ASSERT_TRUE(cn.AbrirRecordset(QStringLiteral("SELECT DISTINCT TC, NroComprobante FROM V_COBRANZASPORUSUARIO "
+                                                     "ORDER BY TC, NroComprobante"),
+                                      rs));
+        for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i)
+            if (i % 2 == 0) reales << rs.Campo(0).toString().trimmed() + QLatin1Char('-') + rs.Campo(1).toString().trimmed();
+    }
+    ASSERT_GE(reales.size(), 3);
+    QStringList muchas;
+    for (int i = 0; i < 5000; ++i) muchas << QStringLiteral("CB-9999%1X").arg(i, 8, 10, QLatin1Char('0'));
+    muchas += reales;
+
+    SeccionesSaldo::FiltroSaldos f;
+    f.rango = true;
+    f.todasCajas = true;
+    f.incluirRendidos = true;
+    f.seleccion = &seleccion;
+    auto filas = [&](const QStringList& lista) {
+        seleccion.ComprobantesIncluidos = lista.join(QLatin1Char('|'));
+        QStringList r;
+        for (const QString& sql :
+             {SeccionesSaldo::ObtenerSQLSaldoConsolidado(cn, f, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026"), {}),
+              SeccionesSaldo::obtenerSqlDetalleSaldoCaja(cn, f, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026"), {})}) {
+            clsRecordset rs;
+            EXPECT_TRUE(cn.AbrirRecordset(sql, rs)) << cn.UltimoError().descripcion.toStdString();
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList c;
+                for (int i = 0; i < rs.CantidadCampos(); ++i) c << rs.Campo(i).toString();
+                r << c.join(QLatin1Char(';'));
+            }
+        }
+        return r;
+    };
+    const QStringList pocas = filas(reales);
+    EXPECT_FALSE(pocas.isEmpty());
+    EXPECT_EQ(filas(muchas), pocas);
+
+    // The whole report in range mode with the long list.
+    seleccion.ComprobantesIncluidos = muchas.join(QLatin1Char('|'));
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.CierreCajaRango = true;
+    e.Opciones.chkDetalleCobranzas = 1;
+    e.Opciones.chkMostrarExcluidos = 1;
+    EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

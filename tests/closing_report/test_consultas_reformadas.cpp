@@ -1,0 +1,142 @@
+// Statements reshaped so that the day's report reads the period only, never
+// the database's whole history: each one returns the rows of the text it
+// replaced, on the demo day and on a larger generated day with earlier days
+// in the database, over the day, the month and a whole year.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
+#include "InformePrueba.h"
+#include "SeccionDetalleDiario.h"
+
+namespace {
+
+using namespace prueba;
+
+// The texts the report ran before: the balances through VE_CPTES_SALDOS and
+// the applications through three EXISTS over MV_APLICACION.
+QString periodo(const ContextoInforme& c, const QString& desde, const QString& hasta, const QString& v) {
+    return v + QStringLiteral(".FECHA >= ") + c.Fecha(desde) + QStringLiteral(" AND ") + v + QStringLiteral(".FECHA <= ") +
+           c.Fecha(hasta) + QStringLiteral(" AND ") + v + QStringLiteral(".TC IN ('FC','FP','TK','TKFC','NC','NCFP')");
+}
+
+QString saldosAntes(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    return QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO "
+                          "FROM VE_CPTES_SALDOS s WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
+           periodo(c, desde, hasta, QStringLiteral("v")) +
+           QStringLiteral(" AND (v.TC = s.TC AND v.SUCURSAL = s.SUCURSAL AND v.NUMERO = s.NUMERO AND v.LETRA = s.LETRA)"
+                          ") GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
+}
+
+QString aplicacionesAntes(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    const QString p = periodo(c, desde, hasta, QStringLiteral("v"));
+    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
+                          "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
+           p +
+           QStringLiteral(" AND ((v.TC = a.TC AND v.SUCURSAL = a.SUCURSAL AND v.NUMERO = a.NUMERO AND v.LETRA = a.LETRA)"
+                          " OR (v.TC = a.TCO_ORIGEN AND v.SUCURSAL = a.SUCURSAL_ORIGEN AND v.NUMERO = a.NUMERO_ORIGEN AND "
+                          "v.LETRA = a.LETRA_ORIGEN))) OR EXISTS (SELECT 1 FROM MV_APLICACION b INNER JOIN V_MV_CPTE v ON "
+                          "(v.TC = b.TC AND v.SUCURSAL = b.SUCURSAL AND v.NUMERO = b.NUMERO AND v.LETRA = b.LETRA) WHERE ") +
+           p +
+           QStringLiteral(" AND (b.TCO_ORIGEN = a.TCO_ORIGEN AND b.SUCURSAL_ORIGEN = a.SUCURSAL_ORIGEN AND b.NUMERO_ORIGEN = "
+                          "a.NUMERO_ORIGEN AND b.LETRA_ORIGEN = a.LETRA_ORIGEN)) OR EXISTS (SELECT 1 FROM V_MV_CPTE v "
+                          "WHERE ") +
+           p + QStringLiteral(" AND v.TcOrigen = a.TCO_ORIGEN AND v.ComprobanteOrigen = ") +
+           c.cn.Concatenar({QStringLiteral("a.SUCURSAL_ORIGEN"), QStringLiteral("a.NUMERO_ORIGEN"),
+                            QStringLiteral("a.LETRA_ORIGEN")}) +
+           QStringLiteral(") ORDER BY a.ID");
+}
+
+class ConsultasReformadas : public InformeBase {
+protected:
+    // The rows as texts, amounts to six decimals (sums may add in another
+    // order); sorted unless the statement fixes the order.
+    QStringList filas(const QString& sql, bool ordenar) {
+        QStringList r;
+        QSqlQuery q(gConexion().BaseDatos());
+        EXPECT_TRUE(q.exec(gConexion().AdaptarSQL(sql))) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList c;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                c << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6) : v.toString());
+            }
+            r << c.join(QLatin1Char('|'));
+        }
+        if (ordenar) std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    // Every reshaped statement against its former text over each window;
+    // answers how many rows the windows gave, so a test sees it compared
+    // something.
+    int comparar(const QList<std::pair<QString, QString>>& ventanas) {
+        EscritorInforme archivo;
+        MedicionConsultas medicion;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        int total = 0;
+        for (const auto& [desde, hasta] : ventanas) {
+            const QString donde = (desde + QStringLiteral(" - ") + hasta);
+            const QStringList saldos = filas(saldosAntes(ctx, desde, hasta), true);
+            EXPECT_EQ(filas(SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), true), saldos) << donde.toStdString();
+            const QStringList aplicaciones = filas(aplicacionesAntes(ctx, desde, hasta), false);
+            EXPECT_EQ(filas(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta), false), aplicaciones)
+                << donde.toStdString();
+            total += saldos.size() + aplicaciones.size();
+        }
+        return total;
+    }
+
+    const QList<std::pair<QString, QString>> ventanas = {
+        {QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")},
+        {QStringLiteral("11/12/2026"), QStringLiteral("11/12/2026")},
+        {QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026")},
+        {QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
+    };
+};
+
+TEST_F(ConsultasReformadas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
+    ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EXPECT_GT(comparar(ventanas), 0);
+}
+
+TEST_F(ConsultasReformadas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
+    DatosDemo::Opciones o;
+    o.semilla = 7;
+    o.cajas = 4;
+    o.comprobantes = 480;
+    o.transferencia = true;
+    ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    // The generated previous day and its vouchers' applications are in the
+    // database besides the day itself.
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE FECHA < '2026-12-12'")).toInt(), 0);
+    EXPECT_GT(comparar(ventanas), 0);
+}
+
+// The balances no longer pass through the view that unions the whole
+// ledger and every application before the period filter applies.
+TEST_F(ConsultasReformadas, TheBalancesAndApplicationsReadNoTableWhole) {
+    ASSERT_TRUE(cargarDiaDemo());
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")),
+                               SeccionDetalleDiario::SqlAplicaciones(ctx, QStringLiteral("12/12/2026"),
+                                                                     QStringLiteral("12/12/2026"))}) {
+        QSqlQuery q(gConexion().BaseDatos());
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
+        QStringList plan;
+        while (q.next()) plan << q.value(3).toString();
+        for (const char* tabla : {"SCAN MV_APLICACION", "SCAN MV_ASIENTOS", "SCAN a", "SCAN b", "SCAN x", "SCAN m", "SCAN ap",
+                                  "SCAN v"})
+            EXPECT_FALSE(plan.contains(QLatin1String(tabla))) << plan.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+}  // namespace
