@@ -482,9 +482,10 @@ private:
                 ++i;
                 break;
             case TipoToken::Literal:
-                // N'a'N'b' without its N's would read as one literal 'a''b':
-                // two literals side by side are malformed, kept apart and refused.
-                if (i > a && t[i - 1].tipo == TipoToken::Literal) {
+                // N'a'N'b' without its N's would read as one literal 'a''b',
+                // and so would 'a'db..'b' once the schema is skipped: two
+                // literals side by side are malformed, kept apart and refused.
+                if ((i > a && t[i - 1].tipo == TipoToken::Literal) || out.endsWith(u'\'')) {
                     marcar(QStringLiteral("dos literales seguidos"));
                     out += u' ';
                 }

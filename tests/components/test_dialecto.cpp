@@ -667,6 +667,13 @@ TEST(DialectoSqlite, UnaConstruccionNoSoportadaFallaConUnMensajeClaro) {
         // Without their N's these would glue into one literal 'a''b'.
         {"SELECT N'a'N'b'", "dos literales seguidos"},
         {"SELECT CODIGO FROM CLIENTES WHERE NOMBRE = 'a'N'b'", "dos literales seguidos"},
+        // Nor once a schema between them is skipped.
+        {"SELECT 'a'db..'b'", "dos literales seguidos"},
+        {"SELECT 'a'db.dbo.'b'", "dos literales seguidos"},
+        {"SELECT 'a'[db]..'b'", "dos literales seguidos"},
+        {"SELECT 'a'dbo.'b'", "dos literales seguidos"},
+        {"SELECT 'a'[dbo].'b'", "dos literales seguidos"},
+        {"SELECT CODIGO FROM CLIENTES WHERE NOMBRE = 'a'db..N'b'", "dos literales seguidos"},
     };
     const DialectoSqlite d;
     BaseDialecto base;
