@@ -104,6 +104,17 @@ TEST_F(VentasDemo, TheSectionsAfterTheCurrentAccountsKeepTheWidthLastSet) {
     }
 }
 
+TEST_F(VentasDemo, TheCancelledVouchersTableNamesItsSixColumns) {
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QString p = leer(e.ArchTemp);
+    QStringList titulos;
+    for (const QString& l : tramo(p, QStringLiteral("Detalle de Comprobantes Cancelados"), QStringLiteral("</TR>")))
+        if (l.startsWith(QStringLiteral("<TD CLASS=TableCaption> "))) titulos << l.mid(24).chopped(6);
+    EXPECT_EQ(titulos, (QStringList{"TC", "IDCOMPROBANTE", "FECHAHORA", "USUARIO", "Pc", "DETALLE"}));
+    EXPECT_GT(filasDe(p, QStringLiteral("Detalle de Comprobantes Cancelados")), 0);
+}
+
 TEST_F(VentasDemo, TheQueryCountOfTheSalesSectionsDoesNotDependOnTheOptionsOrder) {
     // Products after the rubros reuse their groups; alone they read their own.
     EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
