@@ -264,10 +264,9 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
 
 namespace {
 void seccion(ContextoInforme& ctx, const char* titulo, const char* condicion) {
-    if (ctx.AnchoTabla == 0) ctx.AnchoTabla = 100;
-    ctx.NumeroArc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
-                                       "ALIGN=center >") +
-                        QString::fromLatin1(titulo) + QStringLiteral("</td><TD ALIGN=center ></td></TR></TABLE>"));
+    // The width stays for the sections after this one.
+    ctx.AnchoTabla = 100;
+    ctx.TituloSeccion(QString::fromLatin1(titulo));
     armarCtaCte(ctx, QString::fromLatin1(condicion));
     ctx.NumeroArc.Linea("&nbsp ");
 }

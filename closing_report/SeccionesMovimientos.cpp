@@ -125,9 +125,10 @@ QString SqlCancelados(const ContextoInforme& c) {
     const QDate hasta = QDate::fromString(c.FhHasta.trimmed(), QStringLiteral("dd/MM/yyyy"));
     // The period bounds the rows before they are grouped: the same rows as
     // the grouped rows' test, without grouping every action ever recorded.
-    return QStringLiteral("SELECT     dbo.V_MV_CpteAcciones.TC, dbo.V_MV_CpteAcciones.IDCOMPROBANTE, "
-                          "dbo.V_MV_CpteAcciones.FECHAHORA, dbo.V_MV_CpteAcciones.USUARIO,") +
-           QStringLiteral(" dbo.V_MV_CpteAcciones.Pc ,  dbo.V_MV_CpteAcciones.SYSTEMUSER AS DETALLE ") +
+    // Each column is named, so the captions read the same on every engine.
+    return QStringLiteral("SELECT     dbo.V_MV_CpteAcciones.TC AS TC, dbo.V_MV_CpteAcciones.IDCOMPROBANTE AS IDCOMPROBANTE, "
+                          "dbo.V_MV_CpteAcciones.FECHAHORA AS FECHAHORA, dbo.V_MV_CpteAcciones.USUARIO AS USUARIO,") +
+           QStringLiteral(" dbo.V_MV_CpteAcciones.Pc AS Pc,  dbo.V_MV_CpteAcciones.SYSTEMUSER AS DETALLE ") +
            QStringLiteral(" FROM dbo.V_MV_CpteAcciones ") +
            QStringLiteral(" WHERE (dbo.V_MV_CpteAcciones.TIPO_ACCION = N'IN') ") +
            QStringLiteral(" AND (dbo.V_MV_CpteAcciones.FECHAHORA >=") + c.cn.LiteralFecha(QDateTime(desde, QTime(0, 0, 1))) +

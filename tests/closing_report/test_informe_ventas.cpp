@@ -60,6 +60,61 @@ TEST_F(VentasDemo, EveryMovementAndSalesSectionHasRowsOnTheDemoDay) {
     EXPECT_TRUE(t.join(QString()).contains(QStringLiteral(">   3 </TD>")));
 }
 
+// The width of the title table of a section and of the table under it.
+std::pair<int, int> anchos(const QString& pagina, const QString& titulo) {
+    static const QRegularExpression ancho(QStringLiteral("WIDTH=(\\d+)%"));
+    const QStringList t = tramo(pagina, titulo, QStringLiteral("<TABLE CLASS=TableDetalles"));
+    if (t.size() < 2) return {-1, -1};
+    return {ancho.match(t.first()).captured(1).toInt(), ancho.match(t.last()).captured(1).toInt()};
+}
+
+TEST_F(VentasDemo, TheSectionsAfterTheCurrentAccountsKeepTheWidthLastSet) {
+    struct Caso {
+        const char* nombre;
+        bool tarjetas, totales, ctaCte;
+        int despues;
+    };
+    const Caso casos[] = {
+        {"every section shown", true, true, true, 100},
+        {"current accounts hidden", true, true, false, 70},
+        {"only the card collections before them", true, false, false, 50},
+        {"only the current accounts before them", false, false, true, 100},
+    };
+    const char* despues[] = {"Detalle de Transferencias Realizadas", "Detalle de Egresos de Caja: Cuenta 1110101",
+                             "Detalle de Ingresos de Caja, Cuenta 1110101", "Detalle de Comprobantes Cancelados"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+        e.Opciones.chkOcultarResumenCobranzaTj = c.tarjetas ? 0 : 1;
+        e.Opciones.chkOcultarTotalVentaCpte = c.totales ? 0 : 1;
+        e.Opciones.chkOcultarDetalleCBCTACTE = e.Opciones.chkOcultarVentasCtaCte = c.ctaCte ? 0 : 1;
+        ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+        const QString p = leer(e.ArchTemp);
+        if (c.tarjetas) EXPECT_EQ(anchos(p, QStringLiteral("Resumen de cobranzas con Tarjetas")), std::make_pair(50, 50));
+        if (c.totales) EXPECT_EQ(anchos(p, QStringLiteral("Total Venta por Comprobante")), std::make_pair(70, 70));
+        if (c.ctaCte) {
+            for (const char* t : {"Cobranzas en Cuenta Corriente", "Ventas en Cuenta Corriente"}) {
+                const QStringList titulo = tramo(p, QString::fromLatin1(t), QStringLiteral("<TR"));
+                ASSERT_FALSE(titulo.isEmpty()) << t;
+                EXPECT_TRUE(titulo.first().contains(QStringLiteral("WIDTH=100%><TR CLASS=TableTitulo>"))) << t;
+            }
+        }
+        for (const char* t : despues)
+            EXPECT_EQ(anchos(p, QString::fromLatin1(t)), std::make_pair(c.despues, c.despues)) << t;
+    }
+}
+
+TEST_F(VentasDemo, TheCancelledVouchersTableNamesItsSixColumns) {
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QString p = leer(e.ArchTemp);
+    QStringList titulos;
+    for (const QString& l : tramo(p, QStringLiteral("Detalle de Comprobantes Cancelados"), QStringLiteral("</TR>")))
+        if (l.startsWith(QStringLiteral("<TD CLASS=TableCaption> "))) titulos << l.mid(24).chopped(6);
+    EXPECT_EQ(titulos, (QStringList{"TC", "IDCOMPROBANTE", "FECHAHORA", "USUARIO", "Pc", "DETALLE"}));
+    EXPECT_GT(filasDe(p, QStringLiteral("Detalle de Comprobantes Cancelados")), 0);
+}
+
 TEST_F(VentasDemo, TheQueryCountOfTheSalesSectionsDoesNotDependOnTheOptionsOrder) {
     // Products after the rubros reuse their groups; alone they read their own.
     EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
