@@ -329,7 +329,9 @@ void FrmEnviar::CargarCuentaEnvio() {
 
 void FrmEnviar::CargaMensaje() {
     if (TextoMensaje().trimmed().isEmpty()) {
-        QString t = Cfg(QStringLiteral("UM_") + Estado().gUsuario.trimmed() + NombreEjecutable().trimmed());
+        // The send keeps the message in the auxiliary value (its value stays empty).
+        QString t;
+        Cfg(QStringLiteral("UM_") + Estado().gUsuario.trimmed() + NombreEjecutable().trimmed(), &t);
         if (t.contains(QStringLiteral("http:"), Qt::CaseInsensitive)) t.clear();
         setTextoMensaje(t);
     }

@@ -88,6 +88,23 @@ TEST_F(EnvioCorreoTest, OneMessageReachesBothRecipientsOverStarttlsWithLogin) {
               QStringLiteral("ventas@tienda.test"));
 }
 
+// The message of a real send comes back as the default of the next one.
+TEST_F(EnvioCorreoTest, TheSentMessageComesBackAsTheDefault) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    completar(QStringLiteral("a@x.test"));
+    v().setTextoMensaje(QStringLiteral("Buenas tardes,\r\nadjuntamos el cierre del día."));
+    v().pSilencioso = true;
+    v().cmdSend_Click();
+    ASSERT_EQ(servidor.mensajes().size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_FALSE(v().Cargada());
+
+    // The next opening of the window shows it, and so does a new window.
+    EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Buenas tardes,\r\nadjuntamos el cierre del día."));
+    ventana.reset();
+    EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Buenas tardes,\r\nadjuntamos el cierre del día."));
+}
+
 // Attempts the server answers and refuses: the box, one failed row with the answer, nothing delivered.
 TEST_F(EnvioCorreoTest, RefusalsAreLoggedWithTheServersAnswer) {
     struct Caso {

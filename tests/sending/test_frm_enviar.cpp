@@ -75,7 +75,10 @@ TEST_F(FrmEnviarTest, DefaultMessageIsTheSavedOneElseTheCompanyName) {
     clave(QStringLiteral("Nombre"), QStringLiteral(" Almacén La Esquina "));
     EXPECT_EQ(v().TextoMensaje(), QStringLiteral("\r\n\r\nAlmacén La Esquina"));
     v().cmdExit_Click();
-    clave(QStringLiteral("UM_ADMIN") + NombreEjecutable(), QStringLiteral("Saludos cordiales"));
+    // The saved message is the key's auxiliary value; its value stays empty.
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, VALORAUX) VALUES ('%1', 'DATOS', '', "
+                            "'Saludos cordiales')")
+                 .arg((QStringLiteral("UM_ADMIN") + NombreEjecutable()).toUpper()));
     EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Saludos cordiales"));
 }
 
