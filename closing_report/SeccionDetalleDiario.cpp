@@ -171,6 +171,19 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            QStringLiteral(") ORDER BY a.ID");
 }
 
+QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte) {
+    // The notes of the period by date, and those pointing at a period
+    // voucher by their origin's index: the voucher table is never read whole.
+    const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
+    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
+                          "V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
+           delPeriodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(" AND") + notas +
+           QStringLiteral(" UNION SELECT n.ID FROM V_MV_CPTE v INNER JOIN V_MV_CPTE n ON n.TcOrigen = v.TC AND "
+                          "n.ComprobanteOrigen = v.IDCOMPROBANTE WHERE ") +
+           delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(" AND") + notas +
+           (notaSinImporte ? QString() : QStringLiteral(" AND n.IMPORTE > 0")) + QStringLiteral(") ORDER BY n.ID");
+}
+
 void Escribir(ContextoInforme& c, const Variante& v) {
     EscritorInforme& arc = c.NumeroArc;
     QString desde = c.FhDesde, hasta = c.FhHasta;
@@ -216,14 +229,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     QHash<QString, Cpte> origenNota;
     QHash<QString, double> primeraNota;
     {
-        const QString sql =
-            QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
-                           "V_MV_CPTE n WHERE (n.TC = 'NC' OR n.TC = 'NCFP') AND ((") +
-            delPeriodo(c, desde, hasta, QStringLiteral("n")) +
-            QStringLiteral(") OR (") + (v.notaSinImporte ? QString() : QStringLiteral("n.IMPORTE > 0 AND ")) +
-            QStringLiteral("EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") +
-            delPeriodo(c, desde, hasta, QStringLiteral("v")) +
-            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen))) ORDER BY n.ID");
+        const QString sql = SqlNotas(c, desde, hasta, v.notaSinImporte);
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext()) {

@@ -49,6 +49,9 @@ QString SqlSaldos(const ContextoInforme& ctx, const QString& desde, const QStrin
 // side, sharing an origin with one of theirs, or from the origin a period
 // credit note names; in recording order.
 QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
+// The credit notes of the period and those pointing at one of its vouchers
+// (with an amount above 0 unless notaSinImporte), in recording order.
+QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte);
 void Escribir(ContextoInforme& ctx, const Variante& variante);
 inline void EscribirDiario(ContextoInforme& ctx) { Escribir(ctx, Diario()); }
 inline void EscribirMensual(ContextoInforme& ctx) { Escribir(ctx, Mensual()); }

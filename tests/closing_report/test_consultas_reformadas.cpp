@@ -16,8 +16,9 @@ namespace {
 
 using namespace prueba;
 
-// The texts the report ran before: the balances through VE_CPTES_SALDOS and
-// the applications through three EXISTS over MV_APLICACION.
+// The texts the report ran before: the balances through VE_CPTES_SALDOS, the
+// applications through three EXISTS over MV_APLICACION and the credit notes
+// through an OR of the period and an EXISTS.
 QString periodo(const ContextoInforme& c, const QString& desde, const QString& hasta, const QString& v) {
     return v + QStringLiteral(".FECHA >= ") + c.Fecha(desde) + QStringLiteral(" AND ") + v + QStringLiteral(".FECHA <= ") +
            c.Fecha(hasta) + QStringLiteral(" AND ") + v + QStringLiteral(".TC IN ('FC','FP','TK','TKFC','NC','NCFP')");
@@ -48,6 +49,15 @@ QString aplicacionesAntes(const ContextoInforme& c, const QString& desde, const 
            c.cn.Concatenar({QStringLiteral("a.SUCURSAL_ORIGEN"), QStringLiteral("a.NUMERO_ORIGEN"),
                             QStringLiteral("a.LETRA_ORIGEN")}) +
            QStringLiteral(") ORDER BY a.ID");
+}
+
+QString notasAntes(const ContextoInforme& c, const QString& desde, const QString& hasta, bool sinImporte) {
+    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
+                          "V_MV_CPTE n WHERE (n.TC = 'NC' OR n.TC = 'NCFP') AND ((") +
+           periodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(") OR (") +
+           (sinImporte ? QString() : QStringLiteral("n.IMPORTE > 0 AND ")) +
+           QStringLiteral("EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") + periodo(c, desde, hasta, QStringLiteral("v")) +
+           QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen))) ORDER BY n.ID");
 }
 
 class ConsultasReformadas : public InformeBase {
@@ -86,6 +96,12 @@ protected:
             EXPECT_EQ(filas(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta), false), aplicaciones)
                 << donde.toStdString();
             total += saldos.size() + aplicaciones.size();
+            for (bool sinImporte : {false, true}) {
+                const QStringList notas = filas(notasAntes(ctx, desde, hasta, sinImporte), false);
+                EXPECT_EQ(filas(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, sinImporte), false), notas)
+                    << donde.toStdString();
+                total += notas.size();
+            }
         }
         return total;
     }
@@ -128,13 +144,15 @@ TEST_F(ConsultasReformadas, TheBalancesAndApplicationsReadNoTableWhole) {
     ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
     for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")),
                                SeccionDetalleDiario::SqlAplicaciones(ctx, QStringLiteral("12/12/2026"),
-                                                                     QStringLiteral("12/12/2026"))}) {
+                                                                     QStringLiteral("12/12/2026")),
+                               SeccionDetalleDiario::SqlNotas(ctx, QStringLiteral("01/12/2026"),
+                                                              QStringLiteral("31/12/2026"), false)}) {
         QSqlQuery q(gConexion().BaseDatos());
         ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
         QStringList plan;
         while (q.next()) plan << q.value(3).toString();
         for (const char* tabla : {"SCAN MV_APLICACION", "SCAN MV_ASIENTOS", "SCAN a", "SCAN b", "SCAN x", "SCAN m", "SCAN ap",
-                                  "SCAN v"})
+                                  "SCAN v", "SCAN n"})
             EXPECT_FALSE(plan.contains(QLatin1String(tabla))) << plan.join(QLatin1Char('\n')).toStdString();
     }
 }
