@@ -232,7 +232,10 @@ PlanConsultaLike ArmaConsultaLike(const clsConexionBD& cn, const QString& Tabla,
             }
         };
         ObtieneCamposConsulta(TablaPedida, C, P);
-        if (!conTexto) {
+        if (C == QLatin1String("*") && conTexto && !SoloActivos) {
+            // Without a saved set there is no column to search in.
+            sinSetDe("Articulos");
+        } else if (!conTexto) {
             ajustes();
             plan.sql = head() + QStringLiteral(" FROM ") + TablaPedida + QStringLiteral("  with(nolock) ") + J +
                        (F.trimmed().isEmpty() ? QString() : QStringLiteral(" where ") + F);

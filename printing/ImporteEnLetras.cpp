@@ -129,8 +129,10 @@ QString FmtNumeroFijo(const QString& texto, qint16 enteros, qint16 decimales) {
     } else {
         // A whole text without separator may still carry a point fraction.
         const double valor = std::nearbyint(QLocale::c().toDouble(texto.trimmed()));
+        if (!std::isfinite(valor)) return {};
         negativo = valor < 0;
-        digitos = QString::number(qint64(std::fabs(valor)));
+        // Written from the double itself: past 2^63 no integer type holds it.
+        digitos = QString::number(std::fabs(valor), 'f', 0);
         parteEntera = rellenar(digitos, negativo);
         if (decimales > 0) parteDecimal = QString(decimales, QLatin1Char('0'));
     }

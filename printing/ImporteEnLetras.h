@@ -21,6 +21,7 @@ QString EnteroEnLetras(const QString& texto);
 // A number as digits without separator: the integer part zero-padded to at
 // least `enteros` digits, then `decimales` decimal digits, cut (not rounded)
 // or padded with zeros. FmtNumeroFijo("1234,5", 13, 2) = "000000000123450".
+// The integer digits are never cut; an infinite or NaN text gives "".
 QString FmtNumeroFijo(const QString& texto, qint16 enteros, qint16 decimales);
 
 // The tax authority's voucher-type and document-type codes of the QR data;

@@ -35,7 +35,7 @@ QString TextoCampo(const QVariant& valor) {
     const int tipo = valor.typeId();
     if (tipo == QMetaType::Double || tipo == QMetaType::Float) return TextoNumeroComa(valor);
     if (tipo == QMetaType::QString) {
-        static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?$"));
+        static const QRegularExpression iso(QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?")));
         const auto m = iso.match(valor.toString().trimmed());
         if (m.hasMatch()) {
             QString t = m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
@@ -191,7 +191,7 @@ QByteArray imagenQR(const QString& texto) {
 // A digits-only text as a JSON number, as the authority's readers take it;
 // anything else as text.
 QJsonValue numeroOTexto(const QString& texto) {
-    static const QRegularExpression digitos(QStringLiteral("^\\d{1,15}$"));
+    static const QRegularExpression digitos(QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,15}")));
     if (digitos.match(texto).hasMatch()) return QJsonValue(texto.toDouble());
     return QJsonValue(texto);
 }
@@ -251,6 +251,12 @@ bool filaEncabezado(Corrida& c, const Observaciones& o) {
                   QStringLiteral("la fila de encabezado"));
 }
 
+// A fixed-width figure of FmtNumeroFijo that the QR data can carry.
+bool cabeEnQR(const QString& fijo, int cifras) {
+    const qsizetype n = fijo.startsWith(QLatin1Char('-')) ? fijo.size() - 1 : fijo.size();
+    return n > 0 && n <= cifras;
+}
+
 bool filaQR(Corrida& c) {
     const clsRecordset& v = *c.cpte;
     const QDate fecha = clsFunciones::TextoAFecha(NoNulo(v.Campo(QStringLiteral("fecha"))))
@@ -271,11 +277,20 @@ bool filaQR(Corrida& c) {
                      rs))
             return false;
         if (!rs.Eof()) {
-            const QString fijo = FmtNumeroFijo(TextoNumeroComa(rs.Campo(QStringLiteral("MONEDA") + moneda)), 13, 6);
+            const QString texto = TextoNumeroComa(rs.Campo(QStringLiteral("MONEDA") + moneda));
+            const QString fijo = FmtNumeroFijo(texto, 13, 6);
+            if (!cabeEnQR(fijo, 13 + 6))
+                return c.fallar(QStringLiteral("la cotización %1 no entra en su código QR (hasta 13 cifras enteras).")
+                                    .arg(texto));
             cotizacion = QJsonValue(fijo.toDouble() / 1e6);
         }
     }
-    const QString importe = FmtNumeroFijo(TextoNumeroComa(v.Campo(QStringLiteral("Importe"))), 13, 2);
+    const QString textoImporte = TextoNumeroComa(v.Campo(QStringLiteral("Importe")));
+    const QString importe = FmtNumeroFijo(textoImporte, 13, 2);
+    // The tax authority's QR carries 13 integer digits: a larger amount would
+    // come out as another figure, so the voucher is not staged.
+    if (!cabeEnQR(importe, 13 + 2))
+        return c.fallar(QStringLiteral("el importe %1 no entra en su código QR (hasta 13 cifras enteras).").arg(textoImporte));
     QJsonObject datos{
         {QStringLiteral("ver"), 1},
         {QStringLiteral("fecha"), fecha.toString(QStringLiteral("yyyy-MM-dd"))},
@@ -473,7 +488,7 @@ bool filtroSeleccion(Corrida& c, ParametrosStaging& p, bool todo, QString* f) {
                   numeroDe(p.ComplementoHasta);
         return true;
     }
-    static const QRegularExpression entero(QStringLiteral("^\\s*\\d{1,18}\\s*$"));
+    static const QRegularExpression entero(QRegularExpression::anchoredPattern(QStringLiteral("\\s*\\d{1,18}\\s*")));
     QStringList ids;
     for (const QString& id : p.ListaId.split(QLatin1Char(','))) {
         if (!entero.match(id).hasMatch())

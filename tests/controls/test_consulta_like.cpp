@@ -143,6 +143,36 @@ TEST_F(ConsultaLike, WithoutASavedSetTheSearchSaysSo) {
     EXPECT_EQ(resultado, "sin tocar");
 }
 
+TEST_F(ConsultaLike, ArticlesWithoutASavedSetSayItAsTheAccountsDo) {
+    QFile::remove(archivo);
+    int ventanas = 0;
+    clsBuscador::EstablecerElector([&](const FilasBuscador&) { return ++ventanas, 0; });
+    for (const bool usaLike : {false, true}) {
+        ajustes.usaLike = usaLike;
+        for (const char* t : {"V_MA_ARTICULOS", "STK_MA_ARTICULOS"}) {
+            SCOPED_TRACE(t);
+            const PlanConsultaLike plan = ArmaConsultaLike(gConexion(), t, "coca", false, {}, ajustes);
+            EXPECT_TRUE(plan.sql.isEmpty()) << plan.sql.toStdString();
+            EXPECT_EQ(plan.mensaje, "No hay seleccionados campos personalizados para la consulta de Articulos");
+        }
+    }
+    QString tabla = "V_MA_ARTICULOS", texto = "coca", resultado = "sin tocar", d1, d2, d3;
+    SubConsultaLike(tabla, texto, resultado, {}, false, {}, d1, d2, d3);
+    EXPECT_EQ(resultado, "sin tocar");
+    EXPECT_EQ(ventanas, 0);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, "No hay seleccionados campos personalizados para la consulta de Articulos");
+    EXPECT_EQ(dialogos->mensajes[0].titulo, "Aviso al Operador");
+    // Without a text, or with only the active ones asked for, the search still runs.
+    for (const bool soloActivos : {false, true}) {
+        clsRecordset rs;
+        const PlanConsultaLike plan =
+            ArmaConsultaLike(gConexion(), "V_MA_ARTICULOS", soloActivos ? "A0" : "", soloActivos, {}, ajustes);
+        EXPECT_TRUE(plan.mensaje.isEmpty());
+        EXPECT_TRUE(gConexion().AbrirRecordset(plan.sql, rs)) << gConexion().UltimoError().descripcion.toStdString();
+    }
+}
+
 TEST_F(ConsultaLike, HostileTextsChangeNothing) {
     const QString antes = huella();
     clsBuscador::EstablecerElector([](const FilasBuscador&) { return -1; });

@@ -61,6 +61,21 @@ TEST(FmtNumeroFijo, TheFourExamples) {
     EXPECT_EQ(FmtNumeroFijo("1234", 13, 2), "000000000123400");
     EXPECT_EQ(FmtNumeroFijo("-7,25", 13, 2), "-000000000000725");
     EXPECT_EQ(FmtNumeroFijo("1,2345678", 13, 6), "0000000000001234567");
+    // Past what a 64-bit integer holds the digits are still all written;
+    // a text that is no finite number gives nothing to write.
+    const struct {
+        const char* texto;
+        const char* fijo;
+    } grandes[] = {
+        {"10000000000000000000", "1000000000000000000000"},
+        {"-1e19", "-1000000000000000000000"},
+        {"9223372036854775808", "922337203685477580800"},
+        {"10000000000000000000,5", "1000000000000000000050"},
+        {"inf", ""},
+        {"-inf", ""},
+        {"nan", ""},
+    };
+    for (const auto& g : grandes) EXPECT_EQ(FmtNumeroFijo(g.texto, 13, 2), QString(g.fijo)) << g.texto;
     EXPECT_EQ(CodigoAfipComprobante("FC", "A", true), 0);
     EXPECT_EQ(CodigoAfipDocumento("80"), 0);
 }
@@ -363,6 +378,43 @@ TEST_F(Staging, ElectronicInvoiceQrDecodes) {
     // A blank start date of the new authority picture is stored once.
     EXPECT_EQ(e.estado.base.valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'CFGFECHAINICIOEFACARCA'").toString(),
               "01/12/2024");
+}
+
+TEST_F(Staging, AnAmountTheQrCannotCarryIsNotStaged) {
+    cpte("FC", "000100000040B", 10);
+    stage("FC", "000100000040B");
+    const auto antes = filas();
+    ASSERT_FALSE(antes.isEmpty());
+    const struct {
+        const char* id;
+        double importe;
+        bool entra;
+    } casos[] = {
+        {"000100000041B", 9999990000000.0, true},
+        {"000100000042B", 10000000000000.0, false},
+        {"000100000043B", 1e19, false},
+        {"000100000044B", -1e19, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.id);
+        cpte("FC", caso.id, caso.importe);
+        QString motivo;
+        EXPECT_EQ(stage("FC", caso.id, 3, &motivo), caso.entra) << motivo.toStdString();
+        if (caso.entra) {
+            const QJsonObject j = datosQR(e.estado.base.valor(QString("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE "
+                                                                      "IdComprobante = '%1'").arg(caso.id)).toByteArray());
+            EXPECT_DOUBLE_EQ(j["importe"].toDouble(), caso.importe);
+            stage("FC", "000100000040B");
+            continue;
+        }
+        EXPECT_TRUE(motivo.contains("no entra en su código QR")) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QString("FC 0001-%1-B").arg(QString(caso.id).mid(4, 8)))) << motivo.toStdString();
+        // The run is undone: the rows of the earlier run stay as they were.
+        EXPECT_EQ(tipos(filas()), tipos(antes));
+        EXPECT_EQ(e.estado.base.valor(QString("SELECT count(*) FROM AUX_MV_CPTEQR WHERE IdComprobante = '%1'").arg(caso.id))
+                      .toInt(),
+                  0);
+    }
 }
 
 TEST_F(Staging, DollarVoucherTakesTheDaysLaterRate) {
