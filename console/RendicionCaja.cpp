@@ -41,7 +41,8 @@ QStringList sentencias(const clsConexionBD& cn, const QString& clave, const QStr
     const QString fijos = QStringLiteral("SELECT 'A', '1', 0, ") + Texto(cn, clave) + QStringLiteral(", ");
     const QString filtro = filtroLista + periodo;
     const QString restriccion = filtroLista.isEmpty() ? kTiposCobranza + periodo : filtroLista;
-    const QString numero = cn.Concatenar({QStringLiteral("RTRIM(a.TC)"), QStringLiteral("' '"), QStringLiteral("a.SUCURSAL"),
+    // The voucher type goes in as stored, padding included.
+    const QString numero = cn.Concatenar({QStringLiteral("a.TC"), QStringLiteral("' '"), QStringLiteral("a.SUCURSAL"),
                                           QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")});
     const QString insertar = QStringLiteral("INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO,USUARIO,TIPO,");
     QStringList s;
@@ -49,7 +50,7 @@ QStringList sentencias(const clsConexionBD& cn, const QString& clave, const QStr
     // header's id is the same text).
     s << insertar + QStringLiteral("SECCION,COLUMNA2,COLUMNA3,COLUMNA4,COLUMNA5,COLUMNA6,COLUMNA17,COLUMNA7) ") + fijos +
              QStringLiteral("'B', ") + coalesce(QStringLiteral("b.RAZON_SOCIAL")) + QStringLiteral(", a.FECHA, ") +
-             cn.Concatenar({QStringLiteral("RTRIM(a.TC)"), QStringLiteral("' '"),
+             cn.Concatenar({QStringLiteral("a.TC"), QStringLiteral("' '"),
                             QStringLiteral("COALESCE(c.IDCOMPROBANTE, ") +
                                 cn.Concatenar({QStringLiteral("a.SUCURSAL"), QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")}) +
                                 QStringLiteral(")")}) +

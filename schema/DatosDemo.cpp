@@ -9,6 +9,7 @@
 #include "DatosDemoImpresion.h"
 #include "DatosDemoReglasEmail.h"
 #include "DatosDemoTalonarios.h"
+#include "DatosDemoCierreAnterior.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoRecibos.h"
 #include "DatosDemoSuPago.h"
@@ -114,6 +115,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoDespacho::Cargar(conexion, opciones) &&
                     DatosDemoDrillDown::Cargar(conexion, opciones) &&
                     DatosDemoRendicion::Cargar(conexion, opciones) &&
+                    (!opciones.cierreAnterior || DatosDemoCierreAnterior::Cargar(conexion, opciones)) &&
                     DatosDemoAgenda::Cargar(conexion, opciones) &&
                     DatosDemoComanda::Cargar(conexion, opciones) &&
                     DatosDemoContactos::Cargar(conexion) &&

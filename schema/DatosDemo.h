@@ -19,6 +19,11 @@ struct Opciones {
     // A cash transfer from the first box to the last one. The database the
     // program makes has it; days built for the closing's own figures do not.
     bool transferencia = false;
+    // An earlier closing of box 1 with the vouchers it handed over, on a date
+    // before the operating date (its figures stay as they are). The
+    // database the program makes has it; days built for the closing's own
+    // figures do not.
+    bool cierreAnterior = false;
 };
 
 struct Usuario {

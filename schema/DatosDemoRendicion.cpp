@@ -12,33 +12,58 @@ namespace {
 using namespace DatosDemoDia::Cuentas;
 
 QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
-QVariant fechaIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+QString fechaIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
 
 constexpr const char* kRetencionIIBB = "1140102";  // RB
 constexpr const char* kBanco = "  11";
 
-struct Linea {
-    int caja;  // 1-based
-    const char* cuenta;
-    char lado;
-    double importe;
-    const char* detalle = nullptr;
-    const char* cheque = nullptr;
-};
-
-struct Comprobante {
-    const char* tc;
-    const char* numero;
-    const char* cliente;  // the customer of a receipt, nullptr for a CJA voucher
-    const char* nombre;
-    QList<Linea> lineas;
-};
-
 }  // namespace
+
+bool EscribirComprobantes(clsConexionBD& cn, const QDate& dia, const QList<Comprobante>& comprobantes,
+                          const QVariant& ordenDeCompra, const QVariant& origenCaja) {
+    InsercionDemo cpte(cn, QStringLiteral("V_MV_CPTE"),
+                       {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "NOMBRE", "FECHA",
+                        "FechaHora_Grabacion", "Usuario", "UNEGOCIO", "ANULADA", "MONEDA", "COTIZACION", "IMPORTE",
+                        "ImpDescuento1"});
+    InsercionDemo asiento(cn, QStringLiteral("MV_ASIENTOS"),
+                          {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "[DEBE-HABER]", "IMPORTE",
+                           "CabImporte", "MONEDA", "COTIZACION", "IdCajas", "FECHA", "FechaSubdiario", "VENCIMIENTO",
+                           "FechaHora_Grabacion", "USUARIO_LOGEADO", "UNEGOCIO", "OrdenDeCompra", "Detalle", "PERIODO",
+                           "MES_OPERATIVO", "TIPO_REG", "IdBanco", "NroComprobanteBancario", "CPTE_ORIGEN"});
+    const QString sucursal = QStringLiteral("0001");
+    const QString letra = QStringLiteral("X");
+    for (const Comprobante& c : comprobantes) {
+        const QString tc = QString::fromLatin1(c.tc).leftJustified(4);
+        const QString numero = QString::fromLatin1(c.numero);
+        const QString grabacion = QDateTime(dia, c.grabacion).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const double total = c.lineas.first().importe;
+        if (c.cliente &&
+            !cpte.fila({tc, sucursal, numero, letra, sucursal + numero + letra, 0, QString::fromLatin1(c.cliente),
+                        QString::fromLatin1(c.nombre), fechaIso(dia), grabacion, QStringLiteral("CAJERO1"),
+                        QStringLiteral("   1"), 0, QStringLiteral("   1"), 1.0, total, 0.0}))
+            return false;
+        int secuencia = 0;
+        for (const Linea& l : c.lineas) {
+            ++secuencia;
+            const QString detalle = l.detalle ? QString::fromUtf8(l.detalle)
+                                              : (c.nombre ? QString::fromLatin1(c.nombre) : QString());
+            if (!asiento.fila({tc, sucursal, numero, letra, secuencia, QString::fromLatin1(l.cuenta),
+                               QString(QLatin1Char(l.lado)), l.importe, total, QStringLiteral("   1"), 1.0,
+                               DatosDemoDia::CodigoCaja(l.caja), fechaIso(dia), fechaIso(dia),
+                               l.cheque ? QVariant(fechaIso(dia.addDays(30))) : nulo(), grabacion, QStringLiteral("CAJERO1"),
+                               QStringLiteral("   1"), ordenDeCompra, detalle, 1, dia.month(),
+                               c.cliente ? QStringLiteral("CB") : QStringLiteral("CJ"),
+                               l.cheque ? QVariant(QString::fromLatin1(kBanco)) : nulo(),
+                               l.cheque ? QVariant(QString::fromLatin1(l.cheque)) : nulo(),
+                               c.cliente ? nulo() : origenCaja}))
+                return false;
+        }
+    }
+    return true;
+}
 
 bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
     const QDate ayer = op.fecha.addDays(-1);
-    const QString grabacion = QDateTime(ayer, QTime(18, 30)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const int otraCaja = op.cajas >= 2 ? 2 : 1;
 
     if (!InsercionDemo(cn, QStringLiteral("V_TA_BANCOS"), {"IDBANCO", "DESCRIPCION"}, true)
@@ -57,44 +82,7 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones& op) {
          {{1, kCheques, 'D', 3000, "Cheque recibido de otra caja", "00456790"},
           {otraCaja, kCheques, 'H', 3000, "Cheque entregado a otra caja", "00456790"}}},
     };
-
-    InsercionDemo cpte(cn, QStringLiteral("V_MV_CPTE"),
-                       {"TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "NOMBRE", "FECHA",
-                        "FechaHora_Grabacion", "Usuario", "UNEGOCIO", "ANULADA", "MONEDA", "COTIZACION", "IMPORTE",
-                        "ImpDescuento1"});
-    InsercionDemo asiento(cn, QStringLiteral("MV_ASIENTOS"),
-                          {"TC", "SUCURSAL", "NUMERO", "LETRA", "SECUENCIA", "CUENTA", "[DEBE-HABER]", "IMPORTE",
-                           "CabImporte", "MONEDA", "COTIZACION", "IdCajas", "FECHA", "FechaSubdiario", "VENCIMIENTO",
-                           "FechaHora_Grabacion", "USUARIO_LOGEADO", "UNEGOCIO", "OrdenDeCompra", "Detalle", "PERIODO",
-                           "MES_OPERATIVO", "TIPO_REG", "IdBanco", "NroComprobanteBancario"});
-    const QString sucursal = QStringLiteral("0001");
-    const QString letra = QStringLiteral("X");
-    for (const Comprobante& c : comprobantes) {
-        const QString tc = QString::fromLatin1(c.tc).leftJustified(4);
-        const QString numero = QString::fromLatin1(c.numero);
-        const double total = c.lineas.first().importe;
-        if (c.cliente &&
-            !cpte.fila({tc, sucursal, numero, letra, sucursal + numero + letra, 0, QString::fromLatin1(c.cliente),
-                        QString::fromLatin1(c.nombre), fechaIso(ayer), grabacion, QStringLiteral("CAJERO1"),
-                        QStringLiteral("   1"), 0, QStringLiteral("   1"), 1.0, total, 0.0}))
-            return false;
-        int secuencia = 0;
-        for (const Linea& l : c.lineas) {
-            ++secuencia;
-            const QString detalle = l.detalle ? QString::fromUtf8(l.detalle)
-                                              : (c.nombre ? QString::fromLatin1(c.nombre) : QString());
-            if (!asiento.fila({tc, sucursal, numero, letra, secuencia, QString::fromLatin1(l.cuenta),
-                               QString(QLatin1Char(l.lado)), l.importe, total, QStringLiteral("   1"), 1.0,
-                               DatosDemoDia::CodigoCaja(l.caja), fechaIso(ayer), fechaIso(ayer),
-                               l.cheque ? fechaIso(ayer.addDays(30)) : nulo(), grabacion, QStringLiteral("CAJERO1"),
-                               QStringLiteral("   1"), nulo(),
-                               detalle, 1, ayer.month(), c.cliente ? QStringLiteral("CB") : QStringLiteral("CJ"),
-                               l.cheque ? QVariant(QString::fromLatin1(kBanco)) : nulo(),
-                               l.cheque ? QVariant(QString::fromLatin1(l.cheque)) : nulo()}))
-                return false;
-        }
-    }
-    return true;
+    return EscribirComprobantes(cn, ayer, comprobantes, nulo(), nulo());
 }
 
 }  // namespace DatosDemoRendicion

@@ -73,6 +73,7 @@ bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error) {
         if (ok) ok = CrearTablas(cn);
         DatosDemo::Opciones demo;
         demo.transferencia = true;
+        demo.cierreAnterior = true;
         if (ok && conDatosDemo) ok = DatosDemo::Cargar(cn, demo);
         if (!ok && error) *error = QStringLiteral("No se pudo crear la base de datos: %1").arg(cn.UltimoError().descripcion);
         cn.Cerrar();

@@ -130,4 +130,73 @@ TEST_F(SeleccionRendicion, TheExcludedSectionWritesNothingWithoutReceiptsAndHide
     EXPECT_TRUE(t.last().contains(QStringLiteral(" </table>")));
 }
 
+// The demo shop as the program makes it: an earlier closing of box 1 on
+// 10/12/2026 with the vouchers it handed over.
+class DemoCierreAnterior : public prueba::InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        DatosDemo::Opciones o;
+        o.semilla = 20261213;
+        o.fecha = QDate(2026, 12, 12);
+        o.transferencia = o.cierreAnterior = true;
+        ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+        abrirPrincipal();
+        informe.CargarSeleccion = [this](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
+            seleccion.CargaComprobantesASeleccionar(
+                ctx.cn, {ctx.FhRangoDesde, ctx.FhRangoHasta, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, {}},
+                [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
+        };
+    }
+    // The page without its print time, each run with a fresh selection.
+    QString pagina(const EntradaInforme& e) {
+        seleccion = SeleccionComprobantes{};
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        QStringList lineas = leer(e.ArchTemp).split(QStringLiteral("\r\n"));
+        lineas.removeIf([](const QString& l) { return l.contains(QStringLiteral("Fecha Impresion:")); });
+        return lineas.join(QStringLiteral("\r\n"));
+    }
+};
+
+TEST_F(DemoCierreAnterior, TheEarlierDaysReportShowsItsHandedOverReceiptsAsRendido) {
+    EntradaInforme e = entrada(QStringLiteral("10/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.chkMostrarExcluidos = 1;
+    const QStringList t = prueba::tramo(pagina(e), QStringLiteral("Comprobantes excluidos"), QStringLiteral(" </table>"));
+    // Each cell on a line of its own; a handed-over row is tinted.
+    EXPECT_EQ(t.filter(QStringLiteral("RENDIDO")).size(), 2) << t.join('\n').toStdString();
+    EXPECT_TRUE(t.filter(QStringLiteral("EXCLUIDO")).isEmpty());
+    for (const char* id : {"000180000001X", "000180000002X"})
+        EXPECT_TRUE(t.contains(QStringLiteral(" <TD class=TableRow2 > ") + QLatin1String(id) + QStringLiteral("</TD>"))) << id;
+    EXPECT_TRUE(estado.Cerrada);
+}
+
+TEST_F(DemoCierreAnterior, TheOperatingDatesPagesAreTheSameWithoutTheEarlierClosing) {
+    struct Caso {
+        const char* caja;
+        bool rango;
+    };
+    const Caso casos[] = {{"1    CAJA 1", false}, {"1    CAJA 1", true}, {"2    CAJA 2", false}};
+    const auto entradaDe = [this](const Caso& c) {
+        EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QString::fromLatin1(c.caja));
+        e.CierreCajaRango = c.rango;
+        e.Opciones.chkMostrarExcluidos = e.Opciones.chkDetalleCobranzas = 1;
+        return e;
+    };
+    QStringList con;
+    for (const Caso& c : casos) con << pagina(entradaDe(c));
+    EXPECT_TRUE(con[0].contains(QStringLiteral("SALDO CONSOLIDADO DE CAJA")));
+    for (const char* sql : {"DELETE FROM MV_ASIENTOS WHERE OrdenDeCompra = '1'", "DELETE FROM V_MV_CPTE WHERE NUMERO = '80000001' "
+                            "OR NUMERO = '80000002'", "DELETE FROM V_MV_CIERRECAJA WHERE IdCierre = 1",
+                            "DELETE FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-10 00:00:00'"})
+        ejecutar(QString::fromLatin1(sql));
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList sin = pagina(entradaDe(casos[i])).split(QStringLiteral("\r\n"));
+        const QStringList antes = con[i].split(QStringLiteral("\r\n"));
+        for (int n = 0; n < qMin(sin.size(), antes.size()); ++n)
+            ASSERT_EQ(sin[n].toStdString(), antes[n].toStdString()) << "line " << n;
+        EXPECT_EQ(sin.size(), antes.size());
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 
 #include "BaseTemporal.h"
@@ -16,6 +17,7 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ProgramaSustituto.h"
+#include "RendicionCaja.h"
 #include "SalidaReporte.h"
 #include "clsReporte.h"
 
@@ -568,6 +570,51 @@ TEST_F(ComandosDemo, CierreZIsRefusedWhileATableWithAnAmountIsUnpaid) {
         }
         EXPECT_TRUE(consola.llamadas.isEmpty());
     }
+}
+
+// The demo's earlier closing of box 1 (10/12/2026): listed among the past
+// closings, its three handed-over vouchers reprinted, and released by its
+// re-open, after which the reprint finds nothing.
+TEST_F(ComandosDemo, TheDemosEarlierClosingIsListedReprintedAndReleasedByItsReopen) {
+    const auto cierres = RendicionCaja::cargarUltimasRendiciones(QStringLiteral("1    CAJA 1"), false);
+    const auto it = std::find_if(cierres.begin(), cierres.end(),
+                                 [](const RendicionCaja::CierreAnterior& c) { return c.fecha == "10/12/2026"; });
+    ASSERT_NE(it, cierres.end());
+    EXPECT_EQ(it->caja, QStringLiteral("1"));
+    const RendicionCaja::CierreAnterior anterior = *it;
+
+    gReporte().setDestinoReporte(clsReporte::kPantalla);
+    salida.mostrados.clear();
+    RendicionCaja::ReimprimirCierre(anterior, false);
+    EXPECT_TRUE(guion.mensajes.isEmpty()) << mostrados().join('\n').toStdString();
+    const QString clave = base.cn().FormatoSQL(RendicionCaja::ClaveEstacion());
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM AUX_MV_CPTE WHERE TIPO = 'B' AND USUARIO = ") + clave).toInt(), 3);
+    // The two receipts and their delivery to the central cash.
+    EXPECT_DOUBLE_EQ(base.valor(QStringLiteral("SELECT sum(COLUMNA17) FROM AUX_MV_CPTE WHERE TIPO = 'B' AND USUARIO = ") + clave)
+                         .toDouble(),
+                     0);
+    ASSERT_EQ(salida.mostrados.size(), 1);
+    for (const char* t : {"GOMEZ, JUAN CARLOS", "ALMACEN EL SOL S.R.L.", "BANCO DE LA NACION ARGENTINA"})
+        EXPECT_TRUE(salida.mostrados[0].contains(QString::fromUtf8(t))) << t;
+
+    consola.fecha = consola.fechaReporte = anterior.fecha;
+    consola.cajaReporte = QStringLiteral("   1");
+    // Its balances went to the central cash: the reminder, then both questions.
+    guion.respuestas = {vb::vbOK, vb::vbYes, vb::vbYes};
+    comandos.AbrirCaja();
+    ASSERT_EQ(guion.mensajes.size(), 4) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("Esta caja ya tienen realizada la transferencia")));
+    EXPECT_TRUE(guion.mensajes[1].texto.startsWith(QStringLiteral("Este cierre tiene comprobantes aplicados.")));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La caja    1 ha sido abierta con exito"))
+        << mostrados().join('\n').toStdString();
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE OrdenDeCompra = '1'")).toInt(), 0);
+    EXPECT_TRUE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 1")).isNull());
+    EXPECT_TRUE(base.valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-10 00:00:00'")).isNull());
+
+    guion.mensajes.clear();
+    RendicionCaja::ReimprimirCierre(anterior, false);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No hay comprobantes asociados al cierre seleccionado"));
 }
 
 }  // namespace

@@ -47,19 +47,20 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
                                                                QStringLiteral("1"), false, lista));
     const QString h = QStringLiteral("2026-12-13 00:00:00");
     QStringList esperado{
-        "B;GOMEZ JUAN;" + h + ";CB 000100000002X;20-11222333-4;;12.5;CAJA UNO;;300;A;1;0",
-        "B;GOMEZ JUAN;" + h + ";CB 000100000001X;20-11222333-4;;0;CAJA UNO;;500;A;1;0",
-        "B;;" + h + ";CJA 000100000002X;;;0;CAJA UNO;;-40;A;1;0",
+        "B;GOMEZ JUAN;" + h + ";CB   000100000002X;20-11222333-4;;12.5;CAJA UNO;;300;A;1;0",
+        "B;GOMEZ JUAN;" + h + ";CB   000100000001X;20-11222333-4;;0;CAJA UNO;;500;A;1;0",
+        "B;;" + h + ";CJA  000100000002X;;;0;CAJA UNO;;-40;A;1;0",
         "C;BANCO NACION;" + h + ";2027-01-10 00:00:00;;;;;12345678;280;A;1;0",
         "M;CAJA CENTRAL;;;;;;;;-55;A;1;0",
         "M;CHEQUES EN CARTERA;;;;;;;;280;A;1;0",
         "M;DEBITO BANCO;;;;;;;;15;A;1;0",
         "M;EFECTIVO;;;;;;;;500;A;1;0",
         "M;RET GANANCIAS;;;;;;;;20;A;1;0",
-        "R;RET GANANCIAS;CB 000100000002X;;;;;;;20;A;1;0",
-        "T;;CJA 000100000002X;DEBITO BANCO;" + h + ";;;;;15;A;1;0",
+        "R;RET GANANCIAS;CB   000100000002X;;;;;;;20;A;1;0",
+        "T;;CJA  000100000002X;DEBITO BANCO;" + h + ";;;;;15;A;1;0",
     };
     std::sort(esperado.begin(), esperado.end());
+    // The voucher types are written as stored ("CB  ", "CJA "), padding kept.
     // The B rows: the user column is the line's (only the cheque receipt's has one).
     QStringList real = staged();
     for (QString& r : real) r.replace(QStringLiteral(";CAJERO1;"), QStringLiteral(";;"));
