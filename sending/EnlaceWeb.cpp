@@ -11,6 +11,7 @@
 #include "ClienteHttps.h"
 #include "Dialogos.h"
 #include "ModFormato.h"
+#include "ModErrores.h"
 #include "QDFTPc.h"
 #include "Reloj.h"
 #include "clsArchivoIni.h"
@@ -33,7 +34,11 @@ CuentaArchivosWeb LeerCuentaArchivosWeb() {
     if (!puerto.isEmpty()) c.puerto = puerto;
     const QString usuario = leer(QStringLiteral("UsuarioArchivosWeb"));
     if (!usuario.isEmpty()) c.usuario = usuario;
-    c.password = SecretoInstalacion(QStringLiteral("PasswordArchivosWeb"), {}).value_or(QString());
+    const ClaveGuardada clave = LeerClaveGuardada(leer(QStringLiteral("PasswordArchivosWeb")), QStringLiteral("SubirAdjuntoWeb"),
+                                                  QStringLiteral("la cuenta de archivos web (PasswordArchivosWeb de [%1])")
+                                                      .arg(kSeccionAjustesInstalacion));
+    c.password = clave.clave;
+    c.claveInvalida = clave.invalida;
     c.sitio = leer(QStringLiteral("SitioArchivosWeb"));
     if (c.sitio.isEmpty() && c.configurada()) c.sitio = QStringLiteral("https://") + c.servidor;
     while (c.sitio.endsWith(QLatin1Char('/'))) c.sitio.chop(1);
@@ -106,6 +111,16 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
     // reach outside the staging folder or change the command text.
     if (!EsNombreArchivoPlano(archivo) || archivo.contains(QLatin1Char(';')) || archivo.contains(QLatin1Char('\n')) ||
         archivo.contains(QLatin1Char('\r'))) {
+        linkWeb = TextoErrorSubida(archivo);
+        return true;
+    }
+    if (cuenta.claveInvalida) {
+        const QString motivo = QStringLiteral("No se subió el archivo %1: la clave guardada de la cuenta de archivos web "
+                                              "(PasswordArchivosWeb de [%2]) no corresponde a la llave de esta instalación. "
+                                              "Guárdela de nuevo con \"cierrecaja --cifrar-clave\".")
+                                   .arg(archivo, kSeccionAjustesInstalacion);
+        RegistraEnCvErr(QStringLiteral("SubirAdjuntoWeb"), motivo);
+        if (!silencioso) Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral("Aviso"));
         linkWeb = TextoErrorSubida(archivo);
         return true;
     }

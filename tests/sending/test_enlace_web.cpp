@@ -12,6 +12,7 @@
 #include "Rutas.h"
 #include "ServidorFTP.h"
 #include "ServidorHttpsPrueba.h"
+#include "clsFunciones.h"
 
 using prueba::ServidorFTP;
 
@@ -185,3 +186,48 @@ TEST(CuentaArchivosWeb, SinAjustesNoHayCuentaYElUsuarioEsFtpvexa) {
 }
 
 }  // namespace
+// The upload password of [CierreCaja]: the suite's clear text works; one
+// enciphered under another installation's key says why nothing went up.
+TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
+    const QString ini = ArchivoIniSuite();
+    const QByteArray base = prueba::LeerArchivo(ini);
+    auto conClave = [&](const QString& clave) {
+        prueba::EscribirArchivo(ini, base + "ServidorArchivosWeb=127.0.0.1\r\nPuertoArchivosWeb=" + ftp.puerto().toLatin1() +
+                                         "\r\nUsuarioArchivosWeb=" + ServidorFTP::kUsuario.toLatin1() +
+                                         "\r\nPasswordArchivosWeb=" + clave.toLatin1() + "\r\nSitioArchivosWeb=" +
+                                         https.direccion().toLatin1() + "\r\n");
+        return LeerCuentaArchivosWeb();
+    };
+    CuentaArchivosWeb enClaro = conClave(ServidorFTP::kPassword);
+    EXPECT_FALSE(enClaro.claveInvalida);
+    EXPECT_EQ(enClaro.password, ServidorFTP::kPassword);
+    SubidaWeb s{origen, QStringLiteral("claro"), QStringLiteral("pdf")};
+    QString link;
+    EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), enClaro, false, link));
+    EXPECT_TRUE(EsLinkWeb(link)) << link.toStdString();
+
+    // Enciphered under another installation's key.
+    QTemporaryDir otra;
+    const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
+    const QString ajena = *clsFunciones::Encriptar(ServidorFTP::kPassword);
+    qputenv("CIERRECAJA_HOME", antes);
+    CuentaArchivosWeb mala = conClave(ajena);
+    EXPECT_TRUE(mala.claveInvalida);
+    EXPECT_TRUE(mala.password.isEmpty());
+    const qsizetype subidos = https.solicitudes().size();
+    SubidaWeb s2{origen, QStringLiteral("ajena"), QStringLiteral("pdf")};
+    link.clear();
+    EXPECT_TRUE(SubirAdjuntoWeb(s2, QStringLiteral("C1"), mala, false, link));
+    EXPECT_TRUE(link.startsWith(QStringLiteral("** Error al subir el archivo ajena_"))) << link.toStdString();
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(
+        QStringLiteral("la clave guardada de la cuenta de archivos web (PasswordArchivosWeb de [CierreCaja]) no corresponde "
+                       "a la llave de esta instalación")))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_FALSE(dialogos->mensajes[0].texto.contains(ServidorFTP::kPassword));
+    EXPECT_EQ(https.solicitudes().size(), subidos);
+    EXPECT_TRUE(QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403")).entryList({QStringLiteral("ajena*")}).isEmpty());
+    SinRestos();
+}
+
