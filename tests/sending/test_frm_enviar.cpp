@@ -163,17 +163,31 @@ TEST_F(FrmEnviarTest, ContactAndAccountLinkLandTogether) {
     v().C().TxtFields[1]->setText(QStringLiteral("o'brien@demo.test"));
     v().VerificarContacto();
     EXPECT_TRUE(v().C().TxtNombre->text().isEmpty());
-    v().C().TxtNombre->setText(QStringLiteral("OBRIEN"));
+    v().C().TxtNombre->setText(QStringLiteral("Pat O'Brien"));
+    v().C().TxtCargo->setText(QStringLiteral("Jefa d'compras"));
     QString email;
     v().GrabarContacto(email, QStringLiteral("1130106"), {});
     EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
-    // The address loses its apostrophe as every written value does.
-    const int id = base->valor(QStringLiteral("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'obrien@demo.test'")).toInt();
+    // Written as typed, apostrophes included.
+    const int id = base->valor(QStringLiteral("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'o''brien@demo.test'")).toInt();
     ASSERT_GT(id, 0);
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1 AND CUENTA = '1130106'").arg(id)), 1);
 
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT Nombre_y_Apellido || '|' || Cargo FROM MA_CONTACTOS WHERE IdContacto = %1").arg(id))
+                  .toString(),
+              QStringLiteral("Pat O'Brien|Jefa d'compras"));
     // A link that cannot be written takes the contact with it.
     ejecutar(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_CONTACTOS_CUENTAS BEGIN "
+    // Found again: the boxes show it and a second save adds nothing.
+    v().C().TxtNombre->clear();
+    v().VerificarContacto();
+    EXPECT_EQ(v().C().TxtNombre->text(), QStringLiteral("Pat O'Brien"));
+    EXPECT_EQ(v().ObtenerIdContacto(QStringLiteral("o'brien@demo.test")), id);
+    email.clear();
+    v().GrabarContacto(email, QStringLiteral("1130106"), {});
+    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS"), QStringLiteral("email LIKE '%brien%'")), 1);
+    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1").arg(id)), 1);
+
                             "SELECT RAISE(ABORT, 'rechazado'); END"));
     v().C().TxtFields[1]->setText(QStringLiteral("otro@demo.test"));
     email.clear();
