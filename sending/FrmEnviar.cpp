@@ -652,12 +652,11 @@ void FrmEnviar::reiniciarCajas() {
 
 void FrmEnviar::cmdBrowse_Click() {
     Controles& c = C();
-    const QString archivo = Dialogos().ElegirArchivo(
+    const QStringList archivos = Dialogos().ElegirArchivos(
         QStringLiteral("Select File Attachment(s)"),
-        QStringLiteral("All Files (*.*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"), QString(),
-        false);
-    if (archivo.isEmpty()) return;
-    c.txtAttach->setText(c.txtAttach->text().isEmpty() ? archivo : c.txtAttach->text() + QLatin1Char(';') + archivo);
+        QStringLiteral("All Files (*.*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"), QString());
+    for (const QString& archivo : archivos)
+        c.txtAttach->setText(c.txtAttach->text().isEmpty() ? archivo : c.txtAttach->text() + QLatin1Char(';') + archivo);
 }
 
 void FrmEnviar::MostrarPorcentaje(int porcentaje) { C().lblProgress->setText(QString::number(porcentaje) + QLatin1Char('%')); }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <functional>
@@ -171,13 +173,11 @@ TEST_F(FrmEnviarTest, ContactAndAccountLinkLandTogether) {
     // Written as typed, apostrophes included.
     const int id = base->valor(QStringLiteral("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'o''brien@demo.test'")).toInt();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1 AND CUENTA = '1130106'").arg(id)), 1);
-
     EXPECT_EQ(base->valor(QStringLiteral("SELECT Nombre_y_Apellido || '|' || Cargo FROM MA_CONTACTOS WHERE IdContacto = %1").arg(id))
                   .toString(),
               QStringLiteral("Pat O'Brien|Jefa d'compras"));
-    // A link that cannot be written takes the contact with it.
-    ejecutar(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_CONTACTOS_CUENTAS BEGIN "
+    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1 AND CUENTA = '1130106'").arg(id)), 1);
+
     // Found again: the boxes show it and a second save adds nothing.
     v().C().TxtNombre->clear();
     v().VerificarContacto();
@@ -188,11 +188,32 @@ TEST_F(FrmEnviarTest, ContactAndAccountLinkLandTogether) {
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS"), QStringLiteral("email LIKE '%brien%'")), 1);
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1").arg(id)), 1);
 
+    // A link that cannot be written takes the contact with it.
+    ejecutar(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_CONTACTOS_CUENTAS BEGIN "
                             "SELECT RAISE(ABORT, 'rechazado'); END"));
     v().C().TxtFields[1]->setText(QStringLiteral("otro@demo.test"));
     email.clear();
     v().GrabarContacto(email, QStringLiteral("1130106"), {});
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS"), QStringLiteral("email = 'otro@demo.test'")), 0);
+}
+
+// "Agregar" takes several files of one folder at once, each after a ";".
+TEST_F(FrmEnviarTest, AddTakesSeveralFilesAtOnce) {
+    const QString p = carpeta.filePath(QStringLiteral("p.pdf"));
+    const QString dir = carpeta.filePath(QStringLiteral("folder"));
+    const QStringList elegidos{dir + "/f1.pdf", dir + "/f2.txt", dir + "/f3.jpg"};
+    dialogos->listasArchivos = {elegidos, {}};
+    v().show();
+    v().C().txtAttach->setText(p);
+    QTest::mouseClick(v().C().cmdBrowse, Qt::LeftButton);
+    EXPECT_EQ(v().C().txtAttach->text(), p + ";" + elegidos.join(';'));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Select File Attachment(s)"));
+
+    // Cancelled: the box keeps what it had.
+    QTest::mouseClick(v().C().cmdBrowse, Qt::LeftButton);
+    EXPECT_EQ(v().C().txtAttach->text(), p + ";" + elegidos.join(';'));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(FrmEnviarTest, SeveralAddressesSaveNoContact) {
