@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "ArchivoIniSuite.h"
@@ -10,9 +12,9 @@
 #include "ModFormato.h"
 #include "Reloj.h"
 #include "Rutas.h"
+#include "clsFunciones.h"
 #include "ServidorFTP.h"
 #include "ServidorHttpsPrueba.h"
-#include "clsFunciones.h"
 
 using prueba::ServidorFTP;
 
@@ -74,14 +76,19 @@ struct CasoSubida {
     const char* nombre;
     const char* ext;
     bool mantener, contrato, presupuesto;
-    const char* remoto;  // path under the FTP root and the site
+    const char* remoto;  // path under the FTP root and the site (a pattern: "R" stands for the random part)
     bool mantenerQueda;
 };
 
+// The random part of an uploaded name: 64 bits as 16 hexadecimal digits.
+QRegularExpression PatronRemoto(const char* remoto) {
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QString::fromUtf8(remoto)).replace(QStringLiteral("R"), QStringLiteral("[0-9a-f]{16}")) + QLatin1Char('$'));
+}
+
 TEST_F(EnlaceWebTest, SubeYDejaElLinkQueRespondeSinCopiasNiTocarElOrigen) {
     const CasoSubida casos[] = {
-        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503.pdf", false},
-        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503.pdf", false},
+        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503_R.pdf", false},
+        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503_R.pdf", false},
         {"contrato", "pdf", false, true, true, "Clientes/C1/CONTRATOS/contrato.pdf", true},
         {"0001A00000123", "PDF", true, false, true, "Clientes/C1/PRESUPUESTOS/0001A00000123.PDF", true},
     };
@@ -90,18 +97,51 @@ TEST_F(EnlaceWebTest, SubeYDejaElLinkQueRespondeSinCopiasNiTocarElOrigen) {
         SubidaWeb s{origen, QString::fromUtf8(c.nombre), QString::fromUtf8(c.ext), c.mantener, c.contrato, c.presupuesto};
         QString link = QStringLiteral("anterior");
         EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral(" C1 "), cuenta, false, link));
-        EXPECT_EQ(link, https.direccion() + QLatin1Char('/') + QString::fromUtf8(c.remoto));
+        ASSERT_TRUE(link.startsWith(https.direccion() + QLatin1Char('/'))) << link.toStdString();
+        const QString remoto = link.mid(https.direccion().size() + 1);
+        EXPECT_TRUE(PatronRemoto(c.remoto).match(remoto).hasMatch()) << remoto.toStdString();
         EXPECT_TRUE(EsLinkWeb(link));
-        EXPECT_EQ(ftp.leer(QString::fromUtf8(c.remoto)), kPdf);
+        EXPECT_EQ(ftp.leer(remoto), kPdf);
         EXPECT_FALSE(s.nombreArchivo.isEmpty());
         EXPECT_FALSE(s.Ext.contains(QLatin1Char('.')));
         EXPECT_EQ(s.MantenerNombre, c.mantenerQueda);
         const QJsonObject ultima = https.solicitudes().last();
         EXPECT_EQ(ultima.value("method").toString(), "HEAD");
-        EXPECT_EQ(ultima.value("path").toString(), QLatin1Char('/') + QString::fromUtf8(c.remoto));
+        EXPECT_EQ(ultima.value("path").toString(), QLatin1Char('/') + remoto);
         SinRestos();
     }
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// Two uploads of one name in the same second get different unguessable
+// names; a page gets the random part too, its style sheet keeps its own name.
+TEST_F(EnlaceWebTest, CadaNombreSubidoLlevaUnaParteAlAzar) {
+    QStringList remotos;
+    for (int i = 0; i < 2; ++i) {
+        SubidaWeb s{origen, QStringLiteral("cierre"), QStringLiteral("pdf")};
+        QString link;
+        ASSERT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
+        ASSERT_TRUE(EsLinkWeb(link)) << link.toStdString();
+        remotos << link.mid(https.direccion().size() + 1);
+        EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/cierre_20240111090503_R.pdf").match(remotos.last()).hasMatch())
+            << remotos.last().toStdString();
+    }
+    EXPECT_NE(remotos[0], remotos[1]);
+
+    const QString pagina = QFileInfo(origen).absolutePath() + QStringLiteral("/InformeCaja.html");
+    const QString hoja = QFileInfo(origen).absolutePath() + QStringLiteral("/Style.css");
+    prueba::EscribirArchivo(pagina, "<html></html>");
+    prueba::EscribirArchivo(hoja, "p{}");
+    SubidaWeb sp{pagina, QStringLiteral("x"), QStringLiteral("html")};
+    SubidaWeb sh{hoja, QStringLiteral("x"), QStringLiteral("css"), true};
+    QString linkPagina, linkHoja;
+    ASSERT_TRUE(SubirAdjuntoWeb(sp, QStringLiteral("C1"), cuenta, true, linkPagina));
+    ASSERT_TRUE(SubirAdjuntoWeb(sh, QStringLiteral("C1"), cuenta, true, linkHoja));
+    EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/InformeCaja_R.html").match(linkPagina.mid(https.direccion().size() + 1)).hasMatch())
+        << linkPagina.toStdString();
+    EXPECT_EQ(linkHoja, https.direccion() + QStringLiteral("/Clientes/C1/202403/Style.css"));
+    QFile::remove(pagina);
+    QFile::remove(hoja);
 }
 
 class EnlaceWeb404Test : public EnlaceWebTest {
@@ -113,7 +153,8 @@ TEST_F(EnlaceWeb404Test, LinkQueNoRespondeDejaElTextoDeError) {
     SubidaWeb s{origen, {}, QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, false, link));
-    EXPECT_EQ(link, "** Error al subir el archivo DOCUMENTO_TMP_20240111090503.pdf");
+    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo DOCUMENTO_TMP_20240111090503_R.pdf").match(link).hasMatch())
+        << link.toStdString();
     EXPECT_FALSE(EsLinkWeb(link));
     SinRestos();
 }
@@ -123,8 +164,9 @@ TEST_F(EnlaceWebTest, SubidaRechazadaNoPasaAunqueUnArchivoViejoResponda) {
     SubidaWeb s{origen, QStringLiteral("viejo"), QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
-    EXPECT_EQ(link, "** Error al subir el archivo viejo_20240111090503.pdf");
-    EXPECT_TRUE(ftp.leer(QStringLiteral("Clientes/C1/202403/viejo_20240111090503.pdf")).isEmpty());
+    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo viejo_20240111090503_R.pdf").match(link).hasMatch())
+        << link.toStdString();
+    EXPECT_TRUE(QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403")).entryList({QStringLiteral("viejo*")}).isEmpty());
     SinRestos();
 }
 
@@ -169,23 +211,6 @@ TEST_F(EnlaceWebTest, LaPruebaDelLinkPideHttpsConCertificadoVerificado) {
     EXPECT_EQ(https.solicitudes().size(), 1);
 }
 
-TEST(CuentaArchivosWeb, SinAjustesNoHayCuentaYElUsuarioEsFtpvexa) {
-    QTemporaryDir carpeta;
-    const QString ini = carpeta.filePath(QStringLiteral("vxcfg00.ini"));
-    prueba::EscribirArchivo(ini, "[CierreCaja]\r\n");
-    EstablecerArchivoIniSuite(ini);
-    CuentaArchivosWeb c = LeerCuentaArchivosWeb();
-    EXPECT_FALSE(c.configurada());
-    EXPECT_EQ(c.usuario, "ftpvexa");
-    EXPECT_EQ(c.puerto, "21");
-    prueba::EscribirArchivo(ini, "[CierreCaja]\r\nServidorArchivosWeb=files.example.com\r\n");
-    c = LeerCuentaArchivosWeb();
-    EXPECT_TRUE(c.configurada());
-    EXPECT_EQ(c.sitio, "https://files.example.com");
-    EstablecerArchivoIniSuite({});
-}
-
-}  // namespace
 // The upload password of [CierreCaja]: the suite's clear text works; one
 // enciphered under another installation's key says why nothing went up.
 TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
@@ -231,3 +256,20 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
     SinRestos();
 }
 
+TEST(CuentaArchivosWeb, SinAjustesNoHayCuentaYElUsuarioEsFtpvexa) {
+    QTemporaryDir carpeta;
+    const QString ini = carpeta.filePath(QStringLiteral("vxcfg00.ini"));
+    prueba::EscribirArchivo(ini, "[CierreCaja]\r\n");
+    EstablecerArchivoIniSuite(ini);
+    CuentaArchivosWeb c = LeerCuentaArchivosWeb();
+    EXPECT_FALSE(c.configurada());
+    EXPECT_EQ(c.usuario, "ftpvexa");
+    EXPECT_EQ(c.puerto, "21");
+    prueba::EscribirArchivo(ini, "[CierreCaja]\r\nServidorArchivosWeb=files.example.com\r\n");
+    c = LeerCuentaArchivosWeb();
+    EXPECT_TRUE(c.configurada());
+    EXPECT_EQ(c.sitio, "https://files.example.com");
+    EstablecerArchivoIniSuite({});
+}
+
+}  // namespace
