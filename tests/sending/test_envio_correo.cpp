@@ -201,6 +201,35 @@ TEST_F(EnvioCorreoTest, ClearAndProgramEncipheredPasswordsBothSend) {
     }
 }
 
+// Port 465 speaks TLS from the first byte; the test's server takes its place.
+TEST_F(EnvioCorreoTest, ImplicitTlsOnThePortThatSpeaksIt) {
+    EXPECT_EQ(PyEmail::PuertoTlsImplicito(), 465);
+    ServidorSMTP servidor(ServidorSMTP::Modo::Implicito);
+    PyEmail::EstablecerPuertoTlsImplicito(servidor.puerto());
+    cuenta(servidor);
+    completar(QStringLiteral("a@x.test"));
+    v().pSilencioso = true;
+    v().cmdSend_Click();
+    PyEmail::EstablecerPuertoTlsImplicito(0);
+    EXPECT_EQ(PyEmail::PuertoTlsImplicito(), 465);
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_EQ(recibidos[0]["login"].toString(), ServidorSMTP::kUsuario);
+    EXPECT_EQ(recibidos[0]["subject"].toString(), QStringLiteral("Factura n 12 de junio"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
+
+    // Its certificate is checked as on any other port.
+    ventana.reset();
+    ServidorSMTP ajeno(ServidorSMTP::Modo::Implicito);
+    PyEmail::EstablecerPuertoTlsImplicito(ajeno.puerto());
+    cuenta(ajeno, ServidorSMTP::kPassword, false);
+    completar(QStringLiteral("a@x.test"));
+    v().pSilencioso = true;
+    v().cmdSend_Click();
+    PyEmail::EstablecerPuertoTlsImplicito(0);
+    EXPECT_TRUE(ajeno.mensajes().isEmpty());
+}
+
 // Attempts the server answers and refuses: the box, one failed row with the answer, nothing delivered.
 TEST_F(EnvioCorreoTest, RefusalsAreLoggedWithTheServersAnswer) {
     struct Caso {
