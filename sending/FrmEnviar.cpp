@@ -426,7 +426,10 @@ void FrmEnviar::GrabarContacto(QString& EMail, const QString& CuentaRel, const Q
         if (!cn.AbrirRecordset(sql, fila, clsRecordset::adOpenDynamic, clsRecordset::adLockOptimistic)) return false;
         if (agregar) fila.AddNew();
         else if (fila.Bof()) return true;
-        for (const auto& [campo, valor] : valores) fila.Fijar(campo, valor);
+        // An empty box is stored as an empty text, as before, never as NULL.
+        for (const auto& [campo, valor] : valores)
+            fila.Fijar(campo, valor.typeId() == QMetaType::QString && valor.toString().isNull() ? QVariant(QStringLiteral(""))
+                                                                                               : valor);
         const bool ok = fila.Update();
         cn.CerrarRecordset(fila);
         return ok;

@@ -9,6 +9,7 @@
 #include "ArchivoIniSuite.h"
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
+#include "ModErrores.h"
 #include "ModFormato.h"
 #include "Reloj.h"
 #include "Rutas.h"
@@ -230,6 +231,17 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), enClaro, false, link));
     EXPECT_TRUE(EsLinkWeb(link)) << link.toStdString();
+    // The log says it is stored in clear, never what it is.
+    const QString rutaRegistro = CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG");
+    auto registro = [&] {
+        const QString texto = QString::fromLatin1(prueba::LeerArchivo(rutaRegistro));
+        QFile::remove(rutaRegistro);
+        return texto;
+    };
+    QString lineas = registro();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("PasswordArchivosWeb de [CierreCaja]) est"))) << lineas.toStdString();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("guardada en claro"))) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
 
     // Enciphered under another installation's key.
     QTemporaryDir otra;
@@ -253,6 +265,9 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
     EXPECT_FALSE(dialogos->mensajes[0].texto.contains(ServidorFTP::kPassword));
     EXPECT_EQ(https.solicitudes().size(), subidos);
     EXPECT_TRUE(QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403")).entryList({QStringLiteral("ajena*")}).isEmpty());
+    lineas = registro();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("no corresponde a la llave de esta instal"))) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
     SinRestos();
 }
 
