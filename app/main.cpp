@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "CifrarClave.h"
 #include "Dialogos.h"
 #include "FrmCierreUnif.h"
 #include "FrmConsCpteVtasDetalle.h"
@@ -11,6 +12,12 @@
 #include "ModVexaCore.h"
 
 int main(int argc, char** argv) {
+    // The administrator's command needs no window nor display.
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == kOpcionCifrarClave) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
+        return ComandoCifrarClave();
+    }
     // The report's browser shares its drawing context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

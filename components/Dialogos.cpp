@@ -96,6 +96,10 @@ QString DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro, 
                        : QFileDialog::getOpenFileName(nullptr, titulo, carpeta, filtro);
 }
 
+QStringList DialogosQt::ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) {
+    return QFileDialog::getOpenFileNames(nullptr, titulo, carpeta, filtro);
+}
+
 QString DialogosQt::ElegirCarpeta(const QString& titulo) {
     return QFileDialog::getExistingDirectory(nullptr, titulo);
 }
@@ -119,6 +123,12 @@ QString DialogosGuion::ElegirArchivo(const QString& titulo, const QString& /*fil
     mensajes.append({QStringLiteral("Archivo"), QString(), titulo, 0});
     if (!archivos.isEmpty()) return archivos.takeFirst();
     return {};
+}
+
+QStringList DialogosGuion::ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) {
+    if (listasArchivos.isEmpty()) return IDialogos::ElegirArchivos(titulo, filtro, carpeta);
+    mensajes.append({QStringLiteral("Archivo"), QString(), titulo, 0});
+    return listasArchivos.takeFirst();
 }
 
 QString DialogosGuion::ElegirCarpeta(const QString& titulo) {

@@ -34,6 +34,12 @@ public:
                                   bool paraGuardar) = 0;
     // A folder to choose; empty text when the user cancels.
     virtual QString ElegirCarpeta(const QString& titulo) = 0;
+    // Several existing files to open, in the order the dialog gives them;
+    // empty when the user cancels. By default the one-file choice.
+    virtual QStringList ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) {
+        const QString uno = ElegirArchivo(titulo, filtro, carpeta, false);
+        return uno.isEmpty() ? QStringList() : QStringList{uno};
+    }
 };
 
 // The interface in force; the program installs the Qt one, tests a scripted one.
@@ -48,6 +54,7 @@ public:
     QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
                           bool paraGuardar) override;
     QString ElegirCarpeta(const QString& titulo) override;
+    QStringList ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) override;
 };
 
 // Records every prompt and answers from a script. With no scripted answer
@@ -68,12 +75,14 @@ public:
     QList<std::optional<QString>> textos;  // answers for InputBox, in order
     QStringList archivos;                  // answers for ElegirArchivo, in order
     QStringList carpetas;                  // answers for ElegirCarpeta, in order
+    QList<QStringList> listasArchivos;     // answers for ElegirArchivos, in order (then `archivos`, one each)
 
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
     std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) override;
     QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
                           bool paraGuardar) override;
     QString ElegirCarpeta(const QString& titulo) override;
+    QStringList ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) override;
 
     QStringList textosMostrados() const;
 };

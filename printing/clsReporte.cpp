@@ -11,9 +11,11 @@
 
 #include "DatosReporte.h"
 #include "Dialogos.h"
+#include "DocumentoRtf.h"
 #include "EstadoEjecucion.h"
 #include "FormulaSeleccion.h"
 #include "FormulasReporte.h"
+#include "HojaReporte.h"
 #include "PlantillaReporte.h"
 #include "Rutas.h"
 #include "SalidaReporte.h"
@@ -90,7 +92,7 @@ QVariant clsReporte::OpcionExportar(const QString& opcion) const {
 void clsReporte::FinalizarImpresion(int) { m_formulasCargadas.clear(); }
 
 QString clsReporte::TextoFormatoNoExportable(const QString& reporte, int formato) {
-    return QStringLiteral("El reporte %1 no se puede exportar en formato %2: este sistema lo exporta solo en PDF o HTML.")
+    return QStringLiteral("El reporte %1 no se puede exportar en formato %2: este sistema lo exporta en PDF, HTML, RTF o XLS.")
         .arg(reporte, nombreFormato(formato));
 }
 
@@ -142,9 +144,8 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
                 formato = tipo.toString().trimmed().toInt(&ok);
                 if (!ok) formato = -1;
             }
-            if (formato == kFormatoRTF || formato == kFormatoXLS || formato == kFormatoRPT)
-                return fallar(TextoFormatoNoExportable(nombre, formato), vb::vbExclamation);
-            if (formato != kFormatoPDF && formato != kFormatoHTML)
+            if (formato == kFormatoRPT) return fallar(TextoFormatoNoExportable(nombre, formato), vb::vbExclamation);
+            if (formato != kFormatoPDF && formato != kFormatoHTML && formato != kFormatoRTF && formato != kFormatoXLS)
                 return fallar(QStringLiteral("El formato de exportación «%1» del reporte %2 no existe.")
                                   .arg(tipo.toString().trimmed(), nombre),
                               vb::vbExclamation);
@@ -212,6 +213,11 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
         if (!EscribirHtml(html, archivo, &error)) return fallar(error, vb::vbCritical);
         return true;
     }
+    // A spreadsheet holds the report's rows, not its layout.
+    if (m_destino == kArchivo && formato == kFormatoXLS) {
+        if (!EscribirHojaXlsx(nombre, filas, archivo, &error)) return fallar(error, vb::vbCritical);
+        return true;
+    }
     QTextDocument documento;
     documento.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
     documento.setHtml(html);
@@ -226,7 +232,10 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     documento.setDocumentMargin(0);
     bool ok = false;
     switch (m_destino) {
-        case kArchivo: ok = EscribirPdf(documento, plantilla.Pagina(), archivo, nombre, &error); break;
+        case kArchivo:
+            ok = formato == kFormatoRTF ? EscribirRtf(documento, archivo, &error)
+                                        : EscribirPdf(documento, plantilla.Pagina(), archivo, nombre, &error);
+            break;
         case kImpresora: ok = SalidaReporte().Imprimir(documento, plantilla.Pagina(), m_impresora, nombre, &error); break;
         default: ok = SalidaReporte().Mostrar(documento, plantilla.Pagina(), nombre, &error); break;
     }

@@ -9,8 +9,10 @@
 // what a template says and receives): its rows are read through the main
 // connection with the selection formula turned into a WHERE with bound
 // values, the named formulas are handed over by name, and the page goes to
-// the destination in force: the preview window, a printer, or a file (PDF or
-// HTML). What cannot be done here is said in a message, never skipped.
+// the destination in force: the preview window, a printer, or a file (PDF,
+// HTML, RTF, or XLS: the rows as an Excel workbook, HojaReporte.h). The
+// report engine's own format (RPT) is refused. What cannot be done here is
+// said in a message, never skipped.
 //
 // A print job: DestinoReporte and, for a file, both OpcionExportar; for the
 // voucher print CargarFormulas; for the printer setImpresoraReporte;
@@ -86,7 +88,7 @@ public:
     void FinalizarImpresion(int trabajo = 0);
 
     // What is said when a report is asked for in a format this system does
-    // not write (RTF, XLS, the report engine's own RPT).
+    // not write (the report engine's own RPT).
     static QString TextoFormatoNoExportable(const QString& reporte, int formato);
 
     // Why the last ImprimirReporte failed (also shown to the user).

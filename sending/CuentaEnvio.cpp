@@ -21,18 +21,24 @@ CuentaEnvio CargarCuentaEnvio(const QString& usuario) {
     CuentaEnvio c;
     // The stored (enciphered) password; deciphered once the account is chosen.
     QString claveGuardada;
+    // Where that password lives, for the log line of one stored in clear.
+    QString origenClave;
     clsRecordset rs;
     if (gConexion().ExisteRegistro(QStringLiteral("ta_usuarios"), usuario, QStringLiteral("nombre"), &rs, 8)) {
         c.eMailServer = texto(rs.Campo(QStringLiteral("eMail_Server")));
         c.eMailUsuario = texto(rs.Campo(QStringLiteral("email_usuario")));
         claveGuardada = texto(rs.Campo(QStringLiteral("email_Password")));
+        origenClave = QStringLiteral("correo del usuario %1 (email_Password de TA_USUARIOS)").arg(usuario.trimmed());
         c.eMailOtroServer = texto(rs.Campo(QStringLiteral("email_ServerOtro")));
         c.eMailDe = texto(rs.Campo(QStringLiteral("email_de")));
     }
     gConexion().CerrarRecordset(rs);
     if (c.eMailServer.trimmed().isEmpty()) c.eMailServer = Cfg(QStringLiteral("email_server")).trimmed();
     if (c.eMailUsuario.trimmed().isEmpty()) c.eMailUsuario = Cfg(QStringLiteral("email_usuario")).trimmed();
-    if (claveGuardada.trimmed().isEmpty()) claveGuardada = Cfg(QStringLiteral("email_password")).trimmed();
+    if (claveGuardada.trimmed().isEmpty()) {
+        claveGuardada = Cfg(QStringLiteral("email_password")).trimmed();
+        origenClave = QStringLiteral("correo de la empresa (clave \"email_password\" de TA_CONFIGURACION)");
+    }
     if (c.eMailOtroServer.trimmed().isEmpty()) c.eMailOtroServer = Cfg(QStringLiteral("eMail_OtroServer")).trimmed();
 
     if (c.eMailUsuario.trimmed().isEmpty()) {
@@ -40,12 +46,11 @@ CuentaEnvio CargarCuentaEnvio(const QString& usuario) {
         c.eMailServer = ajuste(kCuentaRespaldoServidor);
         c.eMailOtroServer = ajuste(kCuentaRespaldoOtroServidor);
         claveGuardada = ajuste(kCuentaRespaldoPassword);
+        origenClave = QStringLiteral("correo de respaldo (%1 de [%2])").arg(kCuentaRespaldoPassword, kSeccionAjustesInstalacion);
     }
-    if (!claveGuardada.trimmed().isEmpty()) {
-        const auto clave = clsFunciones::Desencriptar(claveGuardada.trimmed());
-        if (clave) c.eMailPassword = *clave;
-        else c.claveInvalida = true;
-    }
+    const ClaveGuardada clave = LeerClaveGuardada(claveGuardada, QStringLiteral("CargarCuentaEnvio"), origenClave);
+    c.eMailPassword = clave.clave;
+    c.claveInvalida = clave.invalida;
     if (c.eMailDe.trimmed().isEmpty()) c.eMailDe = Cfg(QStringLiteral("eMail_De")).trimmed();
     return c;
 }

@@ -7,11 +7,11 @@
 struct CuentaEnvio {
     QString eMailServer;      // "Gmail", "Hotmail", "OTRO" or a server name
     QString eMailUsuario;     // address and login
-    QString eMailPassword;    // deciphered; never shown nor logged
+    QString eMailPassword;    // deciphered, or the suite's clear text; never shown nor logged
     QString eMailOtroServer;  // SMTP host of the other kinds
     QString eMailDe;          // address for an empty "De" box
-    // The stored password did not decipher with this installation's key: the
-    // account must not be used.
+    // The stored password is enciphered but not with this installation's
+    // key: the account must not be used.
     bool claveInvalida = false;
 
     // An address to send from and a password that deciphered.

@@ -147,7 +147,10 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
         QFile::remove(p.archivo);
         impresor()(p);
         r.copiaHtml = p.archivo;
-        p.archivo = raiz + QStringLiteral("1.") + formato;
+        // The workbook is Excel's 2007 format: named .xls, Excel would call it damaged.
+        p.archivo = raiz + QStringLiteral("1.") + formato +
+                    (numeroFormato == clsReporte::kFormatoXLS ? (formato.back().isUpper() ? QStringLiteral("X") : QStringLiteral("x"))
+                                                              : QString());
         p.formato = numeroFormato;
         QFile::remove(p.archivo);
         const bool hecho = impresor()(p) == ResultadoImpresion::Impreso;

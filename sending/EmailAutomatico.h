@@ -57,7 +57,8 @@ struct Adjuntos {
 // and listed after the payment. "@CJA" attaches nothing. Each document is
 // printed to an HTML copy and then to the attachment in the configured
 // format. PorPantalla shows each document on the screen once and stops the
-// e-mail. A staging, query or print that fails (a print that wrote nothing
+// e-mail. An XLS attachment is an Excel 2007 workbook and is named so
+// (C001_FC1.XLSX). A staging, query or print that fails (a print that wrote nothing
 // included) is told in a message and stops the e-mail.
 Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComprobante, bool PorPantalla);
 

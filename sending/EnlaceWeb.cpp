@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -10,6 +11,7 @@
 #include "ArchivoIniSuite.h"
 #include "ClienteHttps.h"
 #include "Dialogos.h"
+#include "ModErrores.h"
 #include "ModFormato.h"
 #include "QDFTPc.h"
 #include "Reloj.h"
@@ -33,7 +35,11 @@ CuentaArchivosWeb LeerCuentaArchivosWeb() {
     if (!puerto.isEmpty()) c.puerto = puerto;
     const QString usuario = leer(QStringLiteral("UsuarioArchivosWeb"));
     if (!usuario.isEmpty()) c.usuario = usuario;
-    c.password = SecretoInstalacion(QStringLiteral("PasswordArchivosWeb"), {}).value_or(QString());
+    const ClaveGuardada clave = LeerClaveGuardada(leer(QStringLiteral("PasswordArchivosWeb")), QStringLiteral("SubirAdjuntoWeb"),
+                                                  QStringLiteral("la cuenta de archivos web (PasswordArchivosWeb de [%1])")
+                                                      .arg(kSeccionAjustesInstalacion));
+    c.password = clave.clave;
+    c.claveInvalida = clave.invalida;
     c.sitio = leer(QStringLiteral("SitioArchivosWeb"));
     if (c.sitio.isEmpty() && c.configurada()) c.sitio = QStringLiteral("https://") + c.servidor;
     while (c.sitio.endsWith(QLatin1Char('/'))) c.sitio.chop(1);
@@ -90,10 +96,16 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
     // Padded stamp: unpadded numbers let 2024-1-11 and 2024-11-1 collide.
     const bool conSello = !s.MantenerNombre && !(origen.contains(QStringLiteral(".html"), Qt::CaseInsensitive) ||
                                                  origen.contains(QStringLiteral(".css"), Qt::CaseInsensitive));
+    // The link is the only way to a published file: its name carries 64 random
+    // bits. A style sheet keeps the name its page refers to, and a kept name
+    // is the one the budget page looks for.
+    const bool hoja = origen.contains(QStringLiteral(".css"), Qt::CaseInsensitive);
+    const bool pagina = !hoja && origen.contains(QStringLiteral(".html"), Qt::CaseInsensitive);
+    const QString azar = QStringLiteral("_%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     const QString archivo = conSello ? nombre + QLatin1Char('_') +
-                                           ObtieneFechaServidor().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                                           ObtieneFechaServidor().toString(QStringLiteral("yyyyMMddHHmmss")) + azar +
                                            QLatin1Char('.') + ext
-                                     : nombre + QLatin1Char('.') + ext;
+                                     : nombre + (pagina ? azar : QString()) + QLatin1Char('.') + ext;
 
     if (!cuenta.configurada()) {
         if (!silencioso)
@@ -101,6 +113,16 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
                 QStringLiteral("No se encuentra el cliente FTP ZuRUR, comuniquelo a su proveedor de sistemas."),
                 vb::vbInformation, QStringLiteral("Aviso"));
         return false;
+    }
+    if (cuenta.claveInvalida) {
+        const QString motivo = QStringLiteral("No se subió el archivo %1: la clave guardada de la cuenta de archivos web "
+                                              "(PasswordArchivosWeb de [%2]) no corresponde a la llave de esta instalación. "
+                                              "Guárdela de nuevo con \"cierrecaja --cifrar-clave\".")
+                                   .arg(archivo, kSeccionAjustesInstalacion);
+        RegistraEnCvErr(QStringLiteral("SubirAdjuntoWeb"), motivo);
+        if (!silencioso) Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral("Aviso"));
+        linkWeb = TextoErrorSubida(archivo);
+        return true;
     }
     // The runner uploads only plain names from its folder; anything else would
     // reach outside the staging folder or change the command text.

@@ -10,7 +10,7 @@
 //   ServidorArchivosWeb=files.example.com   FTP host of the file area
 //   PuertoArchivosWeb=21                     default 21
 //   UsuarioArchivosWeb=ftpvexa               default "ftpvexa"
-//   PasswordArchivosWeb=<enciphered>         default empty
+//   PasswordArchivosWeb=<enciphered>         default empty; the suite's clear text is used as it stands
 //   SitioArchivosWeb=https://files.example.com   default "https://" + host
 struct CuentaArchivosWeb {
     QString servidor;
@@ -18,6 +18,9 @@ struct CuentaArchivosWeb {
     QString usuario = QStringLiteral("ftpvexa");
     QString password;
     QString sitio;  // https base of the links, without a trailing "/"
+    // The stored password is enciphered under another installation's key:
+    // nothing is uploaded and the reason is said.
+    bool claveInvalida = false;
     bool configurada() const { return !servidor.trimmed().isEmpty(); }
 };
 CuentaArchivosWeb LeerCuentaArchivosWeb();
@@ -50,7 +53,8 @@ bool ExisteArchivoHTTPS(const QString& sURL);
 // true when `linkWeb` was set: the https link when the runner sent the file
 // and the link answers 2xx, else TextoErrorSubida. With a blank account code
 // or no upload account it shows the notice (unless `silencioso`) and leaves
-// `linkWeb` as it was. The copy and the runner's list file live in a private
+// `linkWeb` as it was. A password that does not decipher is told (a box
+// unless `silencioso`, and CVERR.LOG) and nothing is sent. The copy and the runner's list file live in a private
 // staging folder removed afterwards; the source is never touched.
 bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArchivosWeb& cuenta, bool silencioso,
                      QString& linkWeb);

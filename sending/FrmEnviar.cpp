@@ -419,43 +419,52 @@ void FrmEnviar::GrabarContacto(QString& EMail, const QString& CuentaRel, const Q
     if (EMail.isEmpty()) EMail = para;
     if (nombre.isEmpty()) nombre = NombreCuenta;
 
-    // The contact and its account link land together or not at all.
-    clsConexionBD::Transaccion t(cn);
-    QStringList lote;
-    AgregaCampo(QStringLiteral("Nombre_y_Apellido"), nombre, QStringLiteral("'"), true);
-    AgregaCampo(QStringLiteral("Cargo"), cargo);
-    AgregaCampo(QStringLiteral("CELULAR"), celular);
-    AgregaCampo(QStringLiteral("email"), EMail);
-    ArmaSentenciaSQL(gCamposSQL(), lote, QStringLiteral("MA_CONTACTOS"), actualizar,
-                     actualizar ? QStringLiteral(" where idcontacto = ") + idContacto : QString());
-    bool huboError = false;
-    long nativo = 0;
-    GActualizarDatoScript(lote, huboError, nativo, false, false, nullptr, nullptr, true);
-    if (huboError) return;
-
+    // Bound values keep the texts as typed (O'Brien stays O'Brien), so the
+    // next look-up finds the contact and no second row is added.
+    auto escribir = [&](const QString& sql, bool agregar, const QList<QPair<QString, QVariant>>& valores) {
+        clsRecordset fila;
+        if (!cn.AbrirRecordset(sql, fila, clsRecordset::adOpenDynamic, clsRecordset::adLockOptimistic)) return false;
+        if (agregar) fila.AddNew();
+        else if (fila.Bof()) return true;
+        // An empty box is stored as an empty text, as before, never as NULL.
+        for (const auto& [campo, valor] : valores)
+            fila.Fijar(campo, valor.typeId() == QMetaType::QString && valor.toString().isNull() ? QVariant(QStringLiteral(""))
+                                                                                               : valor);
+        const bool ok = fila.Update();
+        cn.CerrarRecordset(fila);
+        return ok;
+    };
     const QString cuenta = CuentaRel.trimmed();
-    if (!cuenta.isEmpty()) {
-        const QString id = QString::number(ObtenerIdContacto(EMail));
-        const QString condicion = QStringLiteral("where IDCONTACTO = ") + id + QStringLiteral(" AND CUENTA = ") +
-                                  cn.FormatoSQL(cuenta);
-        bool existe = false;
-        if (abrir(QStringLiteral("SELECT * FROM MA_CONTACTOS_CUENTAS ") + condicion, rs, rutina, &seguir)) {
-            existe = !rs.Bof();
-            cn.CerrarRecordset(rs);
-        } else if (!seguir) {
-            return;
+    ErrorInfo error;
+    {
+        // The contact and its account link land together or not at all; a
+        // failure is told once the transaction is undone.
+        clsConexionBD::Transaccion t(cn);
+        bool ok = escribir(QStringLiteral("SELECT * FROM MA_CONTACTOS WHERE IdContacto = ") +
+                               (actualizar ? cn.FormatoSQL(idContacto, QStringLiteral("@")) : QStringLiteral("0")),
+                           !actualizar,
+                           {{QStringLiteral("Nombre_y_Apellido"), nombre},
+                            {QStringLiteral("Cargo"), cargo},
+                            {QStringLiteral("CELULAR"), celular},
+                            {QStringLiteral("email"), EMail}});
+        if (ok && !cuenta.isEmpty()) {
+            const long id = ObtenerIdContacto(EMail);
+            const QString sql = QStringLiteral("SELECT * FROM MA_CONTACTOS_CUENTAS WHERE IDCONTACTO = ") + QString::number(id) +
+                                QStringLiteral(" AND CUENTA = ") + cn.FormatoSQL(cuenta);
+            clsRecordset rsCuenta;
+            ok = cn.AbrirRecordset(sql, rsCuenta);
+            const bool existe = ok && !rsCuenta.Bof();
+            cn.CerrarRecordset(rsCuenta);
+            if (ok && !existe)
+                ok = escribir(sql, true, {{QStringLiteral("IDCONTACTO"), static_cast<qlonglong>(id)}, {QStringLiteral("CUENTA"), cuenta}});
         }
-        QString idTexto = id;
-        QString cuentaTexto = cuenta;
-        QStringList lote2;
-        AgregaCampo(QStringLiteral("IDCONTACTO"), idTexto, QStringLiteral("@"), true);
-        AgregaCampo(QStringLiteral("CUENTA"), cuentaTexto);
-        ArmaSentenciaSQL(gCamposSQL(), lote2, QStringLiteral("MA_CONTACTOS_CUENTAS"), existe,
-                         existe ? condicion : QString());
-        GActualizarDatoScript(lote2, huboError, nativo, false, false, nullptr, nullptr, true);
-        if (huboError) return;
+        if (ok) ok = t.Confirmar();
+        if (!ok) {
+            error = cn.UltimoError();
+            if (!error.hayError()) error = ErrorInfo{-1, QStringLiteral("No se pudo guardar el contacto."), {}, {}};
+        }
     }
-    t.Confirmar();
+    if (error.hayError()) ManejaError(error, -1, rutina);
 }
 
 void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp) {
@@ -646,12 +655,11 @@ void FrmEnviar::reiniciarCajas() {
 
 void FrmEnviar::cmdBrowse_Click() {
     Controles& c = C();
-    const QString archivo = Dialogos().ElegirArchivo(
+    const QStringList archivos = Dialogos().ElegirArchivos(
         QStringLiteral("Select File Attachment(s)"),
-        QStringLiteral("All Files (*.*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"), QString(),
-        false);
-    if (archivo.isEmpty()) return;
-    c.txtAttach->setText(c.txtAttach->text().isEmpty() ? archivo : c.txtAttach->text() + QLatin1Char(';') + archivo);
+        QStringLiteral("All Files (*.*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"), QString());
+    for (const QString& archivo : archivos)
+        c.txtAttach->setText(c.txtAttach->text().isEmpty() ? archivo : c.txtAttach->text() + QLatin1Char(';') + archivo);
 }
 
 void FrmEnviar::MostrarPorcentaje(int porcentaje) { C().lblProgress->setText(QString::number(porcentaje) + QLatin1Char('%')); }

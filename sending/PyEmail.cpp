@@ -44,6 +44,17 @@ struct PyEmail::Intento {
     LineasServidor lineas;
 };
 
+namespace {
+int& puertoTlsImplicito() {
+    static int puerto = 465;
+    return puerto;
+}
+}  // namespace
+
+void PyEmail::EstablecerPuertoTlsImplicito(int puerto) { puertoTlsImplicito() = puerto > 0 ? puerto : 465; }
+
+int PyEmail::PuertoTlsImplicito() { return puertoTlsImplicito(); }
+
 PyEmail::PyEmail() {
     static std::once_flag inicio;
     std::call_once(inicio, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -129,7 +140,7 @@ bool PyEmail::Enviar() {
 }
 
 bool PyEmail::ejecutar(bool soloConectar) {
-    const bool implicito = m_puerto == 465;
+    const bool implicito = m_puerto == PuertoTlsImplicito();
     if (PermitirSinCifrado && !m_password.isEmpty()) PermitirSinCifrado = false;
     const QByteArray url = QStringLiteral("%1://%2:%3/%4")
                                .arg(implicito ? QStringLiteral("smtps") : QStringLiteral("smtp"), m_servidor)

@@ -5,7 +5,7 @@
 // The shop's SMTP mail component on libcurl: log in, compose one message
 // (sender, reply-to, recipients, subject, text and HTML bodies, attachments)
 // and send it. Port 465 speaks TLS from the start, any other port must
-// upgrade with STARTTLS; the server's certificate and name are always
+// upgrade with STARTTLS (PuertoTlsImplicito); the server's certificate and name are always
 // verified against the system's store and the installation's CA file.
 // Plain SMTP is allowed only when asked for and no password is given.
 //
@@ -21,6 +21,11 @@ public:
     static constexpr long kErrorOtro = -1;                  // any other failure (certificate, refusal)
 
     PyEmail();
+
+    // The port that speaks TLS from the start (465). Tests name their loopback
+    // server's port here, since they cannot bind 465; 0 puts 465 back.
+    static void EstablecerPuertoTlsImplicito(int puerto);
+    static int PuertoTlsImplicito();
 
     // Connects, says hello, secures the connection and logs in; port 0 means 587.
     bool Conectar(const QString& servidor, const QString& usuario, const QString& password, int puerto);

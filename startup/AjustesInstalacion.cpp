@@ -2,6 +2,7 @@
 
 #include "ArchivoIniSuite.h"
 #include "clsArchivoIni.h"
+#include "ModErrores.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -14,6 +15,25 @@ std::optional<QString> SecretoInstalacion(const QString& clave, const QString& p
     const QString cifrado = leer(clave);
     if (cifrado.isEmpty()) return porDefecto;
     return clsFunciones::Desencriptar(cifrado);
+}
+
+ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, const QString& donde) {
+    ClaveGuardada r;
+    const QString texto = guardada.trimmed();
+    if (texto.isEmpty()) return r;
+    if (const std::optional<QString> clave = clsFunciones::Desencriptar(texto)) {
+        r.clave = *clave;
+    } else if (clsFunciones::CifradoConOtraLlave(texto)) {
+        r.invalida = true;
+    } else {
+        // The suite keeps these passwords as typed: usable, but said once per use.
+        r.clave = texto;
+        r.enClaro = true;
+        RegistraEnCvErr(rutina, QStringLiteral("La clave de %1 está guardada en claro; guárdela cifrada con "
+                                               "\"cierrecaja --cifrar-clave\".")
+                                    .arg(donde));
+    }
+    return r;
 }
 
 std::optional<QString> PasswordBaseDatos(const QString& baseDatos) {

@@ -28,6 +28,19 @@ inline const QString kSeccionAjustesInstalacion = QStringLiteral("CierreCaja");
 // so that it never matches anything.
 std::optional<QString> SecretoInstalacion(const QString& clave, const QString& porDefecto);
 
+// A password as the program uses it, whoever stored it.
+struct ClaveGuardada {
+    QString clave;          // the password to use (empty: none stored)
+    bool invalida = false;  // enciphered, but not with this installation's key: never used
+    bool enClaro = false;   // stored by the suite in clear text
+};
+// `guardada` (trimmed) enciphered by this program is deciphered; enciphered
+// under another installation's key (or altered) it is `invalida`; any other
+// text is the suite's clear text, used as it stands, and one CVERR.LOG line
+// under `rutina` says that the password of `donde` is stored in clear (never
+// the value).
+ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, const QString& donde);
+
 // The password of the database's own login, the one that signs on as the
 // user named like the database.
 std::optional<QString> PasswordBaseDatos(const QString& baseDatos);

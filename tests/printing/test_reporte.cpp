@@ -1,5 +1,8 @@
 #include <QFileInfo>
 
+#include "CeldasXlsx.h"
+#include "TextoRtf.h"
+
 #include "ReportePrueba.h"
 
 using prueba::EntornoReporte;
@@ -99,6 +102,49 @@ TEST(ImprimirReporte, PdfIsProducedAndReadsBack) {
                                  "Billetes DOLARES", "BILLETE USD 100", "EFECTIVO INFORMADO"})
         EXPECT_TRUE(texto.contains(esperado)) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains("CUENTA AJENA"));
+}
+
+// RTF: the laid-out page as rich text, read back by the system's own RTF reader.
+TEST(ImprimirReporte, RtfIsProducedAndReadsBack) {
+    EntornoReporte e;
+    stageTicket(e);
+    const QString archivo = e.archivo("ticket.rtf");
+    exportar(e.reporte, archivo, clsReporte::kFormatoRTF);
+    ASSERT_TRUE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}, "EMPRESA = 'Almacén Ñandú {O'Brien}'",
+                                          "ENCABEZADO = 'CIERRE NRO: 77'"))
+        << e.reporte.UltimoError().toStdString();
+    const QString rtf = QString::fromLatin1(EntornoReporte::leer(archivo).toLatin1());
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi")) << rtf.left(80).toStdString();
+    const QString texto = TextoPlanoRtf(rtf);
+    for (const char* esperado : {"Almacén Ñandú {O'Brien}", "CIERRE NRO: 77", "CAJA EFECTIVO", "1500,25", "TARJETA <VISA> & Cia",
+                                 "BILLETE USD 100", "EFECTIVO INFORMADO"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("CUENTA AJENA"));
+    EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
+}
+
+// XLS: the report's rows as a workbook, one row each under the column names.
+TEST(ImprimirReporte, XlsHoldsTheRowsUnderTheirColumnNames) {
+    EntornoReporte e;
+    stageTicket(e);
+    const QString archivo = e.archivo("ticket.xls");
+    exportar(e.reporte, archivo, "25");
+    ASSERT_TRUE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {})) << e.reporte.UltimoError().toStdString();
+    const QHash<QString, QString> celdas = prueba::CeldasXlsx(archivo);
+    const QString columna = prueba::ColumnaDe(celdas, "COLUMNA2");
+    ASSERT_FALSE(columna.isEmpty()) << QStringList(celdas.values()).join("|").toStdString();
+    QStringList valores;
+    for (int fila = 2; celdas.contains(columna + QString::number(fila)); ++fila) valores << celdas.value(columna + QString::number(fila));
+    EXPECT_EQ(valores, QStringList({"CAJA EFECTIVO", "TARJETA <VISA> & Cia", "BILLETE 1000", "BILLETE USD 100", "BILLETE 500",
+                                    "EFECTIVO INFORMADO"}));
+    EXPECT_EQ(celdas.value(prueba::ColumnaDe(celdas, "COLUMNA3") + "2"), "1500,25");
+    EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
+
+    // A folder that cannot take it says so and leaves nothing.
+    exportar(e.reporte, e.archivo("no/existe/ticket.xls"), "25");
+    EXPECT_FALSE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}));
+    ASSERT_EQ(e.dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("No se pudo escribir el archivo")) << e.dialogos->mensajes[0].texto.toStdString();
 }
 
 // The page is laid out on the paper's printable width: a ticket line that
@@ -239,9 +285,7 @@ TEST(ImprimirReporte, DestinationsThatCannotBeProducedSaySo) {
         const char* mensaje;
     };
     const QList<Caso> casos = {
-        {2, 15, "x.rtf", "El reporte PRUEBA no se puede exportar en formato RTF: este sistema lo exporta solo en PDF o HTML."},
-        {2, 25, "x.xls", "El reporte PRUEBA no se puede exportar en formato XLS: este sistema lo exporta solo en PDF o HTML."},
-        {2, 7, "x.rpt", "El reporte PRUEBA no se puede exportar en formato RPT: este sistema lo exporta solo en PDF o HTML."},
+        {2, 7, "x.rpt", "El reporte PRUEBA no se puede exportar en formato RPT: este sistema lo exporta en PDF, HTML, RTF o XLS."},
         {2, "abc", "x.pdf", "El formato de exportación «abc» del reporte PRUEBA no existe."},
         {2, 99, "x.pdf", "El formato de exportación «99» del reporte PRUEBA no existe."},
         {2, 31, "", "Falta el nombre del archivo al que se exporta el reporte PRUEBA."},

@@ -44,6 +44,15 @@ protected:
                      .arg(nombre.toUpper(), valor));
     }
     static QString cifrar(const QString& texto) { return *clsFunciones::Encriptar(texto); }
+    // Enciphered with the key of another installation (its own data folder).
+    static QString cifrarConOtraLlave(const QString& texto) {
+        QTemporaryDir otra;
+        const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+        qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
+        const QString cifrado = *clsFunciones::Encriptar(texto);
+        qputenv("CIERRECAJA_HOME", antes);
+        return cifrado;
+    }
     // ADMIN's mail account on a loopback server: its login, the server and
     // port; with `ca`, the installation's CA file that trusts it.
     void cuentaCorreo(const QString& usuario, const QString& password, int puerto, const QString& ca = {}) {

@@ -22,7 +22,13 @@ public:
     static inline const QString kUsuario = QStringLiteral("caja@tienda.test");
     static inline const QString kPassword = QStringLiteral("Clave-Correo-7712");
 
-    explicit ServidorSMTP(bool conTls = true) {
+    // STARTTLS on a plain connection, plain SMTP, or TLS from the first byte
+    // (what port 465 speaks).
+    enum class Modo { StartTls, Plano, Implicito };
+
+    explicit ServidorSMTP(bool conTls = true) : ServidorSMTP(conTls ? Modo::StartTls : Modo::Plano) {}
+    explicit ServidorSMTP(Modo modo) {
+        const bool conTls = modo != Modo::Plano;
         const QString dir = m_carpeta.path();
         QDir(dir).mkpath(QStringLiteral("mensajes"));
         QProcess openssl;
@@ -40,7 +46,10 @@ public:
         m_proceso.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_proceso.start(QStringLiteral("/usr/bin/python3"),
                         {dir + "/servidor.py", dir + "/cert.pem", dir + "/clave.pem", dir + "/mensajes", kUsuario,
-                         kPassword, conTls ? QStringLiteral("tls") : QStringLiteral("plano")});
+                         kPassword,
+                         modo == Modo::Implicito ? QStringLiteral("implicito")
+                         : conTls                ? QStringLiteral("tls")
+                                                 : QStringLiteral("plano")});
         // The port is the first line the server prints once it listens.
         while (m_puerto == 0 && m_proceso.waitForReadyRead(30000)) {
             if (m_proceso.canReadLine()) m_puerto = m_proceso.readLine().trimmed().toInt();
@@ -111,9 +120,12 @@ async def main():
     if mode == "tls":
         factory = lambda: SMTP(Handler(), tls_context=context, require_starttls=True, authenticator=authenticator,
                                auth_require_tls=True, hostname="127.0.0.1")
+    elif mode == "implicito":
+        # TLS from the first byte: the login needs no STARTTLS.
+        factory = lambda: SMTP(Handler(), authenticator=authenticator, auth_require_tls=False, hostname="127.0.0.1")
     else:
         factory = lambda: SMTP(Handler(), hostname="127.0.0.1")
-    server = await loop.create_server(factory, "127.0.0.1", 0)
+    server = await loop.create_server(factory, "127.0.0.1", 0, ssl=context if mode == "implicito" else None)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()
 

@@ -57,12 +57,36 @@ TEST_F(CuentaEnvioTest, TheInstallationFallbackReplacesAllFour) {
 }
 
 TEST_F(CuentaEnvioTest, APasswordOfAnotherInstallationIsNeverUsed) {
-    ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = 'admin@demo.test', email_Password = 'no-es-nuestra' "
-                            "WHERE NOMBRE = 'ADMIN'"));
+    ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = 'admin@demo.test', email_Password = '%1' "
+                            "WHERE NOMBRE = 'ADMIN'")
+                 .arg(cifrarConOtraLlave(QStringLiteral("de-otra-caja"))));
     const CuentaEnvio c = CargarCuentaEnvio(QStringLiteral("ADMIN"));
     EXPECT_TRUE(c.claveInvalida);
     EXPECT_TRUE(c.eMailPassword.isEmpty());
     EXPECT_FALSE(c.Configurada());
+}
+
+// The suite writes these passwords as typed: such a value is the password.
+TEST_F(CuentaEnvioTest, APasswordTheSuiteStoredInClearIsUsedAsItStands) {
+    const struct {
+        QString fila, ajuste, esperada;
+    } casos[] = {
+        {QStringLiteral("no-es-nuestra"), QString(), QStringLiteral("no-es-nuestra")},
+        {QString(), QStringLiteral(" clave de la empresa "), QStringLiteral("clave de la empresa")},
+        // Looks like ours but is no valid cipher text: the suite's text all the same.
+        {QStringLiteral("cx1.zz!"), QString(), QStringLiteral("cx1.zz!")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.esperada.toStdString());
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = 'admin@demo.test', email_Password = '%1' "
+                                "WHERE NOMBRE = 'ADMIN'")
+                     .arg(caso.fila));
+        clave(QStringLiteral("email_password"), caso.ajuste);
+        const CuentaEnvio c = CargarCuentaEnvio(QStringLiteral("ADMIN"));
+        EXPECT_FALSE(c.claveInvalida);
+        EXPECT_EQ(c.eMailPassword, caso.esperada);
+        EXPECT_TRUE(c.Configurada());
+    }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "CeldasXlsx.h"
 #include "TextoPdf.h"
+#include "TextoRtf.h"
 #include "DatosDemoImpresion.h"
 #include "DatosDemoRecibos.h"
 #include "EmailAutomatico.h"
@@ -185,6 +187,46 @@ TEST_F(EmailAutomaticoTest, AnInvoicesRuleMailsItsPdfToTheAccountsAddresses) {
     EXPECT_EQ(l.tc, QStringLiteral("FC  "));
 }
 
+// XLS and RTF attachments: the voucher's rows as a workbook, its page as rich text, both opened back.
+TEST_F(EmailAutomaticoTest, XlsAndRtfAttachmentsOpenBack) {
+    reglaFactura(QStringLiteral("1"));
+    for (const char* formato : {"xls", "RTF"}) {
+        SCOPED_TRACE(formato);
+        ServidorSMTP servidor;
+        cuenta(servidor);
+        ventana.reset();
+        clave(QStringLiteral("eMail_formatoadjunto"), QString::fromLatin1(formato));
+        Llamada l{kCliente, QStringLiteral("FC")};
+        verifica(l, kFactura);
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+        const QJsonArray adjuntos = recibidos[0]["attachments"].toArray();
+        ASSERT_EQ(adjuntos.size(), 1);
+        const QString nombre = adjuntos[0].toObject()["name"].toString();
+        const QString archivo = carpeta.filePath(nombre);
+        guardar(archivo, QByteArray::fromBase64(adjuntos[0].toObject()["data"].toString().toLatin1()));
+        if (QByteArray(formato) == "xls") {
+            // An Excel 2007 workbook, named as one.
+            EXPECT_EQ(nombre, QStringLiteral("1130107_FC1.xlsx"));
+            const QHash<QString, QString> celdas = prueba::CeldasXlsx(archivo);
+            const QString columna = prueba::ColumnaDe(celdas, QStringLiteral("IDCOMPROBANTE"));
+            ASSERT_FALSE(columna.isEmpty()) << QStringList(celdas.values()).join("|").toStdString();
+            EXPECT_EQ(celdas.value(columna + "2"), kFactura);
+        } else {
+            EXPECT_EQ(nombre, QStringLiteral("1130107_FC1.RTF"));
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString rtf = QString::fromLatin1(f.readAll());
+            EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+            const QString texto = TextoPlanoRtf(rtf);
+            EXPECT_TRUE(texto.contains(QStringLiteral("FACTURA DE PRUEBA"))) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(QStringLiteral("COMPROBANTE ") + kFactura)) << texto.toStdString();
+        }
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV ORDER BY IdEmailMov DESC")).toString(),
+                  QStringLiteral("OK"));
+    }
+}
+
 TEST_F(EmailAutomaticoTest, AReceiptsRuleAttachesTheReceipt) {
     ServidorSMTP servidor;
     cuenta(servidor);
@@ -339,6 +381,8 @@ TEST_F(EmailAutomaticoTest, AttachmentNamesFollowTypeAccountAndFormat) {
         {"FC", "1130107", "", "1130107_FC1.PDF", nullptr, 2},
         {"FC", "1130107", "pdf", "1130107_FC1.pdf", nullptr, 2},
         {"FC", "1130107", "html", "1130107_FC1.html", nullptr, 2},
+        {"FC", "1130107", "XLS", "1130107_FC1.XLSX", nullptr, 2},
+        {"FC", "1130107", "rtf", "1130107_FC1.rtf", nullptr, 2},
         // A blank account takes the voucher id.
         {"FC", "  ", "PDF", "000100000801B_FC1.PDF", nullptr, 2},
         {"@CJA", "1130107", "PDF", "", nullptr, 0},

@@ -2,14 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "ArchivoIniSuite.h"
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
+#include "ModErrores.h"
 #include "ModFormato.h"
 #include "Reloj.h"
 #include "Rutas.h"
+#include "clsFunciones.h"
 #include "ServidorFTP.h"
 #include "ServidorHttpsPrueba.h"
 
@@ -73,14 +77,19 @@ struct CasoSubida {
     const char* nombre;
     const char* ext;
     bool mantener, contrato, presupuesto;
-    const char* remoto;  // path under the FTP root and the site
+    const char* remoto;  // path under the FTP root and the site (a pattern: "R" stands for the random part)
     bool mantenerQueda;
 };
 
+// The random part of an uploaded name: 64 bits as 16 hexadecimal digits.
+QRegularExpression PatronRemoto(const char* remoto) {
+    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QString::fromUtf8(remoto)).replace(QStringLiteral("R"), QStringLiteral("[0-9a-f]{16}")) + QLatin1Char('$'));
+}
+
 TEST_F(EnlaceWebTest, SubeYDejaElLinkQueRespondeSinCopiasNiTocarElOrigen) {
     const CasoSubida casos[] = {
-        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503.pdf", false},
-        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503.pdf", false},
+        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503_R.pdf", false},
+        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503_R.pdf", false},
         {"contrato", "pdf", false, true, true, "Clientes/C1/CONTRATOS/contrato.pdf", true},
         {"0001A00000123", "PDF", true, false, true, "Clientes/C1/PRESUPUESTOS/0001A00000123.PDF", true},
     };
@@ -89,18 +98,51 @@ TEST_F(EnlaceWebTest, SubeYDejaElLinkQueRespondeSinCopiasNiTocarElOrigen) {
         SubidaWeb s{origen, QString::fromUtf8(c.nombre), QString::fromUtf8(c.ext), c.mantener, c.contrato, c.presupuesto};
         QString link = QStringLiteral("anterior");
         EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral(" C1 "), cuenta, false, link));
-        EXPECT_EQ(link, https.direccion() + QLatin1Char('/') + QString::fromUtf8(c.remoto));
+        ASSERT_TRUE(link.startsWith(https.direccion() + QLatin1Char('/'))) << link.toStdString();
+        const QString remoto = link.mid(https.direccion().size() + 1);
+        EXPECT_TRUE(PatronRemoto(c.remoto).match(remoto).hasMatch()) << remoto.toStdString();
         EXPECT_TRUE(EsLinkWeb(link));
-        EXPECT_EQ(ftp.leer(QString::fromUtf8(c.remoto)), kPdf);
+        EXPECT_EQ(ftp.leer(remoto), kPdf);
         EXPECT_FALSE(s.nombreArchivo.isEmpty());
         EXPECT_FALSE(s.Ext.contains(QLatin1Char('.')));
         EXPECT_EQ(s.MantenerNombre, c.mantenerQueda);
         const QJsonObject ultima = https.solicitudes().last();
         EXPECT_EQ(ultima.value("method").toString(), "HEAD");
-        EXPECT_EQ(ultima.value("path").toString(), QLatin1Char('/') + QString::fromUtf8(c.remoto));
+        EXPECT_EQ(ultima.value("path").toString(), QLatin1Char('/') + remoto);
         SinRestos();
     }
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// Two uploads of one name in the same second get different unguessable
+// names; a page gets the random part too, its style sheet keeps its own name.
+TEST_F(EnlaceWebTest, CadaNombreSubidoLlevaUnaParteAlAzar) {
+    QStringList remotos;
+    for (int i = 0; i < 2; ++i) {
+        SubidaWeb s{origen, QStringLiteral("cierre"), QStringLiteral("pdf")};
+        QString link;
+        ASSERT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
+        ASSERT_TRUE(EsLinkWeb(link)) << link.toStdString();
+        remotos << link.mid(https.direccion().size() + 1);
+        EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/cierre_20240111090503_R.pdf").match(remotos.last()).hasMatch())
+            << remotos.last().toStdString();
+    }
+    EXPECT_NE(remotos[0], remotos[1]);
+
+    const QString pagina = QFileInfo(origen).absolutePath() + QStringLiteral("/InformeCaja.html");
+    const QString hoja = QFileInfo(origen).absolutePath() + QStringLiteral("/Style.css");
+    prueba::EscribirArchivo(pagina, "<html></html>");
+    prueba::EscribirArchivo(hoja, "p{}");
+    SubidaWeb sp{pagina, QStringLiteral("x"), QStringLiteral("html")};
+    SubidaWeb sh{hoja, QStringLiteral("x"), QStringLiteral("css"), true};
+    QString linkPagina, linkHoja;
+    ASSERT_TRUE(SubirAdjuntoWeb(sp, QStringLiteral("C1"), cuenta, true, linkPagina));
+    ASSERT_TRUE(SubirAdjuntoWeb(sh, QStringLiteral("C1"), cuenta, true, linkHoja));
+    EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/InformeCaja_R.html").match(linkPagina.mid(https.direccion().size() + 1)).hasMatch())
+        << linkPagina.toStdString();
+    EXPECT_EQ(linkHoja, https.direccion() + QStringLiteral("/Clientes/C1/202403/Style.css"));
+    QFile::remove(pagina);
+    QFile::remove(hoja);
 }
 
 class EnlaceWeb404Test : public EnlaceWebTest {
@@ -112,7 +154,8 @@ TEST_F(EnlaceWeb404Test, LinkQueNoRespondeDejaElTextoDeError) {
     SubidaWeb s{origen, {}, QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, false, link));
-    EXPECT_EQ(link, "** Error al subir el archivo DOCUMENTO_TMP_20240111090503.pdf");
+    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo DOCUMENTO_TMP_20240111090503_R.pdf").match(link).hasMatch())
+        << link.toStdString();
     EXPECT_FALSE(EsLinkWeb(link));
     SinRestos();
 }
@@ -122,8 +165,9 @@ TEST_F(EnlaceWebTest, SubidaRechazadaNoPasaAunqueUnArchivoViejoResponda) {
     SubidaWeb s{origen, QStringLiteral("viejo"), QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
-    EXPECT_EQ(link, "** Error al subir el archivo viejo_20240111090503.pdf");
-    EXPECT_TRUE(ftp.leer(QStringLiteral("Clientes/C1/202403/viejo_20240111090503.pdf")).isEmpty());
+    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo viejo_20240111090503_R.pdf").match(link).hasMatch())
+        << link.toStdString();
+    EXPECT_TRUE(QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403")).entryList({QStringLiteral("viejo*")}).isEmpty());
     SinRestos();
 }
 
@@ -166,6 +210,65 @@ TEST_F(EnlaceWebTest, LaPruebaDelLinkPideHttpsConCertificadoVerificado) {
     EstablecerArchivoIniSuite({});
     EXPECT_FALSE(ExisteArchivoHTTPS(https.direccion() + QStringLiteral("/a.pdf")));
     EXPECT_EQ(https.solicitudes().size(), 1);
+}
+
+// The upload password of [CierreCaja]: the suite's clear text works; one
+// enciphered under another installation's key says why nothing went up.
+TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
+    const QString ini = ArchivoIniSuite();
+    const QByteArray base = prueba::LeerArchivo(ini);
+    auto conClave = [&](const QString& clave) {
+        prueba::EscribirArchivo(ini, base + "ServidorArchivosWeb=127.0.0.1\r\nPuertoArchivosWeb=" + ftp.puerto().toLatin1() +
+                                         "\r\nUsuarioArchivosWeb=" + ServidorFTP::kUsuario.toLatin1() +
+                                         "\r\nPasswordArchivosWeb=" + clave.toLatin1() + "\r\nSitioArchivosWeb=" +
+                                         https.direccion().toLatin1() + "\r\n");
+        return LeerCuentaArchivosWeb();
+    };
+    CuentaArchivosWeb enClaro = conClave(ServidorFTP::kPassword);
+    EXPECT_FALSE(enClaro.claveInvalida);
+    EXPECT_EQ(enClaro.password, ServidorFTP::kPassword);
+    SubidaWeb s{origen, QStringLiteral("claro"), QStringLiteral("pdf")};
+    QString link;
+    EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), enClaro, false, link));
+    EXPECT_TRUE(EsLinkWeb(link)) << link.toStdString();
+    // The log says it is stored in clear, never what it is.
+    const QString rutaRegistro = CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG");
+    auto registro = [&] {
+        const QString texto = QString::fromLatin1(prueba::LeerArchivo(rutaRegistro));
+        QFile::remove(rutaRegistro);
+        return texto;
+    };
+    QString lineas = registro();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("PasswordArchivosWeb de [CierreCaja]) est"))) << lineas.toStdString();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("guardada en claro"))) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
+
+    // Enciphered under another installation's key.
+    QTemporaryDir otra;
+    const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+    qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
+    const QString ajena = *clsFunciones::Encriptar(ServidorFTP::kPassword);
+    qputenv("CIERRECAJA_HOME", antes);
+    CuentaArchivosWeb mala = conClave(ajena);
+    EXPECT_TRUE(mala.claveInvalida);
+    EXPECT_TRUE(mala.password.isEmpty());
+    const qsizetype subidos = https.solicitudes().size();
+    SubidaWeb s2{origen, QStringLiteral("ajena"), QStringLiteral("pdf")};
+    link.clear();
+    EXPECT_TRUE(SubirAdjuntoWeb(s2, QStringLiteral("C1"), mala, false, link));
+    EXPECT_TRUE(link.startsWith(QStringLiteral("** Error al subir el archivo ajena_"))) << link.toStdString();
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(
+        QStringLiteral("la clave guardada de la cuenta de archivos web (PasswordArchivosWeb de [CierreCaja]) no corresponde "
+                       "a la llave de esta instalación")))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_FALSE(dialogos->mensajes[0].texto.contains(ServidorFTP::kPassword));
+    EXPECT_EQ(https.solicitudes().size(), subidos);
+    EXPECT_TRUE(QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403")).entryList({QStringLiteral("ajena*")}).isEmpty());
+    lineas = registro();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("no corresponde a la llave de esta instal"))) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
+    SinRestos();
 }
 
 TEST(CuentaArchivosWeb, SinAjustesNoHayCuentaYElUsuarioEsFtpvexa) {

@@ -3,10 +3,13 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include "EnvioCorreo.h"
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
+#include "ModErrores.h"
 #include "PyEmail.h"
 #include "ServidorFTP.h"
 #include "ServidorSMTP.h"
@@ -103,6 +106,128 @@ TEST_F(EnvioCorreoTest, TheSentMessageComesBackAsTheDefault) {
     EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Buenas tardes,\r\nadjuntamos el cierre del día."));
     ventana.reset();
     EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Buenas tardes,\r\nadjuntamos el cierre del día."));
+}
+
+// The error log goes to the test's folder while it lives.
+class TemporalDeLaPrueba {
+public:
+    explicit TemporalDeLaPrueba(const QString& carpeta) {
+        for (const char* n : {"TEMP", "TMP", "temp", "tmp"}) {
+            m_antes.append({n, qgetenv(n), qEnvironmentVariableIsSet(n)});
+            qputenv(n, carpeta.toLocal8Bit());
+        }
+    }
+    ~TemporalDeLaPrueba() {
+        for (const auto& [n, v, estaba] : m_antes) {
+            if (estaba) qputenv(n, v);
+            else qunsetenv(n);
+        }
+    }
+    static QString registro() {
+        QFile f(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+private:
+    QList<std::tuple<const char*, QByteArray, bool>> m_antes;
+};
+
+// What `cierrecaja --cifrar-clave` prints for a password typed into it.
+QString CifradaPorElPrograma(const QString& password, QString* salidaErrores) {
+    QProcess programa;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("CIERRECAJA_HOME"), qEnvironmentVariable("CIERRECAJA_HOME"));
+    programa.setProcessEnvironment(entorno);
+    programa.start(QStringLiteral(CIERRECAJA_PROGRAMA), {QStringLiteral("--cifrar-clave")});
+    if (!programa.waitForStarted(30000)) return {};
+    programa.write((password + QStringLiteral("\n")).toUtf8());
+    programa.closeWriteChannel();
+    if (!programa.waitForFinished(30000) || programa.exitCode() != 0) return {};
+    *salidaErrores = QString::fromUtf8(programa.readAllStandardError());
+    return QString::fromUtf8(programa.readAllStandardOutput());
+}
+
+// A password the suite stored in clear, in the user's row or the shop's
+// settings, is used as it stands (one log line says so); one the program's
+// own command enciphered is used silently. The password is never in a row,
+// the log or a message.
+TEST_F(EnvioCorreoTest, ClearAndProgramEncipheredPasswordsBothSend) {
+    TemporalDeLaPrueba temporal(carpeta.path());
+    QString errores;
+    const QString salida = CifradaPorElPrograma(ServidorSMTP::kPassword, &errores);
+    ASSERT_TRUE(salida.startsWith(QStringLiteral("cx1."))) << salida.toStdString();
+    ASSERT_EQ(salida.count(QLatin1Char('\n')), 1);
+    EXPECT_FALSE(salida.contains(ServidorSMTP::kPassword));
+    EXPECT_FALSE(errores.contains(ServidorSMTP::kPassword));
+    const QString cifrada = salida.trimmed();
+
+    struct Caso {
+        const char* nombre;
+        QString fila, ajuste;  // email_Password of the user's row, "email_password" of the settings
+        QString lineaRegistro;  // the log line, empty when none
+    };
+    const QList<Caso> casos = {
+        {"clear text in the user's row", ServidorSMTP::kPassword, {},
+         QStringLiteral("La clave de correo del usuario ADMIN (email_Password de TA_USUARIOS) está guardada en claro")},
+        {"clear text in the shop's settings", {}, ServidorSMTP::kPassword,
+         QStringLiteral("La clave de correo de la empresa (clave \"email_password\" de TA_CONFIGURACION) está guardada en claro")},
+        {"enciphered by the program's command", cifrada, {}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QFile::remove(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        ServidorSMTP servidor;
+        cuenta(servidor);
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_Password = '%1' WHERE NOMBRE = 'ADMIN'").arg(caso.fila));
+        clave(QStringLiteral("email_password"), caso.ajuste);
+        completar(QStringLiteral("a@x.test"));
+        v().cmdSend_Click();
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+        EXPECT_EQ(recibidos[0]["login"].toString(), ServidorSMTP::kUsuario);
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
+        sinPassword();
+        const QString registro = TemporalDeLaPrueba::registro();
+        EXPECT_FALSE(registro.contains(ServidorSMTP::kPassword));
+        if (caso.lineaRegistro.isEmpty()) {
+            EXPECT_TRUE(registro.isEmpty()) << registro.toStdString();
+        } else {
+            EXPECT_EQ(registro.count(QStringLiteral("\r\n")), 1) << registro.toStdString();
+            EXPECT_TRUE(registro.contains(caso.lineaRegistro)) << registro.toStdString();
+        }
+        for (const QString& t : dialogos->textosMostrados()) EXPECT_FALSE(t.contains(ServidorSMTP::kPassword));
+    }
+}
+
+// Port 465 speaks TLS from the first byte; the test's server takes its place.
+TEST_F(EnvioCorreoTest, ImplicitTlsOnThePortThatSpeaksIt) {
+    EXPECT_EQ(PyEmail::PuertoTlsImplicito(), 465);
+    ServidorSMTP servidor(ServidorSMTP::Modo::Implicito);
+    PyEmail::EstablecerPuertoTlsImplicito(servidor.puerto());
+    cuenta(servidor);
+    completar(QStringLiteral("a@x.test"));
+    v().pSilencioso = true;
+    v().cmdSend_Click();
+    PyEmail::EstablecerPuertoTlsImplicito(0);
+    EXPECT_EQ(PyEmail::PuertoTlsImplicito(), 465);
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_EQ(recibidos[0]["login"].toString(), ServidorSMTP::kUsuario);
+    EXPECT_EQ(recibidos[0]["subject"].toString(), QStringLiteral("Factura n 12 de junio"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
+
+    // Its certificate is checked as on any other port.
+    ventana.reset();
+    ServidorSMTP ajeno(ServidorSMTP::Modo::Implicito);
+    PyEmail::EstablecerPuertoTlsImplicito(ajeno.puerto());
+    cuenta(ajeno, ServidorSMTP::kPassword, false);
+    completar(QStringLiteral("a@x.test"));
+    v().pSilencioso = true;
+    v().cmdSend_Click();
+    PyEmail::EstablecerPuertoTlsImplicito(0);
+    EXPECT_TRUE(ajeno.mensajes().isEmpty());
 }
 
 // Attempts the server answers and refuses: the box, one failed row with the answer, nothing delivered.

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 #include <functional>
@@ -163,14 +165,28 @@ TEST_F(FrmEnviarTest, ContactAndAccountLinkLandTogether) {
     v().C().TxtFields[1]->setText(QStringLiteral("o'brien@demo.test"));
     v().VerificarContacto();
     EXPECT_TRUE(v().C().TxtNombre->text().isEmpty());
-    v().C().TxtNombre->setText(QStringLiteral("OBRIEN"));
+    v().C().TxtNombre->setText(QStringLiteral("Pat O'Brien"));
+    v().C().TxtCargo->setText(QStringLiteral("Jefa d'compras"));
     QString email;
     v().GrabarContacto(email, QStringLiteral("1130106"), {});
     EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
-    // The address loses its apostrophe as every written value does.
-    const int id = base->valor(QStringLiteral("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'obrien@demo.test'")).toInt();
+    // Written as typed, apostrophes included.
+    const int id = base->valor(QStringLiteral("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'o''brien@demo.test'")).toInt();
     ASSERT_GT(id, 0);
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT Nombre_y_Apellido || '|' || Cargo FROM MA_CONTACTOS WHERE IdContacto = %1").arg(id))
+                  .toString(),
+              QStringLiteral("Pat O'Brien|Jefa d'compras"));
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1 AND CUENTA = '1130106'").arg(id)), 1);
+
+    // Found again: the boxes show it and a second save adds nothing.
+    v().C().TxtNombre->clear();
+    v().VerificarContacto();
+    EXPECT_EQ(v().C().TxtNombre->text(), QStringLiteral("Pat O'Brien"));
+    EXPECT_EQ(v().ObtenerIdContacto(QStringLiteral("o'brien@demo.test")), id);
+    email.clear();
+    v().GrabarContacto(email, QStringLiteral("1130106"), {});
+    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS"), QStringLiteral("email LIKE '%brien%'")), 1);
+    EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS_CUENTAS"), QStringLiteral("IDCONTACTO = %1").arg(id)), 1);
 
     // A link that cannot be written takes the contact with it.
     ejecutar(QStringLiteral("CREATE TRIGGER sin_enlaces BEFORE INSERT ON MA_CONTACTOS_CUENTAS BEGIN "
@@ -179,6 +195,25 @@ TEST_F(FrmEnviarTest, ContactAndAccountLinkLandTogether) {
     email.clear();
     v().GrabarContacto(email, QStringLiteral("1130106"), {});
     EXPECT_EQ(base->contar(QStringLiteral("MA_CONTACTOS"), QStringLiteral("email = 'otro@demo.test'")), 0);
+}
+
+// "Agregar" takes several files of one folder at once, each after a ";".
+TEST_F(FrmEnviarTest, AddTakesSeveralFilesAtOnce) {
+    const QString p = carpeta.filePath(QStringLiteral("p.pdf"));
+    const QString dir = carpeta.filePath(QStringLiteral("folder"));
+    const QStringList elegidos{dir + "/f1.pdf", dir + "/f2.txt", dir + "/f3.jpg"};
+    dialogos->listasArchivos = {elegidos, {}};
+    v().show();
+    v().C().txtAttach->setText(p);
+    QTest::mouseClick(v().C().cmdBrowse, Qt::LeftButton);
+    EXPECT_EQ(v().C().txtAttach->text(), p + ";" + elegidos.join(';'));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Select File Attachment(s)"));
+
+    // Cancelled: the box keeps what it had.
+    QTest::mouseClick(v().C().cmdBrowse, Qt::LeftButton);
+    EXPECT_EQ(v().C().txtAttach->text(), p + ";" + elegidos.join(';'));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(FrmEnviarTest, SeveralAddressesSaveNoContact) {

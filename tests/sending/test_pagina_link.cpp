@@ -1,5 +1,7 @@
 // A page mailed from the shop's own ("OTRO") account goes as a web link:
 // SMTP, FTP and HTTPS servers on loopback.
+#include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,7 +85,13 @@ TEST_F(PaginaLinkTest, ThePageAndItsSheetAreUploadedAndTheMessageCarriesTheLink)
     const int antes = mensajesPorDefecto();
     enviarPagina();
 
-    const QString remota = QStringLiteral("Clientes/C1/202403/20240305_20240111090503.htm");
+    // The page's name carries a random part of 16 hexadecimal digits; the sheet keeps its own.
+    const QStringList paginas = QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403"))
+                                    .entryList({QStringLiteral("20240305_20240111090503_*.htm")}, QDir::Files);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^20240305_20240111090503_[0-9a-f]{16}\\.htm$")).match(paginas[0]).hasMatch())
+        << paginas[0].toStdString();
+    const QString remota = QStringLiteral("Clientes/C1/202403/") + paginas[0];
     EXPECT_EQ(ftp.leer(remota), prueba::LeerArchivo(pagina));
     EXPECT_EQ(ftp.leer(QStringLiteral("Clientes/C1/202403/Style.css")), prueba::LeerArchivo(hoja));
     const QList<QJsonObject> recibidos = smtp.mensajes();

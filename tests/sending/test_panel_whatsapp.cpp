@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -83,6 +84,15 @@ protected:
         });
     }
 
+    // The one uploaded file of the folder named `inicio`, a random part of 16
+    // hexadecimal digits and `extension`; empty when there is not exactly one.
+    QString subido(const QString& carpetaWeb, const QString& inicio, const QString& extension) {
+        const QRegularExpression patron(QLatin1Char('^') + QRegularExpression::escape(inicio) + QStringLiteral("_[0-9a-f]{16}") +
+                                        QRegularExpression::escape(extension) + QLatin1Char('$'));
+        const QStringList nombres = QDir(ftp.raiz() + QLatin1Char('/') + carpetaWeb).entryList(QDir::Files).filter(patron);
+        return nombres.size() == 1 ? carpetaWeb + nombres[0] : QString();
+    }
+
     ServidorFTP ftp;
     ServidorHttpsPrueba https;
     std::unique_ptr<FrmEnviar> ventana;
@@ -97,17 +107,18 @@ TEST_F(PanelWhatsappTest, SwitchPublishesTheAttachmentsNewestLinkFirst) {
     observarEspera();
     v().UtilVur1_click(QStringLiteral("Whatsapp"));
 
-    // Each file keeps its extension.
+    // Each file keeps its extension, after the random part of its name.
     const QString carpetaWeb = QStringLiteral("Clientes/C1/202403/");
-    const QString l0 = link(carpetaWeb + "20240305_0_" + kSello + ".pdf");
-    const QString l1 = link(carpetaWeb + "20240305_1_" + kSello + ".txt");
-    const QString l2 = link(carpetaWeb + "20240305_2_" + kSello + ".jpg");
+    const QString r0 = subido(carpetaWeb, "20240305_0_" + kSello, ".pdf");
+    const QString r1 = subido(carpetaWeb, "20240305_1_" + kSello, ".txt");
+    const QString r2 = subido(carpetaWeb, "20240305_2_" + kSello, ".jpg");
+    const QString l0 = link(r0), l1 = link(r1), l2 = link(r2);
     EXPECT_EQ(v().LinkWeb, kCrLf + l2 + kCrLf + l1 + kCrLf + l0 + kCrLf + kCrLf);
     EXPECT_EQ(v().TextoMensajeWhatsapp(), "Hola\r\n \r\n\r\nCierre\r\n\r\nLink del documento : " + l2 + kCrLf + l1 +
                                               kCrLf + l0 + kCrLf);
-    EXPECT_EQ(ftp.leer(carpetaWeb + "20240305_0_" + kSello + ".pdf"), pdf);
-    EXPECT_EQ(ftp.leer(carpetaWeb + "20240305_1_" + kSello + ".txt"), txt);
-    EXPECT_EQ(ftp.leer(carpetaWeb + "20240305_2_" + kSello + ".jpg"), jpg);
+    EXPECT_EQ(ftp.leer(r0), pdf);
+    EXPECT_EQ(ftp.leer(r1), txt);
+    EXPECT_EQ(ftp.leer(r2), jpg);
 
     // The window waited with its commands off and the waiting frame showing.
     EXPECT_TRUE(vistoEsperando);
@@ -138,7 +149,7 @@ TEST_F(PanelWhatsappTest, OneVoucherAttachmentIsNamedAfterTheVoucher) {
     v().setTextoMensaje({});
     v().C().TxtFields[2]->setText(QStringLiteral("Factura"));
     v().Image1_Click();
-    const QString l = link("Clientes/C1/202403/FC0001A00000012_" + kSello + ".htm");
+    const QString l = link(subido(QStringLiteral("Clientes/C1/202403/"), "FC0001A00000012_" + kSello, ".htm"));
     EXPECT_EQ(v().LinkWeb, l);
     EXPECT_EQ(v().TextoMensajeWhatsapp(), "\r\nFactura\r\n\r\nLink del documento : " + l + kCrLf);
 }
@@ -153,7 +164,7 @@ TEST_F(PanelWhatsapp404Test, ALinkThatDoesNotAnswerNeverStandsInTheText) {
     v().setTextoMensaje(QStringLiteral("Hola"));
     v().C().TxtFields[2]->setText(QStringLiteral("S"));
     v().Image1_Click();
-    const QString l0 = link("Clientes/C1/202403/20240305_0_" + kSello + ".pdf");
+    const QString l0 = link(subido(QStringLiteral("Clientes/C1/202403/"), "20240305_0_" + kSello, ".pdf"));
     EXPECT_EQ(v().LinkWeb, kCrLf + l0 + kCrLf + kCrLf);
     EXPECT_FALSE(v().TextoMensajeWhatsapp().contains(QStringLiteral("Error")));
     EXPECT_EQ(dialogos->textosMostrados(), QStringList{"No se pudo publicar el enlace de: b.pdf"});
@@ -249,7 +260,7 @@ TEST_F(PanelWhatsappTest, APastedPictureGoesAsItsThumbnailsLink) {
     v().cmdPegar_Click();
     const QString imagenes = CarpetaDatos() + QStringLiteral("/IMAGENES/");
     const QString miniatura = imagenes + QStringLiteral("thumbs5/") + kSello + QStringLiteral(".bmp");
-    const QString remoto = "Clientes/C1/202403/DOCUMENTO_IMAGEN_" + kSello + ".bmp";
+    const QString remoto = subido(QStringLiteral("Clientes/C1/202403/"), "DOCUMENTO_IMAGEN_" + kSello, ".bmp");
     EXPECT_EQ(v().TextoMensajeWhatsapp(), "Mire\r\nLink del documento : " + link(remoto));
     EXPECT_EQ(QImage(miniatura).size(), QSize(1100, 475));
     EXPECT_EQ(ftp.leer(remoto), prueba::LeerArchivo(miniatura));
@@ -276,8 +287,11 @@ TEST_F(PanelWhatsapp404Test, APickedPictureWhoseLinkFailsAddsNoLink) {
     dialogos->archivos << foto << foto;
     v().CmdBuscar_Click();  // the first HEAD answers 200
     v().CmdBuscar_Click();  // the second 404
-    EXPECT_EQ(v().TextoMensajeWhatsapp(), "Mire\r\nLink del documento : " +
-                                              link("Clientes/C1/202403/DOCUMENTO_IMAGEN_" + kSello + ".bmp"));
+    // Both pictures went up, each under its own random name; the one that answered is linked.
+    const QRegularExpression conLink(QStringLiteral("^Mire\r\nLink del documento : ") +
+                                     QRegularExpression::escape(link("Clientes/C1/202403/DOCUMENTO_IMAGEN_" + kSello)) +
+                                     QStringLiteral("_[0-9a-f]{16}\\.bmp$"));
+    EXPECT_TRUE(conLink.match(v().TextoMensajeWhatsapp()).hasMatch()) << v().TextoMensajeWhatsapp().toStdString();
     EXPECT_EQ(dialogos->textosMostrados().last(), QStringLiteral("Error al subir la imagen. Intente nuevamente."));
     EXPECT_EQ(v().C().imglogo->toolTip(), foto);
     EXPECT_EQ(v().ImagenLogo().size(), QSize(300, 600));
