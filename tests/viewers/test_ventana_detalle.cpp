@@ -164,7 +164,7 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
         if (esperarHasta([&] { return visible(static_cast<FrmControlDiferenciasRECIBODetalle*>(nullptr)) != nullptr; })) {
             recibo = visible(static_cast<FrmControlDiferenciasRECIBODetalle*>(nullptr));
             reciboModal = recibo->isModal() || recibo->windowModality() != Qt::NonModal;
-            QTest::qWaitForWindowActive(recibo);
+            static_cast<void>(QTest::qWaitForWindowActive(recibo));
             // A click on its find button and keys typed, through the window system as a person's are.
             QAction* accion = recibo->Toolbar1->findChild<QAction*>(QStringLiteral("BUSCAR_TEXTO"));
             QWidget* boton = accion ? recibo->Toolbar1->widgetForAction(accion) : nullptr;
