@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
 
     if (!abrir(grande)) return 1;
     clsConsCptesVtas d;
+    d.pClientes = true;
     auto clave = [](int n) {
         return EnlacesInforme::ClaveComprobante{QStringLiteral("FC"), QStringLiteral("0099"),
                                                 QString::number(n).rightJustified(8, QLatin1Char('0')),

@@ -4,6 +4,7 @@
 #include "DatosDemoCobranzas.h"
 #include "DatosDemoComanda.h"
 #include "DatosDemoComandas.h"
+#include "DatosDemoConciliacion.h"
 #include "DatosDemoContactos.h"
 #include "DatosDemoDia.h"
 #include "DatosDemoImpresion.h"
@@ -66,7 +67,8 @@ bool configuracion(Escritor& e) {
         {QStringLiteral("TituloProveedores"), QStringLiteral("Proveedores")},
         {QStringLiteral("CantidadDecimales"), QStringLiteral("2")},
         {QStringLiteral("MostrarStockenConsultas"), QStringLiteral("NO")},
-        {QStringLiteral("NOMBREEMPRESA"), QStringLiteral("Almacén La Esquina")},
+        // The business name every page and print reads.
+        {QStringLiteral("NOMBRE"), QStringLiteral("Almacén La Esquina")},
     };
     for (const auto& [clave, valor] : claves)
         if (!e.fila(QStringLiteral("TA_CONFIGURACION"), {"CLAVE", "GRUPO", "VALOR", "VALORAUX", "PoliticaNegocio"},
@@ -120,6 +122,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoComanda::Cargar(conexion, opciones) &&
                     DatosDemoContactos::Cargar(conexion) &&
                     DatosDemoRecibos::Cargar(conexion, opciones) &&
+                    DatosDemoConciliacion::Cargar(conexion, opciones) &&
                     DatosDemoReglasEmail::Cargar(conexion) &&
                     DatosDemoSuPago::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of

@@ -1,5 +1,7 @@
 #include "FrmConsCpteVtasDetalle.h"
 
+#include <QApplication>
+
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmEnviar.h"
@@ -73,7 +75,16 @@ void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, 
     NavegarArchivo(m_archivoHTML);
 }
 
-void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) { MostrarModalONo(modal); }
+void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
+    if (modal) {
+        // Modal to the window whose link opened it (the closing report) only:
+        // the viewers its own links open stay usable beside it.
+        QWidget* abridor = QApplication::activeWindow();
+        if (abridor && abridor != this && !parentWidget()) setParent(abridor, windowFlags());
+        setWindowModality(Qt::WindowModal);
+    }
+    MostrarModalONo(modal);
+}
 
 bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {
     if (ComandoComun(clave)) return true;

@@ -232,7 +232,7 @@ bool clsConsCptesVtas::writeHTML5(const QString& strNombreArchivo, const QString
                            "GROUP BY A.TC, dbo.VT_TA_Cpte.DESCRIPCION ORDER BY A.TC");
         clsRecordset rs;
         if (e.consultar(sql, rs) && !rs.Eof()) {
-            lineas(e, {"<TR> ", "<TD CLASS=TableCaption> Tc </TD>", "<TD CLASS=TableCaption> Descripcion </TD>",
+            lineas(e, {"<TR> ", "<TD CLASS=TableCaption> TC </TD>", "<TD CLASS=TableCaption> Comprobante </TD>",
                        "<TD CLASS=TableCaption> Debe </TD>", "<TD CLASS=TableCaption> Haber </TD>",
                        "<TD CLASS=TableCaption> Saldo </TD>", "</TR> "});
             qint64 debe = 0, haber = 0;

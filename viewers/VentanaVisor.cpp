@@ -106,6 +106,7 @@ void VentanaVisor::MostrarModalONo(bool modal) {
     } else {
         show();
         raise();
+        activateWindow();
     }
 }
 

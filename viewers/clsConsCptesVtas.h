@@ -52,8 +52,9 @@ public:
     bool GenerarDetalleSolicitud(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave);
 
     // The sales side (V_MV_CPTE) or the purchase side (C_MV_CPTE; PG and OPG
-    // stay on the sales table) of the voucher list.
-    bool pClientes = true;
+    // stay on the sales table) of the voucher list, and of the ranking and
+    // cheque pages; the purchase side until the caller says otherwise.
+    bool pClientes = false;
     // The voucher list: one row per voucher matching the filters, with two
     // links into it, its items or ledger lines under it when asked, then the
     // total (cancelled vouchers left out), the count and the cancelled count.

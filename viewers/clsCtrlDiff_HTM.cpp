@@ -8,6 +8,7 @@
 #include "Dialogos.h"
 #include "EscrituraPagina.h"
 #include "EstadoEjecucion.h"
+#include "NivelesCuenta.h"
 #include "PaginaInforme.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -66,6 +67,10 @@ QString clsCtrlDiff_HTM::getCabeceraHTML(const QString& Titulo, bool blnWithFram
 }
 
 clsCtrlDiff_HTM::clsCtrlDiff_HTM(clsConexionBD& conexion) : m_cn(&conexion) {}
+
+QString clsCtrlDiff_HTM::ObtenerColorNivel(const QString& Cuenta) { return NivelDeCuenta(Cuenta).color; }
+qint16 clsCtrlDiff_HTM::ObtenerProximaCuenta(const QString& Cuenta) { return NivelDeCuenta(Cuenta).proxima; }
+qint16 clsCtrlDiff_HTM::ObtenerAnteriorCuenta(const QString& Cuenta) { return NivelDeCuenta(Cuenta).anterior; }
 
 clsCtrlDiff_HTM::clsCtrlDiff_HTM() : m_cn(&gConexion()) {}
 

@@ -46,6 +46,13 @@ public:
     // file that can't be created.
     bool writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosAsientosNCPE& filtros);
 
+    // The chart-of-accounts level of a code, as the voucher page writer
+    // answers it: the level's colour and the code lengths of the next and
+    // the previous level (level ends reloaded from the settings each call).
+    static QString ObtenerColorNivel(const QString& Cuenta);
+    static qint16 ObtenerProximaCuenta(const QString& Cuenta);
+    static qint16 ObtenerAnteriorCuenta(const QString& Cuenta);
+
     int Consultas() const { return m_consultas; }
     qint64 NanosegundosConsultas() const { return m_nanos; }
 

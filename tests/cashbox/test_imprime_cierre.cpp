@@ -83,7 +83,7 @@ protected:
         DiaDemoPrueba::SetUp();
         Estado().gCaja = QStringLiteral("   1");
         Estado().gCadenaODBC = QStringLiteral("DSN=demo;UID=sa;PWD=secreto");
-        ejecutar("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', '  Almacén Don José  ')");
+        ejecutar("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', '  Almacén Don José  ')");
         EstablecerFechaServidor([] { return kAhora; });
         EstablecerSalidaReporte(&salida);
         clsReporte::EstablecerCarpetaPlantillas({});

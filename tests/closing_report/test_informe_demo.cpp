@@ -62,7 +62,10 @@ protected:
             const QString cuenta = q.value(1).toString();
             const bool debe = q.value(2).toString() == QLatin1String("D");
             const double importe = q.value(3).toDouble();
-            EXPECT_TRUE(q.value(7).isNull());  // the demo day has no transfers between boxes
+            // The demo day has no transfers between boxes (entries of other days may name their origin).
+            if (q.value(6).toString() == QLatin1String("2026-12-12 00:00:00")) {
+                EXPECT_TRUE(q.value(7).isNull());
+            }
             if (q.value(5).toString() != QLatin1String("   2") ||
                 q.value(6).toString() != QLatin1String("2026-12-12 00:00:00") || !q.value(4).toString().isEmpty() ||
                 medios.value(cuenta).isEmpty())

@@ -20,7 +20,7 @@ orden: AUX_MV_CPTE.ID
 // One voucher of business unit 2 with an alfajor (group 0001) and a coffee
 // (group 0002), staged for this workstation.
 inline void ComprobanteEscalonado(EntornoReporte& e, const QString& tc, const QString& id) {
-    e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central')");
+    e.estado.sql("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central')");
     e.estado.sql(QString("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, UNEGOCIO) "
                          "VALUES ('%1', '%2', '%3', '%4', '%5', '   2')")
                      .arg(tc, id.left(4), id.mid(4, 8), id.mid(12, 1), id));

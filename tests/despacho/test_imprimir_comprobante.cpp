@@ -280,7 +280,7 @@ TEST(ImprimirComprobante, EachFamilyWithItsSubReportsAndFormulas) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tc.toStdString());
         EntornoReporte e;
-        e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central'), "
+        e.estado.sql("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central'), "
                      "('LOCALIDAD','DATOS','Cordoba'), ('ImpresionPagosConSubReporte','DATOS','" + c.configuracion + "')");
         e.plantilla(c.plantilla, "<p>EMPRESA {{formulas.EMPRESA}} EN {{formulas.LOCALIDAD}}</p>");
         Llamada l;
@@ -306,7 +306,7 @@ TEST(ImprimirComprobante, APaymentOrdersCertificatePrintsWithItsKey) {
     for (const char* clave : {"RETIGAN", "RETIVA", "RETIBR"}) {
         SCOPED_TRACE(clave);
         EntornoReporte e;
-        e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central')");
+        e.estado.sql("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE','DATOS','Kiosco Central')");
         e.plantilla(clave, QString("<p>CERTIFICADO %1 {{formulas.EMPRESA}}</p>").arg(clave));
         Llamada l;
         l.tc = "OPG";

@@ -215,7 +215,7 @@ public:
 };
 
 TEST_F(MediosDePago, EachEntryOfTheVoucherOnItsDateIsShownOnce) {
-    base.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', 'Almacén La Esquina')");
+    base.sql("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', 'Almacén La Esquina')");
     base.sql("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('5110101', 'Fletes y acarreos'), "
              "('5110102', 'Gastos de limpieza'), ('5110103', 'Papelería')");
     const auto asiento = [&](int secuencia, const char* cuenta, const char* lado, const char* fecha, int numero) {

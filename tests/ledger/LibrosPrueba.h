@@ -42,7 +42,7 @@ public:
                 .arg(comillas(tc.leftJustified(4)), comillas(sistema)));
     }
     void cfg(const QString& clave, const QString& valor) {
-        sql(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (%1, 'DATOS', %2)")
+        sql(QString("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (%1, 'DATOS', %2)")
                 .arg(comillas(clave.toUpper()), comillas(valor)));
     }
     // A ledger line of a voucher (entry fields optional).

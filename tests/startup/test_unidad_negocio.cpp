@@ -29,7 +29,7 @@ protected:
                  {"CONDICIONIVA_UN_1", "Monotributo"},
                  {"DOMICILIO_UN_1", " San Martin 50 "},
              })
-            e.sql(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
+            e.sql(QString("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
                       .arg(clave, valor));
         e.sql("INSERT INTO V_TA_UNIDADNEGOCIO (codigo, razon_social, Cuit, PDV) VALUES "
               "('   1', 'Sucursal Norte SA', '30-22222222-2', ' 0003 '), "

@@ -1,6 +1,7 @@
 #pragma once
-// The viewers' tests work on the demo day with the business name set, the
-// main connection open and the clock fixed at the day's close.
+// The viewers' tests work on the demo day (its own settings, the business
+// name among them), the main connection open and the clock fixed at the
+// day's close.
 #include "EnlacesInforme.h"
 #include "InformePrueba.h"
 #include "Reloj.h"
@@ -12,8 +13,6 @@ protected:
     void SetUp() override {
         InformeBase::SetUp();
         ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', "
-                                "'Almacén La Esquina')"));
         abrirPrincipal();
     }
     // The day's invoice with a task: the demo's showcase.

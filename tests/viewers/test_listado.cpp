@@ -9,6 +9,8 @@ namespace {
 
 class Listado : public prueba::DiaDemoVisor {
 protected:
+    // The sales side, unless a test turns to purchases.
+    Listado() { documentador.pClientes = true; }
     QString listar(const FiltrosListado& f, bool detalle = false) {
         const QString archivo = temp.ruta(QStringLiteral("listado.htm"));
         EXPECT_TRUE(documentador.writeHTML(archivo, QStringLiteral("Comprobantes <del dia>"), f, detalle));

@@ -10,6 +10,7 @@
 #include "NivelesCuenta.h"
 #include "VisorPrueba.h"
 #include "clsConsCptesVtas.h"
+#include "clsCtrlDiff_HTM.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ TEST_F(PaginasReporte, LevelMembersReadTheConfiguredWidths) {
     EXPECT_EQ(clsConsCptesVtas::ObtenerColorNivel(QStringLiteral("11201")), QStringLiteral("#f0cac6"));
     EXPECT_EQ(clsConsCptesVtas::ObtenerProximaCuenta(QStringLiteral("11201")), 8);
     EXPECT_EQ(clsConsCptesVtas::ObtenerAnteriorCuenta(QStringLiteral("11201")), 3);
+    // The drill-down page writer answers alike, code by code.
+    for (const char* cuenta : {"", "1", "11", "112", "11201", "11201001", "112010010001", "1120100100019"}) {
+        const QString c = QString::fromLatin1(cuenta);
+        EXPECT_EQ(clsCtrlDiff_HTM::ObtenerColorNivel(c), clsConsCptesVtas::ObtenerColorNivel(c)) << cuenta;
+        EXPECT_EQ(clsCtrlDiff_HTM::ObtenerProximaCuenta(c), clsConsCptesVtas::ObtenerProximaCuenta(c)) << cuenta;
+        EXPECT_EQ(clsCtrlDiff_HTM::ObtenerAnteriorCuenta(c), clsConsCptesVtas::ObtenerAnteriorCuenta(c)) << cuenta;
+    }
+    EXPECT_EQ(clsCtrlDiff_HTM::ObtenerColorNivel(QStringLiteral("11201")), QStringLiteral("#f0cac6"));
+    EXPECT_EQ(clsCtrlDiff_HTM::ObtenerProximaCuenta(QStringLiteral("11201")), 8);
+    EXPECT_EQ(clsCtrlDiff_HTM::ObtenerAnteriorCuenta(QStringLiteral("11201")), 3);
+}
+
+TEST_F(PaginasReporte, ANewWriterIsOnThePurchaseSide) {
+    EXPECT_FALSE(clsConsCptesVtas(gConexion()).pClientes);
+    EXPECT_FALSE(clsConsCptesVtas().pClientes);
 }
 
 TEST_F(PaginasReporte, HeadOfTheReportPages) {
@@ -94,6 +110,9 @@ TEST_F(PaginasReporte, TotalsByVoucherType) {
     ASSERT_TRUE(documentador.writeHTML5(archivo(), QStringLiteral("Totales"), {}, QStringLiteral("05/01/2030"),
                                         QStringLiteral("05/01/2030"), {}, {}));
     const QString p = leer(archivo());
+    EXPECT_TRUE(p.contains(QStringLiteral("<TR> \r\n<TD CLASS=TableCaption> TC </TD>\r\n<TD CLASS=TableCaption> Comprobante </TD>\r\n"
+                                          "<TD CLASS=TableCaption> Debe </TD>")))
+        << p.toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("<TD CLASS=TableRow>ZD</TD>\r\n<TD CLASS=TableRow>Solo debe</TD>\r\n"
                                           "<TD CLASS=TableRow align=right>150,25</TD>\r\n<TD CLASS=TableRow align=right>0</TD>\r\n"
                                           "<TD CLASS=TableRow align=right>150,25</TD>")))

@@ -6,17 +6,22 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "EscritorInforme.h"
+#include "FrmControlDiferenciasCBTECTABLE.h"
+#include "FrmControlDiferenciasRECIBODetalle.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "FrmEnviar.h"
 #include "ModErrores.h"
 #include "NavegadorPrueba.h"
+#include "VisorCtrlDiff.h"
 #include "VisorPrueba.h"
 
 namespace {
@@ -113,6 +118,96 @@ TEST_F(VentanaDetalle, MailOpensTheSendWindowWithThePageAndConsultarDoesNothing)
     FrmConsCpteVtasDetalle* nueva = FrmConsCpteVtasDetalle::Instancia();
     EXPECT_EQ(nueva->windowTitle(), QStringLiteral("Detalle del Comprobante"));
     delete nueva;
+}
+
+// Opened modally from a window (the closing report), the detail window blocks
+// that window only: the receipt and entry viewers its links open come up
+// beside it, modeless, and take a person's clicks and keys while it is open.
+TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
+    VisorCtrlDiff::Registrar();
+    const QString fc = valor(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID"))
+                           .toString();
+    QWidget informe;
+    auto* caja = new QLineEdit(&informe);
+    informe.resize(600, 400);
+    informe.show();
+    informe.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&informe));
+
+    QPointer<FrmConsCpteVtasDetalle> detalle;
+    QPointer<VisorCtrlDiff> recibo, asiento;
+    Qt::WindowModality modalidad = Qt::NonModal;
+    QWidget* padre = nullptr;
+    QString buscado, enInforme = QStringLiteral("(sin mirar)");
+    bool reciboModal = true, asientoModal = true, detalleSigueModal = false;
+    auto visible = [](auto* tipo) -> VisorCtrlDiff* {
+        using T = std::remove_pointer_t<decltype(tipo)>;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<T*>(w); v && v->isVisible()) return v;
+        return nullptr;
+    };
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+        if (!v || detalle) return;
+        mirar.stop();
+        detalle = v;
+        modalidad = v->windowModality();
+        padre = v->parentWidget();
+        if (!esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); })) {
+            v->close();
+            return;
+        }
+        // The first application link opens the receipt that pays the invoice.
+        v->wbExplorer->page()->runJavaScript(QStringLiteral("document.querySelectorAll('a')[0].click();"),
+                                             QWebEngineScript::ApplicationWorld);
+        if (esperarHasta([&] { return visible(static_cast<FrmControlDiferenciasRECIBODetalle*>(nullptr)) != nullptr; })) {
+            recibo = visible(static_cast<FrmControlDiferenciasRECIBODetalle*>(nullptr));
+            reciboModal = recibo->isModal() || recibo->windowModality() != Qt::NonModal;
+            static_cast<void>(QTest::qWaitForWindowActive(recibo));
+            // A click on its find button and keys typed, through the window system as a person's are.
+            QAction* accion = recibo->Toolbar1->findChild<QAction*>(QStringLiteral("BUSCAR_TEXTO"));
+            QWidget* boton = accion ? recibo->Toolbar1->widgetForAction(accion) : nullptr;
+            if (boton) {
+                QTest::mouseClick(recibo->windowHandle(), Qt::LeftButton, {}, boton->mapTo(recibo.data(), boton->rect().center()));
+                for (char c : {'i', 'v', 'a'}) QTest::keyClick(recibo->windowHandle(), c);
+                buscado = recibo->BarraBuscar->isVisible() ? recibo->TxtBuscar->text() : QStringLiteral("(sin barra)");
+            }
+            // The window that opened the detail window gets nothing meanwhile.
+            caja->setFocus();
+            QTest::keyClick(informe.windowHandle(), 'x');
+            enInforme = caja->text();
+            // The receipt's entry opens the entry window beside it, as its entry link does.
+            VisoresComprobante::Abridor().Abrir({VisoresComprobante::TipoVisor::Asiento, recibo->Clave(), true, false});
+            if (esperarHasta([&] { return visible(static_cast<FrmControlDiferenciasCBTECTABLE*>(nullptr)) != nullptr; })) {
+                asiento = visible(static_cast<FrmControlDiferenciasCBTECTABLE*>(nullptr));
+                asientoModal = asiento->isModal() || asiento->windowModality() != Qt::NonModal;
+            }
+            detalleSigueModal = QApplication::activeModalWidget() == v;
+        }
+        v->PulsarBoton(QStringLiteral("SALIR"));
+    });
+    mirar.start(20);
+    VisoresComprobante::Abridor().Abrir({VisoresComprobante::TipoVisor::DetalleComprobante,
+                                         DiaDemoVisor::clave(QStringLiteral("FC"), fc), true, true});
+    mirar.stop();
+    ASSERT_TRUE(esperarHasta([&] { return detalle.isNull(); }));
+    EXPECT_EQ(modalidad, Qt::WindowModal);
+    EXPECT_EQ(padre, &informe);
+    ASSERT_FALSE(recibo.isNull()) << "the receipt viewer did not open";
+    EXPECT_FALSE(reciboModal);
+    EXPECT_EQ(buscado, QStringLiteral("iva"));
+    EXPECT_EQ(enInforme, QString());
+    ASSERT_FALSE(asiento.isNull()) << "the entry viewer did not open";
+    EXPECT_FALSE(asientoModal);
+    EXPECT_TRUE(detalleSigueModal);
+    // The viewers stay open once the detail window is closed.
+    EXPECT_TRUE(recibo->isVisible());
+    for (auto t : {VisoresComprobante::TipoVisor::Stock, VisoresComprobante::TipoVisor::VentaCompra,
+                   VisoresComprobante::TipoVisor::ReciboPago, VisoresComprobante::TipoVisor::Asiento})
+        VisoresComprobante::RegistrarVisor(t, nullptr);
+    delete recibo.data();
+    delete asiento.data();
 }
 
 // A style sheet that cannot be written leaves its trace in CVERR.LOG, asks

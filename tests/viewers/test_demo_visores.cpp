@@ -1,0 +1,67 @@
+// What the demo database shows in the viewers by itself: the business name
+// of its own settings, the unreconciled NCPE entries and a receipt's cheque.
+#include <gtest/gtest.h>
+
+#include "DatosDemoConciliacion.h"
+#include "DatosDemoRecibos.h"
+#include "PaginasCtrlDiff.h"
+#include "VisorPrueba.h"
+#include "clsConsCptesVtas.h"
+#include "clsCtrlDiff_HTM.h"
+
+namespace {
+
+class DemoVisores : public prueba::DiaDemoVisor {};
+
+TEST_F(DemoVisores, EveryPageShowsTheBusinessNameOfTheDemosOwnSettings) {
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE' AND GRUPO = 'DATOS'")).toString(),
+              QStringLiteral("Almacén La Esquina"));
+    const QString fc = facturaConTarea();
+    const QString archivo = temp.ruta(QStringLiteral("pagina.htm"));
+    clsConsCptesVtas documentador{gConexion()};
+    ASSERT_TRUE(documentador.GenerarDetalleComprobante(archivo, clave(QStringLiteral("FC"), fc), true));
+    EXPECT_TRUE(leer(archivo).contains(QStringLiteral("<B><I>Almac"))) << leer(archivo).toStdString();
+    EXPECT_TRUE(leer(archivo).contains(QStringLiteral("La Esquina</I></B>")));
+    PaginasCtrlDiff paginas{gConexion()};
+    ASSERT_TRUE(paginas.PaginaComprobante(archivo, clave(QStringLiteral("FC"), fc), true));
+    EXPECT_TRUE(leer(archivo).contains(QStringLiteral("La Esquina")));
+    ASSERT_TRUE(paginas.PaginaAsiento(archivo, clave(QStringLiteral("FC"), fc)));
+    EXPECT_TRUE(leer(archivo).contains(QStringLiteral("La Esquina")));
+}
+
+TEST_F(DemoVisores, TheUnreconciledEntryListShowsTheTwoOpenNcpeEntries) {
+    const QString archivo = temp.ruta(QStringLiteral("ncpe.htm"));
+    clsCtrlDiff_HTM lista{gConexion()};
+    ASSERT_TRUE(lista.writeHTML(archivo, QStringLiteral("Pendientes"), {}));
+    const QString p = leer(archivo);
+    QStringList filas;
+    for (const QString& l : p.split(QStringLiteral("\r\n")))
+        if (l.contains(QStringLiteral("_VER_ASIENTOTC_"))) filas << l;
+    ASSERT_EQ(filas.size(), 2) << p.toStdString();
+    // Newest first, each on its invoice and its customer, with its state.
+    const QString pendiente = QString::fromLatin1(DatosDemoConciliacion::kPendiente);
+    const QString revision = QString::fromLatin1(DatosDemoConciliacion::kEnRevision);
+    EXPECT_TRUE(filas[0].contains(QStringLiteral("_NUMERO_") + revision.mid(4, 8))) << filas[0].toStdString();
+    EXPECT_TRUE(filas[1].contains(QStringLiteral("_NUMERO_") + pendiente.mid(4, 8))) << filas[1].toStdString();
+    EXPECT_TRUE(filas[1].contains(QStringLiteral("_TCorigen_FC_CpteOrigen_000100000801B")));
+    EXPECT_TRUE(filas[1].contains(QStringLiteral("DISTRIBUIDORA DEL SUR S.A.")));
+    EXPECT_TRUE(filas[0].contains(QStringLiteral("_CambioEstado_1")));
+    EXPECT_FALSE(p.contains(QString::fromLatin1(DatosDemoConciliacion::kConciliada).mid(4, 8)));
+    // Each entry balances.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM (SELECT NUMERO FROM MV_ASIENTOS WHERE TC = 'NCPE' GROUP BY NUMERO "
+                                   "HAVING abs(sum(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END)) > 0.001)"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(DemoVisores, TheCollectionReceiptShowsItsCheque) {
+    const QString archivo = temp.ruta(QStringLiteral("recibo.htm"));
+    PaginasCtrlDiff paginas{gConexion()};
+    ASSERT_TRUE(paginas.PaginaRecibo(archivo, clave(QStringLiteral("CB"), QString::fromLatin1(DatosDemoRecibos::kCobranza)), true));
+    const QString p = leer(archivo);
+    EXPECT_TRUE(p.contains(QStringLiteral("DETALLES DEL PAGO")));
+    EXPECT_TRUE(p.contains(QStringLiteral("00123456")));
+    EXPECT_TRUE(p.contains(QStringLiteral("BANCO DE LA NACION ARGENTINA")));
+}
+
+}  // namespace
