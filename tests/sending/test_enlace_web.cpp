@@ -77,19 +77,21 @@ struct CasoSubida {
     const char* nombre;
     const char* ext;
     bool mantener, contrato, presupuesto;
-    const char* remoto;  // path under the FTP root and the site (a pattern: "R" stands for the random part)
+    const char* remoto;  // path under the FTP root and the site (a pattern: "{R}" stands for the random part)
     bool mantenerQueda;
 };
 
 // The random part of an uploaded name: 64 bits as 16 hexadecimal digits.
 QRegularExpression PatronRemoto(const char* remoto) {
-    return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(QString::fromUtf8(remoto)).replace(QStringLiteral("R"), QStringLiteral("[0-9a-f]{16}")) + QLatin1Char('$'));
+    QStringList partes = QString::fromUtf8(remoto).split(QStringLiteral("{R}"));
+    for (QString& p : partes) p = QRegularExpression::escape(p);
+    return QRegularExpression(QLatin1Char('^') + partes.join(QStringLiteral("[0-9a-f]{16}")) + QLatin1Char('$'));
 }
 
 TEST_F(EnlaceWebTest, SubeYDejaElLinkQueRespondeSinCopiasNiTocarElOrigen) {
     const CasoSubida casos[] = {
-        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503_R.pdf", false},
-        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503_R.pdf", false},
+        {"", ".pdf", false, false, false, "Clientes/C1/202403/DOCUMENTO_TMP_20240111090503_{R}.pdf", false},
+        {"ticket", "..pdf", false, false, false, "Clientes/C1/202403/ticket_20240111090503_{R}.pdf", false},
         {"contrato", "pdf", false, true, true, "Clientes/C1/CONTRATOS/contrato.pdf", true},
         {"0001A00000123", "PDF", true, false, true, "Clientes/C1/PRESUPUESTOS/0001A00000123.PDF", true},
     };
@@ -124,7 +126,7 @@ TEST_F(EnlaceWebTest, CadaNombreSubidoLlevaUnaParteAlAzar) {
         ASSERT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
         ASSERT_TRUE(EsLinkWeb(link)) << link.toStdString();
         remotos << link.mid(https.direccion().size() + 1);
-        EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/cierre_20240111090503_R.pdf").match(remotos.last()).hasMatch())
+        EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/cierre_20240111090503_{R}.pdf").match(remotos.last()).hasMatch())
             << remotos.last().toStdString();
     }
     EXPECT_NE(remotos[0], remotos[1]);
@@ -138,7 +140,7 @@ TEST_F(EnlaceWebTest, CadaNombreSubidoLlevaUnaParteAlAzar) {
     QString linkPagina, linkHoja;
     ASSERT_TRUE(SubirAdjuntoWeb(sp, QStringLiteral("C1"), cuenta, true, linkPagina));
     ASSERT_TRUE(SubirAdjuntoWeb(sh, QStringLiteral("C1"), cuenta, true, linkHoja));
-    EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/InformeCaja_R.html").match(linkPagina.mid(https.direccion().size() + 1)).hasMatch())
+    EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/InformeCaja_{R}.html").match(linkPagina.mid(https.direccion().size() + 1)).hasMatch())
         << linkPagina.toStdString();
     EXPECT_EQ(linkHoja, https.direccion() + QStringLiteral("/Clientes/C1/202403/Style.css"));
     QFile::remove(pagina);
@@ -154,7 +156,7 @@ TEST_F(EnlaceWeb404Test, LinkQueNoRespondeDejaElTextoDeError) {
     SubidaWeb s{origen, {}, QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, false, link));
-    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo DOCUMENTO_TMP_20240111090503_R.pdf").match(link).hasMatch())
+    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo DOCUMENTO_TMP_20240111090503_{R}.pdf").match(link).hasMatch())
         << link.toStdString();
     EXPECT_FALSE(EsLinkWeb(link));
     SinRestos();
@@ -165,7 +167,7 @@ TEST_F(EnlaceWebTest, SubidaRechazadaNoPasaAunqueUnArchivoViejoResponda) {
     SubidaWeb s{origen, QStringLiteral("viejo"), QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
-    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo viejo_20240111090503_R.pdf").match(link).hasMatch())
+    EXPECT_TRUE(PatronRemoto("** Error al subir el archivo viejo_20240111090503_{R}.pdf").match(link).hasMatch())
         << link.toStdString();
     EXPECT_TRUE(QDir(ftp.raiz() + QStringLiteral("/Clientes/C1/202403")).entryList({QStringLiteral("viejo*")}).isEmpty());
     SinRestos();
@@ -244,11 +246,15 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
     EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
 
     // Enciphered under another installation's key.
-    QTemporaryDir otra;
-    const QByteArray antes = qgetenv("CIERRECAJA_HOME");
-    qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
-    const QString ajena = *clsFunciones::Encriptar(ServidorFTP::kPassword);
-    qputenv("CIERRECAJA_HOME", antes);
+    QString ajena;
+    {
+        // Its own folder goes before the check that nothing is left behind.
+        QTemporaryDir otra;
+        const QByteArray antes = qgetenv("CIERRECAJA_HOME");
+        qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
+        ajena = *clsFunciones::Encriptar(ServidorFTP::kPassword);
+        qputenv("CIERRECAJA_HOME", antes);
+    }
     CuentaArchivosWeb mala = conClave(ajena);
     EXPECT_TRUE(mala.claveInvalida);
     EXPECT_TRUE(mala.password.isEmpty());
