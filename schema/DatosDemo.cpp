@@ -9,6 +9,7 @@
 #include "DatosDemoImpresion.h"
 #include "DatosDemoReglasEmail.h"
 #include "DatosDemoTalonarios.h"
+#include "DatosDemoFechasOperativas.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoRecibos.h"
 #include "DatosDemoSuPago.h"
@@ -120,6 +121,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoRecibos::Cargar(conexion, opciones) &&
                     DatosDemoReglasEmail::Cargar(conexion) &&
                     DatosDemoSuPago::Cargar(conexion, opciones) &&
+                    DatosDemoFechasOperativas::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);
