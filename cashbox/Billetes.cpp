@@ -1,5 +1,6 @@
 #include "Billetes.h"
 
+#include <cmath>
 #include <optional>
 
 #include "CierreAperturaCaja.h"
@@ -328,7 +329,24 @@ void Billetes::CargaBillCuenta(QString cuenta) {
 
 // ---- Saving ---------------------------------------------------------------------------
 
+bool Billetes::grillaAdmitida() const {
+    double total = 0;
+    for (const Ranura& r : Ranuras) {
+        if (r.denominacion.trimmed().isEmpty()) continue;
+        const double denominacion = importe(r.denominacion), cantidad = LeerCantidad(r.cantidad);
+        total += std::fabs(denominacion * cantidad);
+        if (ComunCaja::ImporteAdmitido(denominacion) && ComunCaja::ImporteAdmitido(cantidad) &&
+            ComunCaja::ImporteAdmitido(denominacion * cantidad) && ComunCaja::ImporteAdmitido(total))
+            continue;
+        Dialogos().MsgBox(ComunCaja::TextoImporteExcedido(), vb::vbCritical, QStringLiteral("Aviso al operador..."));
+        return false;
+    }
+    return true;
+}
+
 bool Billetes::GrabaBilletes(const QString& cuenta) {
+    // A count the money columns cannot hold is refused before anything is written.
+    if (!grillaAdmitida()) return false;
     const qint32 id = cierreDeLaVentana();
     if (id == 0) return false;
     clsConexionBD& cn = gConexion();
@@ -362,6 +380,7 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
 }
 
 bool Billetes::grabarGuia() {
+    if (!grillaAdmitida()) return false;
     clsConexionBD& cn = gConexion();
     const QString guia = this->guia();
     const QString efectivo = CierreAperturaCaja::CuentaEfectivo();

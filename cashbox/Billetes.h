@@ -185,6 +185,9 @@ private:
     // apostrophes from texts.
     QString guia() const { return QString(NroGuia).remove(QLatin1Char('\'')).trimmed(); }
     void vaciarRanuras();
+    // Every denomination, count, value and the total fit the money columns;
+    // otherwise the user is told and nothing may be stored.
+    bool grillaAdmitida() const;
     // Gets or creates the closing of gCaja on the current operating date.
     qint32 cierreDeLaVentana();
     qint32 cierreDeLaVentana(const QDate& dia);

@@ -5,6 +5,7 @@
 
 #include "CierreAperturaCajaPruebas.h"
 #include "ComunCaja.h"
+#include "CuadreEfectivo.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
@@ -317,7 +318,6 @@ QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t) {
     caja = codigoCaja(caja);
     clsConexionBD& cn = gConexion();
-    const QString cuentaGastos = Cfg(QStringLiteral("BIST_CUENTAEGRESO"));
     const QString cuentaEfectivo = CuentaEfectivo();
     t = TotalesCierre{};
 
@@ -345,17 +345,6 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
                           f + QStringLiteral(") and (tc = 'CB' or tc = 'CBCT') and IdCajas = ") + c},
         {&t.TotalCobP, QStringLiteral("Select ") + firmado + QStringLiteral("from v_cobranzasporusuario where (fecha = ") +
                            f + QStringLiteral(") and (tc = 'CBFP') and IdCajas = ") + c},
-        {&t.TotalOtrosIngresos,
-         QStringLiteral("SELECT sum(importe) as saldo FROM MV_ASIENTOS WHERE CUENTA = ") + efectivo +
-             QStringLiteral(" AND [DEBE-HABER] = 'D' and fecha = ") + f +
-             QStringLiteral(" and not tc in('CB  ','CBCT','CBFP','TK ','TKFC','FC  ') and IdCajas = ") + c},
-        {&t.TotalGastos, QStringLiteral("Select ") + firmado + QStringLiteral("from mv_asientos where (fecha = ") + f +
-                             QStringLiteral(") and cuenta = ") + Texto(cn, cuentaGastos) +
-                             QStringLiteral(" and IdCajas = ") + c},
-        {&t.TotalEfectivo, QStringLiteral("SELECT  ") + firmado + QStringLiteral("FROM dbo.MV_ASIENTOS ") +
-                               QStringLiteral(" WHERE MV_ASIENTOS.CUENTA = ") + efectivo +
-                               QStringLiteral(" AND (dbo.MV_ASIENTOS.IMPORTE > 0) ") + sinTransferencias +
-                               QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and IdCajas = ") + c},
         {&t.TotalTarjetas, mediosDePago + QStringLiteral(" AND (fecha = ") + f +
                                QStringLiteral(") and MedioDePago = 'TJ' and IdCajas = ") + c},
         {&t.TotalOtros, mediosDePago + QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and CUENTA <> ") +
@@ -367,13 +356,20 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
         *suma.total = *valor;
     }
 
-    t.TotalEfectivoInformado = ObtieneEfectivoInformado(caja, fecha);
+    // The cash figures and the over/short are the report's cash detail: the
+    // same statements and the same formula, so record, report and tickets
+    // agree (expenses are part of the cash credits, never taken off twice).
+    CuadreEfectivo::Cuadre cuadre;
+    if (!CuadreEfectivo::CalcularDia(caja, fecha, cuadre)) return false;
+    t.TotalEfectivo = cuadre.cobrado;
+    t.TotalOtrosIngresos = cuadre.ingresos;
+    t.TotalGastos = cuadre.Salidas();
+    t.TotalEfectivoInformado = cuadre.rendido;
     t.CambioInicial = ObtieneCambioInicial(caja, fecha);
     // The final change is the counted cash itself: read once, the two can
     // never disagree.
     t.CambioFinal = t.TotalEfectivoInformado;
-    t.DifCaja = clsFunciones::RedondearMoneda(
-        t.TotalEfectivoInformado - ((t.TotalEfectivo - t.TotalGastos) + t.CambioInicial), 4);
+    t.DifCaja = cuadre.DifCaja();
     return true;
 }
 
@@ -416,10 +412,10 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
         return false;
     }
 
-    // The embedded engine has no logins: the closing user is then the
-    // signed-on one.
-    QString usuario = cn.UsuarioConexion.trimmed();
-    if (usuario.isEmpty()) usuario = Estado().gUsuario;
+    // The closing user is the signed-on cashier; the connection's login (a
+    // shared one, or the file's name on the embedded engine) only without one.
+    QString usuario = Estado().gUsuario.trimmed();
+    if (usuario.isEmpty()) usuario = cn.UsuarioConexion.trimmed();
     const QString id = QString::number(r->idCierre);
     QStringList asignaciones;
     for (const auto& [columna, total] : kColumnasTotales)

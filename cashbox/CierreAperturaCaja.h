@@ -110,14 +110,18 @@ struct TotalesCierre {
 };
 
 // Computes the totals of the box and date from the ledger, the VAT sales
-// book and the collection lines, with sums run by the database. `caja` comes
+// book and the collection lines, with sums run by the database. The cash
+// figures are the closing report's cash detail (CuadreEfectivo): TotalEfectivo
+// the cash collected by receipts, TotalOtrosIngresos the other cash incomes,
+// TotalGastos every other cash outgoing (transfers out included) and DifCaja
+// the report's over/short, counted less expected. `caja` comes
 // back brought to four characters. False when a sum could not be read (the
 // error stays in the main connection's list); the totals read so far are
 // kept and the rest are 0.
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales);
 
 // Closes the record of the box and date: the closing time, the closing user
-// and the thirteen totals, written together in one transaction, so a close
+// (the signed-on cashier) and the thirteen totals, written together in one transaction, so a close
 // that fails leaves the record as it was (the error is shown). A record
 // already closed is closed again with fresh totals. Without a record nothing
 // happens. `idCierre` gets the record's id and `caja` comes back brought to

@@ -1,5 +1,7 @@
 #include "ComunCaja.h"
 
+#include <cmath>
+
 #include "Dialogos.h"
 #include "clsConexionBD.h"
 
@@ -27,6 +29,12 @@ QString SqlSaldosPorCuenta(const QString& condiciones) {
                           "dbo.V_COBRANZASPORUSUARIO.COTIZACION") +
            QStringLiteral(" ) AS C");
 }
+
+QString TextoImporteExcedido() {
+    return QStringLiteral("El importe supera el máximo que se puede registrar (922.337.203.685.477,58).");
+}
+
+bool ImporteAdmitido(double importe) { return std::isfinite(importe) && std::fabs(importe) <= kImporteMaximo; }
 
 void MostrarErrorBD(const clsConexionBD& cn) {
     if (!cn.Errores().isEmpty()) Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);

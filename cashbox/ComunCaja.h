@@ -33,6 +33,13 @@ bool Ejecutar(clsConexionBD& cn, const QString& sql);
 // caller ends it with its own WHERE and "GROUP BY CUENTA".
 QString SqlSaldosPorCuenta(const QString& condiciones);
 
+// The largest amount the money columns hold (SQL Server's money type).
+inline constexpr double kImporteMaximo = 922337203685477.58;
+// The message that refuses an amount beyond it.
+QString TextoImporteExcedido();
+// True when the amount fits the money columns (either sign).
+bool ImporteAdmitido(double importe);
+
 // The step helper lives in components/ (PasoReintentable.h).
 using ::EjecutarPaso;
 using ::Paso;

@@ -1,6 +1,7 @@
 #include "FondoFijo.h"
 
 #include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
@@ -42,6 +43,11 @@ bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {
     if (!clsFunciones::EsNumerico(texto)) {
         m_error = true;
         Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico!!!"), vb::vbCritical, kTituloAviso);
+        return false;
+    }
+    if (!ComunCaja::ImporteAdmitido(clsFunciones::TextoAMoneda(texto))) {
+        m_error = true;
+        Dialogos().MsgBox(ComunCaja::TextoImporteExcedido(), vb::vbCritical, kTituloAviso);
         return false;
     }
     // A negative float would turn the whole over/short of the closing.

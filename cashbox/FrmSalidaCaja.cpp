@@ -15,6 +15,8 @@
 
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
+#include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -253,13 +255,20 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         if (!FechaEnRangoOperativo(f->date()))
             return fallo(texto,
                          QStringLiteral("La fecha ingresada no respeta los rangos informados en la configuración"));
-        FijarTexto(texto, f->date().toString(kFormatoFecha));
+        const QString fecha = f->date().toString(kFormatoFecha);
+        // A closed day or box keeps the figures its closing recorded.
+        const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
+        if (CierreAperturaCaja::EstadoCaja(caja, fecha) == QLatin1String(CierreAperturaCaja::kCerrado))
+            return fallo(texto, QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" está cerrada para la fecha ") +
+                                    fecha + QStringLiteral(": no se pueden ingresar movimientos."));
+        FijarTexto(texto, fecha);
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
         validarCuenta(texto, false);
     } else if (igual(campo, QStringLiteral("Importe"))) {
         bool ok = false;
-        clsFunciones::TextoAMoneda(t, &ok);
+        const double importe = clsFunciones::TextoAMoneda(t, &ok);
         if (!ok || t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
+        if (!ComunCaja::ImporteAdmitido(importe)) return fallo(texto, ComunCaja::TextoImporteExcedido());
         FijarTexto(texto, FmtMoneda(t, -1, false));
     } else if (igual(campo, QStringLiteral("TC"))) {
         v.lblTC->setText(QStringLiteral("..."));

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
@@ -41,14 +42,15 @@ QString textoRegional(const QVariant& valor) {
 struct FilaXO {
     const char* etiqueta;
     const char* columna;
+    double TotalesCierre::*total;
 };
 constexpr FilaXO kResumenFinal[] = {
-    {"EFECTIVO INFORMADO", "TotalEfectivoInformado"},
-    {"EFECTIVO INICIAL", "CambioInicial"},
-    {"EFECTIVO COBRADO", "TotalEfectivo"},
-    {"OTROS INGRESOS", "TotalOtrosIngresos"},
-    {"EGRESOS", "TotalGastos"},
-    {"SALDO FINAL", "DifCaja"},
+    {"EFECTIVO INFORMADO", "TotalEfectivoInformado", &TotalesCierre::TotalEfectivoInformado},
+    {"EFECTIVO INICIAL", "CambioInicial", &TotalesCierre::CambioInicial},
+    {"EFECTIVO COBRADO", "TotalEfectivo", &TotalesCierre::TotalEfectivo},
+    {"OTROS INGRESOS", "TotalOtrosIngresos", &TotalesCierre::TotalOtrosIngresos},
+    {"EGRESOS", "TotalGastos", &TotalesCierre::TotalGastos},
+    {"SALDO FINAL", "DifCaja", &TotalesCierre::DifCaja},
 };
 
 const QString kSqlSaldos = QStringLiteral(
@@ -120,6 +122,9 @@ public:
         for (const QString& v : valores) sql += QLatin1Char(',') + Texto(m_cn, v);
         return sql + QLatin1Char(')');
     }
+
+    // A read that failed, told like any other.
+    void falla() { avisar(); }
 
     // Ends the staging's transaction; told like any failed write.
     bool confirmar(clsConexionBD::Transaccion& tx) {
@@ -229,11 +234,26 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
                          QStringLiteral("  "),
                      rs))
             return;
-        if (!rs.Eof())
+        if (!rs.Eof()) {
+            // A box still open shows the totals a close would store now, so the
+            // ticket states the report's over/short; a closed one its record's.
+            std::optional<TotalesCierre> vivos;
+            if (rs.Campo(QStringLiteral("FechaCierre")).isNull()) {
+                QString cajaTotales = caja;
+                TotalesCierre totales;
+                if (!CalculaTotalesCierre(cajaTotales, fechaOperativa, totales)) {
+                    t.falla();
+                    return;
+                }
+                vivos = totales;
+            }
             for (const FilaXO& f : kResumenFinal)
                 resumen << t.fila(QStringLiteral("COLUMNA2,COLUMNA6"), QStringLiteral("XO"),
-                                  {QString::fromLatin1(f.etiqueta), textoRegional(rs.Campo(QString::fromLatin1(f.columna)))},
+                                  {QString::fromLatin1(f.etiqueta),
+                                   textoRegional(vivos ? QVariant((*vivos).*(f.total))
+                                                       : rs.Campo(QString::fromLatin1(f.columna)))},
                                   QStringLiteral("RESUMEN FINAL"), true);
+        }
     }
     if (!t.ejecutar(resumen)) return;
 

@@ -7,6 +7,7 @@
 
 #include "CierreAperturaCaja.h"
 #include "ContextoInforme.h"
+#include "CuadreEfectivo.h"
 #include "EscritorInforme.h"
 #include "EstadoEjecucion.h"
 #include "ModFormato.h"
@@ -179,34 +180,15 @@ private:
     // The four movement amounts of every row, by four grouped queries over
     // the period (and the report's box, unless every box is reported).
     void cargarMovimientos() {
-        const QString periodo = QStringLiteral(" (fecha >= ") + cn.LiteralFecha(c.FhDesde) +
-                                QStringLiteral(" and Fecha <= ") + cn.LiteralFecha(c.FhHasta) + QStringLiteral(") ");
-        const QString caja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
-        const QString rendidos =
-            c.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
         const QString excluidos = c.seleccion.ArmaWhereCptesExcluidos(
             QStringLiteral("TC"), cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}),
             cn);
-        const QString grupo = QStringLiteral(" group by idcajas, cuenta, moneda, cotizacion");
-        const QString columnas = QStringLiteral("Select idcajas, cuenta, moneda, cotizacion, ");
-        const QString otrosTipos = QStringLiteral(" and not tc in('CB  ','CB','CBCT','CBFP','TK ','TKFC','FC  ') ");
-
-        cobranzas.cargar(c, columnas +
-                                QStringLiteral("sum(Importe * case when [debe-haber] = 'D' then 1 else -1 end) as saldo "
-                                               "from mv_asientos where") +
-                                periodo + QStringLiteral("and tc in ('CB  ','CBCT','CBFP')") + caja + excluidos +
-                                rendidos + grupo);
-        ingresos.cargar(c, columnas + QStringLiteral("sum(importe) as saldo FROM MV_ASIENTOS where [DEBE-HABER] = 'D' and") +
-                               periodo + otrosTipos + caja + rendidos + grupo);
-        egresos.cargar(c, columnas + QStringLiteral("sum(importe) as saldo FROM MV_ASIENTOS where [DEBE-HABER] = 'H' and") +
-                              periodo + otrosTipos + caja + grupo);
-        // Transfers out are matched to the box they left, also when every box
-        // is reported.
-        transferencias.cargar(
-            c, QStringLiteral("Select origen, cuenta, moneda, cotizacion, sum(egreso) as saldo from vt_transferenciascaja "
-                              "where") +
-                   periodo + (c.TodasCajas ? QString() : QStringLiteral(" and origen = ") + texto(cn, c.Caja)) +
-                   QStringLiteral(" group by origen, cuenta, moneda, cotizacion"));
+        const CuadreEfectivo::Consultas q = CuadreEfectivo::SqlMovimientos(
+            cn, c.FhDesde, c.FhHasta, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos, excluidos);
+        cobranzas.cargar(c, q.cobranzas);
+        ingresos.cargar(c, q.ingresos);
+        egresos.cargar(c, q.egresos);
+        transferencias.cargar(c, q.transferencias);
     }
 
     // The float of every box on the report's date, by one query.
@@ -290,16 +272,13 @@ private:
             ing = ingresos.valor(k);
             egr = egresos.valor(k);
             tra = transferencias.valor(k);
-            egr = redondear(egr - tra);
         }
 
         const bool efectivo = normal(f.cuenta.trimmed()) == normal(c.CuentaEfectivo.trimmed());
+        if (efectivo) cuadre.SumarFila(cob, ing, egr, tra);
+        egr = CuadreEfectivo::Cuadre::EgresoNeto(egr, tra);
         if (efectivo) {
             filaEfectivo = true;
-            EFCobrado = redondear(EFCobrado + cob);
-            tIngresosEF = redondear(tIngresosEF + ing);
-            tEgresosEF = redondear(tEgresosEF + egr);
-            tTransferenciaEF = redondear(tTransferenciaEF + tra);
             inicial = cambioInicial(f.caja);
             if (c.SaldoAnteriorEF)
                 inicial += rangoCerrado() ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
@@ -381,13 +360,13 @@ private:
     }
 
     void detalleEfectivo() {
-        tAnterior = efectivoInicial();
-        const double diferencia =
-            redondear((tAnterior + EFCobrado + tIngresosEF) - (tEgresosEF + tTransferenciaEF + redondear(c.BilletesRendidos)));
+        cuadre.inicial = efectivoInicial();
+        cuadre.rendido = c.BilletesRendidos;
+        const double diferencia = cuadre.Faltante();
 
         c.AnchoTabla = 50;
-        Encabezado1(arc, c.AnchoTabla, tIngresosEF, tEgresosEF, tAnterior, c.BilletesRendidos, tTransferenciaEF,
-                    EFCobrado, otros);
+        Encabezado1(arc, c.AnchoTabla, cuadre.ingresos, cuadre.egresos, cuadre.inicial, c.BilletesRendidos,
+                    cuadre.transferencias, cuadre.cobrado, otros);
         if (c.Cerrada ? c.FechaCierre().has_value() : c.BilletesRendidos > 0)
             arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
         arc.Linea(QStringLiteral(" </tr>"));
@@ -488,7 +467,9 @@ private:
     Agrupado cobranzas, ingresos, egresos, transferencias;
     std::optional<PorCajaYCuenta> fondos, anteriores, cerradas;
 
-    double EFCobrado = 0, tIngresosEF = 0, tEgresosEF = 0, tTransferenciaEF = 0, tAnterior = 0, otros = 0;
+    // The cash detail, read by the closing record and the tickets alike.
+    CuadreEfectivo::Cuadre cuadre;
+    double otros = 0;
     double tInicial = 0, tCobranzas = 0, tIngresos = 0, tEgresos = 0, tTransfer = 0, tActual = 0;
     bool filaEfectivo = false;
 };

@@ -85,7 +85,8 @@ void grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const 
         const QString& fila = c.CambiarFila();
         const double factor = p.alicuota > 0 ? 1 + p.alicuota / 100 : 1;
         const double conIva = std::fabs(p.valor) * factor;
-        totalConIva += redondeado(conIva);
+        // Rounded once, at the total, as the rubro table rounds its sum.
+        totalConIva += conIva;
         b += QStringLiteral("\r\n <tr>");
         b += QStringLiteral("\r\n <td class=") + fila + QStringLiteral(" >") + Html(p.articulo.trimmed()) +
              QStringLiteral(" - ") + Html(p.descripcion.trimmed()) + QStringLiteral("</td>");

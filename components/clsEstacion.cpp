@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <pwd.h>
@@ -50,7 +51,16 @@ QString clsEstacion::CarpetaTemporal() {
         const QString carpeta = carpetaUsable(variable(nombre));
         if (!carpeta.isEmpty()) return carpeta;
     }
-    return QDir::cleanPath(QDir::tempPath());
+    // The system's folder is shared by every program: files of the same name
+    // would meet there, so ours gets a folder of its own under it, one per
+    // account, owner only. One that another account owns is never used.
+    const QString sistema = QDir::cleanPath(QDir::tempPath());
+    const QString propia = sistema + QStringLiteral("/cierrecaja-") + QString::number(geteuid());
+    if (!QFileInfo::exists(propia) && QDir().mkdir(propia))
+        QFile::setPermissions(propia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo info(propia);
+    if (!info.isSymLink() && info.isDir() && info.ownerId() == geteuid() && info.isWritable()) return propia;
+    return sistema;
 }
 
 QUrl clsEstacion::DireccionDe(const QString& archivo) {

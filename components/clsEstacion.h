@@ -15,9 +15,11 @@ public:
     // process). Joined to NombrePC by "|" it keys the workstation's rows.
     static QString UsuarioEstacion();
 
-    // The workstation's temporary folder: TEMP, else TMP, else the system's
-    // temporary folder; a variable that does not name an existing, writable
-    // folder is passed over. No trailing separator.
+    // The workstation's temporary folder: TEMP, else TMP, else a folder of
+    // the program's own under the system's temporary folder
+    // ("cierrecaja-<uid>", created owner only; the system's folder itself
+    // when that cannot be had); a variable that does not name an existing,
+    // writable folder is passed over. No trailing separator.
     static QString CarpetaTemporal();
 
     // Opens a file or a web address with the program the desktop associates

@@ -1,8 +1,11 @@
 #include "ComandosCaja.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
+#include "ArchivoIniSuite.h"
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "Dialogos.h"
@@ -148,6 +151,18 @@ bool ComandosCaja::fechasValidas(bool rango) const {
     return true;
 }
 
+bool ComandosCaja::cajaAbierta() const {
+    const QString caja = CajaSeleccionada();
+    const QString fecha = m_consola.TextoFecha();
+    if (CAC::EstadoCaja(caja, fecha).compare(QLatin1String(CAC::kCerrado), Qt::CaseInsensitive) != 0) return true;
+    Dialogos().MsgBox(QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" ya está cerrada para la fecha ") +
+                          fecha + QStringLiteral(".") + kCrLf +
+                          QStringLiteral("No se pueden ingresar movimientos ni volver a cerrarla; use \"Abrir caja "
+                                         "cerrada\" si necesita corregirla."),
+                      vb::vbExclamation, QStringLiteral("Atencion"));
+    return false;
+}
+
 bool ComandosCaja::confirmarSinConteo() const {
     if (CAC::ObtieneEfectivoInformado(m_consola.CajaReporte(), m_consola.FechaReporte()) != 0) return true;
     return si(QStringLiteral("Aún no ha informado el conteo de billetes") + kCrLf +
@@ -163,6 +178,20 @@ bool ComandosCaja::preguntarTransferencia(const Destino& d) const {
 }
 
 void ComandosCaja::iniciarTransferencia(bool desdeInicio, qint64* resultado) {
+    if (resultado) *resultado = 0;
+    // The suite's transfer program is not part of this system: without it one
+    // box says so and where it was looked for, instead of an error and a
+    // second notice.
+    const QString ruta = RutaProgramaSuite(QStringLiteral("Pendar"), false);
+    const QFileInfo programa(ruta);
+    if (!programa.isFile() || !programa.isExecutable()) {
+        Dialogos().MsgBox(QStringLiteral("El programa de transferencias entre cajas no está instalado.") + kCrLf +
+                              QStringLiteral("Se lo buscó en: ") + QDir::toNativeSeparators(ruta) + kCrLf +
+                              QStringLiteral("Indique su ubicación con la clave Pendar de la sección [") +
+                              kSeccionProgramasSuite + QStringLiteral("] de ") + ArchivoIniSuite() + QLatin1Char('.'),
+                          vb::vbExclamation, QStringLiteral("Transferencias"));
+        return;
+    }
     QString comando = QString::fromLatin1(kProgramaTransferencia);
     QString parametro = ParametroTransferencia(Estado().gUNegocio, CajaSeleccionada(), m_consola.FhRangoDesde(),
                                                m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos(), desdeInicio);
@@ -286,7 +315,7 @@ void ComandosCaja::CierreDiario() {
     const Destino d = destino();
     const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
 
-    if (!cajaElegida() || !fechasValidas(rango)) return;
+    if (!cajaElegida() || !fechasValidas(rango) || !cajaAbierta()) return;
     if (!confirmarSinConteo()) return;
     if (rango && !si(QStringLiteral("Se cerrará la caja en el rango informado: desde el ") + m_consola.FhRangoDesde() +
                          QStringLiteral(" hasta el ") + m_consola.FhRangoHasta(),
@@ -348,7 +377,7 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 
 void ComandosCaja::CierreX() {
     const Destino d = destino();
-    if (!cajaElegida() || !fechasValidas(false)) return;
+    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta()) return;
     if (!confirmarSinConteo()) return;
     if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() + kCrLf +
                 QStringLiteral("-Confirma?"),
@@ -405,6 +434,7 @@ void ComandosCaja::Transferencias() {
 }
 
 void ComandosCaja::AjusteCaja() {
+    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta()) return;
     clsConexionBD& cn = gConexion();
     FrmSalidaCaja ventana;
     // Set before the first use of a control: the load already sees it.

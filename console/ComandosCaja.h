@@ -82,6 +82,9 @@ private:
     bool cajaElegida() const;
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;
+    // The selected box on the date box's date is still open; a closed one
+    // is refused with a message (no movement, no second closing).
+    bool cajaAbierta() const;
     bool preguntarTransferencia(const Destino& d) const;
     void iniciarTransferencia(bool desdeInicio, qint64* resultado = nullptr);
     bool cerrarFecha(const QString& caja, const QString& fecha);

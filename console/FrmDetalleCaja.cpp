@@ -621,6 +621,9 @@ void FrmDetalleCaja::mostrarEstado(const QString& estado, bool cerrada) {
     CmdBilletes->setEnabled(!cerrada);
     CmdAbrir->setEnabled(cerrada);
     CmdFF->setEnabled(!cerrada);
+    // A closed box takes no movement and no second closing until re-opened.
+    CmdGastos->setEnabled(!cerrada);
+    CmdTurno->setEnabled(!cerrada);
 }
 
 void FrmDetalleCaja::ManejarEnlace(const QUrl& direccion) {

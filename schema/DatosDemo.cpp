@@ -11,6 +11,7 @@
 #include "DatosDemoReglasEmail.h"
 #include "DatosDemoTalonarios.h"
 #include "DatosDemoCierreAnterior.h"
+#include "DatosDemoFechasOperativas.h"
 #include "DatosDemoRendicion.h"
 #include "DatosDemoRecibos.h"
 #include "DatosDemoSuPago.h"
@@ -125,6 +126,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoConciliacion::Cargar(conexion, opciones) &&
                     DatosDemoReglasEmail::Cargar(conexion) &&
                     DatosDemoSuPago::Cargar(conexion, opciones) &&
+                    DatosDemoFechasOperativas::Cargar(conexion, opciones) &&
                     // The voucher books number on from the highest voucher of
                     // the day: every voucher must exist before they are made.
                     DatosDemoTalonarios::Cargar(conexion, opciones);

@@ -230,7 +230,8 @@ private:
             {QStringLiteral("TPV_CUENTAEGRESO"), QString::fromLatin1(kGastosCaja)},
             {QStringLiteral("TPV_CUENTADIF"), QString::fromLatin1(kDiferencias)},
             {QStringLiteral("TPV_FONDOFIJO"), QStringLiteral("20000")},
-            {QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("1")},
+            // The balance goes to another box than the demo cashier's own (box 1).
+            {QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2")},
             {QStringLiteral("TPV_TCEGRESO"), QStringLiteral("CC")},
             {QStringLiteral("EQU_DOZ_CreditoCaja"), QStringLiteral("CC")},
         };

@@ -50,7 +50,6 @@ void FrmEnviar::EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS g) {
 }
 
 void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
-    const QString carpeta = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());
     MostrarAntes = true;
     ArchivoWeb = Arch;
     QString para;
@@ -73,7 +72,10 @@ void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
     // The page keeps its line ends: joined without them, words of two lines ran together.
     QString texto = textoPagina(f.readAll());
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (generadorEstilo()) generadorEstilo()(carpeta);
+    // The mail's style sheet goes beside the page, in its window's own
+    // folder: in the shared temporary folder it replaced the console report's
+    // sheet of the same name.
+    if (generadorEstilo()) generadorEstilo()(clsFunciones::AgregarBarra(QFileInfo(Arch).absolutePath()));
     Controles& c = C();
     c.txtAttach->setText(Arch + QLatin1Char(';'));
     c.Mensaje->setPlainText(texto);

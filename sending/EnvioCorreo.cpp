@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <cmath>
 
 #include "AjustesInstalacion.h"
@@ -27,6 +28,15 @@ QString EnvuelveHTML(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('\r'), QStringLiteral("<BR>"));
     return QStringLiteral("<HTML><BODY>") + t + QStringLiteral("</BODY></HTML>");
+}
+
+QString TextoPlanoMensaje(const QString& mensaje) {
+    if (!mensaje.contains(QLatin1String("<html"), Qt::CaseInsensitive) &&
+        !mensaje.contains(QLatin1String("<body"), Qt::CaseInsensitive))
+        return mensaje;
+    QTextDocument pagina;
+    pagina.setHtml(mensaje);
+    return pagina.toPlainText();
 }
 
 QString SinAcentos(const QString& texto) {
@@ -77,7 +87,9 @@ void AvisarErrorCorreo(long numero, const QString& descripcion, bool silencioso)
         titulo = kErrorEnvio;
         break;
     case PyEmail::kErrorFaltanDatos:
+        // Which value is missing, so the shop knows what to set.
         texto = QStringLiteral("Faltan Datos. Verifique su Configuracion");
+        if (!descripcion.trimmed().isEmpty()) texto += QStringLiteral("\r\n") + descripcion.trimmed();
         titulo = kErrorEnvio;
         aunSilencioso = true;
         break;
@@ -106,6 +118,10 @@ QStringList Piezas(const QString& texto) {
 
 void FrmEnviar::SubirPaginaComoLink(const QStringList& adjuntos) {
     if (adjuntos.size() < 2) return;
+    // The page goes as a link only where the shop has the web upload set up;
+    // without it the mail carries the page itself, with no upload, waiting
+    // frame or notice about an account the user never chose.
+    if (CfgCV(QStringLiteral("FTP_CODIGOCTA")).trimmed().isEmpty() || !LeerCuentaArchivosWeb().configurada()) return;
     // The style sheet first, under its own name, so that the page finds it beside itself.
     QString hoja = adjuntos[1], nombreHoja, extHoja;
     clsFunciones::SepararRutaArchivo(hoja, nullptr, &nombreHoja, &extHoja);
@@ -239,10 +255,11 @@ bool FrmEnviar::EnviarPyMail() {
         correo.MensajeHTML = correo.MensajeTexto;
     } else if (!c.Mensaje->isHidden() || cuentaPropia) {
         // An upload that failed leaves its error text in LinkWeb; the message then goes as its texts.
-        correo.MensajeTexto = clsFunciones::LimpiarTexto(mensaje);
+        // The plain-text part is what a reader sees of the page, not its markup.
+        correo.MensajeTexto = clsFunciones::LimpiarTexto(TextoPlanoMensaje(mensaje));
         correo.MensajeHTML = clsFunciones::LimpiarTexto(cuerpoHTML);
     } else {
-        correo.MensajeTexto = mensaje;
+        correo.MensajeTexto = TextoPlanoMensaje(mensaje);
         correo.MensajeHTML = mensaje;
     }
     for (const QString& a : adjuntos) {

@@ -5,6 +5,10 @@
 // inside "<HTML><BODY>" … "</BODY></HTML>".
 QString EnvuelveHTML(const QString& texto);
 
+// The plain-text part of a message: a page (HTML) as the text a reader sees,
+// a typed message as typed.
+QString TextoPlanoMensaje(const QString& mensaje);
+
 // The acute vowels as plain ones, each keeping its case ("Canción ÁRBOL"
 // gives "Cancion ARBOL"); "ñ" and "ü" stay.
 QString SinAcentos(const QString& texto);

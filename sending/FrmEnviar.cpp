@@ -250,6 +250,14 @@ bool FrmEnviar::ModoWhatsapp() const { return !m_c.frameWhatsapp->isHidden(); }
 
 void FrmEnviar::showEvent(QShowEvent* e) {
     if (!m_cargada && !m_cargando) Form_Load();
+    else if (m_cargada && !m_cargando) {
+        // A window kept loaded between sends reads the account again at each
+        // opening, so settings changed meanwhile are the ones used, and
+        // previews the page it now holds: what is seen is what is attached.
+        m_cuenta = ::CargarCuentaEnvio(Estado().gUsuario);
+        if (!ArchivoWeb.isEmpty() && MostrarAntes && m_c.WebBrowser1->url() != QUrl::fromLocalFile(ArchivoWeb))
+            m_c.WebBrowser1->setUrl(QUrl::fromLocalFile(ArchivoWeb));
+    }
     QDialog::showEvent(e);
 }
 

@@ -89,7 +89,8 @@ bool PyEmail::Conectar(const QString& servidor, const QString& usuario, const QS
     m_password = password;
     m_puerto = puerto > 0 ? puerto : 587;
     if (m_servidor.isEmpty()) {
-        fallar(kErrorFaltanDatos, QStringLiteral("Falta el servidor SMTP de la cuenta."));
+        fallar(kErrorFaltanDatos, QStringLiteral("Falta el servidor de correo de la cuenta (email_server, o eMail_OtroServer con "
+                                                "email_server OTRO)."));
         return false;
     }
     m_conectado = ejecutar(true);

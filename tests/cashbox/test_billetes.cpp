@@ -479,3 +479,25 @@ TEST(FechaOperativaBilletes, TheDateBoxRefusesAnythingButADate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count whose value the money columns cannot hold is refused before
+// anything is written, and the window stays open.
+TEST_F(ConteoBilletes, ACountBeyondTheMoneyColumnsIsRefusedAndTheEarlierCountKept) {
+    Billetes b;
+    b.NoEsGuiaCarga = true;
+    b.Cargar();
+    contarDemo(b);
+    ASSERT_TRUE(b.ComandoAceptar());
+    const QStringList antes = filasConteo();
+    ASSERT_FALSE(antes.isEmpty());
+    b.Ranuras[0].cantidad = QStringLiteral("99999999999999999999");
+    dialogos->mensajes.clear();
+    EXPECT_FALSE(b.ComandoAceptar());
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList({"El importe supera el máximo que se puede registrar (922.337.203.685.477,58)."}));
+    EXPECT_EQ(filasConteo(), antes);
+}
+
+}  // namespace

@@ -189,3 +189,20 @@ TEST_F(FondoFijoPrueba, TheWindowShowsStoresAndClosesOnF2AndEsc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FondoFijoPrueba, AFloatBeyondTheMoneyColumnsIsRefusedAndNotStored) {
+    FondoFijo f = logica(QStringLiteral("1"), kFecha);
+    f.TextoImporte = QStringLiteral("99999999999999999999");
+    EXPECT_FALSE(f.ComandoAceptar());
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList({"El importe supera el máximo que se puede registrar (922.337.203.685.477,58)."}));
+    EXPECT_TRUE(flotante().isNull());
+    dialogos->mensajes.clear();
+    f.TextoImporte = QStringLiteral("922337203685477,58");
+    EXPECT_TRUE(f.ComandoAceptar());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+}  // namespace

@@ -169,9 +169,10 @@ TEST_F(TicketCierre, TheXTicketOfTheDemoDayStagesItsFourSectionsAndPrints) {
     qint32 id = 0;
     CAC::VerificaApertura(QStringLiteral("1"), kFecha, id);
     ASSERT_GT(id, 0);
+    // A box closed earlier: the ticket shows its record's totals.
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = 15000.5, CambioInicial = 2000, "
-                            "TotalEfectivo = 12345.67, TotalOtrosIngresos = 0, TotalGastos = 300.25, DifCaja = -1.5 "
-                            "WHERE IdCierre = %1")
+                            "TotalEfectivo = 12345.67, TotalOtrosIngresos = 0, TotalGastos = 300.25, DifCaja = -1.5, "
+                            "FechaCierre = '2026-12-12 21:00:00' WHERE IdCierre = %1")
                  .arg(id));
     ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor) VALUES "
                             "(%1, 'USD  ', 100, 1, 100), (%1, '%2', 1000, 3, 3000), (%1, '%2', 500, 2, 1000), "

@@ -493,3 +493,54 @@ TEST_F(MovimientoCaja, AnOutOfRangeServerDateIsReportedAtLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed box, or a closed day, takes no movement: the closing's figures
+// stay those of its ledger.
+TEST_F(MovimientoCaja, AClosedBoxOrDayRefusesTheMovementAndWritesNothing) {
+    const struct {
+        const char* nombre;
+        const char* cerrar;
+    } casos[] = {
+        {"box closed", "INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, FechaCierre) VALUES "
+                       "(77, '   1', '2026-12-12 00:00:00', '2026-12-12 21:00:00')"},
+        {"day closed", "UPDATE V_MV_COMANDACAB SET CERRADA = 1 WHERE FECHA = '2026-12-12 00:00:00'"},
+    };
+    ejecutar("DELETE FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = '2026-12-12 00:00:00'");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(QLatin1String(c.cerrar));
+        const int asientos = contar("MV_ASIENTOS");
+        escribir("Fecha", "12/12/2026");
+        escribir("Cuenta", "1110101");
+        escribir("Importe", "50");
+        dialogos->mensajes.clear();
+        grabar();
+        EXPECT_TRUE(s().HayError);
+        EXPECT_EQ(dialogos->textosMostrados(),
+                  QStringList({"La caja 1 está cerrada para la fecha 12/12/2026: no se pueden ingresar movimientos."}));
+        EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
+        ejecutar("DELETE FROM V_MV_CIERRECAJA WHERE IdCierre = 77");
+        ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = NULL WHERE FECHA = '2026-12-12 00:00:00'");
+    }
+}
+
+// Amounts beyond what the money columns hold are refused with their reason.
+TEST_F(MovimientoCaja, AnAmountBeyondTheMoneyColumnsIsRefused) {
+    for (const char* importe : {"99999999999999999999", "-922337203685478", "922337203685478"}) {
+        SCOPED_TRACE(importe);
+        dialogos->mensajes.clear();
+        escribir("Importe", importe);
+        s().CampoValida(s().Campo("Importe"));
+        EXPECT_TRUE(s().HayError);
+        EXPECT_EQ(dialogos->textosMostrados(),
+                  QStringList({"El importe supera el máximo que se puede registrar (922.337.203.685.477,58)."}));
+    }
+    dialogos->mensajes.clear();
+    escribir("Importe", "922337203685477,58");
+    s().CampoValida(s().Campo("Importe"));
+    EXPECT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+}  // namespace

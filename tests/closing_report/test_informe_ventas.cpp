@@ -349,3 +349,33 @@ TEST_F(DetalleFixture, DebitsCreditsAndTheirDifferenceAreTheHandWorkedSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rubro's value with VAT is rounded once, at the group, in both tables:
+// two products of 0,012 + 21 % are 0,03 together (not 0,01 + 0,01).
+TEST_F(VentasFixture, TheRubroTableAndTheProductTableRoundTheGroupOnceAndAgree) {
+    linea("TK  ", "000100000001B", "A1", 1, 0.012, 21);
+    linea("TK  ", "000100000002B", "A2", 1, 0.012, 21);
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.ChkPorRubro = 1;
+    e.Opciones.ChkDetalleVentas = 1;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QString p = leer(e.ArchTemp);
+    const QStringList rubro = tramo(p, QStringLiteral("Detalle Por Rubro"), QStringLiteral(" </table>"));
+    int fila = -1;
+    for (int i = 0; i < rubro.size() && fila < 0; ++i)
+        if (rubro[i].endsWith(QStringLiteral(">1-ALMACEN</td>"))) fila = i;
+    ASSERT_GE(fila, 0) << rubro.join('\n').toStdString();
+    ASSERT_LT(fila + 5, rubro.size());
+    EXPECT_TRUE(rubro[fila + 5].endsWith(QStringLiteral("> $ 0,03 </td>"))) << rubro[fila + 5].toStdString();
+    const QString productos =
+        tramo(p, QStringLiteral("Detalle De Venta por Productos"), QStringLiteral("</table>")).join(QStringLiteral("\n"));
+    EXPECT_TRUE(productos.contains(QStringLiteral(
+        "Total Rubro 1 - ALMACEN (21%)</td>\n <td align=right class=TableRowTotal> 2 </td>\n <td align=right "
+        "class=TableRowTotal > $ 0,02 </td>\n <td align=right class=TableRowTotal > $ 0,03 </td>")))
+        << productos.toStdString();
+}
+
+}  // namespace

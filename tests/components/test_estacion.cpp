@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@ private:
 TEST(Estacion, CarpetaTemporalSigueTempLuegoTmpLuegoLaDelSistema) {
     QTemporaryDir a, b, sistema;
     const QString noExiste = a.path() + "/no/existe";
+    const QString propia = sistema.path() + "/cierrecaja-" + QString::number(geteuid());
     struct Caso {
         const char* descripcion;
         std::optional<QString> temp, tmp;
@@ -55,8 +57,8 @@ TEST(Estacion, CarpetaTemporalSigueTempLuegoTmpLuegoLaDelSistema) {
         {"sin TEMP, TMP", std::nullopt, b.path(), b.path()},
         {"TEMP vacio, TMP", QString(""), b.path(), b.path()},
         {"TEMP inexistente, TMP", noExiste, b.path(), b.path()},
-        {"ninguna", std::nullopt, std::nullopt, sistema.path()},
-        {"ambas inexistentes", noExiste, noExiste, sistema.path()},
+        {"ninguna: una carpeta propia bajo la del sistema", std::nullopt, std::nullopt, propia},
+        {"ambas inexistentes", noExiste, noExiste, propia},
     };
     for (const auto& c : casos) {
         Entorno entorno;
@@ -67,6 +69,18 @@ TEST(Estacion, CarpetaTemporalSigueTempLuegoTmpLuegoLaDelSistema) {
         else entorno.quitar("TMP");
         EXPECT_EQ(clsEstacion::CarpetaTemporal(), QDir::cleanPath(c.esperado)) << c.descripcion;
     }
+    // The program's own folder is the user's alone.
+    EXPECT_EQ(QFileInfo(propia).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    // A folder of that name another account made (here: a link) is passed over.
+    QDir(propia).removeRecursively();
+    ASSERT_TRUE(QFile::link(a.path(), propia));
+    Entorno entorno;
+    entorno.fijar("TMPDIR", sistema.path());
+    entorno.quitar("TEMP");
+    entorno.quitar("TMP");
+    EXPECT_EQ(clsEstacion::CarpetaTemporal(), QDir::cleanPath(sistema.path()));
 }
 
 TEST(Estacion, UsuarioEstacionEsElUsuarioDelSistema) {

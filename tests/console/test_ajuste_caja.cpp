@@ -5,7 +5,13 @@
 #include <QTimer>
 
 #include "../cashbox/DiaDemoPrueba.h"
+#include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
+#include "CuadreEfectivo.h"
+#include "ImprimeCierre.h"
+#include "InformePrueba.h"
+#include "SalidaReporte.h"
+#include "clsReporte.h"
 #include "FrmSalidaCaja.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
@@ -48,9 +54,7 @@ protected:
         Estado().gCaja = QStringLiteral("1");
         // The server's clock is a week on: the console's date must win.
         EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 19), QTime(9, 0)); });
-        for (const auto& [clave, valor] : {std::pair{"FECHAOPERDESDE", "01/12/2026"}, std::pair{"FECHAOPERHASTA", "31/12/2026"}})
-            ejecutar(QString("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
-                         .arg(clave, valor));
+        // The demo's own allowed operating dates: it saves a movement out of the box.
     }
     void TearDown() override {
         FrmSalidaCaja::EstablecerMostrador(nullptr);
@@ -95,6 +99,177 @@ TEST_F(AjusteCaja, OpensTheCashMovementWindowWithTheConsolesDefaultsAndSaves) {
     EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'CC'").toInt(), siguiente + 1);
     // The unload kept the window's values for the user.
     EXPECT_GT(valor("SELECT count(*) FROM TA_CONFIG_FORM WHERE FORMULARIO LIKE 'FrmSalidaCaja%'").toInt(), 0);
+}
+
+// Stands in for the ticket's preview: nothing is shown.
+struct SinPantalla : ISalidaReporte {
+    bool Mostrar(QTextDocument&, const QPageLayout&, const QString&, QString*) override { return true; }
+    bool Imprimir(QTextDocument&, const QPageLayout&, const QString&, const QString&, QString*) override { return true; }
+};
+
+class CuadreDemo : public AjusteCaja {
+protected:
+    void SetUp() override {
+        AjusteCaja::SetUp();
+        EstablecerSalidaReporte(&pantalla);
+        qint32 id = 0;
+        CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(CierreAperturaCaja::GrabaCambioInicial(QStringLiteral("1"), kFecha, 5000));
+        ASSERT_TRUE(CierreAperturaCaja::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, 58120));
+    }
+    void TearDown() override {
+        EstablecerSalidaReporte(nullptr);
+        AjusteCaja::TearDown();
+    }
+
+    // A movement saved through "Ajuste de Caja" as a cashier would: the
+    // amount typed, the kind chosen, "Grabar".
+    void movimiento(const QString& tipo, const QString& importe) {
+        Consola consola;
+        ComandosCaja comandos(consola);
+        FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja& v) {
+            SalidaCaja& s = v.Logica();
+            v.CmbTipo->setCurrentText(tipo);
+            SalidaCaja::FijarTexto(s.Campo("Importe"), importe);
+            s.EjecutarComando("GRABAR");
+            EXPECT_FALSE(s.HayError) << dialogos->textosMostrados().join('|').toStdString();
+            s.EjecutarComando("SALIR");
+        });
+        comandos.AjusteCaja();
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+    }
+
+    // The report's cash detail of box 1: the shortage (above 0) or surplus
+    // (below 0), and its rows.
+    prueba::DetalleEfectivo informe() {
+        EntradaInforme e;
+        e.TextoFecha = e.FhRangoDesde = e.FhRangoHasta = kFecha;
+        e.TextoCaja = QStringLiteral("1    CAJA 1");
+        e.ArchTemp = temp.ruta(QStringLiteral("CRM_1.html"));
+        EstadoInforme estado;
+        EXPECT_EQ(reporte.verDetalleCaja(e, estado), ResultadoInforme::Completo);
+        QFile f(e.ArchTemp);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return prueba::detalleEfectivo(QString::fromLatin1(f.readAll()));
+    }
+    static double faltante(const prueba::DetalleEfectivo& d) {
+        return d.diferencia.contains(QStringLiteral("SOBRANTE")) ? -d.importeDiferencia : d.importeDiferencia;
+    }
+
+    // The ticket's "RESUMEN FINAL" row of that label, as a number.
+    double ticket(const char* etiqueta) {
+        const QString t = valor(QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO = 'XO' AND COLUMNA2 = '%1'")
+                                    .arg(QLatin1String(etiqueta)))
+                              .toString();
+        return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+    double registro(const char* columna) {
+        return valor(QStringLiteral("SELECT %1 FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                    "FechaOperativa = '2026-12-12 00:00:00'")
+                         .arg(QLatin1String(columna)))
+            .toDouble();
+    }
+
+    prueba::TempPropio temp;
+    prueba::ProgresoPrueba progreso;
+    SeleccionComprobantes seleccion;
+    InformeCaja reporte{progreso, seleccion};
+    SinPantalla pantalla;
+    ProgramadorInmediato reloj;
+};
+
+// One over/short: the report's cash detail, the X ticket, the closing record
+// and the Z ticket after it state the same figures, and a withdrawal moves
+// them by its amount once.
+TEST_F(CuadreDemo, TheReportTheTicketsAndTheClosingRecordStateTheSameOverShort) {
+    CuadreEfectivo::Cuadre antes;
+    ASSERT_TRUE(CuadreEfectivo::CalcularDia(QStringLiteral("1"), kFecha, antes));
+    movimiento(QStringLiteral("Egresos"), QStringLiteral("50"));
+    movimiento(QStringLiteral("INGRESOS"), QStringLiteral("300"));
+    ASSERT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+
+    const prueba::DetalleEfectivo d = informe();
+    ASSERT_TRUE(d.hayDiferencia);
+    const double difCaja = -faltante(d);
+    // Less cash expected by the withdrawal, more by the income, each once.
+    EXPECT_NEAR(difCaja, antes.DifCaja() + 50 - 300, 0.005);
+    EXPECT_DOUBLE_EQ(d.importes.value(QStringLiteral("Fondo Fijo Inicial")), 5000);
+    EXPECT_DOUBLE_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), 58120);
+
+    // The X ticket of the open box.
+    CierreAperturaCaja::ImprimeCierre(false, QStringLiteral("1"), kFecha, true);
+    EXPECT_NEAR(ticket("SALDO FINAL"), difCaja, 0.005);
+    EXPECT_NEAR(ticket("EFECTIVO COBRADO"), d.importes.value(QStringLiteral("Total Efectivo Cobrado")), 0.005);
+    EXPECT_NEAR(ticket("OTROS INGRESOS"), d.importes.value(QStringLiteral("Total Ingresos")), 0.005);
+    EXPECT_NEAR(ticket("EGRESOS"),
+                d.importes.value(QStringLiteral("Total Egresos")) + d.importes.value(QStringLiteral("Total Transferencias")),
+                0.005);
+    EXPECT_NEAR(ticket("EFECTIVO INICIAL"), 5000, 0.005);
+    EXPECT_NEAR(ticket("EFECTIVO INFORMADO"), 58120, 0.005);
+    // The ticket's own rows add up.
+    EXPECT_NEAR(ticket("EFECTIVO INFORMADO") - (ticket("EFECTIVO INICIAL") + ticket("EFECTIVO COBRADO") +
+                                                ticket("OTROS INGRESOS") - ticket("EGRESOS")),
+                ticket("SALDO FINAL"), 0.005);
+
+    // The closing record, stamped by the signed-on cashier.
+    QString caja = QStringLiteral("1");
+    qint32 id = 0;
+    ASSERT_TRUE(CierreAperturaCaja::CerrarCaja(caja, kFecha, id));
+    EXPECT_NEAR(registro("DifCaja"), difCaja, 0.005);
+    EXPECT_NEAR(registro("TotalEfectivo"), ticket("EFECTIVO COBRADO"), 0.005);
+    EXPECT_NEAR(registro("TotalGastos"), ticket("EGRESOS"), 0.005);
+    EXPECT_EQ(valor("SELECT Usuario FROM V_MV_CIERRECAJA WHERE IdCierre = " + QString::number(id)).toString(),
+              QStringLiteral("CAJERO1"));
+
+    // The Z ticket reads the closed record, and the report of the closed box agrees.
+    CierreAperturaCaja::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
+    EXPECT_NEAR(ticket("SALDO FINAL"), difCaja, 0.005);
+    EXPECT_NEAR(-faltante(informe()), difCaja, 0.005);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+// A closed box takes no movement and no second closing: the console refuses
+// before any window or ticket, and the record keeps its stamp and totals.
+TEST_F(CuadreDemo, AClosedBoxRefusesMovementsAndASecondClosing) {
+    QString caja = QStringLiteral("1");
+    qint32 id = 0;
+    ASSERT_TRUE(CierreAperturaCaja::CerrarCaja(caja, kFecha, id));
+    const QString antes = valor("SELECT FechaCierre || '|' || DifCaja || '|' || TotalEfectivo FROM V_MV_CIERRECAJA "
+                                "WHERE IdCierre = " + QString::number(id))
+                              .toString();
+    const int asientos = valor("SELECT count(*) FROM MV_ASIENTOS").toInt();
+    EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(23, 0)); });
+
+    Consola consola;
+    ComandosCaja comandos(consola);
+    int ventanas = 0;
+    FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja&) { ++ventanas; });
+    const QString aviso = QStringLiteral(
+        "La caja 1 ya está cerrada para la fecha 12/12/2026.\r\nNo se pueden ingresar movimientos ni volver a "
+        "cerrarla; use \"Abrir caja cerrada\" si necesita corregirla.");
+    const struct {
+        const char* nombre;
+        std::function<void()> comando;
+    } casos[] = {
+        {"Ajuste de Caja", [&] { comandos.AjusteCaja(); }},
+        {"Cierre X", [&] { comandos.CierreX(); }},
+        {"Cierre Diario", [&] { comandos.CierreDiario(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbYes};
+        c.comando();
+        EXPECT_EQ(dialogos->textosMostrados(), QStringList{aviso});
+    }
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS").toInt(), asientos);
+    EXPECT_EQ(valor("SELECT FechaCierre || '|' || DifCaja || '|' || TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = " +
+                    QString::number(id))
+                  .toString(),
+              antes);
+    EXPECT_EQ(valor("SELECT count(*) FROM AUX_MV_CPTE WHERE TC = 'CZ'").toInt(), 0);  // no ticket staged
 }
 
 }  // namespace

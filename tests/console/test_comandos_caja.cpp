@@ -3,6 +3,7 @@
 // of the balance, the X and Z closings and "Transferencias".
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextDocument>
@@ -198,7 +199,7 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
         parametro = pendar.parametro();
         diaDuranteAviso = estadoDia();
     };
-    for (int vez = 1; vez <= 2; ++vez) {
+    for (int vez = 1; vez <= 1; ++vez) {
         guion.mensajes.clear();
         guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
         consola.llamadas.clear();
@@ -222,7 +223,9 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
         }
 
         EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
-        EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 1530);
+        // The cash its receipts collected, as the report's cash detail counts it
+        // (receipt CB 3, already handed over, left out).
+        EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 500);
         EXPECT_EQ(valor(QStringLiteral("SELECT TotalCob FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 840);
         EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivoInformado FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(),
                   2000);
@@ -235,6 +238,20 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
         EXPECT_EQ(consola.desde, QStringLiteral("13/12/2026"));
         EXPECT_EQ(consola.cajaReporte, QStringLiteral("   1"));
     }
+    // A second closing of the closed box is refused before any question,
+    // transfer or write.
+    const QStringList cierre = volcado(QStringLiteral("V_MV_CIERRECAJA"));
+    guion.mensajes.clear();
+    consola.llamadas.clear();
+    parametro.reset();
+    comandos.CierreDiario();
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("La caja 1 ya está cerrada para la fecha 13/12/2026.\r\nNo se "
+                                                      "pueden ingresar movimientos ni volver a cerrarla; use \"Abrir "
+                                                      "caja cerrada\" si necesita corregirla.")});
+    EXPECT_FALSE(parametro.has_value());
+    EXPECT_TRUE(consola.llamadas.isEmpty());
+    EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), cierre);
+    EXPECT_EQ(saldosCierre(5), kSaldosCaja1);
 }
 
 TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWas) {
@@ -450,8 +467,13 @@ TEST_F(ComandosDiaChico, TransferenciasWithoutTheProgramGivesNoNotices) {
     comandos.Transferencias();
     EstablecerArchivoIniSuite({});
     qputenv("CIERRECAJA_HOME", homeAntes);
-    ASSERT_FALSE(guion.mensajes.isEmpty());
-    for (const QString& t : mostrados()) EXPECT_FALSE(t.startsWith(QStringLiteral("Transferencia de Caja"))) << t.toStdString();
+    // One box that says the program is missing and where it was looked for.
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("El programa de transferencias entre cajas no está instalado.\r\n"
+                                                      "Se lo buscó en: ") +
+                                       QDir(vacia.path()).absoluteFilePath(QStringLiteral("Pendar")) +
+                                       QStringLiteral("\r\nIndique su ubicación con la clave Pendar de la sección "
+                                                      "[ProgramasSuite] de ") +
+                                       vacia.filePath(QStringLiteral("vxcfg00.ini")) + QStringLiteral(".")});
 }
 
 // ---- The demo day (12/12/2026, boxes 1 to 3) -----------------------------------------

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QWebEngineView>
 
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
@@ -45,7 +47,9 @@ protected:
 TEST_F(CorreoPaginaTest, PageIsMailedWithItsLineEndsToTheAccountsAddress) {
     QStringList hojas;
     FrmEnviar::EstablecerGeneradorEstiloCSS([&](const QString& c) { hojas.append(c); });
-    QString pagina = archivo(QStringLiteral("FrmConsCpteVtasDetalle.htm"), "<HTML><BODY>Factura\r\nnro 12\r\n</BODY></HTML>\r\n");
+    // The viewer's page lives in its window's own folder.
+    QString pagina = archivo(QStringLiteral("visor/FrmConsCpteVtasDetalle.htm"),
+                             "<HTML><BODY>Factura\r\nnro 12\r\n</BODY></HTML>\r\n");
     QString cuenta = QStringLiteral("1130103");
     v().EnviarMail_Especial(cuenta, pagina);
 
@@ -59,8 +63,28 @@ TEST_F(CorreoPaginaTest, PageIsMailedWithItsLineEndsToTheAccountsAddress) {
     EXPECT_EQ(v().C().TxtFields[1]->text(), QStringLiteral("compras@almacenelsol.example.com"));
     EXPECT_EQ(v().C().TxtFields[0]->text(), QStringLiteral("caja@tienda.test"));
     ASSERT_EQ(hojas.size(), 1);
-    EXPECT_EQ(QDir(hojas[0]).canonicalPath(), QDir(clsEstacion::CarpetaTemporal()).canonicalPath());
+    // Beside the page, never in the shared temporary folder the console's report uses.
+    EXPECT_EQ(QDir(hojas[0]).canonicalPath(), QDir(carpeta.filePath(QStringLiteral("visor"))).canonicalPath());
+    EXPECT_NE(QDir(hojas[0]).canonicalPath(), QDir(clsEstacion::CarpetaTemporal()).canonicalPath());
     EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
+}
+
+// With the real sheet writer: the console report's sheet in the temporary
+// folder keeps its bytes when a viewer's page is mailed.
+TEST_F(CorreoPaginaTest, MailingAViewersPageLeavesTheConsoleReportsSheetAlone) {
+    QTemporaryDir temporal;
+    const QByteArray antes = qgetenv("TEMP");
+    qputenv("TEMP", temporal.path().toUtf8());
+    const QString hojaConsola = QDir(clsEstacion::CarpetaTemporal()).filePath(QStringLiteral("Style_CtrlDIFF.css"));
+    prueba::EscribirArchivo(hojaConsola, "/* hoja del informe */");
+    QString pagina = archivo(QStringLiteral("visor2/FrmConsCpteVtasDetalle.htm"), "<HTML><BODY>x</BODY></HTML>");
+    QString cuenta;
+    v().EnviarMail_Especial(cuenta, pagina);
+    QFile consola(hojaConsola);
+    ASSERT_TRUE(consola.open(QIODevice::ReadOnly));
+    EXPECT_EQ(consola.readAll(), QByteArray("/* hoja del informe */"));
+    EXPECT_TRUE(QFile::exists(carpeta.filePath(QStringLiteral("visor2/Style_CtrlDIFF.css"))));
+    qputenv("TEMP", antes);
 }
 
 TEST_F(CorreoPaginaTest, WithoutAPageOnlyTheSenderIsFilledAndNothingShows) {
@@ -118,6 +142,27 @@ TEST_F(CorreoPaginaTest, AttachmentsOpenOneByOneAndProgramsNever) {
     v().C().txtAttach->setText(texto + QStringLiteral(";"));
     v().C().CmdAbrir->click();
     EXPECT_EQ(abiertos, QStringList({texto}));
+}
+
+}  // namespace
+
+namespace {
+
+// The window stays loaded between two sends (hidden, not closed); after the
+// console switches boxes it previews the page it attaches, not the first one.
+TEST_F(CorreoPaginaTest, AWindowKeptLoadedPreviewsThePageItAttachesAfterTheBoxChanges) {
+    const QString caja1 = archivo(QStringLiteral("CRM_1.html"), "<html><body>CAJA 1</body></html>");
+    const QString caja2 = archivo(QStringLiteral("CRM_2.html"), "<html><body>CAJA 2</body></html>");
+    for (const QString& pagina : {caja1, caja2}) {
+        SCOPED_TRACE(pagina.toStdString());
+        v().MostrarAntes = true;
+        v().ArchivoWeb = pagina;
+        v().C().txtAttach->setText(pagina + QStringLiteral(";"));
+        v().show();
+        EXPECT_EQ(v().C().WebBrowser1->url(), QUrl::fromLocalFile(pagina));
+        EXPECT_EQ(v().C().txtAttach->text().section(QLatin1Char(';'), 0, 0), pagina);
+        v().hide();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The send window's mail through a real SMTP server on loopback.
 #include <QByteArray>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -354,6 +355,91 @@ TEST(EnvioCorreoTextos, SubjectBodyPortAndServer) {
     EXPECT_TRUE(PyEmail::EsDireccion(QStringLiteral("a.b+c@x-y.test")));
     for (const char* mala : {"juan@@x", "juan", "a@", "@x.test", "a b@x.test", "a@x.test\r\nBcc: z@z.test"})
         EXPECT_FALSE(PyEmail::EsDireccion(QString::fromUtf8(mala))) << mala;
+}
+
+}  // namespace
+
+namespace {
+
+// The plain-text part of a mailed page is the page's text, never its markup;
+// a typed message stays as typed.
+TEST(EnvioCorreoTextos, ThePlainTextPartOfAPageIsItsText) {
+    EXPECT_EQ(TextoPlanoMensaje(QStringLiteral("Hola,\r\nadjunto el cierre.")),
+              QStringLiteral("Hola,\r\nadjunto el cierre."));
+    const struct {
+        const char* mensaje;
+        QStringList partes;
+    } casos[] = {
+        {"<HTML><HEAD><link rel=stylesheet href=Style_CtrlDIFF.css></HEAD><BODY><TABLE><TR><TD>Caja 1</TD></TR></TABLE>"
+         "<P>Total &amp; saldo</P></BODY></HTML>",
+         {"Caja 1", "Total & saldo"}},
+        {"<body><b>FALTANTE</b> 50,00</body>", {"FALTANTE 50,00"}},
+    };
+    for (const auto& c : casos) {
+        const QString t = TextoPlanoMensaje(QString::fromUtf8(c.mensaje));
+        for (const QString& p : c.partes) EXPECT_TRUE(t.contains(p)) << c.mensaje << " -> " << t.toStdString();
+        EXPECT_FALSE(t.contains(QLatin1Char('<'))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("Style_CtrlDIFF"))) << t.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The console's report mailed with the shop's own account and no web upload
+// set up: the page goes as itself, with no upload, waiting frame or notice,
+// and the plain-text part is the page's text.
+TEST_F(EnvioCorreoTest, APageMailedWithoutTheUploadAccountGoesWithoutNoticesAndAsText) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    const QString pagina = carpeta.filePath(QStringLiteral("CRM_1.html"));
+    const QString hoja = carpeta.filePath(QStringLiteral("Style_CtrlDIFF.css"));
+    const QByteArray html = "<HTML><BODY><TABLE><TR><TD>Diferencia (FALTANTE DE CAJA)</TD><TD>50,00</TD></TR></TABLE>"
+                            "</BODY></HTML>";
+    prueba::EscribirArchivo(pagina, html);
+    prueba::EscribirArchivo(hoja, "body {}");
+    completar(QStringLiteral("a@x.test"), pagina + QStringLiteral(";") + hoja);
+    v().setTextoMensaje(QString::fromLatin1(html));
+    v().C().Mensaje->hide();  // the page is previewed instead of the typed text
+    v().MostrarAntes = true;
+    v().cmdSend_Click();
+
+    EXPECT_TRUE(dialogos->textosMostrados().filter(QStringLiteral("codigo de cliente")).isEmpty())
+        << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_FALSE(v().C().frmEspera->isVisible());
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    const QString texto = recibidos[0]["text"].toString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Diferencia (FALTANTE DE CAJA)"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QLatin1Char('<'))) << texto.toStdString();
+    EXPECT_EQ(recibidos[0]["attachments"].toArray().size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An account without its server: the box names the missing value; once the
+// shop sets it, the next opening of the window sends with it.
+TEST_F(EnvioCorreoTest, AMissingServerIsNamedAndTheNextOpeningUsesTheNewSetting) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_OTROSERVER'"));
+    completar(QStringLiteral("a@x.test"));
+    v().cmdSend_Click();
+    EXPECT_TRUE(servidor.mensajes().isEmpty());
+    EXPECT_TRUE(dialogos->textosMostrados().contains(
+        QStringLiteral("Faltan Datos. Verifique su Configuracion\r\nFalta el servidor de correo de la cuenta "
+                       "(email_server, o eMail_OtroServer con email_server OTRO).")))
+        << dialogos->textosMostrados().join("|").toStdString();
+
+    clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+    v().hide();
+    v().show();
+    completar(QStringLiteral("a@x.test"));
+    v().cmdSend_Click();
+    EXPECT_EQ(servidor.mensajes().size(), 1) << dialogos->textosMostrados().join("|").toStdString();
 }
 
 }  // namespace
