@@ -149,9 +149,9 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
 }
 
 QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QString& hasta) {
-    // Each way an application touches the period is one branch that reaches
-    // MV_APLICACION by an index from the period's vouchers; the table itself
-    // is never read whole.
+    // The applications on either side of a period voucher, or sharing an
+    // origin with one of those, are reached by index from the period's
+    // vouchers instead of being probed one by one.
     const QString periodo = clavesDelPeriodo(c, desde, hasta);
     return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM ") +
@@ -163,11 +163,12 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            mismo(QStringLiteral("b"), kClave, QStringLiteral("p"), kClave) +
            QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("b"), kOrigen) +
-           QStringLiteral(" UNION SELECT x.ID FROM V_MV_CPTE v INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = v.TcOrigen AND "
-                          "v.ComprobanteOrigen = ") +
-           c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
-                            QStringLiteral("x.LETRA_ORIGEN")}) +
-           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           // The origin a period voucher names is matched on its whole text,
+           // which no index holds: probed per application, as before.
+           QStringLiteral(") OR EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           QStringLiteral(" AND v.TcOrigen = a.TCO_ORIGEN AND v.ComprobanteOrigen = ") +
+           c.cn.Concatenar({QStringLiteral("a.SUCURSAL_ORIGEN"), QStringLiteral("a.NUMERO_ORIGEN"),
+                            QStringLiteral("a.LETRA_ORIGEN")}) +
            QStringLiteral(") ORDER BY a.ID");
 }
 

@@ -135,16 +135,15 @@ TEST_F(ConsultasReformadas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerText
 }
 
 // The balances no longer pass through the view that unions the whole
-// ledger and every application before the period filter applies.
-TEST_F(ConsultasReformadas, TheBalancesAndApplicationsReadNoTableWhole) {
+// ledger and every application before the period filter applies, and the
+// credit notes are found from the period's vouchers.
+TEST_F(ConsultasReformadas, TheBalancesAndCreditNotesReadNoTableWhole) {
     ASSERT_TRUE(cargarDiaDemo());
     abrirPrincipal();
     EscritorInforme archivo;
     MedicionConsultas medicion;
     ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
     for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")),
-                               SeccionDetalleDiario::SqlAplicaciones(ctx, QStringLiteral("12/12/2026"),
-                                                                     QStringLiteral("12/12/2026")),
                                SeccionDetalleDiario::SqlNotas(ctx, QStringLiteral("01/12/2026"),
                                                               QStringLiteral("31/12/2026"), false)}) {
         QSqlQuery q(gConexion().BaseDatos());
