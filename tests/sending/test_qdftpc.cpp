@@ -103,7 +103,8 @@ TEST(ComandoFTP, ParesSeparadosYClavesEnteras) {
         EXPECT_EQ(Leidos(LeerComandoFTP(QString::fromUtf8(c.comando))), c.esperado);
     }
     EXPECT_TRUE(EsNombreArchivoPlano(QStringLiteral("foto 1.jpg")));
-    for (const char* malo : {"../a.txt", "a/b.txt", "a\\b.txt", ".."}) EXPECT_FALSE(EsNombreArchivoPlano(QLatin1String(malo)));
+    EXPECT_TRUE(EsNombreArchivoPlano(QStringLiteral(".oculto")));
+    for (const char* malo : {"../a.txt", "a/b.txt", "a\\b.txt", "..", "."}) EXPECT_FALSE(EsNombreArchivoPlano(QLatin1String(malo)));
 }
 
 TEST_F(RunnerTest, ListaDeTresLineasConLaSegundaEnBlanco) {
