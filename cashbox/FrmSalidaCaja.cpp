@@ -249,7 +249,7 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     const QString campo = texto->property("DataField").toString();
     if (igual(campo, QStringLiteral("Fecha"))) {
         // dd/mm/yyyy, or d/m/yyyy; no other form is a date here.
-        static const QRegularExpression forma(QStringLiteral("^\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*$"));
+        static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*")));
         const auto f = forma.match(t).hasMatch() ? clsFunciones::TextoAFecha(t.trimmed()) : std::nullopt;
         if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
         if (!FechaEnRangoOperativo(f->date()))

@@ -1,9 +1,9 @@
 #include "PaginaInforme.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 
+#include "ArchivoEntero.h"
 #include "EscritorInforme.h"
 #include "EstadoEjecucion.h"
 #include "Reloj.h"
@@ -138,12 +138,10 @@ bool writeStyleCSS(const QString& carpeta, clsConexionBD& conexion, QString* arc
     conexion.CerrarRecordset(rs);
     for (int i = kReglasIniciales; i < kReglasTotales; ++i) contenido += linea(QString::fromUtf8(kReglas[i]));
 
-    if (QFile::exists(ruta)) QFile::remove(ruta);
     if (archivoCSS) *archivoCSS = ruta;
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenido) != contenido.size())
-        return fallar(75, QStringLiteral("No se pudo escribir la hoja de estilo ") + ruta + QStringLiteral(": ") +
-                              f.errorString());
+    QString causa;
+    if (!EscribirArchivoEntero(ruta, contenido, &causa))
+        return fallar(75, QStringLiteral("No se pudo escribir la hoja de estilo. ") + causa);
     return true;
 }
 

@@ -30,7 +30,7 @@ public:
     bool EjecutarProcedimiento(const QString& nombre, QList<ParametroProcedimiento>& parametros,
                                QString* error) override {
         clsConexionBD& remota = gConexionRemota();
-        static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        static const QRegularExpression identificador(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
         if (!identificador.match(nombre).hasMatch()) {
             if (error) *error = QStringLiteral("El nombre de procedimiento «%1» no es válido.").arg(nombre);
             return false;

@@ -32,7 +32,7 @@ private:
     // The complement is a number; anything else goes in as a quoted text so
     // that it stays one value of the formula.
     static QString complemento(const QString& valor) {
-        static const QRegularExpression numero(QStringLiteral("^\\s*-?\\d+\\s*$"));
+        static const QRegularExpression numero(QRegularExpression::anchoredPattern(QStringLiteral("\\s*-?\\d+\\s*")));
         if (numero.match(valor).hasMatch()) return valor;
         return QLatin1Char('\'') + TextoEnFormula(valor) + QLatin1Char('\'');
     }

@@ -21,7 +21,7 @@ bool esTablaDeImpresion(const QString& tabla) {
 }
 
 bool esIdentificadorSimple(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("\\[?[A-Za-z_][A-Za-z0-9_]*\\]?")));
     return re.match(s).hasMatch();
 }
 
@@ -38,7 +38,7 @@ QString tipoImagen(const QByteArray& b) {
 bool tieneValor(const QString& valor) {
     const QString t = valor.trimmed();
     if (t.isEmpty() || t == QLatin1String(".")) return false;
-    static const QRegularExpression cero(QStringLiteral("^[-+]?0*([.,]0*)?$"));
+    static const QRegularExpression cero(QRegularExpression::anchoredPattern(QStringLiteral("[-+]?0*([.,]0*)?")));
     return !cero.match(t).hasMatch();
 }
 
@@ -241,7 +241,7 @@ QString TextoDeValor(const QVariant& valor, bool sqlite) {
             if (sqlite) {
                 // SQLite keeps dates as ISO text; they are shown as dates.
                 static const QRegularExpression iso(
-                    QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d+)?)?$"));
+                    QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d+)?)?")));
                 if (iso.match(t).hasMatch()) {
                     const QString completa = t.size() == 10 ? t + QStringLiteral(" 00:00:00") : t.left(19);
                     const QDateTime f = QDateTime::fromString(completa, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -18,7 +18,7 @@ struct Token {
 bool esCifra(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool esIdentificador(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ \\-]*$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_ \\-]*")));
     return re.match(s).hasMatch();
 }
 

@@ -18,15 +18,15 @@ bool LeerFormula(const QString& texto, FormulaNombrada* formula, QString* error)
     const int igual = t.indexOf(u'=');
     if (igual < 0) return fallar(QStringLiteral("falta el signo ="));
     const QString nombre = t.left(igual).trimmed();
-    static const QRegularExpression reNombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ ]*$"));
+    static const QRegularExpression reNombre(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_ ]*")));
     if (!reNombre.match(nombre).hasMatch()) return fallar(QStringLiteral("el nombre de la fórmula no es válido"));
     const QString valor = t.mid(igual + 1).trimmed();
 
     QString resultado;
     static const QRegularExpression reFecha(
-        QStringLiteral("^Date\\s*\\(\\s*(\\d{1,4})\\s*,\\s*(\\d{1,2})\\s*,\\s*(\\d{1,2})\\s*\\)$"),
+        QRegularExpression::anchoredPattern(QStringLiteral("Date\\s*\\(\\s*(\\d{1,4})\\s*,\\s*(\\d{1,2})\\s*,\\s*(\\d{1,2})\\s*\\)")),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression reNumero(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    static const QRegularExpression reNumero(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d+([.,]\\d+)?")));
     if (valor.size() >= 2 && (valor.front() == u'\'' || valor.front() == u'"') && valor.back() == valor.front()) {
         resultado = valor.mid(1, valor.size() - 2);
     } else if (const auto m = reFecha.match(valor); m.hasMatch()) {

@@ -156,14 +156,14 @@ bool PlantillaReporte::leerCabecera(QString* error) {
         else if (clave == QLatin1String("orden")) m_orden = valor;
         else if (clave == QLatin1String("papel")) papel = valor;
         else if (clave == QLatin1String("bloques")) {
-            static const QRegularExpression tipo(QStringLiteral("^[A-Za-z0-9_]{1,10}$"));
+            static const QRegularExpression tipo(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,10}")));
             for (const QString& b : valor.split(u',', Qt::SkipEmptyParts)) {
                 if (!tipo.match(b.trimmed()).hasMatch())
                     return fallar(QStringLiteral("el bloque «%1» no es un TIPO").arg(b.trimmed()));
                 m_bloques << b.trimmed();
             }
         } else if (clave == QLatin1String("enlace")) {
-            static const QRegularExpression enlace(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([A-Za-z_][A-Za-z0-9_ ]*)$"));
+            static const QRegularExpression enlace(QRegularExpression::anchoredPattern(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*([A-Za-z_][A-Za-z0-9_ ]*)")));
             const auto m = enlace.match(valor);
             if (!m.hasMatch()) return fallar(QStringLiteral("el enlace «%1» no es «COLUMNA = fórmula»").arg(valor));
             m_columnaEnlace = m.captured(1);

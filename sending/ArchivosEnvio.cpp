@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
+#include "ArchivoEntero.h"
 #include "Reloj.h"
 #include "clsEstacion.h"
 #include "eMailAux.h"
@@ -48,14 +48,7 @@ QString TempFilePath(const QString& prefix, const QString& Ext) {
 }
 
 bool SaveUtf8(const QString& FilePath, const QString& txt) {
-    QSaveFile f(FilePath);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray datos = QByteArray("\xEF\xBB\xBF", 3) + txt.toUtf8();
-    if (f.write(datos) != datos.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return EscribirArchivoEntero(FilePath, QByteArray("\xEF\xBB\xBF", 3) + txt.toUtf8());
 }
 
 bool AppendLogFile(const QString& logPath, const QString& txt) {

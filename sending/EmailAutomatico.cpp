@@ -102,7 +102,7 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
         return parar(QStringLiteral("El comprobante \"%1\" no es válido: debe tener sucursal (4), número (8) y letra (1).")
                          .arg(id));
     // The account and the type name the files: nothing that could leave the folder.
-    static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z0-9 _@-]+$"));
+    static const QRegularExpression nombreSimple(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9 _@-]+")));
     if (!nombreSimple.match(cuenta).hasMatch() || !nombreSimple.match(tipo).hasMatch())
         return parar(QStringLiteral("La cuenta \"%1\" o el tipo \"%2\" no pueden dar nombre a un archivo.").arg(cuenta, tipo));
     const QString suc = id.left(4), nro = id.mid(4, 8), letra = id.mid(12, 1);

@@ -36,7 +36,7 @@ QString HostWebPresupuestos() {
     const QString host =
         clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion, QStringLiteral("HostWebPresupuestos")).trimmed();
     // Anything but a host name would change the address the link points to.
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    static const QRegularExpression valido(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?")));
     return valido.match(host).hasMatch() ? host : QString();
 }
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "AjustesInstalacion.h"
+#include "ArchivoEntero.h"
 #include "ArchivoIniSuite.h"
 #include "ClienteHttps.h"
 #include "Dialogos.h"
@@ -52,11 +53,17 @@ bool EsLinkWeb(const QString& texto) {
     return !texto.startsWith(kErrorSubida) && texto.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
-void crearArchivo(const QString& ruta, const QString& dato, bool noAgrega) {
-    QFile f(ruta);
-    const auto modo = QIODevice::WriteOnly | (noAgrega ? QIODevice::Truncate : QIODevice::Append);
-    if (!f.open(modo)) return;
-    f.write(clsFunciones::HaciaWindows1252(dato) + "\r\n");
+bool crearArchivo(const QString& ruta, const QString& dato, bool noAgrega) {
+    QByteArray contenido;
+    if (!noAgrega) {
+        QFile anterior(ruta);
+        if (anterior.exists()) {
+            if (!anterior.open(QIODevice::ReadOnly)) return false;
+            contenido = anterior.readAll();
+        }
+    }
+    contenido += clsFunciones::HaciaWindows1252(dato) + "\r\n";
+    return EscribirArchivoEntero(ruta, contenido);
 }
 
 bool ExisteArchivoHTTPS(const QString& sURL) {
@@ -149,14 +156,21 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
     bool fallo = true;
     if (preparacion.isValid()) {
         const QString carpeta = clsFunciones::AgregarBarra(preparacion.path());
-        const bool copiado = QFileInfo(origen).isFile() && QFile::copy(origen, carpeta + archivo);
-        crearArchivo(carpeta + kLista, archivo, true);
+        // A list cut short would name a fragment of the file: no upload then.
+        const bool copiado = QFileInfo(origen).isFile() && QFile::copy(origen, carpeta + archivo) &&
+                             crearArchivo(carpeta + kLista, archivo, true);
         if (copiado) {
-            const QString comando = QStringLiteral("DOWNLOAD=NO;PUERTO=") + cuenta.puerto + QStringLiteral(";SERVER=") +
-                                    cuenta.servidor + QStringLiteral(";USUARIO=") + cuenta.usuario +
-                                    QStringLiteral(";PASSWORD=") + cuenta.password +
-                                    QStringLiteral(";ARCHIVO=ComandosI.txt;DIRWEB=") + carpetaWeb +
-                                    QStringLiteral(";DIRDESTINO=") + carpeta + QStringLiteral(";");
+            // The account goes to the runner as it stands, never pasted into
+            // a command text whose ";" and "=" a password may hold.
+            ComandoFTP comando;
+            comando.DOWNLOAD = QStringLiteral("NO");
+            comando.PUERTO = cuenta.puerto;
+            comando.SERVER = cuenta.servidor;
+            comando.USUARIO = cuenta.usuario;
+            comando.PASSWORD = cuenta.password;
+            comando.ARCHIVO = kLista;
+            comando.DIRWEB = carpetaWeb;
+            comando.DIRDESTINO = carpeta;
             QString carpetaLista = carpeta;
             // The transfer runs off the window thread; the notice and any
             // prompt of the runner come back to it while it waits.

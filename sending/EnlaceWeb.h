@@ -41,8 +41,9 @@ QString TextoErrorSubida(const QString& nombreArchivo);
 bool EsLinkWeb(const QString& texto);
 
 // Writes `dato` as one CR LF line into `ruta`, replacing the file when
-// `noAgrega`, appending otherwise; errors are passed over.
-void crearArchivo(const QString& ruta, const QString& dato, bool noAgrega);
+// `noAgrega`, appending otherwise. The file is written whole: false (and the
+// file as it was) when any of it could not be written.
+bool crearArchivo(const QString& ruta, const QString& dato, bool noAgrega);
 
 // True when a HEAD request on the https address answers 200 to 299; an
 // http address, an unverified certificate or no answer give false.

@@ -603,7 +603,7 @@ void FrmEnviar::cmdEnviarWhatsapp_Click() {
     for (const char* quitar : {" ", "-", "/", "+"}) telefono.remove(QString::fromLatin1(quitar));
     telefono = clsFunciones::LimpiarTexto(telefono);
     // Anything but digits would change the address the number goes into.
-    static const QRegularExpression soloDigitos(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression soloDigitos(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
     if (!soloDigitos.match(telefono).hasMatch()) {
         Dialogos().MsgBox(QStringLiteral("El número de contacto solo puede tener dígitos, espacios, guiones y barras"),
                           vb::vbInformation, aviso);

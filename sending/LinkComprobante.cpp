@@ -65,7 +65,7 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& Ca
     const QString cuenta = Cuenta.trimmed();
     const QString idComprobante = IdComprobante.trimmed();
     // The account code names the files and the voucher id the published one.
-    static const QRegularExpression nombreSimple(QStringLiteral("^[A-Za-z0-9 _-]+$"));
+    static const QRegularExpression nombreSimple(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9 _-]+")));
     if (!nombreSimple.match(cuenta).hasMatch() || !nombreSimple.match(idComprobante).hasMatch()) {
         avisar(QStringLiteral("La cuenta y el comprobante deben estar informados para publicar el presupuesto."));
         return;

@@ -61,8 +61,10 @@ PyEmail::PyEmail() {
 }
 
 bool PyEmail::EsDireccion(const QString& texto) {
+    // The local part takes no control character (NUL included) and no U+FFFD,
+    // the mark of a text that was not valid where it came from.
     static const QRegularExpression direccion(
-        QStringLiteral("^[^@\\s<>(),;:\"\\[\\]\\\\]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+        QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s<>(),;:\"\\[\\]\\\\\\p{Cc}\\x{FFFD}]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*")));
     return direccion.match(texto).hasMatch();
 }
 

@@ -33,7 +33,7 @@ Destino Rutear(Ventana ventana, const QString& direccion) {
     if (const int i = texto.indexOf(marcaArticulo, 0, Qt::CaseInsensitive); i >= 0) {
         // The code goes on a command line: only a plain article code passes.
         const QString codigo = texto.mid(i + marcaArticulo.size());
-        static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9 .\\-]{0,24}$"));
+        static const QRegularExpression valido(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9 .\\-]{0,24}")));
         if (valido.match(codigo).hasMatch()) d.articulo = codigo;
         return d;
     }

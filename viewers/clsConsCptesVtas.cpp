@@ -1,9 +1,9 @@
 #include "clsConsCptesVtas.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <functional>
 
+#include "ArchivoEntero.h"
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
 #include "EscrituraPagina.h"
@@ -612,11 +612,10 @@ bool clsConsCptesVtas::writeStyleCSS(const QString& carpeta, ErrorInfo* error) {
     const QString ruta = clsFunciones::AgregarBarra(carpeta) + QString::fromLatin1(kHojaEstilo);
     QByteArray contenido;
     for (const char* linea : kEstilo) contenido += clsFunciones::HaciaWindows1252(QString::fromUtf8(linea)) + "\r\n";
-    QSaveFile f(ruta);
-    if (f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size() && f.commit()) return true;
+    QString causa;
+    if (EscribirArchivoEntero(ruta, contenido, &causa)) return true;
     if (error)
-        *error = ErrorInfo{75, QStringLiteral("No se pudo escribir la hoja de estilo ") + ruta + QStringLiteral(": ") +
-                                   f.errorString(),
+        *error = ErrorInfo{75, QStringLiteral("No se pudo escribir la hoja de estilo. ") + causa,
                            QStringLiteral("writeStyleCSS"), {}};
     return false;
 }

@@ -1,10 +1,10 @@
 #include "clsCtrlDiff_HTM.h"
 
-#include <QSaveFile>
 
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "ArchivoEntero.h"
 #include "Dialogos.h"
 #include "EscrituraPagina.h"
 #include "EstadoEjecucion.h"
@@ -53,11 +53,10 @@ bool clsCtrlDiff_HTM::writeStyleCSS(const QString& strDirectorio, ErrorInfo* err
     const QString ruta = clsFunciones::AgregarBarra(strDirectorio) + QString::fromLatin1(kHojaEstilo);
     QByteArray contenido;
     for (const char* linea : kEstilo) contenido += clsFunciones::HaciaWindows1252(QString::fromUtf8(linea)) + "\r\n";
-    QSaveFile f(ruta);
-    if (f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size() && f.commit()) return true;
+    QString causa;
+    if (EscribirArchivoEntero(ruta, contenido, &causa)) return true;
     if (error)
-        *error = ErrorInfo{75, QStringLiteral("No se pudo escribir la hoja de estilo ") + ruta + QStringLiteral(": ") +
-                                   f.errorString(),
+        *error = ErrorInfo{75, QStringLiteral("No se pudo escribir la hoja de estilo. ") + causa,
                            QStringLiteral("writeStyleCSS"), {}};
     return false;
 }
@@ -88,7 +87,7 @@ std::optional<QDate> fechaFiltro(const QString& texto) {
 bool clsCtrlDiff_HTM::writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosAsientosNCPE& f) {
     using namespace PaginaVisor;
     // State codes go into the SQL unquoted, so only whole numbers pass.
-    static const QRegularExpression entero(QStringLiteral("^-?[0-9]{1,9}$"));
+    static const QRegularExpression entero(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,9}")));
     for (const QString& estado : f.Estados)
         if (!entero.match(estado.trimmed()).hasMatch()) {
             Dialogos().MsgBox(QStringLiteral("El estado \"%1\" no es un número entero.").arg(estado), vb::vbExclamation,

@@ -59,6 +59,7 @@ ComandoFTP LeerComandoFTP(const QString& comando) {
 }
 
 bool EsNombreArchivoPlano(const QString& nombre) {
+    if (nombre == QLatin1String(".")) return false;
     return !nombre.contains(QLatin1Char('/')) && !nombre.contains(QLatin1Char('\\')) &&
            !nombre.contains(QLatin1String(".."));
 }
@@ -96,7 +97,13 @@ void QDFTPc::EjecutarComandoFTP(const QString& comando, bool& fallo, QString& ca
         emit AbrirVentanaFTP();
         return;
     }
-    ComandoFTP c = LeerComandoFTP(comando);
+    EjecutarComandoFTP(LeerComandoFTP(comando), fallo, carpetaLista);
+}
+
+void QDFTPc::EjecutarComandoFTP(ComandoFTP c, bool& fallo, QString& carpetaLista) {
+    if (carpetaLista.isEmpty()) carpetaLista = clsFunciones::AgregarBarra(CarpetaDatos());
+    fallo = true;
+    ultimoError_.clear();
     if (c.PUERTO.trimmed().isEmpty()) c.PUERTO = QStringLiteral("21");
 
     // A port that is no number: Retry asks again, Ignore goes on and the

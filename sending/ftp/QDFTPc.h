@@ -12,7 +12,7 @@ struct ComandoFTP {
 };
 ComandoFTP LeerComandoFTP(const QString& comando);
 
-// True for a plain file name: no folder separator and no "..".
+// True for a plain file name: no folder separator, no "..", not ".".
 bool EsNombreArchivoPlano(const QString& nombre);
 
 // Runs one file-transfer job described by a command text: uploads one file,
@@ -34,6 +34,9 @@ public:
     // An empty `carpetaLista` (the list file's folder) becomes the program
     // folder, in the caller's variable too.
     void EjecutarComandoFTP(const QString& comando, bool& fallo, QString& carpetaLista);
+    // The same job from its pairs already apart, so a value (a password
+    // holding ";" or "=") is taken whole and never read as another key.
+    void EjecutarComandoFTP(ComandoFTP c, bool& fallo, QString& carpetaLista);
     // The reason of the last failure of the job, empty when none.
     QString UltimoError() const { return ultimoError_; }
 

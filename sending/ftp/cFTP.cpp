@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <mutex>
 
+#include "ArchivoEntero.h"
 #include "FuncionesVB.h"
 #include "ListadoFTP.h"
 
@@ -74,7 +74,7 @@ struct cFTP::Peticion {
 struct cFTP::Transferencia {
     cFTP* ftp = nullptr;
     QFile* origen = nullptr;
-    QSaveFile* destino = nullptr;
+    QByteArray* destino = nullptr;
     qint64 tamano = 0;
     qint64 hechos = 0;
     qint64 bloquesAvisados = 0;
@@ -102,10 +102,7 @@ struct cFTP::Transferencia {
     static size_t Escribir(char* buffer, size_t tam, size_t n, void* datos) {
         auto* t = static_cast<Transferencia*>(datos);
         const qint64 largo = static_cast<qint64>(tam * n);
-        if (t->destino->write(buffer, largo) != largo) {
-            t->errorLocal = true;
-            return 0;
-        }
+        t->destino->append(buffer, largo);
         t->hechos += largo;
         // Progress in whole blocks, whatever sizes the library hands over.
         const qint64 bloquesCompletos = t->tamano / cFTP::kBloque;
@@ -323,7 +320,7 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
         return false;
     }
     const QString servidor = sServer.trimmed();
-    static const QRegularExpression hostValido(QStringLiteral("^[A-Za-z0-9._:-]+$"));
+    static const QRegularExpression hostValido(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._:-]+")));
     if (!hostValido.match(servidor).hasMatch()) {
         FijarError(operacion, CURLE_URL_MALFORMAT, servidor.isEmpty() ? QStringLiteral("Falta el servidor") : QString());
         return false;
@@ -553,13 +550,9 @@ bool cFTP::Bajar(const QString& local, const QString& remoto, qint64 tamano) {
     if (Rechazar(operacion) || !ValidarNombre(remoto, operacion)) return false;
     if (enBloques && OcultarMsg) emit BarraNotificacion(0, tamano);
 
-    // Written beside the target, which is replaced only when complete.
-    QSaveFile destino(local);
-    if (!destino.open(QIODevice::WriteOnly)) {
-        respuestas_.clear();
-        FijarError(operacion, 0, QStringLiteral("No se puede escribir el archivo ") + local);
-        return false;
-    }
+    // Received whole before the local file is touched, which is then replaced
+    // in one step only once every byte reached the disk.
+    QByteArray destino;
     Transferencia t;
     t.ftp = this;
     t.destino = &destino;
@@ -576,14 +569,13 @@ bool cFTP::Bajar(const QString& local, const QString& remoto, qint64 tamano) {
     const bool ok = Realizar(p, {}, &codigo, &detalle);
     ocupado_ = false;
     if (!ok) {
-        destino.cancelWriting();
         FijarError(!enBloques || t.hechos == 0 ? operacion : QStringLiteral("InternetReadFile"), codigo, detalle);
         return false;
     }
-    if (!destino.commit()) {
+    QString causa;
+    if (!EscribirArchivoEntero(local, destino, &causa)) {
         respuestas_.clear();
-        FijarError(enBloques ? QStringLiteral("InternetReadFile2") : operacion, 0,
-                   QStringLiteral("No se pudo completar el archivo ") + local);
+        FijarError(enBloques ? QStringLiteral("InternetReadFile2") : operacion, 0, causa);
         return false;
     }
     if (!enBloques) return true;

@@ -71,8 +71,10 @@ private:
 
 class InformeBase : public ::testing::Test {
 protected:
+    // The state is fresh before a derived fixture's members are built, so a
+    // member that keeps the main connection keeps the one the test uses.
+    InformeBase() { ReiniciarEstado(); }
     void SetUp() override {
-        ReiniciarEstado();
         gCacheCfg() = CacheConfiguracion{};
         gCacheCfgCargada() = false;
         base = std::make_unique<BaseTemporal>(false);

@@ -5,6 +5,7 @@
 
 #include "EscritorInforme.h"
 #include "InformePrueba.h"
+#include "DiscoLleno.h"
 #include "PaginaInforme.h"
 #include "Reloj.h"
 
@@ -161,6 +162,17 @@ TEST_F(HojaEstilo, TheSheetHasTheFixedRulesAndOneRulePerClassification) {
     EXPECT_EQ(a.ArchTemp, temp.ruta(QStringLiteral("CRM_905.html")));
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("rojo")));
+}
+
+TEST_F(HojaEstilo, AFullDiskKeepsTheOldSheetWhole) {
+    abrirPrincipal();
+    QString css;
+    ErrorInfo error;
+    prueba::FallaConDiscoLleno(temp.ruta(QStringLiteral("Style_CtrlDIFF.css")), QByteArray(200, 'z'),
+                               [&] { return writeStyleCSS(temp.carpeta(), &css, &error); });
+    EXPECT_EQ(error.numero, 75);
+    EXPECT_TRUE(error.descripcion.startsWith(QStringLiteral("No se pudo escribir la hoja de estilo. No se pudo grabar el archivo")))
+        << error.descripcion.toStdString();
 }
 
 }  // namespace

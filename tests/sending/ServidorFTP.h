@@ -22,7 +22,7 @@ public:
     static inline const QString kUsuario = QStringLiteral("cajero");
     static inline const QString kPassword = QStringLiteral("Clave-Secreta-9431");
 
-    ServidorFTP() { Iniciar(); }
+    explicit ServidorFTP(QString password = kPassword) : password_(std::move(password)) { Iniciar(); }
     ~ServidorFTP() { Detener(); }
     ServidorFTP(const ServidorFTP&) = delete;
     ServidorFTP& operator=(const ServidorFTP&) = delete;
@@ -37,7 +37,7 @@ public:
         proceso_.start(QStringLiteral("/usr/bin/python3"),
                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
                         QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-u"), kUsuario, QStringLiteral("-P"),
-                        kPassword, QStringLiteral("-d"), raiz_.path(), QStringLiteral("-w")});
+                        password_, QStringLiteral("-d"), raiz_.path(), QStringLiteral("-w")});
         static const QRegularExpression inicio(QStringLiteral("starting FTP server on 127\\.0\\.0\\.1:(\\d+)"));
         QByteArray salida;
         while (proceso_.waitForReadyRead(15000)) {
@@ -57,6 +57,7 @@ public:
     }
 
     QString puerto() const { return puerto_; }
+    QString password() const { return password_; }
     QString raiz() const { return raiz_.path(); }
     QString ruta(const QString& relativa) const { return raiz_.filePath(relativa); }
     QByteArray leer(const QString& relativa) const {
@@ -71,6 +72,7 @@ public:
     }
 
 private:
+    QString password_;
     QTemporaryDir raiz_;
     QProcess proceso_;
     QString puerto_;

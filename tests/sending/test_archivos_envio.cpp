@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ArchivosEnvio.h"
+#include "DiscoLleno.h"
 #include "Reloj.h"
 
 namespace {
@@ -39,6 +40,13 @@ TEST(ArchivosEnvio, Utf8FileHasItsMarkAndReplacesTheOldOne) {
     ASSERT_TRUE(ArchivosEnvio::SaveUtf8(ruta, QStringLiteral("á")));
     EXPECT_EQ(leer(ruta), QByteArray("\xEF\xBB\xBF\xC3\xA1"));
     EXPECT_FALSE(ArchivosEnvio::SaveUtf8(dir.filePath(QStringLiteral("no/existe.html")), QStringLiteral("x")));
+}
+
+TEST(ArchivosEnvio, Utf8FileThatDoesNotFitKeepsTheOldOneWhole) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("cuerpo.html"));
+    prueba::FallaConDiscoLleno(ruta, QByteArray("\xEF\xBB\xBF" "cuerpo anterior"),
+                               [&] { return ArchivosEnvio::SaveUtf8(ruta, QString(500, QLatin1Char('x'))); });
 }
 
 TEST(ArchivosEnvio, LogLinesAreAppendedWithTheirTime) {

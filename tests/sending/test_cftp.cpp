@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "LimiteArchivo.h"
 #include "ServidorFTP.h"
 #include "cFTP.h"
 
@@ -244,4 +245,25 @@ TEST_F(CFTPTest, ModoActivoDesdeLaProximaConexion) {
     QString destino = local("b.bin");
     ASSERT_TRUE(ftp.FTPDownloadFile(destino, remoto)) << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(prueba::LeerArchivo(destino), Bytes(600));
+}
+
+TEST_F(CFTPTest, BajadaQueNoCabeEnElDiscoDejaElArchivoAnteriorYFalla) {
+    const QByteArray viejo = Bytes(300, 5);
+    servidor.escribir(QStringLiteral("grande.bin"), Bytes(4000, 9));
+    for (const bool enBloques : {true, false}) {
+        SCOPED_TRACE(enBloques);
+        prueba::EscribirArchivo(local("copia.bin"), viejo);
+        QString destino = local("copia.bin"), remoto = QStringLiteral("grande.bin");
+        bool bajado = true;
+        {
+            LimiteArchivo limite(viejo.size() + 100);
+            ASSERT_TRUE(limite.activo());
+            bajado = enBloques ? ftp.FTPDownloadFile(destino, remoto) : ftp.SimpleFTPGetFile(destino, remoto);
+        }
+        EXPECT_FALSE(bajado);
+        EXPECT_TRUE(ftp.GetLastErrorMessage().contains(QStringLiteral("No se pudo grabar el archivo")))
+            << ftp.GetLastErrorMessage().toStdString();
+        EXPECT_EQ(prueba::LeerArchivo(local("copia.bin")), viejo);
+        EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QStringLiteral("copia.bin")});
+    }
 }

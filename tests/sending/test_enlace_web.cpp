@@ -9,6 +9,7 @@
 #include "ArchivoIniSuite.h"
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
+#include "LimiteArchivo.h"
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "Reloj.h"
@@ -27,7 +28,9 @@ const QByteArray kPdf = prueba::Bytes(5000, 3);
 // the server's clock, the local date and the temporary folder are the test's.
 class EnlaceWebTest : public ::testing::Test {
 protected:
-    explicit EnlaceWebTest(const QList<ServidorHttpsPrueba::Respuesta>& respuestas = {}) : https(respuestas) {}
+    explicit EnlaceWebTest(const QList<ServidorHttpsPrueba::Respuesta>& respuestas = {},
+                           const QString& clave = ServidorFTP::kPassword)
+        : ftp(clave), https(respuestas) {}
 
     void SetUp() override {
         const QString ini = carpetaIni_.filePath(QStringLiteral("vxcfg00.ini"));
@@ -42,7 +45,7 @@ protected:
         cuenta.servidor = QStringLiteral("127.0.0.1");
         cuenta.puerto = ftp.puerto();
         cuenta.usuario = ServidorFTP::kUsuario;
-        cuenta.password = ServidorFTP::kPassword;
+        cuenta.password = ftp.password();
         cuenta.sitio = https.direccion();
     }
     void TearDown() override {
@@ -203,6 +206,74 @@ TEST_F(EnlaceWebTest, SinCodigoOSinCuentaAvisaYNoSubeNada) {
     EXPECT_TRUE(https.solicitudes().isEmpty());
     EXPECT_TRUE(QDir(ftp.raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     SinRestos();
+}
+
+TEST_F(EnlaceWebTest, UnaListaQueNoCabeEnElDiscoNoSubeNada) {
+    const QString nombre = QStringLiteral("nombre_de_un_archivo_con_un_nombre_bastante_largo");
+    {
+        QTemporaryDir fuentes;
+        const QString chico = fuentes.filePath(QStringLiteral("chico.pdf"));
+        prueba::EscribirArchivo(chico, "%PDF-1.4\n");
+        SubidaWeb s{chico, nombre, QStringLiteral("pdf")};
+        QString link;
+        bool respondio = false;
+        {
+            // The copy (10 bytes) fits; the list's line does not.
+            LimiteArchivo limite(40);
+            ASSERT_TRUE(limite.activo());
+            respondio = SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link);
+        }
+        EXPECT_TRUE(respondio);
+        EXPECT_EQ(link, TextoErrorSubida(nombre + QStringLiteral("_20240111090503.pdf")));
+    }
+    EXPECT_TRUE(QDir(ftp.raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(https.solicitudes().isEmpty());
+    SinRestos();
+}
+
+// The account's password reaches the server whole, whatever it holds.
+class EnlaceWebClaveTest : public EnlaceWebTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    EnlaceWebClaveTest() : EnlaceWebTest({}, QString::fromUtf8(GetParam())) {}
+};
+
+TEST_P(EnlaceWebClaveTest, LaPasswordLlegaEnteraYNoCambiaOtraClave) {
+    ASSERT_EQ(cuenta.password, QString::fromUtf8(GetParam()));
+    SubidaWeb s{origen, QStringLiteral("ticket"), QStringLiteral("pdf")};
+    QString link;
+    EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
+    const QString remoto = QStringLiteral("Clientes/C1/202403/ticket_20240111090503.pdf");
+    EXPECT_EQ(link, https.direccion() + QLatin1Char('/') + remoto);
+    EXPECT_EQ(ftp.leer(remoto), kPdf);
+    EXPECT_EQ(QDir(ftp.raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Clientes"});
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    SinRestos();
+}
+
+INSTANTIATE_TEST_SUITE_P(Claves, EnlaceWebClaveTest,
+                         ::testing::Values("cla;ve=ftp", "x;DIRWEB=/otra/;ARCHIVO=TODOS", "  con espacios = y ; fin  ",
+                                           "=;;=", "clave con espacios"));
+
+TEST(CrearArchivo, UnaLineaEntera) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("ComandosI.txt"));
+    ASSERT_TRUE(crearArchivo(ruta, QStringLiteral("a.pdf"), true));
+    ASSERT_TRUE(crearArchivo(ruta, QStringLiteral("b\u00f1.pdf"), false));
+    EXPECT_EQ(prueba::LeerArchivo(ruta), QByteArray("a.pdf\r\nb\xf1.pdf\r\n"));
+    ASSERT_TRUE(crearArchivo(ruta, QStringLiteral("c.pdf"), true));
+    EXPECT_EQ(prueba::LeerArchivo(ruta), QByteArray("c.pdf\r\n"));
+    for (const bool noAgrega : {true, false}) {
+        SCOPED_TRACE(noAgrega);
+        bool escrito = true;
+        {
+            LimiteArchivo limite(12);
+            ASSERT_TRUE(limite.activo());
+            escrito = crearArchivo(ruta, QStringLiteral("nombre_de_archivo.pdf"), noAgrega);
+        }
+        EXPECT_FALSE(escrito);
+        EXPECT_EQ(prueba::LeerArchivo(ruta), QByteArray("c.pdf\r\n"));
+        EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QStringLiteral("ComandosI.txt")});
+    }
 }
 
 TEST_F(EnlaceWebTest, LaPruebaDelLinkPideHttpsConCertificadoVerificado) {

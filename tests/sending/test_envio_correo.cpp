@@ -353,8 +353,15 @@ TEST(EnvioCorreoTextos, SubjectBodyPortAndServer) {
         EXPECT_EQ(s.puerto, c.puerto) << c.texto.toStdString();
     }
     EXPECT_TRUE(PyEmail::EsDireccion(QStringLiteral("a.b+c@x-y.test")));
-    for (const char* mala : {"juan@@x", "juan", "a@", "@x.test", "a b@x.test", "a@x.test\r\nBcc: z@z.test"})
+    EXPECT_TRUE(PyEmail::EsDireccion(QStringLiteral("josé.núñez@x-y.test")));
+    for (const char* mala : {"juan@@x", "juan", "a@", "@x.test", "a b@x.test", "a@x.test\r\nBcc: z@z.test",
+                             // The whole text is the address: no line break after it.
+                             "a@x.test\n", "a@x.test\r\n",
+                             // No control character, nor the mark of an undecodable one.
+                             "a\x01" "b@x.test", "a\x7f" "b@x.test", "a\u0085b@x.test", "a\uFFFDb@x.test", "\uFFFD@x.test"})
         EXPECT_FALSE(PyEmail::EsDireccion(QString::fromUtf8(mala))) << mala;
+    EXPECT_FALSE(PyEmail::EsDireccion(QStringLiteral("a") + QChar(0) + QStringLiteral("b@x.test")));
+    EXPECT_FALSE(PyEmail::EsDireccion(QString(QChar(0)) + QStringLiteral("@x.test")));
 }
 
 }  // namespace

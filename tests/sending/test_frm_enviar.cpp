@@ -340,6 +340,8 @@ TEST_F(WhatsappTest, BadNumbersOrNoMessageOpenNothing) {
     const QList<QPair<QString, QString>> casos = {
         {QStringLiteral("  "), QStringLiteral("Debe informar el número de contacto")},
         {QStringLiteral("11 5555&text=x"), QStringLiteral("El número de contacto solo puede tener dígitos, espacios, guiones y barras")},
+        // A trailing line break is no digit either: it would reach the address as %0A.
+        {QStringLiteral("1155551234\n"), QStringLiteral("El número de contacto solo puede tener dígitos, espacios, guiones y barras")},
     };
     for (const auto& [numero, esperado] : casos) {
         enviar(numero, QStringLiteral("Hola"));

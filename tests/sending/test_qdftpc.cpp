@@ -69,7 +69,11 @@ protected:
         locales_ = clsFunciones::AgregarBarra(carpeta_.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpetaIni_.path());
     }
-    void TearDown() override { EstablecerArchivoIniSuite({}); }
+    void TearDown() override {
+        // The list a test put in the data folder leaves with the test.
+        QFile::remove(CarpetaDatos() + QStringLiteral("/ComandosI.txt"));
+        EstablecerArchivoIniSuite({});
+    }
 
     QString Comando(const QString& resto, const QString& password = ServidorFTP::kPassword) const {
         return QStringLiteral("DOWNLOAD=NO;PUERTO=%1;SERVER=127.0.0.1;USUARIO=%2;PASSWORD=%3;")
@@ -103,7 +107,8 @@ TEST(ComandoFTP, ParesSeparadosYClavesEnteras) {
         EXPECT_EQ(Leidos(LeerComandoFTP(QString::fromUtf8(c.comando))), c.esperado);
     }
     EXPECT_TRUE(EsNombreArchivoPlano(QStringLiteral("foto 1.jpg")));
-    for (const char* malo : {"../a.txt", "a/b.txt", "a\\b.txt", ".."}) EXPECT_FALSE(EsNombreArchivoPlano(QLatin1String(malo)));
+    EXPECT_TRUE(EsNombreArchivoPlano(QStringLiteral(".oculto")));
+    for (const char* malo : {"../a.txt", "a/b.txt", "a\\b.txt", "..", "."}) EXPECT_FALSE(EsNombreArchivoPlano(QLatin1String(malo)));
 }
 
 TEST_F(RunnerTest, ListaDeTresLineasConLaSegundaEnBlanco) {

@@ -9,6 +9,7 @@
 #include "ContextoInforme.h"
 #include "DatosDemoVisor.h"
 #include "EscritorInforme.h"
+#include "DiscoLleno.h"
 #include "VisorPrueba.h"
 #include "clsConsCptesVtas.h"
 
@@ -241,6 +242,14 @@ TEST(HojaEstilo, StyleCssIs31CrLfLinesInWindows1252) {
     EXPECT_TRUE(bytes.contains("/* Barra de navegaci\xF3n */\r\n"));
     EXPECT_TRUE(bytes.contains("\r\n.TableRow3{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n"));
     EXPECT_TRUE(bytes.endsWith(".BotonDisabled {background-color:#CCCCFF; color:#000000;}\r\n"));
+}
+
+TEST(HojaEstilo, AFullDiskKeepsTheOldSheetWhole) {
+    QTemporaryDir carpeta;
+    ErrorInfo e;
+    prueba::FallaConDiscoLleno(carpeta.filePath(QStringLiteral("Style.css")), QByteArray(200, 'z'),
+                               [&] { return clsConsCptesVtas::writeStyleCSS(carpeta.path(), &e); });
+    EXPECT_TRUE(e.descripcion.startsWith(QStringLiteral("No se pudo escribir la hoja de estilo. No se pudo grabar el archivo"))) << e.descripcion.toStdString();
 }
 
 TEST(HojaEstilo, AFolderThatDoesNotExistIsAnError) {

@@ -11,6 +11,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "DiscoLleno.h"
+
 #include "DatosDemoDrillDown.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasTCSTOCK.h"
@@ -47,6 +49,16 @@ TEST(HojaCtrlDiff, IsWrittenByteForByteWithOrWithoutTheTrailingSeparator) {
     ErrorInfo error;
     EXPECT_FALSE(clsCtrlDiff_HTM::writeStyleCSS(carpeta.filePath(QStringLiteral("no/existe")), &error));
     EXPECT_EQ(error.numero, 75);
+}
+
+TEST(HojaCtrlDiff, AFullDiskKeepsTheOldSheetWhole) {
+    QTemporaryDir carpeta;
+    ErrorInfo error;
+    prueba::FallaConDiscoLleno(carpeta.filePath(QStringLiteral("Style_CtrlDIFF.css")), QByteArray(200, 'z'),
+                               [&] { return clsCtrlDiff_HTM::writeStyleCSS(carpeta.path(), &error); });
+    EXPECT_EQ(error.numero, 75);
+    EXPECT_TRUE(error.descripcion.startsWith(QStringLiteral("No se pudo escribir la hoja de estilo. No se pudo grabar el archivo")))
+        << error.descripcion.toStdString();
 }
 
 TEST(HojaCtrlDiff, TheHeadLinksTheSheetAndEndsWithBodyUnlessFramed) {
@@ -115,7 +127,8 @@ TEST(RutasCtrlDiff, EachLinkOpensItsViewerModelessOrNothing) {
 TEST(RutasCtrlDiff, AnArticleLinkNamesAPlainCodeOnly) {
     EXPECT_EQ(RutasCtrlDiff::Rutear(Ventana::Recibo, QStringLiteral("file:///tmp/v/ARTICULO_A001")).articulo,
               QStringLiteral("A001"));
-    for (const char* malo : {"file:///tmp/v/ARTICULO_A001;rm -rf ~", "ARTICULO_", "ARTICULO_$(reboot)"}) {
+    for (const char* malo : {"file:///tmp/v/ARTICULO_A001;rm -rf ~", "ARTICULO_", "ARTICULO_$(reboot)",
+                             "file:///tmp/v/ARTICULO_A001%0A", "ARTICULO_A001\n", "ARTICULO_A001\r\n"}) {
         const auto d = RutasCtrlDiff::Rutear(Ventana::Asiento, QString::fromLatin1(malo));
         EXPECT_TRUE(d.articulo.isEmpty()) << malo;
         EXPECT_FALSE(d.apertura) << malo;
