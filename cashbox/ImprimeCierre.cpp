@@ -121,6 +121,9 @@ public:
         return sql + QLatin1Char(')');
     }
 
+    // The staging's transaction, undone before a failure is told.
+    clsConexionBD::Transaccion* staging = nullptr;
+
     // Ends the staging's transaction; told like any failed write.
     bool confirmar(clsConexionBD::Transaccion& tx) {
         if (tx.Confirmar()) return true;
@@ -130,6 +133,7 @@ public:
 
 private:
     void avisar() {
+        if (staging) staging->Deshacer();
         const QString causa = m_cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
                                                         : m_cn.Errores().first().descripcion.trimmed();
         Dialogos().MsgBox(QStringLiteral("No se pudo preparar el ticket del %1: %2")
@@ -186,6 +190,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
     // The whole ticket is staged in one transaction: a failure anywhere
     // leaves the staging table as it was, earlier ticket included.
     clsConexionBD::Transaccion staging(cn);
+    t.staging = &staging;
     // A failed delete would mix an earlier ticket's rows into this one.
     if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, t.clave)})) return;
 

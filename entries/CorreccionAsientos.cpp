@@ -80,7 +80,9 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
                                            "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
                             donde;
     if (!cn.AbrirRecordset(lectura, rs)) {
-        mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+        const ErrorInfo e = cn.UltimoError();
+        t.Deshacer();
+        mostrarError(e, QStringLiteral("UpdateaCampo"));
         return false;
     }
     if (rs.Bof()) {
@@ -90,6 +92,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     }
     const QVariant presentacion = rs.Campo(QStringLiteral("TJ_PRESENTACION"));
     if (!presentacion.isNull() && clsFunciones::TextoAMoneda(clsFunciones::NoNulo(presentacion)) > 0) {
+        t.Deshacer();
         Dialogos().MsgBox(QStringLiteral("Esta tarjeta fue presentada con el numero ") + clsFunciones::NoNulo(presentacion) +
                               QStringLiteral("\r\n debe quitarla de la presentacion antes de modificar"),
                           vb::vbInformation, kAviso);
