@@ -194,6 +194,12 @@ void SalidaCaja::ProponerNumero() {
         FijarTexto(caja, valores[i]);
         caja->setEnabled(modifica);
     }
+    m_propuesto = numeroMostrado();
+}
+
+QString SalidaCaja::numeroMostrado() const {
+    return Texto(Campo(QStringLiteral("SUCURSAL"))) + QLatin1Char(' ') + Texto(Campo(QStringLiteral("NUMERO"))) +
+           Texto(Campo(QStringLiteral("LETRA")));
 }
 
 // ---- Checks -----------------------------------------------------------------
@@ -301,17 +307,19 @@ bool SalidaCaja::ValidarCampos() {
 
 // ---- Saving -----------------------------------------------------------------
 
-QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r) const {
+QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r,
+                                     const GrabaComprobante::Comprobante& c) const {
     clsConexionBD& cn = gConexion();
     const QString fecha = Texto(Campo(QStringLiteral("Fecha")));
     const double importe = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
     const QString ladoCaja = igual(v.CmbTipo->currentText(), QStringLiteral("INGRESOS")) ? QStringLiteral("D")
                                                                                          : QStringLiteral("H");
     const QString ladoContra = ladoCaja == QLatin1String("H") ? QStringLiteral("D") : QStringLiteral("H");
-    const QString tc = Texto(Campo(QStringLiteral("TC")));
-    const QString sucursal = Texto(Campo(QStringLiteral("SUCURSAL")));
-    const QString numero = Texto(Campo(QStringLiteral("NUMERO")));
-    const QString letra = Texto(Campo(QStringLiteral("LETRA")));
+    // The number the save took, which may have moved past the one shown.
+    const QString tc = c.tc;
+    const QString sucursal = c.sucursal;
+    const QString numero = c.numero;
+    const QString letra = c.letra;
     const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
     const QString contra = Texto(Campo(QStringLiteral("CuentaContra"))).trimmed();
     // The server's clock, as every workstation stamps its writes.
@@ -394,10 +402,21 @@ void SalidaCaja::ActualizarDatos() {
     c.numero = Texto(Campo(QStringLiteral("NUMERO")));
     c.letra = Texto(Campo(QStringLiteral("LETRA")));
     c.fecha = Texto(Campo(QStringLiteral("Fecha")));
+    c.unidadNegocio = unidadNegocio();
+    // A number nobody typed is the books' one: taken again under the lock.
+    c.numeroDelTalonario = numeroMostrado() == m_propuesto;
     // One transaction: the ledger rows, the application row, the control row
-    // and the book's advance, the entry number read under the write lock.
+    // and the book's advance, the number and the entry number read under the
+    // write lock.
     const auto s = GrabaComprobante::Grabar(*m_numeracion, gConexion(), c,
-                                            [this](const GrabaComprobante::Registracion& r) { return filasAsiento(r); });
+                                            [this, &c](const GrabaComprobante::Registracion& r) {
+                                                return filasAsiento(r, c);
+                                            });
+    if (c.numeroDelTalonario && s.resultado == GrabaComprobante::Resultado::Grabado) {
+        FijarTexto(Campo(QStringLiteral("SUCURSAL")), c.sucursal);
+        FijarTexto(Campo(QStringLiteral("NUMERO")), c.numero);
+        FijarTexto(Campo(QStringLiteral("LETRA")), c.letra);
+    }
     if (s.resultado == GrabaComprobante::Resultado::NumeroDuplicado) NumeroDuplicado = true;
     else if (s.resultado != GrabaComprobante::Resultado::Grabado) HayError = true;
 }
@@ -407,6 +426,9 @@ void SalidaCaja::ActualizarDatos() {
 void SalidaCaja::EjecutarComando(const QString& comando) {
     Aceptar = false;
     if (igual(comando, QStringLiteral("GRABAR"))) {
+        // The number the user saw: announced again only when the save took
+        // another one.
+        const QString mostrado = numeroMostrado();
         int intentos = 0;
         for (;;) {
             if (intentos > kIntentos - 1) {
@@ -422,13 +444,13 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
             HayError = false;
             NumeroDuplicado = false;
             ProponerNumero();
-            NumeroAsignado = Texto(Campo(QStringLiteral("SUCURSAL"))) + QLatin1Char(' ') +
-                             Texto(Campo(QStringLiteral("NUMERO"))) + Texto(Campo(QStringLiteral("LETRA")));
+            NumeroAsignado = numeroMostrado();
         }
         if (HayError) {
             NumeroAsignado.clear();
             return;
         }
+        NumeroAsignado = numeroMostrado() != mostrado ? numeroMostrado() : QString();
         if (!NumeroAsignado.isEmpty()) {
             Dialogos().MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado,
                               vb::vbOKOnly + vb::vbInformation, QStringLiteral("Aviso al Operador"));

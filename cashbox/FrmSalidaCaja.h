@@ -20,6 +20,7 @@ class UCTecladoNum;
 class clsNumeracion;
 namespace GrabaComprobante {
 struct Registracion;
+struct Comprobante;
 }
 
 // "Movimientos de Caja": one cash withdrawal or income of the box saved as a
@@ -87,7 +88,9 @@ private:
     QString unidadNegocio() const;
     void fallo(QWidget* caja, const QString& mensaje);
     void validarCuenta(QWidget* caja, bool contra);
-    QStringList filasAsiento(const GrabaComprobante::Registracion& r) const;
+    QStringList filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c) const;
+    QString numeroMostrado() const;
+    QString m_propuesto;  // the books' last proposal, as numeroMostrado writes it
 
     FrmSalidaCaja& v;
     std::unique_ptr<clsNumeracion> m_numeracion;

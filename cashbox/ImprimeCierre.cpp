@@ -126,6 +126,9 @@ public:
     // A read that failed, told like any other.
     void falla() { avisar(); }
 
+    // The staging's transaction, undone before a failure is told.
+    clsConexionBD::Transaccion* staging = nullptr;
+
     // Ends the staging's transaction; told like any failed write.
     bool confirmar(clsConexionBD::Transaccion& tx) {
         if (tx.Confirmar()) return true;
@@ -135,6 +138,7 @@ public:
 
 private:
     void avisar() {
+        if (staging) staging->Deshacer();
         const QString causa = m_cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
                                                         : m_cn.Errores().first().descripcion.trimmed();
         Dialogos().MsgBox(QStringLiteral("No se pudo preparar el ticket del %1: %2")
@@ -191,6 +195,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
     // The whole ticket is staged in one transaction: a failure anywhere
     // leaves the staging table as it was, earlier ticket included.
     clsConexionBD::Transaccion staging(cn);
+    t.staging = &staging;
     // A failed delete would mix an earlier ticket's rows into this one.
     if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, t.clave)})) return;
 

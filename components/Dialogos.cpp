@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "TransaccionesAbiertas.h"
+
 namespace vb {
 QList<int> respuestasDe(int estilo) {
     switch (botonesDe(estilo)) {
@@ -52,7 +54,11 @@ QMessageBox::ButtonRole rolBoton(int respuesta) {
 }
 }  // namespace
 
-IDialogos& Dialogos() { return g_dialogos ? *g_dialogos : dialogosQt(); }
+IDialogos& Dialogos() {
+    // Every prompt starts here: no transaction stays open while someone reads.
+    DeshacerTransaccionesAbiertas();
+    return g_dialogos ? *g_dialogos : dialogosQt();
+}
 
 void EstablecerDialogos(IDialogos* dialogos) { g_dialogos = dialogos; }
 

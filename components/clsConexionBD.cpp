@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "Dialogos.h"
+#include "TransaccionesAbiertas.h"
 #include "Rutas.h"
 #include "clsFunciones.h"
 #include "clsRecordsetDatos.h"
@@ -75,11 +78,65 @@ QString textoOdbc(const QString& valor) {
 }
 }  // namespace
 
+namespace {
+// Every connection alive, with the thread it belongs to: a prompt undoes the
+// transactions of its own thread's connections only.
+struct RegistroConexiones {
+    QMutex mutex;
+    QList<std::pair<clsConexionBD*, QThread*>> conexiones;
+};
+RegistroConexiones& registro() {
+    static RegistroConexiones r;
+    return r;
+}
+QList<clsConexionBD*> conexionesDelHilo() {
+    RegistroConexiones& r = registro();
+    QMutexLocker bloqueo(&r.mutex);
+    QList<clsConexionBD*> lista;
+    for (const auto& [cn, hilo] : std::as_const(r.conexiones))
+        if (hilo == QThread::currentThread()) lista << cn;
+    return lista;
+}
+}  // namespace
+
 clsConexionBD::clsConexionBD()
     : m_nombreConexion(QStringLiteral("cierrecaja_%1").arg(++g_siguienteConexion)),
-      m_dialecto(DialectoSQL::Crear(DialectoSQL::Motor::SqlServer)) {}
+      m_dialecto(DialectoSQL::Crear(DialectoSQL::Motor::SqlServer)) {
+    RegistroConexiones& r = registro();
+    QMutexLocker bloqueo(&r.mutex);
+    r.conexiones.append({this, QThread::currentThread()});
+}
 
-clsConexionBD::~clsConexionBD() { Cerrar(); }
+clsConexionBD::~clsConexionBD() {
+    {
+        RegistroConexiones& r = registro();
+        QMutexLocker bloqueo(&r.mutex);
+        r.conexiones.removeIf([this](const auto& par) { return par.first == this; });
+    }
+    Cerrar();
+}
+
+bool HayTransaccionAbierta() {
+    for (const clsConexionBD* cn : conexionesDelHilo())
+        if (cn->NivelTransaccion() > 0) return true;
+    return false;
+}
+
+bool DeshacerTransaccionesAbiertas() {
+    bool alguna = false;
+    for (clsConexionBD* cn : conexionesDelHilo()) {
+        if (cn->NivelTransaccion() == 0) continue;
+        qWarning("Se deshizo una transacción abierta antes de mostrar un mensaje.");
+        // A ROLLBACK undoes the whole at once, as on SQL Server; the errors
+        // the message is about stay.
+        const QList<ErrorInfo> errores = cn->Errores();
+        cn->EjecutarSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+        cn->LimpiarErrores();
+        for (const ErrorInfo& e : errores) cn->AgregarError(e);
+        alguna = true;
+    }
+    return alguna;
+}
 
 void clsConexionBD::Cerrar() {
     m_conectado = false;
@@ -832,8 +889,13 @@ bool clsConexionBD::EsCampoFecha(QMetaType tipo) {
 
 int clsConexionBD::MensajeErrorBD(const ErrorInfo& error, int botones, const QString& rutina) {
     if (botones < 0) botones = vb::vbRetryCancel + vb::vbCritical;
+    // The box undoes an open transaction before it shows: nothing is left to
+    // retry or go on with, so it only tells, and the caller leaves.
+    const bool enTransaccion = HayTransaccionAbierta();
+    if (enTransaccion) botones = vb::vbOKOnly + vb::iconoDe(botones);
     QString titulo = QStringLiteral("Error en la base de datos");
     if (!rutina.trimmed().isEmpty()) titulo += QStringLiteral(" - ") + rutina.trimmed();
     const QString texto = QStringLiteral("Error %1: %2").arg(error.numero).arg(error.descripcion.trimmed());
-    return Dialogos().MsgBox(texto, botones, titulo);
+    const int respuesta = Dialogos().MsgBox(texto, botones, titulo);
+    return enTransaccion ? int(vb::vbOK) : respuesta;
 }

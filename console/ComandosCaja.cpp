@@ -288,11 +288,13 @@ bool ComandosCaja::cerrarRango(const QString& caja) {
 
         const QString idCierre = idCierreDe(caja, fecha);
         if (idCierre.isEmpty()) {
+            tx.Deshacer();
             MostrarErrorBD(cn);
             return false;
         }
         clsRecordset rs;
         if (!cn.AbrirRecordset(sqlSaldos(cn, caja, fecha, m_consola.ComprobantesIncluidos()), rs)) {
+            tx.Deshacer();
             MostrarErrorBD(cn);
             return false;
         }

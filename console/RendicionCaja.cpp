@@ -127,6 +127,8 @@ bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta,
         ok = cn.EjecutarSQL(s);
     }
     if (ok && tx.Confirmar()) return true;
+    // Undone before the message: nobody reads it while the database is held.
+    tx.Deshacer();
     if (cn.Errores().isEmpty() && !tx.Error().descripcion.isEmpty()) cn.AgregarError(tx.Error());
     mostrarError(cn, QStringLiteral("No se pudo preparar el detalle de lo rendido."));
     return false;

@@ -19,33 +19,40 @@ std::function<void()>& trasBloqueo() {
     return hook;
 }
 
-Salida fallar(const QString& mensaje, bool mostrar = true) {
-    Salida s;
-    s.mensaje = mensaje;
-    if (mostrar && !mensaje.isEmpty())
-        Dialogos().MsgBox(mensaje, vb::vbOKOnly + vb::vbCritical, QStringLiteral("CV - Aviso al Usuario"));
-    return s;
-}
-
-// What a failed write means: a duplicate number, or an error to show.
-Salida fallaEscritura(const clsConexionBD& cn) {
-    if (!cn.Errores().isEmpty() && cn.Errores().first().numero == kClaveDuplicada) {
+// What a save has to tell, kept until its transaction has ended.
+struct Avisos {
+    QList<clsNumeracion::Aviso> lista;
+    Salida fallar(const QString& mensaje, bool mostrar = true) {
         Salida s;
-        s.resultado = Resultado::NumeroDuplicado;
-        s.mensaje = cn.Errores().first().descripcion;
+        s.mensaje = mensaje;
+        if (mostrar && !mensaje.isEmpty())
+            lista.append({mensaje, vb::vbOKOnly + vb::vbCritical, QStringLiteral("CV - Aviso al Usuario")});
         return s;
     }
-    return fallar(cn.Errores().isEmpty() ? QStringLiteral("No se pudo grabar el comprobante.")
-                                         : cn.Errores().first().descripcion);
-}
+    // What a failed write means: a duplicate number, or an error to show.
+    Salida fallaEscritura(const clsConexionBD& cn) {
+        if (!cn.Errores().isEmpty() && cn.Errores().first().numero == kClaveDuplicada) {
+            Salida s;
+            s.resultado = Resultado::NumeroDuplicado;
+            s.mensaje = cn.Errores().first().descripcion;
+            return s;
+        }
+        return fallar(cn.Errores().isEmpty() ? QStringLiteral("No se pudo grabar el comprobante.")
+                                             : cn.Errores().first().descripcion);
+    }
+};
 
-}  // namespace
+// The books' notices wait while the save's transaction is open.
+struct AvisosDiferidos {
+    explicit AvisosDiferidos(clsNumeracion& n) : numeracion(n) { numeracion.DiferirAvisos(true); }
+    ~AvisosDiferidos() { numeracion.DiferirAvisos(false); }
+    clsNumeracion& numeracion;
+};
 
-void Pruebas::EstablecerTrasBloqueo(std::function<void()> hook) { trasBloqueo() = std::move(hook); }
-
-Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& comprobante, const ArmarFilas& filas) {
+Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprobante& comprobante,
+                           const ArmarFilas& filas, Avisos& avisos) {
     const auto fecha = clsFunciones::TextoAFecha(comprobante.fecha);
-    if (!fecha) return fallar(QStringLiteral("La fecha del comprobante no es válida: %1").arg(comprobante.fecha));
+    if (!fecha) return avisos.fallar(QStringLiteral("La fecha del comprobante no es válida: %1").arg(comprobante.fecha));
 
     // Read outside the transaction: they do not change while vouchers are
     // saved.
@@ -60,10 +67,27 @@ Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& c
     // write lock, so the book, the numbers taken and the highest entry number
     // read below cannot change under us.
     const QString tipoLibro = clsFunciones::CompletarCodigo(clsNumeracion::ObtieneTCNumeracion(comprobante.tc), 4);
+    AvisosDiferidos diferidos(numeracion);
     TransaccionGrabacion tx(cn, QStringLiteral("UPDATE V_TA_CPTE SET TALONARIO = TALONARIO WHERE CODIGO = ") +
                                     cn.FormatoSQL(tipoLibro));
-    if (!tx.Iniciada()) return fallaEscritura(cn);
+    if (!tx.Iniciada()) return avisos.fallaEscritura(cn);
     if (trasBloqueo()) trasBloqueo()();
+
+    // Under the lock the books' proposal is the number no other desk is
+    // saving: a proposal taken meanwhile by another desk moves on here.
+    if (comprobante.numeroDelTalonario) {
+        QString sucursal, numero, letra;
+        bool modifica = false;
+        numeracion.Obtener_Nro_Comprobante(comprobante.tc, sucursal, numero, letra, modifica, true,
+                                           comprobante.unidadNegocio);
+        // A read error there has been told (and the transaction undone).
+        if (!tx.Iniciada()) return avisos.fallar(QStringLiteral("No se grabó el comprobante."), false);
+        // Every book used up: the books' notice tells it.
+        if (numero.isEmpty()) return avisos.fallar(QStringLiteral("No se grabó el comprobante."), false);
+        comprobante.sucursal = sucursal;
+        comprobante.numero = numero;
+        comprobante.letra = letra;
+    }
 
     QString tc = comprobante.tc;
     QString letra = comprobante.letra;
@@ -73,11 +97,12 @@ Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& c
     const QString siguiente =
         QString::number(qint64(clsFunciones::TextoAMoneda(comprobante.numero)) + 1);
     if (!numeracion.ConsultaComprobante(tc, sistema, comprobante.sucursal, siguiente, letra, true, libro, true, false,
-                                        &mensaje))
-        return fallar(mensaje.isEmpty() ? QStringLiteral("No se grabó el comprobante.") : mensaje, !mensaje.isEmpty());
+                                        &mensaje, comprobante.fecha))
+        return avisos.fallar(mensaje.isEmpty() ? QStringLiteral("No se grabó el comprobante.") : mensaje,
+                             !mensaje.isEmpty());
 
     reg.numeroAsiento = ::Registracion::ValidaTCRegistraciones(reg.mesOperativo, reg.periodo, reg.tipoReg, &cn, true);
-    if (reg.numeroAsiento <= 0) return fallar(QStringLiteral("No se pudo obtener el número de asiento."), false);
+    if (reg.numeroAsiento <= 0) return avisos.fallar(QStringLiteral("No se pudo obtener el número de asiento."), false);
 
     QStringList sentencias;
     for (const QString& s : filas(reg))
@@ -87,13 +112,26 @@ Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& c
         if (s.trimmed().isEmpty()) continue;
         if (!tx.Ejecutar(s)) {
             tx.Deshacer();
-            return fallaEscritura(cn);
+            return avisos.fallaEscritura(cn);
         }
     }
-    if (!tx.Confirmar()) return fallaEscritura(cn);
+    if (!tx.Confirmar()) return avisos.fallaEscritura(cn);
     Salida s;
     s.resultado = Resultado::Grabado;
     s.registracion = reg;
+    return s;
+}
+
+}  // namespace
+
+void Pruebas::EstablecerTrasBloqueo(std::function<void()> hook) { trasBloqueo() = std::move(hook); }
+
+Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, Comprobante& comprobante, const ArmarFilas& filas) {
+    Avisos avisos;
+    const Salida s = grabarEnTransaccion(numeracion, cn, comprobante, filas, avisos);
+    // The transaction has ended here (or it is the caller's, already undone
+    // when the save failed): now a person may read.
+    for (const auto& a : numeracion.TomarAvisos() + avisos.lista) Dialogos().MsgBox(a.texto, a.estilo, a.titulo);
     return s;
 }
 
@@ -115,9 +153,11 @@ Salida GrabarConReintento(clsNumeracion& numeracion, clsConexionBD& cn, Comproba
         comprobante.numero = numero;
         comprobante.letra = letra;
     }
-    return fallar(QStringLiteral("El número %1-%2 del comprobante %3 ya fue utilizado; no se pudo grabar con otro "
-                                 "número.")
-                      .arg(comprobante.sucursal, comprobante.numero, comprobante.tc.trimmed()));
+    s.resultado = Resultado::Fallido;
+    s.mensaje = QStringLiteral("El número %1-%2 del comprobante %3 ya fue utilizado; no se pudo grabar con otro número.")
+                    .arg(comprobante.sucursal, comprobante.numero, comprobante.tc.trimmed());
+    Dialogos().MsgBox(s.mensaje, vb::vbOKOnly + vb::vbCritical, QStringLiteral("CV - Aviso al Usuario"));
+    return s;
 }
 
 }  // namespace GrabaComprobante

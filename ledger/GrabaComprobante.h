@@ -22,6 +22,12 @@ struct Comprobante {
     QString numero;    // "00000123"
     QString letra;     // empty means "X"
     QString fecha;     // "dd/mm/yyyy"
+    QString unidadNegocio;
+    // The number shown is the books' proposal: the save takes the books'
+    // number again once it holds the write lock, so desks saving at once
+    // wait for each other instead of meeting a duplicate. Off: the number
+    // was typed and is saved as it stands.
+    bool numeroDelTalonario = false;
 };
 
 // What the ledger rows of the voucher carry besides their own values.
@@ -45,8 +51,10 @@ struct Salida {
 using ArmarFilas = std::function<QStringList(const Registracion&)>;
 
 // One attempt. A failure other than a duplicate is shown in a message box
-// ("CV - Aviso al Usuario"); a duplicate is only reported.
-Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, const Comprobante& comprobante, const ArmarFilas& filas);
+// ("CV - Aviso al Usuario"); a duplicate is only reported. Every message is
+// shown once the transaction has ended (undone or committed), never while it
+// holds the database. `comprobante` ends with the number saved.
+Salida Grabar(clsNumeracion& numeracion, clsConexionBD& cn, Comprobante& comprobante, const ArmarFilas& filas);
 
 // Up to `intentos` attempts; after a duplicate the voucher takes the next
 // proposal of its books (the caller's `comprobante` ends with the number

@@ -68,6 +68,11 @@ clsNumeracion::clsNumeracion(clsConexionBD* conexion) : m_cn(conexion) {}
 
 clsConexionBD& clsNumeracion::cn() const { return m_cn ? *m_cn : gConexion(); }
 
+void clsNumeracion::avisar(const QString& texto, int estilo, const QString& titulo) {
+    if (m_diferir) m_avisos.append({texto, estilo, titulo});
+    else Dialogos().MsgBox(texto, estilo, titulo);
+}
+
 const QStringList& clsNumeracion::LetrasValidas() {
     static const QStringList letras = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                        QStringLiteral("E"), QStringLiteral("R"), QStringLiteral("X"),
@@ -190,11 +195,11 @@ void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString&
         numero = numeroRecordado;
     }
     if (agotado)
-        Dialogos().MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + tc +
-                              QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el "
-                                             "comprobante ") +
-                              tc,
-                          vb::vbOKOnly);
+        avisar(QStringLiteral("Todos los talonarios del comprobante ") + tc +
+                   QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el "
+                                  "comprobante ") +
+                   tc,
+               vb::vbOKOnly);
 }
 
 // ---- The proposal -------------------------------------------------------------
@@ -422,7 +427,8 @@ bool clsNumeracion::ValidaNumeroComprobante(const QString& tc, const QString& su
 
 bool clsNumeracion::ConsultaComprobante(QString& tc, const QString& sistema, const QString& sucursal,
                                         const QString& numero, QString& letra, bool enLote, QString& sentenciaSQL,
-                                        bool forzarControl, bool sinActualizarTalonario, QString* mensaje) {
+                                        bool forzarControl, bool sinActualizarTalonario, QString* mensaje,
+                                        const QString& fecha) {
     const QString rutina = QStringLiteral("ConsultaComprobante");
     clsConexionBD& c = cn();
     const QString tcOriginal = tc;
@@ -437,7 +443,7 @@ bool clsNumeracion::ConsultaComprobante(QString& tc, const QString& sistema, con
     const double siguiente = clsFunciones::TextoAMoneda(numero);
     QString texto;
     bool fallo = false;
-    const bool valido = ValidaNumeroComprobante(tc, sucursal, TextoNumero(siguiente - 1), letra, texto, {}, &fallo);
+    const bool valido = ValidaNumeroComprobante(tc, sucursal, TextoNumero(siguiente - 1), letra, texto, fecha, &fallo);
     if (!valido) {
         if (mensaje) *mensaje = fallo ? QString() : texto;
         return false;
@@ -512,9 +518,8 @@ bool clsNumeracion::ConsultaComprobante(QString& tc, const QString& sistema, con
         Paso::Salir)
         return false;
     if (!todos.EstaAbierto() || todos.Eof()) {
-        Dialogos().MsgBox(
-            QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
-            vb::vbOKOnly + vb::vbCritical, QStringLiteral("ATENCION"));
+        avisar(QStringLiteral("Error en grabacion del Comprobante, no se ha encontrado el comprobante configurado"),
+               vb::vbOKOnly + vb::vbCritical, QStringLiteral("ATENCION"));
     } else {
         const QVariant ext = todos.Campo(QStringLiteral("Externo"));
         if (!ext.isNull() && TextoABooleano(clsFunciones::NoNulo(ext), true)) sentenciaSQL.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class clsConexionBD;
 class clsRecordset;
@@ -61,11 +62,28 @@ public:
     // is queued whenever a number is saved, even when the book is not
     // advanced. False when the save must stop: the check failed (its text in
     // *mensaje) or the error dialog was left.
+    // `fecha` (the voucher's, "dd/mm/yyyy"), when given, refuses a book
+    // past its expiry.
     bool ConsultaComprobante(QString& tc, const QString& sistema, const QString& sucursal, const QString& numero,
                              QString& letra, bool enLote, QString& sentenciaSQL, bool forzarControl = true,
-                             bool sinActualizarTalonario = false, QString* mensaje = nullptr);
+                             bool sinActualizarTalonario = false, QString* mensaje = nullptr,
+                             const QString& fecha = {});
+
+    // A notice of the books (all books used up, a type without books).
+    struct Aviso {
+        QString texto;
+        int estilo = 0;
+        QString titulo;
+    };
+    // While a save's transaction is open the notices wait here instead of
+    // being shown; the save shows them once its transaction has ended.
+    void DiferirAvisos(bool diferir) { m_diferir = diferir; }
+    QList<Aviso> TomarAvisos() { return std::exchange(m_avisos, {}); }
 
 private:
+    void avisar(const QString& texto, int estilo, const QString& titulo = {});
+    bool m_diferir = false;
+    QList<Aviso> m_avisos;
     clsConexionBD& cn() const;
     clsConexionBD* m_cn;
 };

@@ -247,7 +247,9 @@ bool leerObservaciones(Corrida& c, Observaciones& o) {
 
 bool filaEncabezado(Corrida& c, const Observaciones& o) {
     if (!c.idTarea.isEmpty()) return true;
-    return c.fila(QString(), QStringLiteral("Encabezado"), {o.hayEncabezado ? o.encabezado : QStringLiteral(".")},
+    // The header and footer rows have the empty kind (''), never NULL: a
+    // report selects them by TIPO = ''.
+    return c.fila(QStringLiteral(""), QStringLiteral("Encabezado"), {o.hayEncabezado ? o.encabezado : QStringLiteral(".")},
                   QStringLiteral("la fila de encabezado"));
 }
 
@@ -400,7 +402,7 @@ bool filasOtrosConceptos(Corrida& c, const Observaciones& o) {
 
 bool filaPieYActualizaciones(Corrida& c, const Observaciones& o) {
     if (c.idTarea.isEmpty() && o.hayPie &&
-        !c.fila(QString(), QStringLiteral("PieDePagina"), {o.pie}, QStringLiteral("la fila de pie de página")))
+        !c.fila(QStringLiteral(""), QStringLiteral("PieDePagina"), {o.pie}, QStringLiteral("la fila de pie de página")))
         return false;
     const QString donde = QStringLiteral(" WHERE USUARIO = ? AND TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?");
     const QVariantList clave{c.estacionRecortada, c.tc, c.idCpte, c.complemento};

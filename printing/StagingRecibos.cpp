@@ -2,10 +2,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <memory>
+#include <optional>
 
 #include "EstadoEjecucion.h"
 #include "FuncionesVB.h"
@@ -123,9 +125,20 @@ public:
 
     enum class Resultado { Hecho, Seguir, Fallo };
 
+    // A transient failure (a lock, a lost connection) that stopped the run:
+    // the question is asked once the run's transaction is undone.
+    struct Pendiente {
+        ErrorInfo info;
+        int indice = 0;  // which statement of the run, counting from 0
+    };
+    std::optional<Pendiente> pendiente;
+    QSet<int> omitir;  // statements the user chose to go on without
+
     // Runs a bound statement, prepared once per text. A transient failure
-    // asks retry / ignore / leave; anything else fails the run.
+    // stops the run and is left in `pendiente`; anything else fails it.
     Resultado correr(const QString& sql, const QVariantList& valores, const QString& que, QSqlQuery** salida) {
+        const int indice = m_sentencias++;
+        if (omitir.contains(indice)) return Resultado::Seguir;
         auto& q = m_preparadas[sql];
         for (;;) {
             bool ok = true;
@@ -136,9 +149,8 @@ public:
                 if (!ok) {
                     const QSqlError e = q->lastError();
                     q.reset();
-                    if (!preguntar(e, que)) return Resultado::Fallo;
-                    if (m_ultimaRespuesta == vb::vbIgnore) return Resultado::Seguir;
-                    continue;
+                    fallar(e, que, indice);
+                    return Resultado::Fallo;
                 }
             }
             for (int i = 0; i < valores.size(); ++i) q->bindValue(i, valores[i]);
@@ -146,8 +158,8 @@ public:
                 if (salida) *salida = q.get();
                 return Resultado::Hecho;
             }
-            if (!preguntar(q->lastError(), que)) return Resultado::Fallo;
-            if (m_ultimaRespuesta == vb::vbIgnore) return Resultado::Seguir;
+            fallar(q->lastError(), que, indice);
+            return Resultado::Fallo;
         }
     }
 
@@ -591,22 +603,20 @@ public:
     }
 
 private:
-    // The error dialog for a failed statement; false when the run must stop.
-    bool preguntar(const QSqlError& e, const QString& que) {
+    // Why the run stops; a transient failure is kept for the question.
+    void fallar(const QSqlError& e, const QString& que, int indice) {
         ErrorInfo info = c.cn.Dialecto().TraducirError(e);
         if (!info.hayError()) info.numero = -1;
         c.cn.AgregarError(info);
         if (!pasajero(e, info)) {
             c.fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que, info.descripcion.trimmed()));
-            return false;
+            return;
         }
-        m_ultimaRespuesta = ManejaError(info, -1, QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
-        if (m_ultimaRespuesta == vb::vbRetry || m_ultimaRespuesta == vb::vbIgnore) return true;
+        pendiente = Pendiente{info, indice};
         c.fallar(QStringLiteral("se dejó de preparar después de un error en %1: %2").arg(que, info.descripcion.trimmed()));
-        return false;
     }
 
-    int m_ultimaRespuesta = 0;
+    int m_sentencias = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
 };
 
@@ -632,13 +642,23 @@ QString ClaveReciboPuesto() {
     return puesto;
 }
 
-bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
-                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
-                                       int CopiasPorPagina, int ItemsPorCopia, QString* motivo,
-                                       TotalesRecibo* totales) {
+namespace {
+
+// One run of the staging in its transaction. A transient failure ends it
+// undone, with the failure in *pendiente.
+bool generarRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+                   const QString& Cuenta, QStringList& Formulas, int CopiasPorPagina, int ItemsPorCopia,
+                   QString* motivo, TotalesRecibo* totales, const QSet<int>& omitir,
+                   std::optional<Recibo::Pendiente>* pendiente) {
     clsConexionBD& cn = gConexion();
     Corrida c(cn);
     Recibo r(c);
+    r.omitir = omitir;
+    struct Entregar {
+        Recibo& r;
+        std::optional<Recibo::Pendiente>* destino;
+        ~Entregar() { *destino = r.pendiente; }
+    } entregar{r, pendiente};
     auto terminar = [&](bool ok) {
         r.soltar();
         g_ultima = c.estadistica;
@@ -704,6 +724,26 @@ bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursa
     // The formulas follow element 0, which stays as the caller gave it.
     Formulas = QStringList{Formulas.value(0)} + entradas;
     return terminar(true);
+}
+
+}  // namespace
+
+bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                       const QString& Letra, const QString& Cuenta, QStringList& Formulas,
+                                       int CopiasPorPagina, int ItemsPorCopia, QString* motivo,
+                                       TotalesRecibo* totales) {
+    QSet<int> omitir;
+    for (;;) {
+        std::optional<Recibo::Pendiente> pendiente;
+        const bool ok = generarRecibo(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorCopia,
+                                      motivo, totales, omitir, &pendiente);
+        if (ok || !pendiente) return ok;
+        // The run's transaction is undone: the question holds no other desk.
+        // Retry runs it again; ignore runs it again without that statement.
+        const int respuesta = ManejaError(pendiente->info, -1, QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"));
+        if (respuesta == vb::vbIgnore) omitir.insert(pendiente->indice);
+        else if (respuesta != vb::vbRetry) return false;
+    }
 }
 
 EstadisticaStaging UltimaEstadisticaRecibo() { return g_ultima; }

@@ -6,6 +6,7 @@
 
 #include "Dialogos.h"
 #include "Reloj.h"
+#include "TransaccionesAbiertas.h"
 #include "clsEstacion.h"
 
 namespace {
@@ -61,7 +62,12 @@ int ManejaError(const ErrorInfo& error, int botones, const QString& rutina) {
 
     if (error.numero == 0) return 0;
 
-    const int respuesta = Dialogos().MsgBox(mensaje, botones, titulo);
+    // Shown inside a transaction, the box undoes it first: nothing is left
+    // to retry or go on with, so it only tells and the caller leaves.
+    const bool enTransaccion = HayTransaccionAbierta();
+    if (enTransaccion) botones = vb::vbOKOnly + vb::iconoDe(botones);
+    int respuesta = Dialogos().MsgBox(mensaje, botones, titulo);
+    if (enTransaccion) respuesta = vb::vbOK;
     if (abierto)
         registro.write(enWindows1252(lineaRegistro(parteRutina, mensaje) + QStringLiteral(" Respondio : ") +
                                      nombreRespuesta(respuesta) + QStringLiteral("\r\n")));

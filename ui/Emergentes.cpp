@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "TransaccionesAbiertas.h"
+
 namespace {
 
 IEmergentes* g_emergentes = nullptr;
@@ -37,7 +39,11 @@ IEmergentes& Emergentes() {
 
 void EstablecerEmergentes(IEmergentes* emergentes) { g_emergentes = emergentes; }
 
-void MostrarEmergente(QMenu* menu) { Emergentes().Emergente(menu, QCursor::pos()); }
+void MostrarEmergente(QMenu* menu) {
+    // A menu waits for a person: no transaction stays open meanwhile.
+    DeshacerTransaccionesAbiertas();
+    Emergentes().Emergente(menu, QCursor::pos());
+}
 
 void EmergentesQt::Emergente(QMenu* menu, const QPoint& posicion) { menu->exec(posicion); }
 

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "DialogosConBloqueo.h"
 #include "TextoPdf.h"
 #include "CierreAperturaCaja.h"
 #include "DatosDemoDia.h"
@@ -488,6 +489,21 @@ TEST_F(TicketCierre, AFailureWhilePreparingIsReportedAndNothingIsPrinted) {
         EXPECT_EQ(salida.llamadas.size(), 1) << c.nombre;
         EXPECT_EQ(filas(QStringLiteral("XO")).size(), 6) << c.nombre;
     }
+}
+
+// The failure is told once the staging is undone: another desk can write
+// while the message is on screen.
+TEST_F(TicketCierre, AFailureIsToldOnlyOnceTheStagingIsUndone) {
+    ejecutar("CREATE TRIGGER falla BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = 'XO' BEGIN "
+             "SELECT RAISE(ABORT, 'disco lleno de prueba'); END");
+    prueba::DialogosConBloqueo otraCaja(base->ruta());
+    EstablecerDialogos(&otraCaja);
+    CAC::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
+    EstablecerDialogos(&dialogos.guion);
+    ASSERT_EQ(otraCaja.mensajes.size(), 1);
+    EXPECT_TRUE(otraCaja.mensajes[0].texto.contains("disco lleno de prueba"));
+    EXPECT_EQ(otraCaja.libre, QList<bool>{true});
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
 }
 
 // The whole ticket is staged in one transaction: an abort at its last

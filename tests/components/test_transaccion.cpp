@@ -223,3 +223,66 @@ TEST_F(Transacciones, ClosingTheConnectionEndsTheScope) {
 }
 
 }  // namespace
+
+#include "DialogosConBloqueo.h"
+
+namespace {
+
+// No person inside a transaction: whatever prompt is raised while a scope
+// holds the database, the transaction is undone before it shows, the other
+// desk can write meanwhile, and the scope then answers false.
+TEST_F(Transacciones, APromptUndoesTheOpenTransactionBeforeItShows) {
+    struct Prompt {
+        const char* nombre;
+        std::function<void(clsConexionBD&)> mostrar;
+    };
+    const QList<Prompt> prompts = {
+        {"MsgBox", [](clsConexionBD&) { Dialogos().MsgBox("Aviso"); }},
+        {"InputBox", [](clsConexionBD&) { Dialogos().InputBox("Dato"); }},
+        {"ElegirArchivo", [](clsConexionBD&) { Dialogos().ElegirArchivo("Archivo", "", "", false); }},
+        {"ElegirCarpeta", [](clsConexionBD&) { Dialogos().ElegirCarpeta("Carpeta"); }},
+        {"MensajeErrorBD", [](clsConexionBD& cn) { cn.MensajeErrorBD({2627, "duplicado", "prueba", {}}); }},
+    };
+    int id = 0;
+    for (const Prompt& p : prompts) {
+        SCOPED_TRACE(p.nombre);
+        prueba::DialogosConBloqueo dialogos(cn.BaseConexion);
+        EstablecerDialogos(&dialogos);
+        {
+            Transaccion exterior(cn);
+            ASSERT_TRUE(alta(++id));
+            {
+                Transaccion interior(cn);
+                ASSERT_TRUE(alta(100 + id));
+                p.mostrar(cn);
+                EXPECT_FALSE(interior.Vigente());
+            }
+            EXPECT_FALSE(alta(200 + id));  // refused: the transaction is gone
+            EXPECT_FALSE(exterior.Confirmar());
+        }
+        EstablecerDialogos(nullptr);
+        EXPECT_EQ(dialogos.libre, QList<bool>{true});
+        EXPECT_TRUE(filas().isEmpty());
+        EXPECT_EQ(cn.NivelTransaccion(), 0);
+    }
+    // Outside a transaction nothing is undone and the error box keeps its
+    // buttons; inside one it only tells (OK) and answers leave.
+    prueba::DialogosConBloqueo dialogos(cn.BaseConexion);
+    EstablecerDialogos(&dialogos);
+    dialogos.respuestas = {vb::vbRetry, vb::vbRetry};
+    EXPECT_EQ(cn.MensajeErrorBD({5, "x", "prueba", {}}), vb::vbRetry);
+    {
+        Transaccion tx(cn);
+        ASSERT_TRUE(alta(1));
+        EXPECT_EQ(cn.MensajeErrorBD({5, "x", "prueba", {}}), vb::vbOK);
+    }
+    EstablecerDialogos(nullptr);
+    ASSERT_EQ(dialogos.mensajes.size(), 2);
+    EXPECT_EQ(dialogos.mensajes[0].botones(), vb::vbRetryCancel);
+    EXPECT_EQ(dialogos.mensajes[1].botones(), vb::vbOKOnly);
+    EXPECT_EQ(dialogos.mensajes[1].icono(), vb::vbCritical);
+    ASSERT_TRUE(alta(7));
+    EXPECT_EQ(filas(), QList<int>{7});
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <algorithm>
 
+#include "DialogosConBloqueo.h"
 #include "TextoPdf.h"
 #include "RendicionPrueba.h"
 #include "RendicionCaja.h"
@@ -37,6 +38,23 @@ protected:
         return r;
     }
 };
+
+// A hand-over that cannot be staged is told once its transaction is undone:
+// another desk can write while the message is on screen.
+TEST_F(Rendicion, AFailedHandOverIsToldOnceItsStagingIsUndone) {
+    ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON AUX_MV_CPTE BEGIN "
+                            "SELECT RAISE(ABORT, 'disco lleno de prueba'); END"));
+    prueba::DialogosConBloqueo otraCaja(base->ruta());
+    EstablecerDialogos(&otraCaja);
+    const bool ok = RendicionCaja::GeneraAuxiliaresDetalleRecibido(
+        QStringLiteral("13/12/2026"), QStringLiteral("13/12/2026"), QStringLiteral("1"), false,
+        QStringLiteral("CB-000100000001X"));
+    EstablecerDialogos(nullptr);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(otraCaja.mensajes.size(), 1);
+    EXPECT_TRUE(otraCaja.mensajes[0].texto.contains("disco lleno de prueba")) << otraCaja.mensajes[0].texto.toStdString();
+    EXPECT_EQ(otraCaja.libre, QList<bool>{true});
+}
 
 TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem) {
     ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TIPO) VALUES ('") + RendicionCaja::ClaveEstacion() +

@@ -11,6 +11,7 @@
 
 #include "EstadoEjecucion.h"
 #include "GrabaComprobante.h"
+#include "DialogosConBloqueo.h"
 #include "ImprimeAsiento.h"
 #include "LibrosPrueba.h"
 #include "Numeracion.h"
@@ -251,6 +252,134 @@ TEST_F(Grabacion, ASaveJoinsTheTransactionTheCallerHolds) {
         EXPECT_EQ(contar("V_MV_CTROL_CPTE"), confirmar ? 1 : 0);
         EXPECT_EQ(contar("MV_ASIENTOS"), confirmar ? 2 : 0);
         EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), confirmar ? 6 : 5);
+    }
+}
+
+// ---- Numbers taken under the lock, prompts after it --------------------------
+
+TEST_F(Grabacion, TheBooksNumberIsTakenAgainUnderTheLock) {
+    // Two desks show the same proposal; the second takes the next number
+    // once it holds the lock, without meeting a duplicate.
+    clsConexionBD& a = gConexion();
+    clsConexionBD& b = estado.base.cn();
+    clsNumeracion na(&a), nb(&b);
+    Comprobante ca = propuesta(na), cb = propuesta(nb);
+    ASSERT_EQ(ca.numero, cb.numero);
+    ca.numeroDelTalonario = cb.numeroDelTalonario = true;
+    int bloqueos = 0;
+    GrabaComprobante::Pruebas::EstablecerTrasBloqueo([&] { ++bloqueos; });
+    const auto sa = GrabaComprobante::GrabarConReintento(na, a, ca, "", filasDe(a, ca, 150));
+    const auto sb = GrabaComprobante::GrabarConReintento(nb, b, cb, "", filasDe(b, cb, 80));
+    ASSERT_EQ(sa.resultado, Resultado::Grabado) << sa.mensaje.toStdString();
+    ASSERT_EQ(sb.resultado, Resultado::Grabado) << sb.mensaje.toStdString();
+    EXPECT_EQ(bloqueos, 2);  // one try each
+    EXPECT_EQ(ca.numero, "00000005");
+    EXPECT_EQ(cb.numero, "00000006");
+    EXPECT_EQ(contar("MV_ASIENTOS", "NUMERO = '00000006' AND IMPORTE = 80 AND [NUMERO ASIENTO] = 2"), 2);
+    EXPECT_EQ(contar("V_MV_CTROL_CPTE"), 2);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(Grabacion, SeveralDesksSavingAtOnceNeverGiveUp) {
+    // Six processes, each a desk saving fifteen cash movements back to back
+    // on the same database file.
+    constexpr int kDesks = 6, kSaves = 15;
+    QList<QProcess*> desks;
+    for (int i = 0; i < kDesks; ++i) {
+        auto* p = new QProcess;
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(CIERRECAJA_GRABA_MOVIMIENTOS), {estado.base.ruta(), QString::number(kSaves)});
+        desks << p;
+    }
+    for (QProcess* p : std::as_const(desks)) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        const QString salida = QString::fromLocal8Bit(p->readAll());
+        EXPECT_EQ(p->exitCode(), 0) << salida.toStdString();
+        EXPECT_TRUE(salida.startsWith(QString("grabados=%1 duplicados=0 fallidos=0 mensajes=0").arg(kSaves)))
+            << salida.toStdString();
+        delete p;
+    }
+    constexpr int kTotal = kDesks * kSaves;
+    EXPECT_EQ(contar("MV_ASIENTOS"), 2 * kTotal);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT NUMERO) FROM MV_ASIENTOS").toInt(), kTotal);
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT [NUMERO ASIENTO]) FROM MV_ASIENTOS").toInt(), kTotal);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM (SELECT NUMERO FROM MV_ASIENTOS GROUP BY NUMERO, [NUMERO ASIENTO])").toInt(),
+              kTotal);
+    EXPECT_EQ(contar("V_MV_CTROL_CPTE"), kTotal);
+    EXPECT_EQ(valor("SELECT MIN(NUMERO) FROM MV_ASIENTOS").toString(), "00000005");
+    EXPECT_EQ(valor("SELECT MAX(NUMERO) FROM MV_ASIENTOS").toInt(), 4 + kTotal);
+    EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 5 + kTotal);
+}
+
+TEST_F(Grabacion, AnExpiredBookIsRefusedOnTheVouchersDate) {
+    sql("UPDATE V_TA_CPTE SET VenceX = '2026-12-11 00:00:00'");
+    clsNumeracion n;
+    Comprobante c = propuesta(n);
+    auto s = GrabaComprobante::Grabar(n, gConexion(), c, filasDe(gConexion(), c, 10));
+    EXPECT_EQ(s.resultado, Resultado::Fallido);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(
+        "El rango de numeracion del comprobante CC Control nro: 1 se encuenta vencida...! Debe dar de alta un nuevo "
+        "talonario para el comprobante CC"))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_EQ(contar("MV_ASIENTOS"), 0);
+    EXPECT_EQ(contar("V_MV_CTROL_CPTE"), 0);
+    // Its last day still numbers.
+    dialogos->mensajes.clear();
+    c.fecha = "11/12/2026";
+    s = GrabaComprobante::Grabar(n, gConexion(), c, filasDe(gConexion(), c, 10));
+    EXPECT_EQ(s.resultado, Resultado::Grabado) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+// Every refused save tells why only once its transaction is undone: another
+// desk can write while the message is on screen.
+TEST_F(Grabacion, ARefusedSaveHoldsNoOtherDeskWhileItsMessageShows) {
+    struct Caso {
+        const char* nombre;
+        QString preparar;  // SQLite text run first ("|" between statements)
+        QString numero;    // empty: the books' proposal, taken under the lock
+        int talonario;     // the current book before the save (0: the proposal's)
+        QString mensaje;   // in the first message
+    };
+    // In this order: each case keeps what the one before broke.
+    const QList<Caso> casos = {
+        {"FueraDelRango", "", "00001500", 0, "NRO HASTA del comprobante (1000)"},
+        {"SinTalonario", "", "00001500", 9, "Debe configurar la numeracioN de Comprobantes"},
+        {"Vencido", "UPDATE V_TA_CPTE SET VenceX = '2026-01-01 00:00:00'", "", 0, "se encuenta vencida"},
+        {"TalonarioAgotado", "UPDATE V_TA_CPTE SET VenceX = NULL, X_ULTIMO_NRO = 1000", "", 0,
+         "Todos los talonarios del comprobante CC se encuentran utilizados"},
+        {"FilaRechazada",
+         "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 5| CREATE TRIGGER falla BEFORE INSERT ON V_MV_CTROL_CPTE BEGIN "
+         "SELECT RAISE(ABORT, 'falla simulada'); END",
+         "", 0, "falla simulada"},
+        {"ErrorDelNumeroDeAsiento", "DROP TRIGGER falla| DROP TABLE MV_ASIENTOSCCOSTO", "", 0, "Error "},
+        {"ErrorDelControlDelNumero",
+         "UPDATE V_TA_CPTE SET EXTERNO = 'SI'| DROP VIEW VT_TA_CPTE| DROP TABLE TA_COMPROBANTES", "", 9, "Error "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& sentencia : c.preparar.split('|', Qt::SkipEmptyParts)) sql(sentencia);
+        clsNumeracion n;
+        Comprobante comp;
+        comp.tc = "CC";
+        comp.fecha = "12/12/2026";
+        comp.sucursal = "0001";
+        comp.letra = "X";
+        comp.numero = c.numero.isEmpty() ? QString("00000005") : c.numero;
+        comp.numeroDelTalonario = c.numero.isEmpty();
+        n.gTalonario = qint16(c.talonario ? c.talonario : 1);
+        prueba::DialogosConBloqueo otraCaja(estado.base.ruta());
+        EstablecerDialogos(&otraCaja);
+        const auto s = GrabaComprobante::Grabar(n, gConexion(), comp, filasDe(gConexion(), comp, 10));
+        EstablecerDialogos(&dialogos.guion);
+        EXPECT_EQ(s.resultado, Resultado::Fallido);
+        ASSERT_FALSE(otraCaja.mensajes.isEmpty());
+        EXPECT_TRUE(otraCaja.mensajes.first().texto.contains(c.mensaje))
+            << otraCaja.textosMostrados().join('|').toStdString();
+        EXPECT_TRUE(otraCaja.todosLibres()) << otraCaja.textosMostrados().join('|').toStdString();
+        EXPECT_EQ(contar("MV_ASIENTOS"), 0);
+        EXPECT_EQ(contar("V_MV_CTROL_CPTE"), 0);
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
     }
 }
 

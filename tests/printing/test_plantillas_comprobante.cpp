@@ -373,7 +373,7 @@ namespace {
 TEST(PlantillaComprobante, RowsTellTheirKindAndWhichColumnsSaySomething) {
     prueba::EntornoReporte e;
     for (const char* fila : {"('PC1','M','Insumos','')", "('PC1','IN','Yerba','0,00')", "('PC1','IN','.','12,5')",
-                             "('PC1','','','')", "('PC1','XX','LT-1','  ')"})
+                             "('PC1','','','')", "('PC1',NULL,'','')", "('PC1','XX','LT-1','  ')"})
         e.ejecutar(QString("INSERT INTO AUX_MV_CPTE (USUARIO, TIPO, COLUMNA2, COLUMNA6) VALUES %1").arg(fila));
     e.plantilla("K", "{{#primera}}<{{COLUMNA2}}>{{/primera}}{{#filas}}{{#es.M}}M:{{COLUMNA2}};{{/es.M}}"
                      "{{#es.IN}}IN{{#con.COLUMNA2}}:{{COLUMNA2}}{{/con.COLUMNA2}}{{#con.COLUMNA6}}={{COLUMNA6}}"
@@ -385,8 +385,9 @@ TEST(PlantillaComprobante, RowsTellTheirKindAndWhichColumnsSaySomething) {
     e.reporte.OpcionExportar("PrintFileType", 22);
     ASSERT_TRUE(e.reporte.ImprimirReporte("K", {""}, "{AUX_MV_CPTE.USUARIO} = 'PC1'", {}))
         << e.reporte.UltimoError().toStdString();
-    // A blank, the staging's "." and a zero amount say nothing.
-    EXPECT_EQ(prueba::EntornoReporte::leer(archivo), "<Insumos>M:Insumos;IN:Yerba;IN=12,5;vacio;sin importe;");
+    // A blank, the staging's "." and a zero amount say nothing; rows of the
+    // empty kind are read whether staged as '' or as NULL.
+    EXPECT_EQ(prueba::EntornoReporte::leer(archivo), "<Insumos>M:Insumos;IN:Yerba;IN=12,5;vacio;vacio;sin importe;");
 
     // Without rows there is no first row.
     e.plantilla("K", "{{#primera}}x{{/primera}}{{^primera}}sin filas{{/primera}}");

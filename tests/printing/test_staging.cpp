@@ -215,10 +215,37 @@ TEST_F(Staging, InvoiceItemsBatchesAndSummary) {
     EXPECT_EQ(f[7].c8, "L1 L3");
     EXPECT_EQ(f[8].seccion, "L1 L3");
     EXPECT_EQ(f[9].pie, "Gracias por elegir O'Higgins");
+    // The header and footer rows are of the empty kind, not NULL.
+    EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "TIPO IS NULL"), 0);
+    EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "TIPO = ''"), 2);
+    EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "TIPO = '' AND PIEDEPAGINA = 'Gracias por elegir O''Higgins'"), 1);
     for (const Fila& x : f) {
         EXPECT_EQ(x.letras, " doscientos cuarenta y dos Pesos con 00/100");
         EXPECT_EQ(x.forma, "Contado efectivo");
         EXPECT_EQ(x.usuario, estacion());
+    }
+}
+
+TEST_F(Staging, BatchNumbersMeetTheirDispatchWhateverTheCaseOfTheirLetters) {
+    struct Caso {
+        const char* enLinea;
+        const char* enDespacho;
+    };
+    const QList<Caso> casos = {{"lote-ñ", "LOTE-Ñ"}, {"LOTE-ÁÇ1", "lote-áç1 "}, {"lote-ñ", "lote-ñ"}};
+    int n = 60;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.enLinea);
+        const QString id = QString("0001%1B").arg(++n, 8, 10, QChar('0'));
+        cpte("FC", id, 10);
+        linea("FC", id, "A001", 10, 10, 21, QString::fromUtf8(c.enLinea));
+        e.estado.sql("DELETE FROM stk_despachos");
+        e.estado.sql(QString("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('%1', "
+                             "'2026-11-02 00:00:00', 'CHINA')")
+                         .arg(QString::fromUtf8(c.enDespacho)));
+        stage("FC", id);
+        const auto f = filas();
+        ASSERT_EQ(tipos(f), "-,3,M,3,IN,XX");
+        EXPECT_EQ(f[5].seccion, QString::fromUtf8(c.enLinea) + " - 02/11/2026 Orig.CHINA");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QSqlQuery>
 
 #include "Dialogos.h"
+#include "DialogosConBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ReportePrueba.h"
 #include "StagingRecibos.h"
@@ -429,6 +430,24 @@ TEST_F(StagingRecibo, ErrorDialogRetriesIgnoresOrLeaves) {
     EXPECT_TRUE(motivo.contains("CB 0001-00000050-X")) << motivo.toStdString();
     EXPECT_EQ(formulasUltimas, QStringList{"previa"});
     EXPECT_EQ(filas().size(), 1);
+}
+
+// The question is asked once the run's transaction is undone: another desk
+// can write while it is on screen, and retry and ignore run the staging again.
+TEST_F(StagingRecibo, TheErrorDialogHoldsNoOtherDesk) {
+    e.estado.sql("CREATE TRIGGER BLOQUEO BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA2 LIKE 'BLOQ%' "
+                 "BEGIN SELECT RAISE(ABORT, 'database table is locked'); END");
+    cpte("V_MV_CPTE", "FC", "000100000001A", 100);
+    aplicar(kRecibo, "FC", "000100000001A", 100);
+    aplicar(kRecibo, "BLOQ", "000100000001A", 10);
+    prueba::DialogosConBloqueo otraCaja(e.estado.base.ruta());
+    EstablecerDialogos(&otraCaja);
+    otraCaja.respuestas = {vb::vbRetry, vb::vbIgnore};
+    stage("CB", kRecibo);
+    EstablecerDialogos(&e.dialogos.guion);
+    EXPECT_EQ(otraCaja.libre, (QList<bool>{true, true}));
+    EXPECT_EQ(filas().size(), 1);
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
 }
 
 // The statements besides the row inserts do not grow with the receipt.
