@@ -10,6 +10,7 @@
 #include "ModInicio.h"
 #include "ModLanzador.h"
 #include "ModVexaCore.h"
+#include "TraduccionesQt.h"
 
 int main(int argc, char** argv) {
     // The administrator's command needs no window nor display.
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("cierrecaja"));
     QApplication::setOrganizationName(QStringLiteral("cierrecaja"));
     QApplication::setApplicationVersion(QStringLiteral(CIERRECAJA_VERSION));
+    CargarTraduccionesQt();
 
     // The saved column sets live above the start-up library, so their
     // writer is handed to it here.

@@ -254,9 +254,10 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     const QString t = Texto(texto);
     const QString campo = texto->property("DataField").toString();
     if (igual(campo, QStringLiteral("Fecha"))) {
-        // dd/mm/yyyy, or d/m/yyyy; no other form is a date here.
+        // dd/mm/yyyy, d/m/yyyy or ddmmyyyy; no other form is a date here.
         static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*")));
-        const auto f = forma.match(t).hasMatch() ? clsFunciones::TextoAFecha(t.trimmed()) : std::nullopt;
+        const QString tecleada = FechaTecleada(t);
+        const auto f = forma.match(tecleada).hasMatch() ? clsFunciones::TextoAFecha(tecleada.trimmed()) : std::nullopt;
         if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
         if (!FechaEnRangoOperativo(f->date()))
             return fallo(texto,
@@ -519,6 +520,7 @@ void SalidaCaja::ConsultarCampo() {
 void SalidaCaja::AlEntrar(QWidget* caja) {
     IndiceActual = v.TxtFields.indexOf(caja);
     CampoActual = caja;
+    TextoAlEntrar = Texto(caja);
     caja->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 255);"));
     const QString tag = caja->property("Tag").toString();
     if (v.ToolbarConsultar) v.ToolbarConsultar->setEnabled(!tag.isEmpty());
@@ -633,13 +635,18 @@ void FrmSalidaCaja::construir() {
                                 QRect(px(120), d.lugar.y(), px(1400), d.lugar.height()));
     }
     TxtFields[5]->setEnabled(false);
+    AgregarBotonCalendario(static_cast<QLineEdit*>(TxtFields[5]), [this] {
+        m_logica->AlEntrar(TxtFields[5]);
+        m_logica->EjecutarComando(QStringLiteral("CONSULTAR"));
+    });
     for (int k = 1; k < TxtFields.size(); ++k) QWidget::setTabOrder(TxtFields[k - 1], TxtFields[k]);
 
     lblTC = Controles::Etiqueta(marco, "lblTC", QStringLiteral("..."), tw(4800, 240, 2715, 315));
     lblCuentaContra = Controles::Etiqueta(marco, "lblCuentaContra", QStringLiteral("..."), tw(3300, 600, 4215, 315));
     lblcuenta = Controles::Etiqueta(marco, "lblcuenta", QStringLiteral("..."), tw(3300, 2040, 4215, 315));
 
-    Controles::Etiqueta(marco, nullptr, QStringLiteral("Tipo de Movimiento"), tw(120, 1680, 1400, 315));
+    // Two lines where one would cut the caption.
+    Controles::Etiqueta(marco, nullptr, QStringLiteral("Tipo de Movimiento"), tw(120, 1640, 1400, 400))->setWordWrap(true);
     CmbTipo = new QComboBox(marco);
     CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
     CmbTipo->setEditable(true);
@@ -756,6 +763,12 @@ bool FrmSalidaCaja::eventFilter(QObject* objeto, QEvent* evento) {
                 m_logica->EjecutarComando(QStringLiteral("CONSULTAR"));
                 return true;
             }
+        } else if (k->key() == Qt::Key_Escape && indice >= 0 &&
+                   igual(w->property("Tag").toString(), QStringLiteral("FECHA")) &&
+                   SalidaCaja::Texto(w) != m_logica->TextoAlEntrar) {
+            // Esc first gives back the date the box had; only then it leaves.
+            SalidaCaja::FijarTexto(w, m_logica->TextoAlEntrar);
+            return true;
         } else if (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F5 || k->key() == Qt::Key_Escape) {
             m_logica->EjecutarComando(k->key() == Qt::Key_F2   ? QStringLiteral("GRABAR")
                                       : k->key() == Qt::Key_F5 ? QStringLiteral("CONSULTAR")

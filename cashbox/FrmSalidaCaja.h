@@ -44,6 +44,8 @@ public:
     // ---- State -----------------------------------------------------------------
     int IndiceActual = 0;
     QWidget* CampoActual = nullptr;
+    // The box's text when it took the focus: Esc in the date gives it back.
+    QString TextoAlEntrar;
     bool HayError = false;
     bool ValidandoTodo = false;
     bool NumeroDuplicado = false;

@@ -17,6 +17,7 @@
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
 #include "Rt_BusquedaCodigo.h"
+#include "clsCampos.h"
 #include "TeclasVirtuales.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
@@ -152,8 +153,12 @@ void FrmDetalleCaja::construirControles() {
     m_txtFecha->setProperty("DataField", kCampoFecha);
     m_txtFecha->setProperty("Tag", QStringLiteral("fecha"));
     m_txtFecha->setMaxLength(10);
-    m_txtFecha->setGeometry(twips::Rect(1980, 120, 1320, 345));
+    m_txtFecha->setGeometry(twips::Rect(1980, 120, 1420, 345));
     m_txtFecha->installEventFilter(this);
+    AgregarBotonCalendario(m_txtFecha, [this] {
+        QKeyEvent f5(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+        txtFechaKeyUp(&f5);
+    });
 
     BusquedaCodigo1 = new BusquedaCodigo(this);
     BusquedaCodigo1->setGeometry(twips::Rect(1980, 480, 3000, 2400));
@@ -203,6 +208,9 @@ void FrmDetalleCaja::construirControles() {
     Command9 = Controles::Boton(this, "Command9", QString::fromLatin1(kCaptionMostrarDetalle), siguiente(1));
     CmdCancelar = Controles::Boton(this, "CmdCancelar", QStringLiteral("Salir"), siguiente(1));
     CmdCancelar->setToolTip(QStringLiteral("Cancelar"));
+    m_filasComandos = {{CmdBilletes, CmdControlTarjeta, CmdGastos, CmdAbrir, CmdFF, cmdCierre, CmdTurno, CmdUtlFiscal},
+                       {CmtTrans, cmdImprimirDetalleRecibos, cmdSeleccionarCptesARendir, CmdImprimir, CmdMail,
+                        cmdSincronizar, Command9, CmdCancelar}};
     EstablecerBotonCancelar(CmdCancelar);
 
     // The hand-over selection: the previous closings beside the browser.
@@ -458,6 +466,7 @@ void FrmDetalleCaja::CampoValida(QLineEdit* texto) {
     m_campoInvalido = false;
     if (!texto) return;
     if (texto->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) != 0) return;
+    texto->setText(FechaTecleada(texto->text()));
     if (esFecha(texto->text())) return;
     m_campoInvalido = true;
     Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
@@ -466,6 +475,7 @@ void FrmDetalleCaja::CampoValida(QLineEdit* texto) {
 
 void FrmDetalleCaja::txtFechaGotFocus() {
     m_campoActual = m_txtFecha->property("Index").toInt();
+    m_fechaAlEntrar = m_txtFecha->text();
     // After the box's own focus handling, which sets a selection of its own.
     QMetaObject::invokeMethod(
         this,
@@ -496,6 +506,7 @@ void FrmDetalleCaja::txtFechaKeyUp(QKeyEvent* evento) {
 
 void FrmDetalleCaja::txtFechaLostFocus() {
     m_txtFecha->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; color: black; }"));
+    m_txtFecha->setText(FechaTecleada(m_txtFecha->text()));
     if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0) CargarUsuarios();
 }
 
@@ -514,7 +525,22 @@ bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
         switch (evento->type()) {
         case QEvent::FocusIn: txtFechaGotFocus(); break;
         case QEvent::FocusOut: txtFechaLostFocus(); break;
-        case QEvent::KeyPress: txtFechaKeyDown(static_cast<QKeyEvent*>(evento)); break;
+        case QEvent::KeyPress: {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            // Esc first gives back the date the box had; only then it leaves.
+            if (tecla->key() == Qt::Key_Escape && m_txtFecha->text() != m_fechaAlEntrar) {
+                m_txtFecha->setText(m_fechaAlEntrar);
+                m_txtFecha->selectAll();
+                return true;
+            }
+            txtFechaKeyDown(tecla);
+            if (!tecla->text().isEmpty()) {
+                int ascii = tecla->text().at(0).unicode();
+                clsCampos::FiltrarTecla(m_txtFecha, ascii);
+                if (ascii == 0) return true;
+            }
+            break;
+        }
         case QEvent::KeyRelease: txtFechaKeyUp(static_cast<QKeyEvent*>(evento)); break;
         default: break;
         }
@@ -563,6 +589,16 @@ void FrmDetalleCaja::resizeEvent(QResizeEvent* evento) {
 }
 
 void FrmDetalleCaja::ubicarControles() {
+    // Each command as wide as its caption needs (never under the classic
+    // width), in its row's order: no caption is cut.
+    for (const QList<QPushButton*>& fila : m_filasComandos) {
+        int x = twips::APixeles(120);
+        for (QPushButton* b : fila) {
+            const int w = qMax(twips::APixeles(1380), b->sizeHint().width());
+            b->setGeometry(x, b->y(), w, b->height());
+            x += w + twips::APixeles(60);
+        }
+    }
     const int ancho = twips::DesdePixeles(width());
     const int alto = twips::DesdePixeles(height());
     const int altoBarra = twips::DesdePixeles(sbStatusBar->sizeHint().height());
@@ -615,8 +651,12 @@ void FrmDetalleCaja::mostrarEstado(const QString& estado, bool cerrada) {
     LblEstado->setText(estado);
     // A style sheet, not the palette: the window's styling pass gives it a
     // style sheet, under which a child's palette colours are not drawn.
+    // White on the closed red reads; the styling's dark red would not.
     const QColor fondo = cerrada ? QColor(255, 0, 0) : QColor(0, 255, 255);
-    LblEstado->setStyleSheet(QStringLiteral("background-color: %1;").arg(fondo.name()));
+    LblEstado->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                                 .arg(fondo.name(), cerrada ? QStringLiteral("white") : QStringLiteral("black")));
+    // The report just run is that of its box: the status bar says which.
+    MostrarCajaBarraEstado(sbStatusBar, Estado().gCaja, &gConexion());
     cmdCierre->setEnabled(!cerrada);
     CmdBilletes->setEnabled(!cerrada);
     CmdAbrir->setEnabled(cerrada);

@@ -186,6 +186,8 @@ private:
 
     QLineEdit* m_txtFecha = nullptr;
     QString m_fhOperativa;
+    QString m_fechaAlEntrar;
+    QList<QList<QPushButton*>> m_filasComandos;
     bool m_todasCajas = false;
     int m_campoActual = 0;
     bool m_campoInvalido = false;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "CasillaClasica.h"
 #include "Controles.h"
 #include "Twips.h"
 
@@ -13,7 +14,7 @@ PanelOpciones::PanelOpciones(QGroupBox* marco, OpcionesInforme& destino) : m_des
     const int alto = 300, ancho = 4500, porColumna = 9;
     for (int i = 0; i < int(opciones.size()); ++i) {
         const OpcionesDetalle::Opcion& o = opciones[size_t(i)];
-        auto* c = new QCheckBox(QString::fromLatin1(o.caption), marco);
+        auto* c = new CasillaClasica(QString::fromLatin1(o.caption), marco);
         c->setObjectName(QString::fromLatin1(o.control));
         c->setTristate(true);
         c->setGeometry(twips::Rect(120 + (i / porColumna) * (ancho + 120), 240 + (i % porColumna) * alto, ancho, alto));

@@ -9,8 +9,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-// The display options panel of the console: its seventeen tri-state boxes
-// (2 shows grayed), "Guardar" and its state label, built inside the panel
+// The display options panel of the console: its seventeen boxes (a stored 2
+// shows grayed, a click only ticks or clears), "Guardar" and its state label, built inside the panel
 // frame. A box's state goes straight into the options the report reads; the
 // logic is OpcionesDetalle's.
 class PanelOpciones {

@@ -88,25 +88,27 @@ QString FmtLeerCodigo(const QString& codigo, int largo) {
 
 void ClsDatosOk(QLineEdit* caja, int& keyAscii) {
     if (!caja || !igual(caja->property("Tag").toString(), "FECHA")) return;
-    QString s = clsFunciones::AlinearIzquierda(caja->text(), 10);
-    int p = caja->cursorPosition();
-    if (p == 0) p = 1;
+    QString s = clsFunciones::AlinearIzquierda(caja->text(), 10).left(10);
     s[2] = QLatin1Char('/');
     s[5] = QLatin1Char('/');
     const QChar c(keyAscii);
-    auto caretActual = [&] { return caja->cursorPosition(); };
-    if (c.isDigit() && c.unicode() < 128) {
-        if (p == 3) p = 4;
-        if (p == 6) p = 7;
-        if (p >= 1 && p <= 10) s[p - 1] = c;
-        caja->setText(s);
-        p = p < caja->maxLength() ? p + 1 : caretActual();
-    } else if (keyAscii == 8) {
-        if (p == 3) p = 2;
-        if (p == 6) p = 5;
-        if (p >= 1 && p <= 10) s[p - 1] = QLatin1Char(' ');
-        caja->setText(s);
-        p = p > 1 ? p - 1 : caretActual();
+    const bool digito = c.isDigit() && c.unicode() < 128;
+    // The caret stands before the character the next digit writes.
+    int p = qMin(caja->cursorPosition(), 10);
+    const bool seleccion = caja->hasSelectedText() && (digito || keyAscii == 8);
+    if (seleccion) {
+        // Typing over a selection clears it first, as in any text box.
+        p = qMin(caja->selectionStart(), 10);
+        for (int i = p; i < qMin(caja->selectionEnd(), 10); ++i)
+            if (i != 2 && i != 5) s[i] = QLatin1Char(' ');
+    }
+    if (digito) {
+        if (p == 2 || p == 5) ++p;
+        if (p < 10) s[p++] = c;
+    } else if (keyAscii == 8 && !seleccion && p > 0) {
+        --p;
+        if (p == 2 || p == 5) --p;
+        s[p] = QLatin1Char(' ');
     }
     for (int i = 0; i < s.size(); ++i)
         if (i != 2 && i != 5 && !(s[i].isDigit() && s[i].unicode() < 128)) s[i] = QLatin1Char(' ');
@@ -416,6 +418,14 @@ void BusquedaCodigo::imgOkClick() {
         txtBusquedaEnter();
 }
 
+void BusquedaCodigo::devolverFechaAnterior() {
+    // Esc over a date gives the box back the date it had, not an empty one.
+    Calendar->hide();
+    codigo = CodigoAnt.trimmed();
+    ++m_vecesObtenido;
+    emit CodigoObtenido();
+}
+
 void BusquedaCodigo::imgXClick() {
     TxtBusqueda->clear();
     ObtieneCodigo(true);
@@ -434,6 +444,10 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::KeyPress) {
             auto* tecla = static_cast<QKeyEvent*>(evento);
             const int vk = teclas::CodigoVirtual(tecla);
+            if (vk == teclas::vkEscape && CalendarioVisible()) {
+                devolverFechaAnterior();
+                return true;
+            }
             if (vk == teclas::vkEscape) {
                 TxtBusqueda->clear();
                 Buscar.clear();
@@ -481,6 +495,15 @@ bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void BusquedaCodigo::keyPressEvent(QKeyEvent* evento) {
+    // Esc from a day cell or a combo stays in the control, as from the search box.
+    if (evento->key() == Qt::Key_Escape && CalendarioVisible()) {
+        devolverFechaAnterior();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void BusquedaCodigo::resizeEvent(QResizeEvent* evento) {

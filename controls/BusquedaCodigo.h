@@ -107,6 +107,7 @@ signals:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void txtBusquedaChange();
@@ -114,6 +115,7 @@ private:
     void lstBusquedaSeleccion(int fila);
     void imgOkClick();
     void imgXClick();
+    void devolverFechaAnterior();
     void construirCalendario();
     QString textoDelDia(int dia) const;
     void optDiaClick(int dia);

@@ -1,9 +1,13 @@
 #include "Rt_BusquedaCodigo.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
 
 #include "BusquedaCodigo.h"
 #include "Twips.h"
+#include "clsFunciones.h"
 
 namespace {
 constexpr int kNiveles = 5;
@@ -13,6 +17,25 @@ bool esFecha(const QString& tag) { return tag.compare(QLatin1String("FECHA"), Qt
 
 QPoint enTwips(QPoint px) { return QPoint(twips::DesdePixeles(px.x()), twips::DesdePixeles(px.y())); }
 }  // namespace
+
+QString FechaTecleada(const QString& texto) {
+    static const QRegularExpression forma(QStringLiteral(R"(^\s*(\d{1,2}/\d{1,2}/\d{4}|\d{8})\s*$)"));
+    if (!forma.match(texto).hasMatch()) return texto;
+    QString t = texto.trimmed();
+    if (!t.contains(QLatin1Char('/'))) t = t.left(2) + QLatin1Char('/') + t.mid(2, 2) + QLatin1Char('/') + t.mid(4);
+    const auto fecha = clsFunciones::TextoAFecha(t);
+    return fecha ? fecha->date().toString(QStringLiteral("dd/MM/yyyy")) : texto;
+}
+
+void AgregarBotonCalendario(QLineEdit* caja, std::function<void()> abrir) {
+    QAction* a = caja->addAction(caja->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    a->setObjectName(QStringLiteral("Calendario"));
+    a->setToolTip(QStringLiteral("Calendario [F5]"));
+    QObject::connect(a, &QAction::triggered, caja, [caja, abrir = std::move(abrir)] {
+        caja->setFocus();
+        abrir();
+    });
+}
 
 bool EsTeclaDeBusqueda(int k) {
     return k == 116 || k == 32 || (k >= 48 && k <= 57) || (k >= 65 && k <= 90) || (k >= 96 && k <= 122) || k == 46 ||
@@ -69,7 +92,8 @@ void ActivaBusquedaCodigo(BusquedaCodigo* control, QLineEdit* caja, const int& k
         caja->setProperty("Tag", QStringLiteral("V_TA_Cpte"));
     const QString tag = caja->property("Tag").toString();
 
-    if (EsTeclaDeBusqueda(keyCode) && control->BusquedaDisponible(tag)) {
+    const bool disparo = esFecha(tag) ? keyCode == 116 || keyCode == 32 : EsTeclaDeBusqueda(keyCode);
+    if (disparo && control->BusquedaDisponible(tag)) {
         if (keyCode == 116 || control->isHidden()) {
             QList<QPoint> contenedores;
             for (QWidget* w = caja->parentWidget(); w && contenedores.size() < kNiveles; w = w->parentWidget())

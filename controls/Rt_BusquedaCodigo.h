@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 class BusquedaCodigo;
 class QLineEdit;
@@ -12,8 +13,18 @@ class QLineEdit;
 // `modo` "0" places it through the box's containers, "1" at the box's own
 // position, anything else at the window's corner. Boxes whose kind never
 // looks up, and keys that are no trigger, do nothing; while the lookup is
-// open a trigger key other than F5 only searches again.
+// open a trigger key other than F5 only searches again. A date box opens its
+// calendar only on F5 or the space bar: the digits are the date being typed.
 void ActivaBusquedaCodigo(BusquedaCodigo* control, QLineEdit* caja, const int& keyCode, const QString& modo);
+
+// A date box's calendar button, inside the box at its right end; a click
+// gives the box the focus and runs `abrir`.
+void AgregarBotonCalendario(QLineEdit* caja, std::function<void()> abrir);
+
+// A date as a person types it in a date box: day/month/year or eight digits
+// (ddmmyyyy). A real date comes back as dd/MM/yyyy; any other text comes
+// back as it was.
+QString FechaTecleada(const QString& texto);
 
 // Whether a key released in a box opens or refreshes its lookup.
 bool EsTeclaDeBusqueda(int keyCode);

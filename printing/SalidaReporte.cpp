@@ -1,4 +1,5 @@
 #include "SalidaReporte.h"
+#include "VistaPrevia.h"
 
 #include <QDir>
 #include <QPdfWriter>
@@ -29,6 +30,7 @@ bool SalidaReporteQt::Mostrar(QTextDocument& documento, const QPageLayout& pagin
     vista.setWindowTitle(QStringLiteral("Vista previa - %1").arg(titulo));
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
                      [&documento](QPrinter* p) { documento.print(p); });
+    PrepararVistaPrevia(vista);
     vista.exec();
     return true;
 }

@@ -43,10 +43,13 @@ bool ejecutar(clsConexionBD& cn, const QString& sql) {
 
 bool Cargar(clsConexionBD& cn) {
     // The central cash and two bank accounts are where money moves between
-    // boxes and banks; the cash account itself is a means of payment.
+    // boxes and banks, and cash withdrawals are charged to the box's
+    // expenses: the cash-movement window offers them; the cash account itself
+    // is a means of payment.
     QSqlQuery central(cn.BaseDatos());
-    central.prepare(QStringLiteral("UPDATE MA_CUENTAS SET CAJAYBANCO = 1 WHERE CODIGO = ?"));
+    central.prepare(QStringLiteral("UPDATE MA_CUENTAS SET CAJAYBANCO = 1 WHERE CODIGO IN (?, ?)"));
     central.addBindValue(QString::fromLatin1(DatosDemoDia::Cuentas::kCajaCentral));
+    central.addBindValue(QString::fromLatin1(DatosDemoDia::Cuentas::kGastosCaja));
     if (!central.exec()) {
         cn.AgregarError(cn.Dialecto().TraducirError(central.lastError()));
         return false;

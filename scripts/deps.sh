@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev unixodbc-dev tdsodbc
   libkainjow-mustache-dev libcurl4-openssl-dev libqrencode-dev libsodium-dev libxlsxwriter-dev
   fonts-liberation poppler-utils socat python3 python3-pyftpdlib python3-aiosmtpd zbar-tools
-  ccache sqlite3 openssl xdg-utils unzip
+  ccache sqlite3 openssl xdg-utils unzip qt6-translations-l10n
 )
 
 missing=()

@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+if [ ! -x build/app/cierrecaja ]; then
+  echo "Primera compilación: puede tardar varios minutos (las siguientes son rápidas)."
+fi
 bash scripts/build.sh -DCIERRECAJA_TESTS=OFF
 # The report's browser (Chromium) cannot start its sandbox as root; a
 # normal user keeps it.

@@ -715,7 +715,9 @@ void FrmEnviar::keyPressEvent(QKeyEvent* e) {
         if (email) CmdConsultar_Click();
         else cmdConsultarContacto_Click();
     } else if (tecla == 27) {
+        // Both panes' exit buttons say "[ESC] Salir".
         if (email) cmdExit_Click();
+        else cmdSalir_Click();
     } else {
         QDialog::keyPressEvent(e);
         return;

@@ -35,7 +35,16 @@ ControlAcceso::ControlAcceso()
           return QProcess::startDetached(programa, argumentos);
       }) {}
 
-QStringList ControlAcceso::Plataformas() { return {QStringLiteral("SQL Server"), QStringLiteral("ORACLE")}; }
+QStringList ControlAcceso::Plataformas() {
+    return {QStringLiteral("SQL Server"), QStringLiteral("ORACLE"), QStringLiteral("SQLite")};
+}
+
+int ControlAcceso::PlataformaDe(const QString& servidor, const QString& base) {
+    // The connection manager's own rule for the embedded database.
+    const bool sqlite = servidor.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0 ||
+                        (servidor.trimmed().isEmpty() && base.trimmed().endsWith(QLatin1String(".db"), Qt::CaseInsensitive));
+    return sqlite ? 2 : 0;
+}
 
 QString ControlAcceso::Marcador(Caja caja) {
     switch (caja) {

@@ -28,7 +28,9 @@ public:
     // True when the dialog was left with "Conectar", false with "Cancelar".
     bool Aceptar = false;
 
-    static QStringList Plataformas();  // "SQL Server", "ORACLE"
+    static QStringList Plataformas();  // "SQL Server", "ORACLE", "SQLite"
+    // The line of Plataformas() of the engine a server and database open.
+    static int PlataformaDe(const QString& servidor, const QString& base);
 
     enum class Caja { Usuario, Password, Base, Servidor };
     // The hint an empty box shows: "Ingrese el usuario", nothing for the

@@ -44,7 +44,8 @@ QPushButton* boton(const QString& texto, const char* nombre, bool negrita) {
         f.setBold(true);
         b->setFont(f);
     }
-    // Enter moves between the boxes; it never presses a button by itself.
+    // Enter moves between the boxes (after the password it signs on); it
+    // never presses a button by itself.
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
@@ -229,7 +230,7 @@ RespuestaAcceso frmAcceso::Mostrar(const PedidoAcceso& pedido) {
     m_logica.TxtServidor = pedido.servidor;
     m_logica.TxtUserId = pedido.usuario;
     m_logica.TxtUserPassword = pedido.password;
-    m_logica.CboPlataformaDB = 0;
+    m_logica.CboPlataformaDB = ControlAcceso::PlataformaDe(pedido.servidor, pedido.base);
     for (auto c : {ControlAcceso::Caja::Usuario, ControlAcceso::Caja::Password, ControlAcceso::Caja::Base,
                    ControlAcceso::Caja::Servidor})
         m_logica.MensajeInicial(c);
@@ -278,8 +279,12 @@ bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             QWidget* siguiente = nullptr;
+            // Enter after the password signs on, as in any sign-on window.
+            if (objeto == TxtUserPassword) {
+                ComandoConectar();
+                return true;
+            }
             if (objeto == TxtUserId) siguiente = TxtUserPassword;
-            else if (objeto == TxtUserPassword) siguiente = TxtDbName;
             else if (objeto == TxtDbName) siguiente = TxtServidor;
             else if (objeto == TxtServidor) siguiente = bcAceptar;
             if (siguiente) {

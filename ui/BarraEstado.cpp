@@ -125,19 +125,25 @@ void CargarBarraEstado(QStatusBar* barra, const QString& mensaje, const Contexto
     // The cash-box tables store the code at its 4-character width, so the
     // code is looked up that way too ("1" is the row "   1").
     const QString codigo = clsFunciones::CompletarCodigo(caja.trimmed());
-    QString descripcion;
     if (cn && cn->EstaConectado()) {
         if (descripcionCaja(*cn, kTablaCajasAdmin, codigo).trimmed().isEmpty()) {
             cn->EjecutarSQL(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(") +
                             cn->FormatoSQL(codigo) + QLatin1Char(',') + cn->FormatoSQL(QStringLiteral("CAJA ") + caja) +
                             QLatin1Char(')'));
         }
-        descripcion = descripcionCaja(*cn, kTablaCajas, codigo);
     }
-    fijarTexto(PanelBarraEstado(barra, QStringLiteral("CAJA")), caja + QLatin1Char(' ') + descripcion, true);
+    MostrarCajaBarraEstado(barra, caja, cn);
 
     const QString version = contexto.version.isEmpty() ? QCoreApplication::applicationVersion() : contexto.version;
     fijarTexto(PanelBarraEstado(barra, QStringLiteral("VERSION")), textoVersion(version), false);
+}
+
+void MostrarCajaBarraEstado(QStatusBar* barra, const QString& caja, clsConexionBD* cn) {
+    if (!barra || caja.trimmed().isEmpty()) return;
+    const QString descripcion = cn && cn->EstaConectado()
+                                    ? descripcionCaja(*cn, kTablaCajas, clsFunciones::CompletarCodigo(caja.trimmed()))
+                                    : QString();
+    fijarTexto(PanelBarraEstado(barra, QStringLiteral("CAJA")), caja.trimmed() + QLatin1Char(' ') + descripcion, true);
 }
 
 void AsignaIconoFormulario(QWidget* ventana, double flatToolbars) {

@@ -45,6 +45,9 @@ struct ContextoBarraEstado {
 // Whatever cannot be done (a missing panel, a failed look-up) is skipped;
 // nothing is reported.
 void CargarBarraEstado(QStatusBar* barra, const QString& mensaje, const ContextoBarraEstado& contexto);
+// The cash-box panel: the box (blanks trimmed) and its description; a blank
+// box (every box) leaves it as it was.
+void MostrarCajaBarraEstado(QStatusBar* barra, const QString& caja, clsConexionBD* conexion);
 
 // The suite's icon for a window (the resource ":/ICONCORVANE", else the file
 // "corvane.ico" of the current folder when the window has no icon of its

@@ -13,9 +13,11 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "PaginaConsola.h"
+#include "VistaPrevia.h"
 
 namespace {
 // The toolbar's pictures come from the style: the platform's icon set.
@@ -130,23 +132,31 @@ void VentanaVisor::buscar(bool haciaAtras) {
     wbExplorer->findText(TxtBuscar->text(), haciaAtras ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
-void VentanaVisor::imprimirEn(QPrinter* impresora) {
+void VentanaVisor::ImprimirEn(QPrinter* impresora) {
     QEventLoop espera;
-    connect(wbExplorer, &QWebEngineView::printFinished, &espera, &QEventLoop::quit);
-    wbExplorer->print(impresora);
+    if (impresora->outputFormat() == QPrinter::PdfFormat && !impresora->outputFileName().isEmpty()) {
+        // The browser's print to a printer draws each page as a picture; its
+        // own PDF keeps the text, small and searchable.
+        connect(wbExplorer->page(), &QWebEnginePage::pdfPrintingFinished, &espera, &QEventLoop::quit);
+        wbExplorer->page()->printToPdf(impresora->outputFileName(), impresora->pageLayout());
+    } else {
+        connect(wbExplorer, &QWebEngineView::printFinished, &espera, &QEventLoop::quit);
+        wbExplorer->print(impresora);
+    }
     espera.exec();
 }
 
 void VentanaVisor::Imprimir() {
     if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialogo(m_impresora.get(), this);
-    if (dialogo.exec() == QDialog::Accepted) imprimirEn(m_impresora.get());
+    if (dialogo.exec() == QDialog::Accepted) ImprimirEn(m_impresora.get());
 }
 
 void VentanaVisor::VistaPreliminar() {
     if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintPreviewDialog vista(m_impresora.get(), this);
-    connect(&vista, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { imprimirEn(p); });
+    connect(&vista, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { ImprimirEn(p); });
+    PrepararVistaPrevia(vista);
     vista.exec();
 }
 

@@ -43,6 +43,9 @@ public:
     void Imprimir();
     void VistaPreliminar();
     void ConfigurarPagina();
+    // Sends the page to the printer and waits until the browser is done; a
+    // printer set to a PDF file gets the page's own PDF, text and all.
+    void ImprimirEn(QPrinter* impresora);
 
 protected:
     // A toolbar key (upper case) the frame does not know; true when handled.
@@ -55,8 +58,6 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    // Sends the page to the printer and waits until the browser is done.
-    void imprimirEn(QPrinter* impresora);
     void buscar(bool haciaAtras);
 
     std::unique_ptr<QPrinter> m_impresora;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "DialogosConBloqueo.h"
+#include "ImportesAjenos.h"
 #include "TextoPdf.h"
 #include "CierreAperturaCaja.h"
 #include "DatosDemoDia.h"
@@ -244,6 +245,7 @@ TEST_F(TicketCierre, TheXTicketOfTheDemoDayStagesItsFourSectionsAndPrints) {
     // Amounts as money only: the stored texts do not show.
     for (const QString& crudo : {QStringLiteral("15000,5"), QStringLiteral("-1,5 "), QStringLiteral("-1500 ")})
         EXPECT_FALSE(texto.contains(crudo)) << crudo.toStdString() << "\n" << texto.toStdString();
+    EXPECT_EQ(prueba::ImportesAjenos(texto), QStringList());
     EXPECT_FALSE(texto.contains(QStringLiteral("180.000")));  // another closing's notes
     EXPECT_FALSE(texto.contains(QStringLiteral("secreto")));
 }

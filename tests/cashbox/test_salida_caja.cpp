@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
+#include "BusquedaCodigo.h"
 #include "DiaDemoPrueba.h"
 #include "FrmSalidaCaja.h"
 #include "GrabaComprobante.h"
@@ -19,6 +22,7 @@
 #include "UCTecladoNum.h"
 #include "SalidaPdfPrueba.h"
 #include "clsBuscador.h"
+#include "clsFunciones.h"
 
 namespace {
 
@@ -403,6 +407,89 @@ TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {
     QTest::keyClick(caja("TC"), Qt::Key_Escape);
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+TEST_F(MovimientoCaja, AWholeDateIsTypedEscGivesTheOldOneBackAndTheButtonOpensTheCalendar) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    QLineEdit* fecha = caja("Fecha");
+    ASSERT_TRUE(fecha->isEnabled());
+    const struct {
+        const char* tecleado;
+        const char* queda;  // nullptr: refused
+    } casos[] = {{"11/12/2026", "11/12/2026"}, {"11122026", "11/12/2026"}, {"31/02/2026", nullptr},
+                 {"31022026", nullptr}, {"11/12", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        dialogos->mensajes.clear();
+        fecha->setFocus();
+        fecha->selectAll();
+        QTest::keyClicks(fecha, c.tecleado);
+        // Typing never pops the calendar up over the date.
+        EXPECT_TRUE(ventana->BusquedaCodigo1->isHidden());
+        EXPECT_EQ(fecha->text(), QString::fromLatin1(c.tecleado));
+        QTest::keyClick(fecha, Qt::Key_Return);
+        if (c.queda) {
+            EXPECT_EQ(fecha->text(), QString::fromLatin1(c.queda));
+            EXPECT_TRUE(dialogos->mensajes.isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), s().Campo("Importe"));
+        } else {
+            EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe ingresar un formato de fecha válido."}));
+            EXPECT_EQ(QApplication::focusWidget(), fecha);
+        }
+    }
+    // Esc gives back the date the box had when it took the focus; the next one leaves.
+    escribir("Fecha", "12/12/2026");
+    s().Campo("Importe")->setFocus();
+    fecha->setFocus();
+    fecha->selectAll();
+    QTest::keyClicks(fecha, "1012");
+    QTest::keyClick(fecha, Qt::Key_Escape);
+    EXPECT_EQ(fecha->text(), "12/12/2026");
+    EXPECT_TRUE(ventana->isVisible());
+    // The box's button opens the calendar on its date and takes the day chosen.
+    QDate mostrada;
+    clsFunciones::EstablecerSelectorFecha([&](const QDate& inicial) {
+        mostrada = inicial;
+        return std::optional<QDate>(QDate(2026, 12, 10));
+    });
+    QAction* boton = fecha->findChild<QAction*>("Calendario");
+    ASSERT_NE(boton, nullptr);
+    boton->trigger();
+    clsFunciones::EstablecerSelectorFecha(nullptr);
+    EXPECT_EQ(mostrada, QDate(2026, 12, 12));
+    EXPECT_EQ(fecha->text(), "10/12/2026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+// The counter account's lookup lists the demo's expense account by code or
+// by name, and the chosen one goes into the box with its description.
+TEST_F(MovimientoCaja, TheImputacionLookupListsTheExpenseAccountByCodeAndByName) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    QLineEdit* imputacion = caja("CuentaContra");
+    BusquedaCodigo* control = ventana->BusquedaCodigo1;
+    auto lista = [&] {
+        QStringList r;
+        for (int i = 0; i < control->LstBusqueda->count(); ++i) r << control->LstBusqueda->item(i)->text().simplified();
+        return r;
+    };
+    for (const char* tecleado : {"51", "GAS", "gastos"}) {
+        SCOPED_TRACE(tecleado);
+        control->hide();
+        imputacion->setFocus();
+        imputacion->clear();
+        QTest::keyClicks(imputacion, tecleado);
+        ASSERT_FALSE(control->isHidden());
+        EXPECT_EQ(lista(), QStringList({"GASTOS DE CAJA 511"}));
+    }
+    control->LstBusqueda->setCurrentRow(0);
+    QTest::keyClick(control->LstBusqueda, Qt::Key_Return);
+    EXPECT_TRUE(control->isHidden());
+    EXPECT_EQ(texto("CuentaContra"), "511");
+    EXPECT_EQ(ventana->lblCuentaContra->text(), "GASTOS DE CAJA");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
 }
 
 TEST_F(MovimientoCaja, TheKeypadTypesIntoTheBoxThatLastHadTheFocus) {

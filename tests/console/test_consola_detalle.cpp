@@ -3,6 +3,7 @@
 // page in the real browser.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -316,6 +318,8 @@ TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
     consola.CmdAceptar_Click();
     EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
     EXPECT_EQ(fondo(), QColor(255, 0, 0));
+    // Its caption in white on the red, not dark red.
+    EXPECT_TRUE(consola.LblEstado->styleSheet().contains(QStringLiteral("color: white")));
     EXPECT_FALSE(consola.cmdCierre->isEnabled());
     EXPECT_FALSE(consola.CmdBilletes->isEnabled());
     EXPECT_FALSE(consola.CmdFF->isEnabled());
@@ -330,6 +334,21 @@ TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
     EXPECT_TRUE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 1")).isNull());
     EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
     EXPECT_TRUE(consola.cmdCierre->isEnabled());
+}
+
+// The status bar's cash-box panel names the box of the report on screen.
+TEST_F(ConsolaDemo, TheStatusBarNamesTheBoxOfTheReportOnScreen) {
+    Estado().gUsuario = QStringLiteral("ADMIN");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    QLabel* panel = consola.sbStatusBar->findChild<QLabel*>(QStringLiteral("CAJA"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), QStringLiteral("1 CAJA 1"));
+    const int dos = consola.CmbUsuarios->findText(QStringLiteral("2"), Qt::MatchStartsWith);
+    ASSERT_GE(dos, 0);
+    consola.CmbUsuarios->setCurrentIndex(dos);
+    consola.CmdAceptar_Click();
+    EXPECT_EQ(panel->text(), QStringLiteral("2 CAJA 2"));
 }
 
 // A closing whose vouchers were handed over: re-opening asks both questions
@@ -585,17 +604,19 @@ TEST_F(ConsolaDemo, F5InTheDateBoxOpensTheCalendarAndADoubleClickTakesTheDay) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
-// A digit typed in the date box opens the calendar over the box; other keys
-// (arrows) do not.
-TEST_F(ConsolaDemo, TypingInTheDateBoxOpensTheCalendarOverIt) {
+// The space bar opens the calendar over the date box; digits and arrows do
+// not: they are the date being typed.
+TEST_F(ConsolaDemo, SpaceInTheDateBoxOpensTheCalendarOverItTypingDoesNot) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
     consola.Cargar();
-    QKeyEvent flecha(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
-    QApplication::sendEvent(consola.TxtFields(0), &flecha);
-    EXPECT_TRUE(consola.BusquedaCodigo1->isHidden());
-    QKeyEvent uno(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
-    QApplication::sendEvent(consola.TxtFields(0), &uno);
+    for (auto [tecla, texto] : {std::pair{Qt::Key_Up, ""}, std::pair{Qt::Key_1, "1"}}) {
+        QKeyEvent e(QEvent::KeyRelease, tecla, Qt::NoModifier, QString::fromLatin1(texto));
+        QApplication::sendEvent(consola.TxtFields(0), &e);
+        EXPECT_TRUE(consola.BusquedaCodigo1->isHidden());
+    }
+    QKeyEvent espacio(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(consola.TxtFields(0), &espacio);
     ASSERT_FALSE(consola.BusquedaCodigo1->isHidden());
     EXPECT_TRUE(consola.BusquedaCodigo1->CalendarioVisible());
     EXPECT_EQ(consola.BusquedaCodigo1->pos(), twips::Punto(1980, 100));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 
 #include "BaseTemporal.h"
 #include "Dialogos.h"
@@ -121,6 +122,39 @@ TEST_F(Opciones, GuardarStoresTheTicksAndTheNextLoadRestoresThem) {
     FrmDetalleCaja tercera;
     tercera.Cargar();
     EXPECT_EQ(tercera.Opciones.ChkPorRubro, 0);
+}
+
+TEST_F(Opciones, OneClickTicksABoxAndTheNextClearsItGreyComesOnlyFromStoredData) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
+                            "('DATOS', 'CIERECAJA_CAJERO1_NOVEREGRESOS', '2')"));
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.Command9->click();
+    auto clic = [&](const char* nombre) {
+        QCheckBox* c = consola.Panel().Casilla(QString::fromLatin1(nombre));
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+        return c->checkState();
+    };
+    // Each box of the panel: clear, one click ticks, the next clears.
+    for (QCheckBox* c : consola.Panel().Casillas()) {
+        if (c->objectName() == QStringLiteral("chkOcultarEgresos")) continue;
+        SCOPED_TRACE(c->objectName().toStdString());
+        ASSERT_EQ(c->checkState(), Qt::Unchecked);
+        EXPECT_EQ(clic(c->objectName().toLatin1().constData()), Qt::Checked);
+        EXPECT_EQ(clic(c->objectName().toLatin1().constData()), Qt::Unchecked);
+        EXPECT_EQ(clic(c->objectName().toLatin1().constData()), Qt::Checked);
+    }
+    EXPECT_EQ(consola.Opciones.ChkDetalle, 1);
+    // The stored grey shows grey; a click ticks, the next clears, never grey again.
+    EXPECT_EQ(consola.Panel().Casilla(QStringLiteral("chkOcultarEgresos"))->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(clic("chkOcultarEgresos"), Qt::Checked);
+    EXPECT_EQ(consola.Opciones.chkOcultarEgresos, 1);
+    EXPECT_EQ(clic("chkOcultarEgresos"), Qt::Unchecked);
+    EXPECT_EQ(clic("chkOcultarEgresos"), Qt::Checked);
+    consola.Panel().cmdGuardarConfigCajero->click();
+    EXPECT_EQ(valor(QStringLiteral("CIERECAJA_CAJERO1_DETALLE")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("CIERECAJA_CAJERO1_NOVEREGRESOS")), QStringLiteral("1"));
 }
 
 TEST_F(Opciones, AFailedSaveShowsWhyAndStoresNothing) {

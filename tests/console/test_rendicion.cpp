@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "DialogosConBloqueo.h"
@@ -97,6 +98,13 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
     for (const char* t : {"KIOSCO EL SOL", "01/12/2026", "13/12/2026", "GOMEZ JUAN", "BANCO NACION", "12345678",
                           "RET GANANCIAS", "DEBITO BANCO", "CAJA CENTRAL", "500,00", "280,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    // On paper every column stands apart from its neighbours.
+    const QString papel = prueba::TextoPdf(pdf, true);
+    for (const char* fila :
+         {R"(CAJA UNO\s+13/12/2026\s+CB 000100000002X\s+GOMEZ JUAN\s+20-11222333-\s*12,50\s+300,00)",
+          R"(CAJA UNO\s+13/12/2026\s+CB 000100000001X\s+GOMEZ JUAN\s+20-11222333-\s*0,00\s+500,00)",
+          R"(BANCO NACION\s{2,}13/12/2026\s{2,}10/01/2027\s{2,}12345678\s{2,}280,00)"})
+        EXPECT_TRUE(papel.contains(QRegularExpression(QString::fromLatin1(fila)))) << fila << "\n" << papel.toStdString();
     r.setDestinoReporte(clsReporte::kPantalla);
 }
 

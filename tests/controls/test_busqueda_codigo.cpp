@@ -187,11 +187,12 @@ TEST_F(BusquedaDemo, AnAccountBoxListsTheAdmittedAccountsAndTakesTheChosenCode) 
     EXPECT_TRUE(ventana.control->Conectado());
     EXPECT_TRUE(ventana.control->imgMas->isHidden());
     const QString relleno(50, ' ');
-    // Central cash and the bank accounts; the cash itself (a means of
-    // payment), the title "BANCOS" and the ordinary accounts are not listed.
+    // Central cash, the bank accounts and the box's expenses; the cash itself
+    // (a means of payment), the title "BANCOS" and the ordinary accounts are
+    // not listed.
     EXPECT_EQ(ventana.lista(), QStringList({"BANCO GALICIA CAJA DE AHORRO" + relleno + "1110502",
                                             "BANCO NACION CUENTA CORRIENTE" + relleno + "1110501",
-                                            "CAJA CENTRAL" + relleno + "1110102"}));
+                                            "CAJA CENTRAL" + relleno + "1110102", "GASTOS DE CAJA" + relleno + "511"}));
     ventana.caja->clear();
     ventana.tecla(Qt::Key_N, "nacion");
     EXPECT_EQ(ventana.lista(), QStringList({"BANCO NACION CUENTA CORRIENTE" + relleno + "1110501"}));

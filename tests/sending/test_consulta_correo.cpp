@@ -2,6 +2,7 @@
 // the chosen addresses through a real SMTP server on loopback, the send
 // command's subject check and the WhatsApp pane's exit.
 #include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -252,6 +253,8 @@ TEST_F(ConsultaCorreoTest, TheWhatsappPanesExitClosesTheWindow) {
     const QList<Caso> casos = {
         {"button", [](FrmEnviar& f) { f.C().cmdSalir->click(); }},
         {"toolbar", [](FrmEnviar& f) { f.UtilVur1_click(QStringLiteral("SALIR_50")); }},
+        // Esc, as the pane's button says.
+        {"Esc", [](FrmEnviar& f) { QTest::keyClick(f.C().txtParaWhatsapp, Qt::Key_Escape); }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -261,9 +264,6 @@ TEST_F(ConsultaCorreoTest, TheWhatsappPanesExitClosesTheWindow) {
         v().C().txtParaWhatsapp->setText(QStringLiteral("11 3333-7788"));
         v().EnvioManual = true;
         v().pSalir = false;
-        // Esc does nothing in this pane.
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&v(), &esc);
         ASSERT_TRUE(v().Cargada());
         caso.salir(v());
         EXPECT_FALSE(v().Cargada());

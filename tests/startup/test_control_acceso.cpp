@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "ArchivoPrueba.h"
@@ -307,6 +310,49 @@ TEST_F(Acceso, WindowSignOnAttempt) {
     QTimer::singleShot(0, &ventana, [&] { ventana.bcCancelar->click(); });
     EXPECT_FALSE(ventana.Mostrar({"/datos/demo.db", "SQLITE", "ADMIN", ""}).aceptar);
     EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+// Enter in the password box signs on; Enter in the boxes before it moves on.
+// "Plataforma" names the engine the connection opens.
+TEST_F(Acceso, EnterInThePasswordSignsOnAndThePlatformIsTheRealEngine) {
+    GuionDialogos guion;
+    frmAcceso ventana;
+    ventana.Cargar();
+    bool revisado = false;
+    QTimer::singleShot(0, &ventana, [&] {
+        EXPECT_EQ(ventana.CboPlataformaDB->currentText(), "SQLite");
+        QApplication::setActiveWindow(&ventana);
+        ventana.TxtUserId->setFocus();
+        ventana.TxtUserId->clear();
+        QTest::keyClicks(ventana.TxtUserId, "CAJERO1");
+        QTest::keyClick(ventana.TxtUserId, Qt::Key_Return);
+        EXPECT_TRUE(ventana.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), ventana.TxtUserPassword);
+        ventana.TxtUserPassword->clear();
+        QTest::keyClicks(ventana.TxtUserPassword, "caja1");
+        revisado = true;
+        QTest::keyClick(ventana.TxtUserPassword, Qt::Key_Return);
+    });
+    const RespuestaAcceso r = ventana.Mostrar({"/datos/demo.db", "SQLITE", "", ""});
+    ASSERT_TRUE(revisado);
+    EXPECT_TRUE(r.aceptar);
+    EXPECT_EQ(r.usuario, "CAJERO1");
+    EXPECT_EQ(r.password, "caja1");
+    EXPECT_FALSE(ventana.isVisible());
+
+    struct Caso {
+        const char* servidor;
+        const char* base;
+        const char* plataforma;
+    };
+    for (const Caso& c : {Caso{"SQLITE", "/x/demo.db", "SQLite"}, Caso{"", "/x/demo.db", "SQLite"},
+                          Caso{"SRV01", "Tienda", "SQL Server"}}) {
+        QTimer::singleShot(0, &ventana, [&] {
+            EXPECT_EQ(ventana.CboPlataformaDB->currentText(), c.plataforma) << c.servidor;
+            ventana.bcCancelar->click();
+        });
+        ventana.Mostrar({c.base, c.servidor, "ADMIN", ""});
+    }
 }
 
 }  // namespace

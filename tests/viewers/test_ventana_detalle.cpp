@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QEventLoop>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "ModErrores.h"
 #include "NavegadorPrueba.h"
 #include "VisorCtrlDiff.h"
+#include "TextoPdf.h"
 #include "VisorPrueba.h"
 
 namespace {
@@ -208,6 +211,26 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
         VisoresComprobante::RegistrarVisor(t, nullptr);
     delete recibo.data();
     delete asiento.data();
+}
+
+// Printed to a PDF file, the page goes as text: small, and its voucher number
+// can be found in it.
+TEST_F(VentanaDetalle, PrintedToAPdfFileThePageKeepsItsText) {
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); }));
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = temp.ruta(QStringLiteral("comprobante.pdf"));
+    impresora.setOutputFileName(pdf);
+    v->ImprimirEn(&impresora);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_LT(QFileInfo(pdf).size(), 400 * 1024);
+    const QString texto = prueba::TextoPdf(pdf, false);
+    EXPECT_TRUE(texto.contains(id.left(12))) << texto.left(400).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("INSUMOS")));
+    v->PulsarBoton(QStringLiteral("SALIR"));
+    ASSERT_TRUE(esperarHasta([&] { return v.isNull(); }));
 }
 
 // A style sheet that cannot be written leaves its trace in CVERR.LOG, asks

@@ -1,0 +1,5 @@
+#include "CasillaClasica.h"
+
+void CasillaClasica::nextCheckState() {
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
