@@ -85,9 +85,11 @@ struct RegistroConexiones {
     QMutex mutex;
     QList<std::pair<clsConexionBD*, QThread*>> conexiones;
 };
+// Never destroyed: connections held by statics unregister themselves at exit,
+// after a function-local registry would already be gone.
 RegistroConexiones& registro() {
-    static RegistroConexiones r;
-    return r;
+    static auto* r = new RegistroConexiones;
+    return *r;
 }
 QList<clsConexionBD*> conexionesDelHilo() {
     RegistroConexiones& r = registro();
