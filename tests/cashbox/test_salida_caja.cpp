@@ -417,7 +417,7 @@ TEST_F(MovimientoCaja, AWholeDateIsTypedEscGivesTheOldOneBackAndTheButtonOpensTh
     const struct {
         const char* tecleado;
         const char* queda;  // nullptr: refused
-    } casos[] = {{"11/12/2026", "11/12/2026"}, {"11122026", "11/12/2026"}, {"31/02/2026", nullptr},
+    } casos[] = {{"12/12/2026", "12/12/2026"}, {"12122026", "12/12/2026"}, {"31/02/2026", nullptr},
                  {"31022026", nullptr}, {"11/12", nullptr}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -431,7 +431,7 @@ TEST_F(MovimientoCaja, AWholeDateIsTypedEscGivesTheOldOneBackAndTheButtonOpensTh
         QTest::keyClick(fecha, Qt::Key_Return);
         if (c.queda) {
             EXPECT_EQ(fecha->text(), QString::fromLatin1(c.queda));
-            EXPECT_TRUE(dialogos->mensajes.isEmpty());
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
             EXPECT_EQ(QApplication::focusWidget(), s().Campo("Importe"));
         } else {
             EXPECT_EQ(dialogos->textosMostrados(), QStringList({"Debe ingresar un formato de fecha válido."}));

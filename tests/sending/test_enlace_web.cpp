@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include "ArchivoIniSuite.h"
@@ -58,7 +60,11 @@ protected:
     // Nothing of an upload stays behind: no staging folder, no list file, the
     // source alone in its folder with its bytes.
     void SinRestos() {
-        EXPECT_TRUE(QDir(temporal_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        // The program's own temporary folder may stay, empty.
+        QStringList restos = QDir(temporal_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QString propia = QStringLiteral("cierrecaja-") + QString::number(geteuid());
+        if (QDir(temporal_.filePath(propia)).isEmpty()) restos.removeAll(propia);
+        EXPECT_TRUE(restos.isEmpty()) << restos.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(QFile::exists(CarpetaDatos() + QStringLiteral("/ComandosI.txt")));
         EXPECT_FALSE(QFile::exists(CarpetaInstalacion() + QStringLiteral("/ComandosI.txt")));
         EXPECT_EQ(QDir(fuentes_.path()).entryList(QDir::Files), QStringList{QStringLiteral("factura.pdf")});
@@ -224,7 +230,8 @@ TEST_F(EnlaceWebTest, UnaListaQueNoCabeEnElDiscoNoSubeNada) {
             respondio = SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link);
         }
         EXPECT_TRUE(respondio);
-        EXPECT_EQ(link, TextoErrorSubida(nombre + QStringLiteral("_20240111090503.pdf")));
+        const QString esperado = TextoErrorSubida(nombre + QStringLiteral("_20240111090503_{R}.pdf"));
+        EXPECT_TRUE(PatronRemoto(esperado.toUtf8().constData()).match(link).hasMatch()) << link.toStdString();
     }
     EXPECT_TRUE(QDir(ftp.raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(https.solicitudes().isEmpty());
@@ -242,8 +249,10 @@ TEST_P(EnlaceWebClaveTest, LaPasswordLlegaEnteraYNoCambiaOtraClave) {
     SubidaWeb s{origen, QStringLiteral("ticket"), QStringLiteral("pdf")};
     QString link;
     EXPECT_TRUE(SubirAdjuntoWeb(s, QStringLiteral("C1"), cuenta, true, link));
-    const QString remoto = QStringLiteral("Clientes/C1/202403/ticket_20240111090503.pdf");
-    EXPECT_EQ(link, https.direccion() + QLatin1Char('/') + remoto);
+    ASSERT_TRUE(link.startsWith(https.direccion() + QLatin1Char('/'))) << link.toStdString();
+    const QString remoto = link.mid(https.direccion().size() + 1);
+    EXPECT_TRUE(PatronRemoto("Clientes/C1/202403/ticket_20240111090503_{R}.pdf").match(remoto).hasMatch())
+        << remoto.toStdString();
     EXPECT_EQ(ftp.leer(remoto), kPdf);
     EXPECT_EQ(QDir(ftp.raiz()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Clientes"});
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
