@@ -112,8 +112,14 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
     // never one.
     int columnaImporte = 0;
     const int campos = rs.CantidadCampos();
+    // Every amount column is shown as money, the totalled one and the others
+    // ("Total_IVA" ...) alike.
+    QList<bool> montos(campos, false);
     for (int i = 0; i < campos; ++i) {
         const QString nombre = rs.NombreCampo(i);
+        montos[i] = nombre.size() > 5 && (nombre.startsWith(QLatin1String("Importe"), Qt::CaseInsensitive) ||
+                                          nombre.startsWith(QLatin1String("Egreso"), Qt::CaseInsensitive) ||
+                                          nombre.startsWith(QLatin1String("Total"), Qt::CaseInsensitive));
         if (nombre.size() > 5 && (nombre.startsWith(QLatin1String("Importe"), Qt::CaseInsensitive) ||
                                   nombre.startsWith(QLatin1String("Egreso"), Qt::CaseInsensitive)))
             columnaImporte = i;
@@ -135,6 +141,8 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
             linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
             if (i == columnaImporte) {
                 if (!v.isNull()) total += clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v));
+                linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
+            } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
                 linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
             } else {
                 linea += Html(TextoFecha(v));

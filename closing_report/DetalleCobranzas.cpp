@@ -168,7 +168,7 @@ public:
         for (int i = 0; i < 3; ++i) arc.Linea(" <TD align='right' class=TableRowTotal ></TD>");
         arc.Linea(" <TD align='right' class=TableRowTotal >Totales </TD>");
         for (double total : {totalImporte, totalDescuento, totalNeto})
-            arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >") + ContextoInforme::NumeroGeneral(total) +
+            arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >") + ContextoInforme::Importe(total) +
                       QStringLiteral("</TD>"));
         for (int i = 0; i < 2; ++i) arc.Linea(" <TD align='right' class=TableRowTotal ></TD>");
         arc.Linea("</TR>");
@@ -369,7 +369,7 @@ private:
             const QDate vto = dia(l->vencimiento);
             t += Html(a.tcOrigen) + QLatin1Char(' ') + Html(a.sucursalOrigen + a.numeroOrigen + a.letraOrigen) +
                  QStringLiteral(" Imp: $") +
-                 (l->cabImporte.isNull() ? QString() : ContextoInforme::NumeroGeneral(moneda(l->cabImporte))) +
+                 (l->cabImporte.isNull() ? QString() : ContextoInforme::Importe(moneda(l->cabImporte))) +
                  QStringLiteral(" Vto: ") + (vto.isValid() ? vto.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
                  QStringLiteral(" dias: ") + UnDecimal(DiasPromedioPago(vto, lineas)) + QStringLiteral("<br>");
         }

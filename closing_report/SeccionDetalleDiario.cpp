@@ -76,8 +76,7 @@ Variante Mensual() {
     Variante v;
     v.titulo = QStringLiteral("Detalle Mensual");
     v.columnasTitulo = 12;
-    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = v.origenSiempre = v.excluirRendidos =
-        v.ceroFormateado = true;
+    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = v.origenSiempre = v.excluirRendidos = true;
     v.celdaCliente = QStringLiteral(" <TD class=TableRowCpte> ");
     v.cierreTotalSaldo = QStringLiteral(" </TD>");
     return v;
@@ -395,7 +394,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
         } else {
             for (double x : {ef, tj, db}) arc.Linea(numero + ContextoInforme::Importe(x) + QStringLiteral("</TD>"));
             arc.Linea(QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ ") +
-                      (v.ceroFormateado ? ContextoInforme::Importe(0) : QStringLiteral("0.00")) + QStringLiteral("</TD>"));
+                      ContextoInforme::Importe(0) + QStringLiteral("</TD>"));
         }
         arc.Linea((sigue ? texto : v.celdaCliente) + Html(f.nombre) + QStringLiteral("</TD>"));
         arc.Linea(texto + forma + QStringLiteral("</TD>"));

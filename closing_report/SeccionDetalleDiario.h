@@ -29,7 +29,6 @@ struct Variante {
     // includes handed-over vouchers.
     bool excluirRendidos = false;
     QString celdaCliente = QStringLiteral(" <TD class=TableRowCpte > ");
-    bool ceroFormateado = false;  // balance cell of a continuation row
     QString cierreTotalSaldo = QStringLiteral("</TD>");
 };
 

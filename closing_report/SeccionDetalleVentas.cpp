@@ -158,12 +158,12 @@ void Escribir(ContextoInforme& c) {
     arc.Linea("<TR>");
     arc.Linea(" <TD class=TableRowTotal >TOTAL </TD>");
     for (int i = 0; i < 4; ++i) arc.Linea(" <TD align='right' class=TableRowTotal ></TD>");
-    arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >Dif: ") + ContextoInforme::NumeroGeneral(dif) +
+    arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >Dif: ") + ContextoInforme::Importe(dif) +
               QStringLiteral("</TD>"));
     arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >Débitos: ") +
-              ContextoInforme::NumeroGeneral(debitos) + QStringLiteral("</TD>"));
+              ContextoInforme::Importe(debitos) + QStringLiteral("</TD>"));
     arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >Créditos: ") +
-              ContextoInforme::NumeroGeneral(creditos) + QStringLiteral("</TD>"));
+              ContextoInforme::Importe(creditos) + QStringLiteral("</TD>"));
     for (int i = 0; i < 2; ++i) arc.Linea(" <TD align='right' class=TableRowTotal ></TD>");
     arc.Linea("</TR>");
     arc.Linea(" </table>");

@@ -27,8 +27,8 @@ bool esTipo(const QString& tc, std::initializer_list<const char*> tipos) {
 
 double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)); }
 
-// Two decimals, no thousands separator: the row amounts of these tables.
-QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, false); }
+// Two decimals, thousands grouped: the row amounts of these tables.
+QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, true); }
 
 std::optional<QDateTime> fecha(const QVariant& v) { return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v)); }
 
@@ -90,7 +90,7 @@ QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const
          QStringLiteral("</TD></B>");
     t += td + QLatin1Char('>') + Html(cuenta) + QStringLiteral("</TD>");
     t += td + QLatin1Char('>') + Html(nombre) + QStringLiteral("</TD>");
-    t += td + QStringLiteral(" align=right> ") + Html(FmtMoneda(clsFunciones::NoNulo(importe), 2, false)) +
+    t += td + QStringLiteral(" align=right> ") + Html(FmtMoneda(clsFunciones::NoNulo(importe), 2, true)) +
          QStringLiteral("</TD>");
     if (EsCobranza(tc)) {
         totalCobrado += cifras.cobrado;
@@ -248,11 +248,11 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
         QString t = QStringLiteral("<TD CLASS=TableRowTotal> TOTALES </TD> <TD CLASS=TableRowTotal></TD><TD "
                                    "CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal>TOTAL</TD>"
                                    "<TD CLASS=TableRowTotal align=right> ") +
-                    ContextoInforme::NumeroGeneral(total) + QStringLiteral(" </TD>");
+                    ContextoInforme::Importe(total) + QStringLiteral(" </TD>");
         if (cobranzas)
-            t += QStringLiteral("<TD CLASS=TableRowTotal align=right>") + ContextoInforme::NumeroGeneral(totalCobrado) +
+            t += QStringLiteral("<TD CLASS=TableRowTotal align=right>") + ContextoInforme::Importe(totalCobrado) +
                  QStringLiteral("</TD><TD CLASS=TableRowTotal align=right> ") +
-                 ContextoInforme::NumeroGeneral(totalDescuento) + QStringLiteral(" </TD>");
+                 ContextoInforme::Importe(totalDescuento) + QStringLiteral(" </TD>");
         arc.Linea(t + QStringLiteral("</TR>"));
     } else {
         arc.Linea("<TD CLASS=TableRowTotal> *** SIN DATOS *** </TD> <TD CLASS=TableRowTotal></TD><TD "

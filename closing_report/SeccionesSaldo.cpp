@@ -450,7 +450,7 @@ private:
                 arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") + ContextoInforme::Importe(rendido) +
                           QStringLiteral(" </td>"));
                 arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") +
-                          ContextoInforme::NumeroGeneral(cob - rendidoRedondeado) + QStringLiteral(" </td>"));
+                          ContextoInforme::Importe(cob - rendidoRedondeado) + QStringLiteral(" </td>"));
                 arc.Linea(QStringLiteral(" </tr>"));
             }
         }

@@ -171,20 +171,20 @@ TEST_F(CuentaCorriente, TheCollectionsDetailEqualsTheDayWorkedOutByHand) {
     const QString pagina = correrCaja1();
     const QList<QStringList> esperado = {
         {"TableRow", "13/12/2026", "CB", "000100000001X", "1130102", "GOMEZ &lt;JUAN&gt;", "1.000,00", "5", "950,00",
-         "1-PEREZ, MARTIN", "FC   000100000001A Imp: $1000 Vto: 03/12/2026 dias: 20,3<br>"},
+         "1-PEREZ, MARTIN", "FC   000100000001A Imp: $1.000,00 Vto: 03/12/2026 dias: 20,3<br>"},
         {"TableRowImpar", "", "", "", "1110101", "EFECTIVO", "650,00", "", "", "()", ""},
         {"TableRowImpar", "", "", "", "1110201", "CHEQUES EN CARTERA", "350,00", "", "", "Nro.: 12345678- (13/01/2027)", ""},
         {"TableRow2", "13/12/2026", "CB", "000100000002X", "1130102", "GOMEZ &lt;JUAN&gt;", "**ANULADO**  950,00",
          "**ANULADO**  5,3", "**ANULADO**  900,00", "", ""},
         {"TableRowImpar", "", "", "", "1110101", "EFECTIVO", "950,00", "", "", "()", ""},
         {"TableRow", "13/12/2026", "CB", "000100000003X", "1130102", "GOMEZ &lt;JUAN&gt;", "600,00", "5", "570,00", "",
-         "FC   000100000002A Imp: $600 Vto:  dias: 0<br>"},
+         "FC   000100000002A Imp: $600,00 Vto:  dias: 0<br>"},
         {"TableRowImpar", "", "", "", "1110101", "EFECTIVO", "570,00", "", "", "()", ""},
         {"TableRowImpar", "", "", "", "5190201", "DESCUENTOS OTORGADOS", "30,00", "", "", "()", ""},
         {"TableRow", "13/12/2026", "CBCT", "000100000001X", "1130101", "CONSUMIDOR FINAL", "200,00", "0", "200,00", "",
-         "TK   000100000001B Imp: $200 Vto:  dias: 0<br>"},
+         "TK   000100000001B Imp: $200,00 Vto:  dias: 0<br>"},
         {"TableRowImpar", "", "", "", "1110101", "EFECTIVO", "200,00", "", "", "()", ""},
-        {"TableRowTotal", "", "", "", "", "Totales", "2750", "80", "1720", "", ""},
+        {"TableRowTotal", "", "", "", "", "Totales", "2.750,00", "80,00", "1.720,00", "", ""},
     };
     const QList<QStringList> filas = filasDetalle(pagina);
     ASSERT_EQ(filas.size(), esperado.size()) << pagina.toStdString();
@@ -210,7 +210,7 @@ TEST_F(CuentaCorriente, TheCurrentAccountTablesListWhatTheRulesKeep) {
     QList<QStringList> cobranzas = filasCtaCte(pagina, QStringLiteral("Cobranzas en Cuenta Corriente"));
     std::sort(cobranzas.begin(), cobranzas.end(), [](const QStringList& a, const QStringList& b) { return a[3] < b[3]; });
     const QList<QStringList> esperadas = {
-        {"TableRow2", "13/12/2026", "CB", "000100000001X", "1130102", "GOMEZ &lt;JUAN&gt;", "1000,00", "1000,00", "0,00"},
+        {"TableRow2", "13/12/2026", "CB", "000100000001X", "1130102", "GOMEZ &lt;JUAN&gt;", "1.000,00", "1.000,00", "0,00"},
         {"TableRow", "13/12/2026", "CB", "000100000002X", "1130102", "GOMEZ &lt;JUAN&gt;", "950,00", "950,00", "0,00"},
         {"TableRow2", "13/12/2026", "CB", "000100000003X", "1130102", "GOMEZ &lt;JUAN&gt;", "600,00", "570,00", "5,00"},
     };
@@ -222,15 +222,15 @@ TEST_F(CuentaCorriente, TheCurrentAccountTablesListWhatTheRulesKeep) {
     }
     EXPECT_TRUE(pagina.contains(QStringLiteral(
         "<TR>\r\n<TD CLASS=TableRowTotal> TOTALES </TD> <TD CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal></TD><TD "
-        "CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal>TOTAL</TD><TD CLASS=TableRowTotal align=right> 2550 </TD><TD "
-        "CLASS=TableRowTotal align=right>2520</TD><TD CLASS=TableRowTotal align=right> 30 </TD></TR>")));
+        "CLASS=TableRowTotal></TD><TD CLASS=TableRowTotal>TOTAL</TD><TD CLASS=TableRowTotal align=right> 2.550,00 </TD><TD "
+        "CLASS=TableRowTotal align=right>2.520,00</TD><TD CLASS=TableRowTotal align=right> 30,00 </TD></TR>")));
 
     // The ticket was paid on its own date: only today's unpaid invoice.
     const QList<QStringList> ventas = filasCtaCte(pagina, QStringLiteral("Ventas en Cuenta Corriente"));
     ASSERT_EQ(ventas.size(), 1);
     EXPECT_EQ(ventas[0].join(QStringLiteral(" | ")),
               QStringLiteral("TableRow | 13/12/2026 | FC | 000100000003A | 1130102 | GOMEZ &lt;JUAN&gt; | 400,00"));
-    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableRowTotal align=right> 400 </TD></TR>")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableRowTotal align=right> 400,00 </TD></TR>")));
 }
 
 TEST_F(CuentaCorriente, TheRulesFollowTheDatesOfTheOtherVoucher) {
@@ -442,7 +442,7 @@ TEST(SeccionesCtaCte, RowCellsByVoucherType) {
         const QStringList cc = celdas(t);
         ASSERT_EQ(cc.size(), c.celdas) << c.tc;
         EXPECT_EQ(cc[4], QStringLiteral("A &amp; B"));
-        EXPECT_EQ(cc[5], QStringLiteral("1234,50"));
+        EXPECT_EQ(cc[5], QStringLiteral("1.234,50"));
         EXPECT_EQ(t.count(QStringLiteral("<A HREF=_TCorigen_") + QString::fromLatin1(c.tc).trimmed() +
                           QStringLiteral("_CpteOrigen_000100000012A>")),
                   2)

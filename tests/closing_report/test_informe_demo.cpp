@@ -8,6 +8,7 @@
 
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
+#include "ImportesAjenos.h"
 #include "InformePrueba.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
@@ -283,6 +284,25 @@ TEST_F(InformeDemo, ALargerDayNeedsNoMoreQueries) {
     ASSERT_EQ(correr(e), ResultadoInforme::Completo);
     EXPECT_GT(int(filasConsolidado(leer(e.ArchTemp)).size()), 5 * filasPequeno);
     EXPECT_EQ(informe.Medicion().consultas, pequeno);
+}
+
+TEST_F(InformeDemo, EveryAmountOfTheReportIsWrittenByTheMoneyFormatter) {
+    EXPECT_TRUE(prueba::ImportesAjenos(QStringLiteral("<td>1.234,50</td> 0,00 -12,30 12/12/2026 18:05 COLA 2.25 L 1110101"))
+                    .isEmpty());
+    for (const char* ajeno : {"19548.53", "10707,32", "25.525,989999", "$ 0.00", "Dif: -5936,47"})
+        EXPECT_EQ(prueba::ImportesAjenos(QString::fromLatin1(ajeno)).size(), 1) << ajeno;
+    for (bool todas : {false, true}) {
+        SCOPED_TRACE(todas);
+        EntradaInforme e = entrada(QStringLiteral("12/12/2026"), todas ? QString() : QStringLiteral("2    CAJA 2"));
+        e.TodasCajas = todas;
+        for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
+                                        &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
+                                        &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
+                                        &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
+            e.Opciones.*o = 1;
+        ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+        EXPECT_EQ(prueba::ImportesAjenos(leer(e.ArchTemp)), QStringList());
+    }
 }
 
 }  // namespace

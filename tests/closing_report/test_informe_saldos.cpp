@@ -124,8 +124,8 @@ TEST_F(SaldosDiaChico, NotesOfOtherAccountsAreSetAgainstTheirBalance) {
         if (l[i] == QStringLiteral(" <tr>") && i + 5 < l.size() && l[i + 1].startsWith(QStringLiteral(" <td class=TableRow >")))
             filas << (celdas(l[i + 1]) + celdas(l[i + 2]) + celdas(l[i + 3]) + celdas(l[i + 4]));
     ASSERT_EQ(filas.size(), 2);
-    EXPECT_EQ(filas[0], fila({"CHEQUES EN CARTERA", "300,00", "300,00", "0"}));
-    EXPECT_EQ(filas[1], fila({"TARJETA VISA", "200,00", "150,00", "50"}));
+    EXPECT_EQ(filas[0], fila({"CHEQUES EN CARTERA", "300,00", "300,00", "0,00"}));
+    EXPECT_EQ(filas[1], fila({"TARJETA VISA", "200,00", "150,00", "50,00"}));
 }
 
 TEST_F(SaldosDiaChico, TheDetailedBalanceListsWhatCameInByAccountAndCheque) {

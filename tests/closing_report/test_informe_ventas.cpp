@@ -340,9 +340,9 @@ TEST_F(DetalleFixture, DebitsCreditsAndTheirDifferenceAreTheHandWorkedSums) {
     const QString texto = t.join(QStringLiteral("\n"));
     // Receipts count as credits, every other type (credit notes included) as
     // debits; a credit line shows negative.
-    EXPECT_TRUE(texto.contains(QStringLiteral(">Dif: 100</TD>")));
-    EXPECT_TRUE(texto.contains(QStringLiteral(">D&#233;bitos: 150</TD>")));
-    EXPECT_TRUE(texto.contains(QStringLiteral(">Cr&#233;ditos: 50</TD>")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(">Dif: 100,00</TD>")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(">D&#233;bitos: 150,00</TD>")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(">Cr&#233;ditos: 50,00</TD>")));
     EXPECT_TRUE(texto.contains(QStringLiteral(" >-30,00</TD>")));
     EXPECT_FALSE(texto.contains(QStringLiteral("999")));
     EXPECT_TRUE(texto.contains(QStringLiteral("<TD CLASS=TableRow><B><A HREF=_TCorigen_CB_CpteOrigen_000100000004B>CB</TD></B>")));
