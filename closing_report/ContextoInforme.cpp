@@ -117,12 +117,12 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
     QList<bool> montos(campos, false);
     for (int i = 0; i < campos; ++i) {
         const QString nombre = rs.NombreCampo(i);
-        montos[i] = nombre.size() > 5 && (nombre.startsWith(QLatin1String("Importe"), Qt::CaseInsensitive) ||
-                                          nombre.startsWith(QLatin1String("Egreso"), Qt::CaseInsensitive) ||
-                                          nombre.startsWith(QLatin1String("Total"), Qt::CaseInsensitive));
-        if (nombre.size() > 5 && (nombre.startsWith(QLatin1String("Importe"), Qt::CaseInsensitive) ||
-                                  nombre.startsWith(QLatin1String("Egreso"), Qt::CaseInsensitive)))
-            columnaImporte = i;
+        const auto empieza = [&](const char* prefijo) {
+            return nombre.size() > 5 && nombre.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive);
+        };
+        const bool totalizada = empieza("Importe") || empieza("Egreso");
+        montos[i] = totalizada || empieza("Total");
+        if (totalizada) columnaImporte = i;
         arc.Linea(QStringLiteral("<TD CLASS=TableCaption> ") + Html(nombre) + QStringLiteral(" </TD>"));
     }
     arc.Linea(QStringLiteral("</TR>\r"));

@@ -254,15 +254,19 @@ TEST_F(InformeDemo, ALinkOfThePageReadsBackToItsVoucher) {
     EXPECT_FALSE(EnlacesInforme::EsCompra(QStringLiteral("CB")));
 }
 
-TEST_F(InformeDemo, ALargerDayNeedsNoMoreQueries) {
-    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QString());
-    e.TodasCajas = true;
-    // Every section the options can show.
+// Every section the options can show.
+void MostrarTodasLasSecciones(EntradaInforme& e) {
     for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
                                     &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
                                     &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
                                     &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
         e.Opciones.*o = 1;
+}
+
+TEST_F(InformeDemo, ALargerDayNeedsNoMoreQueries) {
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QString());
+    e.TodasCajas = true;
+    MostrarTodasLasSecciones(e);
     ASSERT_EQ(correr(e), ResultadoInforme::Completo);
     const int pequeno = informe.Medicion().consultas;
     const int filasPequeno = int(filasConsolidado(leer(e.ArchTemp)).size());
@@ -295,11 +299,7 @@ TEST_F(InformeDemo, EveryAmountOfTheReportIsWrittenByTheMoneyFormatter) {
         SCOPED_TRACE(todas);
         EntradaInforme e = entrada(QStringLiteral("12/12/2026"), todas ? QString() : QStringLiteral("2    CAJA 2"));
         e.TodasCajas = todas;
-        for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
-                                        &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
-                                        &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
-                                        &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
-            e.Opciones.*o = 1;
+        MostrarTodasLasSecciones(e);
         ASSERT_EQ(correr(e), ResultadoInforme::Completo);
         EXPECT_EQ(prueba::ImportesAjenos(leer(e.ArchTemp)), QStringList());
     }
