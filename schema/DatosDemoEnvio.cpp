@@ -31,8 +31,21 @@ bool Cargar(clsConexionBD& conexion) {
     if (!enlaces.fila({3, QStringLiteral("1130106")})) return false;
     InsercionDemo claves(conexion, QStringLiteral("TA_CONFIGURACION"),
                          {"CLAVE", "GRUPO", "VALOR", "VALORAUX", "PoliticaNegocio"});
-    return claves.fila({QStringLiteral("EMAIL_DE"), QStringLiteral("DATOS"), QStringLiteral("cierres@laesquina.demo"),
-                        QString(), 0});
+    // The shop's mail account: a server on this machine, which takes mail
+    // without a login, so "Enviar" works wherever one listens on port 25 and
+    // otherwise says it cannot reach it. A shop sets its own account.
+    const QList<QPair<QString, QString>> cuenta = {
+        {QStringLiteral("EMAIL_DE"), QStringLiteral("cierres@laesquina.demo")},
+        {QStringLiteral("email_server"), QStringLiteral("OTRO")},
+        {QStringLiteral("eMail_OtroServer"), QStringLiteral("localhost")},
+        {QStringLiteral("email_puerto"), QStringLiteral("25")},
+        {QStringLiteral("eMail_SSL"), QStringLiteral("NO")},
+        {QStringLiteral("email_usuario"), QStringLiteral("cierres@laesquina.demo")},
+        {QStringLiteral("BIST_EMAIL_CAJAS"), QStringLiteral("encargado@laesquina.demo")},
+    };
+    for (const auto& [clave, valor] : cuenta)
+        if (!claves.fila({clave, QStringLiteral("DATOS"), valor, QString(), 0})) return false;
+    return true;
 }
 
 }  // namespace DatosDemoEnvio

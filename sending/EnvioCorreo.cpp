@@ -84,6 +84,8 @@ void AvisarErrorCorreo(long numero, const QString& descripcion, bool silencioso)
     switch (numero) {
     case PyEmail::kErrorSinConexion:
         texto = QStringLiteral(" No hay conexión a internet. Proceso cancelado.");
+        // Which server was out of reach: often only the shop's setting is wrong.
+        if (!descripcion.trimmed().isEmpty()) texto += QStringLiteral("\r\n") + descripcion.trimmed();
         titulo = kErrorEnvio;
         break;
     case PyEmail::kErrorFaltanDatos:

@@ -267,7 +267,12 @@ bool PyEmail::ejecutar(bool soloConectar) {
     case CURLE_LOGIN_DENIED: fallar(kErrorLogin, respuesta); break;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_OPERATION_TIMEDOUT: fallar(kErrorSinConexion, detalle); break;
+    case CURLE_OPERATION_TIMEDOUT:
+        fallar(kErrorSinConexion, QStringLiteral("No se pudo conectar con el servidor de correo %1, puerto %2. (%3)")
+                                      .arg(m_servidor)
+                                      .arg(m_puerto)
+                                      .arg(detalle));
+        break;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
         fallar(kErrorOtro, QStringLiteral("El certificado del servidor de correo no es de confianza. (") + detalle + QLatin1Char(')'));

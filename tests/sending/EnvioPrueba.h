@@ -43,6 +43,11 @@ protected:
         ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
                      .arg(nombre.toUpper(), valor));
     }
+    // Takes away the demo shop's own mail account (settings only).
+    void sinCuentaDeLaTienda() {
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_server', 'eMail_OtroServer', "
+                                "'email_puerto', 'eMail_SSL', 'email_usuario', 'email_password')"));
+    }
     static QString cifrar(const QString& texto) { return *clsFunciones::Encriptar(texto); }
     // Enciphered with the key of another installation (its own data folder).
     static QString cifrarConOtraLlave(const QString& texto) {

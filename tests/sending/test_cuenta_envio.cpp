@@ -34,6 +34,7 @@ TEST_F(CuentaEnvioTest, NoUserRowGivesTheShopAccountAndTheRowsDeWins) {
 }
 
 TEST_F(CuentaEnvioTest, NothingConfiguredLeavesTheAccountEmpty) {
+    sinCuentaDeLaTienda();
     ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = 'Hotmail', email_Password = '%1' WHERE NOMBRE = 'ADMIN'")
                  .arg(cifrar(QStringLiteral("p"))));
     const CuentaEnvio c = CargarCuentaEnvio(QStringLiteral("ADMIN"));
@@ -48,6 +49,7 @@ TEST_F(CuentaEnvioTest, TheInstallationFallbackReplacesAllFour) {
                                "CorreoRespaldoServidor=mail.proveedor.test\r\nCorreoRespaldoPassword=%1\r\n"
                                "CorreoRespaldoOtroServidor=smtp.proveedor.test\r\n")
                     .arg(cifrar(QStringLiteral("0123456789"))));
+    sinCuentaDeLaTienda();
     clave(QStringLiteral("email_server"), QStringLiteral("Gmail"));
     const CuentaEnvio c = CargarCuentaEnvio(QStringLiteral("ADMIN"));
     EXPECT_EQ(c.eMailUsuario, QStringLiteral("envios@proveedor.test"));

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 
 #include "EnvioCorreo.h"
 #include "EnvioPrueba.h"
@@ -90,6 +91,41 @@ TEST_F(EnvioCorreoTest, OneMessageReachesBothRecipientsOverStarttlsWithLogin) {
               QStringLiteral("Canción ÁRBOL"));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_DE'")).toString(),
               QStringLiteral("ventas@tienda.test"));
+}
+
+// The demo shop's account works as shipped: a server on this machine that
+// takes mail without a login (here on another port than 25).
+TEST_F(EnvioCorreoTest, TheDemoShopsAccountSendsThroughAServerOnThisMachine) {
+    ServidorSMTP servidor(false);
+    clave(QStringLiteral("email_puerto"), QString::number(servidor.puerto()));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    completar(QStringLiteral("encargado@laesquina.demo"));
+    v().pSilencioso = true;
+    v().MostrarAntes = true;
+    v().cmdSend_Click();
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_EQ(recibidos[0]["mail_from"].toString(), QStringLiteral("cierres@laesquina.demo"));
+    EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray({"encargado@laesquina.demo"}));
+    EXPECT_TRUE(recibidos[0]["login"].toString().isEmpty());
+}
+
+// With no server listening the box names the server and port tried.
+TEST_F(EnvioCorreoTest, AServerOutOfReachIsNamedInTheBox) {
+    QTcpServer cerrado;
+    ASSERT_TRUE(cerrado.listen(QHostAddress::LocalHost));
+    const int puerto = cerrado.serverPort();
+    cerrado.close();
+    clave(QStringLiteral("email_puerto"), QString::number(puerto));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    completar(QStringLiteral("encargado@laesquina.demo"));
+    v().MostrarAntes = true;
+    v().cmdSend_Click();
+    const QString textos = dialogos->textosMostrados().join(QLatin1Char('|'));
+    EXPECT_TRUE(textos.contains(QStringLiteral("No hay conexión a internet. Proceso cancelado.")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("servidor de correo localhost, puerto %1.").arg(puerto)))
+        << textos.toStdString();
+    EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 0);
 }
 
 // The message of a real send comes back as the default of the next one.

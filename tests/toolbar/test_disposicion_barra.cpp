@@ -175,3 +175,23 @@ TEST(DisposicionBarra, SoloTitulos) {
 }
 
 }  // namespace
+
+// Without icon files a row's captions sit inside their boxes: a long one
+// widens its box (and pushes the next) instead of being cut, and a check box
+// leaves it room.
+TEST(DisposicionBarra, UnaFilaSinIconosMuestraLosCaptionsEnteros) {
+    Barra b;
+    b.m.ClearItems();
+    b.m.AddItem(QStringLiteral("X1"), QStringLiteral("Consultar"), {});
+    b.m.AddItem(QStringLiteral("X2"), QStringLiteral("Ok"), {});
+    b.m.AddItem(QStringLiteral("X3"), QStringLiteral("Whatsapp"), {}, true);
+    const Disposicion d = b.calcular(9000, 900);
+    ASSERT_TRUE(d.horizontal);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(d.items[size_t(i)].caption.endsWith(QStringLiteral("...")))
+            << d.items[size_t(i)].caption.toStdString();
+        if (i > 0) EXPECT_GE(d.items[size_t(i)].caja.left(), d.items[size_t(i - 1)].caja.right() + 120);
+    }
+    EXPECT_EQ(d.items[1].caja.width(), 840);  // a short caption keeps the common width
+    EXPECT_GE(d.items[2].caja.width(), 8 * 150 + 2 * 244);
+}

@@ -131,9 +131,17 @@ Disposicion DisposicionUtilVur::Calcular(const ModeloUtilVur& m, float anchoInte
         PartesItem& p = d.items[size_t(i)];
         p.enUso = true;
         p.cajaVisible = true;
-        p.caja = QRectF(x, y, w, h);
+        // A caption drawn inside its box (no icon file) widens the box in a
+        // row rather than being cut; a check box takes room on both sides so
+        // the centred caption stays clear of it.
+        float ancho = w;
+        if (d.horizontal && !it.HasIcon) {
+            const float marca = m.ItemCheckableAt(i) ? 2 * 260.0f : 0;
+            ancho = std::max(w, medidor.ancho(it.Caption.trimmed(), CaptionGrande(m, i)) + 60 + marca);
+        }
+        p.caja = QRectF(x, y, ancho, h);
         LayoutItemParts(m, i, p, medidor);
-        float avance = d.paso;
+        float avance = d.horizontal ? ancho + 120 + m.ItemGap() : d.paso;
         if (m.GroupGap() > 0 && !corte.isEmpty() && it.Tag.toUpper() == corte) avance += m.GroupGap();
         if (d.horizontal) x += avance;
         else y += avance;
