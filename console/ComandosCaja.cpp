@@ -116,10 +116,15 @@ QString ComandosCaja::ParametroTransferencia(const QString& unegocio, const QStr
            hasta.trimmed() + QLatin1Char('|') + lista;
 }
 
-ComandosCaja::Destino ComandosCaja::destino() {
+ComandosCaja::Destino ComandosCaja::destino(const QString& cajaCerrada) {
     Destino d;
     d.codigo = clsFunciones::NoNulo(Cfg(QStringLiteral("TPV_CAJADESTINO"))).trimmed();
     if (d.codigo.isEmpty()) return d;
+    // The destination box's own closing has nowhere to send its balance.
+    if (clsFunciones::CompletarCodigo(d.codigo, 4) == clsFunciones::CompletarCodigo(cajaCerrada.trimmed(), 4)) {
+        d.codigo.clear();
+        return d;
+    }
     auto descripcion = [](const QString& codigo) {
         return clsFunciones::NoNulo(gConexion().BuscarCampo(QStringLiteral("v_ta_cajas"), codigo,
                                                             QStringLiteral("Descripcion"), QStringLiteral("IdCajas")));
@@ -314,7 +319,7 @@ bool ComandosCaja::cerrarRango(const QString& caja) {
 void ComandosCaja::CierreDiario() {
     const bool rango = m_consola.CierreCajaRango();
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
-    const Destino d = destino();
+    const Destino d = destino(CajaSeleccionada());
     const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
 
     if (!cajaElegida() || !fechasValidas(rango) || !cajaAbierta()) return;
@@ -378,7 +383,7 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 }
 
 void ComandosCaja::CierreX() {
-    const Destino d = destino();
+    const Destino d = destino(CajaSeleccionada());
     if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta()) return;
     if (!confirmarSinConteo()) return;
     if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() + kCrLf +

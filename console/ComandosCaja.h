@@ -78,7 +78,8 @@ private:
         QString codigo;  // the configured destination box, trimmed
         QString texto;   // code + ": " + its description
     };
-    static Destino destino();
+    // Empty when no box is set, or when it is the box being closed.
+    static Destino destino(const QString& cajaCerrada);
     bool cajaElegida() const;
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;

@@ -550,6 +550,23 @@ TEST_F(ComandosDemo, CierreXWithATransferHandsTheRangeToTheProgram) {
     EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).isNull());
 }
 
+// The destination box's own closing asks nothing about a transfer to
+// itself and runs no transfer, written as stored ("   1") or not ("1").
+TEST_F(ComandosDemo, TheDestinationBoxsOwnClosingHasNoTransfer) {
+    for (const char* destino : {"1", "   1"}) {
+        PendarSustituto pendar;
+        ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = NULL WHERE IdCierre = 901"));
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
+        clave(QStringLiteral("TPV_CAJADESTINO"), QString::fromLatin1(destino));
+        guion.mensajes.clear();
+        guion.respuestas = {vb::vbYes};
+        comandos.CierreX();
+        ASSERT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
+        EXPECT_FALSE(pendar.parametro().has_value()) << destino;
+        EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).isNull());
+    }
+}
+
 TEST_F(ComandosDemo, CierreZIsRefusedWhileATableWithAnAmountIsUnpaid) {
     const QString rechazo = QStringLiteral("Todavía hay mesas que se encuentran sin cobrar.") + kCrLf +
                             QStringLiteral("No se puede realizar el cierre") + kCrLf + kCrLf +
