@@ -112,7 +112,9 @@ FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
     : QDialog(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
     setObjectName(QStringLiteral("FrmDetalleCaja"));
     setWindowTitle(QStringLiteral("Detalle"));
-    setModal(true);
+    // Modal to its parent only (none while the database list is hidden): the
+    // viewers its links open are windows of their own and take input beside it.
+    setWindowModality(Qt::WindowModal);
     resize(twips::Tamano(15360, 9600));
     construirControles();
     m_informe = std::make_unique<InformeCaja>(*FrmCartel, m_seleccion);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -237,6 +241,19 @@ protected:
             if (auto* v = qobject_cast<T*>(w); v && v->isVisible()) return v;
         return nullptr;
     }
+    // The console on screen, its report's sales detail carrying the sale's link.
+    static bool mostrarConVenta(FrmDetalleCaja& consola, const QString& fc) {
+        consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [fc](ContextoInforme& ctx) {
+            ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                                EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), fc, QStringLiteral("FC")) +
+                                QStringLiteral("</TD></TR></TABLE>"));
+        });
+        consola.resize(1000, 700);
+        consola.show();
+        const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
+        return esperarHasta([&] { return consola.WbExplorer->url() == informe && !htmlDe(consola.WbExplorer).isEmpty(); }) &&
+               esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); });
+    }
     static void pulsar(QWebEngineView* vista, const QString& selector) {
         vista->page()->runJavaScript(QStringLiteral("document.querySelector('%1').click();").arg(selector),
                                      QWebEngineScript::ApplicationWorld);
@@ -251,16 +268,7 @@ TEST_F(CaminoDesglose, FromTheClosingReportsSaleToTheReceiptAndItsEntry) {
     const QString cb = reciboDe(fc);
     marcarDetalleVentas();
     FrmDetalleCaja consola;
-    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [fc](ContextoInforme& ctx) {
-        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
-                            EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), fc, QStringLiteral("FC")) +
-                            QStringLiteral("</TD></TR></TABLE>"));
-    });
-    consola.resize(1000, 700);
-    consola.show();
-    const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
-    ASSERT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe && !htmlDe(consola.WbExplorer).isEmpty(); }));
-    ASSERT_TRUE(esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); }));
+    ASSERT_TRUE(mostrarConVenta(consola, fc));
 
     QString tituloDetalle;
     QPointer<FrmControlDiferenciasRECIBODetalle> recibo;
@@ -294,6 +302,83 @@ TEST_F(CaminoDesglose, FromTheClosingReportsSaleToTheReceiptAndItsEntry) {
     const QStringList s = sumas(QString::fromLatin1(bytesDe(abierta<FrmControlDiferenciasCBTECTABLE>()->ArchivoHTML())));
     ASSERT_EQ(s.size(), 2);
     EXPECT_EQ(s[0], s[1]);
+    consola.hide();
+}
+
+// As the cashier goes, with the console as the program shows it (modal) and
+// the detail window modal over it: the receipt and then the entry opened from
+// the receipt's "[VER ASIENTO]" take clicks and keys while the detail window
+// is still open, and the entry window shows the receipt's own entry lines.
+TEST_F(CaminoDesglose, TheReceiptsEntryLinkOpensTheEntryWindowBesideTheOpenDetailWindow) {
+    const QString fc = ventaCobrada();
+    const QString cb = reciboDe(fc);
+    marcarDetalleVentas();
+    FrmDetalleCaja consola;
+    ASSERT_TRUE(consola.isModal());
+    ASSERT_TRUE(mostrarConVenta(consola, fc));
+    const QString enlaceVenta = QStringLiteral("_TCorigen_FC_CpteOrigen_") + fc;
+
+    // A click on a window's find button and keys typed, through the window
+    // system as a person's are: a window blocked by a modal one gets none.
+    auto buscarEn = [](VentanaVisor* v) {
+        static_cast<void>(QTest::qWaitForWindowExposed(v));
+        QAction* accion = v->Toolbar1->findChild<QAction*>(QStringLiteral("BUSCAR_TEXTO"));
+        QWidget* boton = accion ? v->Toolbar1->widgetForAction(accion) : nullptr;
+        if (!boton) return QStringLiteral("(sin botón)");
+        QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, boton->mapTo(v, boton->rect().center()));
+        for (char c : {'i', 'v', 'a'}) QTest::keyClick(v->windowHandle(), c);
+        return v->BarraBuscar->isVisible() ? v->TxtBuscar->text() : QStringLiteral("(sin barra)");
+    };
+    QPointer<FrmConsCpteVtasDetalle> detalle;
+    QPointer<FrmControlDiferenciasRECIBODetalle> recibo;
+    QPointer<FrmControlDiferenciasCBTECTABLE> asiento;
+    QString enRecibo = QStringLiteral("(sin mirar)"), enAsiento = QStringLiteral("(sin mirar)"), paginaAsiento;
+    bool detalleAbierto = false, detalleSigueModal = false;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+        if (!v || detalle) return;
+        mirar.stop();
+        detalle = v;
+        detalleAbierto = true;
+        if (esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); })) {
+            pulsar(v->wbExplorer, QStringLiteral("a[href*=\"_TC_CB_\"]"));
+            if (esperarHasta([&] { return (recibo = abierta<FrmControlDiferenciasRECIBODetalle>()) != nullptr; }) &&
+                esperarHasta([&] { return htmlDe(recibo->wbExplorer).contains(QStringLiteral("[VER ASIENTO]")); })) {
+                enRecibo = buscarEn(recibo);
+                pulsar(recibo->wbExplorer, QStringLiteral("a[href*=\"_VER_ASIENTOTC_\"]"));
+                if (esperarHasta([&] { return (asiento = abierta<FrmControlDiferenciasCBTECTABLE>()) != nullptr; })) {
+                    esperarHasta([&] { return htmlDe(asiento->wbExplorer).contains(QStringLiteral("ASIENTOS")); });
+                    paginaAsiento = QString::fromLatin1(bytesDe(asiento->ArchivoHTML()));
+                    enAsiento = buscarEn(asiento);
+                }
+            }
+        }
+        detalleSigueModal = QApplication::activeModalWidget() == v;
+        v->PulsarBoton(QStringLiteral("SALIR"));
+    });
+    mirar.start(20);
+    pulsar(consola.WbExplorer, QStringLiteral("a[href*=\"%1\"]").arg(enlaceVenta));
+    ASSERT_TRUE(esperarHasta([&] { return detalleAbierto; })) << "the detail window did not open";
+    ASSERT_TRUE(esperarHasta([&] { return detalle.isNull(); })) << "the detail window did not close";
+    ASSERT_FALSE(recibo.isNull()) << "the receipt did not open";
+    EXPECT_EQ(enRecibo, QStringLiteral("iva"));
+    ASSERT_FALSE(asiento.isNull()) << "the entry window did not open";
+    EXPECT_EQ(asiento->windowTitle(), QStringLiteral("Detalle del Comprobante Contable CB ") + cb);
+    EXPECT_EQ(enAsiento, QStringLiteral("iva"));
+    EXPECT_TRUE(detalleSigueModal);
+    // Every ledger line of the receipt is on the entry page, and they balance.
+    const QStringList cuentas =
+        valor(QStringLiteral("SELECT GROUP_CONCAT(TRIM(CUENTA)) FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL = '") +
+              cb.left(4) + QStringLiteral("' AND NUMERO = '") + cb.mid(4, 8) + QStringLiteral("'"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ASSERT_GE(cuentas.size(), 2);
+    for (const QString& cuenta : cuentas) EXPECT_TRUE(paginaAsiento.contains(cuenta)) << cuenta.toStdString();
+    const QStringList s = sumas(paginaAsiento);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_EQ(s[0], s[1]);
+    EXPECT_TRUE(recibo->isVisible());
     consola.hide();
 }
 
