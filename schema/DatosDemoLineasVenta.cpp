@@ -88,13 +88,17 @@ bool Cargar(clsConexionBD& cn, const DatosDemo::Opciones&) {
         const qint64 neto = centavos(v[5]) - tareas;
         const qint64 total = centavos(v[4]) - qRound64(double(tareas) * (1.0 + alicuota / 100.0));
         const QList<Linea> lineas = partir(neto, total, alicuota, size_t(n));
+        // The stock lines keep the suite's sign: a sale takes goods out of
+        // stock, a credit note puts them back.
+        const QString tc = v[0].toString().trimmed();
+        const double signo = tc == QLatin1String("NC") || tc == QLatin1String("NCFP") ? 1.0 : -1.0;
         for (int i = 0; i < lineas.size(); ++i) {
             const Linea& l = lineas[i];
             const QString codigo = QString::fromLatin1(kArticulos[l.articulo]);
             if (!items.fila({v[0], v[1], v[2], codigo, descripciones[qsizetype(l.articulo)], alicuota, pesos(l.precio),
                              QStringLiteral("UN"), double(l.cantidad),
                              pesos(qRound64(double(l.precio) * (1.0 + alicuota / 100.0))), pesos(l.total), 0.0}) ||
-                !stock.fila({v[0], v[1], v[2], v[3], i + 1, codigo, double(l.cantidad), double(l.cantidad),
+                !stock.fila({v[0], v[1], v[2], v[3], i + 1, codigo, signo * l.cantidad, signo * l.cantidad,
                              double(l.precio) / 100.0 * 0.6, pesos(l.precio), 0.0, alicuota, v[7],
                              QStringLiteral("   1"), 1.0, v[8], v[9], 0}))
                 return false;

@@ -10,7 +10,9 @@ class clsConexionBD;
 // Each voucher gets a line of three units and one of a single unit of two of
 // the shop's articles, at the voucher's VAT rate; their values without VAT
 // add up to its net and their totals to its total, less the tasks already
-// booked on it. Then the voucher list's detail table gets the same items.
+// booked on it. As in the suite's stock, a sale's stock lines go out
+// (negative quantities) and a credit note's come back (positive). Then the
+// voucher list's detail table gets the same items.
 //
 // Reads the vouchers the day generator wrote and the tasks the viewer
 // generator added, so it runs after both and after the lookup data (the

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
-#include <cmath>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -127,8 +126,71 @@ TEST_F(LineasDemo, TheInvoiceHasTheSameLinesInTheViewerAndInTheReport) {
             const auto f = std::find_if(filas.cbegin(), filas.cend(),
                                         [&](const QStringList& x) { return x[2] == v.descripcion; });
             ASSERT_NE(f, filas.cend());
-            EXPECT_NEAR(std::abs(numero(f->at(3))), v.total, 0.015) << f->at(3).toStdString();
+            EXPECT_NEAR(numero(f->at(3)), v.total, 0.015) << f->at(3).toStdString();
         }
+    }
+}
+
+// The demo day's sales on the same side everywhere: the daily and monthly
+// sections show every sale positive and every credit note negative, and
+// the day's rows add up to what the product section shows with VAT.
+TEST_F(LineasDemo, EverySectionShowsTheDaysSalesWithTheSameSign) {
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QString());
+    e.TodasCajas = true;
+    e.Opciones.chkDetalleDiario = 1;
+    e.Opciones.ChkDetalleMensual = 1;
+    e.Opciones.ChkDetalleVentas = 1;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QString pagina = leer(e.ArchTemp);
+
+    // The product section's groups, each its value with VAT (the third
+    // amount of its "Total Rubro" row), and how many rows it rounds.
+    double productos = 0;
+    int filasProducto = 0, celdaTotal = -1;
+    for (const QString& l : tramo(pagina, QStringLiteral("Detalle De Venta por Productos"), QStringLiteral("</table>"))) {
+        if (l.contains(QStringLiteral(">Total Rubro"))) {
+            celdaTotal = 0;
+        } else if (celdaTotal >= 0 && l.startsWith(QStringLiteral(" <td align=right class=TableRowTotal")) &&
+                   ++celdaTotal == 3) {
+            const QString celda = l.mid(l.indexOf(QLatin1Char('>')) + 1).chopped(5);
+            EXPECT_FALSE(celda.contains(QLatin1Char('-'))) << celda.toStdString();
+            productos += numero(QString(celda).remove(QLatin1Char('$')));
+            celdaTotal = -1;
+        } else if (l.startsWith(QStringLiteral(" <td class=TableRow"))) {
+            ++filasProducto;
+        }
+    }
+    ASSERT_GT(productos, 0);
+
+    for (const char* titulo : {"Detalle Diario", "Detalle Mensual"}) {
+        SCOPED_TRACE(titulo);
+        const QStringList t = tramo(pagina, QLatin1String(titulo), QStringLiteral(" </table>"));
+        QStringList fila;
+        int ventas = 0, notas = 0;
+        double delDia = 0;
+        for (const QString& l : t) {
+            if (l.startsWith(QStringLiteral(" <TD"))) {
+                fila << l.mid(l.indexOf(QLatin1Char('>')) + 1).chopped(5).remove(QLatin1Char('$')).trimmed();
+            } else if (l == QLatin1String("</TR>")) {
+                if (fila.size() == 11 && fila[10].contains(QLatin1Char('-'))) {
+                    const double importe = numero(fila[3]);
+                    const QString tc = fila[10].section(QLatin1Char('-'), 0, 0).trimmed();
+                    if (tc == QLatin1String("NC") || tc == QLatin1String("NCFP")) {
+                        EXPECT_LT(importe, 0) << fila.join(QLatin1Char('|')).toStdString();
+                        ++notas;
+                    } else {
+                        EXPECT_GT(importe, 0) << fila.join(QLatin1Char('|')).toStdString();
+                        ++ventas;
+                    }
+                    if (fila[0] == QLatin1String("12/12/2026")) delDia += importe;
+                }
+                fila.clear();
+            }
+        }
+        EXPECT_GT(ventas, 10);
+        EXPECT_GT(notas, 0);
+        // Each product group rounds once: a cent at most per group apart.
+        EXPECT_NEAR(delDia, productos, 0.01 * filasProducto) << delDia << " / " << productos;
     }
 }
 
