@@ -19,6 +19,7 @@
 #include "DatosDemoEnvio.h"
 #include "DatosDemoVisor.h"
 #include "DatosDemoVentas.h"
+#include "DatosDemoLineasVenta.h"
 #include "DatosDemoDrillDown.h"
 #include "DatosDemoDespacho.h"
 
@@ -112,6 +113,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
                     DatosDemoEnvio::Cargar(conexion) &&
                     DatosDemoComandas::Cargar(conexion, opciones) &&
                     DatosDemoVisor::Cargar(conexion, opciones) &&
+                    DatosDemoLineasVenta::Cargar(conexion, opciones) &&
                     DatosDemoVentas::Cargar(conexion, opciones) &&
                     DatosDemoCobranzas::Cargar(conexion, opciones) &&
                     DatosDemoImpresion::Cargar(conexion, opciones) &&

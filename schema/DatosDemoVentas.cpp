@@ -1,10 +1,8 @@
 #include "DatosDemoVentas.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <array>
 
 #include "DatosDemoDia.h"
 #include "clsConexionBD.h"
@@ -12,18 +10,6 @@
 
 namespace DatosDemoVentas {
 namespace {
-
-struct Articulo {
-    const char* codigo;
-    double alicuota;
-};
-// The lookup data's articles (rubros ALMACEN, BEBIDAS and LIMPIEZA) and the
-// one without a rubro.
-const std::array kArticulos = {
-    Articulo{"7790895000997", 21.0}, Articulo{"7790895001239", 21.0}, Articulo{"7790895067556", 21.0},
-    Articulo{"7798062540017", 21.0}, Articulo{"7790070318107", 10.5}, Articulo{"7790580112207", 10.5},
-    Articulo{"7791290012312", 21.0}, Articulo{kArticuloSinRubro, 21.0},
-};
 
 class Escritura {
 public:
@@ -46,53 +32,6 @@ public:
 private:
     clsConexionBD& m_cn;
 };
-
-QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
-
-struct Venta {
-    QString tc, id, cuenta, unegocio, vendedor;
-    QVariant fecha;
-    double neto = 0;
-};
-
-// Every sale and credit note gets one to three article lines whose values
-// without VAT add up to its net, in cents.
-bool lineas(Escritura& e, QRandomGenerator& azar) {
-    QList<Venta> ventas;
-    {
-        QSqlQuery q(e.cn().BaseDatos());
-        if (!q.exec(QStringLiteral("SELECT TC, IDCOMPROBANTE, CUENTA, UNEGOCIO, IdVendedor, FECHA, IMPORTE_S_IVA "
-                                   "FROM V_MV_CPTE WHERE TC IN ('TK', 'TKFC', 'FC', 'FP', 'NC', 'NCFP') ORDER BY ID")))
-            return e.error(q);
-        while (q.next())
-            ventas.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                           q.value(3).toString(), q.value(4).toString(), q.value(5), q.value(6).toDouble()});
-    }
-    QSqlQuery ins(e.cn().BaseDatos());
-    if (!ins.prepare(QStringLiteral(
-            "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, SECUENCIA, IDARTICULO, CANTIDAD, "
-            "CantidadUD, Costo, IMPORTE_S_IVA, DtoItem, IVARI, CuentaProveedor, ArtMoneda, ArtCotizacion, UNEGOCIO, "
-            "IDVENDEDOR, Anulado) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '   1', 1, ?, ?, 0)")))
-        return e.error(ins);
-    for (const Venta& v : ventas) {
-        qint64 resto = qRound64(v.neto * 100);
-        const int cuantas = azar.bounded(1, 4);
-        int primero = azar.bounded(int(kArticulos.size()));
-        for (int i = 1; i <= cuantas; ++i) {
-            const qint64 parte = i == cuantas ? resto : resto * azar.bounded(30, 71) / 100;
-            resto -= parte;
-            const Articulo& a = kArticulos[size_t(primero++) % kArticulos.size()];
-            const int cantidad = azar.bounded(1, 4);
-            const double unitario = double(parte) / 100.0 / cantidad;
-            const QVariantList valores = {v.tc,       v.id,       v.fecha,           i,          QString::fromLatin1(a.codigo),
-                                          cantidad,   cantidad,   unitario * 0.6,    unitario,   a.alicuota,
-                                          v.cuenta,   v.unegocio, v.vendedor};
-            for (int k = 0; k < valores.size(); ++k) ins.bindValue(k, valores[k]);
-            if (!ins.exec()) return e.error(ins);
-        }
-    }
-    return true;
-}
 
 // The first and the last box's last ticket of the day are cancelled a
 // few minutes after they were recorded; their ledger lines stay.
@@ -175,11 +114,7 @@ bool vendedores(Escritura& e) {
 
 bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones) {
     Escritura e(conexion);
-    QRandomGenerator azar(opciones.semilla ^ 0xA471C7u);
-    return e.sentencia(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO, PRECIO, "
-                                      "PuntoPedido, SUSPENDIDO) VALUES (?, 'BOLSA DE HIELO 2 KG', NULL, 1500, 0, 0)"),
-                       {QString::fromLatin1(kArticuloSinRubro)}) &&
-           lineas(e, azar) && vendedores(e) && anulaciones(e, opciones) && transferencia(e, opciones) && opcionesAdmin(e);
+    return vendedores(e) && anulaciones(e, opciones) && transferencia(e, opciones) && opcionesAdmin(e);
 }
 
 }  // namespace DatosDemoVentas

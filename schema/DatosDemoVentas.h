@@ -4,23 +4,22 @@
 
 class clsConexionBD;
 
-// What the demo shop's day sold, article by article, and the rest the
-// closing report's movement and sales sections show: an article without a
-// rubro, the article lines of every sale and credit note (their values
-// without VAT add up to the voucher's net; groceries at 10.5 % VAT, the
-// rest at 21 %), a cash transfer from the first box to the last one (when
-// the options ask for it), two
-// cancelled tickets (marked ANULADA, an "IN" action, their ledger lines
-// kept) and ADMIN's display options with every section ticked.
+// The rest the closing report's movement and sales sections show of the demo
+// shop's day: the sellers, a cash transfer from the first box to the last
+// one (when the options ask for it), two cancelled tickets (marked ANULADA,
+// their stock lines too, an "IN" action, their ledger lines kept) and ADMIN's
+// display options with every section ticked. The article lines of the sales
+// are DatosDemoLineasVenta's.
 //
-// Reads the vouchers the day generator wrote, so it runs after it and after
-// the lookup data (the articles). Deterministic for a seed.
+// Reads the vouchers the day generator wrote and their stock lines, so it
+// runs after both. Deterministic for a seed.
 namespace DatosDemoVentas {
 
 // Inside the transaction the caller has open. False with the error in the
 // connection's list.
 bool Cargar(clsConexionBD& conexion, const DatosDemo::Opciones& opciones);
 
+// The ice bag: an article without a rubro.
 inline constexpr const char* kArticuloSinRubro = "2000000000017";
 
 }  // namespace DatosDemoVentas

@@ -53,8 +53,8 @@ public:
     Generador(clsConexionBD& cn, const DatosDemo::Opciones& op) : m_cn(cn), m_op(op) {}
 
     bool cargar() {
-        return listas() && lineasDeVentas() && compra() && pedido() && cuotas() && presupuesto() && ordenDeCompra() &&
-               acciones() && solicitud() && lineasDelListado();
+        return listas() && tareaDeLaMayor() && compra() && pedido() && cuotas() && presupuesto() && ordenDeCompra() &&
+               acciones() && solicitud();
     }
 
 private:
@@ -117,69 +117,30 @@ private:
         return r;
     }
 
-    // Item lines whose nets add up to `neto` and totals to `total`: a line of
-    // three units and the rest in one unit (a single line for small nets).
-    bool lineas(Insercion& ins, const Venta& v, qint64 neto, qint64 total, int primerArticulo) {
-        const double iva = v.alicuota;
-        QList<std::pair<qint64, int>> partes;  // unit price in cents, quantity
-        const qint64 unitario = (neto * 4 / 10) / 3;
-        if (unitario > 0 && neto - 3 * unitario > 0) {
-            partes << std::pair{unitario, 3} << std::pair{neto - 3 * unitario, 1};
-        } else {
-            partes << std::pair{neto, 1};
-        }
-        qint64 restoTotal = total;
-        for (int i = 0; i < partes.size(); ++i) {
-            const auto [precio, cantidad] = partes[i];
-            const qint64 netoLinea = precio * cantidad;
-            const qint64 totalLinea = i + 1 == partes.size() ? restoTotal : qRound64(netoLinea * (1.0 + iva / 100.0));
-            restoTotal -= totalLinea;
-            const Articulo& a = kArticulos[size_t(primerArticulo + i) % kArticulos.size()];
-            if (!ins.fila({v.tc, v.id, v.complemento, QString::fromLatin1(a.codigo), QString::fromLatin1(a.descripcion),
-                           iva, pesos(precio), QString::fromLatin1(a.unidad), double(cantidad),
-                           pesos(qRound64(precio * (1.0 + iva / 100.0))), pesos(totalLinea), 0.0}))
-                return false;
-        }
-        return true;
-    }
-
-    bool lineasDeVentas() {
-        Insercion insumos(m_cn, QStringLiteral("V_MV_CPTEINSUMOS"),
-                          {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "DESCRIPCION", "ALICIVA",
-                           "IMPORTE_S_IVA", "IDUNIDAD", "CANTIDAD", "IMPORTE", "TOTAL", "IMPORTEDTO"});
+    // The day's largest invoice also carries an hour and a half of work and
+    // a delivery note; its article lines, written later, make up the rest.
+    bool tareaDeLaMayor() {
         const QList<Venta> todas = ventas();
         if (!m_cn.Errores().isEmpty()) return false;
-        // The day's largest invoice also carries an hour and a half of work
-        // and a delivery note.
         int mayor = -1;
         for (int i = 0; i < todas.size(); ++i)
             if (todas[i].tc.trimmed() == QLatin1String("FC") && todas[i].fecha == m_op.fecha &&
                 (mayor < 0 || todas[i].neto > todas[mayor].neto))
                 mayor = i;
-        for (int i = 0; i < todas.size(); ++i) {
-            const Venta& v = todas[i];
-            qint64 neto = v.neto, total = v.total;
-            if (i == mayor && neto > 1000) {
-                // Hour value in even cents, so 1.5 hours make whole cents.
-                const qint64 valorHora = qMin<qint64>(200000, (neto / 5) / 2 * 2);
-                const qint64 tarea = valorHora * 3 / 2;
-                Insercion tareas(m_cn, QStringLiteral("V_MV_CPTETAREAS"),
-                                 {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "HORAS", "VALORHORA",
-                                  "TOTAL"});
-                if (!tareas.fila({v.tc, v.id, v.complemento, QStringLiteral("T01"), QStringLiteral("ARMADO DE PEDIDO"),
-                                  double(kMinutosTarea), pesos(valorHora), pesos(tarea)}))
-                    return false;
-                Insercion obs(m_cn, QStringLiteral("V_MV_CPTE_OBSERV"),
-                              {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE"});
-                if (!obs.fila({v.tc, v.id, v.complemento, QStringLiteral("ENT"),
-                               QStringLiteral("Entregar por la tarde, tocar timbre"), nulo()}))
-                    return false;
-                neto -= tarea;
-                total -= qRound64(tarea * (1.0 + v.alicuota / 100.0));
-            }
-            if (!lineas(insumos, v, neto, total, i)) return false;
-        }
-        return true;
+        if (mayor < 0 || todas[mayor].neto <= 1000) return true;
+        const Venta& v = todas[mayor];
+        // Hour value in even cents, so 1.5 hours make whole cents.
+        const qint64 valorHora = qMin<qint64>(200000, (v.neto / 5) / 2 * 2);
+        const qint64 tarea = valorHora * 3 / 2;
+        Insercion tareas(m_cn, QStringLiteral("V_MV_CPTETAREAS"),
+                         {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "HORAS", "VALORHORA", "TOTAL"});
+        if (!tareas.fila({v.tc, v.id, v.complemento, QStringLiteral("T01"), QStringLiteral("ARMADO DE PEDIDO"),
+                          double(kMinutosTarea), pesos(valorHora), pesos(tarea)}))
+            return false;
+        Insercion obs(m_cn, QStringLiteral("V_MV_CPTE_OBSERV"),
+                      {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_OBS", "OBSERVACION", "IMPORTE"});
+        return obs.fila({v.tc, v.id, v.complemento, QStringLiteral("ENT"),
+                         QStringLiteral("Entregar por la tarde, tocar timbre"), nulo()});
     }
 
     bool compra() {
@@ -346,13 +307,6 @@ private:
                          2100.0}) &&
                det.fila({nro, QStringLiteral("L002"), QStringLiteral("DETERGENTE 750ML"), QStringLiteral("UN"), 36.0,
                          950.0});
-    }
-
-    // The voucher list's detail table holds the same lines as the items.
-    bool lineasDelListado() {
-        return ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE_DETALLE (TC, IDCOMPROBANTE, Tipo, Codigo, Descripcion, "
-                                       "IdUnidad, Cantidad, Importe, Total) SELECT TC, IDCOMPROBANTE, 'A', IDARTICULO, "
-                                       "DESCRIPCION, IDUNIDAD, CANTIDAD, IMPORTE, TOTAL FROM V_MV_CPTEINSUMOS ORDER BY ID"));
     }
 
 public:

@@ -4,9 +4,9 @@
 class clsConexionBD;
 
 // What the voucher pages show of the demo day: voucher types, salespeople
-// and terms, articles, the item lines of every sale already written (they
-// add up to the voucher's net and total), a task and an observation on the
-// day's largest invoice, a supplier invoice with its lines, and a customer
+// and terms, articles, a task and an observation on the day's largest
+// invoice (whose article lines DatosDemoLineasVenta writes afterwards, with
+// every other sale's), a supplier invoice with its lines, and a customer
 // order (NP) with its preparation; a card receipt in three instalments, a
 // budget with its work order, a purchase order with two receptions, action
 // history rows and a purchase request. Reads the sales the day generator wrote,

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QWebEngineSettings>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "ArchivoIniSuite.h"
@@ -254,9 +255,15 @@ void FrmEnviar::showEvent(QShowEvent* e) {
         // A window kept loaded between sends reads the account again at each
         // opening, so settings changed meanwhile are the ones used, and
         // previews the page it now holds: what is seen is what is attached.
+        // The same file may have been rewritten meanwhile (two reports in
+        // one second share a name), so it is read again.
         m_cuenta = ::CargarCuentaEnvio(Estado().gUsuario);
-        if (!ArchivoWeb.isEmpty() && MostrarAntes && m_c.WebBrowser1->url() != QUrl::fromLocalFile(ArchivoWeb))
-            m_c.WebBrowser1->setUrl(QUrl::fromLocalFile(ArchivoWeb));
+        if (!ArchivoWeb.isEmpty() && MostrarAntes) {
+            if (m_c.WebBrowser1->url() == QUrl::fromLocalFile(ArchivoWeb))
+                m_c.WebBrowser1->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+            else
+                m_c.WebBrowser1->setUrl(QUrl::fromLocalFile(ArchivoWeb));
+        }
     }
     QDialog::showEvent(e);
 }

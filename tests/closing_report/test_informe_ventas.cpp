@@ -171,8 +171,11 @@ protected:
                                 "('A1', 'YERBA', '   1'), ('A2', 'FIDEOS', '   1'), ('A3', 'GASEOSA', '   2'), "
                                 "('A4', 'HIELO', NULL)"));
     }
+    // `cantidad` as sold; stored as the stock keeps it: a sale goes out
+    // (negative), a credit note comes back.
     void linea(const char* tc, const char* id, const char* articulo, double cantidad, double precio, double iva,
                int anulado = 0) {
+        if (!QLatin1String(tc).startsWith(QLatin1String("NC"))) cantidad = -cantidad;
         ejecutar(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, FECHA, SECUENCIA, IDARTICULO, CANTIDAD, "
                                 "CantidadUD, IMPORTE_S_IVA, DtoItem, IVARI, Anulado) VALUES ('%1', '%2', "
                                 "'2024-03-14 00:00:00', 1, '%3', %4, %4, %5, 0, %6, %7)")

@@ -40,8 +40,8 @@ TEST(PlantillasDespacho, TheDemoElectronicInvoiceToAFile) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
 
     const QString texto = prueba::TextoSimplePdf(pdf);
-    for (const QString& e : QStringList{"Almacén La Esquina", "CUIT:30-71234567-1", "ORIGINAL", "LAVANDINA 1L",
-                                        "DETERGENTE 750ML", "Lote: LT-0711 - 02/11/2026 Orig.CHINA",
+    for (const QString& e : QStringList{"Almacén La Esquina", "CUIT:30-71234567-1", "ORIGINAL", "FIDEOS SPAGHETTI 500 G",
+                                        "LAVANDINA 1 L", "Lote: LT-0711 - 02/11/2026 Orig.CHINA",
                                         "Lote: LT-0712 LT-0713", "31.486,88",
                                         "Son: treinta y un mil cuatrocientos ochenta y seis Pesos con 88/100",
                                         "Condiciones de pago: Contado: efectivo, tarjeta o transferencia",

@@ -135,8 +135,8 @@ TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
         "RODRIGUEZ, MARIA LAURA",
         "Consumidor Final",
         "Entrega a domicilio por la tarde",
-        "LAVANDINA 1L",
-        "DETERGENTE 750ML",
+        "FIDEOS SPAGHETTI 500 G",
+        "LAVANDINA 1 L",
         "Lote: LT-0711 - 02/11/2026 Orig.CHINA",
         "Lote: LT-0712 LT-0713",
         "Envío sin cargo",
@@ -152,8 +152,8 @@ TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
     for (const QString& e : esperados) EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
     // Items follow the staged order: heading, lines with their batches, other
     // concepts, footer.
-    EXPECT_LT(texto.indexOf("LAVANDINA 1L"), texto.indexOf("DETERGENTE 750ML"));
-    EXPECT_LT(texto.indexOf("DETERGENTE 750ML"), texto.indexOf("Otros Conceptos"));
+    EXPECT_LT(texto.indexOf("FIDEOS SPAGHETTI 500 G"), texto.indexOf("LAVANDINA 1 L"));
+    EXPECT_LT(texto.indexOf("LAVANDINA 1 L"), texto.indexOf("Otros Conceptos"));
     EXPECT_LT(texto.indexOf("Otros Conceptos"), texto.indexOf("Gracias por su compra"));
 
     const QJsonObject qr = QrDePagina(pdf);
@@ -355,7 +355,7 @@ TEST_F(PlantillasComprobante, EveryVoucherLayoutPrints) {
                                             {}, f5[0], f5[1], f5[2], f5[3], f5[4]))
             << reporte.UltimoError().toStdString();
         const QString texto = prueba::EntornoReporte::leer(html);
-        EXPECT_TRUE(texto.contains("LAVANDINA 1L"));
+        EXPECT_TRUE(texto.contains("FIDEOS SPAGHETTI 500 G"));
         EXPECT_TRUE(texto.contains("DUPLICADO"));
         EXPECT_TRUE(texto.contains("RODRIGUEZ, MARIA LAURA"));
     }

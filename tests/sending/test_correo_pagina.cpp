@@ -1,10 +1,13 @@
 // Mailing a voucher page from its window and opening the attachments.
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "EnvioPrueba.h"
@@ -163,6 +166,37 @@ TEST_F(CorreoPaginaTest, AWindowKeptLoadedPreviewsThePageItAttachesAfterTheBoxCh
         EXPECT_EQ(v().C().txtAttach->text().section(QLatin1Char(';'), 0, 0), pagina);
         v().hide();
     }
+}
+
+// Two reports made in the same second share a file name: the window kept
+// loaded previews the file as it was rewritten, not what it showed before.
+TEST_F(CorreoPaginaTest, AWindowKeptLoadedPreviewsAPageRewrittenInPlaceAsItNowIs) {
+    const QString pagina = archivo(QStringLiteral("CRM_2005.html"), "<html><body>CAJA 1</body></html>");
+    QWebEngineView* vista = v().C().WebBrowser1;
+    // Shows the window on the page and reads what it renders once loaded.
+    const auto mostrar = [&] {
+        QString texto;
+        QEventLoop bucle;
+        const auto c = QObject::connect(vista, &QWebEngineView::loadFinished, &bucle, [&](bool ok) {
+            if (!ok || vista->url() != QUrl::fromLocalFile(pagina)) return;
+            vista->page()->toPlainText([&](const QString& t) {
+                texto = t;
+                bucle.quit();
+            });
+        });
+        QTimer::singleShot(20000, &bucle, &QEventLoop::quit);
+        v().MostrarAntes = true;
+        v().ArchivoWeb = pagina;
+        v().C().txtAttach->setText(pagina + QStringLiteral(";"));
+        v().show();
+        bucle.exec();
+        QObject::disconnect(c);
+        v().hide();
+        return texto.trimmed();
+    };
+    EXPECT_EQ(mostrar(), QStringLiteral("CAJA 1"));
+    prueba::EscribirArchivo(pagina, "<html><body>CAJA 2</body></html>");
+    EXPECT_EQ(mostrar(), QStringLiteral("CAJA 2"));
 }
 
 }  // namespace
