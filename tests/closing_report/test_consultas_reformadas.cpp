@@ -4,6 +4,7 @@
 // in the database, over the day, the month and a whole year.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "EscritorInforme.h"
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
+#include "SeccionesVentas.h"
 
 namespace {
 
@@ -106,6 +108,16 @@ protected:
         return total;
     }
 
+    // A larger generated day, its previous day in the database too.
+    bool cargarDiaConAnterior() {
+        DatosDemo::Opciones o;
+        o.semilla = 7;
+        o.cajas = 4;
+        o.comprobantes = 480;
+        o.transferencia = true;
+        return cargarDemo(o);
+    }
+
     const QList<std::pair<QString, QString>> ventanas = {
         {QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")},
         {QStringLiteral("11/12/2026"), QStringLiteral("11/12/2026")},
@@ -121,12 +133,7 @@ TEST_F(ConsultasReformadas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
 }
 
 TEST_F(ConsultasReformadas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
-    DatosDemo::Opciones o;
-    o.semilla = 7;
-    o.cajas = 4;
-    o.comprobantes = 480;
-    o.transferencia = true;
-    ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
     // The generated previous day and its vouchers' applications are in the
     // database besides the day itself.
@@ -154,6 +161,37 @@ TEST_F(ConsultasReformadas, TheBalancesAndCreditNotesReadNoTableWhole) {
                                   "SCAN v", "SCAN n"})
             EXPECT_FALSE(plan.contains(QLatin1String(tabla))) << plan.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A voucher type alone names every voucher of that type the database ever
+// had: the period's reads reach vouchers, article lines and applications by
+// type and date, or by key from the period's vouchers, on a day with earlier
+// days in the database.
+TEST_F(ConsultasReformadas, ThePeriodsReadsNeverSearchByTypeAlone) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.FhOperativa = ctx.FhDesde = ctx.FhHasta = QStringLiteral("12/12/2026");
+    ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    const QRegularExpression soloTipo(QStringLiteral("\\((TC|TCO_ORIGEN)=\\?\\)"));
+    for (const auto& [desde, hasta] : ventanas)
+        for (const QString& sql :
+             {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta),
+              SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, false), SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, true),
+              SeccionDetalleDiario::Sql(ctx, desde, hasta), SeccionesVentas::SqlRubros(ctx)}) {
+            QSqlQuery q(gConexion().BaseDatos());
+            ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
+            QStringList plan;
+            while (q.next()) plan << q.value(3).toString();
+            const QString texto = plan.join(QLatin1Char('\n'));
+            EXPECT_FALSE(texto.contains(soloTipo)) << texto.toStdString();
+            // Applications, article lines and vouchers are never read whole.
+            EXPECT_NE(plan.value(0), QStringLiteral("SCAN a")) << texto.toStdString();
+            for (const char* tabla : {"SCAN S", "SCAN V", "SCAN v", "SCAN n"})
+                EXPECT_FALSE(plan.contains(QLatin1String(tabla))) << texto.toStdString();
+        }
 }
 
 }  // namespace
