@@ -91,6 +91,19 @@ std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& 
             QDate(h.year(), h.month(), 1).addMonths(1).addDays(-1).toString(formato)};
 }
 
+namespace {
+
+QString deLaCaja(const ContextoInforme& c) {
+    if (c.CondicionCaja.trimmed().isEmpty()) return {};
+    // The box's vouchers are chosen before their article lines are summed,
+    // not after every box's lines of the period were.
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS b WHERE b.TC = V.TC AND b.SUCURSAL = V.SUCURSAL AND "
+                          "b.NUMERO = V.NUMERO AND b.LETRA = V.LETRA AND b.SECUENCIA = 1 AND ") +
+           c.CondicionCaja + QStringLiteral(")");
+}
+
+}  // namespace
+
 QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta) {
     const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
     return QStringLiteral(
@@ -110,9 +123,8 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
                " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
                " V.TC = 'NCFP') AND (V.FECHA >= ") +
-           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) +
+           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) + QStringLiteral(")") + deLaCaja(c) +
            QStringLiteral(
-               ")"
                " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
                " S.ArtMoneda, S.DtoItem, S.ArtCotizacion, S.IVARI, S.UNEGOCIO, V.Usuario, V.NOMBRE, V.SUCURSAL,"
                " V.NUMERO, V.LETRA) AS A"

@@ -108,6 +108,21 @@ protected:
             EXPECT_EQ(filas(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta), false), aplicaciones)
                 << donde.toStdString();
             total += saldos.size() + aplicaciones.size();
+            // The daily detail's article lines, the box chosen after every
+            // box's lines of the period were summed.
+            for (const QString& caja : {QStringLiteral(" IDCAJAS = '   1'"), QStringLiteral(" IDCAJAS = '   2'")}) {
+                ctx.CondicionCaja = caja;
+                QString antes = SeccionDetalleDiario::Sql(ctx, desde, hasta);
+                antes.remove(QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS b WHERE b.TC = V.TC AND b.SUCURSAL = "
+                                            "V.SUCURSAL AND b.NUMERO = V.NUMERO AND b.LETRA = V.LETRA AND b.SECUENCIA = 1 "
+                                            "AND ") +
+                             caja + QStringLiteral(")"));
+                const QStringList lineas = filas(antes, true);
+                EXPECT_TRUE(antes != SeccionDetalleDiario::Sql(ctx, desde, hasta));
+                EXPECT_EQ(filas(SeccionDetalleDiario::Sql(ctx, desde, hasta), true), lineas) << donde.toStdString();
+                total += lineas.size();
+            }
+            ctx.CondicionCaja.clear();
             for (bool sinImporte : {false, true}) {
                 const QStringList notas = filas(notasAntes(ctx, desde, hasta, sinImporte), false);
                 EXPECT_EQ(filas(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, sinImporte), false), notas)
@@ -221,7 +236,7 @@ protected:
                                                    SeccionesCtaCte::SqlAplicadasPor(ctx, QLatin1String(tabla))}) {
                             QString antes = sql;
                             antes.replace(QStringLiteral("(SELECT DISTINCT TC, SUCURSAL"), QStringLiteral("(SELECT TC, SUCURSAL"));
-                            EXPECT_NE(antes, sql);
+                            EXPECT_TRUE(antes != sql);
                             const QStringList esperadas = filas(antes, true);
                             EXPECT_EQ(filas(sql, true), esperadas) << (desde + QLatin1Char(' ') + caja).toStdString();
                             total += esperadas.size();
