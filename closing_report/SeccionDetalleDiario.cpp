@@ -91,6 +91,19 @@ std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& 
             QDate(h.year(), h.month(), 1).addMonths(1).addDays(-1).toString(formato)};
 }
 
+namespace {
+
+QString deLaCaja(const ContextoInforme& c) {
+    if (c.CondicionCaja.trimmed().isEmpty()) return {};
+    // The box's vouchers are chosen before their article lines are summed,
+    // not after every box's lines of the period were.
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS b WHERE b.TC = V.TC AND b.SUCURSAL = V.SUCURSAL AND "
+                          "b.NUMERO = V.NUMERO AND b.LETRA = V.LETRA AND b.SECUENCIA = 1 AND ") +
+           c.CondicionCaja + QStringLiteral(")");
+}
+
+}  // namespace
+
 QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta) {
     const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
     return QStringLiteral(
@@ -110,9 +123,8 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
                " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
                " V.TC = 'NCFP') AND (V.FECHA >= ") +
-           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) +
+           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) + QStringLiteral(")") + deLaCaja(c) +
            QStringLiteral(
-               ")"
                " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
                " S.ArtMoneda, S.DtoItem, S.ArtCotizacion, S.IVARI, S.UNEGOCIO, V.Usuario, V.NOMBRE, V.SUCURSAL,"
                " V.NUMERO, V.LETRA) AS A"
@@ -148,9 +160,10 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
 }
 
 QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QString& hasta) {
-    // The applications on either side of a period voucher, or sharing an
-    // origin with one of those, are reached by index from the period's
-    // vouchers instead of being probed one by one.
+    // The applications on either side of a period voucher, sharing an
+    // origin with one of those, or naming the origin a period voucher names,
+    // are reached by index from the period's vouchers: the applications are
+    // never read whole.
     const QString periodo = clavesDelPeriodo(c, desde, hasta);
     return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM ") +
@@ -162,13 +175,14 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            mismo(QStringLiteral("b"), kClave, QStringLiteral("p"), kClave) +
            QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("b"), kOrigen) +
-           // The origin a period voucher names is matched on its whole text,
-           // which no index holds: probed per application, as before.
-           QStringLiteral(") OR EXISTS (SELECT 1 FROM V_MV_CPTE v WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
-           QStringLiteral(" AND v.TcOrigen = a.TCO_ORIGEN AND v.ComprobanteOrigen = ") +
-           c.cn.Concatenar({QStringLiteral("a.SUCURSAL_ORIGEN"), QStringLiteral("a.NUMERO_ORIGEN"),
-                            QStringLiteral("a.LETRA_ORIGEN")}) +
-           QStringLiteral(") ORDER BY a.ID");
+           // The named origin is split as a voucher id is (4, 8, 1) to reach its index; the whole text still matches.
+           QStringLiteral(" UNION SELECT x.ID FROM V_MV_CPTE v INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = v.TcOrigen AND "
+                          "x.SUCURSAL_ORIGEN = SUBSTRING(v.ComprobanteOrigen, 1, 4) AND x.NUMERO_ORIGEN = "
+                          "SUBSTRING(v.ComprobanteOrigen, 5, 8) AND x.LETRA_ORIGEN = SUBSTRING(v.ComprobanteOrigen, 13, 1) "
+                          "AND v.ComprobanteOrigen = ") +
+           c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
+                            QStringLiteral("x.LETRA_ORIGEN")}) +
+           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(") ORDER BY a.ID");
 }
 
 QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte) {
@@ -178,9 +192,12 @@ QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& 
     return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
                           "V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
            delPeriodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(" AND") + notas +
-           QStringLiteral(" UNION SELECT n.ID FROM V_MV_CPTE v INNER JOIN V_MV_CPTE n ON n.TcOrigen = v.TC AND "
-                          "n.ComprobanteOrigen = v.IDCOMPROBANTE WHERE ") +
-           delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(" AND") + notas +
+           // The period's vouchers as a set of their own lead, so the notes
+           // are never searched by their type alone.
+           QStringLiteral(" UNION SELECT n.ID FROM (SELECT DISTINCT v.TC, v.IDCOMPROBANTE FROM V_MV_CPTE v WHERE ") +
+           delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           QStringLiteral(") p INNER JOIN V_MV_CPTE n ON n.TcOrigen = p.TC AND n.ComprobanteOrigen = p.IDCOMPROBANTE WHERE") +
+           notas +
            (notaSinImporte ? QString() : QStringLiteral(" AND n.IMPORTE > 0")) + QStringLiteral(") ORDER BY n.ID");
 }
 

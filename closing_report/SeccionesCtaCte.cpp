@@ -102,6 +102,59 @@ QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const
     return t;
 }
 
+namespace {
+
+// The report's filter, the table's extra condition and the first line of
+// each voucher.
+QString condicionDe(const ContextoInforme& ctx, const QString& whereAdic) {
+    const QString rendidos =
+        ctx.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
+    return ctx.FiltroReporte + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") + rendidos;
+}
+
+// The candidate vouchers as a derived table the other reads join. DISTINCT
+// keeps it a set of its own that leads the join (a voucher has one first
+// line, so no row changes): merged into the outer query, the applications
+// were searched by their type alone, every one the database ever had.
+QString conjuntoDe(const ContextoInforme& ctx, const QString& whereAdic) {
+    return QStringLiteral("(SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS") + condicionDe(ctx, whereAdic) +
+           QStringLiteral(") c");
+}
+
+QStringList claveDe(const QString& prefijo) {
+    return {prefijo + QStringLiteral("TC"), prefijo + QStringLiteral("SUCURSAL"), prefijo + QStringLiteral("NUMERO"),
+            prefijo + QStringLiteral("LETRA")};
+}
+
+QString igualdad(const QStringList& a, const QStringList& b) {
+    QStringList t;
+    for (int i = 0; i < a.size(); ++i) t << a[i] + QStringLiteral(" = ") + b[i];
+    return t.join(QStringLiteral(" AND "));
+}
+
+const QStringList kOrigen = {QStringLiteral("ap.TCO_ORIGEN"), QStringLiteral("ap.SUCURSAL_ORIGEN"),
+                             QStringLiteral("ap.NUMERO_ORIGEN"), QStringLiteral("ap.LETRA_ORIGEN")};
+
+}  // namespace
+
+QString SqlAplicadasA(const ContextoInforme& ctx, const QString& whereAdic) {
+    return QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
+                          "MAX(m.FECHA) AS FECHAOTRO FROM MV_APLICACION ap INNER JOIN ") +
+           conjuntoDe(ctx, whereAdic) + QStringLiteral(" ON ") + igualdad(kOrigen, claveDe(QStringLiteral("c."))) +
+           QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") +
+           igualdad(claveDe(QStringLiteral("m.")), claveDe(QStringLiteral("ap."))) +
+           QStringLiteral(" GROUP BY ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN");
+}
+
+QString SqlAplicadasPor(const ContextoInforme& ctx, const QString& whereAdic) {
+    return QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN(m.FECHA) AS FECHAOTRO FROM "
+                          "MV_APLICACION ap INNER JOIN ") +
+           conjuntoDe(ctx, whereAdic) + QStringLiteral(" ON ") +
+           igualdad(claveDe(QStringLiteral("ap.")), claveDe(QStringLiteral("c."))) +
+           QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(claveDe(QStringLiteral("m.")), kOrigen) +
+           QStringLiteral(" GROUP BY ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA");
+}
+
 void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
     clsConexionBD& cn = ctx.cn;
     EscritorInforme& arc = ctx.NumeroArc;
@@ -119,9 +172,7 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
     }
     arc.Linea("</TR> ");
 
-    const QString rendidos =
-        ctx.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
-    const QString condicion = ctx.FiltroReporte + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") + rendidos;
+    const QString condicion = condicionDe(ctx, whereAdic);
     const QString id = cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")});
 
     // 1. The candidate rows: the first line of every voucher of the period.
@@ -143,42 +194,12 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
         hayCobranzas = hayCobranzas || EsCobranza(c.tc);
     }
 
-    // The same vouchers as a derived table the other reads join.
-    const QString conjunto = QStringLiteral("(SELECT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS") + condicion +
-                             QStringLiteral(") c");
-    auto claveDe = [](const QString& prefijo, const QString& sufijo) {
-        return QStringList{prefijo + QStringLiteral("TC") + sufijo, prefijo + QStringLiteral("SUCURSAL") + sufijo,
-                           prefijo + QStringLiteral("NUMERO") + sufijo, prefijo + QStringLiteral("LETRA") + sufijo};
-    };
-    auto igualdad = [](const QStringList& a, const QStringList& b) {
-        QStringList t;
-        for (int i = 0; i < a.size(); ++i) t << a[i] + QStringLiteral(" = ") + b[i];
-        return t.join(QStringLiteral(" AND "));
-    };
-    const QStringList origen = {QStringLiteral("ap.TCO_ORIGEN"), QStringLiteral("ap.SUCURSAL_ORIGEN"),
-                                QStringLiteral("ap.NUMERO_ORIGEN"), QStringLiteral("ap.LETRA_ORIGEN")};
-    const QStringList aplica = claveDe(QStringLiteral("ap."), {});
-    const QStringList linea = claveDe(QStringLiteral("m."), {});
-    const QStringList candidato = claveDe(QStringLiteral("c."), {});
-
-    // 2. Applications that name a candidate as the settled voucher, with the
-    // last ledger date of the voucher that applies it.
-    const QHash<QString, Aplicacion> comoOrigen = primeras(
-        ctx, QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
-                            "MAX(m.FECHA) AS FECHAOTRO FROM MV_APLICACION ap INNER JOIN ") +
-                 conjunto + QStringLiteral(" ON ") + igualdad(origen, candidato) +
-                 QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(linea, aplica) +
-                 QStringLiteral(" GROUP BY ap.ID, ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN"));
-    // 3. Applications made by a candidate receipt, with the first ledger
-    // date of the voucher it settles.
+    // 2. and 3. The applications naming a candidate, and those a candidate
+    // receipt makes, with the ledger date of the voucher at the other end.
+    const QString conjunto = conjuntoDe(ctx, whereAdic);
+    const QHash<QString, Aplicacion> comoOrigen = primeras(ctx, SqlAplicadasA(ctx, whereAdic));
     QHash<QString, Aplicacion> comoAplicante;
-    if (hayRecibos)
-        comoAplicante = primeras(
-            ctx, QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN(m.FECHA) AS FECHAOTRO FROM "
-                                "MV_APLICACION ap INNER JOIN ") +
-                     conjunto + QStringLiteral(" ON ") + igualdad(aplica, candidato) +
-                     QStringLiteral(" LEFT OUTER JOIN MV_ASIENTOS m ON ") + igualdad(linea, origen) +
-                     QStringLiteral(" GROUP BY ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA"));
+    if (hayRecibos) comoAplicante = primeras(ctx, SqlAplicadasPor(ctx, whereAdic));
     // 4. The collected and discount sums of the collection receipts.
     QHash<QString, CifrasRecibo> cifras;
     if (cobranzas && hayCobranzas) {
@@ -192,7 +213,7 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
                                    "m.CUENTA = ") +
                     descuento + QStringLiteral(" THEN m.IMPORTE ELSE 0 END) AS DESCUENTO, MAX(CASE WHEN m.CUENTA = ") +
                     descuento + QStringLiteral(" THEN m.CABIMPORTE END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
-                    conjunto + QStringLiteral(" ON ") + igualdad(linea, candidato) +
+                    conjunto + QStringLiteral(" ON ") + igualdad(claveDe(QStringLiteral("m.")), claveDe(QStringLiteral("c."))) +
                     QStringLiteral(" GROUP BY m.TC, m.SUCURSAL, m.NUMERO, m.LETRA"),
                 rs))
             for (; !rs.Eof(); rs.MoveNext())

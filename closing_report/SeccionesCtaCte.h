@@ -51,6 +51,13 @@ QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const
 inline constexpr const char* kCondicionCobranzas = " AND (TC = 'CB' OR TC = 'CBFP') ";
 inline constexpr const char* kCondicionVentas = " AND (TC = 'TK' OR TC = 'TKFC' OR  TC = 'FP' or TC = 'FC' ) ";
 
+// The applications that name a candidate voucher of the table as the settled
+// one, with the last ledger date of the voucher applying it; and those a
+// candidate receipt makes, with the first ledger date of the voucher it
+// settles. Both are read from the period's candidates.
+QString SqlAplicadasA(const ContextoInforme& ctx, const QString& whereAdic);
+QString SqlAplicadasPor(const ContextoInforme& ctx, const QString& whereAdic);
+
 // One table under the report's filter and the extra condition; the
 // collections layout (eight columns) for kCondicionCobranzas.
 void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic);

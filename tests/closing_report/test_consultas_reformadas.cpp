@@ -4,6 +4,7 @@
 // in the database, over the day, the month and a whole year.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -11,6 +12,8 @@
 #include "EscritorInforme.h"
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
+#include "SeccionesCtaCte.h"
+#include "SeccionesVentas.h"
 
 namespace {
 
@@ -80,6 +83,15 @@ protected:
         return r;
     }
 
+    // The engine's plan of a statement, one line a step.
+    QStringList planDe(const QString& sql) {
+        QSqlQuery q(gConexion().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
+        QStringList plan;
+        while (q.next()) plan << q.value(3).toString();
+        return plan;
+    }
+
     // Every reshaped statement against its former text over each window;
     // answers how many rows the windows gave, so a test sees it compared
     // something.
@@ -96,6 +108,21 @@ protected:
             EXPECT_EQ(filas(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta), false), aplicaciones)
                 << donde.toStdString();
             total += saldos.size() + aplicaciones.size();
+            // The daily detail's article lines, the box chosen after every
+            // box's lines of the period were summed.
+            for (const QString& caja : {QStringLiteral(" IDCAJAS = '   1'"), QStringLiteral(" IDCAJAS = '   2'")}) {
+                ctx.CondicionCaja = caja;
+                QString antes = SeccionDetalleDiario::Sql(ctx, desde, hasta);
+                antes.remove(QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS b WHERE b.TC = V.TC AND b.SUCURSAL = "
+                                            "V.SUCURSAL AND b.NUMERO = V.NUMERO AND b.LETRA = V.LETRA AND b.SECUENCIA = 1 "
+                                            "AND ") +
+                             caja + QStringLiteral(")"));
+                const QStringList lineas = filas(antes, true);
+                EXPECT_TRUE(antes != SeccionDetalleDiario::Sql(ctx, desde, hasta));
+                EXPECT_EQ(filas(SeccionDetalleDiario::Sql(ctx, desde, hasta), true), lineas) << donde.toStdString();
+                total += lineas.size();
+            }
+            ctx.CondicionCaja.clear();
             for (bool sinImporte : {false, true}) {
                 const QStringList notas = filas(notasAntes(ctx, desde, hasta, sinImporte), false);
                 EXPECT_EQ(filas(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, sinImporte), false), notas)
@@ -104,6 +131,16 @@ protected:
             }
         }
         return total;
+    }
+
+    // A larger generated day, its previous day in the database too.
+    bool cargarDiaConAnterior() {
+        DatosDemo::Opciones o;
+        o.semilla = 7;
+        o.cajas = 4;
+        o.comprobantes = 480;
+        o.transferencia = true;
+        return cargarDemo(o);
     }
 
     const QList<std::pair<QString, QString>> ventanas = {
@@ -121,12 +158,7 @@ TEST_F(ConsultasReformadas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
 }
 
 TEST_F(ConsultasReformadas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
-    DatosDemo::Opciones o;
-    o.semilla = 7;
-    o.cajas = 4;
-    o.comprobantes = 480;
-    o.transferencia = true;
-    ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
     // The generated previous day and its vouchers' applications are in the
     // database besides the day itself.
@@ -146,14 +178,105 @@ TEST_F(ConsultasReformadas, TheBalancesAndCreditNotesReadNoTableWhole) {
     for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")),
                                SeccionDetalleDiario::SqlNotas(ctx, QStringLiteral("01/12/2026"),
                                                               QStringLiteral("31/12/2026"), false)}) {
-        QSqlQuery q(gConexion().BaseDatos());
-        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
-        QStringList plan;
-        while (q.next()) plan << q.value(3).toString();
+        const QStringList plan = planDe(sql);
         for (const char* tabla : {"SCAN MV_APLICACION", "SCAN MV_ASIENTOS", "SCAN a", "SCAN b", "SCAN x", "SCAN m", "SCAN ap",
                                   "SCAN v", "SCAN n"})
             EXPECT_FALSE(plan.contains(QLatin1String(tabla))) << plan.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A voucher type alone names every voucher of that type the database ever
+// had: the period's reads reach vouchers, article lines and applications by
+// type and date, or by key from the period's vouchers, on a day with earlier
+// days in the database.
+TEST_F(ConsultasReformadas, ThePeriodsReadsNeverSearchByTypeAlone) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.FhOperativa = ctx.FhDesde = ctx.FhHasta = QStringLiteral("12/12/2026");
+    ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    const QRegularExpression soloTipo(QStringLiteral("\\((TC|TCO_ORIGEN)=\\?\\)"));
+    for (const auto& [desde, hasta] : ventanas)
+        for (const QString& sql :
+             {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta),
+              SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, false), SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, true),
+              SeccionDetalleDiario::Sql(ctx, desde, hasta), SeccionesVentas::SqlRubros(ctx)}) {
+            const QStringList plan = planDe(sql);
+            const QString texto = plan.join(QLatin1Char('\n'));
+            EXPECT_FALSE(texto.contains(soloTipo)) << texto.toStdString();
+            // Applications, article lines and vouchers are never read whole.
+            EXPECT_NE(plan.value(0), QStringLiteral("SCAN a")) << texto.toStdString();
+            for (const char* tabla : {"SCAN S", "SCAN V", "SCAN v", "SCAN n"})
+                EXPECT_FALSE(plan.contains(QLatin1String(tabla))) << texto.toStdString();
+        }
+}
+
+// The current-account tables' applications: the former text joined the
+// candidate vouchers as a plain derived table, which the engine merged and
+// led by the applications of a type. Compared for one box and for every
+// box, with and without handed-over vouchers, on both days.
+class AplicacionesCtaCte : public ConsultasReformadas {
+protected:
+    int compararCtaCte() {
+        EscritorInforme archivo;
+        MedicionConsultas medicion;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        int total = 0;
+        for (const auto& [desde, hasta] : ventanas)
+            for (const QString& caja : {QStringLiteral(" AND IDCAJAS = '   1'"), QString()})
+                for (bool rendidos : {false, true})
+                    for (const char* tabla : {SeccionesCtaCte::kCondicionCobranzas, SeccionesCtaCte::kCondicionVentas}) {
+                        ctx.FiltroReporte = QStringLiteral(" WHERE   (FECHA>=") + ctx.Fecha(desde) +
+                                            QStringLiteral(" AND FECHA<=") + ctx.Fecha(hasta) + QStringLiteral(") ") + caja +
+                                            QStringLiteral(" AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
+                        ctx.IncluirRendidos = rendidos;
+                        for (const QString& sql : {SeccionesCtaCte::SqlAplicadasA(ctx, QLatin1String(tabla)),
+                                                   SeccionesCtaCte::SqlAplicadasPor(ctx, QLatin1String(tabla))}) {
+                            QString antes = sql;
+                            antes.replace(QStringLiteral("(SELECT DISTINCT TC, SUCURSAL"), QStringLiteral("(SELECT TC, SUCURSAL"));
+                            EXPECT_TRUE(antes != sql);
+                            const QStringList esperadas = filas(antes, true);
+                            EXPECT_EQ(filas(sql, true), esperadas) << (desde + QLatin1Char(' ') + caja).toStdString();
+                            total += esperadas.size();
+                        }
+                    }
+        return total;
+    }
+};
+
+TEST_F(AplicacionesCtaCte, TheDemoDayGivesTheRowsOfTheFormerTexts) {
+    ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EXPECT_GT(compararCtaCte(), 0);
+}
+
+TEST_F(AplicacionesCtaCte, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EXPECT_GT(compararCtaCte(), 0);
+}
+
+// The candidates lead: the applications are reached by their whole key.
+TEST_F(AplicacionesCtaCte, TheApplicationsAreNeverSearchedByTypeAlone) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.FiltroReporte = QStringLiteral(" WHERE   (FECHA>=") + ctx.Fecha(QStringLiteral("12/12/2026")) +
+                        QStringLiteral(" AND FECHA<=") + ctx.Fecha(QStringLiteral("12/12/2026")) +
+                        QStringLiteral(") AND IDCAJAS = '   1' AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
+    for (const char* tabla : {SeccionesCtaCte::kCondicionCobranzas, SeccionesCtaCte::kCondicionVentas})
+        for (const QString& sql : {SeccionesCtaCte::SqlAplicadasA(ctx, QLatin1String(tabla)),
+                                   SeccionesCtaCte::SqlAplicadasPor(ctx, QLatin1String(tabla))}) {
+            const QStringList plan = planDe(sql);
+            const QString texto = plan.join(QLatin1Char('\n'));
+            EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("\\((TC|TCO_ORIGEN)=\\?\\)"))))
+                << texto.toStdString();
+            EXPECT_FALSE(plan.contains(QStringLiteral("SCAN ap"))) << texto.toStdString();
+        }
 }
 
 }  // namespace
