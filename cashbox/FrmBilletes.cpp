@@ -144,8 +144,9 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
 
     m_lblEfectivo = Etiqueta(m_frmBillete, "LblEfectivo", QStringLiteral("EFECTIVO"), Rect(120, 240, 8400, 285));
     m_lblEfectivo->setFont(negrita(m_lblEfectivo));
-    Etiqueta(m_frmBillete, "LblDenominacion", QStringLiteral("Denominacion"), Rect(120, 690, 1080, 285));
-    Etiqueta(m_frmBillete, "LblCantidad", QStringLiteral("Cantidad"), Rect(120, 1110, 1080, 285));
+    m_lblDenominacion =
+        Etiqueta(m_frmBillete, "LblDenominacion", QStringLiteral("Denominacion"), Rect(120, 690, 1080, 285));
+    m_lblCantidad = Etiqueta(m_frmBillete, "LblCantidad", QStringLiteral("Cantidad"), Rect(120, 1110, 1080, 285));
 
     // Counts are whole numbers of pieces.
     auto* soloPiezas = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,7}")), this);
@@ -172,6 +173,26 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
         QStringLiteral("QLineEdit { background-color: black; color: #00FF00; font-weight: bold; }"));
 
     m_command1 = Boton(pagina, "Command1", QStringLiteral("&Grabar y Volver"), Rect(6600, 2760, 2100, 405));
+    ubicarRanuras();
+}
+
+void FrmBilletes::ubicarRanuras() {
+    const int izquierdaRotulos = m_lblDenominacion->x();
+    int anchoRotulos = twips::APixeles(1080);
+    for (QLabel* l : {m_lblDenominacion, m_lblCantidad})
+        anchoRotulos = qMax(anchoRotulos, l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2);
+    const int izquierda =
+        qMax(twips::APixeles(kIzquierdaRanuras), izquierdaRotulos + anchoRotulos + twips::APixeles(30));
+    // The twelve slots share what the captions leave, never wider than the
+    // classic ones.
+    const int paso = qMin(twips::APixeles(kPasoRanuras),
+                          (m_frmBillete->width() - izquierdaRotulos - izquierda) / Billetes::kRanurasVisibles);
+    const int ancho = paso - (twips::APixeles(kPasoRanuras) - twips::APixeles(kAnchoRanura));
+    for (QLabel* l : {m_lblDenominacion, m_lblCantidad}) l->resize(izquierda - izquierdaRotulos - twips::APixeles(30), l->height());
+    for (int i = 0; i < Billetes::kRanurasVisibles; ++i) {
+        for (QLineEdit* caja : {m_txtBilletes[size_t(i)], m_txtCantidad[size_t(i)]})
+            caja->setGeometry(izquierda + i * paso, caja->y(), ancho, caja->height());
+    }
 }
 
 void FrmBilletes::construirFilaOculta() {
@@ -225,6 +246,8 @@ void FrmBilletes::Cargar() {
     m_logica.Cargar();
     mostrarLogica();
     AplicarEstiloLiviano(this, true, -1);
+    ubicarRanuras();
+    AjustarAltoBarraEstado(m_sbStatusBar);
 }
 
 void FrmBilletes::Inicializa() {

@@ -76,6 +76,8 @@ private:
     void construirSolapaMoneda(QWidget* pagina);
     void construirSolapaCantidad(QWidget* pagina);
     void construirFilaOculta();
+    // The row captions as wide as their font needs, the slots after them.
+    void ubicarRanuras();
     // The logic's texts into the controls, without raising their handlers.
     void mostrarLogica();
     void enfocarPrimeraCantidad();
@@ -90,6 +92,8 @@ private:
     QPushButton* m_cmdSiguiente = nullptr;
     QGroupBox* m_frmBillete = nullptr;
     QLabel* m_lblEfectivo = nullptr;
+    QLabel* m_lblDenominacion = nullptr;
+    QLabel* m_lblCantidad = nullptr;
     std::array<QLineEdit*, Billetes::kRanuras> m_txtBilletes{};
     std::array<QLineEdit*, Billetes::kRanuras> m_txtCantidad{};
     QLineEdit* m_txtTotal = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "BarraEstado.h"
 #include "BarraEstadoEjecucion.h"
 #include "Controles.h"
 #include "EstiloLiviano.h"
@@ -73,6 +74,7 @@ void FrmFondoFijo::Cargar() {
     m_txtImporte->setEnabled(true);
     m_txtImporte->setText(m_logica.TextoImporte);
     AplicarEstiloLiviano(this, true, -1);
+    AjustarAltoBarraEstado(m_sbStatusBar);
 }
 
 void FrmFondoFijo::showEvent(QShowEvent* evento) {

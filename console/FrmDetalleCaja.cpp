@@ -52,7 +52,7 @@ public:
     void MostrarModal() override {
         auto ventana = std::make_unique<FrmDetalleCaja>();
         ventana->Cargar();
-        ventana->setWindowState(ventana->windowState() | Qt::WindowMaximized);
+        ventana->AplicarEstadoInicial();
         ventana->exec();
         m_verTodasCajas = ventana->VerTodasCajas;
     }
@@ -320,7 +320,7 @@ void FrmDetalleCaja::Cargar() {
     AplicarEstiloLiviano(this, true, -1);
     CargarBarraEstado(sbStatusBar, QString());
     BusquedaCodigo1->hide();
-    clsFunciones::RestaurarEstadoFormulario(this, QString());
+    m_estadoRestaurado = clsFunciones::RestaurarEstadoFormulario(this, QString());
     AsignaIconoFormulario(this);
 
     CrearTemp();
@@ -462,6 +462,12 @@ QString FrmDetalleCaja::CajaSeleccionada() const {
     return clsFunciones::CompletarCodigo(CmbUsuarios->currentText().left(4).trimmed(), 4);
 }
 
+void FrmDetalleCaja::AplicarEstadoInicial() {
+    // The restored state stands as it was saved: forcing maximised over a
+    // saved normal size would lose it at the next exit.
+    if (!m_estadoRestaurado) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 // ---- The operating-date box --------------------------------------------------------
 
 void FrmDetalleCaja::CampoValida(QLineEdit* texto) {
@@ -477,7 +483,10 @@ void FrmDetalleCaja::CampoValida(QLineEdit* texto) {
 
 void FrmDetalleCaja::txtFechaGotFocus() {
     m_campoActual = m_txtFecha->property("Index").toInt();
-    m_fechaAlEntrar = m_txtFecha->text();
+    // Focus coming back from the message that refused a date keeps the last
+    // good date as the one Esc gives back.
+    if (esFecha(FechaTecleada(m_txtFecha->text())) || m_fechaAlEntrar.isEmpty())
+        m_fechaAlEntrar = m_txtFecha->text();
     // After the box's own focus handling, which sets a selection of its own.
     QMetaObject::invokeMethod(
         this,
@@ -529,8 +538,9 @@ bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
         case QEvent::FocusOut: txtFechaLostFocus(); break;
         case QEvent::KeyPress: {
             auto* tecla = static_cast<QKeyEvent*>(evento);
-            // Esc first gives back the date the box had; only then it leaves.
-            if (tecla->key() == Qt::Key_Escape && m_txtFecha->text() != m_fechaAlEntrar) {
+            // Esc gives back the date the box had and stays in the box: it
+            // never reaches "Salir", which would end the program.
+            if (tecla->key() == Qt::Key_Escape) {
                 m_txtFecha->setText(m_fechaAlEntrar);
                 m_txtFecha->selectAll();
                 return true;
@@ -543,6 +553,14 @@ bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
             }
             break;
         }
+        case QEvent::ShortcutOverride:
+            // Esc belongs to the box: the window's Esc shortcut ("Salir")
+            // must not take it first.
+            if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+                evento->accept();
+                return true;
+            }
+            break;
         case QEvent::KeyRelease: txtFechaKeyUp(static_cast<QKeyEvent*>(evento)); break;
         default: break;
         }
@@ -591,6 +609,12 @@ void FrmDetalleCaja::resizeEvent(QResizeEvent* evento) {
 }
 
 void FrmDetalleCaja::ubicarControles() {
+    // A caption too long for its place grows leftwards, up to the box it names.
+    for (auto [rotulo, caja] : {std::pair<QLabel*, QWidget*>{Label2, m_txtFecha}, std::pair<QLabel*, QWidget*>{Label1, CmbUsuarios}}) {
+        const int necesario = rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 2 * rotulo->margin() + 2;
+        if (rotulo->width() < necesario)
+            rotulo->setGeometry(qMax(0, caja->x() - 2 - necesario), rotulo->y(), necesario, rotulo->height());
+    }
     // Each command as wide as its caption needs (never under the classic
     // width), in its row's order: no caption is cut.
     for (const QList<QPushButton*>& fila : m_filasComandos) {

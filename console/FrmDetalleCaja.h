@@ -75,6 +75,9 @@ public:
     // ---- Procedures -------------------------------------------------------
     // The load; the first show runs it when the caller has not.
     void Cargar();
+    // The size the window opens with: as the last session left it
+    // (maximised or its normal place and size), maximised the first time.
+    void AplicarEstadoInicial();
     // Rebuilds the cash-box list for the operating date and the user's rights.
     void CargarUsuarios();
     // Checks the operating date typed in the box; sets CampoInvalido.
@@ -193,6 +196,7 @@ private:
     bool m_campoInvalido = false;
     qint32 m_idCierreActual = 0;
     bool m_cargado = false;
+    bool m_estadoRestaurado = false;
 
     SeleccionComprobantes m_seleccion;
     std::unique_ptr<InformeCaja> m_informe;

@@ -196,6 +196,13 @@ void FrmModificaAsientos::ajustarColumnas() {
 
 void FrmModificaAsientos::Cargar() {
     AplicarEstiloLiviano(this, true, -1);
+    // Each box at least as wide as the figures it takes (ten at the most),
+    // in the font the styling gave it: a date or a voucher number reads whole.
+    for (int i = 0; i < TxtFields.size(); ++i) {
+        QLineEdit* caja = TxtFields[i];
+        const int cifras = qMin(caja->maxLength(), 10);
+        caja->setMinimumWidth(caja->fontMetrics().horizontalAdvance(QString(cifras, QLatin1Char('0'))) + 14);
+    }
     CargarBarraEstado(sbStatusBar, QString());
     clsFunciones::ConfigurarFormulario(this, 0);
     AsignaIconoFormulario(this);

@@ -1,7 +1,10 @@
 #include "BarraEstado.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QResizeEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
@@ -17,14 +20,116 @@
 namespace {
 
 const char* const kAnchoTwips = "AnchoTwips";
+const char* const kProporcion = "ProporcionAncho";
+const char* const kTextoCompleto = "TextoCompleto";
+const char* const kAnchoReparto = "AnchoReparto";
+// QStatusBar lays its items out 2 px from its left edge and 6 px apart.
+constexpr int kAntesPaneles = 2;
+constexpr int kEntrePaneles = 6;
+// Room around a panel's text, beside the frame QStatusBar draws round it.
+constexpr int kHolguraTexto = 6;
 constexpr std::array<double, 7> kProporciones = {0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
 const QString kTablaCajasAdmin = QStringLiteral("@Admin_V_TA_Cajas");
 const QString kTablaCajas = QStringLiteral("V_TA_Cajas");
 
+QString textoCompleto(const QLabel* panel) {
+    const QVariant completo = panel->property(kTextoCompleto);
+    return completo.isValid() ? completo.toString() : panel->text();
+}
+
+int anchoNecesario(const QLabel* panel) {
+    const int texto = panel->fontMetrics().horizontalAdvance(textoCompleto(panel));
+    return texto == 0 ? 0 : texto + 2 * panel->margin() + (panel->width() - panel->contentsRect().width()) + kHolguraTexto;
+}
+
+// The panel shows its whole text when it has room, else the text shortened
+// in the middle (the tooltip, where the panel has one, keeps it whole).
+void mostrarTexto(QLabel* panel) {
+    const QString completo = textoCompleto(panel);
+    const int ancho = panel->contentsRect().width() - 2 * panel->margin();
+    const QFontMetrics fm = panel->fontMetrics();
+    panel->setText(fm.horizontalAdvance(completo) <= ancho ? completo : fm.elidedText(completo, Qt::ElideMiddle, ancho));
+}
+
+// Each panel takes its share of the bar's width, widened to what its text
+// needs; what a wider panel takes comes from the panels with room to spare,
+// the last ones first, so every text stays whole whenever the bar can hold
+// them all.
+void repartirPaneles(QStatusBar* barra) {
+    QList<QLabel*> paneles;
+    for (QLabel* p : PanelesBarraEstado(barra))
+        if (p->property(kProporcion).isValid()) paneles << p;
+    const int n = int(paneles.size());
+    if (n == 0) return;
+    const int total = barra->property(kAnchoReparto).toInt();
+    const int libre = qMax(0, total - kAntesPaneles - kEntrePaneles * (n - 1));
+    QList<int> anchos(n), necesarios(n);
+    int suma = 0;
+    for (int i = 0; i < n; ++i) {
+        const int twipsCuota =
+            static_cast<int>(std::lround(twips::DesdePixeles(total) * paneles[i]->property(kProporcion).toDouble()));
+        paneles[i]->setProperty(kAnchoTwips, twipsCuota);
+        const int cuota = twips::APixeles(twipsCuota);
+        necesarios[i] = anchoNecesario(paneles[i]);
+        anchos[i] = qMax(cuota, necesarios[i]);
+        suma += anchos[i];
+    }
+    for (int i = n - 1; i >= 0 && suma > libre; --i) {
+        const int quita = qMin(suma - libre, anchos[i] - necesarios[i]);
+        if (quita > 0) {
+            anchos[i] -= quita;
+            suma -= quita;
+        }
+    }
+    // A bar too narrow for every text: the widest panels give way.
+    while (suma > libre) {
+        int mayor = 0;
+        for (int i = 1; i < n; ++i)
+            if (anchos[i] > anchos[mayor]) mayor = i;
+        int siguiente = 0;
+        for (int i = 0; i < n; ++i)
+            if (i != mayor) siguiente = qMax(siguiente, anchos[i]);
+        const int quita = qMin(suma - libre, qMax(1, anchos[mayor] - siguiente));
+        if (anchos[mayor] - quita < 1) break;
+        anchos[mayor] -= quita;
+        suma -= quita;
+    }
+    for (int i = 0; i < n; ++i) {
+        paneles[i]->setFixedWidth(anchos[i]);
+        mostrarTexto(paneles[i]);
+    }
+}
+
+// Lays the panels out again whenever the bar changes width.
+class RepartoPaneles : public QObject {
+public:
+    explicit RepartoPaneles(QStatusBar* barra) : QObject(barra), m_barra(barra) {
+        barra->setProperty(kAnchoReparto, barra->width());
+        // The panels' widths must not hold the bar (and a window laid out
+        // round it) at its old width: the bar narrows, then they follow.
+        barra->setMinimumWidth(1);
+        barra->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == m_barra && evento->type() == QEvent::Resize) {
+            m_barra->setProperty(kAnchoReparto, static_cast<QResizeEvent*>(evento)->size().width());
+            repartirPaneles(m_barra);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QStatusBar* m_barra;
+};
+
 void fijarTexto(QLabel* panel, const QString& texto, bool conAyuda) {
     if (!panel) return;
+    panel->setProperty(kTextoCompleto, texto);
     panel->setText(texto);
     if (conAyuda) panel->setToolTip(texto);
+    if (auto* barra = qobject_cast<QStatusBar*>(panel->parentWidget());
+        barra && barra->property(kAnchoReparto).isValid())
+        repartirPaneles(barra);
 }
 
 // "V." major "." minor "." revision, a missing part read as 0.
@@ -57,7 +162,7 @@ QLabel* AgregarPanelFecha(QStatusBar* barra) {
     QLabel* panel = AgregarPanelBarraEstado(barra, {});
     if (!panel) return nullptr;
     panel->setAlignment(Qt::AlignCenter);
-    auto actualizar = [panel] { panel->setText(AhoraLocal().date().toString(QStringLiteral("dd/MM/yyyy"))); };
+    auto actualizar = [panel] { fijarTexto(panel, AhoraLocal().date().toString(QStringLiteral("dd/MM/yyyy")), false); };
     actualizar();
     // The date changes at midnight: a look once a minute is enough.
     auto* reloj = new QTimer(panel);
@@ -91,6 +196,8 @@ QLabel* PanelBarraEstado(const QStatusBar* barra, const QString& clave) {
     return nullptr;
 }
 
+QString TextoPanelBarraEstado(const QLabel* panel) { return panel ? textoCompleto(panel) : QString(); }
+
 int AnchoPanelTwips(const QLabel* panel) { return panel ? panel->property(kAnchoTwips).toInt() : 0; }
 
 void CargarBarraEstado(QStatusBar* barra, const QString& mensaje, const ContextoBarraEstado& contexto) {
@@ -106,8 +213,12 @@ void CargarBarraEstado(QStatusBar* barra, const QString& mensaje, const Contexto
     for (int i = 0; i < paneles.size() && i < int(kProporciones.size()); ++i) {
         const int twipsPanel = static_cast<int>(std::lround(ancho * kProporciones[i]));
         paneles[i]->setProperty(kAnchoTwips, twipsPanel);
+        paneles[i]->setProperty(kProporcion, kProporciones[i]);
         paneles[i]->setFixedWidth(twips::APixeles(twipsPanel));
     }
+    // A window fills its bar at load, before it has its size: the panels
+    // follow the bar's width from then on.
+    if (!barra->property(kAnchoReparto).isValid()) new RepartoPaneles(barra);
 
     clsConexionBD* cn = contexto.conexion;
     const QString servidor = cn ? cn->ServidorConexion : QString();
@@ -144,6 +255,13 @@ void MostrarCajaBarraEstado(QStatusBar* barra, const QString& caja, clsConexionB
                                     ? descripcionCaja(*cn, kTablaCajas, clsFunciones::CompletarCodigo(caja.trimmed()))
                                     : QString();
     fijarTexto(PanelBarraEstado(barra, QStringLiteral("CAJA")), caja.trimmed() + QLatin1Char(' ') + descripcion, true);
+}
+
+void AjustarAltoBarraEstado(QStatusBar* barra) {
+    QWidget* ventana = barra ? barra->parentWidget() : nullptr;
+    if (!ventana) return;
+    const int alto = qMax(barra->height(), barra->sizeHint().height());
+    barra->setGeometry(0, ventana->height() - alto, ventana->width(), alto);
 }
 
 void AsignaIconoFormulario(QWidget* ventana, double flatToolbars) {

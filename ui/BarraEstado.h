@@ -23,7 +23,9 @@ void CrearPanelesBarraEstado(QStatusBar* barra);
 QList<QLabel*> PanelesBarraEstado(const QStatusBar* barra);
 // The panel with that key (any case); nullptr when the bar has none.
 QLabel* PanelBarraEstado(const QStatusBar* barra, const QString& clave);
-// The width CargarBarraEstado gave the panel, in twips (0 before).
+// The panel's whole text, also while the panel shows it shortened.
+QString TextoPanelBarraEstado(const QLabel* panel);
+// The panel's share of the bar's width, in twips (0 before CargarBarraEstado).
 int AnchoPanelTwips(const QLabel* panel);
 
 // What the status bar shows of the run-time state. The status bar lives
@@ -42,12 +44,19 @@ struct ContextoBarraEstado {
 // server, "Uid: " user (the database login when no user is signed on),
 // "Db: " database, the cash box and its description, and "V." version.
 // A cash box missing from the cash-box table is added there as "CAJA n".
+// From then on the panels follow the bar's width, each widened to its text
+// at the expense of panels with room to spare; a text the bar can't hold is
+// shortened in the middle.
 // Whatever cannot be done (a missing panel, a failed look-up) is skipped;
 // nothing is reported.
 void CargarBarraEstado(QStatusBar* barra, const QString& mensaje, const ContextoBarraEstado& contexto);
 // The cash-box panel: the box (blanks trimmed) and its description; a blank
 // box (every box) leaves it as it was.
 void MostrarCajaBarraEstado(QStatusBar* barra, const QString& caja, clsConexionBD* conexion);
+
+// A bar a window places by hand along its bottom edge: as tall as its text
+// needs (never lower than it was), still across the whole bottom.
+void AjustarAltoBarraEstado(QStatusBar* barra);
 
 // The suite's icon for a window (the resource ":/ICONCORVANE", else the file
 // "corvane.ico" of the current folder when the window has no icon of its

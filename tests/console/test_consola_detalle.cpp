@@ -29,11 +29,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
+#include <QUuid>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "TextoPdf.h"
+#include "TextosCortados.h"
+#include "BarraEstado.h"
 #include "BaseTemporal.h"
 #include "BusquedaCodigo.h"
 #include "ComandosEnvio.h"
@@ -623,6 +627,135 @@ TEST_F(ConsolaDemo, SpaceInTheDateBoxOpensTheCalendarOverItTypingDoesNot) {
     EXPECT_TRUE(consola.BusquedaCodigo1->CalendarioVisible());
     EXPECT_EQ(consola.BusquedaCodigo1->pos(), twips::Punto(1980, 100));
     EXPECT_EQ(consola.TxtFields(0)->text(), QStringLiteral("12/12/2026"));
+}
+
+// The cashier types the operating date with the keyboard: an impossible date
+// is refused with the operator's notice, eight digits are a date, and Esc in
+// the box gives its date back and never reaches "Salir".
+TEST_F(ConsolaDemo, TheOperatingDateIsTypedWithTheKeyboardAndEscOnlyGivesItBack) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    int fines = 0;
+    const ManejadorFin antes = FinProgramaActual();
+    EstablecerFinPrograma([&](int) { ++fines; });
+    {
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.show();
+        QApplication::setActiveWindow(&consola);
+        QLineEdit* fecha = consola.TxtFields(0);
+        fecha->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        auto teclear = [](const char* texto) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(texto)); };
+        auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+
+        teclear("31/02/2026");
+        EXPECT_EQ(fecha->text(), QStringLiteral("31/02/2026"));
+        EXPECT_TRUE(consola.BusquedaCodigo1->isHidden());
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("La Fecha Ingresada no es válida!!!")});
+        EXPECT_TRUE(consola.CampoInvalido());
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        tecla(Qt::Key_Escape);
+        EXPECT_EQ(fecha->text(), QStringLiteral("12/12/2026"));
+
+        dialogos->mensajes.clear();
+        teclear("12122026");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(fecha->text(), QStringLiteral("12/12/2026"));
+        EXPECT_FALSE(consola.CampoInvalido());
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_NE(QApplication::focusWidget(), fecha);
+
+        // A date half typed: Esc gives the box's date back, a second Esc
+        // stays in the box with the console open.
+        fecha->setFocus();
+        QCoreApplication::processEvents();
+        teclear("1012");
+        EXPECT_EQ(fecha->text(), QStringLiteral("1012"));
+        tecla(Qt::Key_Escape);
+        EXPECT_EQ(fecha->text(), QStringLiteral("12/12/2026"));
+        tecla(Qt::Key_Escape);
+        EXPECT_EQ(fecha->text(), QStringLiteral("12/12/2026"));
+        EXPECT_EQ(QApplication::focusWidget(), fecha);
+        EXPECT_TRUE(consola.isVisible());
+        EXPECT_EQ(fines, 0);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        // Away from the box Esc is still "Salir".
+        consola.CmbUsuarios->setFocus();
+        tecla(Qt::Key_Escape);
+        EXPECT_EQ(fines, 1);
+    }
+    EstablecerFinPrograma(antes);
+}
+
+// The console opens maximised the first time; then it comes back as it was
+// closed, maximised or at its normal place and size, start after start.
+TEST_F(ConsolaDemo, TheConsoleComesBackAtTheSizeItWasClosedAt) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    clsFunciones::EstablecerUsuario(QStringLiteral("TAMANO_") + QUuid::createUuid().toString(QUuid::Id128));
+    // One start as the program runs it: the load, the opening size, the
+    // cashier's doing, and the close box.
+    auto iniciar = [](const std::function<void(FrmDetalleCaja&)>& entretanto) {
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.AplicarEstadoInicial();
+        consola.show();
+        QCoreApplication::processEvents();
+        entretanto(consola);
+        QCoreApplication::processEvents();
+        consola.close();
+    };
+    auto maximizada = [](FrmDetalleCaja& c) {
+        EXPECT_TRUE(c.isMaximized());
+        EXPECT_EQ(c.size(), c.screen()->availableGeometry().size() - (c.frameGeometry().size() - c.size()));
+    };
+    const QRect normal(60, 80, 700, 460);
+    iniciar(maximizada);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        iniciar(maximizada);
+    }
+    iniciar([&](FrmDetalleCaja& c) {
+        c.showNormal();
+        c.setGeometry(normal);
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        iniciar([&](FrmDetalleCaja& c) {
+            EXPECT_FALSE(c.isMaximized());
+            EXPECT_EQ(c.geometry(), normal);
+        });
+    }
+    iniciar([](FrmDetalleCaja& c) { c.showMaximized(); });
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        iniciar(maximizada);
+    }
+    // Un-maximised, it goes back to the normal size it had.
+    iniciar([&](FrmDetalleCaja& c) {
+        c.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.geometry(), normal);
+    });
+}
+
+// Every caption of the console reads whole, its status bar's panels among
+// them: loaded before it has its size, as the program loads it, then shown
+// at the classic size and on a whole 1366 x 768 screen.
+TEST_F(ConsolaDemo, EveryCaptionOfTheConsoleReadsWhole) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.show();
+    for (QSize tamano : {twips::Tamano(15360, 9600), QSize(1366, 740)}) {
+        SCOPED_TRACE(tamano.width());
+        consola.resize(tamano);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prueba::TextosCortados(consola).join(" / ").toStdString(), "");
+        EXPECT_EQ(consola.sbStatusBar->width(), consola.width());
+        EXPECT_EQ(PanelBarraEstado(consola.sbStatusBar, QStringLiteral("USUARIO"))->text(), QStringLiteral("Uid: CAJERO1"));
+    }
 }
 
 // ---- The report on a small day worked out by hand ------------------------------

@@ -2,12 +2,15 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 
+#include "BarraEstado.h"
 #include "BaseTemporal.h"
+#include "TextosCortados.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FinPrograma.h"
@@ -53,6 +56,36 @@ TEST_F(VentanaAsientos, EscEmptiesTheGridAndNeverCloses) {
         EXPECT_EQ(v.MSFlexGrid1->model()->rowCount(), 1);
         v.close();
     }
+}
+
+// The editor fills its status bar at load, before it has its size: shown,
+// normal or maximised, every panel reads whole.
+TEST_F(VentanaAsientos, TheStatusBarReadsWholeOnceShown) {
+    FrmModificaAsientos v;
+    v.Logica().gLlamadoInterno = true;
+    v.Cargar();
+    v.show();
+    for (bool maximizada : {false, true}) {
+        SCOPED_TRACE(maximizada);
+        if (maximizada) v.showMaximized();
+        else v.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prueba::TextosCortados(*v.sbStatusBar).join(" / ").toStdString(), "");
+        EXPECT_EQ(PanelBarraEstado(v.sbStatusBar, "SERVER")->text(), "Srv: SQLITE");
+        EXPECT_EQ(PanelBarraEstado(v.sbStatusBar, "BASEDEDATOS")->text(), "Db: " + base.ruta());
+    }
+    // The boxes show the whole of what is typed in them, shown normal.
+    v.showNormal();
+    v.resize(900, 430);
+    QCoreApplication::processEvents();
+    using M = ModificaAsientos;
+    for (auto [caja, texto] : {std::pair{M::FechaDesde, "12/12/2026"}, std::pair{M::FechaHasta, "12/12/2026"},
+                               std::pair{M::Sucursal, "0001"}, std::pair{M::Numero, "00000001"}, std::pair{M::Tc, "CBFP"}}) {
+        QLineEdit* c = v.TxtFields[caja];
+        c->setText(QString::fromLatin1(texto));
+        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->text()), c->width() - 8) << texto;
+    }
+    v.close();
 }
 
 // The card review's editor on the demo day's card collections, shown.

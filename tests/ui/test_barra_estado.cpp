@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -8,6 +9,8 @@
 #include "BarraEstado.h"
 #include "BaseTemporal.h"
 #include "Reloj.h"
+#include "TextosCortados.h"
+#include "Twips.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ protected:
         contexto.caja = &caja;
         contexto.version = "1.0.249";
     }
-    QString texto(const char* clave) { return PanelBarraEstado(&barra, clave)->text(); }
+    QString texto(const char* clave) { return TextoPanelBarraEstado(PanelBarraEstado(&barra, clave)); }
     QString ayuda(const char* clave) { return PanelBarraEstado(&barra, clave)->toolTip(); }
     QList<int> anchos() {
         QList<int> a;
@@ -141,6 +144,51 @@ TEST_F(BarraEstado, FailuresAreSkippedSilently) {
     EXPECT_EQ(AnchoPanelTwips(PanelBarraEstado(&corta, "MENSAJE")), 1800);  // second position: 15 %
 
     CargarBarraEstado(nullptr, "x", contexto);  // nothing to fill, nothing fails
+}
+
+// A window fills its bar at load, before it has its size. Shown, every
+// panel keeps its text whole inside the bar, widened past its share where
+// the text needs it; a bar too narrow for every text shortens the longest in
+// the middle and its tooltip keeps it whole.
+TEST_F(BarraEstado, PanelsFollowTheShownBarAndTheirTextsFit) {
+    base.valor("INSERT INTO V_TA_CAJAS (IdCajas, Descripcion) VALUES ('   5', 'Caja principal del local')");
+    QMainWindow ventana;
+    auto* propia = new QStatusBar;
+    ventana.setStatusBar(propia);
+    CrearPanelesBarraEstado(propia);
+    CargarBarraEstado(propia, "Listo", contexto);
+    const QString db = "Db: " + base.ruta();
+    const struct {
+        int ancho;
+        bool dbEntera;
+    } casos[] = {{780, true}, {1024, true}, {420, false}, {640, false}};
+    ventana.show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ancho);
+        ventana.resize(c.ancho, 200);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(propia->width(), c.ancho);
+        EXPECT_EQ(prueba::TextosCortados(ventana).join(" / ").toStdString(), "");
+        QLabel* panelBase = PanelBarraEstado(propia, "BASEDEDATOS");
+        EXPECT_EQ(panelBase->toolTip(), db);
+        EXPECT_EQ(TextoPanelBarraEstado(panelBase), db);
+        if (c.dbEntera) {
+            EXPECT_EQ(panelBase->text(), db);
+            EXPECT_EQ(PanelBarraEstado(propia, "CAJA")->text(), "5 Caja principal del local");
+            EXPECT_EQ(PanelBarraEstado(propia, "MENSAJE")->text(), "Listo");
+        } else {
+            EXPECT_NE(panelBase->text(), db);
+            EXPECT_TRUE(panelBase->text().contains(QChar(0x2026))) << panelBase->text().toStdString();
+        }
+        EXPECT_EQ(AnchoPanelTwips(PanelBarraEstado(propia, "SERVER")), std::lround(c.ancho * 15 * 0.15));
+    }
+    // A message set later widens its panel to itself.
+    ventana.resize(1024, 200);
+    QCoreApplication::processEvents();
+    CargarBarraEstado(propia, "Procesando los comprobantes del día", contexto);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prueba::TextosCortados(ventana).join(" / ").toStdString(), "");
+    EXPECT_EQ(PanelBarraEstado(propia, "MENSAJE")->text(), "Procesando los comprobantes del día");
 }
 
 TEST(PanelFecha, ShowsTheDate) {
