@@ -543,6 +543,10 @@ bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
             if (tecla->key() == Qt::Key_Escape) {
                 m_txtFecha->setText(m_fechaAlEntrar);
                 m_txtFecha->selectAll();
+                // The message that refused a date took the focus and the
+                // boxes were read for that date: read them for this one.
+                if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0)
+                    CargarUsuarios();
                 return true;
             }
             txtFechaKeyDown(tecla);

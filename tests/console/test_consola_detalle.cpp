@@ -656,8 +656,15 @@ TEST_F(ConsolaDemo, TheOperatingDateIsTypedWithTheKeyboardAndEscOnlyGivesItBack)
         EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("La Fecha Ingresada no es válida!!!")});
         EXPECT_TRUE(consola.CampoInvalido());
         ASSERT_EQ(QApplication::focusWidget(), fecha);
+        // A real message box takes the focus, so the boxes are read for the
+        // refused date (none); Esc brings the date and its boxes back.
+        consola.CmbUsuarios->setFocus();
+        fecha->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(consola.CmbUsuarios->count(), 0);
         tecla(Qt::Key_Escape);
         EXPECT_EQ(fecha->text(), QStringLiteral("12/12/2026"));
+        EXPECT_NE(consola.CmbUsuarios->findText(QStringLiteral("CAJA 1"), Qt::MatchContains), -1);
 
         dialogos->mensajes.clear();
         teclear("12122026");
