@@ -17,9 +17,15 @@ QString ClaveLinea::Texto() const {
     static const std::array<const char*, 10> previo = {
         " CUENTA='", "' AND PERIODO='", "' AND MES_OPERATIVO='", "' AND SECUENCIA='", "' AND TIPO_REG='",
         "' AND [NUMERO ASIENTO]='", "' and TC= '", "' and sucursal= '", "' and numero = '", "' and letra= '"};
+    // Built in one buffer: the load writes it for every line.
     QString t;
-    for (size_t i = 0; i < valores.size(); ++i) t += QLatin1String(previo[i]) + clsFunciones::NoNulo(valores[i]);
-    return t + QLatin1Char('\'');
+    t.reserve(256);
+    for (size_t i = 0; i < valores.size(); ++i) {
+        t += QLatin1String(previo[i]);
+        t += clsFunciones::NoNulo(valores[i]);
+    }
+    t += QLatin1Char('\'');
+    return t;
 }
 
 ModeloAsientos::ModeloAsientos(QObject* padre) : QAbstractTableModel(padre) { Inicializar(false); }

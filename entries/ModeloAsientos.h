@@ -45,6 +45,11 @@ struct FilaAsiento {
     QStringList tarjetaOriginal;  // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones
 };
 
+// The load fills lists of many thousands of rows: they move as plain memory.
+Q_DECLARE_TYPEINFO(ClaveLinea, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CeldaAsiento, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(FilaAsiento, Q_RELOCATABLE_TYPE);
+
 // The entry grid: row 0 of the suite's grid is the header view, so body row
 // r of the grid is model row r - 1. The accessors take grid rows.
 class ModeloAsientos : public QAbstractTableModel {
