@@ -28,6 +28,15 @@ QString ClaveLinea::Texto() const {
     return t;
 }
 
+namespace {
+// A line's key column is its key written out when asked: a load of many
+// thousand lines keeps only the key's values.
+QString textoCelda(const FilaAsiento& f, int col) {
+    if (col == ModeloAsientos::cClave && f.tipo == FilaAsiento::Tipo::Linea) return f.clave.Texto();
+    return f.celdas.at(col).texto;
+}
+}  // namespace
+
 ModeloAsientos::ModeloAsientos(QObject* padre) : QAbstractTableModel(padre) { Inicializar(false); }
 
 FilaAsiento ModeloAsientos::FilaVacia(int columnas) {
@@ -67,7 +76,7 @@ void ModeloAsientos::Reemplazar(QVector<FilaAsiento> filas) {
 QString ModeloAsientos::Texto(int filaGrid, int col) const {
     if (filaGrid == 0) return m_encabezados.value(col);
     if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return {};
-    return m_filas.at(filaGrid - 1).celdas.at(col).texto;
+    return textoCelda(m_filas.at(filaGrid - 1), col);
 }
 
 void ModeloAsientos::setTexto(int filaGrid, int col, const QString& texto) {
@@ -98,7 +107,7 @@ QVariant ModeloAsientos::data(const QModelIndex& indice, int rol) const {
     switch (rol) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return c.texto;
+        return textoCelda(m_filas.at(indice.row()), indice.column());
     case Qt::BackgroundRole:
         return c.fondo == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.fondo)));
     case Qt::ForegroundRole:
@@ -132,7 +141,7 @@ void ModeloAsientos::sort(int columna, Qt::SortOrder orden) {
     if (columna < 0 || columna >= m_columnas) return;
     emit layoutAboutToBeChanged();
     std::stable_sort(m_filas.begin(), m_filas.end(), [&](const FilaAsiento& a, const FilaAsiento& b) {
-        const int c = QString::compare(a.celdas.at(columna).texto, b.celdas.at(columna).texto, Qt::CaseSensitive);
+        const int c = QString::compare(textoCelda(a, columna), textoCelda(b, columna), Qt::CaseSensitive);
         return orden == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     emit layoutChanged();

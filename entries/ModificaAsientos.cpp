@@ -363,7 +363,6 @@ void ModificaAsientos::cargarAsientos() {
         f.celdas[3].texto = debe ? importe : QStringLiteral("0");
         f.celdas[4].texto = haber ? importe : QStringLiteral("0");
         for (int i = 0; i < 10; ++i) f.clave.valores[i] = rs.Campo(iClave[i]);
-        f.celdas[5].texto = f.clave.Texto();
         f.cuentaOriginal = cuenta;
         f.debeHaberOriginal = dhTexto;
         f.importeOriginal = clsFunciones::NoNuloNumero(rs.Campo(iImporte));

@@ -401,7 +401,11 @@ TEST_F(Editor, VoucherAndSideTextsDifferingInCaseOrBlanksLoadTheSameGrid) {
     EXPECT_EQ(despues.TextoSuma(), suma);
     for (int f = 2; f < despues.Modelo().Filas(); ++f) {
         const FilaAsiento& l = despues.Modelo().Fila(f);
-        EXPECT_EQ(l.clave.Texto(), despues.Modelo().Texto(f, ModeloAsientos::cClave));
+        // The hidden key column shows the line's key to the grid and the report.
+        ModeloAsientos& m = despues.Modelo();
+        EXPECT_TRUE(l.clave.Texto().startsWith(" CUENTA='" + m.Texto(f, ModeloAsientos::cCuenta) + "' AND PERIODO='"));
+        EXPECT_EQ(m.Texto(f, ModeloAsientos::cClave), l.clave.Texto());
+        EXPECT_EQ(m.data(m.index(f - 1, ModeloAsientos::cClave), Qt::DisplayRole).toString(), l.clave.Texto());
         EXPECT_TRUE(l.debeHaberOriginal.endsWith(' '));
     }
 }
