@@ -213,14 +213,17 @@ QByteArray imagenQR(const QString& texto) {
     if (!qr) return {};
     const int escala = 4, margen = 4;
     const int lado = (qr->width + 2 * margen) * escala;
-    QImage img(lado, lado, QImage::Format_Grayscale8);
-    img.fill(255);
+    // One bit a pixel: the same black and white picture, an eighth of the
+    // data for the PNG encoder.
+    QImage img(lado, lado, QImage::Format_Mono);
+    img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    img.fill(0);
     for (int y = 0; y < qr->width; ++y)
         for (int x = 0; x < qr->width; ++x)
             if (qr->data[y * qr->width + x] & 1)
                 for (int dy = 0; dy < escala; ++dy)
                     for (int dx = 0; dx < escala; ++dx)
-                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 0);
+                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 1);
     QRcode_free(qr);
     QByteArray png;
     QBuffer b(&png);
