@@ -1,11 +1,13 @@
 // Times the ledger-entry editor's load on a large day: only a date filter
 // (about 100 000 ledger lines), with and without the main-account data,
-// into the grid model, against the time of its main query alone.
+// into the grid model, against the time of its main query alone; each the
+// median of several runs on the same connection.
 //
-//   bench_asientos [--cajas N] [--comprobantes N]
+//   bench_asientos [--cajas N] [--comprobantes N] [--repeticiones N]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "DatosDemo.h"
@@ -24,12 +26,17 @@ int main(int argc, char** argv) {
     qputenv("TEMP", carpeta.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int cajas = 20, comprobantes = 22000;
+    int cajas = 20, comprobantes = 22000, repeticiones = 3;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); ++i) {
         if (a[i] == QLatin1String("--cajas")) cajas = a[++i].toInt();
         else if (a[i] == QLatin1String("--comprobantes")) comprobantes = a[++i].toInt();
+        else if (a[i] == QLatin1String("--repeticiones")) repeticiones = qMax(1, a[++i].toInt());
     }
+    auto mediana = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     const QString ruta = carpeta.filePath(QStringLiteral("grande.db"));
     QString error;
     if (!Esquema::CrearBaseDatos(ruta, false, &error)) {
@@ -57,27 +64,38 @@ int main(int argc, char** argv) {
     f.fechaDesde = fecha;
     f.fechaHasta = fecha;
     QElapsedTimer reloj;
-    reloj.start();
-    clsRecordset rs;
-    cn.AbrirRecordset(ConsultaAsientos(ArmarFiltroAsientos(cn, f)), rs);
-    const double consulta = reloj.nsecsElapsed() / 1e6;
-    const int lineas = rs.RecordCount();
-    rs.Cerrar();
+    QList<double> consultas;
+    int lineas = 0;
+    for (int r = 0; r < repeticiones; ++r) {
+        reloj.restart();
+        clsRecordset rs;
+        cn.AbrirRecordset(ConsultaAsientos(ArmarFiltroAsientos(cn, f)), rs);
+        consultas << reloj.nsecsElapsed() / 1e6;
+        lineas = rs.RecordCount();
+    }
+    const double consulta = mediana(consultas);
 
     for (bool cabecera : {false, true}) {
-        ModificaAsientos e;
-        e.gLlamadoInterno = true;
-        e.DatosCabecera = cabecera;
-        e.Cargar();
-        e.setTexto(ModificaAsientos::FechaDesde, fecha);
-        e.setTexto(ModificaAsientos::FechaHasta, fecha);
-        reloj.restart();
-        e.CmdEjecutar();
-        const double carga = reloj.nsecsElapsed() / 1e6;
+        QList<double> cargas;
+        int filas = 0, sentencias = 0;
+        for (int r = 0; r < repeticiones; ++r) {
+            ModificaAsientos e;
+            e.gLlamadoInterno = true;
+            e.DatosCabecera = cabecera;
+            e.Cargar();
+            e.setTexto(ModificaAsientos::FechaDesde, fecha);
+            e.setTexto(ModificaAsientos::FechaHasta, fecha);
+            reloj.restart();
+            e.CmdEjecutar();
+            cargas << reloj.nsecsElapsed() / 1e6;
+            filas = e.Modelo().Filas() - 1;
+            sentencias = e.ConsultasUltimaCarga();
+        }
+        const double carga = mediana(cargas);
         std::printf("%s: %d líneas, %d filas de grilla; carga %.0f ms, consulta sola %.0f ms, razón %.2f, "
-                    "%d consultas\n",
-                    cabecera ? "Con datos de la cuenta principal" : "Sin datos de la cuenta principal", lineas,
-                    e.Modelo().Filas() - 1, carga, consulta, carga / consulta, e.ConsultasUltimaCarga());
+                    "%d consultas (medianas de %d)\n",
+                    cabecera ? "Con datos de la cuenta principal" : "Sin datos de la cuenta principal", lineas, filas,
+                    carga, consulta, carga / consulta, sentencias, repeticiones);
     }
     return 0;
 }

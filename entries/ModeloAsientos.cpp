@@ -17,10 +17,25 @@ QString ClaveLinea::Texto() const {
     static const std::array<const char*, 10> previo = {
         " CUENTA='", "' AND PERIODO='", "' AND MES_OPERATIVO='", "' AND SECUENCIA='", "' AND TIPO_REG='",
         "' AND [NUMERO ASIENTO]='", "' and TC= '", "' and sucursal= '", "' and numero = '", "' and letra= '"};
+    // Built in one buffer: the load writes it for every line.
     QString t;
-    for (size_t i = 0; i < valores.size(); ++i) t += QLatin1String(previo[i]) + clsFunciones::NoNulo(valores[i]);
-    return t + QLatin1Char('\'');
+    t.reserve(256);
+    for (size_t i = 0; i < valores.size(); ++i) {
+        t += QLatin1String(previo[i]);
+        t += clsFunciones::NoNulo(valores[i]);
+    }
+    t += QLatin1Char('\'');
+    return t;
 }
+
+namespace {
+// A line's key column is its key written out when asked: a load of many
+// thousand lines keeps only the key's values.
+QString textoCelda(const FilaAsiento& f, int col) {
+    if (col == ModeloAsientos::cClave && f.tipo == FilaAsiento::Tipo::Linea) return f.clave.Texto();
+    return f.celdas.at(col).texto;
+}
+}  // namespace
 
 ModeloAsientos::ModeloAsientos(QObject* padre) : QAbstractTableModel(padre) { Inicializar(false); }
 
@@ -61,7 +76,7 @@ void ModeloAsientos::Reemplazar(QVector<FilaAsiento> filas) {
 QString ModeloAsientos::Texto(int filaGrid, int col) const {
     if (filaGrid == 0) return m_encabezados.value(col);
     if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return {};
-    return m_filas.at(filaGrid - 1).celdas.at(col).texto;
+    return textoCelda(m_filas.at(filaGrid - 1), col);
 }
 
 void ModeloAsientos::setTexto(int filaGrid, int col, const QString& texto) {
@@ -92,7 +107,7 @@ QVariant ModeloAsientos::data(const QModelIndex& indice, int rol) const {
     switch (rol) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return c.texto;
+        return textoCelda(m_filas.at(indice.row()), indice.column());
     case Qt::BackgroundRole:
         return c.fondo == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.fondo)));
     case Qt::ForegroundRole:
@@ -126,7 +141,7 @@ void ModeloAsientos::sort(int columna, Qt::SortOrder orden) {
     if (columna < 0 || columna >= m_columnas) return;
     emit layoutAboutToBeChanged();
     std::stable_sort(m_filas.begin(), m_filas.end(), [&](const FilaAsiento& a, const FilaAsiento& b) {
-        const int c = QString::compare(a.celdas.at(columna).texto, b.celdas.at(columna).texto, Qt::CaseSensitive);
+        const int c = QString::compare(textoCelda(a, columna), textoCelda(b, columna), Qt::CaseSensitive);
         return orden == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     emit layoutChanged();

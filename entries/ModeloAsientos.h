@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <QVector>
 #include <array>
 
@@ -36,7 +37,9 @@ struct CeldaAsiento {
 struct FilaAsiento {
     enum class Tipo { Vacia, Cabecera, Linea };
     Tipo tipo = Tipo::Vacia;
-    QVector<CeldaAsiento> celdas;
+    // Held in the row, no allocation of its own; a line's key column (cClave)
+    // shows `clave` written out.
+    QVarLengthArray<CeldaAsiento, 16> celdas;
     ClaveLinea clave;          // lines only
     // What the line held when it was read (or last saved): account, side,
     // amount and the card data, so a save changes only what is still there.
@@ -44,6 +47,10 @@ struct FilaAsiento {
     double importeOriginal = 0;
     QStringList tarjetaOriginal;  // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones
 };
+
+// The load fills lists of many thousands of rows: they move as plain memory.
+Q_DECLARE_TYPEINFO(ClaveLinea, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CeldaAsiento, Q_RELOCATABLE_TYPE);
 
 // The entry grid: row 0 of the suite's grid is the header view, so body row
 // r of the grid is model row r - 1. The accessors take grid rows.

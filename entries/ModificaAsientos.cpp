@@ -250,8 +250,29 @@ void ModificaAsientos::cargarAsientos() {
 
     const int columnas = m_modelo.Columnas();
     QVector<FilaAsiento> filas;
-    filas.reserve(rs.RecordCount() * 5 / 4 + 1);
+    // A heading row per voucher at most: the list never grows during the load.
+    filas.reserve(2 * qMax(0, rs.RecordCount()) + 1);
     filas.append(ModeloAsientos::FilaVacia(columnas));
+
+    // Columns by position, looked up once rather than by name on every line.
+    const auto col = [&rs](const char* nombre) { return rs.IndiceCampo(QLatin1String(nombre)); };
+    const int iTc = col("TC"), iSuc = col("Sucursal"), iNum = col("Numero"), iLetra = col("Letra"),
+              iFecha = col("fecha"), iAsiento = col("numero asiento"), iDetalle = col("Detalle"),
+              iUNegocio = col("UNegocio"), iTipoVista = col("TipoVista"), iMedio = col("MedioDePago"),
+              iDh = col("Debe-Haber"), iCuenta = col("Cuenta"), iImporte = col("Importe"),
+              iDescripcion = col("Descripcion"), iNombre = col("Nombre"), iLibro = col("LIBRO"),
+              iNeto = col("NetoGravado"), iNoGrav = col("NoGravado"), iIva = col("ImporteIVA"),
+              iIvaRec = col("ImporteIVA_Recargo"), iTotal = col("Total"), iSecuencia = col("Secuencia"),
+              iMes = col("Mes_Operativo");
+    std::array<int, 10> iClave;
+    const char* camposClave[10] = {"Cuenta", "Periodo", "Mes_Operativo", "Secuencia", "Tipo_Reg",
+                                   "numero asiento", "TC", "Sucursal", "Numero", "Letra"};
+    for (int i = 0; i < 10; ++i) iClave[i] = col(camposClave[i]);
+    std::array<int, 5> iTarjeta;
+    for (int i = 0; i < 5; ++i) iTarjeta[i] = col(kCamposTarjeta[i]);
+    const auto es = [](const QString& texto, const char* valor) {
+        return QStringView(texto).trimmed().compare(QLatin1String(valor), Qt::CaseInsensitive) == 0;
+    };
 
     Dll_Display cartel;
     const bool conCartel = !gLlamadoInterno && !rs.Bof();
@@ -265,13 +286,16 @@ void ModificaAsientos::cargarAsientos() {
 
     for (; !rs.Eof(); rs.MoveNext()) {
         ++posicion;
-        const QString tc = nn(rs["TC"]), suc = nn(rs["Sucursal"]), num = nn(rs["Numero"]), letra = nn(rs["Letra"]);
+        const QString tc = nn(rs.Campo(iTc)), suc = nn(rs.Campo(iSuc)), num = nn(rs.Campo(iNum)),
+                      letra = nn(rs.Campo(iLetra));
         const QString id = suc + num + letra;
-        if (primero || !igual(tc, previoTc) || !igual(id, previoId)) {
+        // The same texts need no comparison without regard to case and blanks.
+        const bool mismo = !primero && ((tc == previoTc && id == previoId) || (igual(tc, previoTc) && igual(id, previoId)));
+        if (!mismo) {
             primero = false;
             saltar = conContiene && !aux.conCuenta.contains(claveVoucher(tc, suc, num, letra) + QLatin1Char('|') +
-                                                            nn(rs["fecha"]) + QLatin1Char('|') +
-                                                            nn(rs["numero asiento"]));
+                                                            nn(rs.Campo(iFecha)) + QLatin1Char('|') +
+                                                            nn(rs.Campo(iAsiento)));
             if (!saltar) {
                 const bool reusar = filas.size() == 1 && filas[0].tipo == FilaAsiento::Tipo::Vacia;
                 if (!reusar) filas.append(ModeloAsientos::FilaVacia(columnas));
@@ -283,7 +307,7 @@ void ModificaAsientos::cargarAsientos() {
                     c.celdas[col].negrita = true;
                 }
                 c.celdas[1].texto = tc + QLatin1Char(' ') + id;
-                c.celdas[2].texto = nn(rs["Detalle"]).left(40) + QStringLiteral(" Uneg: ") + nn(rs["UNegocio"]);
+                c.celdas[2].texto = nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio));
             }
             linea = 0;
         }
@@ -316,51 +340,51 @@ void ModificaAsientos::cargarAsientos() {
         }
         if (saltar) continue;
 
-        FilaAsiento f = ModeloAsientos::FilaVacia(columnas);
+        // The line is built in its place in the list, never moved.
+        filas.append(ModeloAsientos::FilaVacia(columnas));
+        FilaAsiento& f = filas.last();
         f.tipo = FilaAsiento::Tipo::Linea;
         f.celdas[0].texto = QString::number(++linea);
-        const QString tipoVista = norm(nn(rs["TipoVista"])), medio = norm(nn(rs["MedioDePago"]));
-        const QString dh = norm(nn(rs["Debe-Haber"]));
-        if (tipoVista != QLatin1String("CL") && tipoVista != QLatin1String("PR") && medio != QLatin1String("CH")) {
+        const QString tipoVista = nn(rs.Campo(iTipoVista)), medio = nn(rs.Campo(iMedio));
+        const QString dhTexto = nn(rs.Campo(iDh));
+        const bool debe = es(dhTexto, "D"), haber = es(dhTexto, "H");
+        if (!es(tipoVista, "CL") && !es(tipoVista, "PR") && !es(medio, "CH")) {
             f.celdas[1].fondo = kEditable;
             f.celdas[1].editable = true;
-            const int lado = dh == QLatin1String("D") ? 3 : dh == QLatin1String("H") ? 4 : -1;
+            const int lado = debe ? 3 : haber ? 4 : -1;
             if (lado > 0) {
                 f.celdas[lado].fondo = kEditable;
                 f.celdas[lado].editable = true;
             }
         }
-        const QString cuenta = nn(rs["Cuenta"]), importe = nn(rs["Importe"]);
+        const QString cuenta = nn(rs.Campo(iCuenta)), importe = nn(rs.Campo(iImporte));
         f.celdas[1].texto = cuenta;
-        f.celdas[2].texto = nn(rs["Descripcion"]);
-        f.celdas[3].texto = dh == QLatin1String("D") ? importe : QStringLiteral("0");
-        f.celdas[4].texto = dh == QLatin1String("H") ? importe : QStringLiteral("0");
-        const char* campos[10] = {"Cuenta", "Periodo", "Mes_Operativo", "Secuencia", "Tipo_Reg",
-                                  "numero asiento", "TC", "Sucursal", "Numero", "Letra"};
-        for (int i = 0; i < 10; ++i) f.clave.valores[i] = rs[QLatin1String(campos[i])];
-        f.celdas[5].texto = f.clave.Texto();
+        f.celdas[2].texto = nn(rs.Campo(iDescripcion));
+        f.celdas[3].texto = debe ? importe : QStringLiteral("0");
+        f.celdas[4].texto = haber ? importe : QStringLiteral("0");
+        for (int i = 0; i < 10; ++i) f.clave.valores[i] = rs.Campo(iClave[i]);
         f.cuentaOriginal = cuenta;
-        f.debeHaberOriginal = nn(rs["Debe-Haber"]);
-        f.importeOriginal = clsFunciones::NoNuloNumero(rs["Importe"]);
-        for (const char* campo : kCamposTarjeta) f.tarjetaOriginal << nn(rs[QLatin1String(campo)]);
-        if (!nn(rs["Nombre"]).isEmpty()) {
-            f.celdas[6].texto = nn(rs["LIBRO"]);
-            f.celdas[7].texto = nn(rs["NetoGravado"]);
-            f.celdas[8].texto = nn(rs["NoGravado"]);
+        f.debeHaberOriginal = dhTexto;
+        f.importeOriginal = clsFunciones::NoNuloNumero(rs.Campo(iImporte));
+        f.tarjetaOriginal.reserve(5);
+        for (int i : iTarjeta) f.tarjetaOriginal << nn(rs.Campo(i));
+        if (!nn(rs.Campo(iNombre)).isEmpty()) {
+            f.celdas[6].texto = nn(rs.Campo(iLibro));
+            f.celdas[7].texto = nn(rs.Campo(iNeto));
+            f.celdas[8].texto = nn(rs.Campo(iNoGrav));
             f.celdas[9].fondo = kIva;
-            f.celdas[9].texto = nn(rs["ImporteIVA"]);
-            f.celdas[10].texto = nn(rs["ImporteIVA_Recargo"]);
-            f.celdas[11].texto = nn(rs["Total"]);
+            f.celdas[9].texto = nn(rs.Campo(iIva));
+            f.celdas[10].texto = nn(rs.Campo(iIvaRec));
+            f.celdas[11].texto = nn(rs.Campo(iTotal));
         }
         if (DatosCabecera) {
             QString principal, descripcion;
-            if (nn(rs["Secuencia"]) == QLatin1String("1")) {
+            if (nn(rs.Campo(iSecuencia)) == QLatin1String("1")) {
                 principal = cuenta;
-                descripcion = nn(rs["Descripcion"]);
+                descripcion = f.celdas[2].texto;
             } else {
                 const auto p2 = aux.principal.value(claveVoucher(tc, suc, num, letra) + QLatin1Char('|') +
-                                                    nn(rs["Mes_Operativo"]) + QLatin1Char('|') +
-                                                    nn(rs["numero asiento"]));
+                                                    nn(rs.Campo(iMes)) + QLatin1Char('|') + nn(rs.Campo(iAsiento)));
                 principal = p2.first;
                 descripcion = p2.second;
             }
@@ -373,7 +397,6 @@ void ModificaAsientos::cargarAsientos() {
             f.celdas[12].texto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
             f.celdas[13].texto = aux.provincias.value(norm(datos.first));
         }
-        filas.append(std::move(f));
     }
     if (conCartel && !cancelado) cartel.CartelCerrar();
     m_modelo.Reemplazar(std::move(filas));

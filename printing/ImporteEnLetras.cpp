@@ -148,6 +148,8 @@ QString TextoNumeroComa(const QVariant& valor) {
     double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
                                                      : valor.toDouble(&ok);
     if (!ok || !std::isfinite(d)) return valor.toString();
+    // Whole numbers (quantities, most amounts of a line) are written as such.
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
     // Binary sums (0.1 + 0.2) are written as the amount they stand for.
     d = QString::number(d, 'g', 15).toDouble();
     QString s = QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);

@@ -17,6 +17,7 @@
 #include "ModFormato.h"
 #include "ModSentencias.h"
 #include "Rutas.h"
+#include "SqliteFunciones.h"
 #include "StagingContexto.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
@@ -30,11 +31,36 @@ namespace {
 EstadisticaStaging g_ultima;
 }
 
+namespace {
+// Whether a text may be an ISO date "yyyy-mm-dd...": the pattern runs only
+// on those, not on every text of every line.
+bool pareceFechaIso(const QString& texto) {
+    const QStringView t = QStringView(texto).trimmed();
+    return t.size() >= 10 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-');
+}
+}  // namespace
+
+QVariant ColumnasPorNombre::operator()(const char* nombre) {
+    auto it = m_indices.constFind(nombre);
+    if (it == m_indices.constEnd()) it = m_indices.insert(nombre, m_rs.IndiceCampo(QLatin1String(nombre)));
+    return m_rs.Campo(*it);
+}
+
+bool Corrida::puedeHaberFilasPrevias() {
+    bool hecho = false;
+    for (const auto& [t, id, complementoHecho] : comprobantesHechos)
+        if (complementoHecho == complemento && SqliteFunciones::Comparar(t, tc) == 0 &&
+            SqliteFunciones::Comparar(id, idCpte) == 0)
+            hecho = true;
+    comprobantesHechos.append({tc, idCpte, complemento});
+    return mantenerFilas || hecho;
+}
+
 QString TextoCampo(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return {};
     const int tipo = valor.typeId();
     if (tipo == QMetaType::Double || tipo == QMetaType::Float) return TextoNumeroComa(valor);
-    if (tipo == QMetaType::QString) {
+    if (tipo == QMetaType::QString && pareceFechaIso(valor.toString())) {
         static const QRegularExpression iso(QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?")));
         const auto m = iso.match(valor.toString().trimmed());
         if (m.hasMatch()) {
@@ -96,11 +122,26 @@ bool Corrida::insertar(const QString& columnas, const QVariantList& valores, con
 }
 
 bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre) {
-    QVariantList todos{estacion, tc, idCpte, complemento, tipo};
+    QVariantList todos;
+    todos.reserve(valores.size() + 8);
+    todos << estacion << tc << idCpte << complemento << tipo;
     todos += valores;
-    return insertar(QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo") +
-                        (columnas.isEmpty() ? QString() : QLatin1Char(',') + columnas),
-                    todos, nombre);
+    QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
+    if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
+    if (valoresEnFilas) {
+        lista += QStringLiteral(",IMPORTEENLETRAS");
+        todos << QString(QLatin1Char(' ') + letras);
+        // The header row names its text already.
+        if (idTarea.isEmpty() && columnas.compare(QLatin1String("Encabezado"), Qt::CaseInsensitive) != 0) {
+            lista += QStringLiteral(",Encabezado");
+            todos << encabezado;
+        }
+        if (!formaDePago.isEmpty()) {
+            lista += QStringLiteral(",FormaDePago");
+            todos << formaDePago;
+        }
+    }
+    return insertar(lista, todos, nombre);
 }
 
 bool Corrida::fallar(const QString& que) {
@@ -172,14 +213,17 @@ QByteArray imagenQR(const QString& texto) {
     if (!qr) return {};
     const int escala = 4, margen = 4;
     const int lado = (qr->width + 2 * margen) * escala;
-    QImage img(lado, lado, QImage::Format_Grayscale8);
-    img.fill(255);
+    // One bit a pixel: the same black and white picture, an eighth of the
+    // data for the PNG encoder.
+    QImage img(lado, lado, QImage::Format_Mono);
+    img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    img.fill(0);
     for (int y = 0; y < qr->width; ++y)
         for (int x = 0; x < qr->width; ++x)
             if (qr->data[y * qr->width + x] & 1)
                 for (int dy = 0; dy < escala; ++dy)
                     for (int dx = 0; dx < escala; ++dx)
-                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 0);
+                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 1);
     QRcode_free(qr);
     QByteArray png;
     QBuffer b(&png);
@@ -349,9 +393,9 @@ bool filasInsumosOrigen(Corrida& c) {
     const QString columnas = QStringLiteral(
         "Columna1,Columna2,Columna3,Columna4,Columna5,Columna6,Columna7,Columna8,Columna9,Columna10,Columna11,"
         "Columna12,Columna13,Columna14,Columna15,CANTIDAD_ORIGEN");
+    ColumnasPorNombre campo(rs);
     for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-        if (rs.Campo(QStringLiteral("PENDIENTE_NP")).toInt() == 0) continue;
-        auto campo = [&](const char* nombre) { return rs.Campo(QString::fromLatin1(nombre)); };
+        if (campo("PENDIENTE_NP").toInt() == 0) continue;
         const QString lote =
             clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(NoNulo(campo("Nro_Lote")), QStringLiteral("|")))
                 .trimmed();
@@ -404,21 +448,18 @@ bool filaPieYActualizaciones(Corrida& c, const Observaciones& o) {
     if (c.idTarea.isEmpty() && o.hayPie &&
         !c.fila(QStringLiteral(""), QStringLiteral("PieDePagina"), {o.pie}, QStringLiteral("la fila de pie de página")))
         return false;
+    if (c.valoresEnFilas) return true;
     const QString donde = QStringLiteral(" WHERE USUARIO = ? AND TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?");
     const QVariantList clave{c.estacionRecortada, c.tc, c.idCpte, c.complemento};
     if (!c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ?") + donde,
                     QVariantList{QLatin1Char(' ') + c.letras} + clave))
         return false;
     if (c.idTarea.isEmpty() &&
-        !c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + donde,
-                    QVariantList{o.hayEncabezado ? o.encabezado : QStringLiteral(".")} + clave))
+        !c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + donde, QVariantList{c.encabezado} + clave))
         return false;
-    const QString unidad = NoNulo(c.cpte->Campo(QStringLiteral("UNegocio"))).trimmed();
-    if (unidad.isEmpty()) return true;
-    ++c.estadistica.otras;
-    const QString forma = CfgAux(QStringLiteral("FormaDePago_UN_") + unidad).trimmed().left(250);
-    if (forma.isEmpty()) return true;
-    return c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET FormaDePago = ?") + donde, QVariantList{forma} + clave);
+    if (c.formaDePago.isEmpty()) return true;
+    return c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET FormaDePago = ?") + donde,
+                      QVariantList{c.formaDePago} + clave);
 }
 
 bool stageComprobante(Corrida& c) {
@@ -460,7 +501,17 @@ bool stageComprobante(Corrida& c) {
     }
 
     Observaciones o;
-    return leerObservaciones(c, o) && filaEncabezado(c, o) && filaQR(c) && c.filasTareas() && c.filasInsumos() &&
+    if (!leerObservaciones(c, o)) return false;
+    c.encabezado = o.hayEncabezado ? o.encabezado : QStringLiteral(".");
+    c.formaDePago.clear();
+    const QString unidad = NoNulo(v.Campo(QStringLiteral("UNegocio"))).trimmed();
+    if (!unidad.isEmpty()) {
+        ++c.estadistica.otras;
+        c.formaDePago = CfgAux(QStringLiteral("FormaDePago_UN_") + unidad).trimmed().left(250);
+    }
+    // Written with every row, unless rows from before could need them too.
+    c.valoresEnFilas = !c.puedeHaberFilasPrevias();
+    return filaEncabezado(c, o) && filaQR(c) && c.filasTareas() && c.filasInsumos() &&
            (!(c.retail && c.tcRecortado.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0) ||
             filasInsumosOrigen(c)) &&
            filasOtrosConceptos(c, o) && filaPieYActualizaciones(c, o);
@@ -526,6 +577,7 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
     c.idPuesto = Estado().gIdPuesto;
     if (c.idPuesto.isEmpty()) c.idPuesto = c.estacion.toUpper().left(50);
     c.filasTitulo = p.FilasTitulo;
+    c.mantenerFilas = p.MantenerFilas;
     c.idTarea = p.IdTarea;
     c.maderera = Estado().gMaderera;
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <tuple>
 
 #include "FuncionesVB.h"
 #include "StagingComprobantes.h"
@@ -18,6 +19,18 @@ class clsRecordset;
 namespace staging {
 
 inline QString NoNulo(const QVariant& valor) { return clsFunciones::NoNulo(valor); }
+
+// The current row's columns of a read by name, each name looked up once:
+// the item steps read some twenty columns of every line.
+class ColumnasPorNombre {
+public:
+    explicit ColumnasPorNombre(const clsRecordset& rs) : m_rs(rs) {}
+    QVariant operator()(const char* nombre);
+
+private:
+    const clsRecordset& m_rs;
+    QHash<const char*, int> m_indices;
+};
 
 // A dispatch row of a batch.
 struct Despacho {
@@ -58,6 +71,20 @@ public:
     bool fce = false;
     QString filtro;  // " WHERE TC = ... AND IDCOMPLEMENTO = n"
     QString nombreCpte;  // "FC 0001-00001234-B" for messages
+    // What every row of the voucher ends with: the amount in words, the
+    // header text (not in a task's run) and the payment terms (when set).
+    QString encabezado, formaDePago;
+    // True when those go into each row as it is written; false when no row
+    // of the voucher may be there already from before (kept rows, or the
+    // same voucher twice in the run) and they are set on all its rows at
+    // the end instead.
+    bool valoresEnFilas = false;
+    bool mantenerFilas = false;
+    // The vouchers staged so far in this run: TC, id, complement.
+    QList<std::tuple<QString, QString, int>> comprobantesHechos;
+    // Whether a row of this voucher can exist that this run did not write
+    // for it; marks the voucher as staged.
+    bool puedeHaberFilasPrevias();
 
     // Reads through the connection (SQL Server text, adapted); counted.
     bool abrir(const QString& sql, clsRecordset& rs);

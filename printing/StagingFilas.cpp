@@ -180,8 +180,8 @@ bool Corrida::filasInsumos() {
     QList<Linea> lineas;
     QString listaLotes;
     QSet<QString> primeros;
+    ColumnasPorNombre campo(rs);
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto campo = [&](const char* nombre) { return rs.Campo(QString::fromLatin1(nombre)); };
         Linea l;
         l.articulo = NoNulo(campo("IdArticulo")).trimmed();
         const QString descripcion = NoNulo(campo("Descripcion")).trimmed();
@@ -223,22 +223,15 @@ bool Corrida::filasInsumos() {
         else primeros.insert(l.detalle.trimmed().toUpper());
         listaLotes += QLatin1Char(' ') + listaItem.trimmed();
 
-        l.valores = {l.articulo,
-                     columna2,
-                     NoNulo(campo("IdUnidad")),
-                     TextoCampo(campo("Cantidad")),
-                     precio,
-                     total,
-                     FmtMoneda(NoNulo(campo("Importe_S_IVA")), -1, false),
-                     QVariant(),  // Columna8, once the batches are looked up
-                     clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|"))),
-                     TextoCampo(campo("PorcDto")),
-                     TextoCampo(campo("Impuestos")),
-                     TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor")))),
-                     TextoCampo(campo("CantidadUd")),
-                     NoNulo(campo("IdUnidadBase")),
-                     TextoCampo(campo("Equiv_UDBase")),
-                     clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"))};
+        l.valores.reserve(19);
+        l.valores << l.articulo << columna2 << NoNulo(campo("IdUnidad")) << TextoCampo(campo("Cantidad")) << precio
+                  << total << FmtMoneda(NoNulo(campo("Importe_S_IVA")), -1, false)
+                  << QVariant()  // Columna8, once the batches are looked up
+                  << clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|")))
+                  << TextoCampo(campo("PorcDto")) << TextoCampo(campo("Impuestos"))
+                  << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor"))))
+                  << TextoCampo(campo("CantidadUd")) << NoNulo(campo("IdUnidadBase"))
+                  << TextoCampo(campo("Equiv_UDBase")) << clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"));
         if (maderera) {
             l.valores << (campo("Ud_Pr").isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo("Ud_Pr"))))
                       << cn.FormatoSQL(NoNulo(campo("Importe_Ud")), QStringLiteral("@"));
@@ -291,6 +284,13 @@ bool Corrida::filasInsumos() {
                                                            QStringLiteral(" Orig.") + d->descripcion.trimmed());
         if (lineasLote.contains(seccion)) continue;
         lineasLote.insert(seccion);
+        // A plain row when no row can be there from before.
+        if (valoresEnFilas) {
+            if (!fila(QStringLiteral("XX"), QStringLiteral("SECCION"), {seccion},
+                      QStringLiteral("una escritura")))
+                return false;
+            continue;
+        }
         // Guarded against a line kept from an earlier run of the station.
         ++estadistica.inserciones;
         --estadistica.otras;

@@ -32,7 +32,18 @@ QDateTime alSegundo(const QDateTime& fecha) {
 QString FmtMoneda(const QString& importe, int decimales, bool agrupar, qint16* ancho) {
     if (decimales <= -3) return importe;
     int d = decimales;
-    if (d == -1) d = int(vb::RedondearPar(vb::Val(Estado().gCantidadDecimales)));
+    if (d == -1) {
+        // The configured decimals are read again only when their text changes:
+        // a voucher's lines format thousands of amounts.
+        thread_local QString textoDecimales;
+        thread_local int configurados = 0;
+        const QString& texto = Estado().gCantidadDecimales;
+        if (texto.isNull() || texto != textoDecimales || textoDecimales.isNull()) {
+            textoDecimales = texto;
+            configurados = int(vb::RedondearPar(vb::Val(texto)));
+        }
+        d = configurados;
+    }
     if (d == 0) d = kDecimalesMoneda;
     if (d == -2) d = 0;
     if (d < 0) return importe;

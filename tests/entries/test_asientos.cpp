@@ -365,6 +365,51 @@ TEST_F(Editor, CommandsOfTheToolbar) {
     EXPECT_NO_THROW(e.AlCerrar());
 }
 
+// Every cell of the grid but the hidden key, with its colours and flags.
+QStringList celdasVisibles(const ModeloAsientos& m) {
+    QStringList r;
+    for (int f = 1; f < m.Filas(); ++f) {
+        QString t = QString::number(int(m.Fila(f).tipo));
+        for (int c = 0; c < m.Columnas(); ++c) {
+            if (c == ModeloAsientos::cClave) continue;
+            const CeldaAsiento& x = m.Fila(f).celdas.at(c);
+            t += QStringLiteral("|%1:%2:%3:%4:%5").arg(x.texto).arg(x.fondo).arg(x.letra).arg(x.negrita).arg(x.editable);
+        }
+        r << t;
+    }
+    return r;
+}
+
+TEST_F(Editor, VoucherAndSideTextsDifferingInCaseOrBlanksLoadTheSameGrid) {
+    const Cobranza c = cobranzaConTarjeta();
+    M antes;
+    antes.DatosCabecera = true;
+    abrirEn(antes, c);
+    const QStringList esperado = celdasVisibles(antes.Modelo());
+    ASSERT_GT(esperado.size(), 2);
+    const QString suma = antes.TextoSuma();
+    const QString donde = QString(" WHERE TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4'")
+                              .arg(c.tc, c.sucursal, c.numero, c.letra);
+    // The second line's voucher type in small letters, every side mark in
+    // small letters with a trailing blank.
+    ejecutar(base.cn(), "UPDATE MV_ASIENTOS SET TC = lower(TC) || ' '" + donde + " AND SECUENCIA = 2");
+    ejecutar(base.cn(), "UPDATE MV_ASIENTOS SET [DEBE-HABER] = lower([DEBE-HABER]) || ' '" + donde);
+    M despues;
+    despues.DatosCabecera = true;
+    abrirEn(despues, c);
+    EXPECT_EQ(celdasVisibles(despues.Modelo()), esperado);
+    EXPECT_EQ(despues.TextoSuma(), suma);
+    for (int f = 2; f < despues.Modelo().Filas(); ++f) {
+        const FilaAsiento& l = despues.Modelo().Fila(f);
+        // The hidden key column shows the line's key to the grid and the report.
+        ModeloAsientos& m = despues.Modelo();
+        EXPECT_TRUE(l.clave.Texto().startsWith(" CUENTA='" + m.Texto(f, ModeloAsientos::cCuenta) + "' AND PERIODO='"));
+        EXPECT_EQ(m.Texto(f, ModeloAsientos::cClave), l.clave.Texto());
+        EXPECT_EQ(m.data(m.index(f - 1, ModeloAsientos::cClave), Qt::DisplayRole).toString(), l.clave.Texto());
+        EXPECT_TRUE(l.debeHaberOriginal.endsWith(' '));
+    }
+}
+
 TEST_F(Editor, ContainsAccountKeepsWholeVouchersAndQueriesStayBounded) {
     ejecutar(base.cn(), "INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES ('1', 'BUENOS AIRES')");
     ejecutar(base.cn(), "UPDATE V_MV_CPTE SET IDprovincia = '1', DOCUMENTONUMERO = '20123456789'");

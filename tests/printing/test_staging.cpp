@@ -10,7 +10,10 @@
 #include "ReportePrueba.h"
 #include "StagingComprobantes.h"
 #include "TextoRtf.h"
+#include "DatosDemo.h"
+#include "DatosDemoImpresion.h"
 #include "DatosReporte.h"
+#include "ModFormato.h"
 #include "clsEstacion.h"
 
 using prueba::EntornoReporte;
@@ -626,6 +629,82 @@ TEST_F(Staging, KeptRowsTaskRunsAndLumberYardColumns) {
     EXPECT_EQ(f[4].c17, "12.5");
     EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "PIEDEPAGINA IS NOT NULL AND TIPO = 'IN'"), 0);
     Estado().gMaderera = false;
+}
+
+TEST(TextoNumeroComa, NumbersWithTheDecimalComma) {
+    const QList<std::pair<QVariant, const char*>> casos = {
+        {2.0, "2"},         {-3.0, "-3"},       {-0.0, "0"},         {0.0, "0"},
+        {12.5, "12,5"},     {0.1 + 0.2, "0,3"}, {1e14, "100000000000000"}, {1e15, "1000000000000000"},
+        {-1234.25, "-1234,25"}, {QString(" 7 "), "7"}, {QString("1.50"), "1,5"}, {QVariant(), ""},
+        {QString("abc"), "abc"}, {qint64(42), "42"},
+    };
+    for (const auto& [valor, esperado] : casos) EXPECT_EQ(TextoNumeroComa(valor), QString(esperado)) << valor.toString().toStdString();
+}
+
+TEST(FmtMonedaStaging, FollowsTheConfiguredDecimalsWhenTheyChange) {
+    const QString antes = Estado().gCantidadDecimales;
+    Estado().gCantidadDecimales = "2";
+    EXPECT_EQ(FmtMoneda("1234,5678", -1, false), "1234,57");
+    Estado().gCantidadDecimales = "3";
+    EXPECT_EQ(FmtMoneda("1234,5678", -1, false), "1234,568");
+    Estado().gCantidadDecimales = "";
+    EXPECT_EQ(FmtMoneda("1234,5678", -1, false), "1234,57");
+    Estado().gCantidadDecimales = "2";
+    EXPECT_EQ(FmtMoneda("1234,5678", -1, false), "1234,57");
+    Estado().gCantidadDecimales = antes;
+}
+
+// Every column of the staged rows but the row number, in order.
+QStringList filasCompletas(clsConexionBD& cn) {
+    QSqlQuery q(cn.BaseDatos());
+    EXPECT_TRUE(q.exec("SELECT * FROM AUX_MV_CPTE ORDER BY ID"));
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i)
+            if (q.record().fieldName(i).compare("ID", Qt::CaseInsensitive) != 0)
+                c << (q.value(i).isNull() ? QStringLiteral("<NULL>") : q.value(i).toString());
+        r << c.join('|');
+    }
+    return r;
+}
+
+TEST_F(Staging, ALargeVoucherStagesTheSameRowsWhetherOrNotRowsWereKept) {
+    cfg("FormaDePago_UN_1", "Contado", "Contado efectivo");
+    clsConexionBD& cn = e.estado.base.cn();
+    ASSERT_TRUE(DatosDemoImpresion::CargarComprobanteGrande(cn, DatosDemo::Opciones{}, 100));
+    const QString id = "0098" + QString::number(100).rightJustified(8, '0') + "B";
+    e.estado.sql("UPDATE V_MV_CPTE SET UNEGOCIO = '   1' WHERE IDCOMPROBANTE = '" + id + "'");
+    e.estado.sql("INSERT INTO V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION) VALUES "
+                 "('FC  ','" + id + "',0,'EN','Entrega en O''Higgins 12')");
+    for (const char* tarea : {"", "T1"}) {
+        SCOPED_TRACE(tarea);
+        ParametrosStaging p;
+        p.TC = "FC";
+        p.SucursalDesde = id.left(4);
+        p.NumeroDesde = id.mid(4, 8);
+        p.LetraDesde = id.mid(12);
+        p.IdTarea = tarea;
+        QString m;
+        // A fresh run writes the closing values with each row...
+        ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+        const QStringList nuevas = filasCompletas(cn);
+        // ... a run over kept rows sets them on all the voucher's rows at the end.
+        e.estado.sql("DELETE FROM AUX_MV_CPTE");
+        p.TC = "FC";
+        p.MantenerFilas = true;
+        ASSERT_TRUE(GeneraAuxiliarComprobantes(p, &m)) << m.toStdString();
+        EXPECT_EQ(filasCompletas(cn), nuevas);
+        if (QString(tarea).isEmpty()) {
+            EXPECT_GT(nuevas.size(), 100);
+            EXPECT_GT(e.estado.base.contar("AUX_MV_CPTE", "TIPO = 'XX'"), 0);
+            EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "ENCABEZADO = 'Entrega en O''Higgins 12' AND "
+                                                          "FORMADEPAGO = 'Contado efectivo' AND IMPORTEENLETRAS LIKE ' %'"),
+                      nuevas.size());
+        } else {
+            EXPECT_EQ(e.estado.base.contar("AUX_MV_CPTE", "ENCABEZADO IS NULL"), nuevas.size());
+        }
+    }
 }
 
 TEST_F(Staging, RangeSelections) {
