@@ -10,9 +10,11 @@
 #include "ModInicio.h"
 #include "ModLanzador.h"
 #include "ModVexaCore.h"
+#include "Reloj.h"
 #include "TraduccionesQt.h"
 
 int main(int argc, char** argv) {
+    FijarZonaHorariaDelSistema();
     // The administrator's command needs no window nor display.
     if (argc == 2 && QString::fromLocal8Bit(argv[1]) == kOpcionCifrarClave) {
         QCoreApplication app(argc, argv);

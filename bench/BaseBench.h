@@ -12,11 +12,14 @@
 
 #include "Esquema.h"
 #include "EstadoEjecucion.h"
+#include "Reloj.h"
 
 #include "clsConexionBD.h"
 
 // Opens a connection on the embedded database file a benchmark made.
 inline bool AbrirSqlite(clsConexionBD& cn, const QString& ruta) {
+    // As the program does at start.
+    FijarZonaHorariaDelSistema();
     cn.ServidorConexion = QStringLiteral("SQLITE");
     cn.BaseConexion = ruta;
     return cn.OpenServerADODB(false, 1, {}, false);

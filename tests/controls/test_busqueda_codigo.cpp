@@ -316,7 +316,9 @@ TEST_F(BusquedaDemo, HostileTextsFindNothingAndChangeNothing) {
         ventana.control->Buscar = t;
         ventana.control->Busqueda();
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << t.toStdString();
-        if (t != "%" && t != "_") EXPECT_TRUE(ventana.lista().isEmpty()) << t.toStdString();
+        if (t != "%" && t != "_") {
+            EXPECT_TRUE(ventana.lista().isEmpty()) << t.toStdString();
+        }
     }
     EXPECT_EQ(huella(), antes);
 }

@@ -38,7 +38,9 @@ TEST_F(ReglasCorreoTest, ARuleAppliesOnlyToTheTypesItLists) {
         SCOPED_TRACE(c.tc);
         const auto r = BuscarReglaEmail(gConexion(), QString::fromLatin1(c.tc));
         ASSERT_EQ(r.has_value(), c.asunto != nullptr);
-        if (r) EXPECT_EQ(r->Asunto, QString::fromLatin1(c.asunto));
+        if (r) {
+            EXPECT_EQ(r->Asunto, QString::fromLatin1(c.asunto));
+        }
     }
     const auto r = BuscarReglaEmail(gConexion(), QStringLiteral("FC"));
     ASSERT_TRUE(r);
