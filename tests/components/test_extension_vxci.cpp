@@ -28,6 +28,9 @@ Shell sqlite3(const QString& base, const QStringList& comandos, bool cargarExten
 }
 
 TEST(ExtensionVxci, TheSqliteShellReadsTheDemoDatabaseWithIt) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the system's sqlite3 shell cannot load an extension built with AddressSanitizer";
+#endif
     ASSERT_TRUE(QFileInfo::exists("/usr/bin/sqlite3"));
     BaseTemporal demo(true);
     const int usuarios = demo.contar("TA_USUARIOS");
