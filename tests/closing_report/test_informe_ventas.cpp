@@ -90,8 +90,12 @@ TEST_F(VentasDemo, TheSectionsAfterTheCurrentAccountsKeepTheWidthLastSet) {
         e.Opciones.chkOcultarDetalleCBCTACTE = e.Opciones.chkOcultarVentasCtaCte = c.ctaCte ? 0 : 1;
         ASSERT_EQ(correr(e), ResultadoInforme::Completo);
         const QString p = leer(e.ArchTemp);
-        if (c.tarjetas) EXPECT_EQ(anchos(p, QStringLiteral("Resumen de cobranzas con Tarjetas")), std::make_pair(50, 50));
-        if (c.totales) EXPECT_EQ(anchos(p, QStringLiteral("Total Venta por Comprobante")), std::make_pair(70, 70));
+        if (c.tarjetas) {
+            EXPECT_EQ(anchos(p, QStringLiteral("Resumen de cobranzas con Tarjetas")), std::make_pair(50, 50));
+        }
+        if (c.totales) {
+            EXPECT_EQ(anchos(p, QStringLiteral("Total Venta por Comprobante")), std::make_pair(70, 70));
+        }
         if (c.ctaCte) {
             for (const char* t : {"Cobranzas en Cuenta Corriente", "Ventas en Cuenta Corriente"}) {
                 const QStringList titulo = tramo(p, QString::fromLatin1(t), QStringLiteral("<TR"));
@@ -185,6 +189,16 @@ protected:
                      .arg(iva)
                      .arg(anulado));
     }
+    // The day's page of box 1 with the rubro and product tables ticked; empty
+    // when the run did not complete.
+    QString informeRubroYVentas() {
+        abrirPrincipal();
+        EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
+        e.Opciones.ChkPorRubro = 1;
+        e.Opciones.ChkDetalleVentas = 1;
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        return leer(e.ArchTemp);
+    }
 };
 
 TEST_F(VentasFixture, RubroTotalsAndEachGroupTotalEqualTheirHandWorkedSums) {
@@ -195,12 +209,8 @@ TEST_F(VentasFixture, RubroTotalsAndEachGroupTotalEqualTheirHandWorkedSums) {
     linea("NC  ", "000100000001B", "A3", 1, 20, 21);
     linea("TK  ", "000100000004B", "A4", 1, 40, 21);
     linea("TK  ", "000100000005B", "A3", 5, 1000, 21, 1);  // cancelled
-    abrirPrincipal();
-    EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
-    e.Opciones.ChkPorRubro = 1;
-    e.Opciones.ChkDetalleVentas = 1;
-    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
-    const QString p = leer(e.ArchTemp);
+    const QString p = informeRubroYVentas();
+    ASSERT_FALSE(p.isEmpty());
 
     const QStringList rubro = tramo(p, QStringLiteral("Detalle Por Rubro"), QStringLiteral(" </table>"));
     const QString r = rubro.join(QStringLiteral("\n"));
@@ -360,12 +370,8 @@ namespace {
 TEST_F(VentasFixture, TheRubroTableAndTheProductTableRoundTheGroupOnceAndAgree) {
     linea("TK  ", "000100000001B", "A1", 1, 0.012, 21);
     linea("TK  ", "000100000002B", "A2", 1, 0.012, 21);
-    abrirPrincipal();
-    EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
-    e.Opciones.ChkPorRubro = 1;
-    e.Opciones.ChkDetalleVentas = 1;
-    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
-    const QString p = leer(e.ArchTemp);
+    const QString p = informeRubroYVentas();
+    ASSERT_FALSE(p.isEmpty());
     const QStringList rubro = tramo(p, QStringLiteral("Detalle Por Rubro"), QStringLiteral(" </table>"));
     int fila = -1;
     for (int i = 0; i < rubro.size() && fila < 0; ++i)

@@ -1,6 +1,7 @@
 #include <QPageLayout>
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -74,23 +75,38 @@ public:
         n.Obtener_Nro_Comprobante(c.tc, c.sucursal, c.numero, c.letra, modifica, true, "");
         return c;
     }
+
+    // Two desks on the same file, the main connection and the fixture's
+    // own, each showing the books' proposal for a new cash movement.
+    struct DosPuestos {
+        explicit DosPuestos(clsConexionBD& segunda) : b(segunda) {}
+        clsConexionBD& a = gConexion();
+        clsConexionBD& b;
+        clsNumeracion na{&a}, nb{&b};
+        Comprobante ca = propuesta(na), cb = propuesta(nb);
+        int bloqueos = 0;
+        GrabaComprobante::Salida sa, sb;
+
+        // The first desk saves 150, then the second 80, each retrying as the
+        // window does; `bloqueos` counts the tries that took the lock.
+        void grabar() {
+            GrabaComprobante::Pruebas::EstablecerTrasBloqueo([this] { ++bloqueos; });
+            sa = GrabaComprobante::GrabarConReintento(na, a, ca, "", filasDe(a, ca, 150));
+            sb = GrabaComprobante::GrabarConReintento(nb, b, cb, "", filasDe(b, cb, 80));
+        }
+    };
 };
 
 TEST_F(Grabacion, TwoWorkstationsWithTheSameProposalBothSave) {
-    clsConexionBD& a = gConexion();
-    clsConexionBD& b = estado.base.cn();
-    clsNumeracion na(&a), nb(&b);
-    Comprobante ca = propuesta(na), cb = propuesta(nb);
+    DosPuestos p(estado.base.cn());
+    auto [ca, cb, sa, sb] = std::tie(p.ca, p.cb, p.sa, p.sb);
     ASSERT_EQ(ca.sucursal + ca.numero + ca.letra, "000100000005X");
     ASSERT_EQ(cb.sucursal + cb.numero + cb.letra, ca.sucursal + ca.numero + ca.letra);
 
-    int bloqueos = 0;
-    GrabaComprobante::Pruebas::EstablecerTrasBloqueo([&] { ++bloqueos; });
-    const auto sa = GrabaComprobante::GrabarConReintento(na, a, ca, "", filasDe(a, ca, 150));
-    const auto sb = GrabaComprobante::GrabarConReintento(nb, b, cb, "", filasDe(b, cb, 80));
+    p.grabar();
     ASSERT_EQ(sa.resultado, Resultado::Grabado) << sa.mensaje.toStdString();
     ASSERT_EQ(sb.resultado, Resultado::Grabado) << sb.mensaje.toStdString();
-    EXPECT_EQ(bloqueos, 3);  // the second workstation's first try met 2627
+    EXPECT_EQ(p.bloqueos, 3);  // the second workstation's first try met 2627
     EXPECT_EQ(ca.numero, "00000005");
     EXPECT_EQ(cb.numero, "00000006");
     EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 7);
@@ -260,19 +276,14 @@ TEST_F(Grabacion, ASaveJoinsTheTransactionTheCallerHolds) {
 TEST_F(Grabacion, TheBooksNumberIsTakenAgainUnderTheLock) {
     // Two desks show the same proposal; the second takes the next number
     // once it holds the lock, without meeting a duplicate.
-    clsConexionBD& a = gConexion();
-    clsConexionBD& b = estado.base.cn();
-    clsNumeracion na(&a), nb(&b);
-    Comprobante ca = propuesta(na), cb = propuesta(nb);
+    DosPuestos p(estado.base.cn());
+    auto [ca, cb, sa, sb] = std::tie(p.ca, p.cb, p.sa, p.sb);
     ASSERT_EQ(ca.numero, cb.numero);
     ca.numeroDelTalonario = cb.numeroDelTalonario = true;
-    int bloqueos = 0;
-    GrabaComprobante::Pruebas::EstablecerTrasBloqueo([&] { ++bloqueos; });
-    const auto sa = GrabaComprobante::GrabarConReintento(na, a, ca, "", filasDe(a, ca, 150));
-    const auto sb = GrabaComprobante::GrabarConReintento(nb, b, cb, "", filasDe(b, cb, 80));
+    p.grabar();
     ASSERT_EQ(sa.resultado, Resultado::Grabado) << sa.mensaje.toStdString();
     ASSERT_EQ(sb.resultado, Resultado::Grabado) << sb.mensaje.toStdString();
-    EXPECT_EQ(bloqueos, 2);  // one try each
+    EXPECT_EQ(p.bloqueos, 2);  // one try each
     EXPECT_EQ(ca.numero, "00000005");
     EXPECT_EQ(cb.numero, "00000006");
     EXPECT_EQ(contar("MV_ASIENTOS", "NUMERO = '00000006' AND IMPORTE = 80 AND [NUMERO ASIENTO] = 2"), 2);

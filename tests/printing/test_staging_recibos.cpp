@@ -15,6 +15,8 @@ struct FilaRecibo {
     QString usuario, tc, id, tipo, c1, c2, c3, c9, c11;
 };
 
+const QString kRecibo = "000100000050X";
+
 class StagingRecibo : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,6 +62,15 @@ protected:
                               tco.leftJustified(4), id.left(4), id.mid(4, 8))
                          .arg(id.mid(12), id)
                          .arg(importe));
+    }
+    // A receipt settling one sale and a "BLOQ" voucher whose staged row the
+    // database refuses as locked.
+    void reciboConFilaBloqueada() {
+        e.estado.sql("CREATE TRIGGER BLOQUEO BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA2 LIKE 'BLOQ%' "
+                     "BEGIN SELECT RAISE(ABORT, 'database table is locked'); END");
+        cpte("V_MV_CPTE", "FC", "000100000001A", 100);
+        aplicar(kRecibo, "FC", "000100000001A", 100);
+        aplicar(kRecibo, "BLOQ", "000100000001A", 10);
     }
     // A ledger line of the receipt; `mas` adds "COLUMN=value" pairs (values
     // as SQL literals).
@@ -121,8 +132,6 @@ protected:
     EntornoReporte e;
     QStringList formulasUltimas;
 };
-
-const QString kRecibo = "000100000050X";
 
 TEST_F(StagingRecibo, AppliedVouchersBesideCashAndChequeWithTheTwelveFormulas) {
     e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('INCLUIRCUITLIBRADOR','DATOS','si')");
@@ -408,11 +417,7 @@ TEST_F(StagingRecibo, ForeignLineAtRateZeroFailsNamingIt) {
 // A lock the database reports while a row goes in: the error dialog's retry
 // repeats the insert, ignore goes on without it, abort undoes the run.
 TEST_F(StagingRecibo, ErrorDialogRetriesIgnoresOrLeaves) {
-    e.estado.sql("CREATE TRIGGER BLOQUEO BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA2 LIKE 'BLOQ%' "
-                 "BEGIN SELECT RAISE(ABORT, 'database table is locked'); END");
-    cpte("V_MV_CPTE", "FC", "000100000001A", 100);
-    aplicar(kRecibo, "FC", "000100000001A", 100);
-    aplicar(kRecibo, "BLOQ", "000100000001A", 10);
+    reciboConFilaBloqueada();
     e.dialogos->respuestas = {vb::vbRetry, vb::vbIgnore};
     stage("CB", kRecibo);
     ASSERT_EQ(e.dialogos->mensajes.size(), 2);
@@ -435,11 +440,7 @@ TEST_F(StagingRecibo, ErrorDialogRetriesIgnoresOrLeaves) {
 // The question is asked once the run's transaction is undone: another desk
 // can write while it is on screen, and retry and ignore run the staging again.
 TEST_F(StagingRecibo, TheErrorDialogHoldsNoOtherDesk) {
-    e.estado.sql("CREATE TRIGGER BLOQUEO BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA2 LIKE 'BLOQ%' "
-                 "BEGIN SELECT RAISE(ABORT, 'database table is locked'); END");
-    cpte("V_MV_CPTE", "FC", "000100000001A", 100);
-    aplicar(kRecibo, "FC", "000100000001A", 100);
-    aplicar(kRecibo, "BLOQ", "000100000001A", 10);
+    reciboConFilaBloqueada();
     prueba::DialogosConBloqueo otraCaja(e.estado.base.ruta());
     EstablecerDialogos(&otraCaja);
     otraCaja.respuestas = {vb::vbRetry, vb::vbIgnore};

@@ -16,6 +16,7 @@
 #include "DatosDemoDrillDown.h"
 #include "EscritorInforme.h"
 #include "FrmConsCpteVtasDetalle.h"
+#include "ConsolaPrueba.h"
 #include "FrmDetalleCaja.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasRECIBODetalle.h"
@@ -242,18 +243,6 @@ protected:
         return nullptr;
     }
     // The console on screen, its report's sales detail carrying the sale's link.
-    static bool mostrarConVenta(FrmDetalleCaja& consola, const QString& fc) {
-        consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [fc](ContextoInforme& ctx) {
-            ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
-                                EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), fc, QStringLiteral("FC")) +
-                                QStringLiteral("</TD></TR></TABLE>"));
-        });
-        consola.resize(1000, 700);
-        consola.show();
-        const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
-        return esperarHasta([&] { return consola.WbExplorer->url() == informe && !htmlDe(consola.WbExplorer).isEmpty(); }) &&
-               esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); });
-    }
     static void pulsar(QWebEngineView* vista, const QString& selector) {
         vista->page()->runJavaScript(QStringLiteral("document.querySelector('%1').click();").arg(selector),
                                      QWebEngineScript::ApplicationWorld);
@@ -268,7 +257,7 @@ TEST_F(CaminoDesglose, FromTheClosingReportsSaleToTheReceiptAndItsEntry) {
     const QString cb = reciboDe(fc);
     marcarDetalleVentas();
     FrmDetalleCaja consola;
-    ASSERT_TRUE(mostrarConVenta(consola, fc));
+    ASSERT_TRUE(mostrarConsolaConVenta(consola, fc));
 
     QString tituloDetalle;
     QPointer<FrmControlDiferenciasRECIBODetalle> recibo;
@@ -315,7 +304,7 @@ TEST_F(CaminoDesglose, TheReceiptsEntryLinkOpensTheEntryWindowBesideTheOpenDetai
     marcarDetalleVentas();
     FrmDetalleCaja consola;
     ASSERT_TRUE(consola.isModal());
-    ASSERT_TRUE(mostrarConVenta(consola, fc));
+    ASSERT_TRUE(mostrarConsolaConVenta(consola, fc));
     const QString enlaceVenta = QStringLiteral("_TCorigen_FC_CpteOrigen_") + fc;
 
     // A click on a window's find button and keys typed, through the window

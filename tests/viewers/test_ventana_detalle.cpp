@@ -15,6 +15,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "ConsolaPrueba.h"
 #include "EscritorInforme.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasRECIBODetalle.h"
@@ -50,17 +51,8 @@ protected:
 TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
     marcarDetalleVentas();
     FrmDetalleCaja consola;
-    const QString idFactura = id;
-    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [idFactura](ContextoInforme& ctx) {
-        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
-                            EnlacesInforme::AnclaOrigen(QStringLiteral("FC  "), idFactura, QStringLiteral("FC")) +
-                            QStringLiteral("</TD></TR></TABLE>"));
-    });
-    consola.resize(1000, 700);
-    consola.show();
+    ASSERT_TRUE(mostrarConsolaConVenta(consola, id));
     const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
-    ASSERT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe && !htmlDe(consola.WbExplorer).isEmpty(); }));
-    ASSERT_TRUE(esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); }));
 
     // While the window is up (modal), read it and close it.
     QString titulo, pagina;
