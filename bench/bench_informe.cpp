@@ -17,9 +17,11 @@
 //
 // The history run makes a smaller day (4 boxes and 2 000 vouchers by
 // default), times one box's report on it, then copies the day's vouchers,
-// ledger lines, applications and article lines into the 90 days before it
-// (--dias) and times the same report again: the day's report should not
-// care how old the database is.
+// ledger lines, applications and article lines into the 90 days (--dias)
+// before the day's month and times the same report again: the day's report
+// should not care how old the database is. Last, the month's earlier days
+// are copied too and the report timed once more (its monthly sections list
+// those days).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ struct Argumentos {
     bool plan = false;
     int historiaCajas = 4;
     int historiaComprobantes = 2000;
-    int dias = 90;  // at most 99
+    int dias = 90;
     bool sinHistoria = false;
 };
 
@@ -71,7 +73,7 @@ Argumentos leerArgumentos(const QStringList& a) {
         else if (x == QLatin1String("--sin-historia")) r.sinHistoria = true;
     }
     r.repeticiones = qMax(1, r.repeticiones);
-    r.dias = qBound(1, r.dias, 99);
+    r.dias = qBound(1, r.dias, 1000);
     return r;
 }
 
@@ -170,72 +172,92 @@ void imprimir(const char* titulo, const Medida& m, double recorridoMs) {
     std::printf("  informe / recorrido del día:      %9.2f\n", recorridoMs > 0 ? m.informeMs / recorridoMs : 0.0);
 }
 
-// The day's vouchers copied into the `dias` days before it (at most 99),
-// each day under branches of its own (the first two characters of SUCURSAL
-// and of voucher ids become the day's number), every date moved back: a database with a history of busy days. The
-// copies are made from the rows there before the first one.
-bool agregarHistoria(clsConexionBD& cn, int dias) {
-    QSqlDatabase db = cn.BaseDatos();
-    const char* tablas[] = {"MV_ASIENTOS", "MV_APLICACION", "V_MV_CPTE", "V_MV_STOCK", "V_MV_CPTEACCIONES"};
+// Copies of the day's vouchers, ledger lines, applications and article
+// lines into earlier days: a database with a history of busy days. Each
+// copied day is under branches of its own (the first two characters of
+// SUCURSAL and of voucher ids become the copy's code), every date moved back.
+// Copies are always made from the rows of the day itself, as they were when
+// the copier was prepared.
+class CopiaHistoria {
+public:
+    bool preparar(clsConexionBD& cn) {
+        db_ = cn.BaseDatos();
+        const char* tablas[] = {"MV_ASIENTOS", "MV_APLICACION", "V_MV_CPTE", "V_MV_STOCK", "V_MV_CPTEACCIONES"};
+        for (const char* t : tablas) {
+            Copia c{QLatin1String(t), {}, {}, {}};
+            QSqlQuery info(db_);
+            if (!info.exec(QStringLiteral("PRAGMA table_info(") + c.tabla + QLatin1Char(')'))) return false;
+            QStringList columnas, expresiones;
+            QString clave;
+            while (info.next()) {
+                const QString nombre = info.value(1).toString();
+                const QString tipo = info.value(2).toString().toUpper();
+                if (info.value(5).toInt() == 1) {
+                    clave = nombre;
+                    continue;
+                }
+                const QString n = nombre.toUpper();
+                const QString col = QLatin1Char('[') + nombre + QLatin1Char(']');
+                QString e = col;
+                if (tipo == QLatin1String("DATETIME") || n == QLatin1String("FECHAHORA"))
+                    e = QStringLiteral("COALESCE(datetime(%1, '-%DIAS% days'), %1)").arg(col);
+                else if (n == QLatin1String("SUCURSAL") || n == QLatin1String("SUCURSAL_ORIGEN"))
+                    e = QStringLiteral("CASE WHEN length(%1) > 2 THEN '%SUC%' || substr(%1, 3) ELSE %1 END").arg(col);
+                else if ((n.startsWith(QLatin1String("IDCOMPROBANTE")) && !n.startsWith(QLatin1String("IDCOMPLEMENTO"))) ||
+                         n == QLatin1String("COMPROBANTEORIGEN") || n == QLatin1String("CPTE_ORIGEN"))
+                    e = QStringLiteral("CASE WHEN length(%1) > 4 THEN '%SUC%' || substr(%1, 3) ELSE %1 END").arg(col);
+                columnas << col;
+                expresiones << e;
+            }
+            QSqlQuery maximo(db_);
+            if (clave.isEmpty() || !maximo.exec(QStringLiteral("SELECT max(") + clave + QStringLiteral(") FROM ") + c.tabla) ||
+                !maximo.next())
+                return false;
+            c.columnas = columnas.join(QLatin1Char(','));
+            c.plantilla = expresiones.join(QLatin1Char(','));
+            c.ultimo = clave + QStringLiteral(" <= ") + QString::number(maximo.value(0).toLongLong());
+            copias_ << c;
+        }
+        return true;
+    }
+
+    // The days `desde`..`hasta` before the day (1 is the day before), each
+    // under the next unused copy code.
+    bool copiar(int desde, int hasta) {
+        if (!db_.transaction()) return false;
+        for (int k = desde; k <= hasta; ++k) {
+            const QString sucursal = codigo(++copiados_);
+            for (const Copia& c : copias_) {
+                QString expresiones = c.plantilla;
+                expresiones.replace(QStringLiteral("%DIAS%"), QString::number(k)).replace(QStringLiteral("%SUC%"), sucursal);
+                QSqlQuery q(db_);
+                if (!q.exec(QStringLiteral("INSERT INTO ") + c.tabla + QStringLiteral(" (") + c.columnas +
+                            QStringLiteral(") SELECT ") + expresiones + QStringLiteral(" FROM ") + c.tabla +
+                            QStringLiteral(" WHERE ") + c.ultimo)) {
+                    std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+                    db_.rollback();
+                    return false;
+                }
+            }
+        }
+        if (!db_.commit()) return false;
+        QSqlQuery(db_).exec(QStringLiteral("ANALYZE"));
+        return true;
+    }
+
+private:
     struct Copia {
         QString tabla, columnas, plantilla, ultimo;
     };
-    QList<Copia> copias;
-    for (const char* t : tablas) {
-        Copia c{QLatin1String(t), {}, {}, {}};
-        QSqlQuery info(db);
-        if (!info.exec(QStringLiteral("PRAGMA table_info(") + c.tabla + QLatin1Char(')'))) return false;
-        QStringList columnas, expresiones;
-        QString clave;
-        while (info.next()) {
-            const QString nombre = info.value(1).toString();
-            const QString tipo = info.value(2).toString().toUpper();
-            if (info.value(5).toInt() == 1) {
-                clave = nombre;
-                continue;
-            }
-            const QString n = nombre.toUpper();
-            const QString col = QLatin1Char('[') + nombre + QLatin1Char(']');
-            QString e = col;
-            if (tipo == QLatin1String("DATETIME") || n == QLatin1String("FECHAHORA"))
-                e = QStringLiteral("COALESCE(datetime(%1, '-%DIAS% days'), %1)").arg(col);
-            else if (n == QLatin1String("SUCURSAL") || n == QLatin1String("SUCURSAL_ORIGEN"))
-                e = QStringLiteral("CASE WHEN length(%1) > 2 THEN '%SUC%' || substr(%1, 3) ELSE %1 END").arg(col);
-            else if ((n.startsWith(QLatin1String("IDCOMPROBANTE")) && !n.startsWith(QLatin1String("IDCOMPLEMENTO"))) ||
-                     n == QLatin1String("COMPROBANTEORIGEN") || n == QLatin1String("CPTE_ORIGEN"))
-                e = QStringLiteral("CASE WHEN length(%1) > 4 THEN '%SUC%' || substr(%1, 3) ELSE %1 END").arg(col);
-            columnas << col;
-            expresiones << e;
-        }
-        QSqlQuery maximo(db);
-        if (clave.isEmpty() || !maximo.exec(QStringLiteral("SELECT max(") + clave + QStringLiteral(") FROM ") + c.tabla) ||
-            !maximo.next())
-            return false;
-        c.columnas = columnas.join(QLatin1Char(','));
-        c.plantilla = expresiones.join(QLatin1Char(','));
-        c.ultimo = clave + QStringLiteral(" <= ") + QString::number(maximo.value(0).toLongLong());
-        copias << c;
+    // Two characters of 0-9 and A-Z: room for 1 295 copied days.
+    static QString codigo(int n) {
+        static const char kDigitos[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        return QString(QLatin1Char(kDigitos[(n / 36) % 36])) + QLatin1Char(kDigitos[n % 36]);
     }
-    if (!db.transaction()) return false;
-    for (int k = 1; k <= dias; ++k) {
-        const QString sucursal = QString::number(k).rightJustified(2, QLatin1Char('0'));
-        for (const Copia& c : copias) {
-            QString expresiones = c.plantilla;
-            expresiones.replace(QStringLiteral("%DIAS%"), QString::number(k)).replace(QStringLiteral("%SUC%"), sucursal);
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("INSERT INTO ") + c.tabla + QStringLiteral(" (") + c.columnas +
-                        QStringLiteral(") SELECT ") + expresiones + QStringLiteral(" FROM ") + c.tabla +
-                        QStringLiteral(" WHERE ") + c.ultimo)) {
-                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
-                db.rollback();
-                return false;
-            }
-        }
-    }
-    if (!db.commit()) return false;
-    QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
-    return true;
-}
+    QSqlDatabase db_;
+    QList<Copia> copias_;
+    int copiados_ = 0;
+};
 
 // Makes the database of a day; false after saying why.
 bool generarDia(const QString& ruta, const DatosDemo::Opciones& opciones) {
@@ -309,19 +331,40 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     const Medida sola = medir(informe, entrada, a.repeticiones, false);
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1, sin historia").arg(caja.trimmed())), sola, recorrido);
 
+    // The history first lies wholly before the day's month, so the monthly
+    // sections list the same days: what changes is only how old the
+    // database is. Then the month's earlier days are added as well: the
+    // monthly sections rightly list them, and grow with them.
+    const int diasDelMes = opciones.fecha.day() - 1;
+    CopiaHistoria historia;
     QElapsedTimer reloj;
     reloj.start();
-    if (!agregarHistoria(cn, a.dias)) {
+    if (!historia.preparar(cn) || !historia.copiar(diasDelMes + 1, diasDelMes + a.dias)) {
         std::fprintf(stderr, "No se pudo copiar la historia.\n");
         return false;
     }
-    std::printf("\n%d días anteriores copiados en %.0f ms: %lld líneas de asiento en la base\n", a.dias,
+    std::printf("\n%d días anteriores al mes copiados en %.0f ms: %lld líneas de asiento en la base\n", a.dias,
                 ms(reloj.nsecsElapsed()),
                 static_cast<long long>(contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS"))));
     const Medida con = medir(informe, entrada, a.repeticiones, a.plan);
-    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con %2 días de historia").arg(caja.trimmed()).arg(a.dias)),
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con %2 días de historia antes del mes")
+                            .arg(caja.trimmed())
+                            .arg(a.dias)),
              con, recorrido);
     std::printf("  con historia / sin historia:      %9.2f\n", sola.informeMs > 0 ? con.informeMs / sola.informeMs : 0.0);
+
+    if (diasDelMes > 0) {
+        if (!historia.copiar(1, diasDelMes)) {
+            std::fprintf(stderr, "No se pudieron copiar los días del mes.\n");
+            return false;
+        }
+        const Medida mes = medir(informe, entrada, a.repeticiones, false);
+        imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con además los %2 días anteriores del mes")
+                                .arg(caja.trimmed())
+                                .arg(diasDelMes)),
+                 mes, recorrido);
+        std::printf("  con el mes / sin historia:        %9.2f\n", sola.informeMs > 0 ? mes.informeMs / sola.informeMs : 0.0);
+    }
     cn.Cerrar();
     return true;
 }
