@@ -509,7 +509,12 @@ private:
         // Each box is its own point of sale.
         k.sucursal = caja.trimmed().rightJustified(4, QLatin1Char('0'));
         k.letra = letra;
-        const int n = ++m_numeros[k.tc + k.sucursal + k.letra];
+        int& ultimo = m_numeros[k.tc + k.sucursal + k.letra];
+        // The fixed demo vouchers (receipts, orders, purchases) are numbered
+        // from 400 to 999 in the first box's branch: a day that busy goes on
+        // at 1000.
+        if (++ultimo == 400) ultimo = 1000;
+        const int n = ultimo;
         k.numero = QString::number(n).rightJustified(8, QLatin1Char('0'));
         return k;
     }

@@ -104,3 +104,25 @@ TEST(DatosDemoDia, ALargerDaySpreadsItsVouchersOverEveryBox) {
 }
 
 }  // namespace
+
+// A box busy enough to number past the fixed demo vouchers of its branch
+// (receipts, orders and purchases between 400 and 999) goes on at 1000, so
+// a day of any size loads.
+TEST(DatosDemoDia, ABusyBoxNumbersPastTheFixedDemoVouchers) {
+    BaseTemporal base(false);
+    DatosDemo::Opciones o;
+    o.cajas = 1;
+    o.comprobantes = 4000;
+    ASSERT_TRUE(DatosDemo::Cargar(base.cn(), o)) << base.cn().UltimoError().descripcion.toStdString();
+    EXPECT_EQ(base.valor("SELECT count(*) FROM V_MV_CPTE WHERE TC = 'FC  ' AND SUCURSAL = '0001' AND LETRA = 'B' AND "
+                         "NUMERO BETWEEN '00000400' AND '00000999' AND FECHA = '2026-12-12 00:00:00'")
+                  .toInt(),
+              0);
+    EXPECT_GT(base.valor("SELECT count(*) FROM V_MV_CPTE WHERE TC = 'FC  ' AND SUCURSAL = '0001' AND LETRA = 'B' AND "
+                         "NUMERO >= '00001000'")
+                  .toInt(),
+              0);
+    EXPECT_EQ(base.valor("SELECT NOMBRE FROM V_MV_CPTE WHERE TC = 'FC  ' AND IDCOMPROBANTE = '000100000801B'").toString(),
+              QStringLiteral("DISTRIBUIDORA DEL SUR S.A."));
+    EXPECT_EQ(base.valor(kDesbalanceados).toInt(), 0);
+}
