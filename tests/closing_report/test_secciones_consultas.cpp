@@ -32,6 +32,20 @@ const char* kDetalleAntes =
     "k.ValorVenta * (1 + IFNULL(k.IvaRI, 0) / 100.0) AS ValorVtaCIVA_Calculado, k.IvaRI AS AlicIva "
     "FROM VT_RankingConsumo k LEFT JOIN VT_MA_Articulos_Antes a ON a.IDARTICULO = k.IdArticulo";
 
+// The products' text as it was: every line joined to its article and rubro,
+// then grouped.
+QString productosAntes(const ContextoInforme& c) {
+    return QStringLiteral("SELECT IdArticulo,Sum(Consumo) as Cantidad,Sum(ValorVenta) as ValorVenta,IdRubro,DescRubro,"
+                          "IvaRI as AlicIva, MAX(DescArticulo) AS DESCRIPCION FROM ("
+                          " SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos_Antes.DescRubro, "
+                          "dbo.VT_MA_Articulos_Antes.IDRUBRO, dbo.V_MA_ARTICULOS.DESCRIPCION AS DescArticulo"
+                          " FROM dbo.VT_RankingConsumo LEFT OUTER JOIN dbo.VT_MA_Articulos_Antes ON "
+                          "dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos_Antes.IDARTICULO"
+                          " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.VT_RankingConsumo.IdArticulo = "
+                          "dbo.V_MA_ARTICULOS.IDARTICULO Where fecha=") +
+           c.Fecha(c.FhOperativa) + QStringLiteral(" ) AS A GROUP BY IdRubro,DescRubro,IdArticulo,IvaRI ORDER BY ValorVenta");
+}
+
 // The transfers' text as it was: every box's credit side grouped, the box
 // chosen afterwards.
 QString transferenciasAntes(const ContextoInforme& c) {
@@ -87,8 +101,17 @@ protected:
             ctx.FhDesde = desde;
             ctx.FhHasta = hasta;
             ctx.FhOperativa = desde;
-            for (const QString& sql : {SeccionesVentas::SqlRubros(ctx), SeccionesVentas::SqlProductos(ctx),
-                                       SeccionesVentas::SqlGruposProductos(ctx)}) {
+            // Products of equal value may come in either order; the values
+            // ascend.
+            const QStringList productos = filas(SeccionesVentas::SqlProductos(ctx), false);
+            QStringList ordenadas = productos;
+            std::sort(ordenadas.begin(), ordenadas.end());
+            EXPECT_EQ(ordenadas, filas(productosAntes(ctx), true)) << donde;
+            for (qsizetype i = 1; i < productos.size(); ++i)
+                EXPECT_LE(productos[i - 1].section(QLatin1Char('|'), 2, 2).toDouble(),
+                          productos[i].section(QLatin1Char('|'), 2, 2).toDouble());
+            total += productos.size();
+            for (const QString& sql : {SeccionesVentas::SqlRubros(ctx), SeccionesVentas::SqlGruposProductos(ctx)}) {
                 const QStringList esperadas = filas(antes(sql), false);
                 EXPECT_NE(antes(sql), sql);
                 EXPECT_EQ(filas(sql, false), esperadas) << donde << " " << sql.toStdString();
