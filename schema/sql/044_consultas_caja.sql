@@ -31,3 +31,7 @@ CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK_VENTAS ON V_MV_STOCK
 -- sales detail, the receipts, the current-account candidates and the hourly
 -- bands read those alone instead of every line of the box's day.
 CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CAJA_PRIMERA ON MV_ASIENTOS (IdCajas, SECUENCIA, TC, FECHA);
+
+-- The VAT book's lines of one box over a period: the sales totals read the
+-- box's book alone instead of every line of its day.
+CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CAJA_LIBROIVA ON MV_ASIENTOS (IdCajas, FECHA, TC) WHERE LIVA_TIPO = 'V';

@@ -184,7 +184,7 @@ TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts
 // Each read starts from the box's (or the day's) own rows: the day's
 // article lines from their index alone, the articles never copied nor read
 // whole; the transfers' credit side by the box; the sales detail by the
-// box's first lines of the period.
+// box's first lines of the period; the sales totals by the box's VAT book.
 TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
     ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
@@ -202,6 +202,8 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
         {SeccionesMovimientos::SqlTransferencias(ctx),
          QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
         {SeccionDetalleVentas::Sql(ctx), primeras},
+        {SeccionesMovimientos::SqlAcumuladoVentas(ctx),
+         QStringLiteral("IX_MV_ASIENTOS_CAJA_LIBROIVA (IdCajas=? AND FECHA>? AND FECHA<?)")},
     };
     for (const auto& [sql, esperado] : casos) {
         const QStringList plan = PlanDe(sql);
