@@ -29,8 +29,11 @@ CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK_VENTAS ON V_MV_STOCK
 
 -- The first lines of one box's vouchers of some types over a period: the
 -- sales detail, the receipts, the current-account candidates and the hourly
--- bands read those alone instead of every line of the box's day.
-CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CAJA_PRIMERA ON MV_ASIENTOS (IdCajas, SECUENCIA, TC, FECHA);
+-- bands read those alone instead of every line of the box's day. The
+-- voucher's key and hand-over mark are in it, so the sets of vouchers the
+-- collections and current-account reads join are made from it alone.
+CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CAJA_PRIMERA ON MV_ASIENTOS
+    (IdCajas, SECUENCIA, TC, FECHA, OrdenDeCompra, SUCURSAL, NUMERO, LETRA);
 
 -- The VAT book's lines of one box over a period: the sales totals read the
 -- box's book alone instead of every line of its day.
