@@ -38,3 +38,11 @@ CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CAJA_PRIMERA ON MV_ASIENTOS
 -- The VAT book's lines of one box over a period: the sales totals read the
 -- box's book alone instead of every line of its day.
 CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CAJA_LIBROIVA ON MV_ASIENTOS (IdCajas, FECHA, TC) WHERE LIVA_TIPO = 'V';
+
+-- A voucher's header found by its key with the account it is joined on and
+-- the cancelled mark and recording time the sales detail, the collections
+-- and the excluded vouchers show: found in the index, the header is not
+-- fetched. Same leading columns as before, so every read by key keeps it.
+DROP INDEX IF EXISTS IX_V_MV_CPTE_CLAVE;
+CREATE INDEX IF NOT EXISTS IX_V_MV_CPTE_CLAVE ON V_MV_CPTE
+    (TC, SUCURSAL, NUMERO, LETRA, CUENTA, ANULADA, FechaHora_Grabacion);

@@ -184,7 +184,8 @@ TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts
 // Each read starts from the box's (or the day's) own rows: the day's
 // article lines from their index alone, the articles never copied nor read
 // whole; the transfers' credit side by the box; the sales detail by the
-// box's first lines of the period; the sales totals by the box's VAT book.
+// box's first lines of the period, their headers from the key's index; the
+// sales totals by the box's VAT book.
 TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
     ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
@@ -202,6 +203,7 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
         {SeccionesMovimientos::SqlTransferencias(ctx),
          QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
         {SeccionDetalleVentas::Sql(ctx), primeras},
+        {SeccionDetalleVentas::Sql(ctx), QStringLiteral("USING COVERING INDEX IX_V_MV_CPTE_CLAVE")},
         {SeccionesMovimientos::SqlAcumuladoVentas(ctx),
          QStringLiteral("IX_MV_ASIENTOS_CAJA_LIBROIVA (IdCajas=? AND FECHA>? AND FECHA<?)")},
     };
