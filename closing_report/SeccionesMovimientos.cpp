@@ -34,12 +34,15 @@ void tabla(ContextoInforme& c, const QString& sql, const QString& titulo) {
 }
 
 // The credit side of the transfers: the means-of-payment lines of the
-// period on the credit side, grouped per voucher, box and account.
+// period on the credit side, grouped per voucher, box and account. The box
+// is a column of the groups, so the report's box is chosen before they are
+// made: the engine cannot move a condition into a grouped read.
 QString ladoSalida(const ContextoInforme& c) {
     return QStringLiteral("(SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.IdCajas, s.CUENTA, s.FECHA, s.[DEBE-HABER], "
                           "s.MONEDA, s.COTIZACION, SUM(s.IMPORTE) AS Importe FROM dbo.MV_ASIENTOS s "
                           "INNER JOIN dbo.MA_CUENTAS m ON m.CODIGO = s.CUENTA WHERE s.[DEBE-HABER] = 'H' AND "
                           "m.MedioDePago <> '' AND") +
+           (c.TodasCajas ? QString() : QStringLiteral(" s.IdCajas = ") + c.Texto(c.Caja) + QStringLiteral(" AND")) +
            periodo(c, QStringLiteral("s.FECHA")) +
            QStringLiteral("GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.IdCajas, s.CUENTA, s.FECHA, s.[DEBE-HABER], "
                           "s.MONEDA, s.COTIZACION)");

@@ -177,16 +177,19 @@ QString SqlRubros(const ContextoInforme& c) {
 }
 
 QString SqlProductos(const ContextoInforme& c) {
-    return QStringLiteral("SELECT IdArticulo,Sum(Consumo) as Cantidad,Sum(ValorVenta) as ValorVenta,IdRubro,DescRubro,"
-                          "IvaRI as AlicIva, MAX(DescArticulo) AS DESCRIPCION FROM (") +
-           QStringLiteral(" SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO,"
-                          " dbo.V_MA_ARTICULOS.DESCRIPCION AS DescArticulo") +
-           QStringLiteral(" FROM dbo.VT_RankingConsumo LEFT OUTER JOIN") +
-           QStringLiteral(" dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
-           QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.VT_RankingConsumo.IdArticulo = "
-                          "dbo.V_MA_ARTICULOS.IDARTICULO") +
-           QStringLiteral(" Where fecha=") + c.Fecha(c.FhOperativa) +
-           QStringLiteral(" ) AS A GROUP BY IdRubro,DescRubro,IdArticulo,IvaRI ORDER BY ValorVenta");
+    // The day's lines are summed per article and rate before the article and
+    // its rubro are joined: they follow from the article, so the groups are
+    // the same, found once per article instead of once per line.
+    return QStringLiteral("SELECT k.IdArticulo AS IdArticulo, k.Cantidad AS Cantidad, k.ValorVenta AS ValorVenta, "
+                          "dbo.VT_MA_Articulos.IDRUBRO AS IdRubro, dbo.VT_MA_Articulos.DescRubro AS DescRubro, "
+                          "k.IvaRI AS AlicIva, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION FROM (") +
+           QStringLiteral(" SELECT IdArticulo, IvaRI, Sum(Consumo) AS Cantidad, Sum(ValorVenta) AS ValorVenta"
+                          " FROM dbo.VT_RankingConsumo Where fecha=") +
+           c.Fecha(c.FhOperativa) +
+           QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
+           QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON k.IdArticulo = dbo.V_MA_ARTICULOS.IDARTICULO") +
+           QStringLiteral(" ORDER BY ValorVenta");
 }
 
 QString SqlGruposProductos(const ContextoInforme& c) {

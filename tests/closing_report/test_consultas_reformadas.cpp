@@ -10,6 +10,7 @@
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
+#include "ConsultasPrueba.h"
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
 #include "SeccionesCtaCte.h"
@@ -65,32 +66,8 @@ QString notasAntes(const ContextoInforme& c, const QString& desde, const QString
 
 class ConsultasReformadas : public InformeBase {
 protected:
-    // The rows as texts, amounts to six decimals (sums may add in another
-    // order); sorted unless the statement fixes the order.
-    QStringList filas(const QString& sql, bool ordenar) {
-        QStringList r;
-        QSqlQuery q(gConexion().BaseDatos());
-        EXPECT_TRUE(q.exec(gConexion().AdaptarSQL(sql))) << q.lastError().text().toStdString();
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                c << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6) : v.toString());
-            }
-            r << c.join(QLatin1Char('|'));
-        }
-        if (ordenar) std::sort(r.begin(), r.end());
-        return r;
-    }
-
-    // The engine's plan of a statement, one line a step.
-    QStringList planDe(const QString& sql) {
-        QSqlQuery q(gConexion().BaseDatos());
-        EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
-        QStringList plan;
-        while (q.next()) plan << q.value(3).toString();
-        return plan;
-    }
+    QStringList filas(const QString& sql, bool ordenar) { return FilasDe(sql, ordenar); }
+    QStringList planDe(const QString& sql) { return PlanDe(sql); }
 
     // Every reshaped statement against its former text over each window;
     // answers how many rows the windows gave, so a test sees it compared

@@ -1,0 +1,219 @@
+// One box's report sections read the box's share of the day: the sales
+// statistics' views join the article and its rubro by their keys, and the
+// transfers choose the box before they group the credit side. Each reshaped
+// read returns the rows of the text (or view) it replaced, on the demo day
+// and on a larger generated day with earlier days in the database, for one
+// box, a range and every box.
+#include <gtest/gtest.h>
+
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
+#include "ConsultasPrueba.h"
+#include "InformePrueba.h"
+#include "SeccionDetalleVentas.h"
+#include "SeccionesMovimientos.h"
+#include "SeccionesVentas.h"
+
+namespace {
+
+using namespace prueba;
+
+// The views as they were: the rubro joined to the article inside the
+// article view, and the sold lines joined to that view.
+const char* kArticulosAntes =
+    "CREATE VIEW VT_MA_Articulos_Antes AS "
+    "SELECT a.IDARTICULO AS IDARTICULO, a.DESCRIPCION AS DESCRIPCION, a.IDRUBRO AS IDRUBRO, "
+    "r.DESCRIPCION AS DescRubro "
+    "FROM V_MA_ARTICULOS a LEFT JOIN V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO";
+const char* kDetalleAntes =
+    "CREATE VIEW VT_DETALLEIVAPROFORMA_Antes AS "
+    "SELECT k.Fecha AS Fecha, a.IDRUBRO AS IdRubro, a.DescRubro AS DescRubro, k.IdArticulo AS IdArticulo, "
+    "k.Consumo AS CONSUMO, k.ValorVenta AS ValorVenta, 0.0 AS Impuestos, "
+    "k.ValorVenta * (1 + IFNULL(k.IvaRI, 0) / 100.0) AS ValorVtaCIVA_Calculado, k.IvaRI AS AlicIva "
+    "FROM VT_RankingConsumo k LEFT JOIN VT_MA_Articulos_Antes a ON a.IDARTICULO = k.IdArticulo";
+
+// The products' text as it was: every line joined to its article and rubro,
+// then grouped.
+QString productosAntes(const ContextoInforme& c) {
+    return QStringLiteral("SELECT IdArticulo,Sum(Consumo) as Cantidad,Sum(ValorVenta) as ValorVenta,IdRubro,DescRubro,"
+                          "IvaRI as AlicIva, MAX(DescArticulo) AS DESCRIPCION FROM ("
+                          " SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos_Antes.DescRubro, "
+                          "dbo.VT_MA_Articulos_Antes.IDRUBRO, dbo.V_MA_ARTICULOS.DESCRIPCION AS DescArticulo"
+                          " FROM dbo.VT_RankingConsumo LEFT OUTER JOIN dbo.VT_MA_Articulos_Antes ON "
+                          "dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos_Antes.IDARTICULO"
+                          " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON dbo.VT_RankingConsumo.IdArticulo = "
+                          "dbo.V_MA_ARTICULOS.IDARTICULO Where fecha=") +
+           c.Fecha(c.FhOperativa) + QStringLiteral(" ) AS A GROUP BY IdRubro,DescRubro,IdArticulo,IvaRI ORDER BY ValorVenta");
+}
+
+// The transfers' text as it was: every box's credit side grouped, the box
+// chosen afterwards.
+QString transferenciasAntes(const ContextoInforme& c) {
+    QString sql = SeccionesMovimientos::SqlTransferencias(c);
+    if (!c.TodasCajas) sql.remove(QStringLiteral(" s.IdCajas = ") + c.Texto(c.Caja) + QStringLiteral(" AND"));
+    return sql;
+}
+
+class SeccionesConsultas : public InformeBase {
+protected:
+    QStringList filas(const QString& sql, bool ordenar) { return FilasDe(sql, ordenar); }
+
+    // The larger day's first box on the operating date.
+    void diaDeLaCaja(ContextoInforme& ctx) {
+        ctx.FhOperativa = ctx.FhDesde = ctx.FhHasta = QStringLiteral("12/12/2026");
+        ctx.Caja = QStringLiteral("   1");
+        ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    }
+
+    // The former views beside the new ones, made before the main connection
+    // opens.
+    void vistasAnteriores() {
+        ejecutar(QString::fromLatin1(kArticulosAntes));
+        ejecutar(QString::fromLatin1(kDetalleAntes));
+    }
+
+    static QString antes(QString sql) {
+        return sql.replace(QStringLiteral("VT_DETALLEIVAPROFORMA"), QStringLiteral("VT_DETALLEIVAPROFORMA_Antes"))
+            .replace(QStringLiteral("VT_MA_Articulos"), QStringLiteral("VT_MA_Articulos_Antes"));
+    }
+
+    // A larger generated day with the day before it, a transfer between
+    // boxes and an earlier closing's handed-over vouchers.
+    bool cargarDiaConAnterior() {
+        DatosDemo::Opciones o;
+        o.semilla = 7;
+        o.cajas = 4;
+        o.comprobantes = 480;
+        o.transferencia = true;
+        o.cierreAnterior = true;
+        return cargarDemo(o);
+    }
+
+    // Every reshaped statement against its former text over each window,
+    // for each box, then for every box; answers how many rows it compared.
+    int comparar() {
+        EscritorInforme archivo;
+        MedicionConsultas medicion;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        int total = 0, transferencias = 0;
+        for (const auto& [desde, hasta] : ventanas) {
+            const std::string donde = (desde + QStringLiteral(" - ") + hasta).toStdString();
+            ctx.FhDesde = desde;
+            ctx.FhHasta = hasta;
+            ctx.FhOperativa = desde;
+            // Products of equal value may come in either order; the values
+            // ascend.
+            const QStringList productos = filas(SeccionesVentas::SqlProductos(ctx), false);
+            QStringList ordenadas = productos;
+            std::sort(ordenadas.begin(), ordenadas.end());
+            EXPECT_EQ(ordenadas, filas(productosAntes(ctx), true)) << donde;
+            for (qsizetype i = 1; i < productos.size(); ++i)
+                EXPECT_LE(productos[i - 1].section(QLatin1Char('|'), 2, 2).toDouble(),
+                          productos[i].section(QLatin1Char('|'), 2, 2).toDouble());
+            total += productos.size();
+            for (const QString& sql : {SeccionesVentas::SqlRubros(ctx), SeccionesVentas::SqlGruposProductos(ctx)}) {
+                const QStringList esperadas = filas(antes(sql), false);
+                EXPECT_NE(antes(sql), sql);
+                EXPECT_EQ(filas(sql, false), esperadas) << donde << " " << sql.toStdString();
+                total += esperadas.size();
+            }
+            for (const QString& caja : {QStringLiteral("   1"), QStringLiteral("   2"), QStringLiteral("   4"), QString()}) {
+                ctx.TodasCajas = caja.isEmpty();
+                ctx.Caja = caja;
+                const QString sql = SeccionesMovimientos::SqlTransferencias(ctx);
+                EXPECT_EQ(transferenciasAntes(ctx) != sql, !ctx.TodasCajas);
+                const QStringList esperadas = filas(transferenciasAntes(ctx), true);
+                EXPECT_EQ(filas(sql, true), esperadas) << donde << " caja '" << caja.toStdString() << "'";
+                transferencias += esperadas.size();
+            }
+        }
+        EXPECT_GT(transferencias, 0);
+        return total + transferencias;
+    }
+
+    const QList<std::pair<QString, QString>> ventanas = {
+        {QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")},
+        {QStringLiteral("11/12/2026"), QStringLiteral("11/12/2026")},
+        {QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026")},
+        {QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
+    };
+};
+
+TEST_F(SeccionesConsultas, TheArticleViewGivesTheRowsOfTheFormerOne) {
+    DatosDemo::Opciones o;
+    o.transferencia = true;
+    ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+    // An article without rubro and one whose rubro is missing keep their
+    // rows, with no rubro name.
+    ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO) VALUES "
+                            "('ZZ-SIN', 'SIN RUBRO', NULL), ('ZZ-FALTA', 'RUBRO FALTANTE', 'NOEXISTE')"));
+    vistasAnteriores();
+    abrirPrincipal();
+    const QStringList esperadas = filas(QStringLiteral("SELECT * FROM VT_MA_Articulos_Antes ORDER BY IDARTICULO"), false);
+    EXPECT_GT(esperadas.size(), 2);
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM VT_MA_Articulos ORDER BY IDARTICULO"), false), esperadas);
+    // The rubro name still compares as the rubro table's column does, case
+    // aside.
+    const QString mismoNombre = QStringLiteral(" WHERE DescRubro = lower(DescRubro)");
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM VT_MA_Articulos") + mismoNombre, false),
+              filas(QStringLiteral("SELECT count(*) FROM VT_MA_Articulos_Antes") + mismoNombre, false));
+    EXPECT_NE(filas(QStringLiteral("SELECT count(*) FROM VT_MA_Articulos") + mismoNombre, false),
+              QStringList{QStringLiteral("0")});
+    const QStringList detalle = filas(QStringLiteral("SELECT * FROM VT_DETALLEIVAPROFORMA_Antes"), true);
+    EXPECT_GT(detalle.size(), 0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM VT_DETALLEIVAPROFORMA"), true), detalle);
+}
+
+TEST_F(SeccionesConsultas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
+    DatosDemo::Opciones o;
+    o.transferencia = true;
+    ASSERT_TRUE(cargarDemo(o)) << base->cn().UltimoError().descripcion.toStdString();
+    vistasAnteriores();
+    abrirPrincipal();
+    EXPECT_GT(comparar(), 0);
+}
+
+TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    vistasAnteriores();
+    abrirPrincipal();
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_STOCK WHERE FECHA < '2026-12-12'")).toInt(), 0);
+    EXPECT_GT(comparar(), 0);
+}
+
+// Each read starts from the box's (or the day's) own rows: the day's
+// article lines from their index alone, the articles never copied nor read
+// whole; the transfers' credit side by the box; the sales detail by the
+// box's first lines of the period, their headers from the key's index; the
+// sales totals by the box's VAT book.
+TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    diaDeLaCaja(ctx);
+    const QString articulos = QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_VENTAS (TC=? AND FECHA");
+    const QString primeras = QStringLiteral("IX_MV_ASIENTOS_CAJA_PRIMERA (IdCajas=? AND SECUENCIA=? AND TC=? AND FECHA>? AND "
+                                            "FECHA<?)");
+    const QList<std::pair<QString, QString>> casos = {
+        {SeccionesVentas::SqlRubros(ctx), articulos},
+        {SeccionesVentas::SqlProductos(ctx), articulos},
+        {SeccionesVentas::SqlGruposProductos(ctx), articulos},
+        {SeccionesMovimientos::SqlTransferencias(ctx),
+         QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
+        {SeccionDetalleVentas::Sql(ctx), primeras},
+        {SeccionDetalleVentas::Sql(ctx), QStringLiteral("USING COVERING INDEX IX_V_MV_CPTE_CLAVE")},
+        {SeccionesMovimientos::SqlAcumuladoVentas(ctx),
+         QStringLiteral("IX_MV_ASIENTOS_CAJA_LIBROIVA (IdCajas=? AND FECHA>? AND FECHA<?)")},
+    };
+    for (const auto& [sql, esperado] : casos) {
+        const QStringList plan = PlanDe(sql);
+        const QString texto = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(texto.contains(esperado)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QLatin1String("MATERIALIZE VT_"))) << texto.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN a LEFT-JOIN"))) << texto.toStdString();
+    }
+}
+
+}  // namespace
