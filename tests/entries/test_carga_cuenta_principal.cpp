@@ -1,0 +1,159 @@
+// The editor's load with the main account's name, tax number and province on
+// every line, over a generated day with voucher headers, purchases, accounts'
+// extra data and provinces, and with the awkward entries a ledger can hold: a
+// voucher with two entries, a line sorted before the voucher's first line, a
+// first line on an account the chart lacks, a voucher type written in small
+// letters with a blank. Every cell of the grid (text, colours, bold, editable)
+// and the balance must stay what the load has always shown: the reference
+// digests below were taken from the load that read one statement per voucher
+// and kept every value as text.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+
+#include "BaseTemporal.h"
+#include "DatosDemo.h"
+#include "DatosDemoDia.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "ModConfiguracion.h"
+#include "ModificaAsientos.h"
+
+namespace {
+
+using M = ModificaAsientos;
+
+class CargaCuentaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfgCargada() = false;
+        DatosDemo::Opciones o;
+        o.semilla = 11;
+        o.cajas = 3;
+        o.comprobantes = 240;
+        ASSERT_TRUE(DatosDemo::Cargar(base.cn(), o)) << base.cn().UltimoError().descripcion.toStdString();
+        prepararDatosPrincipales();
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        Estado().gCantidadDecimales = QStringLiteral("2");
+    }
+    void TearDown() override {
+        gConexion().Cerrar();
+        ReiniciarEstado();
+    }
+
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << " " << q.lastError().text().toStdString();
+    }
+
+    void prepararDatosPrincipales() {
+        // Provinces, one code with a trailing blank as stored.
+        ejecutar("INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES ('1', 'BUENOS AIRES'), ('2', 'CORDOBA'), "
+                 "('3 ', 'SANTA FE')");
+        // Sales headers: most with province and tax number, some without a
+        // province, some with an unknown one, some gone.
+        ejecutar("UPDATE V_MV_CPTE SET IDprovincia = CASE ID % 5 WHEN 0 THEN '1' WHEN 1 THEN 'b' WHEN 2 THEN NULL "
+                 "WHEN 3 THEN '3' ELSE '9' END, DOCUMENTONUMERO = CASE WHEN ID % 6 = 0 THEN NULL ELSE "
+                 "'20' || printf('%09d', ID) END");
+        ejecutar("UPDATE TA_ESTADOS SET CODIGO = 'B' WHERE CODIGO = '2'");
+        ejecutar("DELETE FROM V_MV_CPTE WHERE ID % 7 = 3");
+        // Extra data of every main account, one of them without a province.
+        ejecutar("INSERT INTO MA_CUENTASADIC (CODIGO) SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE SECUENCIA = 1 "
+                 "AND CUENTA NOT IN (SELECT CODIGO FROM MA_CUENTASADIC)");
+        ejecutar("UPDATE MA_CUENTASADIC SET PROVINCIA = CASE WHEN length(CODIGO) % 2 = 0 THEN '1' ELSE '3' END, "
+                 "NUMERO_DOCUMENTO = '30' || CODIGO");
+        ejecutar("UPDATE MA_CUENTASADIC SET PROVINCIA = NULL WHERE CODIGO = (SELECT min(CODIGO) FROM MA_CUENTASADIC)");
+        // Purchases: some sales become purchase vouchers (one type written
+        // with a trailing blank), with a purchase header on their main account
+        // or on another one.
+        ejecutar("UPDATE MV_ASIENTOS SET TC = CASE WHEN NUMERO % 2 = 0 THEN 'FCC' ELSE 'NCC ' END "
+                 "WHERE TC = 'FC' AND NUMERO % 3 = 0");
+        ejecutar("INSERT OR IGNORE INTO C_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, "
+                 "IDprovincia, DOCUMENTONUMERO) SELECT A.TC, A.SUCURSAL, A.NUMERO, A.LETRA, "
+                 "A.SUCURSAL || A.NUMERO || A.LETRA, 0, CASE WHEN A.NUMERO % 4 = 0 THEN '1130101' ELSE A.CUENTA END, "
+                 "CASE WHEN A.NUMERO % 5 = 0 THEN NULL ELSE '1' END, '27' || A.NUMERO FROM MV_ASIENTOS A "
+                 "WHERE A.TC IN ('FCC', 'NCC') AND A.SECUENCIA = 1 AND A.NUMERO % 7 <> 0");
+        // A voucher with a second entry (another month) for its later lines.
+        ejecutar("UPDATE MV_ASIENTOS SET MES_OPERATIVO = MES_OPERATIVO + 1 WHERE SECUENCIA >= 3 AND "
+                 "(TC, SUCURSAL, NUMERO, LETRA) IN (SELECT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS "
+                 "WHERE SECUENCIA = 3 AND ID % 4 = 0)");
+        // A line sorted before the voucher's first line.
+        ejecutar("UPDATE MV_ASIENTOS SET SECUENCIA = 0 WHERE SECUENCIA = 2 AND ID % 9 = 0");
+        // First lines on an account the chart lacks: the voucher's other
+        // lines still name it.
+        ejecutar("UPDATE MV_ASIENTOS SET CUENTA = '9999999' WHERE SECUENCIA = 1 AND ID % 13 = 0");
+        // A voucher type in small letters with a trailing blank on later lines.
+        ejecutar("UPDATE MV_ASIENTOS SET TC = lower(TC) || ' ' WHERE SECUENCIA = 2 AND ID % 17 = 0");
+    }
+
+    // Every cell of the grid as one text per row: kind, then per column its
+    // text, back and fore colour, bold and editable.
+    static QStringList filas(const ModeloAsientos& m) {
+        QStringList r;
+        for (int f = 1; f < m.Filas(); ++f) {
+            QString t = QString::number(int(m.Fila(f).tipo));
+            for (int c = 0; c < m.Columnas(); ++c) {
+                const CeldaAsiento& x = m.Fila(f).celdas.at(c);
+                t += QStringLiteral("|%1:%2:%3:%4:%5")
+                         .arg(m.Texto(f, c))
+                         .arg(x.fondo)
+                         .arg(x.letra)
+                         .arg(x.negrita)
+                         .arg(x.editable);
+            }
+            r << t;
+        }
+        return r;
+    }
+    static QString huella(const QStringList& filas, const QString& suma) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash((filas.join('\n') + '\n' + suma).toUtf8(), QCryptographicHash::Sha256).toHex().left(20));
+    }
+
+    struct Caso {
+        const char* nombre;
+        QString cuentaDesde, cuentaHasta, tc, contiene;
+        int filas;
+        const char* huella;
+    };
+
+    BaseTemporal base{false};
+    GuionDialogos dialogos;
+};
+
+TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
+    const QString fecha = QStringLiteral("12/12/2026");
+    const Caso casos[] = {
+        // The whole day: most vouchers' first lines are loaded with them.
+        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8"},
+        // Accounts from 2 on: the customers' first lines are left out.
+        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22"},
+        // One purchase type.
+        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584"},
+        // Vouchers with a card line.
+        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9"},
+    };
+    for (const Caso& c : casos) {
+        M e;
+        e.gLlamadoInterno = true;
+        e.DatosCabecera = true;
+        e.Cargar();
+        e.setTexto(M::FechaDesde, fecha);
+        e.setTexto(M::FechaHasta, fecha);
+        e.setTexto(M::CuentaDesde, c.cuentaDesde);
+        e.setTexto(M::CuentaHasta, c.cuentaHasta);
+        e.setTexto(M::Tc, c.tc);
+        e.setTexto(M::ContieneCuenta, c.contiene);
+        e.CmdEjecutar();
+        const QStringList r = filas(e.Modelo());
+        EXPECT_EQ(r.size(), c.filas) << c.nombre;
+        EXPECT_EQ(huella(r, e.TextoSuma()), QString::fromLatin1(c.huella)) << c.nombre;
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+}  // namespace
