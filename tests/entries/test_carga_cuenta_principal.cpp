@@ -119,6 +119,7 @@ protected:
         QString cuentaDesde, cuentaHasta, tc, contiene;
         int filas;
         const char* huella;
+        int consultas;
     };
 
     BaseTemporal base{false};
@@ -127,15 +128,19 @@ protected:
 
 TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
     const QString fecha = QStringLiteral("12/12/2026");
+    // Statements: the lines, the two totals, the voucher headers of sales and
+    // of purchases, the accounts' extra data, the provinces, and the main
+    // accounts of the vouchers whose first line is not loaded (here there are
+    // some in every case); "contains" adds its check.
     const Caso casos[] = {
         // The whole day: most vouchers' first lines are loaded with them.
-        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8"},
+        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 8},
         // Accounts from 2 on: the customers' first lines are left out.
-        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22"},
+        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 8},
         // One purchase type.
-        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584"},
+        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 8},
         // Vouchers with a card line.
-        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9"},
+        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 9},
     };
     for (const Caso& c : casos) {
         M e;
@@ -152,8 +157,36 @@ TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
         const QStringList r = filas(e.Modelo());
         EXPECT_EQ(r.size(), c.filas) << c.nombre;
         EXPECT_EQ(huella(r, e.TextoSuma()), QString::fromLatin1(c.huella)) << c.nombre;
+        EXPECT_EQ(e.ConsultasUltimaCarga(), c.consultas) << c.nombre;
     }
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// When every shown voucher's first line is among the loaded ones, the main
+// account costs four reads, however many vouchers and entries are shown.
+TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
+    ejecutar("UPDATE MV_ASIENTOS SET CUENTA = '1130101' WHERE CUENTA = '9999999'");
+    int consultas[2] = {0, 0};
+    for (bool cabecera : {false, true}) {
+        M e;
+        e.gLlamadoInterno = true;
+        e.DatosCabecera = cabecera;
+        e.Cargar();
+        e.setTexto(M::FechaDesde, QStringLiteral("12/12/2026"));
+        e.setTexto(M::FechaHasta, QStringLiteral("12/12/2026"));
+        e.CmdEjecutar();
+        EXPECT_GT(e.Modelo().Filas(), 1000);
+        consultas[cabecera] = e.ConsultasUltimaCarga();
+        if (!cabecera) continue;
+        // The voucher with a second entry: no main account on its lines.
+        bool otraEntrada = false;
+        for (int f = 1; f < e.Modelo().Filas(); ++f)
+            otraEntrada = otraEntrada || (e.Modelo().Fila(f).tipo == FilaAsiento::Tipo::Linea &&
+                                          e.Modelo().Texto(f, ModeloAsientos::cPrincipal).startsWith("() Cuit:"));
+        EXPECT_TRUE(otraEntrada);
+    }
+    EXPECT_EQ(consultas[0], 3);
+    EXPECT_EQ(consultas[1], consultas[0] + 4);
 }
 
 }  // namespace
