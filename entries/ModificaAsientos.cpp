@@ -223,20 +223,19 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
     }
     if (!DatosCabecera) return true;
     // Voucher headers: the first row of a voucher counts, as a lookup would.
-    auto cabeceras = [&](const QString& tabla, bool conCuenta, QHash<QString, QPair<QString, QString>>& destino) {
-        const QString sql = QStringLiteral("SELECT X.TC, X.IDCOMPROBANTE, X.CUENTA, X.IDprovincia, X.DOCUMENTONUMERO FROM ") +
-                            tabla + QStringLiteral(" X") + vouchers + QStringLiteral(" ORDER BY X.ID");
-        if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QString k = norm(nn(rs["TC"])) + QLatin1Char('|');
-            if (conCuenta) k += norm(nn(rs["CUENTA"])) + QLatin1Char('|');
-            k += norm(nn(rs["IDCOMPROBANTE"]));
-            if (!destino.contains(k)) destino.insert(k, {nn(rs["IDprovincia"]), nn(rs["DOCUMENTONUMERO"])});
-        }
-        return true;
-    };
-    if (!cabeceras(QStringLiteral("V_MV_CPTE"), false, aux.ventas)) return false;
-    if (!cabeceras(QStringLiteral("C_MV_CPTE"), true, aux.compras)) return false;
+    if (!abrir(CabecerasAsientos(filtro), rs, QStringLiteral("Aviso al operador"))) return false;
+    const int iOrigen = rs.IndiceCampo(QStringLiteral("ORIGEN")), iTc = rs.IndiceCampo(QStringLiteral("TC")),
+              iId = rs.IndiceCampo(QStringLiteral("IDCOMPROBANTE")), iCuenta = rs.IndiceCampo(QStringLiteral("CUENTA")),
+              iProvincia = rs.IndiceCampo(QStringLiteral("IDprovincia")),
+              iDocumento = rs.IndiceCampo(QStringLiteral("DOCUMENTONUMERO"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool compra = nn(rs.Campo(iOrigen)) == QLatin1String("C");
+        QString k = norm(nn(rs.Campo(iTc))) + QLatin1Char('|');
+        if (compra) k += norm(nn(rs.Campo(iCuenta))) + QLatin1Char('|');
+        k += norm(nn(rs.Campo(iId)));
+        auto& destino = compra ? aux.compras : aux.ventas;
+        if (!destino.contains(k)) destino.insert(k, {nn(rs.Campo(iProvincia)), nn(rs.Campo(iDocumento))});
+    }
     if (!abrir(QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC"), rs,
                QStringLiteral("Aviso al operador")))
         return false;

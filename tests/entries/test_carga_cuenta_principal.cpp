@@ -11,12 +11,14 @@
 
 #include <QCryptographicHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "BaseTemporal.h"
 #include "DatosDemo.h"
 #include "DatosDemoDia.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "FiltroAsientos.h"
 #include "ModConfiguracion.h"
 #include "ModificaAsientos.h"
 
@@ -128,19 +130,19 @@ protected:
 
 TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
     const QString fecha = QStringLiteral("12/12/2026");
-    // Statements: the lines, the two totals, the voucher headers of sales and
-    // of purchases, the accounts' extra data, the provinces, and the main
+    // Statements: the lines, the two totals, the voucher headers (sales and
+    // purchases in one read), the accounts' extra data, the provinces, and the main
     // accounts of the vouchers whose first line is not loaded (here there are
     // some in every case); "contains" adds its check.
     const Caso casos[] = {
         // The whole day: most vouchers' first lines are loaded with them.
-        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 8},
+        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 7},
         // Accounts from 2 on: the customers' first lines are left out.
-        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 8},
+        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 7},
         // One purchase type.
-        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 8},
+        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 7},
         // Vouchers with a card line.
-        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 9},
+        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 8},
     };
     for (const Caso& c : casos) {
         M e;
@@ -162,8 +164,81 @@ TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// The voucher headers' former texts, one read per table over the selection's
+// vouchers, and the one read that took their place give the same rows, in the
+// same order, on the generated day and on the program's demo database.
+// Every row as its values joined, leaving out the column `sinColumna`.
+QStringList filasDe(clsConexionBD& cn, const QString& sql, int sinColumna = -1) {
+    QSqlQuery q(cn.BaseDatos());
+    EXPECT_TRUE(q.exec(cn.AdaptarSQL(sql))) << sql.toStdString() << " " << q.lastError().text().toStdString();
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i)
+            if (i != sinColumna) c << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        r << c.join('|');
+    }
+    return r;
+}
+
+QString cabecerasAntes(const QString& tabla, const QString& filtro) {
+    return QStringLiteral("SELECT X.TC, X.IDCOMPROBANTE, X.CUENTA, X.IDprovincia, X.DOCUMENTONUMERO FROM ") + tabla +
+           QStringLiteral(" X INNER JOIN (SELECT DISTINCT MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, MV_ASIENTOS.NUMERO, "
+                          "MV_ASIENTOS.LETRA ") +
+           DesdeAsientosFiltrados(filtro) +
+           QStringLiteral(") F ON X.TC = F.TC AND X.SUCURSAL = F.SUCURSAL AND X.NUMERO = F.NUMERO AND X.LETRA = F.LETRA "
+                          "ORDER BY X.ID");
+}
+
+int compararCabeceras(clsConexionBD& cn) {
+    struct Filtro {
+        QString desde, hasta, cuentaDesde, cuentaHasta, tc;
+    };
+    const Filtro filtros[] = {
+        {"12/12/2026", "12/12/2026", {}, {}, {}},
+        {"11/12/2026", "11/12/2026", {}, {}, {}},
+        {"01/12/2026", "31/12/2026", {}, {}, {}},
+        {{}, {}, {}, {}, {}},
+        {"12/12/2026", "12/12/2026", "2", "5", {}},
+        {"01/12/2026", "31/12/2026", {}, {}, "NCC"},
+    };
+    int total = 0;
+    for (const Filtro& f : filtros) {
+        FiltrosAsientos x;
+        x.fechaDesde = f.desde;
+        x.fechaHasta = f.hasta;
+        x.cuentaDesde = f.cuentaDesde;
+        x.cuentaHasta = f.cuentaHasta;
+        x.tc = f.tc;
+        const QString filtro = ArmarFiltroAsientos(cn, x);
+        QStringList antes;
+        // Purchases first: the read is ordered by origin, then ID.
+        for (const char* origen : {"C", "V"}) {
+            const QString tabla = QLatin1String(origen) + QStringLiteral("_MV_CPTE");
+            for (const QString& fila : filasDe(cn, cabecerasAntes(tabla, filtro)))
+                antes << QLatin1String(origen) + QLatin1Char('|') + fila;
+        }
+        // The one read also gives the ID it is ordered by (column 1).
+        EXPECT_EQ(filasDe(cn, CabecerasAsientos(filtro), 1).join('\n').toStdString(), antes.join('\n').toStdString())
+            << filtro.toStdString();
+        total += antes.size();
+    }
+    return total;
+}
+
+TEST_F(CargaCuentaPrincipal, VoucherHeadersInOneReadGiveTheRowsOfTheTwoReads) {
+    // Purchases on both days.
+    ejecutar("UPDATE C_MV_CPTE SET CUENTA = '1130102' WHERE ID % 3 = 0");
+    EXPECT_GT(compararCabeceras(base.cn()), 500);
+}
+
+TEST(CabecerasAsientos, TheDemoDatabaseGivesTheRowsOfTheTwoReads) {
+    BaseTemporal demo{true};
+    EXPECT_GT(compararCabeceras(demo.cn()), 10);
+}
+
 // When every shown voucher's first line is among the loaded ones, the main
-// account costs four reads, however many vouchers and entries are shown.
+// account costs three reads, however many vouchers and entries are shown.
 TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
     ejecutar("UPDATE MV_ASIENTOS SET CUENTA = '1130101' WHERE CUENTA = '9999999'");
     int consultas[2] = {0, 0};
@@ -186,7 +261,7 @@ TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
         EXPECT_TRUE(otraEntrada);
     }
     EXPECT_EQ(consultas[0], 3);
-    EXPECT_EQ(consultas[1], consultas[0] + 4);
+    EXPECT_EQ(consultas[1], consultas[0] + 3);
 }
 
 }  // namespace
