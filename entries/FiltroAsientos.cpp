@@ -74,6 +74,20 @@ QString ConsultaAsientos(const QString& filtro) {
            QStringLiteral("order by TC, SUCURSAL, NUMERO , LETRA, MV_ASIENTOS.MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA");
 }
 
+QString CabecerasAsientos(const QString& filtro) {
+    const auto cabeceras = [](const char* origen, const char* tabla) {
+        return QStringLiteral("SELECT '") + QLatin1String(origen) +
+               QStringLiteral("' AS ORIGEN, X.ID, X.TC, X.IDCOMPROBANTE, X.CUENTA, X.IDprovincia, X.DOCUMENTONUMERO FROM ") +
+               QLatin1String(tabla) +
+               QStringLiteral(" X INNER JOIN F ON X.TC = F.TC AND X.SUCURSAL = F.SUCURSAL AND X.NUMERO = F.NUMERO "
+                              "AND X.LETRA = F.LETRA");
+    };
+    return QStringLiteral("WITH F AS (SELECT DISTINCT MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, MV_ASIENTOS.NUMERO, "
+                          "MV_ASIENTOS.LETRA ") +
+           DesdeAsientosFiltrados(filtro) + QStringLiteral(") ") + cabeceras("V", "V_MV_CPTE") +
+           QStringLiteral(" UNION ALL ") + cabeceras("C", "C_MV_CPTE") + QStringLiteral(" ORDER BY 1, 2");
+}
+
 std::optional<ComprobanteInicio> TomarComprobanteInicio(QString& parametro, bool* habiaMarca) {
     static const QString marca = QStringLiteral("@DESDECOMANDA");
     const int pos = parametro.indexOf(marca, 0, Qt::CaseInsensitive);

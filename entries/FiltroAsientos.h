@@ -31,6 +31,12 @@ QString ConsultaAsientos(const QString& filtro);
 // sub-query can correlate with (its columns belong to MV_ASIENTOS).
 QString DesdeAsientosFiltrados(const QString& filtro);
 
+// The sales (ORIGEN 'V', V_MV_CPTE) and purchase (ORIGEN 'C', C_MV_CPTE)
+// headers of the vouchers of the filter text, in one read that finds those
+// vouchers once: TC, IDCOMPROBANTE, CUENTA, IDprovincia, DOCUMENTONUMERO,
+// by origin and ID.
+QString CabecerasAsientos(const QString& filtro);
+
 // The voucher of a start parameter: "@DESDECOMANDA" (any case), 1 to 4
 // letters of voucher type, "|", then branch (4 digits), number (8 digits)
 // and letter.

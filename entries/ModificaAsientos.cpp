@@ -55,6 +55,22 @@ ErrorInfo errorDe(const QString& texto) {
 
 const char* const kCamposTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
 
+// The same value, of the same type: what the load shows of both is the same.
+bool mismoValor(const QVariant& a, const QVariant& b) {
+    return a.typeId() == b.typeId() && a.isNull() == b.isNull() && a == b;
+}
+
+// SECUENCIA 1 as the line's text shows it, with no text made for a number.
+bool esUno(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return !v.isNull() && v.toLongLong() == 1;
+    default: return nn(v) == QLatin1String("1");
+    }
+}
+
 bool esCompra(const QString& tc) {
     static const QStringList compras = {QStringLiteral("FCC"), QStringLiteral("NCC"), QStringLiteral("NDC"),
                                         QStringLiteral("FPC"), QStringLiteral("NCCP")};
@@ -169,23 +185,31 @@ void ModificaAsientos::CmdEjecutar() {
 // What the lines need besides their own record, read once per load.
 struct ModificaAsientos::Auxiliares {
     QSet<QString> conCuenta;                  // entries (voucher, date, entry number) with the "contains" account
-    QHash<QString, QPair<QString, QString>> principal;  // entry -> main account, its description
+    // entry -> main account, its description; read only when a voucher's
+    // first line is not among the loaded ones
+    QHash<QString, QPair<QString, QString>> principal;
+    bool principalesLeidos = false;
     QHash<QString, QPair<QString, QString>> ventas;     // TC|id -> province, tax number
     QHash<QString, QPair<QString, QString>> compras;    // TC|account|id -> province, tax number
     QHash<QString, QPair<QString, QString>> adicional;  // account -> province, tax number
     QHash<QString, QString> provincias;      // province code -> description
 };
 
+namespace {
+// The vouchers of the selection, read once and joined by their key.
+QString VouchersFiltrados(const QString& filtro) {
+    return QStringLiteral(" INNER JOIN (SELECT DISTINCT MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
+                          "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA ") +
+           DesdeAsientosFiltrados(filtro) +
+           QStringLiteral(") F ON X.TC = F.TC AND X.SUCURSAL = F.SUCURSAL AND X.NUMERO = F.NUMERO "
+                          "AND X.LETRA = F.LETRA");
+}
+}  // namespace
+
 bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
     clsConexionBD& cn = gConexion();
-    const QString desde = DesdeAsientosFiltrados(filtro);
     const QString contiene = Texto(ContieneCuenta).trimmed();
-    // The vouchers of the selection, read once and joined by their key.
-    const QString vouchers = QStringLiteral(" INNER JOIN (SELECT DISTINCT MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
-                                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA ") +
-                             desde +
-                             QStringLiteral(") F ON X.TC = F.TC AND X.SUCURSAL = F.SUCURSAL AND X.NUMERO = F.NUMERO "
-                                            "AND X.LETRA = F.LETRA");
+    const QString vouchers = VouchersFiltrados(filtro);
     clsRecordset rs;
     if (!contiene.isEmpty()) {
         const QString sql =
@@ -198,32 +222,20 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
                                  QLatin1Char('|') + nn(rs["FECHA"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]));
     }
     if (!DatosCabecera) return true;
-
-    const QString principales =
-        QStringLiteral("SELECT X.TC, X.SUCURSAL, X.NUMERO, X.LETRA, X.MES_OPERATIVO, X.[NUMERO ASIENTO], X.CUENTA, "
-                       "C.DESCRIPCION FROM MV_ASIENTOS X") +
-        vouchers + QStringLiteral(" LEFT JOIN MA_CUENTAS C ON X.CUENTA = C.CODIGO WHERE X.SECUENCIA = 1");
-    if (!abrir(principales, rs, QStringLiteral("Aviso al operador"))) return false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString k = claveVoucher(nn(rs["TC"]), nn(rs["SUCURSAL"]), nn(rs["NUMERO"]), nn(rs["LETRA"])) +
-                          QLatin1Char('|') + nn(rs["MES_OPERATIVO"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]);
-        aux.principal.insert(k, {nn(rs["CUENTA"]), nn(rs["DESCRIPCION"])});
-    }
     // Voucher headers: the first row of a voucher counts, as a lookup would.
-    auto cabeceras = [&](const QString& tabla, bool conCuenta, QHash<QString, QPair<QString, QString>>& destino) {
-        const QString sql = QStringLiteral("SELECT X.TC, X.IDCOMPROBANTE, X.CUENTA, X.IDprovincia, X.DOCUMENTONUMERO FROM ") +
-                            tabla + QStringLiteral(" X") + vouchers + QStringLiteral(" ORDER BY X.ID");
-        if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QString k = norm(nn(rs["TC"])) + QLatin1Char('|');
-            if (conCuenta) k += norm(nn(rs["CUENTA"])) + QLatin1Char('|');
-            k += norm(nn(rs["IDCOMPROBANTE"]));
-            if (!destino.contains(k)) destino.insert(k, {nn(rs["IDprovincia"]), nn(rs["DOCUMENTONUMERO"])});
-        }
-        return true;
-    };
-    if (!cabeceras(QStringLiteral("V_MV_CPTE"), false, aux.ventas)) return false;
-    if (!cabeceras(QStringLiteral("C_MV_CPTE"), true, aux.compras)) return false;
+    if (!abrir(CabecerasAsientos(filtro), rs, QStringLiteral("Aviso al operador"))) return false;
+    const int iOrigen = rs.IndiceCampo(QStringLiteral("ORIGEN")), iTc = rs.IndiceCampo(QStringLiteral("TC")),
+              iId = rs.IndiceCampo(QStringLiteral("IDCOMPROBANTE")), iCuenta = rs.IndiceCampo(QStringLiteral("CUENTA")),
+              iProvincia = rs.IndiceCampo(QStringLiteral("IDprovincia")),
+              iDocumento = rs.IndiceCampo(QStringLiteral("DOCUMENTONUMERO"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const bool compra = nn(rs.Campo(iOrigen)) == QLatin1String("C");
+        QString k = norm(nn(rs.Campo(iTc))) + QLatin1Char('|');
+        if (compra) k += norm(nn(rs.Campo(iCuenta))) + QLatin1Char('|');
+        k += norm(nn(rs.Campo(iId)));
+        auto& destino = compra ? aux.compras : aux.ventas;
+        if (!destino.contains(k)) destino.insert(k, {nn(rs.Campo(iProvincia)), nn(rs.Campo(iDocumento))});
+    }
     if (!abrir(QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC"), rs,
                QStringLiteral("Aviso al operador")))
         return false;
@@ -232,6 +244,77 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
     if (!abrir(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_ESTADOS"), rs, QStringLiteral("Aviso al operador")))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) aux.provincias.insert(norm(nn(rs["CODIGO"])), nn(rs["DESCRIPCION"]));
+    return true;
+}
+
+bool ModificaAsientos::leerPrincipales(const QString& filtro, Auxiliares& aux) {
+    aux.principalesLeidos = true;
+    const QString principales =
+        QStringLiteral("SELECT X.TC, X.SUCURSAL, X.NUMERO, X.LETRA, X.MES_OPERATIVO, X.[NUMERO ASIENTO], X.CUENTA, "
+                       "C.DESCRIPCION FROM MV_ASIENTOS X") +
+        VouchersFiltrados(filtro) + QStringLiteral(" LEFT JOIN MA_CUENTAS C ON X.CUENTA = C.CODIGO WHERE X.SECUENCIA = 1");
+    clsRecordset rs;
+    if (!abrir(principales, rs, QStringLiteral("Aviso al operador"))) return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString k = claveVoucher(nn(rs["TC"]), nn(rs["SUCURSAL"]), nn(rs["NUMERO"]), nn(rs["LETRA"])) +
+                          QLatin1Char('|') + nn(rs["MES_OPERATIVO"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]);
+        aux.principal.insert(k, {nn(rs["CUENTA"]), nn(rs["DESCRIPCION"])});
+    }
+    return true;
+}
+
+bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& aux, QVector<FilaAsiento>& filas,
+                                            const Comprobante& c) {
+    // Key values of a line: 2 MES_OPERATIVO, 5 [NUMERO ASIENTO], 6-9 the voucher.
+    const auto voucher = [](const FilaAsiento& f) {
+        return claveVoucher(nn(f.clave.valores[6]), nn(f.clave.valores[7]), nn(f.clave.valores[8]),
+                            nn(f.clave.valores[9]));
+    };
+    const FilaAsiento* primera = c.primera >= 0 ? &filas[c.primera] : nullptr;
+    const QString vPrimera = primera ? voucher(*primera) : QString();
+    const FilaAsiento* previa = nullptr;
+    QString principalTexto, provincia;
+    for (qsizetype i = c.desde; i < filas.size(); ++i) {
+        FilaAsiento& f = filas[i];
+        const auto& v = f.clave.valores;
+        // Lines of one entry share the same main-account texts.
+        bool mismaEntrada = previa && mismoValor(v[2], previa->clave.valores[2]) &&
+                            mismoValor(v[5], previa->clave.valores[5]);
+        for (int k = 6; mismaEntrada && !c.exacto && k <= 9; ++k)
+            mismaEntrada = mismoValor(v[k], previa->clave.valores[k]);
+        if (!mismaEntrada) {
+            const QString tc = nn(v[6]), id = nn(v[7]) + nn(v[8]) + nn(v[9]);
+            const QString entrada = QLatin1Char('|') + nn(v[2]) + QLatin1Char('|') + nn(v[5]);
+            const QString clave = voucher(f);
+            QString principal, descripcion;
+            if (primera && clave == vPrimera) {
+                // The voucher's only first line is the one loaded: the main
+                // account of its own entry, none for another entry.
+                if (entrada == QLatin1Char('|') + nn(primera->clave.valores[2]) + QLatin1Char('|') +
+                                   nn(primera->clave.valores[5])) {
+                    principal = primera->celdas[1].texto;
+                    descripcion = primera->celdas[2].texto;
+                }
+            } else {
+                if (!aux.principalesLeidos && !leerPrincipales(filtro, aux)) return false;
+                const auto p = aux.principal.value(clave + entrada);
+                principal = p.first;
+                descripcion = p.second;
+            }
+            const bool compra = esCompra(tc);
+            const QString claveCabecera = compra ? norm(tc) + QLatin1Char('|') + norm(principal) + QLatin1Char('|') + norm(id)
+                                                 : norm(tc) + QLatin1Char('|') + norm(id);
+            const auto& cabeceras = compra ? aux.compras : aux.ventas;
+            const auto it = cabeceras.constFind(claveCabecera);
+            const QPair<QString, QString> datos =
+                it != cabeceras.constEnd() ? it.value() : aux.adicional.value(norm(principal));
+            principalTexto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
+            provincia = aux.provincias.value(norm(datos.first));
+        }
+        f.celdas[12].texto = principalTexto;
+        f.celdas[13].texto = provincia;
+        previa = &f;
+    }
     return true;
 }
 
@@ -252,7 +335,13 @@ void ModificaAsientos::cargarAsientos() {
     QVector<FilaAsiento> filas;
     // A heading row per voucher at most: the list never grows during the load.
     filas.reserve(2 * qMax(0, rs.RecordCount()) + 1);
-    filas.append(ModeloAsientos::FilaVacia(columnas));
+    // Built in its place in the list, never copied there.
+    const auto nuevaFila = [&]() -> FilaAsiento& {
+        FilaAsiento& f = filas.emplace_back();
+        f.celdas.resize(columnas);
+        return f;
+    };
+    nuevaFila();
 
     // Columns by position, looked up once rather than by name on every line.
     const auto col = [&rs](const char* nombre) { return rs.IndiceCampo(QLatin1String(nombre)); };
@@ -262,8 +351,7 @@ void ModificaAsientos::cargarAsientos() {
               iDh = col("Debe-Haber"), iCuenta = col("Cuenta"), iImporte = col("Importe"),
               iDescripcion = col("Descripcion"), iNombre = col("Nombre"), iLibro = col("LIBRO"),
               iNeto = col("NetoGravado"), iNoGrav = col("NoGravado"), iIva = col("ImporteIVA"),
-              iIvaRec = col("ImporteIVA_Recargo"), iTotal = col("Total"), iSecuencia = col("Secuencia"),
-              iMes = col("Mes_Operativo");
+              iIvaRec = col("ImporteIVA_Recargo"), iTotal = col("Total");
     std::array<int, 10> iClave;
     const char* camposClave[10] = {"Cuenta", "Periodo", "Mes_Operativo", "Secuencia", "Tipo_Reg",
                                    "numero asiento", "TC", "Sucursal", "Numero", "Letra"};
@@ -281,25 +369,40 @@ void ModificaAsientos::cargarAsientos() {
     reloj.start();
     const int total = qMax(1, rs.RecordCount());
     int posicion = 0, porcentaje = -1, barra = 0, linea = 0;
-    QString previoTc, previoId;
+    QString previoTc, previoSuc, previoNum, previoLetra, previoId;
     bool primero = true, saltar = false, cancelado = false;
+
+    // The main-account columns of a voucher's lines are written once the
+    // voucher has been read: its first line (SECUENCIA 1, one per voucher)
+    // is then known when the selection holds it, and only a voucher without
+    // it there needs the database.
+    Comprobante actual;
+    bool fallo = false;
+    const auto completar = [&]() {
+        if (DatosCabecera && actual.desde >= 0 && !completarPrincipales(filtro, aux, filas, actual)) fallo = true;
+        actual = Comprobante();
+    };
 
     for (; !rs.Eof(); rs.MoveNext()) {
         ++posicion;
         const QString tc = nn(rs.Campo(iTc)), suc = nn(rs.Campo(iSuc)), num = nn(rs.Campo(iNum)),
                       letra = nn(rs.Campo(iLetra));
-        const QString id = suc + num + letra;
-        // The same texts need no comparison without regard to case and blanks.
-        const bool mismo = !primero && ((tc == previoTc && id == previoId) || (igual(tc, previoTc) && igual(id, previoId)));
+        // The same texts need no comparison without regard to case and blanks,
+        // nor the voucher's id joined again.
+        const bool exacto = !primero && tc == previoTc && suc == previoSuc && num == previoNum && letra == previoLetra;
+        const QString id = exacto ? previoId : suc + num + letra;
+        const bool mismo = exacto || (!primero && igual(tc, previoTc) && igual(id, previoId));
+        if (mismo && !exacto) actual.exacto = false;
         if (!mismo) {
             primero = false;
+            completar();
+            if (fallo) break;
             saltar = conContiene && !aux.conCuenta.contains(claveVoucher(tc, suc, num, letra) + QLatin1Char('|') +
                                                             nn(rs.Campo(iFecha)) + QLatin1Char('|') +
                                                             nn(rs.Campo(iAsiento)));
             if (!saltar) {
                 const bool reusar = filas.size() == 1 && filas[0].tipo == FilaAsiento::Tipo::Vacia;
-                if (!reusar) filas.append(ModeloAsientos::FilaVacia(columnas));
-                FilaAsiento& c = filas.last();
+                FilaAsiento& c = reusar ? filas.last() : nuevaFila();
                 c.tipo = FilaAsiento::Tipo::Cabecera;
                 for (int col = 1; col < columnas; ++col) c.celdas[col].fondo = kCabecera;
                 for (int col : {1, 2}) {
@@ -308,11 +411,17 @@ void ModificaAsientos::cargarAsientos() {
                 }
                 c.celdas[1].texto = tc + QLatin1Char(' ') + id;
                 c.celdas[2].texto = nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio));
+                actual.desde = filas.size();
             }
             linea = 0;
         }
-        previoTc = tc;
-        previoId = id;
+        if (!exacto) {
+            previoTc = tc;
+            previoSuc = suc;
+            previoNum = num;
+            previoLetra = letra;
+            previoId = id;
+        }
 
         barra = barra > 50 ? 1 : barra + 1;
         if (reloj.elapsed() >= kIntervaloEventosMs) {
@@ -340,9 +449,7 @@ void ModificaAsientos::cargarAsientos() {
         }
         if (saltar) continue;
 
-        // The line is built in its place in the list, never moved.
-        filas.append(ModeloAsientos::FilaVacia(columnas));
-        FilaAsiento& f = filas.last();
+        FilaAsiento& f = nuevaFila();
         f.tipo = FilaAsiento::Tipo::Linea;
         f.celdas[0].texto = QString::number(++linea);
         const QString tipoVista = nn(rs.Campo(iTipoVista)), medio = nn(rs.Campo(iMedio));
@@ -377,30 +484,12 @@ void ModificaAsientos::cargarAsientos() {
             f.celdas[10].texto = nn(rs.Campo(iIvaRec));
             f.celdas[11].texto = nn(rs.Campo(iTotal));
         }
-        if (DatosCabecera) {
-            QString principal, descripcion;
-            if (nn(rs.Campo(iSecuencia)) == QLatin1String("1")) {
-                principal = cuenta;
-                descripcion = f.celdas[2].texto;
-            } else {
-                const auto p2 = aux.principal.value(claveVoucher(tc, suc, num, letra) + QLatin1Char('|') +
-                                                    nn(rs.Campo(iMes)) + QLatin1Char('|') + nn(rs.Campo(iAsiento)));
-                principal = p2.first;
-                descripcion = p2.second;
-            }
-            const QString clave = esCompra(tc) ? norm(tc) + QLatin1Char('|') + norm(principal) + QLatin1Char('|') + norm(id)
-                                               : norm(tc) + QLatin1Char('|') + norm(id);
-            const auto& cabeceras = esCompra(tc) ? aux.compras : aux.ventas;
-            const auto it = cabeceras.constFind(clave);
-            const QPair<QString, QString> datos =
-                it != cabeceras.constEnd() ? it.value() : aux.adicional.value(norm(principal));
-            f.celdas[12].texto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
-            f.celdas[13].texto = aux.provincias.value(norm(datos.first));
-        }
+        if (DatosCabecera && esUno(f.clave.valores[3])) actual.primera = filas.size() - 1;
     }
+    completar();
     if (conCartel && !cancelado) cartel.CartelCerrar();
     m_modelo.Reemplazar(std::move(filas));
-    if (cancelado) return;
+    if (cancelado || fallo) return;
     CalculaDiferenciaDH(filtro, false);
     emit progreso(0);
 }

@@ -181,6 +181,17 @@ private:
     void mostrarError(const ErrorInfo& e, const QString& rutina);
     struct Auxiliares;
     bool leerAuxiliares(const QString& filtro, Auxiliares& aux);
+    bool leerPrincipales(const QString& filtro, Auxiliares& aux);
+    // A shown voucher's lines in the load's rows: from `desde` to the end,
+    // its first line's row (-1: not loaded), and whether every line wrote
+    // the voucher's key in the same letters.
+    struct Comprobante {
+        qsizetype desde = -1;
+        qsizetype primera = -1;
+        bool exacto = true;
+    };
+    bool completarPrincipales(const QString& filtro, Auxiliares& aux, QVector<FilaAsiento>& filas,
+                              const Comprobante& c);
 
     ModeloAsientos m_modelo;
     std::array<QString, kCajas> m_textos;

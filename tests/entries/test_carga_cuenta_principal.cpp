@@ -1,0 +1,267 @@
+// The editor's load with the main account's name, tax number and province on
+// every line, over a generated day with voucher headers, purchases, accounts'
+// extra data and provinces, and with the awkward entries a ledger can hold: a
+// voucher with two entries, a line sorted before the voucher's first line, a
+// first line on an account the chart lacks, a voucher type written in small
+// letters with a blank. Every cell of the grid (text, colours, bold, editable)
+// and the balance must stay what the load has always shown: the reference
+// digests below were taken from the load that read one statement per voucher
+// and kept every value as text.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "BaseTemporal.h"
+#include "DatosDemo.h"
+#include "DatosDemoDia.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FiltroAsientos.h"
+#include "ModConfiguracion.h"
+#include "ModificaAsientos.h"
+
+namespace {
+
+using M = ModificaAsientos;
+
+class CargaCuentaPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfgCargada() = false;
+        DatosDemo::Opciones o;
+        o.semilla = 11;
+        o.cajas = 3;
+        o.comprobantes = 240;
+        ASSERT_TRUE(DatosDemo::Cargar(base.cn(), o)) << base.cn().UltimoError().descripcion.toStdString();
+        prepararDatosPrincipales();
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        Estado().gCantidadDecimales = QStringLiteral("2");
+    }
+    void TearDown() override {
+        gConexion().Cerrar();
+        ReiniciarEstado();
+    }
+
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << " " << q.lastError().text().toStdString();
+    }
+
+    void prepararDatosPrincipales() {
+        // Provinces, one code with a trailing blank as stored.
+        ejecutar("INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES ('1', 'BUENOS AIRES'), ('2', 'CORDOBA'), "
+                 "('3 ', 'SANTA FE')");
+        // Sales headers: most with province and tax number, some without a
+        // province, some with an unknown one, some gone.
+        ejecutar("UPDATE V_MV_CPTE SET IDprovincia = CASE ID % 5 WHEN 0 THEN '1' WHEN 1 THEN 'b' WHEN 2 THEN NULL "
+                 "WHEN 3 THEN '3' ELSE '9' END, DOCUMENTONUMERO = CASE WHEN ID % 6 = 0 THEN NULL ELSE "
+                 "'20' || printf('%09d', ID) END");
+        ejecutar("UPDATE TA_ESTADOS SET CODIGO = 'B' WHERE CODIGO = '2'");
+        ejecutar("DELETE FROM V_MV_CPTE WHERE ID % 7 = 3");
+        // Extra data of every main account, one of them without a province.
+        ejecutar("INSERT INTO MA_CUENTASADIC (CODIGO) SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE SECUENCIA = 1 "
+                 "AND CUENTA NOT IN (SELECT CODIGO FROM MA_CUENTASADIC)");
+        ejecutar("UPDATE MA_CUENTASADIC SET PROVINCIA = CASE WHEN length(CODIGO) % 2 = 0 THEN '1' ELSE '3' END, "
+                 "NUMERO_DOCUMENTO = '30' || CODIGO");
+        ejecutar("UPDATE MA_CUENTASADIC SET PROVINCIA = NULL WHERE CODIGO = (SELECT min(CODIGO) FROM MA_CUENTASADIC)");
+        // Purchases: some sales become purchase vouchers (one type written
+        // with a trailing blank), with a purchase header on their main account
+        // or on another one.
+        ejecutar("UPDATE MV_ASIENTOS SET TC = CASE WHEN NUMERO % 2 = 0 THEN 'FCC' ELSE 'NCC ' END "
+                 "WHERE TC = 'FC' AND NUMERO % 3 = 0");
+        ejecutar("INSERT OR IGNORE INTO C_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, "
+                 "IDprovincia, DOCUMENTONUMERO) SELECT A.TC, A.SUCURSAL, A.NUMERO, A.LETRA, "
+                 "A.SUCURSAL || A.NUMERO || A.LETRA, 0, CASE WHEN A.NUMERO % 4 = 0 THEN '1130101' ELSE A.CUENTA END, "
+                 "CASE WHEN A.NUMERO % 5 = 0 THEN NULL ELSE '1' END, '27' || A.NUMERO FROM MV_ASIENTOS A "
+                 "WHERE A.TC IN ('FCC', 'NCC') AND A.SECUENCIA = 1 AND A.NUMERO % 7 <> 0");
+        // A voucher with a second entry (another month) for its later lines.
+        ejecutar("UPDATE MV_ASIENTOS SET MES_OPERATIVO = MES_OPERATIVO + 1 WHERE SECUENCIA >= 3 AND "
+                 "(TC, SUCURSAL, NUMERO, LETRA) IN (SELECT TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS "
+                 "WHERE SECUENCIA = 3 AND ID % 4 = 0)");
+        // A line sorted before the voucher's first line.
+        ejecutar("UPDATE MV_ASIENTOS SET SECUENCIA = 0 WHERE SECUENCIA = 2 AND ID % 9 = 0");
+        // First lines on an account the chart lacks: the voucher's other
+        // lines still name it.
+        ejecutar("UPDATE MV_ASIENTOS SET CUENTA = '9999999' WHERE SECUENCIA = 1 AND ID % 13 = 0");
+        // A voucher type in small letters with a trailing blank on later lines.
+        ejecutar("UPDATE MV_ASIENTOS SET TC = lower(TC) || ' ' WHERE SECUENCIA = 2 AND ID % 17 = 0");
+    }
+
+    // Every cell of the grid as one text per row: kind, then per column its
+    // text, back and fore colour, bold and editable.
+    static QStringList filas(const ModeloAsientos& m) {
+        QStringList r;
+        for (int f = 1; f < m.Filas(); ++f) {
+            QString t = QString::number(int(m.Fila(f).tipo));
+            for (int c = 0; c < m.Columnas(); ++c) {
+                const CeldaAsiento& x = m.Fila(f).celdas.at(c);
+                t += QStringLiteral("|%1:%2:%3:%4:%5")
+                         .arg(m.Texto(f, c))
+                         .arg(x.fondo)
+                         .arg(x.letra)
+                         .arg(x.negrita)
+                         .arg(x.editable);
+            }
+            r << t;
+        }
+        return r;
+    }
+    static QString huella(const QStringList& filas, const QString& suma) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash((filas.join('\n') + '\n' + suma).toUtf8(), QCryptographicHash::Sha256).toHex().left(20));
+    }
+
+    struct Caso {
+        const char* nombre;
+        QString cuentaDesde, cuentaHasta, tc, contiene;
+        int filas;
+        const char* huella;
+        int consultas;
+    };
+
+    BaseTemporal base{false};
+    GuionDialogos dialogos;
+};
+
+TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
+    const QString fecha = QStringLiteral("12/12/2026");
+    // Statements: the lines, the two totals, the voucher headers (sales and
+    // purchases in one read), the accounts' extra data, the provinces, and the main
+    // accounts of the vouchers whose first line is not loaded (here there are
+    // some in every case); "contains" adds its check.
+    const Caso casos[] = {
+        // The whole day: most vouchers' first lines are loaded with them.
+        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 7},
+        // Accounts from 2 on: the customers' first lines are left out.
+        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 7},
+        // One purchase type.
+        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 7},
+        // Vouchers with a card line.
+        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 8},
+    };
+    for (const Caso& c : casos) {
+        M e;
+        e.gLlamadoInterno = true;
+        e.DatosCabecera = true;
+        e.Cargar();
+        e.setTexto(M::FechaDesde, fecha);
+        e.setTexto(M::FechaHasta, fecha);
+        e.setTexto(M::CuentaDesde, c.cuentaDesde);
+        e.setTexto(M::CuentaHasta, c.cuentaHasta);
+        e.setTexto(M::Tc, c.tc);
+        e.setTexto(M::ContieneCuenta, c.contiene);
+        e.CmdEjecutar();
+        const QStringList r = filas(e.Modelo());
+        EXPECT_EQ(r.size(), c.filas) << c.nombre;
+        EXPECT_EQ(huella(r, e.TextoSuma()), QString::fromLatin1(c.huella)) << c.nombre;
+        EXPECT_EQ(e.ConsultasUltimaCarga(), c.consultas) << c.nombre;
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// The voucher headers' former texts, one read per table over the selection's
+// vouchers, and the one read that took their place give the same rows, in the
+// same order, on the generated day and on the program's demo database.
+// Every row as its values joined, leaving out the column `sinColumna`.
+QStringList filasDe(clsConexionBD& cn, const QString& sql, int sinColumna = -1) {
+    QSqlQuery q(cn.BaseDatos());
+    EXPECT_TRUE(q.exec(cn.AdaptarSQL(sql))) << sql.toStdString() << " " << q.lastError().text().toStdString();
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i)
+            if (i != sinColumna) c << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        r << c.join('|');
+    }
+    return r;
+}
+
+QString cabecerasAntes(const QString& tabla, const QString& filtro) {
+    return QStringLiteral("SELECT X.TC, X.IDCOMPROBANTE, X.CUENTA, X.IDprovincia, X.DOCUMENTONUMERO FROM ") + tabla +
+           QStringLiteral(" X INNER JOIN (SELECT DISTINCT MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, MV_ASIENTOS.NUMERO, "
+                          "MV_ASIENTOS.LETRA ") +
+           DesdeAsientosFiltrados(filtro) +
+           QStringLiteral(") F ON X.TC = F.TC AND X.SUCURSAL = F.SUCURSAL AND X.NUMERO = F.NUMERO AND X.LETRA = F.LETRA "
+                          "ORDER BY X.ID");
+}
+
+int compararCabeceras(clsConexionBD& cn) {
+    struct Filtro {
+        QString desde, hasta, cuentaDesde, cuentaHasta, tc;
+    };
+    const Filtro filtros[] = {
+        {"12/12/2026", "12/12/2026", {}, {}, {}},
+        {"11/12/2026", "11/12/2026", {}, {}, {}},
+        {"01/12/2026", "31/12/2026", {}, {}, {}},
+        {{}, {}, {}, {}, {}},
+        {"12/12/2026", "12/12/2026", "2", "5", {}},
+        {"01/12/2026", "31/12/2026", {}, {}, "NCC"},
+    };
+    int total = 0;
+    for (const Filtro& f : filtros) {
+        FiltrosAsientos x;
+        x.fechaDesde = f.desde;
+        x.fechaHasta = f.hasta;
+        x.cuentaDesde = f.cuentaDesde;
+        x.cuentaHasta = f.cuentaHasta;
+        x.tc = f.tc;
+        const QString filtro = ArmarFiltroAsientos(cn, x);
+        QStringList antes;
+        // Purchases first: the read is ordered by origin, then ID.
+        for (const char* origen : {"C", "V"}) {
+            const QString tabla = QLatin1String(origen) + QStringLiteral("_MV_CPTE");
+            for (const QString& fila : filasDe(cn, cabecerasAntes(tabla, filtro)))
+                antes << QLatin1String(origen) + QLatin1Char('|') + fila;
+        }
+        // The one read also gives the ID it is ordered by (column 1).
+        EXPECT_EQ(filasDe(cn, CabecerasAsientos(filtro), 1).join('\n').toStdString(), antes.join('\n').toStdString())
+            << filtro.toStdString();
+        total += antes.size();
+    }
+    return total;
+}
+
+TEST_F(CargaCuentaPrincipal, VoucherHeadersInOneReadGiveTheRowsOfTheTwoReads) {
+    // Purchases on both days.
+    ejecutar("UPDATE C_MV_CPTE SET CUENTA = '1130102' WHERE ID % 3 = 0");
+    EXPECT_GT(compararCabeceras(base.cn()), 500);
+}
+
+TEST(CabecerasAsientos, TheDemoDatabaseGivesTheRowsOfTheTwoReads) {
+    BaseTemporal demo{true};
+    EXPECT_GT(compararCabeceras(demo.cn()), 10);
+}
+
+// When every shown voucher's first line is among the loaded ones, the main
+// account costs three reads, however many vouchers and entries are shown.
+TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
+    ejecutar("UPDATE MV_ASIENTOS SET CUENTA = '1130101' WHERE CUENTA = '9999999'");
+    int consultas[2] = {0, 0};
+    for (bool cabecera : {false, true}) {
+        M e;
+        e.gLlamadoInterno = true;
+        e.DatosCabecera = cabecera;
+        e.Cargar();
+        e.setTexto(M::FechaDesde, QStringLiteral("12/12/2026"));
+        e.setTexto(M::FechaHasta, QStringLiteral("12/12/2026"));
+        e.CmdEjecutar();
+        EXPECT_GT(e.Modelo().Filas(), 1000);
+        consultas[cabecera] = e.ConsultasUltimaCarga();
+        if (!cabecera) continue;
+        // The voucher with a second entry: no main account on its lines.
+        bool otraEntrada = false;
+        for (int f = 1; f < e.Modelo().Filas(); ++f)
+            otraEntrada = otraEntrada || (e.Modelo().Fila(f).tipo == FilaAsiento::Tipo::Linea &&
+                                          e.Modelo().Texto(f, ModeloAsientos::cPrincipal).startsWith("() Cuit:"));
+        EXPECT_TRUE(otraEntrada);
+    }
+    EXPECT_EQ(consultas[0], 3);
+    EXPECT_EQ(consultas[1], consultas[0] + 3);
+}
+
+}  // namespace
