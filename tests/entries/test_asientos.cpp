@@ -424,7 +424,9 @@ TEST_F(Editor, ContainsAccountKeepsWholeVouchersAndQueriesStayBounded) {
     bool conVisa = false;
     for (int r = 1; r < m.Filas(); ++r) {
         if (m.Fila(r).tipo == FilaAsiento::Tipo::Cabecera) {
-            if (cabeceras > 0) EXPECT_TRUE(conVisa);
+            if (cabeceras > 0) {
+                EXPECT_TRUE(conVisa);
+            }
             ++cabeceras;
             conVisa = false;
         } else {
