@@ -1,6 +1,7 @@
 #include "StagingComprobantes.h"
 
 #include <QBuffer>
+#include <bit>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -96,7 +97,7 @@ QSqlQuery& Corrida::preparada(const QString& sql, bool* ok) {
     return *q;
 }
 
-bool Corrida::correr(const QString& sql, const QVariantList& valores, const QString& que) {
+bool Corrida::correr(const QString& sql, const QVariantList& valores, const NombreFila& que) {
     bool ok = false;
     QSqlQuery& q = preparada(sql, &ok);
     if (ok) {
@@ -106,42 +107,99 @@ bool Corrida::correr(const QString& sql, const QVariantList& valores, const QStr
     if (ok) return true;
     const ErrorInfo e = cn.Dialecto().TraducirError(q.lastError());
     cn.AgregarError(e);
-    return fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que, e.descripcion.trimmed()));
+    return fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que(), e.descripcion.trimmed()));
 }
 
 bool Corrida::ejecutar(const QString& sql, const QVariantList& valores) {
     ++estadistica.otras;
-    return correr(sql, valores, QStringLiteral("una escritura"));
+    return correr(sql, valores, [] { return QStringLiteral("una escritura"); });
 }
+
+namespace {
+QString sentenciaInsercion(const QString& tabla, const QString& columnas, qsizetype valores) {
+    QString marcas;
+    marcas.reserve(2 * valores);
+    for (qsizetype i = 0; i < valores; ++i) marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, marcas);
+}
+}  // namespace
 
 bool Corrida::insertar(const QString& columnas, const QVariantList& valores, const QString& fila, const QString& tabla) {
     ++estadistica.inserciones;
-    QString marcas;
-    for (int i = 0; i < valores.size(); ++i) marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return correr(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, marcas), valores, fila);
+    return correr(sentenciaInsercion(tabla, columnas, valores.size()), valores, [&fila] { return fila; });
 }
 
 bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre) {
+    return fila(tipo, columnas, valores, NombreFila([&nombre] { return nombre; }));
+}
+
+bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const NombreFila& nombre) {
+    // The header row names its text already.
+    const bool conEncabezado = valoresEnFilas && idTarea.isEmpty() &&
+                               columnas.compare(QLatin1String("Encabezado"), Qt::CaseInsensitive) != 0;
+    const bool conForma = valoresEnFilas && !formaDePago.isEmpty();
     QVariantList todos;
     todos.reserve(valores.size() + 8);
     todos << estacion << tc << idCpte << complemento << tipo;
     todos += valores;
-    QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
-    if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
     if (valoresEnFilas) {
-        lista += QStringLiteral(",IMPORTEENLETRAS");
         todos << QString(QLatin1Char(' ') + letras);
-        // The header row names its text already.
-        if (idTarea.isEmpty() && columnas.compare(QLatin1String("Encabezado"), Qt::CaseInsensitive) != 0) {
-            lista += QStringLiteral(",Encabezado");
-            todos << encabezado;
-        }
-        if (!formaDePago.isEmpty()) {
-            lista += QStringLiteral(",FormaDePago");
-            todos << formaDePago;
-        }
+        if (conEncabezado) todos << encabezado;
+        if (conForma) todos << formaDePago;
     }
-    return insertar(lista, todos, nombre);
+    // Each column list is put into words once a run, not once a row.
+    QString& sql = m_insercionesFila[{columnas, (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0)}];
+    if (sql.isEmpty()) {
+        QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
+        if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
+        if (valoresEnFilas) lista += QStringLiteral(",IMPORTEENLETRAS");
+        if (conEncabezado) lista += QStringLiteral(",Encabezado");
+        if (conForma) lista += QStringLiteral(",FormaDePago");
+        sql = sentenciaInsercion(QStringLiteral("AUX_MV_CPTE"), lista, todos.size());
+    }
+    ++estadistica.inserciones;
+    return correr(sql, todos, nombre);
+}
+
+QString TextosDeImportes::texto(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return NoNulo(valor);
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_textos.constFind(bits);
+    if (it == m_textos.constEnd()) it = m_textos.insert(bits, NoNulo(valor));
+    return *it;
+}
+
+QString TextosDeImportes::campo(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return TextoCampo(valor);
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_campos.constFind(bits);
+    if (it == m_campos.constEnd()) it = m_campos.insert(bits, TextoCampo(valor));
+    return *it;
+}
+
+double TextosDeImportes::importe(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return clsFunciones::TextoAMoneda(NoNulo(valor));
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_importes.constFind(bits);
+    if (it == m_importes.constEnd()) it = m_importes.insert(bits, clsFunciones::TextoAMoneda(texto(valor)));
+    return *it;
+}
+
+QString TextosDeImportes::moneda(const QString& texto) {
+    auto it = m_monedas.constFind(texto);
+    if (it == m_monedas.constEnd()) it = m_monedas.insert(texto, FmtMoneda(texto, -1, false));
+    return *it;
+}
+
+QString TextosDeImportes::conIva(const QVariant& valor, double alicuota) {
+    const double v = importe(valor);
+    const std::pair<quint64, quint64> clave{std::bit_cast<quint64>(v), std::bit_cast<quint64>(alicuota)};
+    auto it = m_conIva.constFind(clave);
+    if (it == m_conIva.constEnd()) {
+        const double conIva = clsFunciones::RedondearMoneda(v + v * alicuota / 100.0, 4);
+        it = m_conIva.insert(clave, moneda(QString::number(conIva, 'f', 4)));
+    }
+    return *it;
 }
 
 bool Corrida::fallar(const QString& que) {

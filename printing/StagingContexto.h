@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -30,6 +31,31 @@ public:
 private:
     const clsRecordset& m_rs;
     QHash<const char*, int> m_indices;
+};
+
+// The texts of the amounts of a run, each worked out once per value: a
+// voucher's lines repeat their prices, rates and quantities, and turning a
+// number into its text is most of what a line costs besides its insert.
+class TextosDeImportes {
+public:
+    // NoNulo of the value.
+    QString texto(const QVariant& valor);
+    // TextoCampo of the value.
+    QString campo(const QVariant& valor);
+    // TextoAMoneda of NoNulo of the value.
+    double importe(const QVariant& valor);
+    // FmtMoneda of the text with the configured decimals, ungrouped.
+    QString moneda(const QString& texto);
+    // The value with `alicuota` percent VAT added, rounded to four
+    // decimals and formatted as `moneda`.
+    QString conIva(const QVariant& valor, double alicuota);
+
+private:
+    // Numbers are told apart by their bits: -0 and 0 may read differently.
+    QHash<quint64, QString> m_textos, m_campos;
+    QHash<quint64, double> m_importes;
+    QHash<QString, QString> m_monedas;
+    QHash<std::pair<quint64, quint64>, QString> m_conIva;
 };
 
 // A dispatch row of a batch.
@@ -90,16 +116,21 @@ public:
     bool abrir(const QString& sql, clsRecordset& rs);
     // A bound statement other than a row insert; counted.
     bool ejecutar(const QString& sql, const QVariantList& valores);
+    // Names a row in the message when the database rejects it; built only
+    // then.
+    using NombreFila = std::function<QString()>;
     // A row of AUX_MV_CPTE (or the table given) with bound values through a
-    // statement prepared once per column list. `fila` names the row in the
-    // message when the database rejects it.
+    // statement prepared once per column list.
     bool insertar(const QString& columnas, const QVariantList& valores, const QString& fila,
                   const QString& tabla = QStringLiteral("AUX_MV_CPTE"));
     // A row with fixed columns Usuario, TC, IdComprobante, IdComplemento and
     // Tipo in front of the given ones.
     bool fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre);
+    bool fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const NombreFila& nombre);
     bool fallar(const QString& que);
     QString literal(const QString& texto) const;
+
+    TextosDeImportes importes;
 
     // Steps.
     bool tituloSeccion(const QString& titulo);
@@ -107,9 +138,12 @@ public:
     bool filasInsumos();
 
 private:
-    bool correr(const QString& sql, const QVariantList& valores, const QString& que);
+    bool correr(const QString& sql, const QVariantList& valores, const NombreFila& que);
     QSqlQuery& preparada(const QString& sql, bool* ok);
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
+    // The insert of each column list of fila() and which closing values it
+    // carries (bit 1 the amount in words, 2 the header, 4 the payment terms).
+    QHash<std::pair<QString, int>, QString> m_insercionesFila;
 };
 
 // The text of a value as the staging writes it: Null as empty, ISO date

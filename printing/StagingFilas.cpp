@@ -152,12 +152,6 @@ const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString&
     return &*it;
 }
 
-QString variacionIva(const QVariant& valor, double alicuota) {
-    const double v = clsFunciones::TextoAMoneda(NoNulo(valor));
-    const double conIva = clsFunciones::RedondearMoneda(v + v * alicuota / 100.0, 4);
-    return FmtMoneda(QString::number(conIva, 'f', 4), -1, false);
-}
-
 }  // namespace
 
 bool Corrida::filasInsumos() {
@@ -196,9 +190,9 @@ bool Corrida::filasInsumos() {
         // VAT added to the prices of a B invoice or credit note (and of a
         // pro-forma when so set) whose prices came without it.
         const QString tcLinea = NoNulo(campo("TC")).trimmed();
-        const double importe = clsFunciones::TextoAMoneda(NoNulo(campo("Importe")));
-        const double sinIva = clsFunciones::TextoAMoneda(NoNulo(campo("Importe_S_IVA")));
-        const double alicuota = clsFunciones::TextoAMoneda(NoNulo(campo("AlicIVA")));
+        const double importe = importes.importe(campo("Importe"));
+        const double sinIva = importes.importe(campo("Importe_S_IVA"));
+        const double alicuota = importes.importe(campo("AlicIVA"));
         const bool nulos = campo("Importe").isNull() || campo("Importe_S_IVA").isNull() || campo("AlicIVA").isNull();
         const bool precioSinIva = !nulos && importe == sinIva && alicuota > 0;
         const bool casoA = robaIvaProforma && clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"}) &&
@@ -206,10 +200,10 @@ bool Corrida::filasInsumos() {
         const bool casoB = !casoA && clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"}) &&
                            NoNulo(campo("IdComprobante")).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
                            precioSinIva;
-        const QString precio = casoA || casoB ? variacionIva(campo("Importe"), alicuota)
-                                              : FmtMoneda(NoNulo(campo("Importe")), -1, false);
-        const QString total = casoA || casoB ? variacionIva(campo("Total"), alicuota)
-                                             : FmtMoneda(NoNulo(campo("Total")), -1, false);
+        const QString precio = casoA || casoB ? importes.conIva(campo("Importe"), alicuota)
+                                              : importes.moneda(importes.texto(campo("Importe")));
+        const QString total = casoA || casoB ? importes.conIva(campo("Total"), alicuota)
+                                             : importes.moneda(importes.texto(campo("Total")));
 
         // Batches and series.
         const QString loteCampo = NoNulo(campo("Nro_Lote"));
@@ -224,19 +218,19 @@ bool Corrida::filasInsumos() {
         listaLotes += QLatin1Char(' ') + listaItem.trimmed();
 
         l.valores.reserve(19);
-        l.valores << l.articulo << columna2 << NoNulo(campo("IdUnidad")) << TextoCampo(campo("Cantidad")) << precio
-                  << total << FmtMoneda(NoNulo(campo("Importe_S_IVA")), -1, false)
+        l.valores << l.articulo << columna2 << NoNulo(campo("IdUnidad")) << importes.campo(campo("Cantidad")) << precio
+                  << total << importes.moneda(importes.texto(campo("Importe_S_IVA")))
                   << QVariant()  // Columna8, once the batches are looked up
                   << clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|")))
-                  << TextoCampo(campo("PorcDto")) << TextoCampo(campo("Impuestos"))
+                  << importes.campo(campo("PorcDto")) << importes.campo(campo("Impuestos"))
                   << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor"))))
-                  << TextoCampo(campo("CantidadUd")) << NoNulo(campo("IdUnidadBase"))
-                  << TextoCampo(campo("Equiv_UDBase")) << clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"));
+                  << importes.campo(campo("CantidadUd")) << NoNulo(campo("IdUnidadBase"))
+                  << importes.campo(campo("Equiv_UDBase")) << clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"));
         if (maderera) {
             l.valores << (campo("Ud_Pr").isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo("Ud_Pr"))))
-                      << cn.FormatoSQL(NoNulo(campo("Importe_Ud")), QStringLiteral("@"));
+                      << cn.FormatoSQL(importes.texto(campo("Importe_Ud")), QStringLiteral("@"));
         } else {
-            l.valores << cn.FormatoSQL(NoNulo(campo("AlicIVA")), QStringLiteral("@"))
+            l.valores << cn.FormatoSQL(importes.texto(campo("AlicIVA")), QStringLiteral("@"))
                       << clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'")).left(50)
                       << NoNulo(campo("CODIGO_PROVEEDOR_ART")).trimmed();
         }
@@ -273,7 +267,7 @@ bool Corrida::filasInsumos() {
     for (const Linea& l : lineas) {
         ++n;
         if (!fila(QStringLiteral("IN"), columnas, l.valores,
-                  QStringLiteral("la línea %1 (artículo %2)").arg(n).arg(l.articulo)))
+                  [&l, n] { return QStringLiteral("la línea %1 (artículo %2)").arg(n).arg(l.articulo); }))
             return false;
         const QString detalle = l.detalle.trimmed();
         if (detalle.isEmpty()) continue;
