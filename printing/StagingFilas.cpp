@@ -146,6 +146,19 @@ bool leerDespachos(Corrida& c, const QSet<QString>& lotes, QHash<QString, Despac
     return true;
 }
 
+// The columns the item rows read, in the order of ColumnaLinea.
+enum ColumnaLinea {
+    kIdArticulo, kDescripcion, kEntregado, kIdUnidad, kCantidad, kTC, kIdComprobante, kImporte,
+    kImporteSinIva, kAlicIva, kTotal, kNroLote, kNroSerie, kPorcDto, kImpuestos, kControladoPor,
+    kCantidadUd, kIdUnidadBase, kEquivUdBase, kCantidadOrigen, kUdPr, kImporteUd, kCodigoProveedor
+};
+const QLatin1String kColumnasLinea(
+    "i.IdArticulo, i.Descripcion, i.EntregadoMOstrador, i.IdUnidad, i.Cantidad, i.TC, "
+    "i.IdComprobante, i.Importe, i.Importe_S_IVA, i.AlicIVA, i.Total, i.Nro_Lote, "
+    "i.Nro_Serie, i.PorcDto, i.Impuestos, i.ControladoPor, i.CantidadUd, i.IdUnidadBase, "
+    "i.Equiv_UDBase, i.CANTIDAD_ORIGEN, i.Ud_Pr, i.Importe_Ud, "
+    "a.CodigoArtProveedor");
+
 const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString& detalle) {
     const auto it = despachos.constFind(detalle.trimmed().toUpper());
     if (it == despachos.constEnd() || it->controladoPor == QLatin1String("\x01")) return nullptr;
@@ -162,8 +175,8 @@ bool Corrida::filasInsumos() {
                                      .replace(QStringLiteral(" TC = "), QStringLiteral(" i.TC = "))
                                      .replace(QStringLiteral(" IDCOMPROBANTE = "), QStringLiteral(" i.IDCOMPROBANTE = "))
                                      .replace(QStringLiteral(" IDCOMPLEMENTO = "), QStringLiteral(" i.IDCOMPLEMENTO = "));
-    if (!abrir(QStringLiteral("SELECT i.*, a.CodigoArtProveedor AS CODIGO_PROVEEDOR_ART FROM V_MV_CPTEINSUMOS i LEFT "
-                              "JOIN V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO") +
+    if (!abrir(QStringLiteral("SELECT ") + kColumnasLinea +
+                   QStringLiteral(" FROM V_MV_CPTEINSUMOS i LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO") +
                    filtroLineas + QStringLiteral(" ORDER BY i.ID"),
                rs))
         return false;
@@ -174,13 +187,13 @@ bool Corrida::filasInsumos() {
     QList<Linea> lineas;
     QString listaLotes;
     QSet<QString> primeros;
-    ColumnasPorNombre campo(rs);
+    auto campo = [&rs](ColumnaLinea columna) { return rs.Campo(int(columna)); };
     for (; !rs.Eof(); rs.MoveNext()) {
         Linea l;
-        l.articulo = NoNulo(campo("IdArticulo")).trimmed();
-        const QString descripcion = NoNulo(campo("Descripcion")).trimmed();
+        l.articulo = NoNulo(campo(kIdArticulo)).trimmed();
+        const QString descripcion = NoNulo(campo(kDescripcion)).trimmed();
         QString columna2 = descripcion;
-        const QVariant entregado = campo("EntregadoMOstrador");
+        const QVariant entregado = campo(kEntregado);
         if (entregadoMostrador && !entregado.isNull() &&
             vb::Val(TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(entregado))).replace(QLatin1Char(','), QLatin1Char('.'))) > 0)
             columna2 += QStringLiteral(" *** ENTREGADO : ") + cn.FormatoSQL(entregado, QStringLiteral("@")) +
@@ -189,25 +202,25 @@ bool Corrida::filasInsumos() {
 
         // VAT added to the prices of a B invoice or credit note (and of a
         // pro-forma when so set) whose prices came without it.
-        const QString tcLinea = NoNulo(campo("TC")).trimmed();
-        const double importe = importes.importe(campo("Importe"));
-        const double sinIva = importes.importe(campo("Importe_S_IVA"));
-        const double alicuota = importes.importe(campo("AlicIVA"));
-        const bool nulos = campo("Importe").isNull() || campo("Importe_S_IVA").isNull() || campo("AlicIVA").isNull();
+        const QString tcLinea = NoNulo(campo(kTC)).trimmed();
+        const double importe = importes.importe(campo(kImporte));
+        const double sinIva = importes.importe(campo(kImporteSinIva));
+        const double alicuota = importes.importe(campo(kAlicIva));
+        const bool nulos = campo(kImporte).isNull() || campo(kImporteSinIva).isNull() || campo(kAlicIva).isNull();
         const bool precioSinIva = !nulos && importe == sinIva && alicuota > 0;
         const bool casoA = robaIvaProforma && clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"}) &&
                            condicionIva == QLatin1String("1") && precioSinIva;
         const bool casoB = !casoA && clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"}) &&
-                           NoNulo(campo("IdComprobante")).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
+                           NoNulo(campo(kIdComprobante)).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
                            precioSinIva;
-        const QString precio = casoA || casoB ? importes.conIva(campo("Importe"), alicuota)
-                                              : importes.moneda(importes.texto(campo("Importe")));
-        const QString total = casoA || casoB ? importes.conIva(campo("Total"), alicuota)
-                                             : importes.moneda(importes.texto(campo("Total")));
+        const QString precio = casoA || casoB ? importes.conIva(campo(kImporte), alicuota)
+                                              : importes.moneda(importes.texto(campo(kImporte)));
+        const QString total = casoA || casoB ? importes.conIva(campo(kTotal), alicuota)
+                                             : importes.moneda(importes.texto(campo(kTotal)));
 
         // Batches and series.
-        const QString loteCampo = NoNulo(campo("Nro_Lote"));
-        const QString serieCampo = NoNulo(campo("Nro_Serie"));
+        const QString loteCampo = NoNulo(campo(kNroLote));
+        const QString serieCampo = NoNulo(campo(kNroSerie));
         QString lotes = loteCampo;
         QString listaItem = Cuenta_Series_Lotes(lotes, serieCampo);
         l.detalle = listaItem;
@@ -218,21 +231,21 @@ bool Corrida::filasInsumos() {
         listaLotes += QLatin1Char(' ') + listaItem.trimmed();
 
         l.valores.reserve(19);
-        l.valores << l.articulo << columna2 << NoNulo(campo("IdUnidad")) << importes.campo(campo("Cantidad")) << precio
-                  << total << importes.moneda(importes.texto(campo("Importe_S_IVA")))
+        l.valores << l.articulo << columna2 << NoNulo(campo(kIdUnidad)) << importes.campo(campo(kCantidad)) << precio
+                  << total << importes.moneda(importes.texto(campo(kImporteSinIva)))
                   << QVariant()  // Columna8, once the batches are looked up
                   << clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|")))
-                  << importes.campo(campo("PorcDto")) << importes.campo(campo("Impuestos"))
-                  << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor"))))
-                  << importes.campo(campo("CantidadUd")) << NoNulo(campo("IdUnidadBase"))
-                  << importes.campo(campo("Equiv_UDBase")) << clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"));
+                  << importes.campo(campo(kPorcDto)) << importes.campo(campo(kImpuestos))
+                  << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo(kControladoPor))))
+                  << importes.campo(campo(kCantidadUd)) << NoNulo(campo(kIdUnidadBase))
+                  << importes.campo(campo(kEquivUdBase)) << clsFunciones::NoNuloNumero(campo(kCantidadOrigen));
         if (maderera) {
-            l.valores << (campo("Ud_Pr").isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo("Ud_Pr"))))
-                      << cn.FormatoSQL(importes.texto(campo("Importe_Ud")), QStringLiteral("@"));
+            l.valores << (campo(kUdPr).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo(kUdPr))))
+                      << cn.FormatoSQL(importes.texto(campo(kImporteUd)), QStringLiteral("@"));
         } else {
-            l.valores << cn.FormatoSQL(importes.texto(campo("AlicIVA")), QStringLiteral("@"))
+            l.valores << cn.FormatoSQL(importes.texto(campo(kAlicIva)), QStringLiteral("@"))
                       << clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'")).left(50)
-                      << NoNulo(campo("CODIGO_PROVEEDOR_ART")).trimmed();
+                      << NoNulo(campo(kCodigoProveedor)).trimmed();
         }
         lineas << l;
     }
