@@ -97,11 +97,13 @@ QSqlQuery& Corrida::preparada(const QString& sql, bool* ok) {
     return *q;
 }
 
-bool Corrida::correr(const QString& sql, const QVariantList& valores, const NombreFila& que) {
+bool Corrida::correr(const QString& sql, std::initializer_list<const QVariantList*> valores, const NombreFila& que) {
     bool ok = false;
     QSqlQuery& q = preparada(sql, &ok);
     if (ok) {
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
+        int i = 0;
+        for (const QVariantList* lista : valores)
+            for (const QVariant& v : *lista) q.bindValue(i++, v);
         ok = q.exec();
     }
     if (ok) return true;
@@ -112,7 +114,7 @@ bool Corrida::correr(const QString& sql, const QVariantList& valores, const Nomb
 
 bool Corrida::ejecutar(const QString& sql, const QVariantList& valores) {
     ++estadistica.otras;
-    return correr(sql, valores, [] { return QStringLiteral("una escritura"); });
+    return correr(sql, {&valores}, [] { return QStringLiteral("una escritura"); });
 }
 
 namespace {
@@ -126,7 +128,7 @@ QString sentenciaInsercion(const QString& tabla, const QString& columnas, qsizet
 
 bool Corrida::insertar(const QString& columnas, const QVariantList& valores, const QString& fila, const QString& tabla) {
     ++estadistica.inserciones;
-    return correr(sentenciaInsercion(tabla, columnas, valores.size()), valores, [&fila] { return fila; });
+    return correr(sentenciaInsercion(tabla, columnas, valores.size()), {&valores}, [&fila] { return fila; });
 }
 
 bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre) {
@@ -138,14 +140,17 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
     const bool conEncabezado = valoresEnFilas && idTarea.isEmpty() &&
                                columnas.compare(QLatin1String("Encabezado"), Qt::CaseInsensitive) != 0;
     const bool conForma = valoresEnFilas && !formaDePago.isEmpty();
-    QVariantList todos;
-    todos.reserve(valores.size() + 8);
-    todos << estacion << tc << idCpte << complemento << tipo;
-    todos += valores;
+    if (m_cabeza.isEmpty()) m_cabeza.resize(5);
+    m_cabeza[0] = estacion;
+    m_cabeza[1] = tc;
+    m_cabeza[2] = idCpte;
+    m_cabeza[3] = complemento;
+    m_cabeza[4] = tipo;
+    m_cola.clear();
     if (valoresEnFilas) {
-        todos << QString(QLatin1Char(' ') + letras);
-        if (conEncabezado) todos << encabezado;
-        if (conForma) todos << formaDePago;
+        m_cola << letrasEnFila;
+        if (conEncabezado) m_cola << encabezado;
+        if (conForma) m_cola << formaDePago;
     }
     // Each column list is put into words once a run, not once a row.
     QString& sql = m_insercionesFila[{columnas, (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0)}];
@@ -155,10 +160,10 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
         if (valoresEnFilas) lista += QStringLiteral(",IMPORTEENLETRAS");
         if (conEncabezado) lista += QStringLiteral(",Encabezado");
         if (conForma) lista += QStringLiteral(",FormaDePago");
-        sql = sentenciaInsercion(QStringLiteral("AUX_MV_CPTE"), lista, todos.size());
+        sql = sentenciaInsercion(QStringLiteral("AUX_MV_CPTE"), lista, m_cabeza.size() + valores.size() + m_cola.size());
     }
     ++estadistica.inserciones;
-    return correr(sql, todos, nombre);
+    return correr(sql, {&m_cabeza, &valores, &m_cola}, nombre);
 }
 
 QString TextosDeImportes::texto(const QVariant& valor) {
@@ -182,6 +187,14 @@ double TextosDeImportes::importe(const QVariant& valor) {
     const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
     auto it = m_importes.constFind(bits);
     if (it == m_importes.constEnd()) it = m_importes.insert(bits, clsFunciones::TextoAMoneda(texto(valor)));
+    return *it;
+}
+
+QString TextosDeImportes::literal(clsConexionBD& cn, const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return cn.FormatoSQL(NoNulo(valor), QStringLiteral("@"));
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_literales.constFind(bits);
+    if (it == m_literales.constEnd()) it = m_literales.insert(bits, cn.FormatoSQL(texto(valor), QStringLiteral("@")));
     return *it;
 }
 
@@ -510,7 +523,7 @@ bool filaPieYActualizaciones(Corrida& c, const Observaciones& o) {
     const QString donde = QStringLiteral(" WHERE USUARIO = ? AND TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?");
     const QVariantList clave{c.estacionRecortada, c.tc, c.idCpte, c.complemento};
     if (!c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ?") + donde,
-                    QVariantList{QLatin1Char(' ') + c.letras} + clave))
+                    QVariantList{c.letrasEnFila} + clave))
         return false;
     if (c.idTarea.isEmpty() &&
         !c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + donde, QVariantList{c.encabezado} + clave))
@@ -557,6 +570,7 @@ bool stageComprobante(Corrida& c) {
         c.letras = ImporteEnLetras(TextoNumeroComa(v.Campo(QStringLiteral("Importe"))), 0, QStringLiteral("Pesos"),
                                    QStringLiteral("Centavos"));
     }
+    c.letrasEnFila = QLatin1Char(' ') + c.letras;
 
     Observaciones o;
     if (!leerObservaciones(c, o)) return false;

@@ -49,10 +49,12 @@ public:
     // The value with `alicuota` percent VAT added, rounded to four
     // decimals and formatted as `moneda`.
     QString conIva(const QVariant& valor, double alicuota);
+    // The connection's literal of NoNulo of the value with the currency mark.
+    QString literal(clsConexionBD& cn, const QVariant& valor);
 
 private:
     // Numbers are told apart by their bits: -0 and 0 may read differently.
-    QHash<quint64, QString> m_textos, m_campos;
+    QHash<quint64, QString> m_textos, m_campos, m_literales;
     QHash<quint64, double> m_importes;
     QHash<QString, QString> m_monedas;
     QHash<std::pair<quint64, quint64>, QString> m_conIva;
@@ -62,6 +64,9 @@ private:
 struct Despacho {
     QString controladoPor;
     QString descripcion;
+    // Both as the batch texts write them (FechaEnTexto, trimmed).
+    QString fechaControladoPor;
+    QString fechaDescripcion;
 };
 
 class Corrida {
@@ -93,6 +98,7 @@ public:
     // Voucher values.
     const clsRecordset* cpte = nullptr;
     QString tc, tcRecortado, sucursal, numero, letra, idCpte, cae, moneda, letras;
+    QString letrasEnFila;  // as IMPORTEENLETRAS holds them: after a blank
     int complemento = 0;
     bool fce = false;
     QString filtro;  // " WHERE TC = ... AND IDCOMPLEMENTO = n"
@@ -138,12 +144,16 @@ public:
     bool filasInsumos();
 
 private:
-    bool correr(const QString& sql, const QVariantList& valores, const NombreFila& que);
+    // Binds the values of the lists given, one after the other.
+    bool correr(const QString& sql, std::initializer_list<const QVariantList*> valores, const NombreFila& que);
     QSqlQuery& preparada(const QString& sql, bool* ok);
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
     // The insert of each column list of fila() and which closing values it
     // carries (bit 1 the amount in words, 2 the header, 4 the payment terms).
     QHash<std::pair<QString, int>, QString> m_insercionesFila;
+    // What fila() writes before and after the caller's values, kept to be
+    // filled again for each row.
+    QVariantList m_cabeza, m_cola;
 };
 
 // The text of a value as the staging writes it: Null as empty, ISO date

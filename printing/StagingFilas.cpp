@@ -116,6 +116,7 @@ struct Linea {
     QVariantList valores;
     QString articulo;
     QString detalle;  // the batch detail of Columna8
+    QString clave;    // the detail as dispatch rows are looked up by
 };
 
 // The dispatch rows of the given batch texts, keyed by the trimmed,
@@ -137,12 +138,15 @@ bool leerDespachos(Corrida& c, const QSet<QString>& lotes, QHash<QString, Despac
         const QString clave = NoNulo(rs.Campo(QStringLiteral("NroLote"))).trimmed().toUpper();
         if (vistos.contains(clave)) continue;
         vistos.insert(clave);
-        despachos.insert(clave, {TextoCampo(rs.Campo(QStringLiteral("ControladoPor"))).trimmed(),
-                                 TextoCampo(rs.Campo(QStringLiteral("Descripcion"))).trimmed()});
+        Despacho d{TextoCampo(rs.Campo(QStringLiteral("ControladoPor"))).trimmed(),
+                   TextoCampo(rs.Campo(QStringLiteral("Descripcion"))).trimmed(), {}, {}};
+        d.fechaControladoPor = FechaEnTexto(d.controladoPor).trimmed();
+        d.fechaDescripcion = FechaEnTexto(d.descripcion).trimmed();
+        despachos.insert(clave, d);
     }
     // Batches without a dispatch row are remembered as such.
     for (const QString& l : lotes)
-        if (!despachos.contains(l)) despachos.insert(l, {QStringLiteral("\x01"), {}});
+        if (!despachos.contains(l)) despachos.insert(l, {QStringLiteral("\x01"), {}, {}, {}});
     return true;
 }
 
@@ -159,8 +163,11 @@ const QLatin1String kColumnasLinea(
     "i.Equiv_UDBase, i.CANTIDAD_ORIGEN, i.Ud_Pr, i.Importe_Ud, "
     "a.CodigoArtProveedor");
 
-const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString& detalle) {
-    const auto it = despachos.constFind(detalle.trimmed().toUpper());
+// The key of a batch text among the dispatch rows.
+QString claveLote(const QString& detalle) { return detalle.trimmed().toUpper(); }
+
+const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString& clave) {
+    const auto it = despachos.constFind(clave);
     if (it == despachos.constEnd() || it->controladoPor == QLatin1String("\x01")) return nullptr;
     return &*it;
 }
@@ -227,7 +234,7 @@ bool Corrida::filasInsumos() {
         if (esNC) listaItem = QString(loteCampo).replace(QChar(0xFF), QLatin1Char('|'));
         if (listaItem.trimmed().size() > 50) listaItem = listaItem.trimmed().left(50);
         if (l.detalle.trimmed().isEmpty()) l.detalle = loteCampo;
-        else primeros.insert(l.detalle.trimmed().toUpper());
+        else primeros.insert(claveLote(l.detalle));
         listaLotes += QLatin1Char(' ') + listaItem.trimmed();
 
         l.valores.reserve(19);
@@ -241,9 +248,9 @@ bool Corrida::filasInsumos() {
                   << importes.campo(campo(kEquivUdBase)) << clsFunciones::NoNuloNumero(campo(kCantidadOrigen));
         if (maderera) {
             l.valores << (campo(kUdPr).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo(kUdPr))))
-                      << cn.FormatoSQL(importes.texto(campo(kImporteUd)), QStringLiteral("@"));
+                      << importes.literal(cn, campo(kImporteUd));
         } else {
-            l.valores << cn.FormatoSQL(importes.texto(campo(kAlicIva)), QStringLiteral("@"))
+            l.valores << importes.literal(cn, campo(kAlicIva))
                       << clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'")).left(50)
                       << NoNulo(campo(kCodigoProveedor)).trimmed();
         }
@@ -256,15 +263,18 @@ bool Corrida::filasInsumos() {
     if (!leerDespachos(*this, primeros, despachos)) return false;
     QSet<QString> completados;
     for (Linea& l : lineas) {
-        if (const Despacho* d = buscar(despachos, l.detalle); d && primeros.contains(l.detalle.trimmed().toUpper())) {
+        const QString clave = claveLote(l.detalle);
+        if (const Despacho* d = buscar(despachos, clave); d && primeros.contains(clave)) {
             QString t = l.detalle.trimmed();
             if (!d->controladoPor.isEmpty()) t = t.trimmed() + QStringLiteral(" /") + d->controladoPor;
-            if (!d->descripcion.isEmpty()) t = t.trimmed() + QStringLiteral("/Orig.") + FechaEnTexto(d->descripcion).trimmed();
+            if (!d->descripcion.isEmpty()) t = t.trimmed() + QStringLiteral("/Orig.") + d->fechaDescripcion;
             l.detalle = clsFunciones::LimpiarTexto(t);
         }
-        l.valores[7] = l.detalle.trimmed().left(50);
-        if (l.detalle.trimmed() == QLatin1String("|")) l.detalle.clear();
-        if (!l.detalle.trimmed().isEmpty()) completados.insert(l.detalle.trimmed().toUpper());
+        l.detalle = l.detalle.trimmed();
+        l.valores[7] = l.detalle.left(50);
+        if (l.detalle == QLatin1String("|")) l.detalle.clear();
+        l.clave = claveLote(l.detalle);
+        if (!l.detalle.isEmpty()) completados.insert(l.clave);
     }
     if (!leerDespachos(*this, completados, despachos)) return false;
 
@@ -282,13 +292,11 @@ bool Corrida::filasInsumos() {
         if (!fila(QStringLiteral("IN"), columnas, l.valores,
                   [&l, n] { return QStringLiteral("la línea %1 (artículo %2)").arg(n).arg(l.articulo); }))
             return false;
-        const QString detalle = l.detalle.trimmed();
-        if (detalle.isEmpty()) continue;
-        const Despacho* d = buscar(despachos, detalle);
+        if (l.detalle.isEmpty()) continue;
+        const Despacho* d = buscar(despachos, l.clave);
         if (!d) continue;
-        const QString seccion = clsFunciones::LimpiarTexto(detalle + QStringLiteral(" - ") +
-                                                           FechaEnTexto(d->controladoPor).trimmed() +
-                                                           QStringLiteral(" Orig.") + d->descripcion.trimmed());
+        const QString seccion = clsFunciones::LimpiarTexto(l.detalle + QStringLiteral(" - ") + d->fechaControladoPor +
+                                                           QStringLiteral(" Orig.") + d->descripcion);
         if (lineasLote.contains(seccion)) continue;
         lineasLote.insert(seccion);
         // A plain row when no row can be there from before.
