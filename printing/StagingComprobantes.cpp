@@ -289,12 +289,20 @@ QByteArray imagenQR(const QString& texto) {
     QImage img(lado, lado, QImage::Format_Mono);
     img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     img.fill(0);
-    for (int y = 0; y < qr->width; ++y)
-        for (int x = 0; x < qr->width; ++x)
-            if (qr->data[y * qr->width + x] & 1)
-                for (int dy = 0; dy < escala; ++dy)
-                    for (int dx = 0; dx < escala; ++dx)
-                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 1);
+    // Bits set straight in the lines (first pixel in the high bit), as
+    // setPixel would with index 1, without its checks for every pixel.
+    for (int y = 0; y < qr->width; ++y) {
+        for (int dy = 0; dy < escala; ++dy) {
+            uchar* linea = img.scanLine((y + margen) * escala + dy);
+            for (int x = 0; x < qr->width; ++x) {
+                if (!(qr->data[y * qr->width + x] & 1)) continue;
+                for (int dx = 0; dx < escala; ++dx) {
+                    const int px = (x + margen) * escala + dx;
+                    linea[px >> 3] |= uchar(0x80 >> (px & 7));
+                }
+            }
+        }
+    }
     QRcode_free(qr);
     QByteArray png;
     QBuffer b(&png);

@@ -199,13 +199,15 @@ bool Corrida::filasInsumos() {
         Linea l;
         l.articulo = NoNulo(campo(kIdArticulo)).trimmed();
         const QString descripcion = NoNulo(campo(kDescripcion)).trimmed();
+        const QString sinApostrofes = clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'"));
         QString columna2 = descripcion;
         const QVariant entregado = campo(kEntregado);
         if (entregadoMostrador && !entregado.isNull() &&
             vb::Val(TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(entregado))).replace(QLatin1Char(','), QLatin1Char('.'))) > 0)
             columna2 += QStringLiteral(" *** ENTREGADO : ") + cn.FormatoSQL(entregado, QStringLiteral("@")) +
                         QStringLiteral(" ***");
-        columna2 = clsFunciones::ReemplazarCaracter(columna2, QStringLiteral("'"));
+        columna2 = columna2.size() == descripcion.size() ? sinApostrofes
+                                                         : clsFunciones::ReemplazarCaracter(columna2, QStringLiteral("'"));
 
         // VAT added to the prices of a B invoice or credit note (and of a
         // pro-forma when so set) whose prices came without it.
@@ -251,7 +253,7 @@ bool Corrida::filasInsumos() {
                       << importes.literal(cn, campo(kImporteUd));
         } else {
             l.valores << importes.literal(cn, campo(kAlicIva))
-                      << clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'")).left(50)
+                      << sinApostrofes.left(50)
                       << NoNulo(campo(kCodigoProveedor)).trimmed();
         }
         lineas << l;
