@@ -87,6 +87,15 @@ bool Corrida::abrir(const QString& sql, clsRecordset& rs) {
     return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(cn.UltimoError().descripcion.trimmed()));
 }
 
+bool Corrida::abrir(const QString& sql, QSqlQuery& q) {
+    ++estadistica.otras;
+    q.setForwardOnly(true);
+    if (q.exec(cn.AdaptarSQL(sql))) return true;
+    const ErrorInfo e = cn.Dialecto().TraducirError(q.lastError());
+    cn.AgregarError(e);
+    return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(e.descripcion.trimmed()));
+}
+
 QSqlQuery& Corrida::preparada(const QString& sql, bool* ok) {
     auto& q = m_preparadas[sql];
     *ok = true;

@@ -120,6 +120,9 @@ public:
 
     // Reads through the connection (SQL Server text, adapted); counted.
     bool abrir(const QString& sql, clsRecordset& rs);
+    // The same read taken row by row as it comes, kept nowhere: for the
+    // item lines, each read once.
+    bool abrir(const QString& sql, QSqlQuery& q);
     // A bound statement other than a row insert; counted.
     bool ejecutar(const QString& sql, const QVariantList& valores);
     // Names a row in the message when the database rejects it; built only

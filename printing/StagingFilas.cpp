@@ -176,7 +176,7 @@ const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString&
 
 bool Corrida::filasInsumos() {
     if (!idTarea.isEmpty()) return true;
-    clsRecordset rs;
+    QSqlQuery rs(cn.BaseDatos());
     // The supplier's article code comes joined to the lines.
     const QString filtroLineas = QString(filtro)
                                      .replace(QStringLiteral(" TC = "), QStringLiteral(" i.TC = "))
@@ -187,15 +187,14 @@ bool Corrida::filasInsumos() {
                    filtroLineas + QStringLiteral(" ORDER BY i.ID"),
                rs))
         return false;
-    if (rs.Eof()) return true;
 
     const QString condicionIva = NoNulo(cpte->Campo(QStringLiteral("CondicionIva"))).trimmed();
     const bool esNC = tcRecortado.compare(QLatin1String("NC"), Qt::CaseInsensitive) == 0;
     QList<Linea> lineas;
     QString listaLotes;
     QSet<QString> primeros;
-    auto campo = [&rs](ColumnaLinea columna) { return rs.Campo(int(columna)); };
-    for (; !rs.Eof(); rs.MoveNext()) {
+    auto campo = [&rs](ColumnaLinea columna) { return rs.value(int(columna)); };
+    while (rs.next()) {
         Linea l;
         l.articulo = NoNulo(campo(kIdArticulo)).trimmed();
         const QString descripcion = NoNulo(campo(kDescripcion)).trimmed();
@@ -258,6 +257,10 @@ bool Corrida::filasInsumos() {
         }
         lineas << l;
     }
+    if (rs.lastError().isValid())
+        return fallar(QStringLiteral("no se pudieron leer sus datos: %1")
+                          .arg(cn.Dialecto().TraducirError(rs.lastError()).descripcion.trimmed()));
+    if (lineas.isEmpty()) return true;
 
     // The voucher's batches in one query, then the completed texts the
     // batch lines look up in a second one.
