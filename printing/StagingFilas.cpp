@@ -260,6 +260,9 @@ bool Corrida::filasInsumos() {
     if (rs.lastError().isValid())
         return fallar(QStringLiteral("no se pudieron leer sus datos: %1")
                           .arg(cn.Dialecto().TraducirError(rs.lastError()).descripcion.trimmed()));
+    // The read is let go before the next statement: without MARS, SQL
+    // Server takes no other statement on a connection with one open.
+    rs.finish();
     if (lineas.isEmpty()) return true;
 
     // The voucher's batches in one query, then the completed texts the
