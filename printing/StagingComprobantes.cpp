@@ -96,27 +96,64 @@ bool Corrida::abrir(const QString& sql, QSqlQuery& q) {
     return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(e.descripcion.trimmed()));
 }
 
-QSqlQuery& Corrida::preparada(const QString& sql, bool* ok) {
-    auto& q = m_preparadas[sql];
+Corrida::Preparada& Corrida::preparada(const QString& sql, bool* ok) {
+    auto& p = m_preparadas[sql];
     *ok = true;
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(cn.BaseDatos());
-        if (!q->prepare(sql)) *ok = false;
+    if (!p) {
+        p = std::make_shared<Preparada>();
+        p->q = std::make_unique<QSqlQuery>(cn.BaseDatos());
+        if (!p->q->prepare(sql)) *ok = false;
     }
-    return *q;
+    return *p;
 }
+
+namespace {
+// Whether binding `nuevo` where `enlazado` is bound would write the same:
+// same type, same null (a null text is written as NULL), same text or the
+// same bits of a number.
+bool mismoValor(const QVariant& enlazado, const QVariant& nuevo) {
+    if (enlazado.typeId() != nuevo.typeId() || enlazado.isNull() != nuevo.isNull()) return false;
+    if (nuevo.isNull()) return true;
+    switch (nuevo.typeId()) {
+    case QMetaType::QString: {
+        const QString& a = *static_cast<const QString*>(enlazado.constData());
+        const QString& b = *static_cast<const QString*>(nuevo.constData());
+        return a.isNull() == b.isNull() && a == b;
+    }
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(enlazado.toDouble()) == std::bit_cast<quint64>(nuevo.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong: return enlazado == nuevo;
+    default: return false;
+    }
+}
+}  // namespace
 
 bool Corrida::correr(const QString& sql, std::initializer_list<const QVariantList*> valores, const NombreFila& que) {
     bool ok = false;
-    QSqlQuery& q = preparada(sql, &ok);
+    Preparada& p = preparada(sql, &ok);
     if (ok) {
         int i = 0;
-        for (const QVariantList* lista : valores)
-            for (const QVariant& v : *lista) q.bindValue(i++, v);
-        ok = q.exec();
+        for (const QVariantList* lista : valores) {
+            for (const QVariant& v : *lista) {
+                // A statement keeps its values from one row to the next: a
+                // place whose value is the same (the voucher's key, its
+                // closing texts, a repeated rate) is not bound again.
+                if (i < p.enlazados.size() && mismoValor(p.enlazados[i], v)) {
+                    ++i;
+                    continue;
+                }
+                p.q->bindValue(i, v);
+                if (i < p.enlazados.size()) p.enlazados[i] = v;
+                else p.enlazados.append(v);
+                ++i;
+            }
+        }
+        ok = p.q->exec();
     }
     if (ok) return true;
-    const ErrorInfo e = cn.Dialecto().TraducirError(q.lastError());
+    p.enlazados.clear();
+    const ErrorInfo e = cn.Dialecto().TraducirError(p.q->lastError());
     cn.AgregarError(e);
     return fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que(), e.descripcion.trimmed()));
 }

@@ -149,8 +149,13 @@ public:
 private:
     // Binds the values of the lists given, one after the other.
     bool correr(const QString& sql, std::initializer_list<const QVariantList*> valores, const NombreFila& que);
-    QSqlQuery& preparada(const QString& sql, bool* ok);
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
+    // A prepared statement and what is bound at each of its places.
+    struct Preparada {
+        std::unique_ptr<QSqlQuery> q;
+        QVariantList enlazados;
+    };
+    Preparada& preparada(const QString& sql, bool* ok);
+    QHash<QString, std::shared_ptr<Preparada>> m_preparadas;
     // The insert of each column list of fila() and which closing values it
     // carries (bit 1 the amount in words, 2 the header, 4 the payment terms).
     QHash<std::pair<QString, int>, QString> m_insercionesFila;
