@@ -1,6 +1,7 @@
 #include "StagingComprobantes.h"
 
 #include <QBuffer>
+#include <bit>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -86,62 +87,178 @@ bool Corrida::abrir(const QString& sql, clsRecordset& rs) {
     return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(cn.UltimoError().descripcion.trimmed()));
 }
 
-QSqlQuery& Corrida::preparada(const QString& sql, bool* ok) {
-    auto& q = m_preparadas[sql];
-    *ok = true;
-    if (!q) {
-        q = std::make_shared<QSqlQuery>(cn.BaseDatos());
-        if (!q->prepare(sql)) *ok = false;
-    }
-    return *q;
-}
-
-bool Corrida::correr(const QString& sql, const QVariantList& valores, const QString& que) {
-    bool ok = false;
-    QSqlQuery& q = preparada(sql, &ok);
-    if (ok) {
-        for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-        ok = q.exec();
-    }
-    if (ok) return true;
+bool Corrida::abrir(const QString& sql, QSqlQuery& q) {
+    ++estadistica.otras;
+    q.setForwardOnly(true);
+    if (q.exec(cn.AdaptarSQL(sql))) return true;
     const ErrorInfo e = cn.Dialecto().TraducirError(q.lastError());
     cn.AgregarError(e);
-    return fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que, e.descripcion.trimmed()));
+    return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(e.descripcion.trimmed()));
+}
+
+Corrida::Preparada& Corrida::preparada(const QString& sql, bool* ok) {
+    auto& p = m_preparadas[sql];
+    *ok = true;
+    if (!p) {
+        p = std::make_shared<Preparada>();
+        p->q = std::make_unique<QSqlQuery>(cn.BaseDatos());
+        if (!p->q->prepare(sql)) *ok = false;
+    }
+    return *p;
+}
+
+namespace {
+// Whether binding `nuevo` where `enlazado` is bound would write the same:
+// same type, same null (a null text is written as NULL), same text or the
+// same bits of a number.
+bool mismoValor(const QVariant& enlazado, const QVariant& nuevo) {
+    if (enlazado.typeId() != nuevo.typeId() || enlazado.isNull() != nuevo.isNull()) return false;
+    if (nuevo.isNull()) return true;
+    switch (nuevo.typeId()) {
+    case QMetaType::QString: {
+        const QString& a = *static_cast<const QString*>(enlazado.constData());
+        const QString& b = *static_cast<const QString*>(nuevo.constData());
+        return a.isNull() == b.isNull() && a == b;
+    }
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(enlazado.toDouble()) == std::bit_cast<quint64>(nuevo.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong: return enlazado == nuevo;
+    default: return false;
+    }
+}
+}  // namespace
+
+bool Corrida::correr(const QString& sql, std::initializer_list<const QVariantList*> valores, const NombreFila& que) {
+    bool ok = false;
+    Preparada& p = preparada(sql, &ok);
+    if (ok) {
+        int i = 0;
+        for (const QVariantList* lista : valores) {
+            for (const QVariant& v : *lista) {
+                // A statement keeps its values from one row to the next: a
+                // place whose value is the same (the voucher's key, its
+                // closing texts, a repeated rate) is not bound again.
+                if (i < p.enlazados.size() && mismoValor(p.enlazados[i], v)) {
+                    ++i;
+                    continue;
+                }
+                p.q->bindValue(i, v);
+                if (i < p.enlazados.size()) p.enlazados[i] = v;
+                else p.enlazados.append(v);
+                ++i;
+            }
+        }
+        ok = p.q->exec();
+    }
+    if (ok) return true;
+    p.enlazados.clear();
+    const ErrorInfo e = cn.Dialecto().TraducirError(p.q->lastError());
+    cn.AgregarError(e);
+    return fallar(QStringLiteral("la base de datos rechazó %1: %2").arg(que(), e.descripcion.trimmed()));
 }
 
 bool Corrida::ejecutar(const QString& sql, const QVariantList& valores) {
     ++estadistica.otras;
-    return correr(sql, valores, QStringLiteral("una escritura"));
+    return correr(sql, {&valores}, [] { return QStringLiteral("una escritura"); });
 }
+
+namespace {
+QString sentenciaInsercion(const QString& tabla, const QString& columnas, qsizetype valores) {
+    QString marcas;
+    marcas.reserve(2 * valores);
+    for (qsizetype i = 0; i < valores; ++i) marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, marcas);
+}
+}  // namespace
 
 bool Corrida::insertar(const QString& columnas, const QVariantList& valores, const QString& fila, const QString& tabla) {
     ++estadistica.inserciones;
-    QString marcas;
-    for (int i = 0; i < valores.size(); ++i) marcas += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return correr(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, marcas), valores, fila);
+    return correr(sentenciaInsercion(tabla, columnas, valores.size()), {&valores}, [&fila] { return fila; });
 }
 
 bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre) {
-    QVariantList todos;
-    todos.reserve(valores.size() + 8);
-    todos << estacion << tc << idCpte << complemento << tipo;
-    todos += valores;
-    QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
-    if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
+    return fila(tipo, columnas, valores, NombreFila([&nombre] { return nombre; }));
+}
+
+bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const NombreFila& nombre) {
+    // The header row names its text already.
+    const bool conEncabezado = valoresEnFilas && idTarea.isEmpty() &&
+                               columnas.compare(QLatin1String("Encabezado"), Qt::CaseInsensitive) != 0;
+    const bool conForma = valoresEnFilas && !formaDePago.isEmpty();
+    if (m_cabeza.isEmpty()) m_cabeza.resize(5);
+    m_cabeza[0] = estacion;
+    m_cabeza[1] = tc;
+    m_cabeza[2] = idCpte;
+    m_cabeza[3] = complemento;
+    m_cabeza[4] = tipo;
+    m_cola.clear();
     if (valoresEnFilas) {
-        lista += QStringLiteral(",IMPORTEENLETRAS");
-        todos << QString(QLatin1Char(' ') + letras);
-        // The header row names its text already.
-        if (idTarea.isEmpty() && columnas.compare(QLatin1String("Encabezado"), Qt::CaseInsensitive) != 0) {
-            lista += QStringLiteral(",Encabezado");
-            todos << encabezado;
-        }
-        if (!formaDePago.isEmpty()) {
-            lista += QStringLiteral(",FormaDePago");
-            todos << formaDePago;
-        }
+        m_cola << letrasEnFila;
+        if (conEncabezado) m_cola << encabezado;
+        if (conForma) m_cola << formaDePago;
     }
-    return insertar(lista, todos, nombre);
+    // Each column list is put into words once a run, not once a row.
+    QString& sql = m_insercionesFila[{columnas, (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0)}];
+    if (sql.isEmpty()) {
+        QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
+        if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
+        if (valoresEnFilas) lista += QStringLiteral(",IMPORTEENLETRAS");
+        if (conEncabezado) lista += QStringLiteral(",Encabezado");
+        if (conForma) lista += QStringLiteral(",FormaDePago");
+        sql = sentenciaInsercion(QStringLiteral("AUX_MV_CPTE"), lista, m_cabeza.size() + valores.size() + m_cola.size());
+    }
+    ++estadistica.inserciones;
+    return correr(sql, {&m_cabeza, &valores, &m_cola}, nombre);
+}
+
+QString TextosDeImportes::texto(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return NoNulo(valor);
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_textos.constFind(bits);
+    if (it == m_textos.constEnd()) it = m_textos.insert(bits, NoNulo(valor));
+    return *it;
+}
+
+QString TextosDeImportes::campo(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return TextoCampo(valor);
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_campos.constFind(bits);
+    if (it == m_campos.constEnd()) it = m_campos.insert(bits, TextoCampo(valor));
+    return *it;
+}
+
+double TextosDeImportes::importe(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return clsFunciones::TextoAMoneda(NoNulo(valor));
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_importes.constFind(bits);
+    if (it == m_importes.constEnd()) it = m_importes.insert(bits, clsFunciones::TextoAMoneda(texto(valor)));
+    return *it;
+}
+
+QString TextosDeImportes::literal(clsConexionBD& cn, const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return cn.FormatoSQL(NoNulo(valor), QStringLiteral("@"));
+    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
+    auto it = m_literales.constFind(bits);
+    if (it == m_literales.constEnd()) it = m_literales.insert(bits, cn.FormatoSQL(texto(valor), QStringLiteral("@")));
+    return *it;
+}
+
+QString TextosDeImportes::moneda(const QString& texto) {
+    auto it = m_monedas.constFind(texto);
+    if (it == m_monedas.constEnd()) it = m_monedas.insert(texto, FmtMoneda(texto, -1, false));
+    return *it;
+}
+
+QString TextosDeImportes::conIva(const QVariant& valor, double alicuota) {
+    const double v = importe(valor);
+    const std::pair<quint64, quint64> clave{std::bit_cast<quint64>(v), std::bit_cast<quint64>(alicuota)};
+    auto it = m_conIva.constFind(clave);
+    if (it == m_conIva.constEnd()) {
+        const double conIva = clsFunciones::RedondearMoneda(v + v * alicuota / 100.0, 4);
+        it = m_conIva.insert(clave, moneda(QString::number(conIva, 'f', 4)));
+    }
+    return *it;
 }
 
 bool Corrida::fallar(const QString& que) {
@@ -218,12 +335,20 @@ QByteArray imagenQR(const QString& texto) {
     QImage img(lado, lado, QImage::Format_Mono);
     img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     img.fill(0);
-    for (int y = 0; y < qr->width; ++y)
-        for (int x = 0; x < qr->width; ++x)
-            if (qr->data[y * qr->width + x] & 1)
-                for (int dy = 0; dy < escala; ++dy)
-                    for (int dx = 0; dx < escala; ++dx)
-                        img.setPixel((x + margen) * escala + dx, (y + margen) * escala + dy, 1);
+    // Bits set straight in the lines (first pixel in the high bit), as
+    // setPixel would with index 1, without its checks for every pixel.
+    for (int y = 0; y < qr->width; ++y) {
+        for (int dy = 0; dy < escala; ++dy) {
+            uchar* linea = img.scanLine((y + margen) * escala + dy);
+            for (int x = 0; x < qr->width; ++x) {
+                if (!(qr->data[y * qr->width + x] & 1)) continue;
+                for (int dx = 0; dx < escala; ++dx) {
+                    const int px = (x + margen) * escala + dx;
+                    linea[px >> 3] |= uchar(0x80 >> (px & 7));
+                }
+            }
+        }
+    }
     QRcode_free(qr);
     QByteArray png;
     QBuffer b(&png);
@@ -452,7 +577,7 @@ bool filaPieYActualizaciones(Corrida& c, const Observaciones& o) {
     const QString donde = QStringLiteral(" WHERE USUARIO = ? AND TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?");
     const QVariantList clave{c.estacionRecortada, c.tc, c.idCpte, c.complemento};
     if (!c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ?") + donde,
-                    QVariantList{QLatin1Char(' ') + c.letras} + clave))
+                    QVariantList{c.letrasEnFila} + clave))
         return false;
     if (c.idTarea.isEmpty() &&
         !c.ejecutar(QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + donde, QVariantList{c.encabezado} + clave))
@@ -499,6 +624,7 @@ bool stageComprobante(Corrida& c) {
         c.letras = ImporteEnLetras(TextoNumeroComa(v.Campo(QStringLiteral("Importe"))), 0, QStringLiteral("Pesos"),
                                    QStringLiteral("Centavos"));
     }
+    c.letrasEnFila = QLatin1Char(' ') + c.letras;
 
     Observaciones o;
     if (!leerObservaciones(c, o)) return false;

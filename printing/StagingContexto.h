@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -32,10 +33,40 @@ private:
     QHash<const char*, int> m_indices;
 };
 
+// The texts of the amounts of a run, each worked out once per value: a
+// voucher's lines repeat their prices, rates and quantities, and turning a
+// number into its text is most of what a line costs besides its insert.
+class TextosDeImportes {
+public:
+    // NoNulo of the value.
+    QString texto(const QVariant& valor);
+    // TextoCampo of the value.
+    QString campo(const QVariant& valor);
+    // TextoAMoneda of NoNulo of the value.
+    double importe(const QVariant& valor);
+    // FmtMoneda of the text with the configured decimals, ungrouped.
+    QString moneda(const QString& texto);
+    // The value with `alicuota` percent VAT added, rounded to four
+    // decimals and formatted as `moneda`.
+    QString conIva(const QVariant& valor, double alicuota);
+    // The connection's literal of NoNulo of the value with the currency mark.
+    QString literal(clsConexionBD& cn, const QVariant& valor);
+
+private:
+    // Numbers are told apart by their bits: -0 and 0 may read differently.
+    QHash<quint64, QString> m_textos, m_campos, m_literales;
+    QHash<quint64, double> m_importes;
+    QHash<QString, QString> m_monedas;
+    QHash<std::pair<quint64, quint64>, QString> m_conIva;
+};
+
 // A dispatch row of a batch.
 struct Despacho {
     QString controladoPor;
     QString descripcion;
+    // Both as the batch texts write them (FechaEnTexto, trimmed).
+    QString fechaControladoPor;
+    QString fechaDescripcion;
 };
 
 class Corrida {
@@ -67,6 +98,7 @@ public:
     // Voucher values.
     const clsRecordset* cpte = nullptr;
     QString tc, tcRecortado, sucursal, numero, letra, idCpte, cae, moneda, letras;
+    QString letrasEnFila;  // as IMPORTEENLETRAS holds them: after a blank
     int complemento = 0;
     bool fce = false;
     QString filtro;  // " WHERE TC = ... AND IDCOMPLEMENTO = n"
@@ -88,18 +120,26 @@ public:
 
     // Reads through the connection (SQL Server text, adapted); counted.
     bool abrir(const QString& sql, clsRecordset& rs);
+    // The same read taken row by row as it comes, kept nowhere: for the
+    // item lines, each read once.
+    bool abrir(const QString& sql, QSqlQuery& q);
     // A bound statement other than a row insert; counted.
     bool ejecutar(const QString& sql, const QVariantList& valores);
+    // Names a row in the message when the database rejects it; built only
+    // then.
+    using NombreFila = std::function<QString()>;
     // A row of AUX_MV_CPTE (or the table given) with bound values through a
-    // statement prepared once per column list. `fila` names the row in the
-    // message when the database rejects it.
+    // statement prepared once per column list.
     bool insertar(const QString& columnas, const QVariantList& valores, const QString& fila,
                   const QString& tabla = QStringLiteral("AUX_MV_CPTE"));
     // A row with fixed columns Usuario, TC, IdComprobante, IdComplemento and
     // Tipo in front of the given ones.
     bool fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const QString& nombre);
+    bool fila(const QString& tipo, const QString& columnas, const QVariantList& valores, const NombreFila& nombre);
     bool fallar(const QString& que);
     QString literal(const QString& texto) const;
+
+    TextosDeImportes importes;
 
     // Steps.
     bool tituloSeccion(const QString& titulo);
@@ -107,9 +147,21 @@ public:
     bool filasInsumos();
 
 private:
-    bool correr(const QString& sql, const QVariantList& valores, const QString& que);
-    QSqlQuery& preparada(const QString& sql, bool* ok);
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparadas;
+    // Binds the values of the lists given, one after the other.
+    bool correr(const QString& sql, std::initializer_list<const QVariantList*> valores, const NombreFila& que);
+    // A prepared statement and what is bound at each of its places.
+    struct Preparada {
+        std::unique_ptr<QSqlQuery> q;
+        QVariantList enlazados;
+    };
+    Preparada& preparada(const QString& sql, bool* ok);
+    QHash<QString, std::shared_ptr<Preparada>> m_preparadas;
+    // The insert of each column list of fila() and which closing values it
+    // carries (bit 1 the amount in words, 2 the header, 4 the payment terms).
+    QHash<std::pair<QString, int>, QString> m_insercionesFila;
+    // What fila() writes before and after the caller's values, kept to be
+    // filled again for each row.
+    QVariantList m_cabeza, m_cola;
 };
 
 // The text of a value as the staging writes it: Null as empty, ISO date

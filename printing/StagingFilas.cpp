@@ -116,6 +116,7 @@ struct Linea {
     QVariantList valores;
     QString articulo;
     QString detalle;  // the batch detail of Columna8
+    QString clave;    // the detail as dispatch rows are looked up by
 };
 
 // The dispatch rows of the given batch texts, keyed by the trimmed,
@@ -137,111 +138,132 @@ bool leerDespachos(Corrida& c, const QSet<QString>& lotes, QHash<QString, Despac
         const QString clave = NoNulo(rs.Campo(QStringLiteral("NroLote"))).trimmed().toUpper();
         if (vistos.contains(clave)) continue;
         vistos.insert(clave);
-        despachos.insert(clave, {TextoCampo(rs.Campo(QStringLiteral("ControladoPor"))).trimmed(),
-                                 TextoCampo(rs.Campo(QStringLiteral("Descripcion"))).trimmed()});
+        Despacho d{TextoCampo(rs.Campo(QStringLiteral("ControladoPor"))).trimmed(),
+                   TextoCampo(rs.Campo(QStringLiteral("Descripcion"))).trimmed(), {}, {}};
+        d.fechaControladoPor = FechaEnTexto(d.controladoPor).trimmed();
+        d.fechaDescripcion = FechaEnTexto(d.descripcion).trimmed();
+        despachos.insert(clave, d);
     }
     // Batches without a dispatch row are remembered as such.
     for (const QString& l : lotes)
-        if (!despachos.contains(l)) despachos.insert(l, {QStringLiteral("\x01"), {}});
+        if (!despachos.contains(l)) despachos.insert(l, {QStringLiteral("\x01"), {}, {}, {}});
     return true;
 }
 
-const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString& detalle) {
-    const auto it = despachos.constFind(detalle.trimmed().toUpper());
+// The columns the item rows read, in the order of ColumnaLinea.
+enum ColumnaLinea {
+    kIdArticulo, kDescripcion, kEntregado, kIdUnidad, kCantidad, kTC, kIdComprobante, kImporte,
+    kImporteSinIva, kAlicIva, kTotal, kNroLote, kNroSerie, kPorcDto, kImpuestos, kControladoPor,
+    kCantidadUd, kIdUnidadBase, kEquivUdBase, kCantidadOrigen, kUdPr, kImporteUd, kCodigoProveedor
+};
+const QLatin1String kColumnasLinea(
+    "i.IdArticulo, i.Descripcion, i.EntregadoMOstrador, i.IdUnidad, i.Cantidad, i.TC, "
+    "i.IdComprobante, i.Importe, i.Importe_S_IVA, i.AlicIVA, i.Total, i.Nro_Lote, "
+    "i.Nro_Serie, i.PorcDto, i.Impuestos, i.ControladoPor, i.CantidadUd, i.IdUnidadBase, "
+    "i.Equiv_UDBase, i.CANTIDAD_ORIGEN, i.Ud_Pr, i.Importe_Ud, "
+    "a.CodigoArtProveedor");
+
+// The key of a batch text among the dispatch rows.
+QString claveLote(const QString& detalle) { return detalle.trimmed().toUpper(); }
+
+const Despacho* buscar(const QHash<QString, Despacho>& despachos, const QString& clave) {
+    const auto it = despachos.constFind(clave);
     if (it == despachos.constEnd() || it->controladoPor == QLatin1String("\x01")) return nullptr;
     return &*it;
-}
-
-QString variacionIva(const QVariant& valor, double alicuota) {
-    const double v = clsFunciones::TextoAMoneda(NoNulo(valor));
-    const double conIva = clsFunciones::RedondearMoneda(v + v * alicuota / 100.0, 4);
-    return FmtMoneda(QString::number(conIva, 'f', 4), -1, false);
 }
 
 }  // namespace
 
 bool Corrida::filasInsumos() {
     if (!idTarea.isEmpty()) return true;
-    clsRecordset rs;
+    QSqlQuery rs(cn.BaseDatos());
     // The supplier's article code comes joined to the lines.
     const QString filtroLineas = QString(filtro)
                                      .replace(QStringLiteral(" TC = "), QStringLiteral(" i.TC = "))
                                      .replace(QStringLiteral(" IDCOMPROBANTE = "), QStringLiteral(" i.IDCOMPROBANTE = "))
                                      .replace(QStringLiteral(" IDCOMPLEMENTO = "), QStringLiteral(" i.IDCOMPLEMENTO = "));
-    if (!abrir(QStringLiteral("SELECT i.*, a.CodigoArtProveedor AS CODIGO_PROVEEDOR_ART FROM V_MV_CPTEINSUMOS i LEFT "
-                              "JOIN V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO") +
+    if (!abrir(QStringLiteral("SELECT ") + kColumnasLinea +
+                   QStringLiteral(" FROM V_MV_CPTEINSUMOS i LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO") +
                    filtroLineas + QStringLiteral(" ORDER BY i.ID"),
                rs))
         return false;
-    if (rs.Eof()) return true;
 
     const QString condicionIva = NoNulo(cpte->Campo(QStringLiteral("CondicionIva"))).trimmed();
     const bool esNC = tcRecortado.compare(QLatin1String("NC"), Qt::CaseInsensitive) == 0;
     QList<Linea> lineas;
     QString listaLotes;
     QSet<QString> primeros;
-    ColumnasPorNombre campo(rs);
-    for (; !rs.Eof(); rs.MoveNext()) {
+    auto campo = [&rs](ColumnaLinea columna) { return rs.value(int(columna)); };
+    while (rs.next()) {
         Linea l;
-        l.articulo = NoNulo(campo("IdArticulo")).trimmed();
-        const QString descripcion = NoNulo(campo("Descripcion")).trimmed();
+        l.articulo = NoNulo(campo(kIdArticulo)).trimmed();
+        const QString descripcion = NoNulo(campo(kDescripcion)).trimmed();
+        const QString sinApostrofes = clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'"));
         QString columna2 = descripcion;
-        const QVariant entregado = campo("EntregadoMOstrador");
+        const QVariant entregado = campo(kEntregado);
         if (entregadoMostrador && !entregado.isNull() &&
             vb::Val(TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(entregado))).replace(QLatin1Char(','), QLatin1Char('.'))) > 0)
             columna2 += QStringLiteral(" *** ENTREGADO : ") + cn.FormatoSQL(entregado, QStringLiteral("@")) +
                         QStringLiteral(" ***");
-        columna2 = clsFunciones::ReemplazarCaracter(columna2, QStringLiteral("'"));
+        columna2 = columna2.size() == descripcion.size() ? sinApostrofes
+                                                         : clsFunciones::ReemplazarCaracter(columna2, QStringLiteral("'"));
 
         // VAT added to the prices of a B invoice or credit note (and of a
         // pro-forma when so set) whose prices came without it.
-        const QString tcLinea = NoNulo(campo("TC")).trimmed();
-        const double importe = clsFunciones::TextoAMoneda(NoNulo(campo("Importe")));
-        const double sinIva = clsFunciones::TextoAMoneda(NoNulo(campo("Importe_S_IVA")));
-        const double alicuota = clsFunciones::TextoAMoneda(NoNulo(campo("AlicIVA")));
-        const bool nulos = campo("Importe").isNull() || campo("Importe_S_IVA").isNull() || campo("AlicIVA").isNull();
+        const QString tcLinea = NoNulo(campo(kTC)).trimmed();
+        const double importe = importes.importe(campo(kImporte));
+        const double sinIva = importes.importe(campo(kImporteSinIva));
+        const double alicuota = importes.importe(campo(kAlicIva));
+        const bool nulos = campo(kImporte).isNull() || campo(kImporteSinIva).isNull() || campo(kAlicIva).isNull();
         const bool precioSinIva = !nulos && importe == sinIva && alicuota > 0;
         const bool casoA = robaIvaProforma && clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"}) &&
                            condicionIva == QLatin1String("1") && precioSinIva;
         const bool casoB = !casoA && clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"}) &&
-                           NoNulo(campo("IdComprobante")).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
+                           NoNulo(campo(kIdComprobante)).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
                            precioSinIva;
-        const QString precio = casoA || casoB ? variacionIva(campo("Importe"), alicuota)
-                                              : FmtMoneda(NoNulo(campo("Importe")), -1, false);
-        const QString total = casoA || casoB ? variacionIva(campo("Total"), alicuota)
-                                             : FmtMoneda(NoNulo(campo("Total")), -1, false);
+        const QString precio = casoA || casoB ? importes.conIva(campo(kImporte), alicuota)
+                                              : importes.moneda(importes.texto(campo(kImporte)));
+        const QString total = casoA || casoB ? importes.conIva(campo(kTotal), alicuota)
+                                             : importes.moneda(importes.texto(campo(kTotal)));
 
         // Batches and series.
-        const QString loteCampo = NoNulo(campo("Nro_Lote"));
-        const QString serieCampo = NoNulo(campo("Nro_Serie"));
+        const QString loteCampo = NoNulo(campo(kNroLote));
+        const QString serieCampo = NoNulo(campo(kNroSerie));
         QString lotes = loteCampo;
         QString listaItem = Cuenta_Series_Lotes(lotes, serieCampo);
         l.detalle = listaItem;
         if (esNC) listaItem = QString(loteCampo).replace(QChar(0xFF), QLatin1Char('|'));
         if (listaItem.trimmed().size() > 50) listaItem = listaItem.trimmed().left(50);
         if (l.detalle.trimmed().isEmpty()) l.detalle = loteCampo;
-        else primeros.insert(l.detalle.trimmed().toUpper());
+        else primeros.insert(claveLote(l.detalle));
         listaLotes += QLatin1Char(' ') + listaItem.trimmed();
 
         l.valores.reserve(19);
-        l.valores << l.articulo << columna2 << NoNulo(campo("IdUnidad")) << TextoCampo(campo("Cantidad")) << precio
-                  << total << FmtMoneda(NoNulo(campo("Importe_S_IVA")), -1, false)
+        l.valores << l.articulo << columna2 << NoNulo(campo(kIdUnidad)) << importes.campo(campo(kCantidad)) << precio
+                  << total << importes.moneda(importes.texto(campo(kImporteSinIva)))
                   << QVariant()  // Columna8, once the batches are looked up
                   << clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|")))
-                  << TextoCampo(campo("PorcDto")) << TextoCampo(campo("Impuestos"))
-                  << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo("ControladoPor"))))
-                  << TextoCampo(campo("CantidadUd")) << NoNulo(campo("IdUnidadBase"))
-                  << TextoCampo(campo("Equiv_UDBase")) << clsFunciones::NoNuloNumero(campo("CANTIDAD_ORIGEN"));
+                  << importes.campo(campo(kPorcDto)) << importes.campo(campo(kImpuestos))
+                  << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo(kControladoPor))))
+                  << importes.campo(campo(kCantidadUd)) << NoNulo(campo(kIdUnidadBase))
+                  << importes.campo(campo(kEquivUdBase)) << clsFunciones::NoNuloNumero(campo(kCantidadOrigen));
         if (maderera) {
-            l.valores << (campo("Ud_Pr").isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo("Ud_Pr"))))
-                      << cn.FormatoSQL(NoNulo(campo("Importe_Ud")), QStringLiteral("@"));
+            l.valores << (campo(kUdPr).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(NoNulo(campo(kUdPr))))
+                      << importes.literal(cn, campo(kImporteUd));
         } else {
-            l.valores << cn.FormatoSQL(NoNulo(campo("AlicIVA")), QStringLiteral("@"))
-                      << clsFunciones::ReemplazarCaracter(descripcion, QStringLiteral("'")).left(50)
-                      << NoNulo(campo("CODIGO_PROVEEDOR_ART")).trimmed();
+            l.valores << importes.literal(cn, campo(kAlicIva))
+                      << sinApostrofes.left(50)
+                      << NoNulo(campo(kCodigoProveedor)).trimmed();
         }
         lineas << l;
     }
+    if (rs.lastError().isValid())
+        return fallar(QStringLiteral("no se pudieron leer sus datos: %1")
+                          .arg(cn.Dialecto().TraducirError(rs.lastError()).descripcion.trimmed()));
+    // The read is let go before the next statement: without MARS, SQL
+    // Server takes no other statement on a connection with one open.
+    rs.finish();
+    if (lineas.isEmpty()) return true;
 
     // The voucher's batches in one query, then the completed texts the
     // batch lines look up in a second one.
@@ -249,15 +271,18 @@ bool Corrida::filasInsumos() {
     if (!leerDespachos(*this, primeros, despachos)) return false;
     QSet<QString> completados;
     for (Linea& l : lineas) {
-        if (const Despacho* d = buscar(despachos, l.detalle); d && primeros.contains(l.detalle.trimmed().toUpper())) {
+        const QString clave = claveLote(l.detalle);
+        if (const Despacho* d = buscar(despachos, clave); d && primeros.contains(clave)) {
             QString t = l.detalle.trimmed();
             if (!d->controladoPor.isEmpty()) t = t.trimmed() + QStringLiteral(" /") + d->controladoPor;
-            if (!d->descripcion.isEmpty()) t = t.trimmed() + QStringLiteral("/Orig.") + FechaEnTexto(d->descripcion).trimmed();
+            if (!d->descripcion.isEmpty()) t = t.trimmed() + QStringLiteral("/Orig.") + d->fechaDescripcion;
             l.detalle = clsFunciones::LimpiarTexto(t);
         }
-        l.valores[7] = l.detalle.trimmed().left(50);
-        if (l.detalle.trimmed() == QLatin1String("|")) l.detalle.clear();
-        if (!l.detalle.trimmed().isEmpty()) completados.insert(l.detalle.trimmed().toUpper());
+        l.detalle = l.detalle.trimmed();
+        l.valores[7] = l.detalle.left(50);
+        if (l.detalle == QLatin1String("|")) l.detalle.clear();
+        l.clave = claveLote(l.detalle);
+        if (!l.detalle.isEmpty()) completados.insert(l.clave);
     }
     if (!leerDespachos(*this, completados, despachos)) return false;
 
@@ -273,15 +298,13 @@ bool Corrida::filasInsumos() {
     for (const Linea& l : lineas) {
         ++n;
         if (!fila(QStringLiteral("IN"), columnas, l.valores,
-                  QStringLiteral("la línea %1 (artículo %2)").arg(n).arg(l.articulo)))
+                  [&l, n] { return QStringLiteral("la línea %1 (artículo %2)").arg(n).arg(l.articulo); }))
             return false;
-        const QString detalle = l.detalle.trimmed();
-        if (detalle.isEmpty()) continue;
-        const Despacho* d = buscar(despachos, detalle);
+        if (l.detalle.isEmpty()) continue;
+        const Despacho* d = buscar(despachos, l.clave);
         if (!d) continue;
-        const QString seccion = clsFunciones::LimpiarTexto(detalle + QStringLiteral(" - ") +
-                                                           FechaEnTexto(d->controladoPor).trimmed() +
-                                                           QStringLiteral(" Orig.") + d->descripcion.trimmed());
+        const QString seccion = clsFunciones::LimpiarTexto(l.detalle + QStringLiteral(" - ") + d->fechaControladoPor +
+                                                           QStringLiteral(" Orig.") + d->descripcion);
         if (lineasLote.contains(seccion)) continue;
         lineasLote.insert(seccion);
         // A plain row when no row can be there from before.

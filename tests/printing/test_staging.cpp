@@ -707,6 +707,26 @@ TEST_F(Staging, ALargeVoucherStagesTheSameRowsWhetherOrNotRowsWereKept) {
     }
 }
 
+TEST_F(Staging, EachRowKeepsItsOwnNullsAndEmptyTextsWhateverTheRowBefore) {
+    cpte("FC", "000100000060B", 10);
+    // Text, trip number and date of each other-concept line, as stored.
+    const char* lineas[][3] = {{"NULL", "NULL", "NULL"}, {"''", "''", "'2026-12-01 00:00:00'"},
+                               {"NULL", "NULL", "NULL"}, {"'Flete'", "'V1'", "NULL"},
+                               {"'Flete'", "'V1'", "NULL"}, {"''", "''", "''"}};
+    for (const auto& l : lineas)
+        e.estado.sql(QString("INSERT INTO V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION, "
+                             "IMPORTE, NROVIAJE, FECHAVJ) VALUES ('FC  ','000100000060B',0,'OC',%1,1,%2,%3)")
+                         .arg(l[0], l[1], l[2]));
+    stage("FC", "000100000060B");
+    QSqlQuery q(e.estado.base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT quote(COLUMNA2), quote(COLUMNA13), quote(COLUMNA12) FROM AUX_MV_CPTE "
+                       "WHERE TIPO = 'OC' ORDER BY ID"));
+    QStringList r;
+    while (q.next()) r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(' ');
+    EXPECT_EQ(r, (QStringList{"NULL NULL NULL", "'' '' '01/12/2026'", "NULL NULL NULL", "'Flete' 'V1' NULL",
+                              "'Flete' 'V1' NULL", "'' '' ''"}));
+}
+
 TEST_F(Staging, RangeSelections) {
     for (const char* id : {"000100000050B", "000100000051B", "000100000052B"}) cpte("FC", id, 1);
     ParametrosStaging p;
