@@ -25,6 +25,12 @@ namespace {
 QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
 double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(nn(v)); }
 QDate dia(const QVariant& v) {
+    // The record set hands dates over as dates: no text to write and read back.
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime f = v.toDateTime();
+        if (!f.isValid()) return {};
+        if (f.date().year() >= 1 && f.date().year() <= 9999) return f.date();
+    }
     const auto f = clsFunciones::TextoAFecha(nn(v));
     return f ? f->date() : QDate();
 }
