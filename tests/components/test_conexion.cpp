@@ -117,6 +117,16 @@ TEST_F(Fixture, FieldNamesFoundAsTyped) {
     EXPECT_EQ(rs.Campo("TC").toInt(), 1);
 }
 
+// Every SQLite connection keeps a page cache of 64 MiB and maps no file
+// into memory (the database may be on a shared folder).
+TEST_F(Fixture, ConnectionKeepsALargePageCacheWithoutMemoryMap) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("PRAGMA cache_size", rs));
+    EXPECT_EQ(rs.Campo(0).toInt(), -65536);
+    ASSERT_TRUE(cn.AbrirRecordset("PRAGMA mmap_size", rs));
+    EXPECT_EQ(rs.Campo(0).toInt(), 0);
+}
+
 TEST_F(Fixture, EmptyResultIsBofAndEofButKeepsColumns) {
     clsRecordset rs;
     ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE TC = 'XX'", rs));
