@@ -25,6 +25,12 @@ namespace {
 QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
 double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(nn(v)); }
 QDate dia(const QVariant& v) {
+    // The record set hands dates over as dates: no text to write and read back.
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime f = v.toDateTime();
+        if (!f.isValid()) return {};
+        if (f.date().year() >= 1 && f.date().year() <= 9999) return f.date();
+    }
     const auto f = clsFunciones::TextoAFecha(nn(v));
     return f ? f->date() : QDate();
 }
@@ -37,6 +43,7 @@ struct Fila {
     QVariant fecha;  // the payment lines carry their due date here
     QString tc, id, idVendedor, cuenta, nombre;
     QVariant importe, anulada;
+    QString clave;  // claveId(tc, id), taken once
     bool primera() const { return secuencia == 1; }
 };
 
@@ -131,7 +138,7 @@ public:
             arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marca +
                       Html(FmtMoneda(nn(f.importe), -1, true)) + QStringLiteral("</TD>"));
 
-            const QString clave = claveId(f.tc, f.id);
+            const QString& clave = f.clave;
             const auto cab = cabeceras.constFind(clave);
             if (f.primera() && cab != cabeceras.cend()) {
                 const QString marcaCab =
@@ -231,6 +238,7 @@ private:
         clsRecordset rs;
         if (!c.Consultar(sql, rs)) return;
         QList<Fila> todas;
+        todas.reserve(rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext()) {
             Fila f;
             f.secuencia = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
@@ -243,7 +251,8 @@ private:
             f.nombre = nn(rs.Campo(10));
             f.importe = rs.Campo(11);
             f.anulada = rs.Campo(12);
-            todas << f;
+            f.clave = claveId(f.tc, f.id);
+            todas << std::move(f);
         }
         // A payment line finds no header on its own account, so the order
         // puts it before every recorded receipt: it is moved under the first
@@ -252,17 +261,18 @@ private:
         QHash<QString, QList<Fila>> pagos;
         QHash<QString, bool> conPrimera;
         for (const Fila& f : todas)
-            if (f.primera()) conPrimera.insert(claveId(f.tc, f.id), true);
-        for (const Fila& f : todas) {
-            const QString k = claveId(f.tc, f.id);
+            if (f.primera()) conPrimera.insert(f.clave, true);
+        filas.reserve(todas.size());
+        for (Fila& f : todas) {
             if (f.primera()) continue;
-            if (conPrimera.contains(k)) pagos[k] << f;
-            else filas << f;
+            if (conPrimera.contains(f.clave)) pagos[f.clave] << std::move(f);
+            else filas << std::move(f);
         }
-        for (const Fila& f : todas)
+        for (Fila& f : todas)
             if (f.primera()) {
-                filas << f;
-                filas << pagos.take(claveId(f.tc, f.id));
+                QList<Fila> suyos = pagos.take(f.clave);
+                filas << std::move(f);
+                filas << std::move(suyos);
             }
     }
 

@@ -61,7 +61,19 @@ void EscritorInforme::agregar(char32_t punto) {
 void EscritorInforme::Texto(QStringView texto) {
     if (!m_dispositivo) return;
     const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Nearly every line is plain ASCII: copied straight into the buffer
+    // until the first other character, which goes the long way below.
+    const qsizetype antes = m_buffer.size();
+    m_buffer.resize(antes + n);
+    char* destino = m_buffer.data() + antes;
+    const char16_t* origen = texto.utf16();
+    qsizetype i = 0;
+    while (i < n && origen[i] < 128) {
+        destino[i] = char(origen[i]);
+        ++i;
+    }
+    m_buffer.resize(antes + i);
+    for (; i < n; ++i) {
         const QChar c = texto[i];
         if (!c.isSurrogate()) {
             agregar(c.unicode());

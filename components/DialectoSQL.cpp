@@ -1526,8 +1526,12 @@ bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     // SQLite 3.40's automatic indexes lose matches on VXCI codes padded on
     // one side only ('K1  ' against 'K1'); the schema declares the indexes
     // its joins need instead.
-    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON; PRAGMA automatic_index = OFF", nullptr, nullptr, &mensaje) !=
-        SQLITE_OK) {
+    // 64 MiB of page cache, taken only as pages are read: the closing report
+    // of a busy day reads about 100 MB and with the default 2 MB spent an
+    // eighth of its time reading pages back through the kernel. No memory
+    // map: the database may sit on a shared folder.
+    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON; PRAGMA automatic_index = OFF; PRAGMA cache_size = -65536", nullptr,
+                     nullptr, &mensaje) != SQLITE_OK) {
         const QString texto = QString::fromUtf8(mensaje ? mensaje : "");
         sqlite3_free(mensaje);
         return fallo(QStringLiteral("No se pudo preparar la conexión SQLite: %1").arg(texto));

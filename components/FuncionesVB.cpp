@@ -121,9 +121,24 @@ double RedondearPar(double valor, int decimales) {
     return valor < 0 && r != 0 ? -r : r;
 }
 
-QString Format(double valor, const QString& mascara) {
-    // The digit section runs from the first placeholder to the last
-    // placeholder, group mark or decimal point; the rest is literal text.
+namespace {
+// A number mask taken apart: the digit section runs from the first
+// placeholder to the last placeholder, group mark or decimal point; the
+// rest is literal text.
+struct MascaraNumero {
+    QString mascara;
+    bool digitos = false;  // false: the mask has no placeholder at all
+    QString prefijo, sufijo;
+    bool punto = false;
+    bool agrupar = false;
+    int minimoEntero = 0;
+    int decimales = 0;
+    int minimoDecimales = 0;  // trailing "#" decimals are written only when they are not zero
+};
+
+MascaraNumero leerMascara(const QString& mascara) {
+    MascaraNumero m;
+    m.mascara = mascara;
     auto esMarca = [](QChar c) {
         return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
     };
@@ -133,22 +148,51 @@ QString Format(double valor, const QString& mascara) {
             inicio = i;
             break;
         }
-    if (inicio < 0) return mascara;
+    if (inicio < 0) return m;
+    m.digitos = true;
     qsizetype fin = inicio;
     while (fin < mascara.size() && esMarca(mascara[fin])) ++fin;
-    const QString prefijo = mascara.left(inicio);
-    const QString sufijo = mascara.mid(fin);
+    m.prefijo = mascara.left(inicio);
+    m.sufijo = mascara.mid(fin);
     const QString digitos = mascara.mid(inicio, fin - inicio);
 
     const qsizetype punto = digitos.indexOf(QLatin1Char('.'));
+    m.punto = punto >= 0;
     const QString parteEntera = punto < 0 ? digitos : digitos.left(punto);
     const QString parteDecimal = punto < 0 ? QString() : digitos.mid(punto + 1).remove(QLatin1Char(','));
-    const bool agrupar = parteEntera.contains(QLatin1Char(','));
-    const int minimoEntero = int(parteEntera.count(QLatin1Char('0')));
-    const int decimales = int(parteDecimal.size());
-    // Trailing "#" decimals are written only when they are not zero.
-    int minimoDecimales = decimales;
-    while (minimoDecimales > 0 && parteDecimal[minimoDecimales - 1] == QLatin1Char('#')) --minimoDecimales;
+    m.agrupar = parteEntera.contains(QLatin1Char(','));
+    m.minimoEntero = int(parteEntera.count(QLatin1Char('0')));
+    m.decimales = int(parteDecimal.size());
+    m.minimoDecimales = m.decimales;
+    while (m.minimoDecimales > 0 && parteDecimal[m.minimoDecimales - 1] == QLatin1Char('#')) --m.minimoDecimales;
+    return m;
+}
+
+// A report formats thousands of amounts with one or two masks: the last
+// few masks are kept taken apart.
+const MascaraNumero& mascaraLeida(const QString& mascara) {
+    constexpr int kGuardadas = 4;
+    thread_local MascaraNumero guardadas[kGuardadas];
+    thread_local bool llenas[kGuardadas] = {};
+    thread_local int siguiente = 0;
+    for (int i = 0; i < kGuardadas; ++i)
+        if (llenas[i] && guardadas[i].mascara.size() == mascara.size() && guardadas[i].mascara == mascara)
+            return guardadas[i];
+    const int i = siguiente;
+    siguiente = (siguiente + 1) % kGuardadas;
+    guardadas[i] = leerMascara(mascara);
+    llenas[i] = true;
+    return guardadas[i];
+}
+}  // namespace
+
+QString Format(double valor, const QString& mascara) {
+    const MascaraNumero& m = mascaraLeida(mascara);
+    if (!m.digitos) return mascara;
+    const int decimales = m.decimales;
+    const int minimoEntero = m.minimoEntero;
+    const int minimoDecimales = m.minimoDecimales;
+    const bool agrupar = m.agrupar;
 
     QString entero, fraccion;
     redondearTexto(textoDecimal(std::fabs(valor)), decimales, Mitad::LejosDelCero, &entero, &fraccion);
@@ -169,8 +213,8 @@ QString Format(double valor, const QString& mascara) {
     while (fraccion.size() > minimoDecimales && fraccion.back() == QLatin1Char('0')) fraccion.chop(1);
 
     QString resultado = entero;
-    if (punto >= 0) resultado += QLatin1Char(',') + fraccion;
-    return (negativo ? QStringLiteral("-") : QString()) + prefijo + resultado + sufijo;
+    if (m.punto) resultado += QLatin1Char(',') + fraccion;
+    return (negativo ? QStringLiteral("-") : QString()) + m.prefijo + resultado + m.sufijo;
 }
 
 QString Format(const QDateTime& fecha, const QString& mascara) {

@@ -44,9 +44,23 @@ bool pareceFechaIso(const QString& s) {
            digito(17) && digito(18);
 }
 
+// A text pareceFechaIso accepted. The fields are read by hand: parsing
+// through a format string cost more than the query on a day's ledger.
 QDateTime fechaDeIso(const QString& s) {
     if (s.size() == 10) return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
-    return QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    auto numero = [&](int desde, int cifras) {
+        int v = 0;
+        for (int i = desde; i < desde + cifras; ++i) v = v * 10 + (s[i].unicode() - u'0');
+        return v;
+    };
+    const QDate fecha(numero(0, 4), numero(5, 2), numero(8, 2));
+    const QTime hora(numero(11, 2), numero(14, 2), numero(17, 2));
+    if (!fecha.isValid() || !hora.isValid()) return {};
+    QDateTime r(fecha, hora);
+    // A local time the clock skips (a daylight-saving gap) is left to Qt's
+    // parser, as before.
+    if (r.time() != hora) return QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return r;
 }
 
 // The first table after FROM (or INTO / UPDATE) of the statement an updatable
@@ -327,6 +341,12 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
         }
         d.tipos << tipo;
     }
+    for (const QString& nombre : std::as_const(d.nombres))
+        if (nombre.trimmed().size() == nombre.size()) d.exactos.insert(nombre, d.indices.value(nombre.toUpper()));
+    // A date column mostly repeats its last text (the day, the hour of a
+    // voucher's lines): that text's date is kept per column.
+    QList<QString> ultimoTexto(n);
+    QList<QVariant> ultimaFecha(n);
     while (q.next()) {
         QList<QVariant> fila;
         fila.reserve(n);
@@ -334,7 +354,13 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
             QVariant v = q.value(i);
             if ((esFecha[i] || sinTipo[i]) && v.typeId() == QMetaType::QString) {
                 const QString s = v.toString();
-                if (pareceFechaIso(s)) v = fechaDeIso(s);
+                if (!ultimoTexto[i].isNull() && s == ultimoTexto[i]) {
+                    v = ultimaFecha[i];
+                } else if (pareceFechaIso(s)) {
+                    v = fechaDeIso(s);
+                    ultimoTexto[i] = s;
+                    ultimaFecha[i] = v;
+                }
             }
             fila << v;
         }

@@ -42,10 +42,35 @@ QString textoDeDoble(double d) {
 
 QString textoDeFecha(const QDateTime& dt) {
     if (!dt.isValid()) return {};
-    QString s = dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate d = dt.date();
     const QTime t = dt.time();
-    if (t.hour() || t.minute() || t.second()) s += QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
-    return s;
+    const bool conHora = t.hour() || t.minute() || t.second();
+    // Written by hand: a report shows thousands of dates, and a format
+    // string is read again for each one. Years outside 1-9999 go through Qt.
+    if (d.year() < 1 || d.year() > 9999) {
+        QString s = d.toString(QStringLiteral("dd/MM/yyyy"));
+        if (conHora) s += QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
+        return s;
+    }
+    char16_t b[19];
+    auto dos = [&](int i, int v) {
+        b[i] = char16_t(u'0' + v / 10);
+        b[i + 1] = char16_t(u'0' + v % 10);
+    };
+    dos(0, d.day());
+    b[2] = u'/';
+    dos(3, d.month());
+    b[5] = u'/';
+    dos(6, d.year() / 100);
+    dos(8, d.year() % 100);
+    if (!conHora) return QString(reinterpret_cast<const QChar*>(b), 10);
+    b[10] = u' ';
+    dos(11, t.hour());
+    b[13] = u':';
+    dos(14, t.minute());
+    b[16] = u':';
+    dos(17, t.second());
+    return QString(reinterpret_cast<const QChar*>(b), 19);
 }
 }  // namespace
 

@@ -17,6 +17,8 @@ QString clsRecordset::NombreCampo(int indice) const { return d->nombres.value(in
 QMetaType clsRecordset::TipoCampo(int indice) const { return d->tipos.value(indice); }
 
 int clsRecordset::IndiceCampo(const QString& nombre) const {
+    const auto exacto = d->exactos.constFind(nombre);
+    if (exacto != d->exactos.cend()) return *exacto;
     return d->indices.value(nombre.trimmed().toUpper(), -1);
 }
 

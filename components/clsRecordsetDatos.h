@@ -17,6 +17,9 @@ struct clsRecordset::Datos {
 
     QStringList nombres;
     QHash<QString, int> indices;  // upper-cased name -> column
+    // Each name as the statement gave it -> the column indices answers for
+    // it: callers mostly ask with the name as written, sparing an upper-cased copy.
+    QHash<QString, int> exactos;
     QList<QMetaType> tipos;
     QList<QList<QVariant>> filas;
     int fila = 0;

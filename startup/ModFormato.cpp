@@ -53,8 +53,16 @@ QString FmtMoneda(const QString& importe, int decimales, bool agrupar, qint16* a
     if (!ok) return importe;
     valor = clsFunciones::RedondearMoneda(valor, qMin(d, 4));
 
-    const QString mascara = (agrupar ? QStringLiteral("###,###,###,###0.") : QStringLiteral("############0.")) +
-                            QString(d, QLatin1Char('0'));
+    // The mask of each grouping and number of decimals is built once.
+    thread_local QString mascaras[2][16];
+    QString mascara;
+    if (d < 16 && !mascaras[agrupar][d].isEmpty()) {
+        mascara = mascaras[agrupar][d];
+    } else {
+        mascara = (agrupar ? QStringLiteral("###,###,###,###0.") : QStringLiteral("############0.")) +
+                  QString(d, QLatin1Char('0'));
+        if (d < 16) mascaras[agrupar][d] = mascara;
+    }
     QString texto = vb::Format(valor, mascara);
     if (d == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(',')))) texto.chop(1);
 

@@ -41,6 +41,37 @@ TEST(EscritorInforme, LinesEndInCrLfAndTheBytesAreAscii) {
     EXPECT_EQ(buffer.data(), QByteArray("Almac&#233;n\r\n&#8364; &#128512;\r\n</body></html>\r\r\n"));
 }
 
+// Plain text and other characters in any order and length, pieces and
+// lines, each character in its place.
+TEST(EscritorInforme, EveryCharacterKeepsItsPlaceInLongAndMixedLines) {
+    const QString largo = QString(EscritorInforme::kBloque + 10, QLatin1Char('a')) + QStringLiteral("ñ");
+    const struct {
+        QString texto;
+        QByteArray bytes;
+    } casos[] = {
+        {QStringLiteral("ñandú y pingüino"), "&#241;and&#250; y ping&#252;ino"},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), "&#65533;x"},
+        {QStringLiteral("x") + QChar(0xDC00), "x&#65533;"},
+        {QString(QChar(0x7f)) + QChar(0x80), "\x7f&#128;"},
+        {QString(), ""},
+        {largo, QByteArray(EscritorInforme::kBloque + 10, 'a') + "&#241;"},
+    };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QByteArray esperado;
+    {
+        EscritorInforme e(&buffer);
+        for (const auto& c : casos) {
+            e.Texto(c.texto);
+            e.Linea(c.texto);
+            esperado += c.bytes + c.bytes + "\r\n";
+        }
+        EXPECT_EQ(e.BytesEscritos(), esperado.size());
+        EXPECT_TRUE(e.Cerrar());
+    }
+    EXPECT_EQ(buffer.data(), esperado);
+}
+
 TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
     prueba::TempPropio temp;
     const QString ruta = temp.ruta(QStringLiteral("largo.html"));

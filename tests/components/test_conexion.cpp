@@ -58,6 +58,75 @@ TEST_F(Fixture, ReadsRowsForwardWithTypedValues) {
     EXPECT_FALSE(rs.EstaAbierto());
 }
 
+// Date texts read back as Qt's own parser reads them, whatever order and
+// repetition they come in: a date column, a computed column without a type,
+// and a text that only looks like a date.
+TEST_F(Fixture, DateTextsReadAsDatesInEveryOrder) {
+    const QStringList textos = {"2026-12-12 00:00:00", "2026-12-12 00:00:00", "2026-12-12 13:45:07",
+                                "2026-12-12 13:45:07.123", "2026-12-12 13:45:07", "2026-12-12",
+                                "2026-02-30 10:00:00", "2026-12-12 24:00:00", "2026-12-12 23:59:60",
+                                "no es fecha", "2026-12-12 13:45:07", "2027-01-01 09:08:07", "1999-12-31 23:59:59"};
+    ejecutar("CREATE TABLE F (N INTEGER PRIMARY KEY, D DATETIME, T TEXT)");
+    for (int i = 0; i < textos.size(); ++i)
+        ejecutar(QStringLiteral("INSERT INTO F VALUES (%1, '%2', '%2')").arg(i).arg(textos[i]));
+    auto esperado = [](const QString& s) -> QVariant {
+        if (s.size() == 10) return QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0));
+        if (s.size() != 19 && s.size() != 23) return s;
+        return QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT D, T || '' AS C, T FROM F ORDER BY N", rs));
+    for (const QString& s : textos) {
+        ASSERT_FALSE(rs.Eof());
+        const QVariant e = esperado(s);
+        for (int c : {0, 1}) {
+            const QVariant v = rs.Campo(c);
+            ASSERT_EQ(v.typeId(), e.typeId()) << s.toStdString() << " column " << c;
+            if (e.typeId() == QMetaType::QDateTime) {
+                EXPECT_EQ(v.toDateTime().isValid(), e.toDateTime().isValid()) << s.toStdString();
+                EXPECT_EQ(v.toDateTime(), e.toDateTime()) << s.toStdString();
+            } else {
+                EXPECT_EQ(v, e) << s.toStdString();
+            }
+        }
+        // A column declared as text keeps its text.
+        EXPECT_EQ(rs.Campo(2), QVariant(s));
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.Eof());
+    // The valid ones are the dates written, to the second.
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT D FROM F WHERE N = 3", rs));
+    EXPECT_EQ(rs.Campo(0).toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7)));
+}
+
+// Field names are found without regard to case or surrounding blanks; of
+// two columns with one name, the last one answers.
+TEST_F(Fixture, FieldNamesFoundAsTyped) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT TC, IMPORTE AS Monto, ID AS tc FROM CAB WHERE ID = 1", rs));
+    const struct {
+        const char* nombre;
+        int indice;
+    } casos[] = {{"Monto", 1}, {"MONTO", 1}, {"monto", 1}, {" Monto ", 1}, {"TC", 2}, {"tc", 2}, {"Tc ", 2},
+                 {"IMPORTE", -1}, {"", -1}, {"Mont", -1}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(rs.IndiceCampo(c.nombre), c.indice) << c.nombre;
+        EXPECT_EQ(rs.ExisteCampo(c.nombre), c.indice >= 0) << c.nombre;
+    }
+    EXPECT_EQ(rs.Campo("monto").toDouble(), 100.5);
+    EXPECT_EQ(rs.Campo("TC").toInt(), 1);
+}
+
+// Every SQLite connection keeps a page cache of 64 MiB and maps no file
+// into memory (the database may be on a shared folder).
+TEST_F(Fixture, ConnectionKeepsALargePageCacheWithoutMemoryMap) {
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("PRAGMA cache_size", rs));
+    EXPECT_EQ(rs.Campo(0).toInt(), -65536);
+    ASSERT_TRUE(cn.AbrirRecordset("PRAGMA mmap_size", rs));
+    EXPECT_EQ(rs.Campo(0).toInt(), 0);
+}
+
 TEST_F(Fixture, EmptyResultIsBofAndEofButKeepsColumns) {
     clsRecordset rs;
     ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE TC = 'XX'", rs));

@@ -52,6 +52,30 @@ TEST(Funciones, NoNuloDaTextoDeCadaTipo) {
     for (const auto& c : casos) EXPECT_EQ(clsFunciones::NoNulo(c.valor), c.esperado) << c.valor.typeName();
 }
 
+// Dates and times read as Qt writes them with "dd/MM/yyyy" and "HH:mm:ss",
+// the time only when it is not midnight, over years near every edge.
+TEST(Funciones, NoNuloEscribeFechasComoSuFormato) {
+    const QList<QTime> horas = {QTime(0, 0), QTime(0, 0, 1), QTime(0, 1), QTime(9, 5, 7), QTime(23, 59, 59),
+                                QTime(12, 0, 0, 999)};
+    int vistas = 0;
+    for (int anio : {-1, 1, 9, 10, 99, 100, 999, 1000, 1899, 1900, 1999, 2000, 2026, 9999, 10000}) {
+        for (const QDate& d : {QDate(anio, 1, 1), QDate(anio, 2, 28), QDate(anio, 9, 30), QDate(anio, 12, 31)}) {
+            ASSERT_TRUE(d.isValid()) << anio;
+            for (const QTime& h : horas) {
+                const QDateTime f(d, h);
+                QString esperado = d.toString(QStringLiteral("dd/MM/yyyy"));
+                if (h.hour() || h.minute() || h.second()) esperado += QLatin1Char(' ') + h.toString(QStringLiteral("HH:mm:ss"));
+                EXPECT_EQ(clsFunciones::NoNulo(f), esperado) << esperado.toStdString();
+                ++vistas;
+            }
+            EXPECT_EQ(clsFunciones::NoNulo(d), d.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    EXPECT_GT(vistas, 300);
+    EXPECT_EQ(clsFunciones::NoNulo(QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7))), QStringLiteral("12/12/2026 13:45:07"));
+    EXPECT_EQ(clsFunciones::NoNulo(QDateTime()), QString());
+}
+
 TEST(Funciones, NoNuloNumeroDaCeroParaNuloYTextoNoNumerico) {
     EXPECT_EQ(clsFunciones::NoNuloNumero(QVariant()), 0.0);
     EXPECT_EQ(clsFunciones::NoNuloNumero(QVariant(QMetaType::fromType<int>())), 0.0);

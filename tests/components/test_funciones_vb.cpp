@@ -80,6 +80,17 @@ TEST(FuncionesVB, FormatNumberMasksAreEsArWhateverTheLocale) {
     for (const auto& c : casos)
         EXPECT_EQ(vb::Format(c.valor, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.esperado))
             << c.valor << " " << c.mascara;
+    // The same masks again in a scattered order, with a mask of no digits
+    // between them: each text is the one of its own mask.
+    const int n = int(std::size(casos));
+    for (int paso = 0; paso < 3 * n; ++paso) {
+        const Caso& c = casos[(paso * 7) % n];
+        EXPECT_EQ(vb::Format(c.valor, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.esperado))
+            << c.valor << " " << c.mascara << " step " << paso;
+        if (paso % 5 == 0) {
+            EXPECT_EQ(vb::Format(c.valor, QStringLiteral("sin cifras")), QStringLiteral("sin cifras"));
+        }
+    }
 }
 
 TEST(FuncionesVB, FormatDateMasks) {

@@ -1,0 +1,110 @@
+// The page of the closing report, every section written, stays the same byte
+// for byte: the demo day and a larger generated day, one box and every box,
+// checked against the fingerprints of pages the report wrote before the
+// work to make it faster. A change that is meant to alter the page updates
+// the fingerprint here together with a test of what changed.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "InformePrueba.h"
+#include "ModFormato.h"
+#include "Reloj.h"
+
+namespace {
+
+using namespace prueba;
+
+enum class Dia { Demo, Generado };
+
+struct CasoHuella {
+    const char* nombre;
+    Dia dia;
+    bool todasCajas;
+    bool ocultando;  // the "hide" options and the cancelled-voucher filter ticked too
+    qint64 bytes;
+    const char* sha256;
+};
+
+const CasoHuella kCasos[] = {
+    {"demo, caja 2", Dia::Demo, false, false, 73594,
+     "1a5171df8b583e69eada59499bb44814b76ee92f1cc83a0a6cafc9e79c7d17b1"},
+    {"demo, todas las cajas", Dia::Demo, true, false, 164145,
+     "03e6396dd66d889edea2d11802a264048397f28e47bf4f013e34b94a3428b2d1"},
+    {"generado, caja 2", Dia::Generado, false, false, 429817,
+     "8fd4a91685e719da86921c55add9a41f34ce633ef7ed2007cc00e27c726bef4c"},
+    {"generado, todas las cajas", Dia::Generado, true, false, 1634309,
+     "92acee110e06612a0ed077a747aaa15bb46c2bcf0e3ed193732e4311d8a17411"},
+    {"generado, caja 2, ocultando", Dia::Generado, false, true, 396461,
+     "057f81917cbbeef875bf8b239bbded89aba7a62e853af9f0056e4302f66c97cf"},
+};
+
+class InformeHuella : public InformeBase, public ::testing::WithParamInterface<CasoHuella> {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(21, 30, 5)); });
+    }
+    void TearDown() override {
+        EstablecerFechaServidor(nullptr);
+        InformeBase::TearDown();
+    }
+
+    bool cargarDiaGenerado() {
+        DatosDemo::Opciones o;
+        o.semilla = 7;
+        o.cajas = 4;
+        o.comprobantes = 480;
+        o.transferencia = true;
+        o.cierreAnterior = true;
+        return cargarDemo(o);
+    }
+
+    static EntradaInforme completa(EntradaInforme e, bool ocultando) {
+        for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
+                                        &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
+                                        &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
+                                        &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
+            e.Opciones.*o = 1;
+        if (ocultando)
+            for (int OpcionesInforme::*o :
+                 {&OpcionesInforme::chkNoMostrarCancelados, &OpcionesInforme::chkOcultarResumenCobranzaTj,
+                  &OpcionesInforme::chkOcultarTotalVentaCpte, &OpcionesInforme::chkOcultarDetalleCBCTACTE,
+                  &OpcionesInforme::chkOcultarVentasCtaCte, &OpcionesInforme::chkOcultarTransferencias,
+                  &OpcionesInforme::chkOcultarIngresos, &OpcionesInforme::chkOcultarEgresos})
+                e.Opciones.*o = 1;
+        return e;
+    }
+
+    RelojFijo reloj{QDateTime(QDate(2026, 12, 12), QTime(21, 30, 5))};
+};
+
+TEST_P(InformeHuella, ThePageIsByteForByteTheOneTheReportAlwaysWrote) {
+    const CasoHuella& caso = GetParam();
+    ASSERT_TRUE(caso.dia == Dia::Demo ? cargarDiaDemo() : cargarDiaGenerado())
+        << base->cn().UltimoError().descripcion.toStdString();
+    // Box 2's closing record with its float and counted cash, so the cash
+    // detail shows its over/short.
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
+                            "TotalEfectivoInformado) VALUES (90, '   2', '2026-12-12 00:00:00', 20000, 150000)"));
+    abrirPrincipal();
+
+    EntradaInforme e = completa(entrada(QStringLiteral("12/12/2026"), QStringLiteral("   2    CAJA 2")), caso.ocultando);
+    e.TodasCajas = caso.todasCajas;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+
+    QFile f(e.ArchTemp);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pagina = f.readAll();
+    // A real page with every section, not an empty shell.
+    EXPECT_GT(pagina.count("<TR"), 100);
+    EXPECT_EQ(pagina.size(), caso.bytes) << caso.nombre;
+    EXPECT_EQ(QCryptographicHash::hash(pagina, QCryptographicHash::Sha256).toHex().toStdString(), caso.sha256)
+        << caso.nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, InformeHuella, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<CasoHuella>& i) { return std::to_string(i.index); });
+
+}  // namespace
