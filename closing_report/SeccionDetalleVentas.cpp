@@ -64,7 +64,10 @@ QString Sql(const ContextoInforme& c) {
                           "(dbo.MV_ASIENTOS.SECUENCIA = 1) ") +
            (c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja) +
            (c.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ")) +
-           QStringLiteral(" order by v_mv_cpte.FechaHora_grabacion ");
+           // Vouchers recorded in the same second (a sale and the receipt that
+           // paid it at the counter) keep the order they were recorded in,
+           // whichever index the engine reads the box's lines by.
+           QStringLiteral(" order by v_mv_cpte.FechaHora_grabacion, dbo.MV_ASIENTOS.IdCajas, dbo.MV_ASIENTOS.FECHA, dbo.MV_ASIENTOS.ID ");
 }
 
 void Escribir(ContextoInforme& c) {

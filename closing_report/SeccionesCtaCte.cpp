@@ -182,7 +182,9 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
         if (ctx.Consultar(QStringLiteral("SELECT FECHA, TC, ") + id +
                               QStringLiteral(" AS IDCOMPROBANTE, CUENTA, MA_CUENTAS.DESCRIPCION AS NOMBRE , IMPORTE FROM "
                                              "MV_ASIENTOS INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO") +
-                              condicion,
+                              // By date and then in the order recorded, whichever
+                              // index the engine reads the box's lines by.
+                              condicion + QStringLiteral(" ORDER BY MV_ASIENTOS.IdCajas, MV_ASIENTOS.FECHA, MV_ASIENTOS.ID"),
                           rs))
             for (; !rs.Eof(); rs.MoveNext())
                 candidatos << Candidato{rs.Campo(0), clsFunciones::NoNulo(rs.Campo(1)), clsFunciones::NoNulo(rs.Campo(2)),
