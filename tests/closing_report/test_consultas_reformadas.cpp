@@ -10,7 +10,7 @@
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
-#include "InformePrueba.h"
+#include "ConsultasPrueba.h"
 #include "SeccionDetalleDiario.h"
 #include "SeccionesCtaCte.h"
 #include "SeccionesVentas.h"
@@ -63,35 +63,8 @@ QString notasAntes(const ContextoInforme& c, const QString& desde, const QString
            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen))) ORDER BY n.ID");
 }
 
-class ConsultasReformadas : public InformeBase {
+class ConsultasReformadas : public ConsultasBase {
 protected:
-    // The rows as texts, amounts to six decimals (sums may add in another
-    // order); sorted unless the statement fixes the order.
-    QStringList filas(const QString& sql, bool ordenar) {
-        QStringList r;
-        QSqlQuery q(gConexion().BaseDatos());
-        EXPECT_TRUE(q.exec(gConexion().AdaptarSQL(sql))) << q.lastError().text().toStdString();
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                c << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6) : v.toString());
-            }
-            r << c.join(QLatin1Char('|'));
-        }
-        if (ordenar) std::sort(r.begin(), r.end());
-        return r;
-    }
-
-    // The engine's plan of a statement, one line a step.
-    QStringList planDe(const QString& sql) {
-        QSqlQuery q(gConexion().BaseDatos());
-        EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + gConexion().AdaptarSQL(sql)));
-        QStringList plan;
-        while (q.next()) plan << q.value(3).toString();
-        return plan;
-    }
-
     // Every reshaped statement against its former text over each window;
     // answers how many rows the windows gave, so a test sees it compared
     // something.
@@ -132,23 +105,6 @@ protected:
         }
         return total;
     }
-
-    // A larger generated day, its previous day in the database too.
-    bool cargarDiaConAnterior() {
-        DatosDemo::Opciones o;
-        o.semilla = 7;
-        o.cajas = 4;
-        o.comprobantes = 480;
-        o.transferencia = true;
-        return cargarDemo(o);
-    }
-
-    const QList<std::pair<QString, QString>> ventanas = {
-        {QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")},
-        {QStringLiteral("11/12/2026"), QStringLiteral("11/12/2026")},
-        {QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026")},
-        {QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
-    };
 };
 
 TEST_F(ConsultasReformadas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
