@@ -187,11 +187,6 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
     // never read whole.
     const Claves claves = clavesBuscadas(c, desde, hasta);
     const QString& periodo = claves.p;
-    // A box's credit notes name their origin from their own rows, reached
-    // from the box's vouchers.
-    const QString notas = unaCaja(c) ? QStringLiteral("p INNER JOIN V_MV_CPTE v ON v.TC = p.TC AND v.SUCURSAL = p.SUCURSAL AND "
-                                                      "v.NUMERO = p.NUMERO AND v.LETRA = p.LETRA")
-                                     : QStringLiteral("V_MV_CPTE v");
     return claves.con + QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
@@ -203,14 +198,16 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("b"), kOrigen) +
            // The named origin is split as a voucher id is (4, 8, 1) to reach its index; the whole text still matches.
-           QStringLiteral(" UNION SELECT x.ID FROM ") + notas +
-           QStringLiteral(" INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = v.TcOrigen AND "
+           QStringLiteral(" UNION SELECT x.ID FROM V_MV_CPTE v INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = v.TcOrigen AND "
                           "x.SUCURSAL_ORIGEN = SUBSTRING(v.ComprobanteOrigen, 1, 4) AND x.NUMERO_ORIGEN = "
                           "SUBSTRING(v.ComprobanteOrigen, 5, 8) AND x.LETRA_ORIGEN = SUBSTRING(v.ComprobanteOrigen, 13, 1) "
                           "AND v.ComprobanteOrigen = ") +
            c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
                             QStringLiteral("x.LETRA_ORIGEN")}) +
-           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(") ORDER BY a.ID");
+           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           // A box's own credit notes, chosen as "p" is: joined to "p" the
+           // period's vouchers of a type would be read for each one.
+           deLaCaja(c, QStringLiteral("v")) + QStringLiteral(") ORDER BY a.ID");
 }
 
 QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte) {

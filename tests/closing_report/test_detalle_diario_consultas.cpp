@@ -281,6 +281,31 @@ TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
     EXPECT_FALSE(texto.contains(QStringLiteral("SCAN a"))) << texto.toStdString();
 }
 
+// One box's lookups choose the box's vouchers of the period once, each by
+// its first ledger line's key, and never search the period's vouchers again
+// for each of them.
+TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
+    ASSERT_TRUE(cargarDiaConAnterior());
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    const QString desde = QStringLiteral("01/12/2026"), hasta = QStringLiteral("31/12/2026");
+    for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta),
+                               SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, false), SeccionDetalleDiario::Sql(ctx, desde, hasta)}) {
+        const QStringList pasos = planDe(sql);
+        const QString texto = pasos.join(QLatin1Char('\n'));
+        EXPECT_LE(texto.count(QStringLiteral("MATERIALIZE p")), 1) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH b USING INDEX UX_MV_ASIENTOS (TC=? AND SUCURSAL=? AND NUMERO=? AND "
+                                                  "LETRA=? AND SECUENCIA=?)")))
+            << texto.toStdString();
+        for (int i = 1; i < pasos.size(); ++i)
+            EXPECT_FALSE(pasos[i - 1].startsWith(QLatin1String("SCAN p")) && pasos[i].contains(QLatin1String("FECHA>?")))
+                << texto.toStdString();
+    }
+}
+
 // The section's page with the former statements and with the reshaped ones,
 // daily and monthly, with and without the handed-over lines, for one box, a
 // range of two days and every box, on a day of four boxes with receipts,
