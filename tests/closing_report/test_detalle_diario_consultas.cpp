@@ -291,12 +291,16 @@ TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
     MedicionConsultas medicion;
     ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
     ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    // With the engine's statistics too, which may lead it to read a whole
+    // table to filter the lookups.
+    ejecutar(QStringLiteral("ANALYZE"));
     const QString desde = QStringLiteral("01/12/2026"), hasta = QStringLiteral("31/12/2026");
     for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta),
                                SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, false), SeccionDetalleDiario::Sql(ctx, desde, hasta)}) {
         const QStringList pasos = planDe(sql);
         const QString texto = pasos.join(QLatin1Char('\n'));
         EXPECT_LE(texto.count(QStringLiteral("MATERIALIZE p")), 1) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("BLOOM FILTER"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH b USING INDEX UX_MV_ASIENTOS (TC=? AND SUCURSAL=? AND NUMERO=? AND "
                                                   "LETRA=? AND SECUENCIA=?)")))
             << texto.toStdString();
