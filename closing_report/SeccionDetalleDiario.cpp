@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -93,13 +94,29 @@ std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& 
 
 namespace {
 
-QString deLaCaja(const ContextoInforme& c) {
-    if (c.CondicionCaja.trimmed().isEmpty()) return {};
-    // The box's vouchers are chosen before their article lines are summed,
-    // not after every box's lines of the period were.
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS b WHERE b.TC = V.TC AND b.SUCURSAL = V.SUCURSAL AND "
-                          "b.NUMERO = V.NUMERO AND b.LETRA = V.LETRA AND b.SECUENCIA = 1 AND ") +
-           c.CondicionCaja + QStringLiteral(")");
+bool unaCaja(const ContextoInforme& c) { return !c.CondicionCaja.trimmed().isEmpty(); }
+
+// The vouchers (alias v) whose first ledger line is the box's: those the
+// main statement lists.
+QString deLaCaja(const ContextoInforme& c, const QString& v = QStringLiteral("V")) {
+    if (!unaCaja(c)) return {};
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM dbo.MV_ASIENTOS b WHERE b.TC = ") + v + QStringLiteral(".TC AND b.SUCURSAL = ") +
+           v + QStringLiteral(".SUCURSAL AND b.NUMERO = ") + v + QStringLiteral(".NUMERO AND b.LETRA = ") + v +
+           QStringLiteral(".LETRA AND b.SECUENCIA = 1 AND ") + c.CondicionCaja + QStringLiteral(")");
+}
+
+// The vouchers the lookups ask about, once each, as "p" (a leading WITH and
+// the name to join). One box's section only ever looks up the box's vouchers
+// and what their applications reach, so "p" holds the box's vouchers of the
+// period, chosen once; every box keeps the whole period.
+struct Claves {
+    QString con, p;
+};
+Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    if (!unaCaja(c)) return {{}, clavesDelPeriodo(c, desde, hasta)};
+    return {QStringLiteral("WITH p AS (SELECT DISTINCT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM V_MV_CPTE v WHERE ") +
+                delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) + QStringLiteral(") "),
+            QStringLiteral("p")};
 }
 
 }  // namespace
@@ -123,7 +140,10 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
                " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
                " V.TC = 'NCFP') AND (V.FECHA >= ") +
-           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) + QStringLiteral(")") + deLaCaja(c) +
+           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) + QStringLiteral(")") +
+           // The box's vouchers are chosen before their article lines are
+           // summed, not after every box's lines of the period were.
+           deLaCaja(c) +
            QStringLiteral(
                " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
                " S.ArtMoneda, S.DtoItem, S.ArtCotizacion, S.IVARI, S.UNEGOCIO, V.Usuario, V.NOMBRE, V.SUCURSAL,"
@@ -141,21 +161,26 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
     // The open balance of VE_CPTES_SALDOS, read from the period's vouchers:
     // their ledger lines and applications found by key, never the whole
     // history the view unions before any filter applies.
-    const QString periodo = clavesDelPeriodo(c, desde, hasta);
-    const QString aplicadas = QStringLiteral(" WHERE ap.TCO_ORIGEN IS NOT NULL AND ap.TCO_ORIGEN <> ''");
-    return QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
+    const Claves claves = clavesBuscadas(c, desde, hasta);
+    const QString& periodo = claves.p;
+    // The applications are reached by their ids from the index alone: joined
+    // whole to the period's vouchers, an analysed history made the engine
+    // read every application first to filter them.
+    const QString aplicadas = QStringLiteral(" AND ap.TCO_ORIGEN IS NOT NULL AND ap.TCO_ORIGEN <> ''");
+    return claves.con + QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
                           "SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.CUENTA, "
                           "CASE WHEN m.[DEBE-HABER] = 'H' THEN -m.IMPORTE ELSE m.IMPORTE END AS SALDO FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_ASIENTOS m ON ") +
            mismo(QStringLiteral("m"), kClave, QStringLiteral("p"), kClave) +
            QStringLiteral(" WHERE m.[DEBE-HABER] IN ('D', 'H')"
                           " UNION ALL SELECT ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
-                          "ap.CUENTA, -ap.IMPORTE FROM ") +
-           periodo + QStringLiteral(" INNER JOIN MV_APLICACION ap ON ") +
-           mismo(QStringLiteral("ap"), kOrigen, QStringLiteral("p"), kClave) + aplicadas +
-           QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ap.IMPORTE FROM ") +
-           periodo + QStringLiteral(" INNER JOIN MV_APLICACION ap ON ") +
-           mismo(QStringLiteral("ap"), kClave, QStringLiteral("p"), kClave) + aplicadas +
+                          "ap.CUENTA, -ap.IMPORTE FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
+           periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+           mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
+           QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ap.IMPORTE FROM MV_APLICACION ap "
+                          "WHERE ap.ID IN (SELECT x.ID FROM ") +
+           periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+           mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
            QStringLiteral(") s GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
 }
 
@@ -164,8 +189,9 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
     // origin with one of those, or naming the origin a period voucher names,
     // are reached by index from the period's vouchers: the applications are
     // never read whole.
-    const QString periodo = clavesDelPeriodo(c, desde, hasta);
-    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
+    const Claves claves = clavesBuscadas(c, desde, hasta);
+    const QString& periodo = claves.p;
+    return claves.con + QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) +
@@ -182,7 +208,10 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
                           "AND v.ComprobanteOrigen = ") +
            c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
                             QStringLiteral("x.LETRA_ORIGEN")}) +
-           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(") ORDER BY a.ID");
+           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           // A box's own credit notes, chosen as "p" is: joined to "p" the
+           // period's vouchers of a type would be read for each one.
+           deLaCaja(c, QStringLiteral("v")) + QStringLiteral(") ORDER BY a.ID");
 }
 
 QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte) {
@@ -194,14 +223,61 @@ QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& 
            delPeriodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(" AND") + notas +
            // The period's vouchers as a set of their own lead, so the notes
            // are never searched by their type alone.
+           // One box's section looks up the notes pointing at the box's
+           // vouchers alone; the period's own notes stay whole, since a
+           // note's origin may match a box voucher only once trimmed.
            QStringLiteral(" UNION SELECT n.ID FROM (SELECT DISTINCT v.TC, v.IDCOMPROBANTE FROM V_MV_CPTE v WHERE ") +
-           delPeriodo(c, desde, hasta, QStringLiteral("v")) +
+           delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) +
            QStringLiteral(") p INNER JOIN V_MV_CPTE n ON n.TcOrigen = p.TC AND n.ComprobanteOrigen = p.IDCOMPROBANTE WHERE") +
            notas +
            (notaSinImporte ? QString() : QStringLiteral(" AND n.IMPORTE > 0")) + QStringLiteral(") ORDER BY n.ID");
 }
 
-void Escribir(ContextoInforme& c, const Variante& v) {
+QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobantes, bool excluirRendidos) {
+    // The vouchers by series (type, branch, letter), each with the list of
+    // its numbers; the columns compare ignoring case and trailing blanks, as
+    // the padded types need.
+    QMap<QString, std::pair<Comprobante, QStringList>> series;
+    for (const Comprobante& x : comprobantes) {
+        auto& s = series[clave({x.tc, x.sucursal, x.letra})];
+        if (s.second.isEmpty()) s.first = x;
+        s.second << x.numero.trimmed().toUpper();
+    }
+    auto de = [&](const QString& t) {
+        QStringList terminos;
+        for (auto& [cpte, numeros] : series) {
+            numeros.sort();
+            numeros.removeDuplicates();
+            QStringList lista;
+            for (const QString& n : numeros) lista << c.Texto(n);
+            terminos << QStringLiteral("(") + t + QStringLiteral(".TC = ") + c.Texto(cpte.tc.trimmed()) +
+                            QStringLiteral(" AND ") + t + QStringLiteral(".SUCURSAL = ") + c.Texto(cpte.sucursal.trimmed()) +
+                            QStringLiteral(" AND ") + t + QStringLiteral(".LETRA = ") + c.Texto(cpte.letra.trimmed()) +
+                            QStringLiteral(" AND ") + t + QStringLiteral(".NUMERO IN (") + lista.join(QLatin1Char(',')) +
+                            QStringLiteral("))");
+        }
+        if (terminos.isEmpty()) terminos << QStringLiteral("1 = 0");
+        return QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    };
+    // The view reads the means-of-payment accounts one by one, so their lines
+    // are reached by date: the dates the vouchers' ledger lines carry, found
+    // by key (an undated line is read apart). The day's lines are read,
+    // never the accounts' history.
+    const QString columnas = QStringLiteral("SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.MedioDePago, v.Cuenta, "
+                                            "v.Importe, v.[debe-haber], v.cpteRendido FROM v_cobranzasporusuario v WHERE ");
+    return QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
+                          "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
+                          "FROM (") +
+           columnas + QStringLiteral("v.fecha IN (SELECT x.FECHA FROM MV_ASIENTOS x WHERE ") + de(QStringLiteral("x")) +
+           QStringLiteral(") UNION ALL ") + columnas +
+           QStringLiteral("v.fecha IS NULL) p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
+           de(QStringLiteral("p")) +
+           (excluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ") : QString()) +
+           QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
+                          "p.[debe-haber]");
+}
+
+void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas) {
     EscritorInforme& arc = c.NumeroArc;
     QString desde = c.FhDesde, hasta = c.FhHasta;
     if (v.mesesCompletos) std::tie(desde, hasta) = VentanaMensual(desde, hasta);
@@ -219,7 +295,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
         arc.Linea(QString::fromUtf8(l));
 
     clsRecordset rs;
-    c.Consultar(Sql(c, desde, hasta), rs);
+    c.Consultar(consultas.lineas(c, desde, hasta), rs);
     if (rs.Eof()) {
         arc.Linea(" <TD align='right' class=TableRowTotal>*** SIN DATOS ***</TD>");
         for (int i = 0; i < 10; ++i) arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
@@ -232,7 +308,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     // a period credit note was applied to (its settling receipt).
     QList<Aplicacion> aplicaciones;
     {
-        const QString sql = SqlAplicaciones(c, desde, hasta);
+        const QString sql = consultas.aplicaciones(c, desde, hasta);
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext())
@@ -246,7 +322,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     QHash<QString, Cpte> origenNota;
     QHash<QString, double> primeraNota;
     {
-        const QString sql = SqlNotas(c, desde, hasta, v.notaSinImporte);
+        const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte);
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext()) {
@@ -261,7 +337,7 @@ void Escribir(ContextoInforme& c, const Variante& v) {
     }
     QHash<QString, double> saldos;
     {
-        const QString sql = SqlSaldos(c, desde, hasta);
+        const QString sql = consultas.saldos(c, desde, hasta);
         clsRecordset r;
         c.Consultar(sql, r);
         for (; !r.Eof(); r.MoveNext())
@@ -316,32 +392,21 @@ void Escribir(ContextoInforme& c, const Variante& v) {
                       monto(rs, "VALORFINAL")});
     QHash<QString, Cpte> cancelantes;
     QSet<QString> buscados;
+    QList<Comprobante> pagados;
     for (const Fila& f : filas) {
         const QString k = clave({f.tc, f.id});
         if (cancelantes.contains(k)) continue;
         const Cpte s = cancelante(f.tc, f.id);
         cancelantes.insert(k, s);
-        if (!s.vacio()) buscados.insert(clave({s.tc, s.sucursal, s.numero, s.letra}));
+        if (!s.vacio() && !buscados.contains(s.k())) {
+            buscados.insert(s.k());
+            pagados.append({s.tc, s.sucursal, s.numero, s.letra});
+        }
     }
     QHash<QString, QList<Pago>> pagos;
-    if (!buscados.isEmpty()) {
-        QStringList lista;
-        for (const QString& b : buscados) lista << c.Texto(b);
-        const QString k = c.cn.Concatenar({QStringLiteral("UPPER(RTRIM(LTRIM(p.TC)))"), QStringLiteral("'|'"),
-                                           QStringLiteral("UPPER(RTRIM(LTRIM(p.SUCURSAL)))"), QStringLiteral("'|'"),
-                                           QStringLiteral("UPPER(RTRIM(LTRIM(p.NUMERO)))"), QStringLiteral("'|'"),
-                                           QStringLiteral("UPPER(RTRIM(LTRIM(p.LETRA)))")});
-        const QString sql =
-            QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
-                           "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
-                           "FROM v_cobranzasporusuario p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
-            k + QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) + QStringLiteral(")") +
-            (v.excluirRendidos && !c.IncluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ")
-                                                     : QString()) +
-            QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
-                           "p.[debe-haber]");
+    if (!pagados.isEmpty()) {
         clsRecordset r;
-        c.Consultar(sql, r);
+        c.Consultar(consultas.pagos(c, pagados, v.excluirRendidos && !c.IncluirRendidos), r);
         for (; !r.Eof(); r.MoveNext())
             pagos[clave({campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA")})].append(
                 {campo(r, "MedioDePago").trimmed(), campo(r, "DescCuenta"), monto(r, "Importe")});

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <utility>
 
@@ -51,7 +52,26 @@ QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const 
 // The credit notes of the period and those pointing at one of its vouchers
 // (with an amount above 0 unless notaSinImporte), in recording order.
 QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte);
-void Escribir(ContextoInforme& ctx, const Variante& variante);
+
+// A voucher by its key parts, as the applications name it.
+struct Comprobante {
+    QString tc, sucursal, numero, letra;
+};
+// The payment lines of the given vouchers (TC, SUCURSAL, NUMERO, LETRA,
+// MedioDePago, Cuenta, DescCuenta, Importe signed), found by their key;
+// without the handed-over lines when excluirRendidos.
+QString SqlPagos(const ContextoInforme& ctx, const QList<Comprobante>& comprobantes, bool excluirRendidos);
+
+// The statements the section runs: the report's own, unless a test gives others.
+struct Consultas {
+    QString (*lineas)(const ContextoInforme&, const QString&, const QString&) = &Sql;
+    QString (*saldos)(const ContextoInforme&, const QString&, const QString&) = &SqlSaldos;
+    QString (*aplicaciones)(const ContextoInforme&, const QString&, const QString&) = &SqlAplicaciones;
+    QString (*notas)(const ContextoInforme&, const QString&, const QString&, bool) = &SqlNotas;
+    QString (*pagos)(const ContextoInforme&, const QList<Comprobante>&, bool) = &SqlPagos;
+};
+
+void Escribir(ContextoInforme& ctx, const Variante& variante, const Consultas& consultas = {});
 inline void EscribirDiario(ContextoInforme& ctx) { Escribir(ctx, Diario()); }
 inline void EscribirMensual(ContextoInforme& ctx) { Escribir(ctx, Mensual()); }
 

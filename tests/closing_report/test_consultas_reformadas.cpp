@@ -11,7 +11,6 @@
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
 #include "ConsultasPrueba.h"
-#include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
 #include "SeccionesCtaCte.h"
 #include "SeccionesVentas.h"
@@ -64,11 +63,8 @@ QString notasAntes(const ContextoInforme& c, const QString& desde, const QString
            QStringLiteral(" AND v.TC = n.TcOrigen AND v.IDCOMPROBANTE = n.ComprobanteOrigen))) ORDER BY n.ID");
 }
 
-class ConsultasReformadas : public InformeBase {
+class ConsultasReformadas : public ConsultasBase {
 protected:
-    QStringList filas(const QString& sql, bool ordenar) { return FilasDe(sql, ordenar); }
-    QStringList planDe(const QString& sql) { return PlanDe(sql); }
-
     // Every reshaped statement against its former text over each window;
     // answers how many rows the windows gave, so a test sees it compared
     // something.
@@ -109,23 +105,6 @@ protected:
         }
         return total;
     }
-
-    // A larger generated day, its previous day in the database too.
-    bool cargarDiaConAnterior() {
-        DatosDemo::Opciones o;
-        o.semilla = 7;
-        o.cajas = 4;
-        o.comprobantes = 480;
-        o.transferencia = true;
-        return cargarDemo(o);
-    }
-
-    const QList<std::pair<QString, QString>> ventanas = {
-        {QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")},
-        {QStringLiteral("11/12/2026"), QStringLiteral("11/12/2026")},
-        {QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026")},
-        {QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
-    };
 };
 
 TEST_F(ConsultasReformadas, TheDemoDayGivesTheRowsOfTheFormerTexts) {

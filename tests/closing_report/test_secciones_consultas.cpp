@@ -54,10 +54,8 @@ QString transferenciasAntes(const ContextoInforme& c) {
     return sql;
 }
 
-class SeccionesConsultas : public InformeBase {
+class SeccionesConsultas : public ConsultasBase {
 protected:
-    QStringList filas(const QString& sql, bool ordenar) { return FilasDe(sql, ordenar); }
-
     // The larger day's first box on the operating date.
     void diaDeLaCaja(ContextoInforme& ctx) {
         ctx.FhOperativa = ctx.FhDesde = ctx.FhHasta = QStringLiteral("12/12/2026");
@@ -79,7 +77,7 @@ protected:
 
     // A larger generated day with the day before it, a transfer between
     // boxes and an earlier closing's handed-over vouchers.
-    bool cargarDiaConAnterior() {
+    bool cargarDiaConCierreAnterior() {
         DatosDemo::Opciones o;
         o.semilla = 7;
         o.cajas = 4;
@@ -130,13 +128,6 @@ protected:
         EXPECT_GT(transferencias, 0);
         return total + transferencias;
     }
-
-    const QList<std::pair<QString, QString>> ventanas = {
-        {QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")},
-        {QStringLiteral("11/12/2026"), QStringLiteral("11/12/2026")},
-        {QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026")},
-        {QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
-    };
 };
 
 TEST_F(SeccionesConsultas, TheArticleViewGivesTheRowsOfTheFormerOne) {
@@ -174,7 +165,7 @@ TEST_F(SeccionesConsultas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
 }
 
 TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
-    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    ASSERT_TRUE(cargarDiaConCierreAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     vistasAnteriores();
     abrirPrincipal();
     ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_STOCK WHERE FECHA < '2026-12-12'")).toInt(), 0);
@@ -187,7 +178,7 @@ TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts
 // box's first lines of the period, their headers from the key's index; the
 // sales totals by the box's VAT book.
 TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
-    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    ASSERT_TRUE(cargarDiaConCierreAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
     EscritorInforme archivo;
     MedicionConsultas medicion;
@@ -208,7 +199,7 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
          QStringLiteral("IX_MV_ASIENTOS_CAJA_LIBROIVA (IdCajas=? AND FECHA>? AND FECHA<?)")},
     };
     for (const auto& [sql, esperado] : casos) {
-        const QStringList plan = PlanDe(sql);
+        const QStringList plan = planDe(sql);
         const QString texto = plan.join(QLatin1Char('\n'));
         EXPECT_TRUE(texto.contains(esperado)) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QLatin1String("MATERIALIZE VT_"))) << texto.toStdString();

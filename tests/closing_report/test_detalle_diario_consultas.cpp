@@ -1,0 +1,352 @@
+// The daily and monthly detail of one box look up the box's vouchers and
+// what their applications reach, not every box's vouchers of the period,
+// and read the payment lines of the settling vouchers by key. Each reshaped
+// statement answers every lookup the section makes as the former text did,
+// and the section's page is the former one, on the demo day and on a larger
+// day with an earlier day in the database, for one box, a range and every box.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QSet>
+#include <algorithm>
+
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
+#include "ConsultasPrueba.h"
+#include "SeccionDetalleDiario.h"
+
+namespace {
+
+using namespace prueba;
+using SeccionDetalleDiario::Comprobante;
+using SeccionDetalleDiario::Consultas;
+
+// ---- the former texts ---------------------------------------------------------
+
+// The lookups read every box's vouchers of the period whatever the box: the
+// texts the section runs for every box, which the former texts of every box
+// pin in their own test.
+ContextoInforme todasLasCajas(const ContextoInforme& c) {
+    ContextoInforme t(c);
+    t.CondicionCaja.clear();
+    return t;
+}
+QString saldosAntes(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    return SeccionDetalleDiario::SqlSaldos(todasLasCajas(c), desde, hasta);
+}
+QString aplicacionesAntes(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    return SeccionDetalleDiario::SqlAplicaciones(todasLasCajas(c), desde, hasta);
+}
+QString notasAntes(const ContextoInforme& c, const QString& desde, const QString& hasta, bool sinImporte) {
+    return SeccionDetalleDiario::SqlNotas(todasLasCajas(c), desde, hasta, sinImporte);
+}
+
+// The payment lines matched on the trimmed, upper-case key of every ledger
+// line of the view: no index serves it, and it reads the accounts' history.
+QString pagosAntes(const ContextoInforme& c, const QList<Comprobante>& comprobantes, bool excluirRendidos) {
+    QStringList lista;
+    for (const Comprobante& x : comprobantes)
+        lista << c.Texto(QStringList{x.tc.trimmed().toUpper(), x.sucursal.trimmed().toUpper(), x.numero.trimmed().toUpper(),
+                                     x.letra.trimmed().toUpper()}
+                             .join(QLatin1Char('|')));
+    const QString k = c.cn.Concatenar({QStringLiteral("UPPER(RTRIM(LTRIM(p.TC)))"), QStringLiteral("'|'"),
+                                       QStringLiteral("UPPER(RTRIM(LTRIM(p.SUCURSAL)))"), QStringLiteral("'|'"),
+                                       QStringLiteral("UPPER(RTRIM(LTRIM(p.NUMERO)))"), QStringLiteral("'|'"),
+                                       QStringLiteral("UPPER(RTRIM(LTRIM(p.LETRA)))")});
+    return QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
+                          "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
+                          "FROM v_cobranzasporusuario p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
+           k + QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) + QStringLiteral(")") +
+           (excluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ") : QString()) +
+           QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
+                          "p.[debe-haber]");
+}
+
+Consultas anteriores() {
+    Consultas q;
+    q.saldos = &saldosAntes;
+    q.aplicaciones = &aplicacionesAntes;
+    q.notas = &notasAntes;
+    q.pagos = &pagosAntes;
+    return q;
+}
+
+// ---- rows -----------------------------------------------------------------------
+
+using Fila = QStringList;
+
+// A voucher key as the section matches it: parts trimmed, upper case.
+QString clave(const Fila& f, int desde, int partes = 4) {
+    QStringList p;
+    for (int i = desde; i < desde + partes; ++i) p << f.value(i).trimmed().toUpper();
+    return p.join(QLatin1Char('|'));
+}
+QStringList unidas(const QList<Fila>& filas) {
+    QStringList r;
+    for (const Fila& f : filas) r << f.join(QLatin1Char('|'));
+    return r;
+}
+QStringList ordenadas(QStringList filas) {
+    std::sort(filas.begin(), filas.end());
+    return filas;
+}
+
+// What one box's section asks about: its vouchers of the window (those whose
+// first ledger line is the box's), their ids, and the origins their credit
+// notes name.
+struct Caja {
+    QSet<QString> claves, ids, origenes;
+};
+
+class DetalleConsultas : public ConsultasBase {
+protected:
+    Caja caja(const ContextoInforme& c, const QString& codigo, const QString& desde, const QString& hasta) {
+        Caja k;
+        for (const Fila& f : valores(
+                 QStringLiteral("SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.IDCOMPROBANTE, v.TcOrigen, "
+                                "v.ComprobanteOrigen FROM V_MV_CPTE v INNER JOIN MV_ASIENTOS b ON b.TC = v.TC AND "
+                                "b.SUCURSAL = v.SUCURSAL AND b.NUMERO = v.NUMERO AND b.LETRA = v.LETRA AND b.SECUENCIA = 1 "
+                                "WHERE b.IdCajas = ") +
+                 c.Texto(codigo) + QStringLiteral(" AND v.FECHA >= ") + c.Fecha(desde) + QStringLiteral(" AND v.FECHA <= ") +
+                 c.Fecha(hasta) + QStringLiteral(" AND v.TC IN ('FC','FP','TK','TKFC','NC','NCFP')"))) {
+            k.claves << clave(f, 0);
+            k.ids << clave(f, 0, 1) + QLatin1Char('|') + clave(f, 4, 1);
+            const QString o = f.value(6);
+            if (!f.value(5).isEmpty())
+                k.origenes << clave({f.value(5), o.left(4), o.mid(4, 8), o.right(1)}, 0);
+        }
+        return k;
+    }
+
+    // Every reshaped lookup against the former one over each window, for
+    // boxes 1 and 2 and for every box; answers how many rows the box's
+    // statements gave, so a test sees it compared something.
+    int comparar() {
+        EscritorInforme archivo;
+        MedicionConsultas medicion;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        int total = 0;
+        // A range of two days besides the shared windows.
+        QList<std::pair<QString, QString>> todas = ventanas;
+        todas.append({QStringLiteral("11/12/2026"), QStringLiteral("12/12/2026")});
+        for (const auto& [desde, hasta] : todas) {
+            const std::string donde = (desde + QStringLiteral(" - ") + hasta).toStdString();
+            ctx.CondicionCaja.clear();
+            const QList<Fila> saldos = valores(saldosAntes(ctx, desde, hasta));
+            const QList<Fila> aplicaciones = valores(aplicacionesAntes(ctx, desde, hasta));
+            const QList<Fila> notas[] = {valores(notasAntes(ctx, desde, hasta, false)),
+                                         valores(notasAntes(ctx, desde, hasta, true))};
+            // Every box: the same texts.
+            EXPECT_EQ(SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), saldosAntes(ctx, desde, hasta));
+            EXPECT_EQ(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta), aplicacionesAntes(ctx, desde, hasta));
+            EXPECT_EQ(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, true), notasAntes(ctx, desde, hasta, true));
+            const QString inicio = ctx.Fecha(desde).remove(QLatin1Char('\''));
+            const QString fin = ctx.Fecha(hasta).remove(QLatin1Char('\''));
+            for (const QString& codigo : {QStringLiteral("   1"), QStringLiteral("   2")}) {
+                ctx.CondicionCaja = QStringLiteral(" IDCAJAS = ") + ctx.Texto(codigo);
+                const Caja k = caja(ctx, codigo, desde, hasta);
+
+                // Balances: those of the box's vouchers.
+                QList<Fila> esperados;
+                for (const Fila& f : saldos)
+                    if (k.claves.contains(clave(f, 0))) esperados << f;
+                const QList<Fila> nuevos = valores(SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta));
+                EXPECT_EQ(ordenadas(unidas(nuevos)), ordenadas(unidas(esperados))) << donde;
+                total += nuevos.size();
+
+                // Applications on either side of a box voucher, of the origin
+                // an application to a box voucher names (what settled that
+                // voucher), and of the origin a box credit note names; in
+                // recording order, so the first of each voucher is the same.
+                QSet<QString> origenes = k.origenes;
+                for (const Fila& f : aplicaciones)
+                    if (k.claves.contains(clave(f, 0))) origenes << clave(f, 4);
+                esperados.clear();
+                for (const Fila& f : aplicaciones)
+                    if (k.claves.contains(clave(f, 0)) || k.claves.contains(clave(f, 4)) || origenes.contains(clave(f, 4)))
+                        esperados << f;
+                const QList<Fila> aplicadas = valores(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta));
+                EXPECT_EQ(unidas(aplicadas), unidas(esperados)) << donde;
+                EXPECT_LE(aplicadas.size(), aplicaciones.size());
+                total += aplicadas.size();
+
+                // Credit notes: the window's own, and those pointing at a box
+                // voucher (with an amount unless notes without one count).
+                for (bool sinImporte : {false, true}) {
+                    esperados.clear();
+                    for (const Fila& f : notas[sinImporte ? 1 : 0]) {
+                        const bool propia = f.value(5) >= inicio && f.value(5) <= fin;
+                        const bool apunta = k.ids.contains(clave(f, 2, 2)) && (sinImporte || f.value(4).toDouble() > 0);
+                        if (propia || apunta) esperados << f;
+                    }
+                    const QList<Fila> nuevas = valores(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, sinImporte));
+                    EXPECT_EQ(unidas(nuevas), unidas(esperados)) << donde;
+                    total += nuevas.size();
+                }
+            }
+        }
+        return total;
+    }
+
+    // The payment lines of every voucher an application names, on either
+    // side, also written padded and in lower case, as the former text read
+    // them, with and without the handed-over lines.
+    int compararPagos() {
+        EscritorInforme archivo;
+        MedicionConsultas medicion;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        QList<Comprobante> comprobantes;
+        for (const Fila& f : valores(QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM MV_APLICACION UNION SELECT "
+                                                      "TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN FROM "
+                                                      "MV_APLICACION")))
+            comprobantes.append({f[0], f[1], f[2], f[3]});
+        EXPECT_GT(comprobantes.size(), 2);
+        // An undated payment line of one of them is found too.
+        ejecutar(QStringLiteral(
+            "UPDATE MV_ASIENTOS SET FECHA = NULL WHERE ID = (SELECT min(a.ID) FROM MV_ASIENTOS a INNER JOIN MA_CUENTAS c "
+            "ON c.CODIGO = a.CUENTA INNER JOIN MV_APLICACION ap ON ap.TC = a.TC AND ap.SUCURSAL = a.SUCURSAL AND "
+            "ap.NUMERO = a.NUMERO AND ap.LETRA = a.LETRA WHERE c.MedioDePago <> '' AND a.IdCajas <> '')"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM V_COBRANZASPORUSUARIO WHERE fecha IS NULL")).toInt(), 1);
+        comprobantes[0].tc = comprobantes[0].tc.trimmed().toLower() + QStringLiteral("  ");
+        comprobantes[1].letra = comprobantes[1].letra.toLower();
+        int total = 0;
+        for (bool excluir : {false, true}) {
+            const QStringList antes = ordenadas(unidas(valores(pagosAntes(ctx, comprobantes, excluir))));
+            EXPECT_EQ(ordenadas(unidas(valores(SeccionDetalleDiario::SqlPagos(ctx, comprobantes, excluir)))), antes);
+            total += antes.size();
+        }
+        // Those two alone still find their lines.
+        const QList<Comprobante> dos = comprobantes.mid(0, 2);
+        EXPECT_EQ(ordenadas(unidas(valores(SeccionDetalleDiario::SqlPagos(ctx, dos, false)))),
+                  ordenadas(unidas(valores(pagosAntes(ctx, dos, false)))));
+        EXPECT_TRUE(valores(SeccionDetalleDiario::SqlPagos(ctx, {}, false)).isEmpty());
+        return total;
+    }
+
+    // The section's page, written with the given statements.
+    QString pagina(const SeccionDetalleDiario::Variante& v, const QString& codigo, const QString& desde,
+                   const QString& hasta, bool incluirRendidos, const Consultas& consultas) {
+        QBuffer destino;
+        destino.open(QIODevice::WriteOnly);
+        EscritorInforme archivo(&destino);
+        MedicionConsultas medicion;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ctx.FhDesde = desde;
+        ctx.FhHasta = hasta;
+        ctx.IncluirRendidos = incluirRendidos;
+        if (!codigo.isEmpty()) ctx.CondicionCaja = QStringLiteral(" IDCAJAS = ") + ctx.Texto(codigo);
+        SeccionDetalleDiario::Escribir(ctx, v, consultas);
+        EXPECT_TRUE(archivo.Vaciar());
+        return QString::fromLatin1(destino.data());
+    }
+};
+
+TEST_F(DetalleConsultas, TheDemoDayAnswersEveryLookupAsTheFormerTexts) {
+    ASSERT_TRUE(cargarDiaDemo()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EXPECT_GT(comparar(), 0);
+    EXPECT_GT(compararPagos(), 0);
+}
+
+TEST_F(DetalleConsultas, ALargerDayWithAnEarlierOneAnswersEveryLookupAsTheFormerTexts) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE FECHA < '2026-12-12'")).toInt(), 0);
+    EXPECT_GT(comparar(), 0);
+    EXPECT_GT(compararPagos(), 0);
+}
+
+// The payment lines are found by the settling vouchers' keys, never by
+// reading the payment accounts' lines, however old the database.
+TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
+    ASSERT_TRUE(cargarDiaDemo());
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    const QList<Comprobante> comprobantes = {{QStringLiteral("CB  "), QStringLiteral("0001"), QStringLiteral("00000005"),
+                                              QStringLiteral("B")},
+                                             {QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000007"),
+                                              QStringLiteral("B")},
+                                             {QStringLiteral("RC"), QStringLiteral("0002"), QStringLiteral("00000001"),
+                                              QStringLiteral("X")}};
+    const QString sql = SeccionDetalleDiario::SqlPagos(ctx, comprobantes, true);
+    // One term a series, whatever the number of vouchers.
+    EXPECT_EQ(sql.count(QStringLiteral("x.TC = ")), 2) << sql.toStdString();
+    const QString texto = planDe(sql).join(QLatin1Char('\n'));
+    // The vouchers' lines by key, the accounts' lines by account and date.
+    EXPECT_TRUE(texto.contains(QStringLiteral("(TC=? AND SUCURSAL=? AND LETRA=? AND NUMERO=?)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("(CUENTA=? AND FECHA=?"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?)"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("SCAN a"))) << texto.toStdString();
+}
+
+// One box's lookups choose the box's vouchers of the period once, each by
+// its first ledger line's key, and never search the period's vouchers again
+// for each of them.
+TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
+    ASSERT_TRUE(cargarDiaConAnterior());
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    // With the engine's statistics too, which may lead it to read a whole
+    // table to filter the lookups.
+    ejecutar(QStringLiteral("ANALYZE"));
+    const QString desde = QStringLiteral("01/12/2026"), hasta = QStringLiteral("31/12/2026");
+    for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta),
+                               SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, false), SeccionDetalleDiario::Sql(ctx, desde, hasta)}) {
+        const QStringList pasos = planDe(sql);
+        const QString texto = pasos.join(QLatin1Char('\n'));
+        EXPECT_LE(texto.count(QStringLiteral("MATERIALIZE p")), 1) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("BLOOM FILTER"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH b USING INDEX UX_MV_ASIENTOS (TC=? AND SUCURSAL=? AND NUMERO=? AND "
+                                                  "LETRA=? AND SECUENCIA=?)")))
+            << texto.toStdString();
+        for (int i = 1; i < pasos.size(); ++i)
+            EXPECT_FALSE(pasos[i - 1].startsWith(QLatin1String("SCAN p")) && pasos[i].contains(QLatin1String("FECHA>?")))
+                << texto.toStdString();
+    }
+}
+
+// The section's page with the former statements and with the reshaped ones,
+// daily and monthly, with and without the handed-over lines, for one box, a
+// range of two days and every box, on a day of four boxes with receipts,
+// applications and credit notes.
+TEST_F(DetalleConsultas, TheSectionsPageIsTheFormerOne) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM MV_APLICACION")).toInt(), 20);
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE TC IN ('NC', 'NCFP')")).toInt(), 0);
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE TC IN ('NC', 'NCFP') AND TcOrigen <> ''")).toInt(),
+              0);
+    ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM MV_APLICACION a INNER JOIN V_MV_CPTE n ON n.TC = a.TC AND "
+                                   "n.SUCURSAL = a.SUCURSAL AND n.NUMERO = a.NUMERO AND n.LETRA = a.LETRA WHERE "
+                                   "n.TC IN ('NC', 'NCFP')"))
+                  .toInt(),
+              0);
+    const Consultas antes = anteriores();
+    int filas = 0;
+    QSet<QString> formas;
+    struct Caso {
+        const char *caja, *desde, *hasta;
+    };
+    for (const Caso& k : {Caso{"   1", "12/12/2026", "12/12/2026"}, Caso{"   2", "12/12/2026", "12/12/2026"},
+                          Caso{"   3", "11/12/2026", "12/12/2026"}, Caso{"", "12/12/2026", "12/12/2026"}})
+        for (const auto& v : {SeccionDetalleDiario::Diario(), SeccionDetalleDiario::Mensual()})
+            for (bool rendidos : {false, true}) {
+                const QString caja = QLatin1String(k.caja), desde = QLatin1String(k.desde), hasta = QLatin1String(k.hasta);
+                const QString esperada = pagina(v, caja, desde, hasta, rendidos, antes);
+                const QString nueva = pagina(v, caja, desde, hasta, rendidos, {});
+                EXPECT_EQ(nueva, esperada) << k.caja << ' ' << k.desde << ' ' << v.titulo.toStdString();
+                filas += int(nueva.count(QStringLiteral("<TR>")));
+                for (const char* f : {"Varios", "Efectivo", "Tarjeta", "D&#233;bito", "Cta Cte"})
+                    if (nueva.contains(QStringLiteral("> ") + QLatin1String(f) + QStringLiteral("</TD>"))) formas << f;
+            }
+    EXPECT_GT(filas, 500);
+    // Settled vouchers of every kind were on the pages.
+    EXPECT_GE(formas.size(), 4) << QStringList(formas.values()).join(QLatin1Char(',')).toStdString();
+}
+
+}  // namespace
