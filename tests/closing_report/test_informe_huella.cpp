@@ -27,15 +27,18 @@ struct CasoHuella {
     const char* sha256;
 };
 
+// The sales detail and the current-account candidates list the vouchers of
+// one second, or of no time, in box, date and recording order: the pages of
+// every box and of the generated day took that order when it was fixed.
 const CasoHuella kCasos[] = {
     {"demo, caja 2", Dia::Demo, false, false, 73594,
      "1a5171df8b583e69eada59499bb44814b76ee92f1cc83a0a6cafc9e79c7d17b1"},
     {"demo, todas las cajas", Dia::Demo, true, false, 164145,
-     "03e6396dd66d889edea2d11802a264048397f28e47bf4f013e34b94a3428b2d1"},
+     "addcbf292aaf71aa18bb1193f55f6cd9d787ee08bbe0ef10d97dea3953b803db"},
     {"generado, caja 2", Dia::Generado, false, false, 429817,
-     "8fd4a91685e719da86921c55add9a41f34ce633ef7ed2007cc00e27c726bef4c"},
+     "c0219ee81f2662ebe9131de89c0237fbbdcd90255c4a53488cc01fa9875b326e"},
     {"generado, todas las cajas", Dia::Generado, true, false, 1634309,
-     "92acee110e06612a0ed077a747aaa15bb46c2bcf0e3ed193732e4311d8a17411"},
+     "15c80034fa090cacf8a16b81a976c2d8004ad985c9a827a51ac84e6fd2d67673"},
     {"generado, caja 2, ocultando", Dia::Generado, false, true, 396461,
      "057f81917cbbeef875bf8b239bbded89aba7a62e853af9f0056e4302f66c97cf"},
 };
