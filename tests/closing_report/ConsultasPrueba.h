@@ -45,13 +45,15 @@ protected:
         return plan;
     }
 
-    // A larger generated day, its previous day in the database too.
-    bool cargarDiaConAnterior() {
+    // A larger generated day, its previous day in the database too; with
+    // `cierreAnterior` an earlier closing's handed-over vouchers as well.
+    bool cargarDiaConAnterior(bool cierreAnterior = false) {
         DatosDemo::Opciones o;
         o.semilla = 7;
         o.cajas = 4;
         o.comprobantes = 480;
         o.transferencia = true;
+        o.cierreAnterior = cierreAnterior;
         return cargarDemo(o);
     }
 

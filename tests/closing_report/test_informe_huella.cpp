@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include "InformePrueba.h"
+#include "ConsultasPrueba.h"
 #include "ModFormato.h"
 #include "Reloj.h"
 
@@ -43,25 +43,15 @@ const CasoHuella kCasos[] = {
      "057f81917cbbeef875bf8b239bbded89aba7a62e853af9f0056e4302f66c97cf"},
 };
 
-class InformeHuella : public InformeBase, public ::testing::WithParamInterface<CasoHuella> {
+class InformeHuella : public ConsultasBase, public ::testing::WithParamInterface<CasoHuella> {
 protected:
     void SetUp() override {
-        InformeBase::SetUp();
+        ConsultasBase::SetUp();
         EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(21, 30, 5)); });
     }
     void TearDown() override {
         EstablecerFechaServidor(nullptr);
-        InformeBase::TearDown();
-    }
-
-    bool cargarDiaGenerado() {
-        DatosDemo::Opciones o;
-        o.semilla = 7;
-        o.cajas = 4;
-        o.comprobantes = 480;
-        o.transferencia = true;
-        o.cierreAnterior = true;
-        return cargarDemo(o);
+        ConsultasBase::TearDown();
     }
 
     static EntradaInforme completa(EntradaInforme e, bool ocultando) {
@@ -85,7 +75,7 @@ protected:
 
 TEST_P(InformeHuella, ThePageIsByteForByteTheOneTheReportAlwaysWrote) {
     const CasoHuella& caso = GetParam();
-    ASSERT_TRUE(caso.dia == Dia::Demo ? cargarDiaDemo() : cargarDiaGenerado())
+    ASSERT_TRUE(caso.dia == Dia::Demo ? cargarDiaDemo() : cargarDiaConAnterior(true))
         << base->cn().UltimoError().descripcion.toStdString();
     // Box 2's closing record with its float and counted cash, so the cash
     // detail shows its over/short.

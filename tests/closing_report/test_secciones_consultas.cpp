@@ -75,18 +75,6 @@ protected:
             .replace(QStringLiteral("VT_MA_Articulos"), QStringLiteral("VT_MA_Articulos_Antes"));
     }
 
-    // A larger generated day with the day before it, a transfer between
-    // boxes and an earlier closing's handed-over vouchers.
-    bool cargarDiaConCierreAnterior() {
-        DatosDemo::Opciones o;
-        o.semilla = 7;
-        o.cajas = 4;
-        o.comprobantes = 480;
-        o.transferencia = true;
-        o.cierreAnterior = true;
-        return cargarDemo(o);
-    }
-
     // Every reshaped statement against its former text over each window,
     // for each box, then for every box; answers how many rows it compared.
     int comparar() {
@@ -165,7 +153,7 @@ TEST_F(SeccionesConsultas, TheDemoDayGivesTheRowsOfTheFormerTexts) {
 }
 
 TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts) {
-    ASSERT_TRUE(cargarDiaConCierreAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     vistasAnteriores();
     abrirPrincipal();
     ASSERT_GT(valor(QStringLiteral("SELECT count(*) FROM V_MV_STOCK WHERE FECHA < '2026-12-12'")).toInt(), 0);
@@ -178,7 +166,7 @@ TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts
 // box's first lines of the period, their headers from the key's index; the
 // sales totals by the box's VAT book.
 TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
-    ASSERT_TRUE(cargarDiaConCierreAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
     EscritorInforme archivo;
     MedicionConsultas medicion;
