@@ -243,19 +243,22 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
         if (s.second.isEmpty()) s.first = x;
         s.second << x.numero.trimmed().toUpper();
     }
+    // Each series' numbers as the literal list both filters use.
+    QList<std::pair<Comprobante, QString>> listas;
+    for (auto& [cpte, numeros] : series) {
+        numeros.sort();
+        numeros.removeDuplicates();
+        QStringList lista;
+        for (const QString& n : numeros) lista << c.Texto(n);
+        listas.append({cpte, lista.join(QLatin1Char(','))});
+    }
     auto de = [&](const QString& t) {
         QStringList terminos;
-        for (auto& [cpte, numeros] : series) {
-            numeros.sort();
-            numeros.removeDuplicates();
-            QStringList lista;
-            for (const QString& n : numeros) lista << c.Texto(n);
+        for (const auto& [cpte, lista] : listas)
             terminos << QStringLiteral("(") + t + QStringLiteral(".TC = ") + c.Texto(cpte.tc.trimmed()) +
                             QStringLiteral(" AND ") + t + QStringLiteral(".SUCURSAL = ") + c.Texto(cpte.sucursal.trimmed()) +
                             QStringLiteral(" AND ") + t + QStringLiteral(".LETRA = ") + c.Texto(cpte.letra.trimmed()) +
-                            QStringLiteral(" AND ") + t + QStringLiteral(".NUMERO IN (") + lista.join(QLatin1Char(',')) +
-                            QStringLiteral("))");
-        }
+                            QStringLiteral(" AND ") + t + QStringLiteral(".NUMERO IN (") + lista + QStringLiteral("))");
         if (terminos.isEmpty()) terminos << QStringLiteral("1 = 0");
         return QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     };

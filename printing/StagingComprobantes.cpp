@@ -212,36 +212,35 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
     return correr(sql, {&m_cabeza, &valores, &m_cola}, nombre);
 }
 
-QString TextosDeImportes::texto(const QVariant& valor) {
-    if (valor.typeId() != QMetaType::Double || valor.isNull()) return NoNulo(valor);
+namespace {
+
+// A number's result, worked out once per value of the run (told apart by
+// its bits); anything but a number is worked out each time.
+template <typename T, typename F>
+T unaVezPorValor(QHash<quint64, T>& hechos, const QVariant& valor, F calcular) {
+    if (valor.typeId() != QMetaType::Double || valor.isNull()) return calcular();
     const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
-    auto it = m_textos.constFind(bits);
-    if (it == m_textos.constEnd()) it = m_textos.insert(bits, NoNulo(valor));
+    auto it = hechos.constFind(bits);
+    if (it == hechos.constEnd()) it = hechos.insert(bits, calcular());
     return *it;
+}
+
+}  // namespace
+
+QString TextosDeImportes::texto(const QVariant& valor) {
+    return unaVezPorValor(m_textos, valor, [&] { return NoNulo(valor); });
 }
 
 QString TextosDeImportes::campo(const QVariant& valor) {
-    if (valor.typeId() != QMetaType::Double || valor.isNull()) return TextoCampo(valor);
-    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
-    auto it = m_campos.constFind(bits);
-    if (it == m_campos.constEnd()) it = m_campos.insert(bits, TextoCampo(valor));
-    return *it;
+    return unaVezPorValor(m_campos, valor, [&] { return TextoCampo(valor); });
 }
 
 double TextosDeImportes::importe(const QVariant& valor) {
-    if (valor.typeId() != QMetaType::Double || valor.isNull()) return clsFunciones::TextoAMoneda(NoNulo(valor));
-    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
-    auto it = m_importes.constFind(bits);
-    if (it == m_importes.constEnd()) it = m_importes.insert(bits, clsFunciones::TextoAMoneda(texto(valor)));
-    return *it;
+    return unaVezPorValor(m_importes, valor, [&] { return clsFunciones::TextoAMoneda(texto(valor)); });
 }
 
 QString TextosDeImportes::literal(clsConexionBD& cn, const QVariant& valor) {
-    if (valor.typeId() != QMetaType::Double || valor.isNull()) return cn.FormatoSQL(NoNulo(valor), QStringLiteral("@"));
-    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
-    auto it = m_literales.constFind(bits);
-    if (it == m_literales.constEnd()) it = m_literales.insert(bits, cn.FormatoSQL(texto(valor), QStringLiteral("@")));
-    return *it;
+    return unaVezPorValor(m_literales, valor, [&] { return cn.FormatoSQL(texto(valor), QStringLiteral("@")); });
 }
 
 QString TextosDeImportes::moneda(const QString& texto) {
