@@ -203,11 +203,19 @@ QString SqlGruposProductos(const ContextoInforme& c) {
 }
 
 QString SqlLimitesBandas(const ContextoInforme& c) {
-    return QStringLiteral("SELECT COUNT(*) AS Filas, COUNT(dbo.V_MV_Cpte.FechaHora_Grabacion) AS ConHora, "
-                          "MIN(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Primera, MAX(dbo.V_MV_Cpte.FechaHora_Grabacion) AS "
-                          "Ultima") +
-           desdeCpte() + QStringLiteral("(dbo.V_MV_Cpte.FECHA >= ") + c.Fecha(c.FhDesde) +
-           QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(" ) ") + parteCaja(c);
+    const QString periodo = QStringLiteral("(dbo.V_MV_Cpte.FECHA >= ") + c.Fecha(c.FhDesde) +
+                            QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(" ) ");
+    const QString columnas = QStringLiteral(
+        "SELECT COUNT(*) AS Filas, COUNT(dbo.V_MV_Cpte.FechaHora_Grabacion) AS ConHora, "
+        "MIN(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Primera, MAX(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Ultima");
+    if (!parteCaja(c).isEmpty()) return columnas + desdeCpte() + periodo + parteCaja(c);
+    // Without a box the first ledger line only tells the box: a voucher has
+    // at most one (the ledger's key), so the outer join kept each voucher
+    // once and the headers alone give the same count and times.
+    return columnas +
+           QStringLiteral(" FROM dbo.V_MV_Cpte WHERE (dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR "
+                          "dbo.V_MV_Cpte.TC = 'FP' OR dbo.V_MV_Cpte.TC = 'TKFC') AND ") +
+           periodo;
 }
 
 QString SqlBandas(const ContextoInforme& c, const QDateTime& desde, const QDateTime& hasta) {

@@ -54,6 +54,22 @@ QString transferenciasAntes(const ContextoInforme& c) {
     return sql;
 }
 
+// The hourly bands' limits as they were: the sales joined to their first
+// ledger line whatever the box condition.
+QString limitesAntes(const ContextoInforme& c) {
+    return QStringLiteral("SELECT COUNT(*) AS Filas, COUNT(dbo.V_MV_Cpte.FechaHora_Grabacion) AS ConHora, "
+                          "MIN(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Primera, MAX(dbo.V_MV_Cpte.FechaHora_Grabacion) AS "
+                          "Ultima FROM         dbo.V_MV_Cpte LEFT OUTER JOIN dbo.MV_ASIENTOS ON dbo.V_MV_Cpte.LETRA = "
+                          "dbo.MV_ASIENTOS.LETRA AND dbo.V_MV_Cpte.SUCURSAL = dbo.MV_ASIENTOS.SUCURSAL AND "
+                          "dbo.V_MV_Cpte.NUMERO = dbo.MV_ASIENTOS.NUMERO AND dbo.V_MV_Cpte.CUENTA = dbo.MV_ASIENTOS.CUENTA "
+                          "AND dbo.V_MV_Cpte.TC = dbo.MV_ASIENTOS.TC AND dbo.MV_ASIENTOS.SECUENCIA = 1 WHERE     "
+                          "(dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR "
+                          "dbo.V_MV_Cpte.TC = 'TKFC') AND (dbo.V_MV_Cpte.FECHA >= ") +
+           c.Fecha(c.FhDesde) + QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) +
+           QStringLiteral(" ) ") +
+           (c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja);
+}
+
 class SeccionesConsultas : public ConsultasBase {
 protected:
     // The larger day's first box on the operating date.
@@ -81,7 +97,7 @@ protected:
         EscritorInforme archivo;
         MedicionConsultas medicion;
         ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
-        int total = 0, transferencias = 0;
+        int total = 0, transferencias = 0, conVentas = 0;
         for (const auto& [desde, hasta] : ventanas) {
             const std::string donde = (desde + QStringLiteral(" - ") + hasta).toStdString();
             ctx.FhDesde = desde;
@@ -106,6 +122,12 @@ protected:
             for (const QString& caja : {QStringLiteral("   1"), QStringLiteral("   2"), QStringLiteral("   4"), QString()}) {
                 ctx.TodasCajas = caja.isEmpty();
                 ctx.Caja = caja;
+                ctx.CondicionCaja = caja.isEmpty() ? QString() : QStringLiteral(" IDCAJAS = ") + ctx.Texto(caja);
+                const QStringList limites = filas(limitesAntes(ctx), false);
+                EXPECT_EQ(limitesAntes(ctx) != SeccionesVentas::SqlLimitesBandas(ctx), ctx.TodasCajas);
+                EXPECT_EQ(filas(SeccionesVentas::SqlLimitesBandas(ctx), false), limites)
+                    << donde << " caja '" << caja.toStdString() << "'";
+                if (limites.value(0).section(QLatin1Char('|'), 0, 0).toInt() > 0) ++conVentas;
                 const QString sql = SeccionesMovimientos::SqlTransferencias(ctx);
                 EXPECT_EQ(transferenciasAntes(ctx) != sql, !ctx.TodasCajas);
                 const QStringList esperadas = filas(transferenciasAntes(ctx), true);
@@ -114,7 +136,8 @@ protected:
             }
         }
         EXPECT_GT(transferencias, 0);
-        return total + transferencias;
+        EXPECT_GT(conVentas, 0);
+        return total + transferencias + conVentas;
     }
 };
 
@@ -193,6 +216,28 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
         EXPECT_FALSE(texto.contains(QLatin1String("MATERIALIZE VT_"))) << texto.toStdString();
         EXPECT_FALSE(plan.contains(QStringLiteral("SCAN a LEFT-JOIN"))) << texto.toStdString();
     }
+}
+
+
+// Every box's reads: the hourly bands' limits read the period's sales
+// headers alone, and the sales detail finds the period's first lines in
+// their own index, never by fetching every line of the day.
+TEST_F(SeccionesConsultas, EveryBoxsReadsFindThePeriodsFirstLines) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    diaDeLaCaja(ctx);
+    ctx.TodasCajas = true;
+    ctx.Caja.clear();
+    ctx.CondicionCaja.clear();
+    const QString limites = planDe(SeccionesVentas::SqlLimitesBandas(ctx)).join(QLatin1Char('\n'));
+    EXPECT_TRUE(limites.contains(QLatin1String("IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)"))) << limites.toStdString();
+    EXPECT_FALSE(limites.contains(QLatin1String("MV_ASIENTOS"))) << limites.toStdString();
+    const QString detalle = planDe(SeccionDetalleVentas::Sql(ctx)).join(QLatin1Char('\n'));
+    EXPECT_TRUE(detalle.contains(QLatin1String("IX_MV_ASIENTOS_PRIMERA (SECUENCIA=? AND TC=? AND FECHA>? AND FECHA<?)")))
+        << detalle.toStdString();
 }
 
 }  // namespace
