@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QSqlError>
 #include <qrencode.h>
 
@@ -773,38 +774,47 @@ EstadisticaStaging UltimaEstadisticaStaging() { return staging::g_ultima; }
 
 // ---- List routines ------------------------------------------------------------
 
-void Cuenta_Series_Y_Lotes(const QString& lista, QStringList& elementos) {
-    elementos = QStringList{QString()};
-    QString resto = lista.trimmed();
-    if (resto.startsWith(QLatin1Char('|'))) resto.remove(0, 1);
-    if (!resto.contains(QLatin1Char('|'))) {
-        if (!resto.isEmpty()) {
-            elementos.last() = resto.trimmed();
-            elementos << QString();
-        }
-        return;
-    }
+namespace {
+// The elements of a "|" list as views into it, always followed by one empty
+// element: every item line splits two lists, and copying each element and
+// the rest after it was most of what that cost.
+QVarLengthArray<QStringView, 8> elementosDeLista(QStringView lista) {
+    QVarLengthArray<QStringView, 8> elementos;
+    QStringView resto = lista.trimmed();
+    if (resto.startsWith(QLatin1Char('|'))) resto = resto.sliced(1);
     qsizetype p = resto.indexOf(QLatin1Char('|'));
+    if (p < 0) {
+        if (!resto.isEmpty()) elementos.append(resto.trimmed());
+        elementos.append(QStringView());
+        return elementos;
+    }
     for (;;) {
-        elementos.last() = resto.left(p).trimmed();
-        elementos << QString();
-        resto = resto.mid(p + 1);
+        elementos.append(resto.first(p).trimmed());
+        resto = p < resto.size() ? resto.sliced(p + 1) : QStringView();
         if (resto.trimmed().isEmpty()) break;
         p = resto.indexOf(QLatin1Char('|'));
         if (p < 0) p = resto.size();
     }
+    elementos.append(QStringView());
+    return elementos;
+}
+}  // namespace
+
+void Cuenta_Series_Y_Lotes(const QString& lista, QStringList& elementos) {
+    elementos.clear();
+    for (const QStringView e : elementosDeLista(lista)) elementos << e.toString();
 }
 
 QString Cuenta_Series_Lotes(QString& lotes, const QString& cantidades) {
     lotes.remove(QChar(0xFF));
-    QStringList arrCantidades, arrLotes;
-    Cuenta_Series_Y_Lotes(cantidades, arrCantidades);
-    Cuenta_Series_Y_Lotes(lotes, arrLotes);
-    if (cantidades.isEmpty() && !lotes.isEmpty()) arrCantidades = QStringList(arrLotes.size(), QString());
+    // Without amounts no batch is above zero.
+    if (cantidades.isEmpty()) return {};
+    const auto arrCantidades = elementosDeLista(cantidades);
+    const auto arrLotes = elementosDeLista(lotes);
     QString r;
-    for (qsizetype i = 0; i < arrLotes.size(); ++i)
-        if (i < arrCantidades.size() && clsFunciones::TextoAMoneda(arrCantidades[i]) > 0)
-            r += arrLotes[i] + QLatin1Char(' ');
+    for (qsizetype i = 0; i < arrLotes.size() && i < arrCantidades.size(); ++i)
+        if (!arrCantidades[i].isEmpty() && clsFunciones::TextoAMoneda(arrCantidades[i].toString()) > 0)
+            r.append(arrLotes[i]).append(QLatin1Char(' '));
     return r;
 }
 

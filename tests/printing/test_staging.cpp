@@ -89,6 +89,8 @@ TEST(Lotes, ListsSplitAsTheReportsExpect) {
     const QList<std::pair<const char*, QStringList>> casos = {
         {"A|B|C", {"A", "B", "C", ""}}, {"|A|", {"A", ""}}, {"A||B", {"A", "", "B", ""}},
         {"A", {"A", ""}},               {"", {""}},         {"|", {""}},
+        {" A | B |  ", {"A", "B", ""}}, {"A| |B", {"A", "", "B", ""}}, {"||", {"", ""}},
+        {" |A", {"A", ""}},             {"A|B  ", {"A", "B", ""}},
     };
     for (const auto& [lista, esperado] : casos) {
         QStringList r;
@@ -97,6 +99,13 @@ TEST(Lotes, ListsSplitAsTheReportsExpect) {
     }
     QString lotes = "L1|L2|L3";
     EXPECT_EQ(Cuenta_Series_Lotes(lotes, "5|0|2"), "L1 L3 ");
+    // A batch past the last amount counts for nothing; a blank batch with an
+    // amount, and the empty element after the last batch, still take their
+    // place.
+    QString mas = "L1| |L3|L4";
+    EXPECT_EQ(Cuenta_Series_Lotes(mas, "1|2|0,5"), "L1  L3 ");
+    QString menos = "L1";
+    EXPECT_EQ(Cuenta_Series_Lotes(menos, "3|4|5"), "L1  ");
     QString conY = QString("L1") + QChar(0xFF) + "|L2";
     EXPECT_EQ(Cuenta_Series_Lotes(conY, ""), "");
     EXPECT_EQ(conY, "L1|L2");
