@@ -1,6 +1,10 @@
 #include "ContextoInforme.h"
 
+#include <QHash>
+#include <bit>
+
 #include "CierreAperturaCaja.h"
+#include "EstadoEjecucion.h"
 #include "EscritorInforme.h"
 #include "ModFormato.h"
 #include "ProgresoInforme.h"
@@ -11,6 +15,8 @@
 
 namespace {
 constexpr int kReintentar = 4;
+// Enough for every amount of a busy day; past it the texts start over.
+constexpr qsizetype kTextosGuardados = 1 << 16;
 constexpr int kIgnorar = 5;
 }  // namespace
 
@@ -60,7 +66,19 @@ const std::optional<QVariant>& ContextoInforme::FechaCierre() {
 }
 
 QString ContextoInforme::Importe(double valor, int decimales) {
-    return FmtMoneda(QString::number(valor, 'f', 4), decimales, true, nullptr);
+    if (decimales != -1) return FmtMoneda(QString::number(valor, 'f', 4), decimales, true, nullptr);
+    // A report writes the same few amounts over and over (zeros above all):
+    // each value's text is made once, while the configured decimals stay.
+    thread_local QString configuradas;
+    thread_local QHash<quint64, QString> textos;
+    const QString& actuales = Estado().gCantidadDecimales;
+    if (actuales.isNull() != configuradas.isNull() || actuales != configuradas || textos.size() > kTextosGuardados) {
+        textos.clear();
+        configuradas = actuales;
+    }
+    auto& texto = textos[std::bit_cast<quint64>(valor)];
+    if (texto.isNull()) texto = FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr);
+    return texto;
 }
 
 QString ContextoInforme::NumeroGeneral(double valor) {

@@ -3,8 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "ContextoInforme.h"
 #include "EscritorInforme.h"
+#include "EstadoEjecucion.h"
 #include "InformePrueba.h"
+#include "ModFormato.h"
 #include "DiscoLleno.h"
 #include "PaginaInforme.h"
 #include "Reloj.h"
@@ -24,6 +27,9 @@ TEST(EscritorInforme, DatabaseTextIsEscaped) {
         {"A & B", "A &amp; B"},
         {"\"x\" 'y'", "&quot;x&quot; &#39;y&#39;"},
         {"", ""},
+        {"&", "&amp;"},
+        {"O'BRIEN", "O&#39;BRIEN"},
+        {"<<x>>", "&lt;&lt;x&gt;&gt;"},
     };
     for (const auto& c : casos) EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
 }
@@ -36,9 +42,13 @@ TEST(EscritorInforme, LinesEndInCrLfAndTheBytesAreAscii) {
         e.Linea(QStringLiteral("Almacén"));
         e.Linea(QStringLiteral("€ 😀"));
         e.Linea(QStringLiteral("</body></html>\r"));
+        // Fixed lines given as Latin-1 bytes.
+        e.Linea("<TR>");
+        e.Linea("Almac\xe9n");
+        e.Linea("");
         EXPECT_TRUE(e.Cerrar());
     }
-    EXPECT_EQ(buffer.data(), QByteArray("Almac&#233;n\r\n&#8364; &#128512;\r\n</body></html>\r\r\n"));
+    EXPECT_EQ(buffer.data(), QByteArray("Almac&#233;n\r\n&#8364; &#128512;\r\n</body></html>\r\r\n<TR>\r\nAlmac&#233;n\r\n\r\n"));
 }
 
 // Plain text and other characters in any order and length, pieces and
@@ -70,6 +80,26 @@ TEST(EscritorInforme, EveryCharacterKeepsItsPlaceInLongAndMixedLines) {
         EXPECT_TRUE(e.Cerrar());
     }
     EXPECT_EQ(buffer.data(), esperado);
+}
+
+// The report keeps each amount's text once made: it must stay the money
+// formatter's text, also after the configured decimals change.
+TEST(ImporteInforme, EveryAmountIsTheMoneyFormattersTextWhateverTheDecimals) {
+    const double importes[] = {0.0,          -0.0,        1.0,          -1.0,         0.005,      0.015,
+                               0.025,        -0.005,      -0.015,       1234.5,       -1234.5,    999.995,
+                               -999.995,     1234567.891, -1234567.891, 0.00005,      0.00015,    1e12 + 0.125,
+                               -1e12 - 0.125, 123456789012345.0, 1e20,  12.3456789, 1.0 / 3.0, -2.0 / 3.0};
+    const QString antes = Estado().gCantidadDecimales;
+    for (const char* decimales : {"2", "0", "3", "", "4", "2"}) {
+        Estado().gCantidadDecimales = QString::fromLatin1(decimales);
+        for (int vuelta = 0; vuelta < 2; ++vuelta)
+            for (const double importe : importes)
+                EXPECT_EQ(ContextoInforme::Importe(importe),
+                          FmtMoneda(QString::number(importe, 'f', 4), -1, true, nullptr))
+                    << importe << " con " << decimales << " decimales";
+    }
+    Estado().gCantidadDecimales = antes;
+    EXPECT_EQ(ContextoInforme::Importe(1234.5, 3), FmtMoneda(QStringLiteral("1234.5000"), 3, true, nullptr));
 }
 
 TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
