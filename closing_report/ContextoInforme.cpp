@@ -81,6 +81,19 @@ QString ContextoInforme::Importe(double valor, int decimales) {
     return texto;
 }
 
+double ContextoInforme::Monto(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double) return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor));
+    // A real column repeats its amounts: each is written and read back once.
+    thread_local QHash<quint64, double> montos;
+    const double d = valor.toDouble();
+    const quint64 bits = std::bit_cast<quint64>(d);
+    if (const auto it = montos.constFind(bits); it != montos.cend()) return *it;
+    if (montos.size() > kTextosGuardados) montos.clear();
+    const double m = clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor));
+    montos.insert(bits, m);
+    return m;
+}
+
 QString ContextoInforme::NumeroGeneral(double valor) {
     QString t = QString::number(clsFunciones::RedondearMoneda(valor, 4), 'f', 4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
@@ -158,7 +171,7 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
             const QVariant v = rs.Campo(i);
             linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
             if (i == columnaImporte) {
-                if (!v.isNull()) total += clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v));
+                if (!v.isNull()) total += Monto(v);
                 linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
             } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
                 linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));

@@ -21,7 +21,7 @@ namespace {
 // position: a lookup by name costs a text and a hash for every field.
 int columna(const clsRecordset& rs, const char* nombre) { return rs.IndiceCampo(QLatin1String(nombre)); }
 QString campo(const clsRecordset& rs, int columna) { return clsFunciones::NoNulo(rs.Campo(columna)); }
-double monto(const clsRecordset& rs, int columna) { return clsFunciones::TextoAMoneda(campo(rs, columna)); }
+double monto(const clsRecordset& rs, int columna) { return ContextoInforme::Monto(rs.Campo(columna)); }
 
 // Vouchers are matched in memory on trimmed, upper-case parts: types are
 // stored padded to four characters. The key is made in one buffer.

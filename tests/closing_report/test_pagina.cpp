@@ -8,6 +8,7 @@
 #include "EstadoEjecucion.h"
 #include "InformePrueba.h"
 #include "ModFormato.h"
+#include "clsFunciones.h"
 #include "DiscoLleno.h"
 #include "PaginaInforme.h"
 #include "Reloj.h"
@@ -100,6 +101,20 @@ TEST(ImporteInforme, EveryAmountIsTheMoneyFormattersTextWhateverTheDecimals) {
     }
     Estado().gCantidadDecimales = antes;
     EXPECT_EQ(ContextoInforme::Importe(1234.5, 3), FmtMoneda(QStringLiteral("1234.5000"), 3, true, nullptr));
+}
+
+// Amounts read from real columns are kept once read: they must read as
+// their text always did (to the ten thousandth), also the second time.
+TEST(ImporteInforme, AnAmountReadFromTheDatabaseIsItsTextRead) {
+    const QVariant valores[] = {QVariant(0.0),          QVariant(-0.0),           QVariant(1234.5),
+                                QVariant(-1234.56789),  QVariant(0.00005),        QVariant(0.00015),
+                                QVariant(-0.00005),     QVariant(1e15 + 0.5),     QVariant(1e22),
+                                QVariant(1.0 / 3.0),    QVariant(123456.78905),   QVariant(2.5e-9),
+                                QVariant(42),           QVariant(QStringLiteral(" 1.234,5 ")),
+                                QVariant(QStringLiteral("abc")), QVariant(),     QVariant(QMetaType::fromType<double>())};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const QVariant& v : valores)
+            EXPECT_EQ(ContextoInforme::Monto(v), clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v))) << v.toString().toStdString();
 }
 
 TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
