@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <bit>
+#include <optional>
 
 #include "CierreAperturaCaja.h"
 #include "EstadoEjecucion.h"
@@ -15,6 +16,43 @@
 
 namespace {
 constexpr int kReintentar = 4;
+
+// A real column's text ("-1234.56789", as the record set writes a double:
+// plain digits, no exponent) read to the ten thousandth, halves to even, as
+// the amount reader reads it but without its intermediate texts. Nothing
+// for any other text, or one beyond the currency range: the reader decides.
+std::optional<double> diezmilesimos(QStringView t) {
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == QLatin1Char('-');
+    if (negativo) ++i;
+    qint64 valor = 0;
+    int enteros = 0;
+    bool hayDigitos = false;
+    for (; i < t.size() && t[i] != QLatin1Char('.'); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9') return std::nullopt;
+        hayDigitos = true;
+        if (enteros == 0 && c == '0') continue;  // leading zeros
+        if (++enteros > 14) return std::nullopt;
+        valor = valor * 10 + (c - '0');
+    }
+    if (!hayDigitos) return std::nullopt;
+    int decimales = 0, primera = 0;
+    bool masAlla = false;
+    if (i < t.size()) ++i;  // the point
+    if (i == t.size() && t.back() == QLatin1Char('.')) return std::nullopt;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9') return std::nullopt;
+        if (decimales < 4) valor = valor * 10 + (c - '0');
+        else if (decimales == 4) primera = c - '0';
+        else if (c != '0') masAlla = true;
+        ++decimales;
+    }
+    for (; decimales < 4; ++decimales) valor *= 10;
+    if (primera > 5 || (primera == 5 && (masAlla || (valor % 2) != 0))) ++valor;
+    return double(negativo ? -valor : valor) / 10000.0;
+}
 // Enough for every amount of a busy day; past it the texts start over.
 constexpr qsizetype kTextosGuardados = 1 << 16;
 constexpr int kIgnorar = 5;
@@ -89,7 +127,8 @@ double ContextoInforme::Monto(const QVariant& valor) {
     const quint64 bits = std::bit_cast<quint64>(d);
     if (const auto it = montos.constFind(bits); it != montos.cend()) return *it;
     if (montos.size() > kTextosGuardados) montos.clear();
-    const double m = clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor));
+    const QString texto = clsFunciones::NoNulo(valor);
+    const double m = diezmilesimos(texto).value_or(clsFunciones::TextoAMoneda(texto));
     montos.insert(bits, m);
     return m;
 }

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <cmath>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -115,6 +117,27 @@ TEST(ImporteInforme, AnAmountReadFromTheDatabaseIsItsTextRead) {
     for (int vuelta = 0; vuelta < 2; ++vuelta)
         for (const QVariant& v : valores)
             EXPECT_EQ(ContextoInforme::Monto(v), clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v))) << v.toString().toStdString();
+}
+
+// Many reals of every size and number of decimals, halves and near-halves
+// of the ten thousandth among them, read as the amount reader reads them.
+TEST(ImporteInforme, RealsOfEverySizeReadAsTheirText) {
+    QRandomGenerator azar(20261214);
+    int leidos = 0;
+    for (int escala = 0; escala <= 12; ++escala) {
+        const double divisor = std::pow(10.0, escala);
+        for (int i = 0; i < 3000; ++i) {
+            const qint64 entero = qint64(azar.generate64() % 2000000000000000ULL) - 1000000000000000LL;
+            for (const double d : {double(entero) / divisor, double(entero % 100000) / divisor + 0.00005,
+                                   azar.generateDouble() * 1e6 - 5e5}) {
+                const QVariant v(d);
+                ASSERT_EQ(ContextoInforme::Monto(v), clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)))
+                    << clsFunciones::NoNulo(v).toStdString();
+                ++leidos;
+            }
+        }
+    }
+    EXPECT_EQ(leidos, 13 * 3000 * 3);
 }
 
 TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
