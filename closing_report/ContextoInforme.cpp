@@ -1,6 +1,11 @@
 #include "ContextoInforme.h"
 
+#include <QHash>
+#include <bit>
+#include <optional>
+
 #include "CierreAperturaCaja.h"
+#include "EstadoEjecucion.h"
 #include "EscritorInforme.h"
 #include "ModFormato.h"
 #include "ProgresoInforme.h"
@@ -11,6 +16,45 @@
 
 namespace {
 constexpr int kReintentar = 4;
+
+// A real column's text ("-1234.56789", as the record set writes a double:
+// plain digits, no exponent) read to the ten thousandth, halves to even, as
+// the amount reader reads it but without its intermediate texts. Nothing
+// for any other text, or one beyond the currency range: the reader decides.
+std::optional<double> diezmilesimos(QStringView t) {
+    qsizetype i = 0;
+    const bool negativo = !t.isEmpty() && t[0] == QLatin1Char('-');
+    if (negativo) ++i;
+    qint64 valor = 0;
+    int enteros = 0;
+    bool hayDigitos = false;
+    for (; i < t.size() && t[i] != QLatin1Char('.'); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9') return std::nullopt;
+        hayDigitos = true;
+        if (enteros == 0 && c == '0') continue;  // leading zeros
+        if (++enteros > 14) return std::nullopt;
+        valor = valor * 10 + (c - '0');
+    }
+    if (!hayDigitos) return std::nullopt;
+    int decimales = 0, primera = 0;
+    bool masAlla = false;
+    if (i < t.size()) ++i;  // the point
+    if (i == t.size() && t.back() == QLatin1Char('.')) return std::nullopt;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9') return std::nullopt;
+        if (decimales < 4) valor = valor * 10 + (c - '0');
+        else if (decimales == 4) primera = c - '0';
+        else if (c != '0') masAlla = true;
+        ++decimales;
+    }
+    for (; decimales < 4; ++decimales) valor *= 10;
+    if (primera > 5 || (primera == 5 && (masAlla || (valor % 2) != 0))) ++valor;
+    return double(negativo ? -valor : valor) / 10000.0;
+}
+// Enough for every amount of a busy day; past it the texts start over.
+constexpr qsizetype kTextosGuardados = 1 << 16;
 constexpr int kIgnorar = 5;
 }  // namespace
 
@@ -60,7 +104,33 @@ const std::optional<QVariant>& ContextoInforme::FechaCierre() {
 }
 
 QString ContextoInforme::Importe(double valor, int decimales) {
-    return FmtMoneda(QString::number(valor, 'f', 4), decimales, true, nullptr);
+    if (decimales != -1) return FmtMoneda(QString::number(valor, 'f', 4), decimales, true, nullptr);
+    // A report writes the same few amounts over and over (zeros above all):
+    // each value's text is made once, while the configured decimals stay.
+    thread_local QString configuradas;
+    thread_local QHash<quint64, QString> textos;
+    const QString& actuales = Estado().gCantidadDecimales;
+    if (actuales.isNull() != configuradas.isNull() || actuales != configuradas || textos.size() > kTextosGuardados) {
+        textos.clear();
+        configuradas = actuales;
+    }
+    auto& texto = textos[std::bit_cast<quint64>(valor)];
+    if (texto.isNull()) texto = FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr);
+    return texto;
+}
+
+double ContextoInforme::Monto(const QVariant& valor) {
+    if (valor.typeId() != QMetaType::Double) return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor));
+    // A real column repeats its amounts: each is written and read back once.
+    thread_local QHash<quint64, double> montos;
+    const double d = valor.toDouble();
+    const quint64 bits = std::bit_cast<quint64>(d);
+    if (const auto it = montos.constFind(bits); it != montos.cend()) return *it;
+    if (montos.size() > kTextosGuardados) montos.clear();
+    const QString texto = clsFunciones::NoNulo(valor);
+    const double m = diezmilesimos(texto).value_or(clsFunciones::TextoAMoneda(texto));
+    montos.insert(bits, m);
+    return m;
 }
 
 QString ContextoInforme::NumeroGeneral(double valor) {
@@ -140,7 +210,7 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
             const QVariant v = rs.Campo(i);
             linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
             if (i == columnaImporte) {
-                if (!v.isNull()) total += clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v));
+                if (!v.isNull()) total += Monto(v);
                 linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
             } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
                 linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));

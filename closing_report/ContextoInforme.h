@@ -150,6 +150,9 @@ public:
     static QString Importe(double valor) { return Importe(valor, -1); }
     // An amount with a given number of decimals.
     static QString Importe(double valor, int decimales);
+    // A database value read as an amount, as its text reads (to the ten
+    // thousandth; no value or no number: 0).
+    static double Monto(const QVariant& valor);
     // A number in general form: no grouping, no trailing zeros, "," decimal.
     static QString NumeroGeneral(double valor);
     // A database date as the page shows it: dd/mm/yyyy, with the time when

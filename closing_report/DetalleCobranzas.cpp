@@ -23,7 +23,7 @@ using SeccionesCtaCte::Clave;
 namespace {
 
 QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
-double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(nn(v)); }
+double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 QDate dia(const QVariant& v) {
     // The record set hands dates over as dates: no text to write and read back.
     if (v.typeId() == QMetaType::QDateTime) {

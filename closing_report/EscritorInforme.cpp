@@ -2,8 +2,16 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <algorithm>
+#include <cstring>
 
 QString Html(const QString& texto) {
+    // Most database texts hold nothing to escape: they are shared, not copied.
+    const auto especial = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\'';
+    };
+    if (std::none_of(texto.cbegin(), texto.cend(), especial)) return texto;
     QString r;
     r.reserve(texto.size() + 16);
     for (const QChar c : texto) {
@@ -86,6 +94,19 @@ void EscritorInforme::Texto(QStringView texto) {
         }
     }
     if (m_buffer.size() >= kBloque) Vaciar();
+}
+
+void EscritorInforme::Linea(const char* texto) {
+    if (!m_dispositivo) return;
+    // The page's fixed lines are ASCII literals: their bytes go straight in.
+    const qsizetype n = qsizetype(std::strlen(texto));
+    if (std::all_of(texto, texto + n, [](char c) { return uchar(c) < 128; })) {
+        m_buffer.append(texto, n);
+        m_buffer.append("\r\n");
+        if (m_buffer.size() >= kBloque) Vaciar();
+        return;
+    }
+    Linea(QString::fromLatin1(texto));
 }
 
 void EscritorInforme::Linea(QStringView texto) {

@@ -39,7 +39,7 @@ public:
     // One line and its line end.
     void Linea(QStringView texto);
     void Linea(const QString& texto) { Linea(QStringView(texto)); }
-    void Linea(const char* texto) { Linea(QString::fromLatin1(texto)); }
+    void Linea(const char* texto);  // Latin-1
     // Text without a line end (pieces of one line).
     void Texto(QStringView texto);
 

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <initializer_list>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -16,17 +17,24 @@ namespace SeccionDetalleDiario {
 
 namespace {
 
-QString campo(clsRecordset& rs, const char* nombre) {
-    return clsFunciones::NoNulo(rs.Campo(QLatin1String(nombre)));
-}
-double monto(clsRecordset& rs, const char* nombre) { return clsFunciones::TextoAMoneda(campo(rs, nombre)); }
+// A record set's columns are found by name once and its rows read by
+// position: a lookup by name costs a text and a hash for every field.
+int columna(const clsRecordset& rs, const char* nombre) { return rs.IndiceCampo(QLatin1String(nombre)); }
+QString campo(const clsRecordset& rs, int columna) { return clsFunciones::NoNulo(rs.Campo(columna)); }
+double monto(const clsRecordset& rs, int columna) { return ContextoInforme::Monto(rs.Campo(columna)); }
 
 // Vouchers are matched in memory on trimmed, upper-case parts: types are
-// stored padded to four characters.
-QString clave(const QStringList& partes) {
-    QStringList p;
-    for (const QString& s : partes) p << s.trimmed().toUpper();
-    return p.join(QLatin1Char('|'));
+// stored padded to four characters. The key is made in one buffer.
+QString clave(std::initializer_list<QStringView> partes) {
+    qsizetype largo = 0;
+    for (const QStringView p : partes) largo += p.size() + 1;
+    QString k;
+    k.reserve(largo);
+    for (auto p = partes.begin(); p != partes.end(); ++p) {
+        if (p != partes.begin()) k += QLatin1Char('|');
+        k += p->trimmed();
+    }
+    return std::move(k).toUpper();
 }
 
 struct Cpte {
@@ -314,11 +322,15 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         const QString sql = consultas.aplicaciones(c, desde, hasta);
         clsRecordset r;
         c.Consultar(sql, r);
+        const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
+                  letra = columna(r, "LETRA"), tcOrigen = columna(r, "TCO_ORIGEN"),
+                  sucursalOrigen = columna(r, "SUCURSAL_ORIGEN"), numeroOrigen = columna(r, "NUMERO_ORIGEN"),
+                  letraOrigen = columna(r, "LETRA_ORIGEN"), importe = columna(r, "IMPORTE");
+        aplicaciones.reserve(r.RecordCount());
         for (; !r.Eof(); r.MoveNext())
-            aplicaciones.append({{campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA")},
-                                 {campo(r, "TCO_ORIGEN"), campo(r, "SUCURSAL_ORIGEN"), campo(r, "NUMERO_ORIGEN"),
-                                  campo(r, "LETRA_ORIGEN")},
-                                 monto(r, "IMPORTE")});
+            aplicaciones.append({{campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)},
+                                 {campo(r, tcOrigen), campo(r, sucursalOrigen), campo(r, numeroOrigen), campo(r, letraOrigen)},
+                                 monto(r, importe)});
     }
     // Credit notes of the period (their origin) and credit notes pointing at
     // a period voucher (taken off its open balance); the first recorded wins.
@@ -328,14 +340,18 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte);
         clsRecordset r;
         c.Consultar(sql, r);
+        const int tc = columna(r, "TC"), id = columna(r, "IDCOMPROBANTE"), tcOrigen = columna(r, "TcOrigen"),
+                  origen = columna(r, "ComprobanteOrigen"), importe = columna(r, "IMPORTE");
         for (; !r.Eof(); r.MoveNext()) {
-            const QString o = campo(r, "ComprobanteOrigen");
-            const QString nota = clave({campo(r, "TC"), campo(r, "IDCOMPROBANTE")});
-            if (!origenNota.contains(nota))
-                origenNota.insert(nota, {campo(r, "TcOrigen"), o.left(4), o.mid(4, 8), o.right(1)});
-            const double importe = monto(r, "IMPORTE");
-            const QString apuntada = clave({campo(r, "TcOrigen"), o});
-            if ((v.notaSinImporte || importe > 0) && !primeraNota.contains(apuntada)) primeraNota.insert(apuntada, importe);
+            const QString o = campo(r, origen);
+            const QString t = campo(r, tcOrigen);
+            const QString nota = clave({campo(r, tc), campo(r, id)});
+            if (!origenNota.contains(nota)) origenNota.insert(nota, {t, o.left(4), o.mid(4, 8), o.right(1)});
+            const double valor = monto(r, importe);
+            if (v.notaSinImporte || valor > 0) {
+                const QString apuntada = clave({t, o});
+                if (!primeraNota.contains(apuntada)) primeraNota.insert(apuntada, valor);
+            }
         }
     }
     QHash<QString, double> saldos;
@@ -343,18 +359,22 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         const QString sql = consultas.saldos(c, desde, hasta);
         clsRecordset r;
         c.Consultar(sql, r);
+        const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
+                  letra = columna(r, "LETRA"), cuenta = columna(r, "CUENTA"), saldo = columna(r, "SALDO");
+        saldos.reserve(r.RecordCount());
         for (; !r.Eof(); r.MoveNext())
-            saldos[clave({campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA"), campo(r, "CUENTA")})] +=
-                monto(r, "SALDO");
+            saldos[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra), campo(r, cuenta)})] +=
+                monto(r, saldo);
     }
 
     // First application of each voucher, on either side, in recording order.
     QHash<QString, const Aplicacion*> porOrigen, porOrigenPositiva, porAplicado, porAplicadoPositiva;
     for (const Aplicacion& a : aplicaciones) {
-        porOrigen.insert(a.origen.k(), porOrigen.value(a.origen.k(), &a));
-        porAplicado.insert(a.aplicado.k(), porAplicado.value(a.aplicado.k(), &a));
-        if (a.importe > 0) porOrigenPositiva.insert(a.origen.k(), porOrigenPositiva.value(a.origen.k(), &a));
-        if (a.importe > 0) porAplicadoPositiva.insert(a.aplicado.k(), porAplicadoPositiva.value(a.aplicado.k(), &a));
+        const QString origen = a.origen.k(), aplicado = a.aplicado.k();
+        if (!porOrigen.contains(origen)) porOrigen.insert(origen, &a);
+        if (!porAplicado.contains(aplicado)) porAplicado.insert(aplicado, &a);
+        if (a.importe > 0 && !porOrigenPositiva.contains(origen)) porOrigenPositiva.insert(origen, &a);
+        if (a.importe > 0 && !porAplicadoPositiva.contains(aplicado)) porAplicadoPositiva.insert(aplicado, &a);
     }
     auto primeraAplicacion = [&](bool origen, const Cpte& x, bool positiva) -> const Aplicacion* {
         const auto& tabla = origen ? (positiva ? porOrigenPositiva : porOrigen) : (positiva ? porAplicadoPositiva : porAplicado);
@@ -362,7 +382,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     };
     // The voucher that settles a sale or credit note, as far as the
     // applications tell.
-    auto cancelante = [&](const QString& tc, const QString& id) {
+    auto cancelante = [&](const QString& tc, const QString& id, const QString& k) {
         const Cpte propio{tc, id.left(4), id.mid(4, 8), id.right(1)};
         Cpte s;
         const QString t = tc.trimmed().toUpper();
@@ -371,8 +391,8 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                 s = a->origen;
                 if (v.origenSiempre || (!s.tc.isEmpty() && !s.numero.isEmpty()))
                     if (const Aplicacion* b = primeraAplicacion(true, s, false)) s = b->aplicado;
-            } else if (origenNota.contains(clave({tc, id}))) {
-                s = origenNota.value(clave({tc, id}));
+            } else if (const auto nota = origenNota.constFind(k); nota != origenNota.cend()) {
+                s = *nota;
                 if (!s.tc.isEmpty() && !s.numero.isEmpty())
                     if (const Aplicacion* b = primeraAplicacion(true, s, true)) s = b->aplicado;
             }
@@ -387,22 +407,36 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     struct Fila {
         QString tc, id, fecha, rubro, articulo, nombre, cuenta;
         double valor = 0;
+        QString k;  // the voucher's key
     };
     QList<Fila> filas;
-    for (; !rs.Eof(); rs.MoveNext())
-        filas.append({campo(rs, "TC"), campo(rs, "IDCOMPROBANTE"), ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("Fecha"))),
-                      campo(rs, "DescRubro"), campo(rs, "DESCRIPCION"), campo(rs, "NOMBRE"), campo(rs, "cuenta"),
-                      monto(rs, "VALORFINAL")});
-    QHash<QString, Cpte> cancelantes;
+    {
+        const int tc = columna(rs, "TC"), id = columna(rs, "IDCOMPROBANTE"), fecha = columna(rs, "Fecha"),
+                  rubro = columna(rs, "DescRubro"), articulo = columna(rs, "DESCRIPCION"), nombre = columna(rs, "NOMBRE"),
+                  cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
+        filas.reserve(rs.RecordCount());
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Campo(fecha)),
+                   campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
+            f.k = clave({f.tc, f.id});
+            filas.append(std::move(f));
+        }
+    }
+    // Each voucher's settling voucher and the key its payment lines go by.
+    struct Cancelante {
+        Cpte cpte;
+        QString k;
+    };
+    QHash<QString, Cancelante> cancelantes;
     QSet<QString> buscados;
     QList<Comprobante> pagados;
     for (const Fila& f : filas) {
-        const QString k = clave({f.tc, f.id});
-        if (cancelantes.contains(k)) continue;
-        const Cpte s = cancelante(f.tc, f.id);
-        cancelantes.insert(k, s);
-        if (!s.vacio() && !buscados.contains(s.k())) {
-            buscados.insert(s.k());
+        if (cancelantes.contains(f.k)) continue;
+        const Cpte s = cancelante(f.tc, f.id, f.k);
+        const QString k = s.k();
+        cancelantes.insert(f.k, {s, k});
+        if (!s.vacio() && !buscados.contains(k)) {
+            buscados.insert(k);
             pagados.append({s.tc, s.sucursal, s.numero, s.letra});
         }
     }
@@ -410,10 +444,42 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     if (!pagados.isEmpty()) {
         clsRecordset r;
         c.Consultar(consultas.pagos(c, pagados, v.excluirRendidos && !c.IncluirRendidos), r);
+        const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
+                  letra = columna(r, "LETRA"), medio = columna(r, "MedioDePago"), descripcion = columna(r, "DescCuenta"),
+                  importe = columna(r, "Importe");
         for (; !r.Eof(); r.MoveNext())
-            pagos[clave({campo(r, "TC"), campo(r, "SUCURSAL"), campo(r, "NUMERO"), campo(r, "LETRA")})].append(
-                {campo(r, "MedioDePago").trimmed(), campo(r, "DescCuenta"), monto(r, "Importe")});
+            pagos[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)})].append(
+                {campo(r, medio).trimmed(), campo(r, descripcion), monto(r, importe)});
     }
+
+    // The cells' openings for each row class, made once: a row alternates
+    // between two classes and a voucher's first row has its own.
+    struct Celdas {
+        QString clase, texto, numero;
+    };
+    auto celdas = [](const QString& clase) {
+        return Celdas{clase, QStringLiteral(" <TD class=") + clase + QStringLiteral(" > "),
+                      QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ ")};
+    };
+    const Celdas primera = celdas(QStringLiteral("TableRowCpte"));
+    Celdas alternas[2] = {celdas(QStringLiteral("TableRowPar")), celdas(QStringLiteral("TableRowImpar"))};
+    auto celdasDe = [&](const QString& clase) -> const Celdas& {
+        for (Celdas& x : alternas)
+            if (x.clase == clase) return x;
+        alternas[1] = celdas(clase);
+        return alternas[1];
+    };
+    const QString debito = QString::fromUtf8("D\u00e9bito");
+    auto numeroCelda = [&](const Celdas& x, double importe) {
+        arc.Texto(x.numero);
+        arc.Texto(ContextoInforme::Importe(importe));
+        arc.Linea(u"</TD>");
+    };
+    auto textoCelda = [&](const QString& apertura, const QString& texto) {
+        arc.Texto(apertura);
+        arc.Texto(Html(texto));
+        arc.Linea(u"</TD>");
+    };
 
     double totalVenta = 0, totalSaldo = 0, totalEf = 0, totalTj = 0, totalDb = 0;
     double ef = 0, tj = 0, db = 0, saldo = 0;
@@ -428,9 +494,9 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
             const QString t = f.tc.trimmed().toUpper();
             const bool nota = t == QLatin1String("NC") || t == QLatin1String("NCFP");
             ef = tj = db = 0;
-            const Cpte s = cancelantes.value(clave({f.tc, f.id}));
-            const auto it = pagos.constFind(clave({s.tc, s.sucursal, s.numero, s.letra}));
-            const bool sinPagos = s.vacio() || it == pagos.cend();
+            const Cancelante s = cancelantes.value(f.k);
+            const auto it = pagos.constFind(s.k);
+            const bool sinPagos = s.cpte.vacio() || it == pagos.cend();
             if (!sinPagos)
                 for (const Pago& p : *it) {
                     const double importe = nota ? -p.importe : p.importe;
@@ -439,7 +505,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                         totalEf += importe;
                     } else if (p.medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0) {
                         if (p.descripcion.contains(QLatin1String("Debito"), Qt::CaseInsensitive) ||
-                            p.descripcion.contains(QString::fromUtf8("D\u00e9bito"), Qt::CaseInsensitive)) {
+                            p.descripcion.contains(debito, Qt::CaseInsensitive)) {
                             db += importe;
                             totalDb += importe;
                         } else {
@@ -448,9 +514,10 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                         }
                     }
                 }
-            saldo = saldos.value(clave({f.tc, f.id.left(4), f.id.mid(4, 8), f.id.right(1), f.cuenta}));
+            saldo = saldos.value(clave({f.tc, QStringView(f.id).left(4), QStringView(f.id).mid(4, 8),
+                                        QStringView(f.id).right(1), f.cuenta}));
             if (saldo > 0) {
-                saldo -= primeraNota.value(clave({f.tc, f.id}));
+                saldo -= primeraNota.value(f.k);
                 if (saldo < 0 && !v.saldoNegativo) saldo = 0;
             }
             if (saldo == 0 && sinPagos) {
@@ -462,28 +529,28 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
             if (positivos >= 2) forma = QStringLiteral("Varios");
             else if (ef > 0) forma = QStringLiteral("Efectivo");
             else if (tj > 0) forma = QStringLiteral("Tarjeta");
-            else if (db > 0) forma = QString::fromUtf8("D\u00e9bito");
+            else if (db > 0) forma = debito;
             else forma = QStringLiteral("Cta Cte");
         }
-        const QString clase = sigue ? fila : QStringLiteral("TableRowCpte");
-        const QString texto = QStringLiteral(" <TD class=") + clase + QStringLiteral(" > ");
-        const QString numero = QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ ");
+        const Celdas& x = sigue ? celdasDe(fila) : primera;
         arc.Linea("<TR>");
-        arc.Linea(texto + Html(f.fecha) + QStringLiteral("</TD>"));
-        arc.Linea(texto + Html(f.rubro.trimmed()) + QStringLiteral("</TD>"));
-        arc.Linea(texto + Html(f.articulo.trimmed()) + QStringLiteral("</TD>"));
-        arc.Linea(numero + ContextoInforme::Importe(f.valor) + QStringLiteral("</TD>"));
+        textoCelda(x.texto, f.fecha);
+        textoCelda(x.texto, f.rubro.trimmed());
+        textoCelda(x.texto, f.articulo.trimmed());
+        numeroCelda(x, f.valor);
         if (!sigue) {
-            for (double x : {ef, tj, db, saldo}) arc.Linea(numero + ContextoInforme::Importe(x) + QStringLiteral("</TD>"));
+            for (double importe : {ef, tj, db, saldo}) numeroCelda(x, importe);
             ef = tj = db = saldo = 0;
         } else {
-            for (double x : {ef, tj, db}) arc.Linea(numero + ContextoInforme::Importe(x) + QStringLiteral("</TD>"));
-            arc.Linea(QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" > $ ") +
-                      ContextoInforme::Importe(0) + QStringLiteral("</TD>"));
+            for (double importe : {ef, tj, db, 0.0}) numeroCelda(x, importe);
         }
-        arc.Linea((sigue ? texto : v.celdaCliente) + Html(f.nombre) + QStringLiteral("</TD>"));
-        arc.Linea(texto + forma + QStringLiteral("</TD>"));
-        arc.Linea(texto + Html(f.tc + QLatin1Char('-') + f.id) + QStringLiteral("</TD>"));
+        textoCelda(sigue ? x.texto : v.celdaCliente, f.nombre);
+        arc.Texto(x.texto);
+        arc.Linea(forma + QStringLiteral("</TD>"));
+        arc.Texto(x.texto);
+        arc.Texto(Html(f.tc));
+        arc.Texto(u"-");
+        textoCelda(QString(), f.id);
         arc.Linea("</TR>");
         totalVenta += f.valor;
         anterior = k;

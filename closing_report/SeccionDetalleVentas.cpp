@@ -120,7 +120,7 @@ void Escribir(ContextoInforme& c) {
         QString vendedor = clsFunciones::NoNulo(rs.Campo(QStringLiteral("IdVendedor"))).trimmed();
         if (!vendedor.isEmpty()) vendedor += QLatin1Char('-') + vendedores.value(normal(vendedor));
 
-        const double importe = clsFunciones::TextoAMoneda(clsFunciones::NoNulo(rs.Campo(QStringLiteral("IMPORTE"))));
+        const double importe = ContextoInforme::Monto(rs.Campo(QStringLiteral("IMPORTE")));
         const double sumado = redondeado(importe);
         const QString t = tc.trimmed().toUpper();
         if (t == QLatin1String("CB") || t == QLatin1String("CBCT") || t == QLatin1String("CBFP")) {

@@ -25,7 +25,7 @@ bool esTipo(const QString& tc, std::initializer_list<const char*> tipos) {
     return false;
 }
 
-double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)); }
+double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 
 // Two decimals, thousands grouped: the row amounts of these tables.
 QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, true); }

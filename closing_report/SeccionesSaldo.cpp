@@ -23,7 +23,7 @@ namespace {
 
 QString texto(const clsConexionBD& cn, const QString& valor) { return ContextoInforme::Texto(cn, valor); }
 
-double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)); }
+double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 double redondear(double v) { return clsFunciones::RedondearMoneda(v, 4); }
 
 // When a list of conditions lost its first member, the next one must not

@@ -2,9 +2,15 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <cmath>
 
+#include "ContextoInforme.h"
 #include "EscritorInforme.h"
+#include "EstadoEjecucion.h"
 #include "InformePrueba.h"
+#include "ModFormato.h"
+#include "clsFunciones.h"
 #include "DiscoLleno.h"
 #include "PaginaInforme.h"
 #include "Reloj.h"
@@ -24,6 +30,9 @@ TEST(EscritorInforme, DatabaseTextIsEscaped) {
         {"A & B", "A &amp; B"},
         {"\"x\" 'y'", "&quot;x&quot; &#39;y&#39;"},
         {"", ""},
+        {"&", "&amp;"},
+        {"O'BRIEN", "O&#39;BRIEN"},
+        {"<<x>>", "&lt;&lt;x&gt;&gt;"},
     };
     for (const auto& c : casos) EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
 }
@@ -36,9 +45,13 @@ TEST(EscritorInforme, LinesEndInCrLfAndTheBytesAreAscii) {
         e.Linea(QStringLiteral("Almacén"));
         e.Linea(QStringLiteral("€ 😀"));
         e.Linea(QStringLiteral("</body></html>\r"));
+        // Fixed lines given as Latin-1 bytes.
+        e.Linea("<TR>");
+        e.Linea("Almac\xe9n");
+        e.Linea("");
         EXPECT_TRUE(e.Cerrar());
     }
-    EXPECT_EQ(buffer.data(), QByteArray("Almac&#233;n\r\n&#8364; &#128512;\r\n</body></html>\r\r\n"));
+    EXPECT_EQ(buffer.data(), QByteArray("Almac&#233;n\r\n&#8364; &#128512;\r\n</body></html>\r\r\n<TR>\r\nAlmac&#233;n\r\n\r\n"));
 }
 
 // Plain text and other characters in any order and length, pieces and
@@ -70,6 +83,61 @@ TEST(EscritorInforme, EveryCharacterKeepsItsPlaceInLongAndMixedLines) {
         EXPECT_TRUE(e.Cerrar());
     }
     EXPECT_EQ(buffer.data(), esperado);
+}
+
+// The report keeps each amount's text once made: it must stay the money
+// formatter's text, also after the configured decimals change.
+TEST(ImporteInforme, EveryAmountIsTheMoneyFormattersTextWhateverTheDecimals) {
+    const double importes[] = {0.0,          -0.0,        1.0,          -1.0,         0.005,      0.015,
+                               0.025,        -0.005,      -0.015,       1234.5,       -1234.5,    999.995,
+                               -999.995,     1234567.891, -1234567.891, 0.00005,      0.00015,    1e12 + 0.125,
+                               -1e12 - 0.125, 123456789012345.0, 1e20,  12.3456789, 1.0 / 3.0, -2.0 / 3.0};
+    const QString antes = Estado().gCantidadDecimales;
+    for (const char* decimales : {"2", "0", "3", "", "4", "2"}) {
+        Estado().gCantidadDecimales = QString::fromLatin1(decimales);
+        for (int vuelta = 0; vuelta < 2; ++vuelta)
+            for (const double importe : importes)
+                EXPECT_EQ(ContextoInforme::Importe(importe),
+                          FmtMoneda(QString::number(importe, 'f', 4), -1, true, nullptr))
+                    << importe << " con " << decimales << " decimales";
+    }
+    Estado().gCantidadDecimales = antes;
+    EXPECT_EQ(ContextoInforme::Importe(1234.5, 3), FmtMoneda(QStringLiteral("1234.5000"), 3, true, nullptr));
+}
+
+// Amounts read from real columns are kept once read: they must read as
+// their text always did (to the ten thousandth), also the second time.
+TEST(ImporteInforme, AnAmountReadFromTheDatabaseIsItsTextRead) {
+    const QVariant valores[] = {QVariant(0.0),          QVariant(-0.0),           QVariant(1234.5),
+                                QVariant(-1234.56789),  QVariant(0.00005),        QVariant(0.00015),
+                                QVariant(-0.00005),     QVariant(1e15 + 0.5),     QVariant(1e22),
+                                QVariant(1.0 / 3.0),    QVariant(123456.78905),   QVariant(2.5e-9),
+                                QVariant(42),           QVariant(QStringLiteral(" 1.234,5 ")),
+                                QVariant(QStringLiteral("abc")), QVariant(),     QVariant(QMetaType::fromType<double>())};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const QVariant& v : valores)
+            EXPECT_EQ(ContextoInforme::Monto(v), clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v))) << v.toString().toStdString();
+}
+
+// Many reals of every size and number of decimals, halves and near-halves
+// of the ten thousandth among them, read as the amount reader reads them.
+TEST(ImporteInforme, RealsOfEverySizeReadAsTheirText) {
+    QRandomGenerator azar(20261214);
+    int leidos = 0;
+    for (int escala = 0; escala <= 12; ++escala) {
+        const double divisor = std::pow(10.0, escala);
+        for (int i = 0; i < 3000; ++i) {
+            const qint64 entero = qint64(azar.generate64() % 2000000000000000ULL) - 1000000000000000LL;
+            for (const double d : {double(entero) / divisor, double(entero % 100000) / divisor + 0.00005,
+                                   azar.generateDouble() * 1e6 - 5e5}) {
+                const QVariant v(d);
+                ASSERT_EQ(ContextoInforme::Monto(v), clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v)))
+                    << clsFunciones::NoNulo(v).toStdString();
+                ++leidos;
+            }
+        }
+    }
+    EXPECT_EQ(leidos, 13 * 3000 * 3);
 }
 
 TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
