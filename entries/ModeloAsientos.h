@@ -26,12 +26,14 @@ struct ClaveLinea {
     QString Texto() const;
 };
 
+// A grid row holds sixteen of these, and a load many thousand rows: the
+// colours (24 bits, or -1) and flags share one word beside the text.
 struct CeldaAsiento {
     QString texto;
-    qint32 fondo = ColoresAsientos::kNinguno;
-    qint32 letra = ColoresAsientos::kNinguno;
-    bool negrita = false;
-    bool editable = false;
+    qint64 fondo : 25 = ColoresAsientos::kNinguno;
+    qint64 letra : 25 = ColoresAsientos::kNinguno;
+    bool negrita : 1 = false;
+    bool editable : 1 = false;
 };
 
 struct FilaAsiento {
@@ -45,7 +47,9 @@ struct FilaAsiento {
     // amount and the card data, so a save changes only what is still there.
     QString cuentaOriginal, debeHaberOriginal;
     double importeOriginal = 0;
-    QStringList tarjetaOriginal;  // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones
+    // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones;
+    // empty when the line has none of them (most lines), read with value().
+    QStringList tarjetaOriginal;
 };
 
 // The load fills lists of many thousands of rows: they move as plain memory.
