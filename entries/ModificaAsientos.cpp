@@ -327,8 +327,8 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
                 // account of its own entry, none for another entry.
                 if (entrada == QLatin1Char('|') + nn(primera->clave.valores[2]) + QLatin1Char('|') +
                                    nn(primera->clave.valores[5])) {
-                    principal = primera->celdas[1].texto;
-                    descripcion = primera->celdas[2].texto;
+                    principal = primera->celdas.texto(1);
+                    descripcion = primera->celdas.texto(2);
                 }
             } else {
                 if (!aux.principalesLeidos && !leerPrincipales(filtro, aux)) return false;
@@ -346,8 +346,8 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
             principalTexto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
             provincia = aux.provincias.value(norm(datos.first));
         }
-        f.celdas[12].texto = principalTexto;
-        f.celdas[13].texto = provincia;
+        f.celdas.setTexto(12, principalTexto);
+        f.celdas.setTexto(13, provincia);
         previa = &f;
     }
     return true;
@@ -442,13 +442,13 @@ void ModificaAsientos::cargarAsientos() {
                 const bool reusar = filas.size() == 1 && filas[0].tipo == FilaAsiento::Tipo::Vacia;
                 FilaAsiento& c = reusar ? filas.last() : nuevaFila();
                 c.tipo = FilaAsiento::Tipo::Cabecera;
-                for (int col = 1; col < columnas; ++col) c.celdas[col].fondo = kCabecera;
+                for (int col = 1; col < columnas; ++col) c.celdas.setFondo(col, kCabecera);
                 for (int col : {1, 2}) {
-                    c.celdas[col].letra = kBlanco;
-                    c.celdas[col].negrita = true;
+                    c.celdas.setLetra(col, kBlanco);
+                    c.celdas.setNegrita(col, true);
                 }
-                c.celdas[1].texto = tc + QLatin1Char(' ') + id;
-                c.celdas[2].texto = nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio));
+                c.celdas.setTexto(1, tc + QLatin1Char(' ') + id);
+                c.celdas.setTexto(2, nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio)));
                 actual.desde = filas.size();
             }
             linea = 0;
@@ -489,25 +489,25 @@ void ModificaAsientos::cargarAsientos() {
 
         FilaAsiento& f = nuevaFila();
         f.tipo = FilaAsiento::Tipo::Linea;
-        f.celdas[0].texto = textos.Numero(++linea);
+        f.celdas.setTexto(0, textos.Numero(++linea));
         const QString tipoVista = nn(rs.Campo(iTipoVista)), medio = nn(rs.Campo(iMedio));
         const QString dhTexto = nn(rs.Campo(iDh));
         const bool debe = es(dhTexto, "D"), haber = es(dhTexto, "H");
         if (!es(tipoVista, "CL") && !es(tipoVista, "PR") && !es(medio, "CH")) {
-            f.celdas[1].fondo = kEditable;
-            f.celdas[1].editable = true;
+            f.celdas.setFondo(1, kEditable);
+            f.celdas.setEditable(1, true);
             const int lado = debe ? 3 : haber ? 4 : -1;
             if (lado > 0) {
-                f.celdas[lado].fondo = kEditable;
-                f.celdas[lado].editable = true;
+                f.celdas.setFondo(lado, kEditable);
+                f.celdas.setEditable(lado, true);
             }
         }
         const QVariant vImporte = rs.Campo(iImporte);
         const QString cuenta = nn(rs.Campo(iCuenta)), importe = textos.De(vImporte);
-        f.celdas[1].texto = cuenta;
-        f.celdas[2].texto = nn(rs.Campo(iDescripcion));
-        f.celdas[3].texto = debe ? importe : textos.cero;
-        f.celdas[4].texto = haber ? importe : textos.cero;
+        f.celdas.setTexto(1, cuenta);
+        f.celdas.setTexto(2, nn(rs.Campo(iDescripcion)));
+        f.celdas.setTexto(3, debe ? importe : textos.cero);
+        f.celdas.setTexto(4, haber ? importe : textos.cero);
         for (int i = 0; i < 10; ++i) f.clave.valores[i] = rs.Campo(iClave[i]);
         f.cuentaOriginal = cuenta;
         f.debeHaberOriginal = dhTexto;
@@ -519,13 +519,13 @@ void ModificaAsientos::cargarAsientos() {
             for (int i : iTarjeta) f.tarjetaOriginal << nn(rs.Campo(i));
         }
         if (!nn(rs.Campo(iNombre)).isEmpty()) {
-            f.celdas[6].texto = nn(rs.Campo(iLibro));
-            f.celdas[7].texto = textos.De(rs.Campo(iNeto));
-            f.celdas[8].texto = textos.De(rs.Campo(iNoGrav));
-            f.celdas[9].fondo = kIva;
-            f.celdas[9].texto = textos.De(rs.Campo(iIva));
-            f.celdas[10].texto = textos.De(rs.Campo(iIvaRec));
-            f.celdas[11].texto = textos.De(rs.Campo(iTotal));
+            f.celdas.setTexto(6, nn(rs.Campo(iLibro)));
+            f.celdas.setTexto(7, textos.De(rs.Campo(iNeto)));
+            f.celdas.setTexto(8, textos.De(rs.Campo(iNoGrav)));
+            f.celdas.setFondo(9, kIva);
+            f.celdas.setTexto(9, textos.De(rs.Campo(iIva)));
+            f.celdas.setTexto(10, textos.De(rs.Campo(iIvaRec)));
+            f.celdas.setTexto(11, textos.De(rs.Campo(iTotal)));
         }
         if (DatosCabecera && esUno(f.clave.valores[3])) actual.primera = filas.size() - 1;
     }
