@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <bit>
+#include <cstdint>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 #include <stdexcept>
 
 #include "Dialogos.h"
@@ -70,6 +74,22 @@ bool esUno(const QVariant& v) {
     case QMetaType::ULongLong: return !v.isNull() && v.toLongLong() == 1;
     default: return nn(v) == QLatin1String("1");
     }
+}
+
+// A large load writes tens of megabytes of rows once, into fresh memory: on
+// Linux that memory asks for large pages, so the load does not stop for a
+// page fault every 4 KB. Smaller loads do not span a large page and are left
+// as they are.
+void PaginasGrandes(void* inicio, size_t bytes) {
+#ifdef Q_OS_LINUX
+    constexpr std::uintptr_t kPagina = std::uintptr_t(2) << 20;
+    const std::uintptr_t desde = (reinterpret_cast<std::uintptr_t>(inicio) + kPagina - 1) & ~(kPagina - 1);
+    const std::uintptr_t hasta = (reinterpret_cast<std::uintptr_t>(inicio) + bytes) & ~(kPagina - 1);
+    if (hasta > desde) madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(inicio);
+    Q_UNUSED(bytes);
+#endif
 }
 
 // The texts of the load's numbers, each made once: amounts by their exact
@@ -370,6 +390,7 @@ void ModificaAsientos::cargarAsientos() {
     QVector<FilaAsiento> filas;
     // A heading row per voucher at most: the list never grows during the load.
     filas.reserve(2 * qMax(0, rs.RecordCount()) + 1);
+    PaginasGrandes(filas.data(), size_t(filas.capacity()) * sizeof(FilaAsiento));
     // Built in its place in the list, never copied there.
     const auto nuevaFila = [&]() -> FilaAsiento& {
         FilaAsiento& f = filas.emplace_back();
