@@ -46,25 +46,28 @@ int CeldasAsiento::codigo(qint32 vb) {
 const QString& CeldasAsiento::texto(int col) const {
     static const QString vacio;
     if (col < 0 || col >= kMaximo) return vacio;
-    if (col < kEnFila) return m_textos[col];
-    return col - kEnFila < m_resto.size() ? m_resto.at(col - kEnFila) : vacio;
+    const int lugar = kLugar[col];
+    if (lugar >= 0) return m_textos[lugar];
+    return -1 - lugar < m_resto.size() ? m_resto.at(-1 - lugar) : vacio;
 }
 
 void CeldasAsiento::setTexto(int col, const QString& texto) {
     if (col < 0 || col >= kMaximo) return;
-    if (col < kEnFila) {
-        m_textos[col] = texto;
+    const int lugar = kLugar[col];
+    if (lugar >= 0) {
+        m_textos[lugar] = texto;
         return;
     }
-    if (m_resto.isEmpty()) m_resto.resize(kMaximo - kEnFila);
-    m_resto[col - kEnFila] = texto;
+    if (texto.isNull() && m_resto.isEmpty()) return;
+    if (m_resto.isEmpty()) m_resto.resize(kAparte);
+    m_resto[-1 - lugar] = texto;
 }
 
 void CeldasAsiento::resize(int columnas) {
     columnas = qBound(0, columnas, kMaximo);
     for (int col = columnas; col < m_columnas; ++col) {
         m_formato[col] = 0;
-        if (col < kEnFila || col - kEnFila < m_resto.size()) setTexto(col, QString());
+        setTexto(col, QString());
     }
     m_columnas = quint8(columnas);
 }

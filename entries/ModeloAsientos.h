@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVarLengthArray>
 #include <QVector>
 #include <array>
 
@@ -37,9 +36,11 @@ struct CeldaAsiento {
 
 // The cells of a grid row. A load makes many thousand rows, and most of a
 // line's cells are empty and plain: every cell's colours and flags fit in
-// one byte (the grid paints only the colours above), the first six texts
-// sit in the row and the others in a block of their own, made when one of
-// them is written.
+// one byte (the grid paints only the colours above), the texts every line
+// has (number, account, description, amounts, and the main-account data
+// when asked for) sit in the row, and the others (the VAT book's, the key's
+// on a row without a key) in a block of their own, made when one of them is
+// written.
 class CeldasAsiento {
 public:
     static constexpr int kMaximo = 16;
@@ -62,7 +63,9 @@ public:
     void setEditable(int col, bool v) { marcar(col, kEditable, v); }
 
 private:
-    static constexpr int kEnFila = 6;
+    static constexpr int kEnFila = 7, kAparte = kMaximo - kEnFila;
+    // A column's place: >= 0 in the row, else -1 - its place in the block.
+    static constexpr std::array<qint8, kMaximo> kLugar = {0, 1, 2, 3, 4, -1, -2, -3, -4, -5, -6, -7, 5, 6, -8, -9};
     static constexpr quint8 kNegrita = 1 << 6, kEditable = 1 << 7;
     static qint32 color(int codigo);
     static int codigo(qint32 vb);
@@ -71,7 +74,7 @@ private:
     quint8 m_columnas = 0;
     std::array<quint8, kMaximo> m_formato{};
     std::array<QString, kEnFila> m_textos;
-    QList<QString> m_resto;  // columns kEnFila on, empty until one is written
+    QList<QString> m_resto;  // empty until one of its columns is written
 };
 
 struct FilaAsiento {
