@@ -109,6 +109,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
 
     QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ") + cn.FormatoSQL(cuenta);
     QStringList tarjeta = f.tarjetaOriginal;
+    tarjeta.resize(5);
     if (!(esTarjeta && eraTarjeta)) {
         const QString valor = esTarjeta ? QStringLiteral("1") : QString();
         for (int i = 0; i < 5; ++i) {

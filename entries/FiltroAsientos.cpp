@@ -74,6 +74,13 @@ QString ConsultaAsientos(const QString& filtro) {
            QStringLiteral("order by TC, SUCURSAL, NUMERO , LETRA, MV_ASIENTOS.MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA");
 }
 
+QString SumasDebeHaber(const QString& where) {
+    return QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER]='D' THEN IMPORTE END) AS DEBE, "
+                          "SUM(CASE WHEN [DEBE-HABER]='H' THEN IMPORTE END) AS HABER "
+                          "FROM MV_ASIENTOS WHERE [DEBE-HABER] IN ('D', 'H') ") +
+           where;
+}
+
 QString CabecerasAsientos(const QString& filtro) {
     const auto cabeceras = [](const char* origen, const char* tabla) {
         return QStringLiteral("SELECT '") + QLatin1String(origen) +

@@ -31,6 +31,10 @@ QString ConsultaAsientos(const QString& filtro);
 // sub-query can correlate with (its columns belong to MV_ASIENTOS).
 QString DesdeAsientosFiltrados(const QString& filtro);
 
+// The debit and credit totals (DEBE, HABER; NULL when the side has no line)
+// of the ledger lines of a condition that begins with " and ", in one read.
+QString SumasDebeHaber(const QString& where);
+
 // The sales (ORIGEN 'V', V_MV_CPTE) and purchase (ORIGEN 'C', C_MV_CPTE)
 // headers of the vouchers of the filter text, in one read that finds those
 // vouchers once: TC, IDCOMPROBANTE, CUENTA, IDprovincia, DOCUMENTONUMERO,

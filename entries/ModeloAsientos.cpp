@@ -29,11 +29,60 @@ QString ClaveLinea::Texto() const {
 }
 
 namespace {
+// The colours a cell can take, by their code in the cell's byte.
+constexpr std::array<qint32, 5> kColores = {ColoresAsientos::kNinguno, ColoresAsientos::kCabecera,
+                                            ColoresAsientos::kEditable, ColoresAsientos::kIva,
+                                            ColoresAsientos::kBlanco};
+}  // namespace
+
+qint32 CeldasAsiento::color(int codigo) { return codigo < int(kColores.size()) ? kColores[codigo] : ColoresAsientos::kNinguno; }
+
+int CeldasAsiento::codigo(qint32 vb) {
+    const auto it = std::find(kColores.begin(), kColores.end(), vb);
+    Q_ASSERT(it != kColores.end());
+    return it == kColores.end() ? 0 : int(it - kColores.begin());
+}
+
+const QString& CeldasAsiento::texto(int col) const {
+    static const QString vacio;
+    if (col < 0 || col >= kMaximo) return vacio;
+    const int lugar = kLugar[col];
+    if (lugar >= 0) return m_textos[lugar];
+    return -1 - lugar < m_resto.size() ? m_resto.at(-1 - lugar) : vacio;
+}
+
+void CeldasAsiento::setTexto(int col, const QString& texto) {
+    if (col < 0 || col >= kMaximo) return;
+    const int lugar = kLugar[col];
+    if (lugar >= 0) {
+        m_textos[lugar] = texto;
+        return;
+    }
+    if (texto.isNull() && m_resto.isEmpty()) return;
+    if (m_resto.isEmpty()) m_resto.resize(kAparte);
+    m_resto[-1 - lugar] = texto;
+}
+
+void CeldasAsiento::resize(int columnas) {
+    columnas = qBound(0, columnas, kMaximo);
+    for (int col = columnas; col < m_columnas; ++col) {
+        m_formato[col] = 0;
+        setTexto(col, QString());
+    }
+    m_columnas = quint8(columnas);
+}
+
+CeldaAsiento CeldasAsiento::at(int col) const {
+    if (col < 0 || col >= kMaximo) return {};
+    return {texto(col), fondo(col), letra(col), negrita(col), editable(col)};
+}
+
+namespace {
 // A line's key column is its key written out when asked: a load of many
 // thousand lines keeps only the key's values.
 QString textoCelda(const FilaAsiento& f, int col) {
     if (col == ModeloAsientos::cClave && f.tipo == FilaAsiento::Tipo::Linea) return f.clave.Texto();
-    return f.celdas.at(col).texto;
+    return f.celdas.texto(col);
 }
 }  // namespace
 
@@ -81,19 +130,19 @@ QString ModeloAsientos::Texto(int filaGrid, int col) const {
 
 void ModeloAsientos::setTexto(int filaGrid, int col, const QString& texto) {
     if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return;
-    m_filas[filaGrid - 1].celdas[col].texto = texto;
+    m_filas[filaGrid - 1].celdas.setTexto(col, texto);
     const QModelIndex i = index(filaGrid - 1, col);
     emit dataChanged(i, i);
 }
 
 bool ModeloAsientos::Editable(int filaGrid, int col) const {
     if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return false;
-    return m_filas.at(filaGrid - 1).celdas.at(col).editable;
+    return m_filas.at(filaGrid - 1).celdas.editable(col);
 }
 
 qint32 ModeloAsientos::Fondo(int filaGrid, int col) const {
     if (filaGrid < 1 || filaGrid > m_filas.size() || col < 0 || col >= m_columnas) return ColoresAsientos::kNinguno;
-    return m_filas.at(filaGrid - 1).celdas.at(col).fondo;
+    return m_filas.at(filaGrid - 1).celdas.fondo(col);
 }
 
 QColor ModeloAsientos::ColorDe(qint32 vb) { return QColor(vb & 0xFF, (vb >> 8) & 0xFF, (vb >> 16) & 0xFF); }
@@ -103,17 +152,18 @@ int ModeloAsientos::columnCount(const QModelIndex& padre) const { return padre.i
 
 QVariant ModeloAsientos::data(const QModelIndex& indice, int rol) const {
     if (!indice.isValid() || indice.row() >= m_filas.size() || indice.column() >= m_columnas) return {};
-    const CeldaAsiento& c = m_filas.at(indice.row()).celdas.at(indice.column());
+    const CeldasAsiento& c = m_filas.at(indice.row()).celdas;
+    const int col = indice.column();
     switch (rol) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return textoCelda(m_filas.at(indice.row()), indice.column());
+        return textoCelda(m_filas.at(indice.row()), col);
     case Qt::BackgroundRole:
-        return c.fondo == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.fondo)));
+        return c.fondo(col) == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.fondo(col))));
     case Qt::ForegroundRole:
-        return c.letra == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.letra)));
+        return c.letra(col) == ColoresAsientos::kNinguno ? QVariant() : QVariant(QBrush(ColorDe(c.letra(col))));
     case Qt::FontRole:
-        if (c.negrita) {
+        if (c.negrita(col)) {
             QFont f;
             f.setBold(true);
             return f;
@@ -133,7 +183,7 @@ QVariant ModeloAsientos::headerData(int seccion, Qt::Orientation o, int rol) con
 Qt::ItemFlags ModeloAsientos::flags(const QModelIndex& indice) const {
     if (!indice.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_filas.at(indice.row()).celdas.at(indice.column()).editable) f |= Qt::ItemIsEditable;
+    if (m_filas.at(indice.row()).celdas.editable(indice.column())) f |= Qt::ItemIsEditable;
     return f;
 }
 

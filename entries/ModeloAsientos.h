@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVarLengthArray>
 #include <QVector>
 #include <array>
 
@@ -26,6 +25,7 @@ struct ClaveLinea {
     QString Texto() const;
 };
 
+// One cell as the grid shows it.
 struct CeldaAsiento {
     QString texto;
     qint32 fondo = ColoresAsientos::kNinguno;
@@ -34,23 +34,67 @@ struct CeldaAsiento {
     bool editable = false;
 };
 
+// The cells of a grid row. A load makes many thousand rows, and most of a
+// line's cells are empty and plain: every cell's colours and flags fit in
+// one byte (the grid paints only the colours above), the texts every line
+// has (number, account, description, amounts, and the main-account data
+// when asked for) sit in the row, and the others (the VAT book's, the key's
+// on a row without a key) in a block of their own, made when one of them is
+// written.
+class CeldasAsiento {
+public:
+    static constexpr int kMaximo = 16;
+    int size() const { return m_columnas; }
+    // Cells cut off by a smaller size come back empty and plain.
+    void resize(int columnas);
+
+    CeldaAsiento at(int col) const;
+    CeldaAsiento operator[](int col) const { return at(col); }
+
+    const QString& texto(int col) const;
+    void setTexto(int col, const QString& texto);
+    qint32 fondo(int col) const { return color(m_formato[col] & 7); }
+    qint32 letra(int col) const { return color((m_formato[col] >> 3) & 7); }
+    bool negrita(int col) const { return m_formato[col] & kNegrita; }
+    bool editable(int col) const { return m_formato[col] & kEditable; }
+    void setFondo(int col, qint32 vb) { m_formato[col] = quint8((m_formato[col] & ~7) | codigo(vb)); }
+    void setLetra(int col, qint32 vb) { m_formato[col] = quint8((m_formato[col] & ~(7 << 3)) | (codigo(vb) << 3)); }
+    void setNegrita(int col, bool v) { marcar(col, kNegrita, v); }
+    void setEditable(int col, bool v) { marcar(col, kEditable, v); }
+
+private:
+    static constexpr int kEnFila = 7, kAparte = kMaximo - kEnFila;
+    // A column's place: >= 0 in the row, else -1 - its place in the block.
+    static constexpr std::array<qint8, kMaximo> kLugar = {0, 1, 2, 3, 4, -1, -2, -3, -4, -5, -6, -7, 5, 6, -8, -9};
+    static constexpr quint8 kNegrita = 1 << 6, kEditable = 1 << 7;
+    static qint32 color(int codigo);
+    static int codigo(qint32 vb);
+    void marcar(int col, quint8 bit, bool v) { m_formato[col] = quint8(v ? m_formato[col] | bit : m_formato[col] & ~bit); }
+
+    quint8 m_columnas = 0;
+    std::array<quint8, kMaximo> m_formato{};
+    std::array<QString, kEnFila> m_textos;
+    QList<QString> m_resto;  // empty until one of its columns is written
+};
+
 struct FilaAsiento {
     enum class Tipo { Vacia, Cabecera, Linea };
     Tipo tipo = Tipo::Vacia;
-    // Held in the row, no allocation of its own; a line's key column (cClave)
-    // shows `clave` written out.
-    QVarLengthArray<CeldaAsiento, 16> celdas;
+    // A line's key column (cClave) shows `clave` written out.
+    CeldasAsiento celdas;
     ClaveLinea clave;          // lines only
     // What the line held when it was read (or last saved): account, side,
     // amount and the card data, so a save changes only what is still there.
     QString cuentaOriginal, debeHaberOriginal;
     double importeOriginal = 0;
-    QStringList tarjetaOriginal;  // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones
+    // TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, TJ_Observaciones;
+    // empty when the line has none of them (most lines), read with value().
+    QStringList tarjetaOriginal;
 };
 
 // The load fills lists of many thousands of rows: they move as plain memory.
 Q_DECLARE_TYPEINFO(ClaveLinea, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(CeldaAsiento, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CeldasAsiento, Q_RELOCATABLE_TYPE);
 
 // The entry grid: row 0 of the suite's grid is the header view, so body row
 // r of the grid is model row r - 1. The accessors take grid rows.

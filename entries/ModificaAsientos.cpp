@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <bit>
+#include <cstdint>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 #include <stdexcept>
 
 #include "Dialogos.h"
@@ -70,6 +75,48 @@ bool esUno(const QVariant& v) {
     default: return nn(v) == QLatin1String("1");
     }
 }
+
+// A large load writes tens of megabytes of rows once, into fresh memory: on
+// Linux that memory asks for large pages, so the load does not stop for a
+// page fault every 4 KB. Smaller loads do not span a large page and are left
+// as they are.
+void PaginasGrandes(void* inicio, size_t bytes) {
+#ifdef Q_OS_LINUX
+    constexpr std::uintptr_t kPagina = std::uintptr_t(2) << 20;
+    const std::uintptr_t desde = (reinterpret_cast<std::uintptr_t>(inicio) + kPagina - 1) & ~(kPagina - 1);
+    const std::uintptr_t hasta = (reinterpret_cast<std::uintptr_t>(inicio) + bytes) & ~(kPagina - 1);
+    if (hasta > desde) madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(inicio);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// The texts of the load's numbers, each made once: amounts by their exact
+// value (bits, so -0 keeps its own text), line numbers by position.
+class TextosCompartidos {
+public:
+    const QString cero = QStringLiteral("0");
+    QString De(const QVariant& v) {
+        if (v.typeId() != QMetaType::Double || v.isNull()) return nn(v);
+        const double d = v.toDouble();
+        const auto it = m_importes.constFind(std::bit_cast<quint64>(d));
+        if (it != m_importes.cend()) return *it;
+        const QString t = nn(v);
+        if (m_importes.size() < kMaximo) m_importes.insert(std::bit_cast<quint64>(d), t);
+        return t;
+    }
+    const QString& Numero(int n) {
+        while (m_numeros.size() <= n) m_numeros << QString::number(m_numeros.size());
+        return m_numeros[n];
+    }
+
+private:
+    // A day of all different amounts keeps a bounded memo.
+    static constexpr qsizetype kMaximo = 1 << 16;
+    QHash<quint64, QString> m_importes;
+    QStringList m_numeros;
+};
 
 bool esCompra(const QString& tc) {
     static const QStringList compras = {QStringLiteral("FCC"), QStringLiteral("NCC"), QStringLiteral("NDC"),
@@ -271,7 +318,10 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
                             nn(f.clave.valores[9]));
     };
     const FilaAsiento* primera = c.primera >= 0 ? &filas[c.primera] : nullptr;
-    const QString vPrimera = primera ? voucher(*primera) : QString();
+    // Lines that all wrote the voucher in the same letters are all the first
+    // line's voucher: no key to build for them.
+    const bool todasDeLaPrimera = primera && c.exacto;
+    const QString vPrimera = primera && !todasDeLaPrimera ? voucher(*primera) : QString();
     const FilaAsiento* previa = nullptr;
     QString principalTexto, provincia;
     for (qsizetype i = c.desde; i < filas.size(); ++i) {
@@ -285,15 +335,20 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
         if (!mismaEntrada) {
             const QString tc = nn(v[6]), id = nn(v[7]) + nn(v[8]) + nn(v[9]);
             const QString entrada = QLatin1Char('|') + nn(v[2]) + QLatin1Char('|') + nn(v[5]);
-            const QString clave = voucher(f);
+            QString clave;
+            bool dePrimera = todasDeLaPrimera;
+            if (!dePrimera) {
+                clave = voucher(f);
+                dePrimera = primera && clave == vPrimera;
+            }
             QString principal, descripcion;
-            if (primera && clave == vPrimera) {
+            if (dePrimera) {
                 // The voucher's only first line is the one loaded: the main
                 // account of its own entry, none for another entry.
                 if (entrada == QLatin1Char('|') + nn(primera->clave.valores[2]) + QLatin1Char('|') +
                                    nn(primera->clave.valores[5])) {
-                    principal = primera->celdas[1].texto;
-                    descripcion = primera->celdas[2].texto;
+                    principal = primera->celdas.texto(1);
+                    descripcion = primera->celdas.texto(2);
                 }
             } else {
                 if (!aux.principalesLeidos && !leerPrincipales(filtro, aux)) return false;
@@ -311,8 +366,8 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
             principalTexto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
             provincia = aux.provincias.value(norm(datos.first));
         }
-        f.celdas[12].texto = principalTexto;
-        f.celdas[13].texto = provincia;
+        f.celdas.setTexto(12, principalTexto);
+        f.celdas.setTexto(13, provincia);
         previa = &f;
     }
     return true;
@@ -335,6 +390,7 @@ void ModificaAsientos::cargarAsientos() {
     QVector<FilaAsiento> filas;
     // A heading row per voucher at most: the list never grows during the load.
     filas.reserve(2 * qMax(0, rs.RecordCount()) + 1);
+    PaginasGrandes(filas.data(), size_t(filas.capacity()) * sizeof(FilaAsiento));
     // Built in its place in the list, never copied there.
     const auto nuevaFila = [&]() -> FilaAsiento& {
         FilaAsiento& f = filas.emplace_back();
@@ -361,6 +417,9 @@ void ModificaAsientos::cargarAsientos() {
     const auto es = [](const QString& texto, const char* valor) {
         return QStringView(texto).trimmed().compare(QLatin1String(valor), Qt::CaseInsensitive) == 0;
     };
+    // A day repeats its amounts and line numbers over and over: each text is
+    // made once and the cells share it.
+    TextosCompartidos textos;
 
     Dll_Display cartel;
     const bool conCartel = !gLlamadoInterno && !rs.Bof();
@@ -404,13 +463,13 @@ void ModificaAsientos::cargarAsientos() {
                 const bool reusar = filas.size() == 1 && filas[0].tipo == FilaAsiento::Tipo::Vacia;
                 FilaAsiento& c = reusar ? filas.last() : nuevaFila();
                 c.tipo = FilaAsiento::Tipo::Cabecera;
-                for (int col = 1; col < columnas; ++col) c.celdas[col].fondo = kCabecera;
+                for (int col = 1; col < columnas; ++col) c.celdas.setFondo(col, kCabecera);
                 for (int col : {1, 2}) {
-                    c.celdas[col].letra = kBlanco;
-                    c.celdas[col].negrita = true;
+                    c.celdas.setLetra(col, kBlanco);
+                    c.celdas.setNegrita(col, true);
                 }
-                c.celdas[1].texto = tc + QLatin1Char(' ') + id;
-                c.celdas[2].texto = nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio));
+                c.celdas.setTexto(1, tc + QLatin1Char(' ') + id);
+                c.celdas.setTexto(2, nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio)));
                 actual.desde = filas.size();
             }
             linea = 0;
@@ -451,38 +510,43 @@ void ModificaAsientos::cargarAsientos() {
 
         FilaAsiento& f = nuevaFila();
         f.tipo = FilaAsiento::Tipo::Linea;
-        f.celdas[0].texto = QString::number(++linea);
+        f.celdas.setTexto(0, textos.Numero(++linea));
         const QString tipoVista = nn(rs.Campo(iTipoVista)), medio = nn(rs.Campo(iMedio));
         const QString dhTexto = nn(rs.Campo(iDh));
         const bool debe = es(dhTexto, "D"), haber = es(dhTexto, "H");
         if (!es(tipoVista, "CL") && !es(tipoVista, "PR") && !es(medio, "CH")) {
-            f.celdas[1].fondo = kEditable;
-            f.celdas[1].editable = true;
+            f.celdas.setFondo(1, kEditable);
+            f.celdas.setEditable(1, true);
             const int lado = debe ? 3 : haber ? 4 : -1;
             if (lado > 0) {
-                f.celdas[lado].fondo = kEditable;
-                f.celdas[lado].editable = true;
+                f.celdas.setFondo(lado, kEditable);
+                f.celdas.setEditable(lado, true);
             }
         }
-        const QString cuenta = nn(rs.Campo(iCuenta)), importe = nn(rs.Campo(iImporte));
-        f.celdas[1].texto = cuenta;
-        f.celdas[2].texto = nn(rs.Campo(iDescripcion));
-        f.celdas[3].texto = debe ? importe : QStringLiteral("0");
-        f.celdas[4].texto = haber ? importe : QStringLiteral("0");
+        const QVariant vImporte = rs.Campo(iImporte);
+        const QString cuenta = nn(rs.Campo(iCuenta)), importe = textos.De(vImporte);
+        f.celdas.setTexto(1, cuenta);
+        f.celdas.setTexto(2, nn(rs.Campo(iDescripcion)));
+        f.celdas.setTexto(3, debe ? importe : textos.cero);
+        f.celdas.setTexto(4, haber ? importe : textos.cero);
         for (int i = 0; i < 10; ++i) f.clave.valores[i] = rs.Campo(iClave[i]);
         f.cuentaOriginal = cuenta;
         f.debeHaberOriginal = dhTexto;
-        f.importeOriginal = clsFunciones::NoNuloNumero(rs.Campo(iImporte));
-        f.tarjetaOriginal.reserve(5);
-        for (int i : iTarjeta) f.tarjetaOriginal << nn(rs.Campo(i));
+        f.importeOriginal = clsFunciones::NoNuloNumero(vImporte);
+        bool conTarjeta = false;
+        for (int i : iTarjeta) conTarjeta = conTarjeta || !nn(rs.Campo(i)).isEmpty();
+        if (conTarjeta) {
+            f.tarjetaOriginal.reserve(5);
+            for (int i : iTarjeta) f.tarjetaOriginal << nn(rs.Campo(i));
+        }
         if (!nn(rs.Campo(iNombre)).isEmpty()) {
-            f.celdas[6].texto = nn(rs.Campo(iLibro));
-            f.celdas[7].texto = nn(rs.Campo(iNeto));
-            f.celdas[8].texto = nn(rs.Campo(iNoGrav));
-            f.celdas[9].fondo = kIva;
-            f.celdas[9].texto = nn(rs.Campo(iIva));
-            f.celdas[10].texto = nn(rs.Campo(iIvaRec));
-            f.celdas[11].texto = nn(rs.Campo(iTotal));
+            f.celdas.setTexto(6, nn(rs.Campo(iLibro)));
+            f.celdas.setTexto(7, textos.De(rs.Campo(iNeto)));
+            f.celdas.setTexto(8, textos.De(rs.Campo(iNoGrav)));
+            f.celdas.setFondo(9, kIva);
+            f.celdas.setTexto(9, textos.De(rs.Campo(iIva)));
+            f.celdas.setTexto(10, textos.De(rs.Campo(iIvaRec)));
+            f.celdas.setTexto(11, textos.De(rs.Campo(iTotal)));
         }
         if (DatosCabecera && esUno(f.clave.valores[3])) actual.primera = filas.size() - 1;
     }
@@ -505,20 +569,16 @@ void ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
             haber += redondeado(clsFunciones::TextoAMoneda(m_modelo.Texto(r, ModeloAsientos::cHaber)));
         }
     } else {
+        // Both sides in one pass over the selection's lines. The condition is
+        // the filter's chain of " And " terms, so each side sums the lines
+        // its own statement would.
         clsRecordset rs;
-        auto suma = [&](const QString& lado, const QString& alias, double& destino) {
-            const QString sql = QStringLiteral("SELECT SUM(IMPORTE) AS ") + alias +
-                                QStringLiteral("  FROM MV_ASIENTOS WHERE [DEBE-HABER]='") + lado +
-                                QStringLiteral("' ") + where;
-            if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
-            destino = redondeado(clsFunciones::TextoAMoneda(nn(rs[alias])));
-            return true;
-        };
-        if (!suma(QStringLiteral("D"), QStringLiteral("DEBE"), debe) ||
-            !suma(QStringLiteral("H"), QStringLiteral("HABER"), haber)) {
+        if (!abrir(SumasDebeHaber(where), rs, QStringLiteral("Aviso al operador"))) {
             emit sumaCambiada();
             return;
         }
+        debe = redondeado(clsFunciones::TextoAMoneda(nn(rs[QStringLiteral("DEBE")])));
+        haber = redondeado(clsFunciones::TextoAMoneda(nn(rs[QStringLiteral("HABER")])));
     }
     const QString dif = FmtMoneda(QString::number(debe - haber, 'f', 4), -1, false);
     m_textoSuma = QStringLiteral("Debe : ") + numeroLlano(debe) + QStringLiteral("\r\nHaber : ") + numeroLlano(haber) +

@@ -448,4 +448,53 @@ TEST_F(Editor, ContainsAccountKeepsWholeVouchersAndQueriesStayBounded) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// Every cell keeps what is written into it, whichever column it is and
+// however few of the row's other cells hold anything; a cell cut off by a
+// smaller row comes back empty and plain.
+TEST(CeldasAsiento, EveryColumnKeepsItsTextColoursAndFlags) {
+    using namespace ColoresAsientos;
+    ModeloAsientos m;
+    m.Inicializar(true);
+    FilaAsiento cabecera = ModeloAsientos::FilaVacia(m.Columnas());
+    cabecera.tipo = FilaAsiento::Tipo::Cabecera;
+    m.Reemplazar({cabecera, cabecera});
+    ASSERT_EQ(m.Columnas(), 16);
+    const qint32 colores[] = {kNinguno, kCabecera, kEditable, kIva, kBlanco};
+    const auto texto = [](int col) { return QStringLiteral("c%1").arg(col); };
+    for (int col = 0; col < 16; ++col) {
+        EXPECT_TRUE(m.Texto(1, col).isNull()) << col;
+        EXPECT_EQ(m.Fondo(1, col), kNinguno) << col;
+        EXPECT_FALSE(m.Editable(1, col)) << col;
+        m.setTexto(1, col, texto(col));
+        CeldasAsiento& c = m.FilaModificable(1).celdas;
+        c.setFondo(col, colores[col % 5]);
+        c.setLetra(col, colores[(col + 2) % 5]);
+        c.setNegrita(col, col % 2 == 1);
+        c.setEditable(col, col % 3 == 0);
+    }
+    for (int col = 0; col < 16; ++col) {
+        const CeldaAsiento c = m.Fila(1).celdas.at(col);
+        EXPECT_EQ(m.Texto(1, col), texto(col)) << col;
+        EXPECT_EQ(m.data(m.index(0, col), Qt::DisplayRole).toString(), texto(col)) << col;
+        EXPECT_EQ(c.fondo, colores[col % 5]) << col;
+        EXPECT_EQ(m.Fondo(1, col), colores[col % 5]) << col;
+        EXPECT_EQ(c.letra, colores[(col + 2) % 5]) << col;
+        EXPECT_EQ(m.data(m.index(0, col), Qt::FontRole).isValid(), col % 2 == 1) << col;
+        EXPECT_EQ(m.Editable(1, col), col % 3 == 0) << col;
+        EXPECT_EQ(bool(m.flags(m.index(0, col)) & Qt::ItemIsEditable), col % 3 == 0) << col;
+        // The other row holds nothing.
+        EXPECT_TRUE(m.Texto(2, col).isNull()) << col;
+        EXPECT_EQ(m.Fondo(2, col), kNinguno) << col;
+        EXPECT_FALSE(m.data(m.index(1, col), Qt::BackgroundRole).isValid()) << col;
+    }
+    CeldasAsiento& c = m.FilaModificable(1).celdas;
+    c.resize(5);
+    c.resize(16);
+    for (int col = 0; col < 16; ++col) {
+        EXPECT_EQ(m.Texto(1, col), col < 5 ? texto(col) : QString()) << col;
+        EXPECT_EQ(m.Fondo(1, col), col < 5 ? colores[col % 5] : kNinguno) << col;
+        EXPECT_EQ(m.Editable(1, col), col < 5 && col % 3 == 0) << col;
+    }
+}
+
 }  // namespace

@@ -130,19 +130,19 @@ protected:
 
 TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
     const QString fecha = QStringLiteral("12/12/2026");
-    // Statements: the lines, the two totals, the voucher headers (sales and
+    // Statements: the lines, the totals (both sides in one read), the voucher headers (sales and
     // purchases in one read), the accounts' extra data, the provinces, and the main
     // accounts of the vouchers whose first line is not loaded (here there are
     // some in every case); "contains" adds its check.
     const Caso casos[] = {
         // The whole day: most vouchers' first lines are loaded with them.
-        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 7},
+        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 6},
         // Accounts from 2 on: the customers' first lines are left out.
-        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 7},
+        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 6},
         // One purchase type.
-        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 7},
+        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 6},
         // Vouchers with a card line.
-        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 8},
+        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 7},
     };
     for (const Caso& c : casos) {
         M e;
@@ -237,6 +237,70 @@ TEST(CabecerasAsientos, TheDemoDatabaseGivesTheRowsOfTheTwoReads) {
     EXPECT_GT(compararCabeceras(demo.cn()), 10);
 }
 
+// The totals' former statements, one per side, and the one read that took
+// their place give the same sums, to the last bit, over the same filters.
+QString sumaAntes(const char* lado, const char* alias, const QString& where) {
+    return QStringLiteral("SELECT SUM(IMPORTE) AS ") + QLatin1String(alias) +
+           QStringLiteral("  FROM MV_ASIENTOS WHERE [DEBE-HABER]='") + QLatin1String(lado) + QStringLiteral("' ") + where;
+}
+
+int compararSumas(clsConexionBD& cn) {
+    struct Filtro {
+        QString desde, hasta, cuentaDesde, cuentaHasta, tc, usuario;
+    };
+    const Filtro filtros[] = {
+        {"12/12/2026", "12/12/2026", {}, {}, {}, {}},
+        {"11/12/2026", "11/12/2026", {}, {}, {}, {}},
+        {"01/12/2026", "31/12/2026", {}, {}, {}, {}},
+        {{}, {}, {}, {}, {}, {}},
+        {"12/12/2026", "12/12/2026", "2", "5", {}, {}},
+        {"01/12/2026", "31/12/2026", {}, {}, "NCC", {}},
+        {{}, "31/12/2026", {}, {}, {}, "a"},
+        {"12/12/2026", "12/12/2026", {}, {}, "ZZ", {}},
+    };
+    int conImporte = 0;
+    for (const Filtro& f : filtros) {
+        FiltrosAsientos x;
+        x.fechaDesde = f.desde;
+        x.fechaHasta = f.hasta;
+        x.cuentaDesde = f.cuentaDesde;
+        x.cuentaHasta = f.cuentaHasta;
+        x.tc = f.tc;
+        x.usuario = f.usuario;
+        const QString where = ArmarFiltroAsientos(cn, x);
+        const QStringList antes = {filasDe(cn, sumaAntes("D", "DEBE", where)).value(0) + QLatin1Char('|') +
+                                   filasDe(cn, sumaAntes("H", "HABER", where)).value(0)};
+        const QStringList despues = filasDe(cn, SumasDebeHaber(where));
+        EXPECT_EQ(despues.join('\n').toStdString(), antes.join('\n').toStdString()) << where.toStdString();
+        if (antes[0] != QLatin1String("<null>|<null>")) ++conImporte;
+    }
+    return conImporte;
+}
+
+TEST_F(CargaCuentaPrincipal, BothTotalsInOneReadGiveTheSumsOfTheTwoReads) {
+    // Lines on odd sides and in small letters count where the database's
+    // comparison counts them.
+    ejecutar("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'd' WHERE ID % 11 = 0");
+    ejecutar("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'X' WHERE ID % 13 = 0");
+    ejecutar("UPDATE MV_ASIENTOS SET [DEBE-HABER] = NULL WHERE ID % 17 = 0");
+    EXPECT_GE(compararSumas(base.cn()), 6);
+    // The day's totals read their side's index, as the two reads did.
+    FiltrosAsientos x;
+    x.fechaDesde = x.fechaHasta = QStringLiteral("12/12/2026");
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                       base.cn().AdaptarSQL(SumasDebeHaber(ArmarFiltroAsientos(base.cn(), x)))));
+    QStringList plan;
+    while (q.next()) plan << q.value(3).toString();
+    EXPECT_TRUE(plan.join(' ').contains("IX_MV_ASIENTOS_LADO")) << plan.join('\n').toStdString();
+    EXPECT_FALSE(plan.join(' ').contains("AUTOMATIC")) << plan.join('\n').toStdString();
+}
+
+TEST(SumasDebeHaber, TheDemoDatabaseGivesTheSumsOfTheTwoReads) {
+    BaseTemporal demo{true};
+    EXPECT_GT(compararSumas(demo.cn()), 0);
+}
+
 // When every shown voucher's first line is among the loaded ones, the main
 // account costs three reads, however many vouchers and entries are shown.
 TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
@@ -260,7 +324,7 @@ TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
                                           e.Modelo().Texto(f, ModeloAsientos::cPrincipal).startsWith("() Cuit:"));
         EXPECT_TRUE(otraEntrada);
     }
-    EXPECT_EQ(consultas[0], 3);
+    EXPECT_EQ(consultas[0], 2);
     EXPECT_EQ(consultas[1], consultas[0] + 3);
 }
 

@@ -166,7 +166,7 @@ TEST_F(Correccion, GrabarWritesTheBalancedAmountsAllOrNone) {
         // The receipt's credit line is on a customer's account: make it editable for the test.
         for (int r = 1; r < m.Filas(); ++r)
             if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 4) != "0") haber = r;
-        e->Modelo().FilaModificable(haber).celdas[4].editable = true;
+        e->Modelo().FilaModificable(haber).celdas.setEditable(4, true);
     }
     ASSERT_GT(debe, 0);
     ASSERT_GT(haber, 0);
