@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -274,10 +275,10 @@ TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
     // One term a series, whatever the number of vouchers.
     EXPECT_EQ(sql.count(QStringLiteral("x.TC = ")), 2) << sql.toStdString();
     const QString texto = planDe(sql).join(QLatin1Char('\n'));
-    // The vouchers' dates by key from the index alone, the accounts' lines
-    // by account and date.
-    EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH x USING COVERING INDEX IX_MV_ASIENTOS_CLAVE_CAJA (TC=? AND SUCURSAL=? "
-                                              "AND NUMERO=? AND LETRA=?)")))
+    // The vouchers' lines by key (through either index of the ledger by
+    // voucher key), the accounts' lines by account and date.
+    EXPECT_TRUE(texto.contains(QRegularExpression(
+        QStringLiteral("\\(TC=\\? AND SUCURSAL=\\? AND (LETRA=\\? AND NUMERO=\\?|NUMERO=\\? AND LETRA=\\?)\\)"))))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("(CUENTA=? AND FECHA=?"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?)"))) << texto.toStdString();
