@@ -66,12 +66,6 @@ QString mismo(const QString& a, const QStringList& ca, const QString& b, const Q
     return QStringLiteral("(") + p.join(QStringLiteral(" AND ")) + QStringLiteral(")");
 }
 
-// The keys of the period's vouchers, once each, as the derived table "p".
-QString clavesDelPeriodo(const ContextoInforme& c, const QString& desde, const QString& hasta) {
-    return QStringLiteral("(SELECT DISTINCT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM V_MV_CPTE v WHERE ") +
-           delPeriodo(c, desde, hasta, QStringLiteral("v")) + QStringLiteral(") p");
-}
-
 const QStringList kClave = {QStringLiteral("TC"), QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"),
                             QStringLiteral("LETRA")};
 const QStringList kOrigen = {QStringLiteral("TCO_ORIGEN"), QStringLiteral("SUCURSAL_ORIGEN"),
@@ -116,12 +110,12 @@ QString deLaCaja(const ContextoInforme& c, const QString& v = QStringLiteral("V"
 // The vouchers the lookups ask about, once each, as "p" (a leading WITH and
 // the name to join). One box's section only ever looks up the box's vouchers
 // and what their applications reach, so "p" holds the box's vouchers of the
-// period, chosen once; every box keeps the whole period.
+// period; every box keeps the whole period. Either is chosen once for the
+// statement: as a derived table it was read again for every branch.
 struct Claves {
     QString con, p;
 };
 Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QString& hasta) {
-    if (!unaCaja(c)) return {{}, clavesDelPeriodo(c, desde, hasta)};
     return {QStringLiteral("WITH p AS (SELECT DISTINCT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM V_MV_CPTE v WHERE ") +
                 delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) + QStringLiteral(") "),
             QStringLiteral("p")};
@@ -196,30 +190,33 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
     // The applications on either side of a period voucher, sharing an
     // origin with one of those, or naming the origin a period voucher names,
     // are reached by index from the period's vouchers: the applications are
-    // never read whole.
-    const Claves claves = clavesBuscadas(c, desde, hasta);
-    const QString& periodo = claves.p;
-    return claves.con + QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
-                          "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM ") +
-           periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+    // never read whole. The vouchers ("k", with the origin they name) are
+    // chosen once and their keys ("p") taken from them: choosing one box's
+    // vouchers asks every voucher of the period about its first ledger line.
+    // Duplicate keys are harmless here, as only the applications' ids are
+    // gathered.
+    return QStringLiteral("WITH k AS (SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.TcOrigen, v.ComprobanteOrigen FROM "
+                          "V_MV_CPTE v WHERE ") +
+           delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) +
+           QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
+                          "SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
+                          "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM p INNER JOIN "
+                          "MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) +
-           QStringLiteral(" UNION SELECT x.ID FROM ") + periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+           QStringLiteral(" UNION SELECT x.ID FROM p INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) +
-           QStringLiteral(" UNION SELECT x.ID FROM ") + periodo + QStringLiteral(" INNER JOIN MV_APLICACION b ON ") +
+           QStringLiteral(" UNION SELECT x.ID FROM p INNER JOIN MV_APLICACION b ON ") +
            mismo(QStringLiteral("b"), kClave, QStringLiteral("p"), kClave) +
            QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("b"), kOrigen) +
            // The named origin is split as a voucher id is (4, 8, 1) to reach its index; the whole text still matches.
-           QStringLiteral(" UNION SELECT x.ID FROM V_MV_CPTE v INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = v.TcOrigen AND "
-                          "x.SUCURSAL_ORIGEN = SUBSTRING(v.ComprobanteOrigen, 1, 4) AND x.NUMERO_ORIGEN = "
-                          "SUBSTRING(v.ComprobanteOrigen, 5, 8) AND x.LETRA_ORIGEN = SUBSTRING(v.ComprobanteOrigen, 13, 1) "
-                          "AND v.ComprobanteOrigen = ") +
+           QStringLiteral(" UNION SELECT x.ID FROM k INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = k.TcOrigen AND "
+                          "x.SUCURSAL_ORIGEN = SUBSTRING(k.ComprobanteOrigen, 1, 4) AND x.NUMERO_ORIGEN = "
+                          "SUBSTRING(k.ComprobanteOrigen, 5, 8) AND x.LETRA_ORIGEN = SUBSTRING(k.ComprobanteOrigen, 13, 1) "
+                          "AND k.ComprobanteOrigen = ") +
            c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
                             QStringLiteral("x.LETRA_ORIGEN")}) +
-           QStringLiteral(" WHERE ") + delPeriodo(c, desde, hasta, QStringLiteral("v")) +
-           // A box's own credit notes, chosen as "p" is: joined to "p" the
-           // period's vouchers of a type would be read for each one.
-           deLaCaja(c, QStringLiteral("v")) + QStringLiteral(") ORDER BY a.ID");
+           QStringLiteral(") ORDER BY a.ID");
 }
 
 QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte) {

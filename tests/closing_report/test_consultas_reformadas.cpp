@@ -169,6 +169,25 @@ TEST_F(ConsultasReformadas, ThePeriodsReadsNeverSearchByTypeAlone) {
         }
 }
 
+// Every box's balances and applications read the period's vouchers once
+// per statement, whatever the number of branches that look them up, on a
+// day with earlier days in the database.
+TEST_F(ConsultasReformadas, EveryBoxsLookupsReadThePeriodOnce) {
+    ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    for (const auto& [desde, hasta] : ventanas)
+        for (const QString& sql :
+             {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta)}) {
+            const QString texto = planDe(sql).join(QLatin1Char('\n'));
+            EXPECT_EQ(texto.count(QStringLiteral("IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)")), 1)
+                << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("SCAN a"))) << texto.toStdString();
+        }
+}
+
 // The current-account tables' applications: the former text joined the
 // candidate vouchers as a plain derived table, which the engine merged and
 // led by the applications of a type. Compared for one box and for every

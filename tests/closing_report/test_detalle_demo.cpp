@@ -2,6 +2,7 @@
 // the sections know shows, and each article line is listed once.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -171,7 +172,8 @@ TEST_F(DetalleDemo, TheArticleLinesFindTheirLedgerLineByKey) {
         QStringList plan;
         while (q.next()) plan << q.value(3).toString();
         EXPECT_FALSE(plan.contains(QStringLiteral("SCAN MV_ASIENTOS"))) << plan.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(plan.filter(QStringLiteral("SEARCH MV_ASIENTOS USING INDEX")).size() == 1)
+        // One keyed read of the ledger, from its rows or from an index alone.
+        EXPECT_TRUE(plan.filter(QRegularExpression(QStringLiteral("^SEARCH MV_ASIENTOS USING (COVERING )?INDEX "))).size() == 1)
             << plan.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -274,16 +275,19 @@ TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
     // One term a series, whatever the number of vouchers.
     EXPECT_EQ(sql.count(QStringLiteral("x.TC = ")), 2) << sql.toStdString();
     const QString texto = planDe(sql).join(QLatin1Char('\n'));
-    // The vouchers' lines by key, the accounts' lines by account and date.
-    EXPECT_TRUE(texto.contains(QStringLiteral("(TC=? AND SUCURSAL=? AND LETRA=? AND NUMERO=?)"))) << texto.toStdString();
+    // The vouchers' lines by key (through either index of the ledger by
+    // voucher key), the accounts' lines by account and date.
+    EXPECT_TRUE(texto.contains(QRegularExpression(
+        QStringLiteral("\\(TC=\\? AND SUCURSAL=\\? AND (LETRA=\\? AND NUMERO=\\?|NUMERO=\\? AND LETRA=\\?)\\)"))))
+        << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("(CUENTA=? AND FECHA=?"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?)"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("SCAN a"))) << texto.toStdString();
 }
 
 // One box's lookups choose the box's vouchers of the period once, each by
-// its first ledger line's key, and never search the period's vouchers again
-// for each of them.
+// its first ledger line's key with the box read from the index, and never
+// search the period's vouchers again for each of them.
 TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
     ASSERT_TRUE(cargarDiaConAnterior());
     abrirPrincipal();
@@ -300,9 +304,11 @@ TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
         const QStringList pasos = planDe(sql);
         const QString texto = pasos.join(QLatin1Char('\n'));
         EXPECT_LE(texto.count(QStringLiteral("MATERIALIZE p")), 1) << texto.toStdString();
+        EXPECT_LE(texto.count(QStringLiteral("MATERIALIZE k")), 1) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("BLOOM FILTER"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH b USING INDEX UX_MV_ASIENTOS (TC=? AND SUCURSAL=? AND NUMERO=? AND "
-                                                  "LETRA=? AND SECUENCIA=?)")))
+        EXPECT_EQ(texto.count(QStringLiteral("SEARCH b USING COVERING INDEX IX_MV_ASIENTOS_CLAVE_CAJA (TC=? AND SUCURSAL=? "
+                                             "AND NUMERO=? AND LETRA=? AND SECUENCIA=? AND IdCajas=?)")),
+                  1)
             << texto.toStdString();
         for (int i = 1; i < pasos.size(); ++i)
             EXPECT_FALSE(pasos[i - 1].startsWith(QLatin1String("SCAN p")) && pasos[i].contains(QLatin1String("FECHA>?")))
