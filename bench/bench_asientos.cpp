@@ -3,7 +3,10 @@
 // into the grid model, against the time of its main query alone; each the
 // median of several runs on the same connection.
 //
-//   bench_asientos [--cajas N] [--comprobantes N] [--repeticiones N]
+//   bench_asientos [--cajas N] [--comprobantes N] [--repeticiones N] [--desglose]
+//
+// --desglose also times, alone, each statement the load with the
+// main-account data reads, and prints its plan.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int cajas = 20, comprobantes = 22000, repeticiones = 3;
     const QStringList a = app.arguments();
+    const bool desglose = a.contains(QStringLiteral("--desglose"));
     for (int i = 1; i + 1 < a.size(); ++i) {
         if (a[i] == QLatin1String("--cajas")) cajas = a[++i].toInt();
         else if (a[i] == QLatin1String("--comprobantes")) comprobantes = a[++i].toInt();
@@ -74,6 +78,33 @@ int main(int argc, char** argv) {
         lineas = rs.RecordCount();
     }
     const double consulta = mediana(consultas);
+
+    if (desglose) {
+        const QString filtro = ArmarFiltroAsientos(cn, f);
+        const QList<QPair<const char*, QString>> sentencias = {
+            {"Consulta principal", ConsultaAsientos(filtro)},
+            {"Cabeceras de comprobantes", CabecerasAsientos(filtro)},
+            {"Datos adicionales de cuentas", QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC")},
+            {"Provincias", QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_ESTADOS")},
+            {"Sumas del debe y el haber", SumasDebeHaber(filtro)},
+        };
+        for (const auto& [nombre, sql] : sentencias) {
+            QList<double> tiempos;
+            int filas = 0;
+            for (int r = 0; r < repeticiones; ++r) {
+                reloj.restart();
+                clsRecordset rs;
+                cn.AbrirRecordset(sql, rs);
+                tiempos << reloj.nsecsElapsed() / 1e6;
+                filas = rs.RecordCount();
+            }
+            std::printf("  %s: %d filas, %.1f ms\n", nombre, filas, mediana(tiempos));
+            clsRecordset plan;
+            if (cn.AbrirRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, plan))
+                for (; !plan.Eof(); plan.MoveNext())
+                    std::printf("    %s\n", qPrintable(plan.Campo(plan.IndiceCampo(QStringLiteral("detail"))).toString()));
+        }
+    }
 
     for (bool cabecera : {false, true}) {
         QList<double> cargas;

@@ -296,6 +296,27 @@ TEST_F(CargaCuentaPrincipal, BothTotalsInOneReadGiveTheSumsOfTheTwoReads) {
     EXPECT_FALSE(plan.join(' ').contains("AUTOMATIC")) << plan.join('\n').toStdString();
 }
 
+// A day's voucher headers are found from indexes alone: the day's lines give
+// their vouchers from the date's index, and each voucher's header its document
+// data from the key's, with no table row read per line or per voucher.
+TEST_F(CargaCuentaPrincipal, TheDayHeadersAreReadFromIndexesAlone) {
+    for (const char* desde : {"12/12/2026", "01/12/2026"}) {
+        FiltrosAsientos x;
+        x.fechaDesde = QString::fromLatin1(desde);
+        x.fechaHasta = QStringLiteral("12/12/2026");
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                           base.cn().AdaptarSQL(CabecerasAsientos(ArmarFiltroAsientos(base.cn(), x)))));
+        QStringList plan;
+        while (q.next()) plan << q.value(3).toString();
+        const QString todo = plan.join(' ');
+        for (const char* indice : {"COVERING INDEX IX_MV_ASIENTOS_FECHA_CPTE", "COVERING INDEX IX_V_MV_CPTE_CLAVE_DOCUMENTO",
+                                   "COVERING INDEX IX_C_MV_CPTE_NUMERO_DOCUMENTO"})
+            EXPECT_TRUE(todo.contains(QLatin1String(indice))) << indice << "\n" << plan.join('\n').toStdString();
+        EXPECT_FALSE(todo.contains("AUTOMATIC")) << plan.join('\n').toStdString();
+    }
+}
+
 TEST(SumasDebeHaber, TheDemoDatabaseGivesTheSumsOfTheTwoReads) {
     BaseTemporal demo{true};
     EXPECT_GT(compararSumas(demo.cn()), 0);
