@@ -280,10 +280,6 @@ void funcionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, likeUtf8(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), *patron));
 }
 
-int colacion(void*, int na, const void* a, int nb, const void* b) {
-    return Comparar(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
-
 // ---------------------------------------------------------------------------
 // Dates
 
@@ -600,9 +596,23 @@ inline uint64_t ochoBytesConBlancos(const unsigned char* s, int n, int p) {
     if (p >= n) return kOchoBlancos;
     const int quedan = n - p;
     if (n >= 8) return (ochoBytes(s + n - 8) >> (8 * (8 - quedan))) | (kOchoBlancos << (8 * quedan));
-    uint64_t w = kOchoBlancos;
-    std::memcpy(&w, s + p, static_cast<size_t>(quedan));
-    return w;
+    // Short texts: two overlapping loads instead of a memcpy call per row.
+    const unsigned char* q = s + p;
+    uint64_t w;
+    if (quedan >= 4) {
+        uint32_t bajo, alto;
+        std::memcpy(&bajo, q, 4);
+        std::memcpy(&alto, q + quedan - 4, 4);
+        w = bajo | (uint64_t(alto) << (8 * (quedan - 4)));
+    } else if (quedan >= 2) {
+        uint16_t bajo, alto;
+        std::memcpy(&bajo, q, 2);
+        std::memcpy(&alto, q + quedan - 2, 2);
+        w = bajo | (uint64_t(alto) << (8 * (quedan - 2)));
+    } else {
+        w = *q;
+    }
+    return w | (kOchoBlancos << (8 * quedan));
 }
 
 // 'A'-'Z' to 'a'-'z' in eight bytes below 0x80 (no carry crosses a byte).
@@ -631,11 +641,7 @@ int restoContraBlancos(const unsigned char* s, int n, int i) {
     return 0;
 }
 
-}  // namespace
-
-int Comparar(const char* pa, int na, const char* pb, int nb) {
-    const auto* a = reinterpret_cast<const unsigned char*>(pa);
-    const auto* b = reinterpret_cast<const unsigned char*>(pb);
+inline int compararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
     int i = 0, j = 0;
     if constexpr (std::endian::native == std::endian::little) {
         // Grouping and sorting compare mostly plain ASCII codes and names.
@@ -676,6 +682,17 @@ int Comparar(const char* pa, int na, const char* pb, int nb) {
     if (i < na) return restoContraBlancos(a, na, i);
     if (j < nb) return -restoContraBlancos(b, nb, j);
     return 0;
+}
+
+// SQLite calls the collation directly, without another call in between.
+int colacion(void*, int na, const void* a, int nb, const void* b) {
+    return compararUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+}  // namespace
+
+int Comparar(const char* a, int na, const char* b, int nb) {
+    return compararUtf8(reinterpret_cast<const unsigned char*>(a), na, reinterpret_cast<const unsigned char*>(b), nb);
 }
 
 bool Like(QStringView texto, QStringView patron, char32_t escape) {
