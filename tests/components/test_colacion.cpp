@@ -219,19 +219,19 @@ TEST(Colacion, CasosDificilesComoLaComparacionCaracterPorCaracter) {
 }
 
 TEST(Colacion, ParesAlAzarComoLaComparacionCaracterPorCaracter) {
-    // Pieces chosen to meet every branch: case, blanks, control bytes, the
+    // Fragments chosen to meet every branch: case, blanks, control bytes, the
     // bytes around 'A'-'Z', Latin-1 accents, other scripts, folds that change
     // the length, and broken UTF-8.
-    const std::vector<std::string> piezas = {
+    const std::vector<std::string> trozos = {
         "a", "A", "z", "Z", "m", "M", "0", "9", " ", "  ", "        ", "\t", std::string(1, '\0'), "\x1f", "@", "[",
         "`", "{", "~", "\x7f", "_", "-", "é", "É", "e", "ñ", "Ñ", "n", "ÿ", "Ÿ", "ß", "ẞ", "İ", "i", "\xe2\x84\xaa",
         "k", "Ω", "ω", "😀", "\xff", "\xc3", "\xe9", "\x80", "\xf0\x9f", "\xe2\x84", "PRODUCTOS ", "limpieza",
     };
     std::mt19937 azar(20261214);
     auto entre = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar); };
-    auto texto = [&](int maxPiezas) {
+    auto texto = [&](int maxTrozos) {
         std::string s;
-        for (int k = entre(0, maxPiezas); k > 0; --k) s += piezas[static_cast<size_t>(entre(0, int(piezas.size()) - 1))];
+        for (int k = entre(0, maxTrozos); k > 0; --k) s += trozos[static_cast<size_t>(entre(0, int(trozos.size()) - 1))];
         return s;
     };
     // Most pairs share a start, as rows of one group do.
