@@ -13,6 +13,7 @@ SQLITE_EXTENSION_INIT3
 #include <QChar>
 #include <QDate>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -29,31 +30,35 @@ namespace {
 
 constexpr uint32_t kEspacio = uint32_t(' ') << 8;
 
+// Upper-case block 0xC0-0xDE (and its lower-case twin 0xE0-0xFE): base
+// letter and accent rank; base 0 keeps the character's own key.
+struct Acento { unsigned char base; unsigned char rango; };
+inline constexpr Acento kAcentos[31] = {
+    {'a', 1}, {'a', 2}, {'a', 3}, {'a', 4}, {'a', 5}, {'a', 6}, {'a', 7},  // À Á Â Ã Ä Å Æ
+    {'c', 1},                                                              // Ç
+    {'e', 1}, {'e', 2}, {'e', 3}, {'e', 5},                                // È É Ê Ë
+    {'i', 1}, {'i', 2}, {'i', 3}, {'i', 5},                                // Ì Í Î Ï
+    {'d', 1}, {'n', 4},                                                    // Ð Ñ
+    {'o', 1}, {'o', 2}, {'o', 3}, {'o', 4}, {'o', 5},                      // Ò Ó Ô Õ Ö
+    {0, 0},                                                                // × ÷
+    {'o', 6},                                                              // Ø
+    {'u', 1}, {'u', 2}, {'u', 3}, {'u', 5},                                // Ù Ú Û Ü
+    {'y', 2},                                                              // Ý
+    {0, 0},                                                                // Þ þ
+};
+
+// Built at compile time: the collation runs millions of times per report and
+// a lazily built table costs a guard check on every call.
 struct TablaClaves {
     std::array<uint32_t, 256> clave{};
     std::array<unsigned char, 128> minuscula{};
-    TablaClaves() {
+    constexpr TablaClaves() {
         for (uint32_t c = 0; c < 256; ++c) clave[c] = c << 8;
         for (uint32_t c = 0; c < 128; ++c) {
             const uint32_t m = (c >= 'A' && c <= 'Z') ? c + 32 : c;
             minuscula[c] = static_cast<unsigned char>(m);
             clave[c] = m << 8;
         }
-        // Upper-case block 0xC0-0xDE and its lower-case twin 0xE0-0xFE.
-        struct Acento { unsigned char base; unsigned char rango; };
-        static constexpr Acento kAcentos[31] = {
-            {'a', 1}, {'a', 2}, {'a', 3}, {'a', 4}, {'a', 5}, {'a', 6}, {'a', 7},  // À Á Â Ã Ä Å Æ
-            {'c', 1},                                                              // Ç
-            {'e', 1}, {'e', 2}, {'e', 3}, {'e', 5},                                // È É Ê Ë
-            {'i', 1}, {'i', 2}, {'i', 3}, {'i', 5},                                // Ì Í Î Ï
-            {'d', 1}, {'n', 4},                                                    // Ð Ñ
-            {'o', 1}, {'o', 2}, {'o', 3}, {'o', 4}, {'o', 5},                      // Ò Ó Ô Õ Ö
-            {0, 0},                                                                // × ÷
-            {'o', 6},                                                              // Ø
-            {'u', 1}, {'u', 2}, {'u', 3}, {'u', 5},                                // Ù Ú Û Ü
-            {'y', 2},                                                              // Ý
-            {0, 0},                                                                // Þ þ
-        };
         for (int k = 0; k < 31; ++k) {
             const uint32_t mayus = 0xC0 + static_cast<uint32_t>(k), minus = 0xE0 + static_cast<uint32_t>(k);
             if (kAcentos[k].base) {
@@ -66,10 +71,9 @@ struct TablaClaves {
     }
 };
 
-const TablaClaves& tabla() {
-    static const TablaClaves t;
-    return t;
-}
+inline constexpr TablaClaves kTabla{};
+
+constexpr const TablaClaves& tabla() { return kTabla; }
 
 inline uint32_t clave(char32_t c) {
     if (c < 256) return tabla().clave[c];
@@ -274,10 +278,6 @@ void funcionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
     }
     sqlite3_result_int(ctx, likeUtf8(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), *patron));
-}
-
-int colacion(void*, int na, const void* a, int nb, const void* b) {
-    return Comparar(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
 // ---------------------------------------------------------------------------
@@ -578,13 +578,91 @@ void funcionDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, r);
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// Collation helpers
 
-int Comparar(const char* pa, int na, const char* pb, int nb) {
-    const auto* a = reinterpret_cast<const unsigned char*>(pa);
-    const auto* b = reinterpret_cast<const unsigned char*>(pb);
-    const auto& minus = tabla().minuscula;
+constexpr uint64_t kBitsAltos = 0x8080808080808080ull;
+constexpr uint64_t kOchoBlancos = 0x2020202020202020ull;
+
+inline uint64_t ochoBytes(const unsigned char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The eight bytes of s from p on, blanks past its end (little-endian).
+inline uint64_t ochoBytesConBlancos(const unsigned char* s, int n, int p) {
+    if (p <= n - 8) return ochoBytes(s + p);
+    if (p >= n) return kOchoBlancos;
+    const int quedan = n - p;
+    if (n >= 8) return (ochoBytes(s + n - 8) >> (8 * (8 - quedan))) | (kOchoBlancos << (8 * quedan));
+    // Short texts: two overlapping loads instead of a memcpy call per row.
+    const unsigned char* q = s + p;
+    uint64_t w;
+    if (quedan >= 4) {
+        uint32_t bajo, alto;
+        std::memcpy(&bajo, q, 4);
+        std::memcpy(&alto, q + quedan - 4, 4);
+        w = bajo | (uint64_t(alto) << (8 * (quedan - 4)));
+    } else if (quedan >= 2) {
+        uint16_t bajo, alto;
+        std::memcpy(&bajo, q, 2);
+        std::memcpy(&alto, q + quedan - 2, 2);
+        w = bajo | (uint64_t(alto) << (8 * (quedan - 2)));
+    } else {
+        w = *q;
+    }
+    return w | (kOchoBlancos << (8 * quedan));
+}
+
+// 'A'-'Z' to 'a'-'z' in eight bytes below 0x80 (no carry crosses a byte).
+inline uint64_t minusculasAscii(uint64_t w) {
+    const uint64_t desdeA = w + 0x3F3F3F3F3F3F3F3Full;   // high bit set from 'A' on
+    const uint64_t trasZ = w + 0x2525252525252525ull;    // high bit set after 'Z'
+    return w | (((desdeA & ~trasZ) & kBitsAltos) >> 2);
+}
+
+// Sign of s[i..n) against the blanks the shorter text is padded with.
+int restoContraBlancos(const unsigned char* s, int n, int i) {
+    while (i < n) {
+        if (i <= n - 8 && ochoBytes(s + i) == kOchoBlancos) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = s[i];
+        if (c == ' ') {
+            ++i;
+            continue;
+        }
+        if (c < 0x80) return tabla().minuscula[c] < ' ' ? -1 : 1;
+        const uint32_t k = clave(decodificar(s, n, i));
+        if (k != kEspacio) return k < kEspacio ? -1 : 1;
+    }
+    return 0;
+}
+
+inline int compararUtf8(const unsigned char* a, int na, const unsigned char* b, int nb) {
     int i = 0, j = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Grouping and sorting compare mostly plain ASCII codes and names.
+        // While both texts are ASCII they stay aligned byte for byte, so eight
+        // bytes go at a time, the shorter text padded with the blanks it
+        // compares as.
+        const int fin = na > nb ? na : nb;
+        int p = 0;
+        for (; p < fin; p += 8) {
+            const uint64_t wa = ochoBytesConBlancos(a, na, p), wb = ochoBytesConBlancos(b, nb, p);
+            if ((wa | wb) & kBitsAltos) break;
+            if (wa == wb) continue;
+            const uint64_t la = minusculasAscii(wa), lb = minusculasAscii(wb);
+            if (la == lb) continue;
+            const int corrimiento = std::countr_zero(la ^ lb) & ~7;
+            return ((la >> corrimiento) & 0xFF) < ((lb >> corrimiento) & 0xFF) ? -1 : 1;
+        }
+        if (p >= fin) return 0;
+        i = j = p;
+    }
+    const auto& minus = tabla().minuscula;
     while (i < na && j < nb) {
         const unsigned char ca = a[i], cb = b[j];
         if ((ca | cb) < 0x80) {
@@ -601,15 +679,20 @@ int Comparar(const char* pa, int na, const char* pb, int nb) {
         if (ka != kb) return ka < kb ? -1 : 1;
     }
     // The shorter text counts as padded with blanks.
-    while (i < na) {
-        const uint32_t k = clave(decodificar(a, na, i));
-        if (k != kEspacio) return k < kEspacio ? -1 : 1;
-    }
-    while (j < nb) {
-        const uint32_t k = clave(decodificar(b, nb, j));
-        if (k != kEspacio) return kEspacio < k ? -1 : 1;
-    }
+    if (i < na) return restoContraBlancos(a, na, i);
+    if (j < nb) return -restoContraBlancos(b, nb, j);
     return 0;
+}
+
+// SQLite calls the collation directly, without another call in between.
+int colacion(void*, int na, const void* a, int nb, const void* b) {
+    return compararUtf8(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+}  // namespace
+
+int Comparar(const char* a, int na, const char* b, int nb) {
+    return compararUtf8(reinterpret_cast<const unsigned char*>(a), na, reinterpret_cast<const unsigned char*>(b), nb);
 }
 
 bool Like(QStringView texto, QStringView patron, char32_t escape) {
@@ -654,7 +737,6 @@ bool Registrar(sqlite3* db, const char* nombreColacion, QString* error) {
         if (error) *error = QStringLiteral("No se pudo preparar la conexión SQLite: no hay conexión abierta.");
         return false;
     }
-    tabla();
     if (sqlite3_create_collation_v2(db, nombreColacion, SQLITE_UTF8, nullptr, colacion, nullptr) != SQLITE_OK)
         return fallo("colación");
     const int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
