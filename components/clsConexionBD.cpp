@@ -348,6 +348,10 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
     QList<QString> ultimoTexto(n);
     QList<QVariant> ultimaFecha(n);
     while (q.next()) {
+        // The row's place is made at once and filled in: no check per value.
+        const qsizetype inicio = d.valores.size();
+        d.valores.resize(inicio + n);
+        QVariant* fila = d.valores.data() + inicio;
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if ((esFecha[i] || sinTipo[i]) && v.typeId() == QMetaType::QString) {
@@ -360,7 +364,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
                     ultimaFecha[i] = v;
                 }
             }
-            d.valores << std::move(v);
+            fila[i] = std::move(v);
         }
         ++d.filas;
     }
