@@ -82,7 +82,7 @@ public:
 
         condiciones();
         leerSeleccion();
-        if (filas.isEmpty()) {
+        if (orden.isEmpty()) {
             const QString& r = c.RowActual;
             arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >*** SIN DATOS ***</TD>"));
             for (int celda = 2; celda <= 10; ++celda)
@@ -115,7 +115,8 @@ public:
         };
 
         double totalImporte = 0, totalDescuento = 0, totalNeto = 0;
-        for (const Fila& f : filas) {
+        for (const qsizetype i : std::as_const(orden)) {
+            const Fila& f = filas[i];
             c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
             c.Paso();
 
@@ -254,10 +255,9 @@ private:
             QStringLiteral(" ) AS A ORDER BY fechahora_grabacion, tc,idcomprobante,secuencia");
         clsRecordset rs;
         if (!c.Consultar(sql, rs)) return;
-        QList<Fila> todas;
-        todas.reserve(rs.RecordCount());
+        filas.reserve(rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext()) {
-            Fila f;
+            Fila& f = filas.emplace_back();
             f.secuencia = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
             f.dh = nn(rs.Campo(2)).trimmed().toUpper();
             f.fecha = rs.Campo(3);
@@ -269,27 +269,27 @@ private:
             f.importe = rs.Campo(11);
             f.anulada = rs.Campo(12);
             f.clave = claveId(f.tc, f.id);
-            todas << std::move(f);
         }
         // A payment line finds no header on its own account, so the order
         // puts it before every recorded receipt: it is moved under the first
         // line of its receipt when that is listed. Lines whose receipt is not
-        // listed keep their place.
-        QHash<QString, QList<Fila>> pagos;
+        // listed keep their place. The rows stay where they were read; only
+        // their order is built.
+        QHash<QString, QList<qsizetype>> pagos;
         QHash<QString, bool> conPrimera;
-        for (const Fila& f : todas)
+        for (const Fila& f : std::as_const(filas))
             if (f.primera()) conPrimera.insert(f.clave, true);
-        filas.reserve(todas.size());
-        for (Fila& f : todas) {
+        orden.reserve(filas.size());
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            const Fila& f = filas[i];
             if (f.primera()) continue;
-            if (conPrimera.contains(f.clave)) pagos[f.clave] << std::move(f);
-            else filas << std::move(f);
+            if (conPrimera.contains(f.clave)) pagos[f.clave] << i;
+            else orden << i;
         }
-        for (Fila& f : todas)
-            if (f.primera()) {
-                QList<Fila> suyos = pagos.take(f.clave);
-                filas << std::move(f);
-                filas << std::move(suyos);
+        for (qsizetype i = 0; i < filas.size(); ++i)
+            if (filas[i].primera()) {
+                orden << i;
+                orden << pagos.take(filas[i].clave);
             }
     }
 
@@ -407,7 +407,8 @@ private:
     clsConexionBD& cn;
     EscritorInforme& arc;
     QString P, C, K;
-    QList<Fila> filas;
+    QList<Fila> filas;       // as read
+    QList<qsizetype> orden;  // the rows in the order they are shown
     QHash<QString, Cabecera> cabeceras;
     QHash<QString, Cabecera> totales;
     QHash<QString, QList<Aplicacion>> aplicaciones;
