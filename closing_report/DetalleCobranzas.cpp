@@ -82,7 +82,7 @@ public:
 
         condiciones();
         leerSeleccion();
-        if (filas.isEmpty()) {
+        if (orden.isEmpty()) {
             const QString& r = c.RowActual;
             arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >*** SIN DATOS ***</TD>"));
             for (int celda = 2; celda <= 10; ++celda)
@@ -94,15 +94,34 @@ public:
         }
         leerRelacionados();
 
+        // The cells' openings of each row class, made once: a receipt's row is
+        // plain or cancelled, its payment lines have their own class.
+        struct Celdas {
+            QString texto, enlace, derecha;
+        };
+        const auto celdas = [](const QString& clase) {
+            return Celdas{QStringLiteral(" <TD class=") + clase + QStringLiteral(" >"),
+                          QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><B>"),
+                          QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" >")};
+        };
+        const QString claseNormal = QStringLiteral("TableRow"), claseAnulada = QStringLiteral("TableRow2"),
+                      clasePago = QStringLiteral("TableRowImpar");
+        const Celdas normales = celdas(claseNormal), anuladas = celdas(claseAnulada), pagosCeldas = celdas(clasePago);
+        const QString marcaAnulado = QStringLiteral("**ANULADO**  ");
+        const auto celda = [&](const QString& apertura, QStringView texto, QStringView cierre) {
+            arc.Texto(apertura);
+            arc.Texto(texto);
+            arc.Linea(cierre);
+        };
+
         double totalImporte = 0, totalDescuento = 0, totalNeto = 0;
-        QString t;
-        t.reserve(2048);
-        for (const Fila& f : filas) {
+        for (const qsizetype i : std::as_const(orden)) {
+            const Fila& f = filas[i];
             c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
             c.Paso();
 
             const bool anulada = TextoABooleano(nn(f.anulada), false);
-            c.RowActual = anulada ? QStringLiteral("TableRow2") : QStringLiteral("TableRow");
+            c.RowActual = anulada ? claseAnulada : claseNormal;
             QString vendedor = f.idVendedor.trimmed();
             if (!vendedor.isEmpty())
                 vendedor += QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(vendedor).toUpper());
@@ -111,62 +130,61 @@ public:
 
             const QString tc = f.tc.trimmed();
             const QString id = f.id.trimmed();
-            const QString celdaLink = QStringLiteral("<TD CLASS=");
+            const Celdas* x = anulada ? &anuladas : &normales;
             if (!f.primera()) {
-                c.RowActual = QStringLiteral("TableRowImpar");
-                const QString& r = c.RowActual;
-                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" > </TD>"));
-                for (int i = 0; i < 2; ++i)
-                    arc.Linea(celdaLink + r + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, id, {}) +
-                              QStringLiteral("</TD></B>"));
+                c.RowActual = clasePago;
+                x = &pagosCeldas;
+                arc.Texto(x->texto);
+                arc.Linea(u" </TD>");
+                const QString ancla = EnlacesInforme::AnclaOrigen(tc, id, {});
+                for (int i = 0; i < 2; ++i) celda(x->enlace, ancla, u"</TD></B>");
                 vendedor += QStringLiteral(" (") + ContextoInforme::TextoFecha(f.fecha).trimmed() + QLatin1Char(')');
             } else {
-                const QString& r = c.RowActual;
-                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") +
-                          Html(ContextoInforme::TextoFecha(f.fecha)) + QStringLiteral("</TD>"));
-                arc.Linea(celdaLink + r + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, id, tc) +
-                          QStringLiteral("</TD></B>"));
-                arc.Linea(celdaLink + r + QStringLiteral("><B>") + EnlacesInforme::AnclaOrigen(tc, id, id) +
-                          QStringLiteral("</TD></B>"));
+                celda(x->texto, Html(ContextoInforme::TextoFecha(f.fecha)), u"</TD>");
+                celda(x->enlace, EnlacesInforme::AnclaOrigen(tc, id, tc), u"</TD></B>");
+                celda(x->enlace, EnlacesInforme::AnclaOrigen(tc, id, id), u"</TD></B>");
             }
-            const QString& r = c.RowActual;
-            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + Html(f.cuenta.trimmed()) +
-                      QStringLiteral(" </TD>"));
-            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + Html(f.nombre.trimmed()) +
-                      QStringLiteral("</TD>"));
-            const QString marca = anulada ? QStringLiteral("**ANULADO**  ") : QString();
-            arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marca +
-                      Html(FmtMoneda(nn(f.importe), -1, true)) + QStringLiteral("</TD>"));
+            celda(x->texto, Html(f.cuenta.trimmed()), u" </TD>");
+            celda(x->texto, Html(f.nombre.trimmed()), u"</TD>");
+            arc.Texto(x->derecha);
+            if (anulada) arc.Texto(marcaAnulado);
+            arc.Texto(Html(FmtMoneda(nn(f.importe), -1, true)));
+            arc.Linea(u"</TD>");
 
             const QString& clave = f.clave;
-            const auto cab = cabeceras.constFind(clave);
-            if (f.primera() && cab != cabeceras.cend()) {
-                const QString marcaCab =
-                    TextoABooleano(nn(cab->anulada), false) ? QStringLiteral("**ANULADO**  ") : QString();
-                arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marcaCab +
-                          UnDecimal(porcentaje(clave, *cab)) + QStringLiteral("</TD>"));
+            const auto cab = f.primera() ? cabeceras.constFind(clave) : cabeceras.cend();
+            if (cab != cabeceras.cend()) {
+                const bool cabAnulada = TextoABooleano(nn(cab->anulada), false);
+                arc.Texto(x->derecha);
+                if (cabAnulada) arc.Texto(marcaAnulado);
+                arc.Texto(UnDecimal(porcentaje(clave, *cab)));
+                arc.Linea(u"</TD>");
                 const bool nulo = cab->importe.isNull() || cab->descuento.isNull();
                 const QString neto =
                     nulo ? QString() : QString::number(moneda(cab->importe) - moneda(cab->descuento), 'f', 4);
-                arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" >") + marcaCab +
-                          Html(FmtMoneda(neto, -1, true)) + QStringLiteral("</TD>"));
+                arc.Texto(x->derecha);
+                if (cabAnulada) arc.Texto(marcaAnulado);
+                arc.Texto(Html(FmtMoneda(neto, -1, true)));
+                arc.Linea(u"</TD>");
                 // A header whose cancelled flag is unknown adds nothing, nor
                 // does an amount that is unknown.
-                if (!cab->anulada.isNull() && !TextoABooleano(nn(cab->anulada), false)) {
+                if (!cab->anulada.isNull() && !cabAnulada) {
                     totalDescuento += moneda(cab->descuento);
                     if (!cab->importe.isNull()) totalNeto += moneda(cab->importe) - moneda(cab->descuento);
                 }
             } else {
-                for (int i = 0; i < 2; ++i)
-                    arc.Linea(QStringLiteral(" <TD align='right' class=") + r + QStringLiteral(" ></TD>"));
+                for (int i = 0; i < 2; ++i) {
+                    arc.Texto(x->derecha);
+                    arc.Linea(u"</TD>");
+                }
             }
-            arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + Html(vendedor.trimmed()) +
-                      QStringLiteral("</TD>"));
-            if (f.primera())
-                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" >") + aplicados(clave) +
-                          QStringLiteral(" </TD>"));
-            else
-                arc.Linea(QStringLiteral(" <TD class=") + r + QStringLiteral(" ></TD>"));
+            celda(x->texto, Html(vendedor.trimmed()), u"</TD>");
+            if (f.primera()) {
+                celda(x->texto, aplicados(clave), u" </TD>");
+            } else {
+                arc.Texto(x->texto);
+                arc.Linea(u"</TD>");
+            }
             arc.Linea("</TR>");
         }
 
@@ -237,10 +255,9 @@ private:
             QStringLiteral(" ) AS A ORDER BY fechahora_grabacion, tc,idcomprobante,secuencia");
         clsRecordset rs;
         if (!c.Consultar(sql, rs)) return;
-        QList<Fila> todas;
-        todas.reserve(rs.RecordCount());
+        filas.reserve(rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext()) {
-            Fila f;
+            Fila& f = filas.emplace_back();
             f.secuencia = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
             f.dh = nn(rs.Campo(2)).trimmed().toUpper();
             f.fecha = rs.Campo(3);
@@ -252,27 +269,27 @@ private:
             f.importe = rs.Campo(11);
             f.anulada = rs.Campo(12);
             f.clave = claveId(f.tc, f.id);
-            todas << std::move(f);
         }
         // A payment line finds no header on its own account, so the order
         // puts it before every recorded receipt: it is moved under the first
         // line of its receipt when that is listed. Lines whose receipt is not
-        // listed keep their place.
-        QHash<QString, QList<Fila>> pagos;
+        // listed keep their place. The rows stay where they were read; only
+        // their order is built.
+        QHash<QString, QList<qsizetype>> pagos;
         QHash<QString, bool> conPrimera;
-        for (const Fila& f : todas)
+        for (const Fila& f : std::as_const(filas))
             if (f.primera()) conPrimera.insert(f.clave, true);
-        filas.reserve(todas.size());
-        for (Fila& f : todas) {
+        orden.reserve(filas.size());
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            const Fila& f = filas[i];
             if (f.primera()) continue;
-            if (conPrimera.contains(f.clave)) pagos[f.clave] << std::move(f);
-            else filas << std::move(f);
+            if (conPrimera.contains(f.clave)) pagos[f.clave] << i;
+            else orden << i;
         }
-        for (Fila& f : todas)
-            if (f.primera()) {
-                QList<Fila> suyos = pagos.take(f.clave);
-                filas << std::move(f);
-                filas << std::move(suyos);
+        for (qsizetype i = 0; i < filas.size(); ++i)
+            if (filas[i].primera()) {
+                orden << i;
+                orden << pagos.take(filas[i].clave);
             }
     }
 
@@ -390,7 +407,8 @@ private:
     clsConexionBD& cn;
     EscritorInforme& arc;
     QString P, C, K;
-    QList<Fila> filas;
+    QList<Fila> filas;       // as read
+    QList<qsizetype> orden;  // the rows in the order they are shown
     QHash<QString, Cabecera> cabeceras;
     QHash<QString, Cabecera> totales;
     QHash<QString, QList<Aplicacion>> aplicaciones;

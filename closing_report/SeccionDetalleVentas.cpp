@@ -102,25 +102,48 @@ void Escribir(ContextoInforme& c) {
         nombres(c, QStringLiteral("SELECT Idvendedor, Nombre FROM V_TA_VENDEDORES"));
     const QHash<QString, QString> unidades =
         nombres(c, QStringLiteral("SELECT Codigo, Descripcion FROM V_TA_UNIDADNEGOCIO"));
-    QString linea;
-    linea.reserve(1024);
+    // Columns are found once, not by name on every row.
+    const int cTc = rs.IndiceCampo(QStringLiteral("TC")), cId = rs.IndiceCampo(QStringLiteral("IDCOMPROBANTE")),
+              cAnulada = rs.IndiceCampo(QStringLiteral("ANULADA")), cUnidad = rs.IndiceCampo(QStringLiteral("UNEGOCIO")),
+              cVendedor = rs.IndiceCampo(QStringLiteral("IdVendedor")), cImporte = rs.IndiceCampo(QStringLiteral("IMPORTE")),
+              cDh = rs.IndiceCampo(QStringLiteral("DH")), cFecha = rs.IndiceCampo(QStringLiteral("FECHA")),
+              cCuenta = rs.IndiceCampo(QStringLiteral("CUENTA")), cNombre = rs.IndiceCampo(QStringLiteral("NOMBRE")),
+              cUsuario = rs.IndiceCampo(QStringLiteral("Usuario")),
+              cGrabacion = rs.IndiceCampo(QStringLiteral("FechaHora_grabacion"));
+    // The cells' openings of the two row classes, made once.
+    struct Celdas {
+        QString texto, enlace, derecha;
+    };
+    const auto celdas = [](const QString& clase) {
+        return Celdas{QStringLiteral(" <TD class=") + clase + QStringLiteral(" >"),
+                      QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><B>"),
+                      QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" >")};
+    };
+    const QString claseNormal = QStringLiteral("TableRow"), claseAnulada = QStringLiteral("TableRow2");
+    const Celdas normales = celdas(claseNormal), anuladas = celdas(claseAnulada);
+    const auto celda = [&](const QString& apertura, QStringView texto, QStringView cierre) {
+        arc.Texto(apertura);
+        arc.Texto(texto);
+        arc.Texto(cierre);
+    };
+    const auto texto = [&](int columna) { return clsFunciones::NoNulo(rs.Campo(columna)); };
     bool primera = true;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString tc = clsFunciones::NoNulo(rs.Campo(QStringLiteral("TC")));
-        const QString id = clsFunciones::NoNulo(rs.Campo(QStringLiteral("IDCOMPROBANTE")));
+        const QString tc = texto(cTc);
+        const QString id = texto(cId);
         c.DetallePaso = tc + QLatin1Char('-') + id;
         c.Paso();
-        QString anulada = clsFunciones::NoNulo(rs.Campo(QStringLiteral("ANULADA")));
+        QString anulada = texto(cAnulada);
         const bool cancelado = TextoABooleano(anulada, false);
-        c.RowActual = cancelado ? QStringLiteral("TableRow2") : QStringLiteral("TableRow");
-        const QString& k = c.RowActual;
+        c.RowActual = cancelado ? claseAnulada : claseNormal;
+        const Celdas& x = cancelado ? anuladas : normales;
 
-        QString unidad = clsFunciones::NoNulo(rs.Campo(QStringLiteral("UNEGOCIO"))).trimmed();
+        QString unidad = texto(cUnidad).trimmed();
         if (!unidad.isEmpty()) unidad += QLatin1Char('-') + unidades.value(normal(unidad));
-        QString vendedor = clsFunciones::NoNulo(rs.Campo(QStringLiteral("IdVendedor"))).trimmed();
+        QString vendedor = texto(cVendedor).trimmed();
         if (!vendedor.isEmpty()) vendedor += QLatin1Char('-') + vendedores.value(normal(vendedor));
 
-        const double importe = ContextoInforme::Monto(rs.Campo(QStringLiteral("IMPORTE")));
+        const double importe = ContextoInforme::Monto(rs.Campo(cImporte));
         const double sumado = redondeado(importe);
         const QString t = tc.trimmed().toUpper();
         if (t == QLatin1String("CB") || t == QLatin1String("CBCT") || t == QLatin1String("CBFP")) {
@@ -130,33 +153,24 @@ void Escribir(ContextoInforme& c) {
             dif += sumado;
             debitos += sumado;
         }
-        const bool haber = clsFunciones::NoNulo(rs.Campo(QStringLiteral("DH"))).trimmed().compare(
-                               QLatin1String("H"), Qt::CaseInsensitive) == 0;
+        const bool haber = texto(cDh).trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
 
         if (!primera) arc.Linea("<TR>");
         primera = false;
-        linea = QStringLiteral(" <TD class=") + k + QStringLiteral(" >") +
-                Html(ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("FECHA"))).trimmed()) + QStringLiteral("</TD>");
-        linea += QStringLiteral("<TD CLASS=") + k + QStringLiteral("><B>") +
-                 EnlacesInforme::AnclaOrigen(tc, id, tc.trimmed()) + QStringLiteral("</TD></B>");
-        linea += QStringLiteral("<TD CLASS=") + k + QStringLiteral("><B>") +
-                 EnlacesInforme::AnclaOrigen(tc, id, id.trimmed()) + QStringLiteral("</TD></B>");
-        linea += QStringLiteral(" <TD class=") + k + QStringLiteral(" >") +
-                 Html(clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA"))).trimmed()) + QStringLiteral(" </TD>");
-        linea += QStringLiteral(" <TD class=") + k + QStringLiteral(" >") +
-                 Html(clsFunciones::NoNulo(rs.Campo(QStringLiteral("NOMBRE"))).trimmed()) + QStringLiteral("</TD>");
-        linea += QStringLiteral(" <TD align='right' class=") + k + QStringLiteral(" >") +
-                 (cancelado ? QStringLiteral("**ANULADO**  ") : QString()) +
-                 ContextoInforme::Importe(haber ? -importe : importe) + QStringLiteral("</TD>");
-        linea += QStringLiteral(" <TD class=") + k + QStringLiteral(" >") + Html(vendedor) + QStringLiteral("</TD>");
-        linea += QStringLiteral(" <TD class=") + k + QStringLiteral(" >") + Html(unidad) + QStringLiteral("</TD>");
-        linea += QStringLiteral(" <TD class=") + k + QStringLiteral(" >") +
-                 Html(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed()) + QStringLiteral("</TD>");
-        linea += QStringLiteral(" <TD class=") + k + QStringLiteral(" >") +
-                 Html(ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("FechaHora_grabacion"))).trimmed()) +
-                 QStringLiteral("</TD>");
-        linea += QStringLiteral("</TR>");
-        arc.Linea(linea);
+        // The whole row is one line of the page.
+        celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Campo(cFecha)).trimmed()), u"</TD>");
+        celda(x.enlace, EnlacesInforme::AnclaOrigen(tc, id, tc.trimmed()), u"</TD></B>");
+        celda(x.enlace, EnlacesInforme::AnclaOrigen(tc, id, id.trimmed()), u"</TD></B>");
+        celda(x.texto, Html(texto(cCuenta).trimmed()), u" </TD>");
+        celda(x.texto, Html(texto(cNombre).trimmed()), u"</TD>");
+        arc.Texto(x.derecha);
+        if (cancelado) arc.Texto(u"**ANULADO**  ");
+        celda(ContextoInforme::Importe(haber ? -importe : importe), {}, u"</TD>");
+        celda(x.texto, Html(vendedor), u"</TD>");
+        celda(x.texto, Html(unidad), u"</TD>");
+        celda(x.texto, Html(texto(cUsuario).trimmed()), u"</TD>");
+        celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Campo(cGrabacion)).trimmed()), u"</TD>");
+        arc.Linea(u"</TR>");
     }
     arc.Linea("<TR>");
     arc.Linea(" <TD class=TableRowTotal >TOTAL </TD>");

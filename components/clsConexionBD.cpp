@@ -348,8 +348,10 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
     QList<QString> ultimoTexto(n);
     QList<QVariant> ultimaFecha(n);
     while (q.next()) {
-        QList<QVariant> fila;
-        fila.reserve(n);
+        // The row's place is made at once and filled in: no check per value.
+        const qsizetype inicio = d.valores.size();
+        d.valores.resize(inicio + n);
+        QVariant* fila = d.valores.data() + inicio;
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
             if ((esFecha[i] || sinTipo[i]) && v.typeId() == QMetaType::QString) {
@@ -362,9 +364,9 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
                     ultimaFecha[i] = v;
                 }
             }
-            fila << v;
+            fila[i] = std::move(v);
         }
-        d.filas << fila;
+        ++d.filas;
     }
     if (q.lastError().isValid()) {
         registrarErrorSql(q.lastError());
@@ -465,7 +467,7 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
         if (ubicacion.isEmpty())
             for (int i = 0; i < d.nombres.size(); ++i) ubicacion << i;
         for (int c : ubicacion) {
-            const QVariant original = d.originales.contains(c) ? d.originales[c] : d.filas[d.fila][c];
+            const QVariant original = d.originales.contains(c) ? d.originales[c] : d.celda(d.fila, c);
             if (original.isNull()) {
                 condiciones << nombreColumna(d.nombres[c]) + QStringLiteral(" IS NULL");
             } else {
@@ -484,8 +486,8 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
     if (!q.exec()) {
         cn.registrarErrorSql(q.lastError());
         if (d.agregando) {
-            d.filas.removeAt(d.fila);
-            d.fila = int(d.filas.size());
+            d.quitarFila(d.fila);
+            d.fila = int(d.filas);
         }
         return false;
     }
@@ -510,7 +512,7 @@ bool clsRecordset::Datos::borrar(clsRecordset& rs) {
     QStringList condiciones;
     QList<QVariant> valores;
     for (int c : ubicacion) {
-        const QVariant v = d.filas[d.fila][c];
+        const QVariant v = d.celda(d.fila, c);
         if (v.isNull()) {
             condiciones << nombreColumna(d.nombres[c]) + QStringLiteral(" IS NULL");
         } else {

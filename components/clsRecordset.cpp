@@ -9,9 +9,9 @@ clsRecordset::clsRecordset() : d(std::make_unique<Datos>()) {}
 clsRecordset::~clsRecordset() = default;
 
 bool clsRecordset::EstaAbierto() const { return d->abierto; }
-bool clsRecordset::Eof() const { return !d->abierto || d->fila >= d->filas.size(); }
-bool clsRecordset::Bof() const { return !d->abierto || d->filas.isEmpty() || d->fila < 0; }
-int clsRecordset::RecordCount() const { return d->abierto ? int(d->filas.size()) : -1; }
+bool clsRecordset::Eof() const { return !d->abierto || d->fila >= d->filas; }
+bool clsRecordset::Bof() const { return !d->abierto || d->filas == 0 || d->fila < 0; }
+int clsRecordset::RecordCount() const { return d->abierto ? int(d->filas) : -1; }
 int clsRecordset::CantidadCampos() const { return int(d->nombres.size()); }
 QString clsRecordset::NombreCampo(int indice) const { return d->nombres.value(indice); }
 QMetaType clsRecordset::TipoCampo(int indice) const { return d->tipos.value(indice); }
@@ -24,13 +24,13 @@ int clsRecordset::IndiceCampo(const QString& nombre) const {
 
 QVariant clsRecordset::Campo(int indice) const {
     if (Eof() || d->fila < 0 || indice < 0 || indice >= d->nombres.size()) return {};
-    return d->filas[d->fila].value(indice);
+    return d->celda(d->fila, indice);
 }
 
 QVariant clsRecordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
 
 void clsRecordset::MoveNext() {
-    if (d->fila < d->filas.size()) ++d->fila;
+    if (d->fila < d->filas) ++d->fila;
     d->agregando = false;
 }
 
@@ -43,8 +43,8 @@ void clsRecordset::AddNew() {
     if (!d->actualizable) return;
     d->agregando = true;
     d->cambios.clear();
-    d->filas.append(QList<QVariant>(d->nombres.size()));
-    d->fila = int(d->filas.size()) - 1;
+    d->agregarFila();
+    d->fila = int(d->filas) - 1;
 }
 
 void clsRecordset::Fijar(const QString& campo, const QVariant& valor) {
@@ -56,9 +56,9 @@ void clsRecordset::Fijar(const QString& campo, const QVariant& valor) {
                  QStringLiteral("clsRecordset"), {}});
         return;
     }
-    if (!d->cambios.contains(i)) d->originales.insert(i, d->filas[d->fila][i]);
+    if (!d->cambios.contains(i)) d->originales.insert(i, d->celda(d->fila, i));
     d->cambios.insert(i, valor);
-    d->filas[d->fila][i] = valor;
+    d->celda(d->fila, i) = valor;
 }
 
 bool clsRecordset::Update() {
@@ -73,7 +73,7 @@ bool clsRecordset::Update() {
 bool clsRecordset::Delete() {
     if (!d->conexion || !d->actualizable || Eof()) return false;
     if (!Datos::borrar(*this)) return false;
-    d->filas.removeAt(d->fila);
+    d->quitarFila(d->fila);
     return true;
 }
 

@@ -21,8 +21,24 @@ struct clsRecordset::Datos {
     // it: callers mostly ask with the name as written, sparing an upper-cased copy.
     QHash<QString, int> exactos;
     QList<QMetaType> tipos;
-    QList<QList<QVariant>> filas;
+    // The rows one after another, CantidadCampos values each: one block for
+    // the whole set, so a large set costs neither an allocation per row to
+    // read nor a free per row to close.
+    QList<QVariant> valores;
+    qsizetype filas = 0;
     int fila = 0;
+
+    qsizetype ancho() const { return nombres.size(); }
+    QVariant& celda(qsizetype f, qsizetype c) { return valores[f * ancho() + c]; }
+    const QVariant& celda(qsizetype f, qsizetype c) const { return valores[f * ancho() + c]; }
+    void agregarFila() {
+        valores.resize(valores.size() + ancho());
+        ++filas;
+    }
+    void quitarFila(qsizetype f) {
+        valores.remove(f * ancho(), ancho());
+        --filas;
+    }
 
     QString tabla;      // the one table an updatable set writes to
     QList<int> clave;   // its key columns; empty: every column locates the row

@@ -176,6 +176,48 @@ TEST_F(Fixture, AddNewAndUpdateWriteWithBoundValues) {
     EXPECT_EQ(contar("CAB"), 2);
 }
 
+// Rows added, deleted and refused in the middle of a set leave every other
+// row with its own values.
+TEST_F(Fixture, RowsAddedAndDeletedKeepTheOtherRowsIntact) {
+    ejecutar("INSERT INTO CAB VALUES (3, 'TK', '2025-01-01 10:00:00', 7.5, 'tercera')");
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB ORDER BY ID", rs, 2, 3));
+    ASSERT_EQ(rs.RecordCount(), 3);
+    rs.MoveNext();
+    ASSERT_TRUE(rs.Delete());  // the middle row
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Campo("ID").toInt(), 3);
+    EXPECT_EQ(rs.Campo("NOTA").toString(), "tercera");
+    EXPECT_DOUBLE_EQ(rs.Campo("IMPORTE").toDouble(), 7.5);
+
+    // An insert the table refuses takes its row out of the set again.
+    rs.AddNew();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_TRUE(rs.Campo("TC").isNull());
+    rs.Fijar("ID", 1);
+    rs.Fijar("TC", "ZZ");
+    EXPECT_FALSE(rs.Update());
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_TRUE(rs.Eof());
+
+    rs.AddNew();
+    rs.Fijar("ID", 4);
+    rs.Fijar("TC", "FP");
+    ASSERT_TRUE(rs.Update()) << cn.UltimoError().descripcion.toStdString();
+    EXPECT_EQ(rs.Campo("TC").toString(), "FP");
+    EXPECT_TRUE(rs.Campo("NOTA").isNull());
+    rs.MoveFirst();
+    const QList<QPair<int, QString>> esperadas = {{1, "FC"}, {3, "TK"}, {4, "FP"}};
+    for (const auto& [id, tc] : esperadas) {
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Campo("ID").toInt(), id);
+        EXPECT_EQ(rs.Campo("TC").toString(), tc);
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(contar("CAB"), 3);
+}
+
 TEST_F(Fixture, ReadOnlySetsDoNotWrite) {
     clsRecordset rs;
     ASSERT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB", rs));
