@@ -96,17 +96,9 @@ public:
 
         // The cells' openings of each row class, made once: a receipt's row is
         // plain or cancelled, its payment lines have their own class.
-        struct Celdas {
-            QString texto, enlace, derecha;
-        };
-        const auto celdas = [](const QString& clase) {
-            return Celdas{QStringLiteral(" <TD class=") + clase + QStringLiteral(" >"),
-                          QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><B>"),
-                          QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" >")};
-        };
         const QString claseNormal = QStringLiteral("TableRow"), claseAnulada = QStringLiteral("TableRow2"),
                       clasePago = QStringLiteral("TableRowImpar");
-        const Celdas normales = celdas(claseNormal), anuladas = celdas(claseAnulada), pagosCeldas = celdas(clasePago);
+        const AperturasFila normales(claseNormal), anuladas(claseAnulada), pagosCeldas(clasePago);
         const QString marcaAnulado = QStringLiteral("**ANULADO**  ");
         const auto celda = [&](const QString& apertura, QStringView texto, QStringView cierre) {
             arc.Texto(apertura);
@@ -130,7 +122,7 @@ public:
 
             const QString tc = f.tc.trimmed();
             const QString id = f.id.trimmed();
-            const Celdas* x = anulada ? &anuladas : &normales;
+            const AperturasFila* x = anulada ? &anuladas : &normales;
             if (!f.primera()) {
                 c.RowActual = clasePago;
                 x = &pagosCeldas;

@@ -131,3 +131,8 @@ bool EscritorInforme::Cerrar() {
     m_propio.reset();
     return !m_error;
 }
+
+AperturasFila::AperturasFila(const QString& clase)
+    : texto(QStringLiteral(" <TD class=") + clase + QStringLiteral(" >")),
+      enlace(QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><B>")),
+      derecha(QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" >")) {}

@@ -60,3 +60,10 @@ private:
     bool m_error = false;
     QString m_errorApertura;
 };
+
+// The openings of one row class's cells, made once per table rather than
+// per cell: plain text, a bold link and a right-aligned amount.
+struct AperturasFila {
+    explicit AperturasFila(const QString& clase);
+    QString texto, enlace, derecha;
+};

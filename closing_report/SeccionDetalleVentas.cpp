@@ -111,16 +111,8 @@ void Escribir(ContextoInforme& c) {
               cUsuario = rs.IndiceCampo(QStringLiteral("Usuario")),
               cGrabacion = rs.IndiceCampo(QStringLiteral("FechaHora_grabacion"));
     // The cells' openings of the two row classes, made once.
-    struct Celdas {
-        QString texto, enlace, derecha;
-    };
-    const auto celdas = [](const QString& clase) {
-        return Celdas{QStringLiteral(" <TD class=") + clase + QStringLiteral(" >"),
-                      QStringLiteral("<TD CLASS=") + clase + QStringLiteral("><B>"),
-                      QStringLiteral(" <TD align='right' class=") + clase + QStringLiteral(" >")};
-    };
     const QString claseNormal = QStringLiteral("TableRow"), claseAnulada = QStringLiteral("TableRow2");
-    const Celdas normales = celdas(claseNormal), anuladas = celdas(claseAnulada);
+    const AperturasFila normales(claseNormal), anuladas(claseAnulada);
     const auto celda = [&](const QString& apertura, QStringView texto, QStringView cierre) {
         arc.Texto(apertura);
         arc.Texto(texto);
@@ -136,7 +128,7 @@ void Escribir(ContextoInforme& c) {
         QString anulada = texto(cAnulada);
         const bool cancelado = TextoABooleano(anulada, false);
         c.RowActual = cancelado ? claseAnulada : claseNormal;
-        const Celdas& x = cancelado ? anuladas : normales;
+        const AperturasFila& x = cancelado ? anuladas : normales;
 
         QString unidad = texto(cUnidad).trimmed();
         if (!unidad.isEmpty()) unidad += QLatin1Char('-') + unidades.value(normal(unidad));
