@@ -190,27 +190,33 @@ QString cabecerasAntes(const QString& tabla, const QString& filtro) {
                           "ORDER BY X.ID");
 }
 
+// A filter of the editor's boxes, as the comparisons below list them.
+struct FiltroPrueba {
+    QString desde, hasta, cuentaDesde, cuentaHasta, tc, usuario;
+    FiltrosAsientos filtros() const {
+        FiltrosAsientos x;
+        x.fechaDesde = desde;
+        x.fechaHasta = hasta;
+        x.cuentaDesde = cuentaDesde;
+        x.cuentaHasta = cuentaHasta;
+        x.tc = tc;
+        x.usuario = usuario;
+        return x;
+    }
+};
+
 int compararCabeceras(clsConexionBD& cn) {
-    struct Filtro {
-        QString desde, hasta, cuentaDesde, cuentaHasta, tc;
-    };
-    const Filtro filtros[] = {
-        {"12/12/2026", "12/12/2026", {}, {}, {}},
-        {"11/12/2026", "11/12/2026", {}, {}, {}},
-        {"01/12/2026", "31/12/2026", {}, {}, {}},
-        {{}, {}, {}, {}, {}},
-        {"12/12/2026", "12/12/2026", "2", "5", {}},
-        {"01/12/2026", "31/12/2026", {}, {}, "NCC"},
+    const FiltroPrueba filtros[] = {
+        {"12/12/2026", "12/12/2026", {}, {}, {}, {}},
+        {"11/12/2026", "11/12/2026", {}, {}, {}, {}},
+        {"01/12/2026", "31/12/2026", {}, {}, {}, {}},
+        {{}, {}, {}, {}, {}, {}},
+        {"12/12/2026", "12/12/2026", "2", "5", {}, {}},
+        {"01/12/2026", "31/12/2026", {}, {}, "NCC", {}},
     };
     int total = 0;
-    for (const Filtro& f : filtros) {
-        FiltrosAsientos x;
-        x.fechaDesde = f.desde;
-        x.fechaHasta = f.hasta;
-        x.cuentaDesde = f.cuentaDesde;
-        x.cuentaHasta = f.cuentaHasta;
-        x.tc = f.tc;
-        const QString filtro = ArmarFiltroAsientos(cn, x);
+    for (const FiltroPrueba& f : filtros) {
+        const QString filtro = ArmarFiltroAsientos(cn, f.filtros());
         QStringList antes;
         // Purchases first: the read is ordered by origin, then ID.
         for (const char* origen : {"C", "V"}) {
@@ -245,10 +251,7 @@ QString sumaAntes(const char* lado, const char* alias, const QString& where) {
 }
 
 int compararSumas(clsConexionBD& cn) {
-    struct Filtro {
-        QString desde, hasta, cuentaDesde, cuentaHasta, tc, usuario;
-    };
-    const Filtro filtros[] = {
+    const FiltroPrueba filtros[] = {
         {"12/12/2026", "12/12/2026", {}, {}, {}, {}},
         {"11/12/2026", "11/12/2026", {}, {}, {}, {}},
         {"01/12/2026", "31/12/2026", {}, {}, {}, {}},
@@ -259,15 +262,8 @@ int compararSumas(clsConexionBD& cn) {
         {"12/12/2026", "12/12/2026", {}, {}, "ZZ", {}},
     };
     int conImporte = 0;
-    for (const Filtro& f : filtros) {
-        FiltrosAsientos x;
-        x.fechaDesde = f.desde;
-        x.fechaHasta = f.hasta;
-        x.cuentaDesde = f.cuentaDesde;
-        x.cuentaHasta = f.cuentaHasta;
-        x.tc = f.tc;
-        x.usuario = f.usuario;
-        const QString where = ArmarFiltroAsientos(cn, x);
+    for (const FiltroPrueba& f : filtros) {
+        const QString where = ArmarFiltroAsientos(cn, f.filtros());
         const QStringList antes = {filasDe(cn, sumaAntes("D", "DEBE", where)).value(0) + QLatin1Char('|') +
                                    filasDe(cn, sumaAntes("H", "HABER", where)).value(0)};
         const QStringList despues = filasDe(cn, SumasDebeHaber(where));
