@@ -10,6 +10,7 @@
 #include "ModFormato.h"
 #include "ProgresoInforme.h"
 #include "SeleccionComprobantes.h"
+#include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
@@ -120,17 +121,17 @@ QString ContextoInforme::Importe(double valor, int decimales) {
 }
 
 double ContextoInforme::Monto(const QVariant& valor) {
-    if (valor.typeId() != QMetaType::Double) return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor));
     // A real column repeats its amounts: each is written and read back once.
     thread_local QHash<quint64, double> montos;
-    const double d = valor.toDouble();
-    const quint64 bits = std::bit_cast<quint64>(d);
-    if (const auto it = montos.constFind(bits); it != montos.cend()) return *it;
-    if (montos.size() > kTextosGuardados) montos.clear();
-    const QString texto = clsFunciones::NoNulo(valor);
-    const double m = diezmilesimos(texto).value_or(clsFunciones::TextoAMoneda(texto));
-    montos.insert(bits, m);
-    return m;
+    return UnaVezPorValor(
+        montos, valor,
+        [&] {
+            const QString texto = clsFunciones::NoNulo(valor);
+            if (valor.typeId() == QMetaType::Double)
+                if (const auto d = diezmilesimos(texto)) return *d;
+            return clsFunciones::TextoAMoneda(texto);
+        },
+        kTextosGuardados);
 }
 
 QString ContextoInforme::NumeroGeneral(double valor) {

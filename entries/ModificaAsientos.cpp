@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <bit>
 #include <cstdint>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -17,6 +16,7 @@
 #include "ModConsultaLike.h"
 #include "ModFormato.h"
 #include "ModSentencias.h"
+#include "UnaVezPorValor.h"
 #include "clsBuscador.h"
 #include "clsCampos.h"
 #include "clsConexionBD.h"
@@ -98,13 +98,7 @@ class TextosCompartidos {
 public:
     const QString cero = QStringLiteral("0");
     QString De(const QVariant& v) {
-        if (v.typeId() != QMetaType::Double || v.isNull()) return nn(v);
-        const double d = v.toDouble();
-        const auto it = m_importes.constFind(std::bit_cast<quint64>(d));
-        if (it != m_importes.cend()) return *it;
-        const QString t = nn(v);
-        if (m_importes.size() < kMaximo) m_importes.insert(std::bit_cast<quint64>(d), t);
-        return t;
+        return UnaVezPorValor(m_importes, v, [&] { return nn(v); }, kMaximo);
     }
     const QString& Numero(int n) {
         while (m_numeros.size() <= n) m_numeros << QString::number(m_numeros.size());

@@ -21,6 +21,7 @@
 #include "Rutas.h"
 #include "SqliteFunciones.h"
 #include "StagingContexto.h"
+#include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
@@ -213,35 +214,20 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
     return correr(sql, {&m_cabeza, &valores, &m_cola}, nombre);
 }
 
-namespace {
-
-// A number's result, worked out once per value of the run (told apart by
-// its bits); anything but a number is worked out each time.
-template <typename T, typename F>
-T unaVezPorValor(QHash<quint64, T>& hechos, const QVariant& valor, F calcular) {
-    if (valor.typeId() != QMetaType::Double || valor.isNull()) return calcular();
-    const quint64 bits = std::bit_cast<quint64>(valor.toDouble());
-    auto it = hechos.constFind(bits);
-    if (it == hechos.constEnd()) it = hechos.insert(bits, calcular());
-    return *it;
-}
-
-}  // namespace
-
 QString TextosDeImportes::texto(const QVariant& valor) {
-    return unaVezPorValor(m_textos, valor, [&] { return NoNulo(valor); });
+    return UnaVezPorValor(m_textos, valor, [&] { return NoNulo(valor); });
 }
 
 QString TextosDeImportes::campo(const QVariant& valor) {
-    return unaVezPorValor(m_campos, valor, [&] { return TextoCampo(valor); });
+    return UnaVezPorValor(m_campos, valor, [&] { return TextoCampo(valor); });
 }
 
 double TextosDeImportes::importe(const QVariant& valor) {
-    return unaVezPorValor(m_importes, valor, [&] { return clsFunciones::TextoAMoneda(texto(valor)); });
+    return UnaVezPorValor(m_importes, valor, [&] { return clsFunciones::TextoAMoneda(texto(valor)); });
 }
 
 QString TextosDeImportes::literal(clsConexionBD& cn, const QVariant& valor) {
-    return unaVezPorValor(m_literales, valor, [&] { return cn.FormatoSQL(texto(valor), QStringLiteral("@")); });
+    return UnaVezPorValor(m_literales, valor, [&] { return cn.FormatoSQL(texto(valor), QStringLiteral("@")); });
 }
 
 QString TextosDeImportes::moneda(const QString& texto) {
