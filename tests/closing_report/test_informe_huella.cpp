@@ -27,6 +27,9 @@ struct CasoHuella {
     const char* sha256;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CasoHuella& c, std::ostream* os) { *os << c.nombre; }
+
 // The sales detail and the current-account candidates list the vouchers of
 // one second, or of no time, in box, date and recording order: the pages of
 // every box and of the generated day took that order when it was fixed.

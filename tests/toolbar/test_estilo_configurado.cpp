@@ -15,6 +15,9 @@ struct CasoEstilo {
     int tema;             // ResolveToolbarStyle("", "PRUEBA")
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CasoEstilo& c, std::ostream* os) { *os << c.nombre; }
+
 // User JUAN on computer CAJA01, database PRUEBA.
 const CasoEstilo kCasos[] = {
     {"usuario", "[JUANStyles]\nStyles=3\n[JUAN_PRUEBAStyles]\nStyles=1\n", "JUANStyles", 4},

@@ -22,6 +22,9 @@ struct CasoCarga {
     const char* grupo;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CasoCarga& c, std::ostream* os) { *os << c.nombre; }
+
 const CasoCarga kCasos[] = {
     {"vacia", {}, 0, 10, 520, 480, 32, ""},
     {"item_gap_45", {{"ItemGap", 45.0f}}, 45, 10, 520, 480, 32, ""},

@@ -17,6 +17,9 @@ struct CasoEstado {
     ColorVb fondo, texto;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CasoEstado& c, std::ostream* os) { *os << c.nombre; }
+
 // Item 0 (NUEVO) of the default set in each state.
 const CasoEstado kEstados[] = {
     {"normal", 2, false, false, false, false, false, false, RGBVb(42, 42, 42), RGBVb(255, 255, 255)},

@@ -105,8 +105,11 @@ TEST_F(Listado, ACancelledVoucherCountsButAddsNothing) {
             ++resaltadas;
         }
     EXPECT_EQ(resaltadas, 1);
-    for (const QStringList& c : filas(pagina))
-        if (c[1].endsWith(QStringLiteral(">NC"))) EXPECT_TRUE(c[5].startsWith(QLatin1Char('-'))) << c[5].toStdString();
+    for (const QStringList& c : filas(pagina)) {
+        if (c[1].endsWith(QStringLiteral(">NC"))) {
+            EXPECT_TRUE(c[5].startsWith(QLatin1Char('-'))) << c[5].toStdString();
+        }
+    }
 }
 
 TEST_F(Listado, ReceiptsShowLedgerLinesAndSalesTheirItemsInAFixedNumberOfQueries) {

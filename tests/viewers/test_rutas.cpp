@@ -15,6 +15,8 @@ struct Caso {
     std::optional<Apertura> esperado;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.direccion; }
+
 ClaveComprobante clave(const char* tc, const char* suc, const char* num, const char* letra) {
     ClaveComprobante c;
     c.tc = QString::fromLatin1(tc);
