@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QSqlError>
@@ -98,14 +99,24 @@ bool Corrida::abrir(const QString& sql, QSqlQuery& q) {
     return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(e.descripcion.trimmed()));
 }
 
+namespace {
+bool mismoTexto(const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); }
+}  // namespace
+
 Corrida::Preparada& Corrida::preparada(const QString& sql, bool* ok) {
-    auto& p = m_preparadas[sql];
     *ok = true;
+    if (m_ultimaPreparada && mismoTexto(sql, m_ultimaSql)) return *m_ultimaPreparada;
+    auto& p = m_preparadas[sql];
     if (!p) {
         p = std::make_shared<Preparada>();
         p->q = std::make_unique<QSqlQuery>(cn.BaseDatos());
-        if (!p->q->prepare(sql)) *ok = false;
+        if (!p->q->prepare(sql)) {
+            *ok = false;
+            return *p;
+        }
     }
+    m_ultimaSql = sql;
+    m_ultimaPreparada = p.get();
     return *p;
 }
 
@@ -201,7 +212,12 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
         if (conForma) m_cola << formaDePago;
     }
     // Each column list is put into words once a run, not once a row.
-    QString& sql = m_insercionesFila[{columnas, (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0)}];
+    const int cierres = (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0);
+    if (cierres == m_ultimosCierres && mismoTexto(columnas, m_ultimasColumnas)) {
+        ++estadistica.inserciones;
+        return correr(m_ultimaInsercion, {&m_cabeza, &valores, &m_cola}, nombre);
+    }
+    QString& sql = m_insercionesFila[{columnas, cierres}];
     if (sql.isEmpty()) {
         QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
         if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
@@ -210,6 +226,9 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
         if (conForma) lista += QStringLiteral(",FormaDePago");
         sql = sentenciaInsercion(QStringLiteral("AUX_MV_CPTE"), lista, m_cabeza.size() + valores.size() + m_cola.size());
     }
+    m_ultimasColumnas = columnas;
+    m_ultimosCierres = cierres;
+    m_ultimaInsercion = sql;
     ++estadistica.inserciones;
     return correr(sql, {&m_cabeza, &valores, &m_cola}, nombre);
 }
@@ -228,6 +247,10 @@ double TextosDeImportes::importe(const QVariant& valor) {
 
 QString TextosDeImportes::literal(clsConexionBD& cn, const QVariant& valor) {
     return UnaVezPorValor(m_literales, valor, [&] { return cn.FormatoSQL(texto(valor), QStringLiteral("@")); });
+}
+
+QString TextosDeImportes::numeroComa(const QVariant& valor) {
+    return UnaVezPorValor(m_numerosComa, valor, [&] { return TextoNumeroComa(importe(valor)); });
 }
 
 QString TextosDeImportes::moneda(const QString& texto) {
@@ -310,7 +333,7 @@ QByteArray leerArchivo(const QString& ruta) {
 }
 
 // The QR picture of a text as PNG bytes; empty when it cannot be made.
-QByteArray imagenQR(const QString& texto) {
+QByteArray dibujarQR(const QString& texto) {
     const QByteArray datos = texto.toUtf8();
     QRcode* qr = QRcode_encodeString(datos.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
     if (!qr) return {};
@@ -340,6 +363,27 @@ QByteArray imagenQR(const QString& texto) {
     QBuffer b(&png);
     b.open(QIODevice::WriteOnly);
     if (!img.save(&b, "PNG")) return {};
+    return png;
+}
+
+// The pictures of the last vouchers staged: a voucher is staged again for
+// each preview, print and copy, and its picture (the same text gives the
+// same bytes) took a millisecond to encode and compress each time.
+QByteArray imagenQR(const QString& texto) {
+    constexpr qsizetype kRecordados = 8;
+    static QMutex cerrojo;
+    static QList<std::pair<QString, QByteArray>> recordados;
+    QMutexLocker bloqueo(&cerrojo);
+    for (qsizetype i = 0; i < recordados.size(); ++i) {
+        if (recordados[i].first != texto) continue;
+        // The one found goes to the front: the next to leave is the oldest.
+        if (i) recordados.move(i, 0);
+        return recordados.first().second;
+    }
+    QByteArray png = dibujarQR(texto);
+    if (png.isEmpty()) return png;
+    recordados.prepend({texto, png});
+    if (recordados.size() > kRecordados) recordados.removeLast();
     return png;
 }
 

@@ -51,10 +51,12 @@ public:
     QString conIva(const QVariant& valor, double alicuota);
     // The connection's literal of NoNulo of the value with the currency mark.
     QString literal(clsConexionBD& cn, const QVariant& valor);
+    // TextoNumeroComa of `importe`.
+    QString numeroComa(const QVariant& valor);
 
 private:
     // Numbers are told apart by their bits: -0 and 0 may read differently.
-    QHash<quint64, QString> m_textos, m_campos, m_literales;
+    QHash<quint64, QString> m_textos, m_campos, m_literales, m_numerosComa;
     QHash<quint64, double> m_importes;
     QHash<QString, QString> m_monedas;
     QHash<std::pair<quint64, quint64>, QString> m_conIva;
@@ -156,9 +158,18 @@ private:
     };
     Preparada& preparada(const QString& sql, bool* ok);
     QHash<QString, std::shared_ptr<Preparada>> m_preparadas;
+    // The statement of the row before: a voucher's item rows follow one
+    // another with the same statement, and hashing its long text for every
+    // row cost more than binding it. The text is kept so that the same
+    // characters stand where it points; same place and size, same text.
+    QString m_ultimaSql;
+    Preparada* m_ultimaPreparada = nullptr;
     // The insert of each column list of fila() and which closing values it
     // carries (bit 1 the amount in words, 2 the header, 4 the payment terms).
     QHash<std::pair<QString, int>, QString> m_insercionesFila;
+    // The column list and closing values of the row before, and its insert.
+    QString m_ultimasColumnas, m_ultimaInsercion;
+    int m_ultimosCierres = -1;
     // What fila() writes before and after the caller's values, kept to be
     // filled again for each row.
     QVariantList m_cabeza, m_cola;
