@@ -456,6 +456,41 @@ TEST_F(Staging, AnAmountTheQrCannotCarryIsNotStaged) {
     }
 }
 
+TEST_F(Staging, AVoucherStagedAgainGetsThePictureOfItsDataNow) {
+    cfg("CUIT", "30-71234567-1");
+    cpte("FC", "000500000001A", 100);
+    auto qr = [&](const char* id) {
+        return e.estado.base.valor(QString("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE IdComprobante = '%1'").arg(id))
+            .toByteArray();
+    };
+    stage("FC", "000500000001A");
+    const QByteArray sinCae = qr("000500000001A");
+    EXPECT_EQ(datosQR(sinCae)["codAut"].toString(), "");
+    // Authorised between two prints: the second carries the CAE.
+    e.estado.sql("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC  ','000500000001A','76123456789012')");
+    stage("FC", "000500000001A");
+    const QByteArray conCae = qr("000500000001A");
+    EXPECT_NE(conCae, sinCae);
+    EXPECT_EQ(datosQR(conCae)["codAut"].toDouble(), 76123456789012.0);
+    // A dozen other vouchers staged in between, then the first again: the
+    // same bytes, and each of the others its own picture.
+    QSet<QByteArray> otras;
+    for (int n = 2; n <= 13; ++n) {
+        const QString id = QString("0005%1A").arg(n, 8, 10, QLatin1Char('0'));
+        cpte("FC", id, 100 + n);
+        stage("FC", id);
+        const QByteArray png = qr(qPrintable(id));
+        EXPECT_DOUBLE_EQ(datosQR(png)["importe"].toDouble(), 100 + n) << id.toStdString();
+        otras.insert(png);
+    }
+    EXPECT_EQ(otras.size(), 12);
+    EXPECT_FALSE(otras.contains(conCae));
+    stage("FC", "000500000001A");
+    EXPECT_EQ(qr("000500000001A"), conCae);
+    stage("FC", "000500000013A");
+    EXPECT_DOUBLE_EQ(datosQR(qr("000500000013A"))["importe"].toDouble(), 113);
+}
+
 TEST_F(Staging, DollarVoucherTakesTheDaysLaterRate) {
     e.estado.sql("INSERT INTO TA_MONEDAS (Codigo, Descripcion) VALUES ('   2','Dolares')");
     e.estado.sql("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-12-12 09:00:00', 1010.5)");
