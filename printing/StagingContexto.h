@@ -95,6 +95,10 @@ public:
     QString cuit;
     QDate inicioArca;
     QString rutaLogo;  // empty when there is no readable logo file
+    // The settings of the run read together; a key not among them is
+    // asked for alone.
+    QHash<QString, QString> ajustes;
+    QString ajuste(const QString& clave);
     QByteArray imagenAfip, imagenArca;
 
     // Voucher values.
@@ -174,6 +178,13 @@ private:
     // filled again for each row.
     QVariantList m_cabeza, m_cola;
 };
+
+// The settings of `claves` in one read, each as Cfg answers it (the first
+// row of the key in the key's order, " " when it has none), into `valores`
+// under the key as given; false when they cannot be read that way (the
+// settings cache in use, no connection, the read failed) and Cfg is to be
+// asked key by key, with its own handling of a failed read.
+bool LeerAjustes(clsConexionBD& cn, const QStringList& claves, QHash<QString, QString>& valores);
 
 // The text of a value as the staging writes it: Null as empty, ISO date
 // texts as dd/mm/yyyy (with the time when it is not midnight), numbers with
