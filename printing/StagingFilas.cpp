@@ -214,8 +214,9 @@ bool Corrida::filasInsumos() {
 
         // VAT added to the prices of a B invoice or credit note (and of a
         // pro-forma when so set) whose prices came without it.
-        const QString tcLinea = NoNulo(campo(kTC)).trimmed();
-        if (lineas.isEmpty() || tcLinea != tcAnterior || tcLinea.isNull() != tcAnterior.isNull()) {
+        // As read, untrimmed: the same text as the line before, the same type.
+        const QString tcLinea = NoNulo(campo(kTC));
+        if (lineas.isEmpty() || tcLinea != tcAnterior) {
             tcAnterior = tcLinea;
             tcProforma = clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"});
             tcFactura = clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"});
