@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QSqlError>
@@ -98,14 +99,24 @@ bool Corrida::abrir(const QString& sql, QSqlQuery& q) {
     return fallar(QStringLiteral("no se pudieron leer sus datos: %1").arg(e.descripcion.trimmed()));
 }
 
+namespace {
+bool mismoTexto(const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); }
+}  // namespace
+
 Corrida::Preparada& Corrida::preparada(const QString& sql, bool* ok) {
-    auto& p = m_preparadas[sql];
     *ok = true;
+    if (m_ultimaPreparada && mismoTexto(sql, m_ultimaSql)) return *m_ultimaPreparada;
+    auto& p = m_preparadas[sql];
     if (!p) {
         p = std::make_shared<Preparada>();
         p->q = std::make_unique<QSqlQuery>(cn.BaseDatos());
-        if (!p->q->prepare(sql)) *ok = false;
+        if (!p->q->prepare(sql)) {
+            *ok = false;
+            return *p;
+        }
     }
+    m_ultimaSql = sql;
+    m_ultimaPreparada = p.get();
     return *p;
 }
 
@@ -201,7 +212,12 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
         if (conForma) m_cola << formaDePago;
     }
     // Each column list is put into words once a run, not once a row.
-    QString& sql = m_insercionesFila[{columnas, (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0)}];
+    const int cierres = (valoresEnFilas ? 1 : 0) | (conEncabezado ? 2 : 0) | (conForma ? 4 : 0);
+    if (cierres == m_ultimosCierres && mismoTexto(columnas, m_ultimasColumnas)) {
+        ++estadistica.inserciones;
+        return correr(m_ultimaInsercion, {&m_cabeza, &valores, &m_cola}, nombre);
+    }
+    QString& sql = m_insercionesFila[{columnas, cierres}];
     if (sql.isEmpty()) {
         QString lista = QStringLiteral("Usuario,TC,IdComprobante,IdComplemento,Tipo");
         if (!columnas.isEmpty()) lista += QLatin1Char(',') + columnas;
@@ -210,6 +226,9 @@ bool Corrida::fila(const QString& tipo, const QString& columnas, const QVariantL
         if (conForma) lista += QStringLiteral(",FormaDePago");
         sql = sentenciaInsercion(QStringLiteral("AUX_MV_CPTE"), lista, m_cabeza.size() + valores.size() + m_cola.size());
     }
+    m_ultimasColumnas = columnas;
+    m_ultimosCierres = cierres;
+    m_ultimaInsercion = sql;
     ++estadistica.inserciones;
     return correr(sql, {&m_cabeza, &valores, &m_cola}, nombre);
 }
@@ -228,6 +247,10 @@ double TextosDeImportes::importe(const QVariant& valor) {
 
 QString TextosDeImportes::literal(clsConexionBD& cn, const QVariant& valor) {
     return UnaVezPorValor(m_literales, valor, [&] { return cn.FormatoSQL(texto(valor), QStringLiteral("@")); });
+}
+
+QString TextosDeImportes::numeroComa(const QVariant& valor) {
+    return UnaVezPorValor(m_numerosComa, valor, [&] { return TextoNumeroComa(importe(valor)); });
 }
 
 QString TextosDeImportes::moneda(const QString& texto) {
@@ -258,19 +281,85 @@ bool Corrida::fallar(const QString& que) {
 
 QString Corrida::literal(const QString& texto) const { return cn.FormatoSQL(texto, QStringLiteral("'")); }
 
+QString Corrida::ajuste(const QString& clave) {
+    const auto it = ajustes.constFind(clave);
+    if (it != ajustes.constEnd()) return *it;
+    ++estadistica.otras;
+    return Cfg(clave);
+}
+
+bool LeerAjustes(clsConexionBD& cn, const QStringList& claves, QHash<QString, QString>& valores) {
+    if (CfgCacheHabilitado() || !cn.EstaConectado() || claves.isEmpty()) return false;
+    // Defaulted as Cfg does on its first read.
+    QString& tabla = Estado().gTablaConfiguracion;
+    if (tabla.trimmed().isEmpty()) tabla = QStringLiteral("TA_CONFIGURACION");
+    QStringList literales;
+    for (const QString& clave : claves) literales << cn.FormatoSQL(clave.trimmed());
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT CLAVE, VALOR FROM ") + tabla +
+                               QStringLiteral(" with(nolock)  WHERE CLAVE IN (") + literales.join(QLatin1Char(',')) +
+                               QLatin1Char(')'),
+                           rs, clsRecordset::adOpenForwardOnly, clsRecordset::adLockReadOnly))
+        return false;
+    // The rows of a key come in the order of the key's index, the order in
+    // which Cfg's read of that key alone takes them: the first one answers.
+    QHash<QString, QString> leidas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = NoNulo(rs.Campo(QStringLiteral("CLAVE")));
+        for (const QString& pedida : claves)
+            if (!leidas.contains(pedida) && SqliteFunciones::Comparar(clave, pedida.trimmed()) == 0)
+                leidas.insert(pedida, NoNulo(rs.Campo(QStringLiteral("VALOR"))));
+    }
+    cn.CerrarRecordset(rs);
+    for (const QString& clave : claves) valores.insert(clave, leidas.value(clave, QStringLiteral(" ")));
+    return true;
+}
+
 namespace {
 
 const QStringList kFacturas = {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"), QStringLiteral("FCE")};
 const QStringList kProformas = {QStringLiteral("FP"), QStringLiteral("NCFP"), QStringLiteral("NDFP")};
 
-bool esSi(const QString& clave) { return Cfg(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+bool esSi(Corrida& c, const QString& clave) {
+    return c.ajuste(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
 
-QString posicionLogo(const QString& tipo) {
+QString posicionLogo(Corrida& c, const QString& tipo) {
     QString clave = QStringLiteral("PrintLogo_Otros");
     if (clsFunciones::EstaEnLista(tipo, kFacturas)) clave = QStringLiteral("PrintLogo_FC_NC_ND");
     else if (clsFunciones::EstaEnLista(tipo, kProformas)) clave = QStringLiteral("PrintLogo_Proforma");
-    if (!esSi(clave)) return QStringLiteral("NO");
-    return esSi(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")) ? QStringLiteral("IZ") : QStringLiteral("CE");
+    if (!esSi(c, clave)) return QStringLiteral("NO");
+    return esSi(c, QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA")) ? QStringLiteral("IZ") : QStringLiteral("CE");
+}
+
+// Every setting a run may read.
+const QStringList kAjustes = {
+    QStringLiteral("entregado_mostrador"), QStringLiteral("NoMostrarImportesEnOT"), QStringLiteral("RobaIvaProforma"),
+    QStringLiteral("RETAIL"), QStringLiteral("IgnoraImportesCeroEnOC"), QStringLiteral("PrintLogo_Otros"),
+    QStringLiteral("PrintLogo_FC_NC_ND"), QStringLiteral("PrintLogo_Proforma"),
+    QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), QStringLiteral("CUIT"), QStringLiteral("cfgFechaInicioeFacARCA"),
+    QStringLiteral("RutaImagenes")};
+
+// Clears the station's rows. A table that holds no other row is emptied
+// whole on SQLite, which then lets go of its pages at once instead of
+// taking out each row and its index entry: most of what clearing a long
+// voucher cost.
+bool limpiarEstacion(Corrida& c) {
+    QString sql = QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?");
+    QVariantList valores{c.estacionRecortada};
+    if (c.cn.EsSqlite()) {
+        clsRecordset otras;
+        const QString estacion = c.literal(c.estacionRecortada);
+        if (!c.abrir(QStringLiteral("SELECT 1 FROM AUX_MV_CPTE WHERE USUARIO < ") + estacion +
+                         QStringLiteral(" OR USUARIO > ") + estacion + QStringLiteral(" OR USUARIO IS NULL LIMIT 1"),
+                     otras))
+            return false;
+        if (otras.Eof()) {
+            sql = QStringLiteral("DELETE FROM AUX_MV_CPTE");
+            valores.clear();
+        }
+    }
+    return c.ejecutar(sql, valores);
 }
 
 // The number value of a text (its leading number, 0 when none), as text.
@@ -310,7 +399,7 @@ QByteArray leerArchivo(const QString& ruta) {
 }
 
 // The QR picture of a text as PNG bytes; empty when it cannot be made.
-QByteArray imagenQR(const QString& texto) {
+QByteArray dibujarQR(const QString& texto) {
     const QByteArray datos = texto.toUtf8();
     QRcode* qr = QRcode_encodeString(datos.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
     if (!qr) return {};
@@ -340,6 +429,27 @@ QByteArray imagenQR(const QString& texto) {
     QBuffer b(&png);
     b.open(QIODevice::WriteOnly);
     if (!img.save(&b, "PNG")) return {};
+    return png;
+}
+
+// The pictures of the last vouchers staged: a voucher is staged again for
+// each preview, print and copy, and its picture (the same text gives the
+// same bytes) took a millisecond to encode and compress each time.
+QByteArray imagenQR(const QString& texto) {
+    constexpr qsizetype kRecordados = 8;
+    static QMutex cerrojo;
+    static QList<std::pair<QString, QByteArray>> recordados;
+    QMutexLocker bloqueo(&cerrojo);
+    for (qsizetype i = 0; i < recordados.size(); ++i) {
+        if (recordados[i].first != texto) continue;
+        // The one found goes to the front: the next to leave is the oldest.
+        if (i) recordados.move(i, 0);
+        return recordados.first().second;
+    }
+    QByteArray png = dibujarQR(texto);
+    if (png.isEmpty()) return png;
+    recordados.prepend({texto, png});
+    if (recordados.size() > kRecordados) recordados.removeLast();
     return png;
 }
 
@@ -693,18 +803,19 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
     c.idTarea = p.IdTarea;
     c.maderera = Estado().gMaderera;
 
-    // Settings are read once per run, whatever the number of lines.
-    c.entregadoMostrador = esSi(QStringLiteral("entregado_mostrador"));
-    c.ocultarHorasOT = esSi(QStringLiteral("NoMostrarImportesEnOT"));
-    c.robaIvaProforma = esSi(QStringLiteral("RobaIvaProforma"));
-    c.retail = esSi(QStringLiteral("RETAIL"));
-    c.ignoraCerosOC = esSi(QStringLiteral("IgnoraImportesCeroEnOC"));
-    c.estadistica.otras += 5;
+    // Settings are read once per run, whatever the number of lines, and
+    // all in one statement.
+    if (LeerAjustes(cn, kAjustes, c.ajustes)) ++c.estadistica.otras;
+    c.entregadoMostrador = esSi(c, QStringLiteral("entregado_mostrador"));
+    c.ocultarHorasOT = esSi(c, QStringLiteral("NoMostrarImportesEnOT"));
+    c.robaIvaProforma = esSi(c, QStringLiteral("RobaIvaProforma"));
+    c.retail = esSi(c, QStringLiteral("RETAIL"));
+    c.ignoraCerosOC = esSi(c, QStringLiteral("IgnoraImportesCeroEnOC"));
 
     const bool todo = p.TC.trimmed().compare(QLatin1String("Todo"), Qt::CaseInsensitive) == 0 &&
                       p.ListaIdComprobante.isEmpty() && !p.ListaId.trimmed().isEmpty();
     if (!todo) {
-        c.posicionLogo = posicionLogo(p.TC.trimmed());
+        c.posicionLogo = posicionLogo(c, p.TC.trimmed());
         p.TC = clsFunciones::CompletarCodigo(p.TC, 4);
     }
     c.tc = p.TC;
@@ -717,21 +828,18 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
     clsConexionBD::Transaccion tx(cn);
     clsRecordset lista;
     if (!c.abrir(QStringLiteral("SELECT * FROM V_MV_CPTE ") + filtro, lista)) return terminar(false);
-    if (!p.MantenerFilas &&
-        !c.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {c.estacionRecortada}))
-        return terminar(false);
+    if (!p.MantenerFilas && !limpiarEstacion(c)) return terminar(false);
     if (lista.Eof()) return terminar(tx.Confirmar() || c.fallar(tx.Error().descripcion));
 
     if (todo) {
         // Each voucher keeps its own type; the logo follows the first one's.
         p.TC = NoNulo(lista.Campo(QStringLiteral("TC")));
         if (clsFunciones::EstaEnLista(p.TC, kFacturas) || clsFunciones::EstaEnLista(p.TC, kProformas))
-            c.posicionLogo = posicionLogo(p.TC.trimmed());
+            c.posicionLogo = posicionLogo(c, p.TC.trimmed());
     }
 
-    c.cuit = sinPuntuacion(Cfg(QStringLiteral("CUIT")).trimmed());
-    QString inicio = Cfg(QStringLiteral("cfgFechaInicioeFacARCA")).trimmed();
-    c.estadistica.otras += 2;
+    c.cuit = sinPuntuacion(c.ajuste(QStringLiteral("CUIT")).trimmed());
+    QString inicio = c.ajuste(QStringLiteral("cfgFechaInicioeFacARCA")).trimmed();
     if (inicio.isEmpty()) {
         inicio = QStringLiteral("01/12/2024");
         GrabaDfg(QStringLiteral("cfgFechaInicioeFacARCA"), inicio, {}, false, kGrupoDatos, true, false);
@@ -740,8 +848,7 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
     c.inicioArca = QDate::fromString(inicio, QStringLiteral("dd/MM/yyyy"));
     c.imagenAfip = leerArchivo(ArchivoEnCarpeta(CarpetaDatos(), QStringLiteral("AFIP.PNG")));
     c.imagenArca = leerArchivo(ArchivoEnCarpeta(CarpetaDatos(), QStringLiteral("ARCA.PNG")));
-    const QString carpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
-    ++c.estadistica.otras;
+    const QString carpetaImagenes = c.ajuste(QStringLiteral("RutaImagenes")).trimmed();
     const QString logo = RutaCompleta(clsFunciones::AgregarBarra(carpetaImagenes) + QStringLiteral("logo.jpg"));
     c.rutaLogo = PuedeAbrirArchivo(logo) ? logo : QString();
 

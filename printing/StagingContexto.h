@@ -51,10 +51,12 @@ public:
     QString conIva(const QVariant& valor, double alicuota);
     // The connection's literal of NoNulo of the value with the currency mark.
     QString literal(clsConexionBD& cn, const QVariant& valor);
+    // TextoNumeroComa of `importe`.
+    QString numeroComa(const QVariant& valor);
 
 private:
     // Numbers are told apart by their bits: -0 and 0 may read differently.
-    QHash<quint64, QString> m_textos, m_campos, m_literales;
+    QHash<quint64, QString> m_textos, m_campos, m_literales, m_numerosComa;
     QHash<quint64, double> m_importes;
     QHash<QString, QString> m_monedas;
     QHash<std::pair<quint64, quint64>, QString> m_conIva;
@@ -93,6 +95,10 @@ public:
     QString cuit;
     QDate inicioArca;
     QString rutaLogo;  // empty when there is no readable logo file
+    // The settings of the run read together; a key not among them is
+    // asked for alone.
+    QHash<QString, QString> ajustes;
+    QString ajuste(const QString& clave);
     QByteArray imagenAfip, imagenArca;
 
     // Voucher values.
@@ -156,13 +162,29 @@ private:
     };
     Preparada& preparada(const QString& sql, bool* ok);
     QHash<QString, std::shared_ptr<Preparada>> m_preparadas;
+    // The statement of the row before: a voucher's item rows follow one
+    // another with the same statement, and hashing its long text for every
+    // row cost more than binding it. The text is kept so that the same
+    // characters stand where it points; same place and size, same text.
+    QString m_ultimaSql;
+    Preparada* m_ultimaPreparada = nullptr;
     // The insert of each column list of fila() and which closing values it
     // carries (bit 1 the amount in words, 2 the header, 4 the payment terms).
     QHash<std::pair<QString, int>, QString> m_insercionesFila;
+    // The column list and closing values of the row before, and its insert.
+    QString m_ultimasColumnas, m_ultimaInsercion;
+    int m_ultimosCierres = -1;
     // What fila() writes before and after the caller's values, kept to be
     // filled again for each row.
     QVariantList m_cabeza, m_cola;
 };
+
+// The settings of `claves` in one read, each as Cfg answers it (the first
+// row of the key in the key's order, " " when it has none), into `valores`
+// under the key as given; false when they cannot be read that way (the
+// settings cache in use, no connection, the read failed) and Cfg is to be
+// asked key by key, with its own handling of a failed read.
+bool LeerAjustes(clsConexionBD& cn, const QStringList& claves, QHash<QString, QString>& valores);
 
 // The text of a value as the staging writes it: Null as empty, ISO date
 // texts as dd/mm/yyyy (with the time when it is not midnight), numbers with

@@ -194,6 +194,10 @@ bool Corrida::filasInsumos() {
     QString listaLotes;
     QSet<QString> primeros;
     auto campo = [&rs](ColumnaLinea columna) { return rs.value(int(columna)); };
+    // A voucher's lines nearly always share their type: its lists are
+    // looked up again only when it changes.
+    QString tcAnterior;
+    bool tcProforma = false, tcFactura = false;
     while (rs.next()) {
         Linea l;
         l.articulo = NoNulo(campo(kIdArticulo)).trimmed();
@@ -210,15 +214,21 @@ bool Corrida::filasInsumos() {
 
         // VAT added to the prices of a B invoice or credit note (and of a
         // pro-forma when so set) whose prices came without it.
-        const QString tcLinea = NoNulo(campo(kTC)).trimmed();
+        // As read, untrimmed: the same text as the line before, the same type.
+        const QString tcLinea = NoNulo(campo(kTC));
+        if (lineas.isEmpty() || tcLinea != tcAnterior) {
+            tcAnterior = tcLinea;
+            tcProforma = clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"});
+            tcFactura = clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"});
+        }
         const double importe = importes.importe(campo(kImporte));
         const double sinIva = importes.importe(campo(kImporteSinIva));
         const double alicuota = importes.importe(campo(kAlicIva));
         const bool nulos = campo(kImporte).isNull() || campo(kImporteSinIva).isNull() || campo(kAlicIva).isNull();
         const bool precioSinIva = !nulos && importe == sinIva && alicuota > 0;
-        const bool casoA = robaIvaProforma && clsFunciones::EstaEnLista(tcLinea, {"FP", "NCFP", "NDFP"}) &&
+        const bool casoA = robaIvaProforma && tcProforma &&
                            condicionIva == QLatin1String("1") && precioSinIva;
-        const bool casoB = !casoA && clsFunciones::EstaEnLista(tcLinea, {"FC", "NC"}) &&
+        const bool casoB = !casoA && tcFactura &&
                            NoNulo(campo(kIdComprobante)).trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive) &&
                            precioSinIva;
         const QString precio = casoA || casoB ? importes.conIva(campo(kImporte), alicuota)
@@ -244,7 +254,7 @@ bool Corrida::filasInsumos() {
                   << QVariant()  // Columna8, once the batches are looked up
                   << clsFunciones::LimpiarTexto(clsFunciones::ReemplazarCaracter(serieCampo, QStringLiteral("|")))
                   << importes.campo(campo(kPorcDto)) << importes.campo(campo(kImpuestos))
-                  << TextoNumeroComa(clsFunciones::TextoAMoneda(NoNulo(campo(kControladoPor))))
+                  << importes.numeroComa(campo(kControladoPor))
                   << importes.campo(campo(kCantidadUd)) << NoNulo(campo(kIdUnidadBase))
                   << importes.campo(campo(kEquivUdBase)) << clsFunciones::NoNuloNumero(campo(kCantidadOrigen));
         if (maderera) {
@@ -255,7 +265,7 @@ bool Corrida::filasInsumos() {
                       << sinApostrofes.left(50)
                       << NoNulo(campo(kCodigoProveedor)).trimmed();
         }
-        lineas << l;
+        lineas.append(std::move(l));
     }
     if (rs.lastError().isValid())
         return fallar(QStringLiteral("no se pudieron leer sus datos: %1")

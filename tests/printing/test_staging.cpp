@@ -9,6 +9,8 @@
 #include "ImporteEnLetras.h"
 #include "ReportePrueba.h"
 #include "StagingComprobantes.h"
+#include "StagingContexto.h"
+#include "ModConfiguracion.h"
 #include "TextoRtf.h"
 #include "DatosDemo.h"
 #include "DatosDemoImpresion.h"
@@ -453,6 +455,109 @@ TEST_F(Staging, AnAmountTheQrCannotCarryIsNotStaged) {
         EXPECT_EQ(e.estado.base.valor(QString("SELECT count(*) FROM AUX_MV_CPTEQR WHERE IdComprobante = '%1'").arg(caso.id))
                       .toInt(),
                   0);
+    }
+}
+
+TEST_F(Staging, AVoucherStagedAgainGetsThePictureOfItsDataNow) {
+    cfg("CUIT", "30-71234567-1");
+    cpte("FC", "000500000001A", 100);
+    auto qr = [&](const char* id) {
+        return e.estado.base.valor(QString("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE IdComprobante = '%1'").arg(id))
+            .toByteArray();
+    };
+    stage("FC", "000500000001A");
+    const QByteArray sinCae = qr("000500000001A");
+    EXPECT_EQ(datosQR(sinCae)["codAut"].toString(), "");
+    // Authorised between two prints: the second carries the CAE.
+    e.estado.sql("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC  ','000500000001A','76123456789012')");
+    stage("FC", "000500000001A");
+    const QByteArray conCae = qr("000500000001A");
+    EXPECT_NE(conCae, sinCae);
+    EXPECT_EQ(datosQR(conCae)["codAut"].toDouble(), 76123456789012.0);
+    // A dozen other vouchers staged in between, then the first again: the
+    // same bytes, and each of the others its own picture.
+    QSet<QByteArray> otras;
+    for (int n = 2; n <= 13; ++n) {
+        const QString id = QString("0005%1A").arg(n, 8, 10, QLatin1Char('0'));
+        cpte("FC", id, 100 + n);
+        stage("FC", id);
+        const QByteArray png = qr(qPrintable(id));
+        EXPECT_DOUBLE_EQ(datosQR(png)["importe"].toDouble(), 100 + n) << id.toStdString();
+        otras.insert(png);
+    }
+    EXPECT_EQ(otras.size(), 12);
+    EXPECT_FALSE(otras.contains(conCae));
+    stage("FC", "000500000001A");
+    EXPECT_EQ(qr("000500000001A"), conCae);
+    stage("FC", "000500000013A");
+    EXPECT_DOUBLE_EQ(datosQR(qr("000500000013A"))["importe"].toDouble(), 113);
+}
+
+TEST_F(Staging, SettingsReadTogetherAnswerAsEachAlone) {
+    // A key in two groups (the first in the key's order answers), one stored
+    // in another case with a trailing blank, an empty value, a null one and
+    // keys with no row at all.
+    e.estado.sql("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('RETAIL','ZZZ','NO'), "
+                 "('RETAIL','AAA','SI'), ('cuit ','DATOS','30-71234567-1'), ('RUTAIMAGENES','DATOS',''), "
+                 "('PRINTLOGO_OTROS','DATOS',NULL), ('NOMOSTRARIMPORTESENOT','DATOS',' si ')");
+    const QStringList claves = {"RETAIL", "CUIT", "RutaImagenes", "PrintLogo_Otros", "NoMostrarImportesEnOT",
+                                "entregado_mostrador", "Retail ", "FORMULARIOS_LOGO_IZQUIERDA"};
+    QHash<QString, QString> juntos;
+    ASSERT_TRUE(staging::LeerAjustes(e.estado.base.cn(), claves, juntos));
+    ASSERT_EQ(juntos.size(), claves.size());
+    for (const QString& clave : claves) EXPECT_EQ(juntos.value(clave), Cfg(clave)) << clave.toStdString();
+    EXPECT_EQ(juntos.value("RETAIL"), "SI");
+    EXPECT_EQ(juntos.value("entregado_mostrador"), " ");
+}
+
+// The station's rows are cleared by a plain DELETE of the whole table when
+// no other row is there: what stays, and the numbers the new rows get, are
+// those of the delete by key.
+TEST_F(Staging, ClearingTheStationLeavesWhatTheDeleteByKeyLeft) {
+    cpte("FC", "000100000050B", 10);
+    const QString propia = estacion();
+    const struct {
+        const char* caso;
+        QStringList usuarios;  // "<null>" for a row without one
+    } casos[] = {
+        {"vacía", {}},
+        {"solo la estación", {propia, propia.toUpper(), propia + "  "}},
+        {"con otra estación", {propia, "OTRA|caja9", propia}},
+        {"con una fila sin usuario", {propia, "<null>"}},
+        {"solo otra estación", {"OTRA|caja9"}},
+    };
+    auto leer = [&](const QString& sql) {
+        QSqlQuery q(e.estado.base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QList<QVariantList> r;
+        while (q.next()) {
+            QVariantList f;
+            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
+            r << f;
+        }
+        return r;
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        e.estado.sql("DELETE FROM AUX_MV_CPTE");
+        for (const QString& u : caso.usuarios)
+            e.estado.sql(QString("INSERT INTO AUX_MV_CPTE (USUARIO, TC, TIPO, SECCION) VALUES (%1, 'FC  ', 'IN', 'x')")
+                             .arg(u == "<null>" ? QString("NULL") : "'" + u + "'"));
+        const int ultima = e.estado.base.valor("SELECT coalesce(max(ID), 0) FROM AUX_MV_CPTE").toInt();
+        // The delete by key, undone after its rows and the next number are read.
+        QSqlDatabase db = e.estado.base.cn().BaseDatos();
+        ASSERT_TRUE(db.transaction());
+        e.estado.sql("DELETE FROM AUX_MV_CPTE WHERE USUARIO = '" + propia.trimmed() + "'");
+        const auto quedan = leer("SELECT * FROM AUX_MV_CPTE ORDER BY ID");
+        const int secuencia =
+            e.estado.base.valor("SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'AUX_MV_CPTE'), 0)").toInt();
+        ASSERT_TRUE(db.rollback());
+
+        stage("FC", "000100000050B");
+        EXPECT_EQ(leer(QString("SELECT * FROM AUX_MV_CPTE WHERE ID <= %1 ORDER BY ID").arg(ultima)), quedan);
+        EXPECT_EQ(e.estado.base.valor(QString("SELECT min(ID) - 1 FROM AUX_MV_CPTE WHERE ID > %1").arg(ultima)).toInt(),
+                  secuencia);
+        EXPECT_EQ(filas(propia).size(), 1);
     }
 }
 
