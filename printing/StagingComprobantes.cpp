@@ -340,28 +340,6 @@ const QStringList kAjustes = {
     QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), QStringLiteral("CUIT"), QStringLiteral("cfgFechaInicioeFacARCA"),
     QStringLiteral("RutaImagenes")};
 
-// Clears the station's rows. A table that holds no other row is emptied
-// whole on SQLite, which then lets go of its pages at once instead of
-// taking out each row and its index entry: most of what clearing a long
-// voucher cost.
-bool limpiarEstacion(Corrida& c) {
-    QString sql = QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?");
-    QVariantList valores{c.estacionRecortada};
-    if (c.cn.EsSqlite()) {
-        clsRecordset otras;
-        const QString estacion = c.literal(c.estacionRecortada);
-        if (!c.abrir(QStringLiteral("SELECT 1 FROM AUX_MV_CPTE WHERE USUARIO < ") + estacion +
-                         QStringLiteral(" OR USUARIO > ") + estacion + QStringLiteral(" OR USUARIO IS NULL LIMIT 1"),
-                     otras))
-            return false;
-        if (otras.Eof()) {
-            sql = QStringLiteral("DELETE FROM AUX_MV_CPTE");
-            valores.clear();
-        }
-    }
-    return c.ejecutar(sql, valores);
-}
-
 // The number value of a text (its leading number, 0 when none), as text.
 QString numeroDe(const QString& texto) { return QString::number(qint64(vb::Val(texto))); }
 
@@ -828,7 +806,9 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
     clsConexionBD::Transaccion tx(cn);
     clsRecordset lista;
     if (!c.abrir(QStringLiteral("SELECT * FROM V_MV_CPTE ") + filtro, lista)) return terminar(false);
-    if (!p.MantenerFilas && !limpiarEstacion(c)) return terminar(false);
+    if (!p.MantenerFilas &&
+        !c.ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {c.estacionRecortada}))
+        return terminar(false);
     if (lista.Eof()) return terminar(tx.Confirmar() || c.fallar(tx.Error().descripcion));
 
     if (todo) {

@@ -510,57 +510,6 @@ TEST_F(Staging, SettingsReadTogetherAnswerAsEachAlone) {
     EXPECT_EQ(juntos.value("entregado_mostrador"), " ");
 }
 
-// The station's rows are cleared by a plain DELETE of the whole table when
-// no other row is there: what stays, and the numbers the new rows get, are
-// those of the delete by key.
-TEST_F(Staging, ClearingTheStationLeavesWhatTheDeleteByKeyLeft) {
-    cpte("FC", "000100000050B", 10);
-    const QString propia = estacion();
-    const struct {
-        const char* caso;
-        QStringList usuarios;  // "<null>" for a row without one
-    } casos[] = {
-        {"vacía", {}},
-        {"solo la estación", {propia, propia.toUpper(), propia + "  "}},
-        {"con otra estación", {propia, "OTRA|caja9", propia}},
-        {"con una fila sin usuario", {propia, "<null>"}},
-        {"solo otra estación", {"OTRA|caja9"}},
-    };
-    auto leer = [&](const QString& sql) {
-        QSqlQuery q(e.estado.base.cn().BaseDatos());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        QList<QVariantList> r;
-        while (q.next()) {
-            QVariantList f;
-            for (int i = 0; i < q.record().count(); ++i) f << q.value(i);
-            r << f;
-        }
-        return r;
-    };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.caso);
-        e.estado.sql("DELETE FROM AUX_MV_CPTE");
-        for (const QString& u : caso.usuarios)
-            e.estado.sql(QString("INSERT INTO AUX_MV_CPTE (USUARIO, TC, TIPO, SECCION) VALUES (%1, 'FC  ', 'IN', 'x')")
-                             .arg(u == "<null>" ? QString("NULL") : "'" + u + "'"));
-        const int ultima = e.estado.base.valor("SELECT coalesce(max(ID), 0) FROM AUX_MV_CPTE").toInt();
-        // The delete by key, undone after its rows and the next number are read.
-        QSqlDatabase db = e.estado.base.cn().BaseDatos();
-        ASSERT_TRUE(db.transaction());
-        e.estado.sql("DELETE FROM AUX_MV_CPTE WHERE USUARIO = '" + propia.trimmed() + "'");
-        const auto quedan = leer("SELECT * FROM AUX_MV_CPTE ORDER BY ID");
-        const int secuencia =
-            e.estado.base.valor("SELECT coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'AUX_MV_CPTE'), 0)").toInt();
-        ASSERT_TRUE(db.rollback());
-
-        stage("FC", "000100000050B");
-        EXPECT_EQ(leer(QString("SELECT * FROM AUX_MV_CPTE WHERE ID <= %1 ORDER BY ID").arg(ultima)), quedan);
-        EXPECT_EQ(e.estado.base.valor(QString("SELECT min(ID) - 1 FROM AUX_MV_CPTE WHERE ID > %1").arg(ultima)).toInt(),
-                  secuencia);
-        EXPECT_EQ(filas(propia).size(), 1);
-    }
-}
-
 TEST_F(Staging, DollarVoucherTakesTheDaysLaterRate) {
     e.estado.sql("INSERT INTO TA_MONEDAS (Codigo, Descripcion) VALUES ('   2','Dolares')");
     e.estado.sql("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-12-12 09:00:00', 1010.5)");
