@@ -200,7 +200,8 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
                                             "FECHA<?)");
     const QList<std::pair<QString, QString>> casos = {
         {SeccionesVentas::SqlRubros(ctx), articulos},
-        {SeccionesVentas::SqlProductos(ctx), articulos},
+        {SeccionesVentas::SqlProductos(ctx),
+         QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
         {SeccionesVentas::SqlGruposProductos(ctx), articulos},
         {SeccionesMovimientos::SqlTransferencias(ctx),
          QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
@@ -238,6 +239,56 @@ TEST_F(SeccionesConsultas, EveryBoxsReadsFindThePeriodsFirstLines) {
     const QString detalle = planDe(SeccionDetalleVentas::Sql(ctx)).join(QLatin1Char('\n'));
     EXPECT_TRUE(detalle.contains(QLatin1String("IX_MV_ASIENTOS_PRIMERA (SECUENCIA=? AND TC=? AND FECHA>? AND FECHA<?)")))
         << detalle.toStdString();
+}
+
+
+// The products of the day are summed per article and rate in the index's
+// order: no sort of the day's lines before the articles are joined.
+TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    diaDeLaCaja(ctx);
+    const QStringList plan = planDe(SeccionesVentas::SqlProductos(ctx));
+    const QString texto = plan.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QLatin1String("TEMP B-TREE FOR GROUP BY"))) << texto.toStdString();
+}
+
+// The other voucher of an application (the sale a receipt settles, the
+// receipt that settles a sale) is read from the key's index alone: its
+// dates, sequence and header amount are there, for one box and for every
+// box, in the current-account sections and in the collections detail.
+TEST_F(SeccionesConsultas, TheOtherVoucherOfAnApplicationIsReadFromTheIndex) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    const QString cubierta = QStringLiteral("SEARCH m USING COVERING INDEX IX_MV_ASIENTOS_CLAVE_CUENTA (TC=? AND SUCURSAL=? "
+                                            "AND NUMERO=? AND LETRA=?");
+    for (const bool todas : {false, true}) {
+        EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+        e.TodasCajas = todas;
+        e.Opciones.chkDetalleCobranzas = 1;
+        informe.Medicion().registrarTextos = true;
+        ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+        const QStringList textos = informe.Medicion().textos;
+        int vistas = 0;
+        for (const QString& sql : textos) {
+            const bool aplicacion = sql.startsWith(QLatin1String("SELECT ap.ID, ap.TCO_ORIGEN")) ||
+                                    sql.startsWith(QLatin1String("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN(")) ||
+                                    sql.startsWith(QLatin1String("SELECT ap.ID, m.SECUENCIA")) ||
+                                    sql.startsWith(QLatin1String("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"));
+            if (!aplicacion) continue;
+            ++vistas;
+            const QString plan = planDe(sql).join(QLatin1Char('\n'));
+            EXPECT_TRUE(plan.contains(cubierta)) << (todas ? "todas las cajas\n" : "caja 1\n") << sql.toStdString()
+                                                 << "\n" << plan.toStdString();
+        }
+        // The current-account sections' applications (three reads) and the
+        // collections detail's two.
+        EXPECT_EQ(vistas, 5) << (todas ? "todas las cajas" : "caja 1");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+-- The day's article lines by date and article: the products sold on a date
+-- are summed per article and rate straight in the index's order, with no
+-- sort of the day's lines.
+CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK_FECHA_ARTICULO ON V_MV_STOCK
+    (FECHA, IDARTICULO, IVARI, TC, Anulado, CANTIDAD, IMPORTE_S_IVA, DtoItem);
+
+-- A voucher's ledger lines by its key and account, with what the
+-- applications of the receipts and the current account read of the other
+-- voucher (its dates, sequence and header amount): those reads no longer
+-- fetch one table row per line.
+CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CLAVE_CUENTA ON MV_ASIENTOS
+    (TC, SUCURSAL, NUMERO, LETRA, CUENTA, SECUENCIA, VENCIMIENTO, CabImporte, FECHA);
