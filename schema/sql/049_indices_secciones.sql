@@ -10,3 +10,8 @@ CREATE INDEX IF NOT EXISTS IX_V_MV_STOCK_FECHA_ARTICULO ON V_MV_STOCK
 -- fetch one table row per line.
 CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CLAVE_CUENTA ON MV_ASIENTOS
     (TC, SUCURSAL, NUMERO, LETRA, CUENTA, SECUENCIA, VENCIMIENTO, CabImporte, FECHA);
+
+-- A voucher header by its type and number with the amounts the collections
+-- detail shows of a receipt and of the sales it settles.
+CREATE INDEX IF NOT EXISTS IX_V_MV_CPTE_COMPROBANTE_IMPORTES ON V_MV_CPTE
+    (TC, IDCOMPROBANTE, ImpDescuento1, Importe, ANULADA);

@@ -6,6 +6,8 @@
 // box, a range and every box.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
 #include "ConsultasPrueba.h"
@@ -258,36 +260,44 @@ TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
 }
 
 // The other voucher of an application (the sale a receipt settles, the
-// receipt that settles a sale) is read from the key's index alone: its
-// dates, sequence and header amount are there, for one box and for every
-// box, in the current-account sections and in the collections detail.
-TEST_F(SeccionesConsultas, TheOtherVoucherOfAnApplicationIsReadFromTheIndex) {
+// receipt that settles a sale) is read from the key's index alone, with its
+// dates, sequence and header amount; the collections detail's receipt and
+// settled headers come from their key's index with their amounts. For one
+// box and for every box.
+TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    const QString cubierta = QStringLiteral("SEARCH m USING COVERING INDEX IX_MV_ASIENTOS_CLAVE_CUENTA (TC=? AND SUCURSAL=? "
-                                            "AND NUMERO=? AND LETRA=?");
+    const QString otro = QStringLiteral("SEARCH m USING COVERING INDEX IX_MV_ASIENTOS_CLAVE_CUENTA (TC=? AND SUCURSAL=? "
+                                        "AND NUMERO=? AND LETRA=?");
+    const QString cabecera = QStringLiteral("SEARCH h USING COVERING INDEX IX_V_MV_CPTE_COMPROBANTE_IMPORTES (TC=? AND "
+                                            "IDCOMPROBANTE=?)");
+    // Each read by the beginning of its text, and how many the report runs.
+    const QList<std::tuple<QString, QString, int>> casos = {
+        {QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN"), otro, 2},
+        {QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN("), otro, 1},
+        {QStringLiteral("SELECT ap.ID, m.SECUENCIA"), otro, 1},
+        {QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"), otro, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1"), cabecera, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM"), cabecera, 1},
+    };
     for (const bool todas : {false, true}) {
+        const char* donde = todas ? "todas las cajas" : "caja 1";
         EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
         e.TodasCajas = todas;
         e.Opciones.chkDetalleCobranzas = 1;
         informe.Medicion().registrarTextos = true;
         ASSERT_EQ(correr(e), ResultadoInforme::Completo);
         const QStringList textos = informe.Medicion().textos;
-        int vistas = 0;
-        for (const QString& sql : textos) {
-            const bool aplicacion = sql.startsWith(QLatin1String("SELECT ap.ID, ap.TCO_ORIGEN")) ||
-                                    sql.startsWith(QLatin1String("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN(")) ||
-                                    sql.startsWith(QLatin1String("SELECT ap.ID, m.SECUENCIA")) ||
-                                    sql.startsWith(QLatin1String("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"));
-            if (!aplicacion) continue;
-            ++vistas;
-            const QString plan = planDe(sql).join(QLatin1Char('\n'));
-            EXPECT_TRUE(plan.contains(cubierta)) << (todas ? "todas las cajas\n" : "caja 1\n") << sql.toStdString()
-                                                 << "\n" << plan.toStdString();
+        for (const auto& [comienzo, esperado, veces] : casos) {
+            int vistas = 0;
+            for (const QString& sql : textos) {
+                if (!sql.trimmed().startsWith(comienzo)) continue;
+                ++vistas;
+                const QString plan = planDe(sql).join(QLatin1Char('\n'));
+                EXPECT_TRUE(plan.contains(esperado)) << donde << "\n" << sql.toStdString() << "\n" << plan.toStdString();
+            }
+            EXPECT_EQ(vistas, veces) << donde << " " << comienzo.toStdString();
         }
-        // The current-account sections' applications (three reads) and the
-        // collections detail's two.
-        EXPECT_EQ(vistas, 5) << (todas ? "todas las cajas" : "caja 1");
     }
 }
 
