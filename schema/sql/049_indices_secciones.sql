@@ -15,3 +15,11 @@ CREATE INDEX IF NOT EXISTS IX_MV_ASIENTOS_CLAVE_CUENTA ON MV_ASIENTOS
 -- detail shows of a receipt and of the sales it settles.
 CREATE INDEX IF NOT EXISTS IX_V_MV_CPTE_COMPROBANTE_IMPORTES ON V_MV_CPTE
     (TC, IDCOMPROBANTE, ImpDescuento1, Importe, ANULADA);
+
+-- The applications of a voucher, by either side, with the other side's key,
+-- the account and the origin's number: the current account's and the
+-- collections detail's applications are read from these alone.
+CREATE INDEX IF NOT EXISTS IX_MV_APLICACION_CLAVE_ORIGEN ON MV_APLICACION
+    (TC, SUCURSAL, NUMERO, LETRA, CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN);
+CREATE INDEX IF NOT EXISTS IX_MV_APLICACION_ORIGEN_CLAVE ON MV_APLICACION
+    (TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, TC, SUCURSAL, NUMERO, LETRA);

@@ -259,11 +259,12 @@ TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
     EXPECT_FALSE(texto.contains(QLatin1String("TEMP B-TREE FOR GROUP BY"))) << texto.toStdString();
 }
 
-// The other voucher of an application (the sale a receipt settles, the
-// receipt that settles a sale) is read from the key's index alone, with its
-// dates, sequence and header amount; the collections detail's receipt and
-// settled headers come from their key's index with their amounts. For one
-// box and for every box.
+// The applications of the period's vouchers come from the applications'
+// indexes alone, by either side; the other voucher of an application (the
+// sale a receipt settles, the receipt that settles a sale) from the ledger
+// key's index, with its dates, sequence and header amount; the collections
+// detail's receipt and settled headers from their key's index with their
+// amounts. For one box and for every box.
 TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
@@ -271,14 +272,20 @@ TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone)
                                         "AND NUMERO=? AND LETRA=?");
     const QString cabecera = QStringLiteral("SEARCH h USING COVERING INDEX IX_V_MV_CPTE_COMPROBANTE_IMPORTES (TC=? AND "
                                             "IDCOMPROBANTE=?)");
-    // Each read by the beginning of its text, and how many the report runs.
-    const QList<std::tuple<QString, QString, int>> casos = {
-        {QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN"), otro, 2},
-        {QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN("), otro, 1},
-        {QStringLiteral("SELECT ap.ID, m.SECUENCIA"), otro, 1},
-        {QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"), otro, 1},
-        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1"), cabecera, 1},
-        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM"), cabecera, 1},
+    const QString aplicaciones = QStringLiteral("SEARCH ap USING COVERING INDEX IX_MV_APLICACION_CLAVE_ORIGEN (TC=? AND "
+                                                "SUCURSAL=? AND NUMERO=? AND LETRA=?)");
+    const QString aplicadas = QStringLiteral("SEARCH ap USING COVERING INDEX IX_MV_APLICACION_ORIGEN_CLAVE (TCO_ORIGEN=? AND "
+                                             "SUCURSAL_ORIGEN=? AND NUMERO_ORIGEN=? AND LETRA_ORIGEN=?)");
+    // Each read by the beginning of its text, the steps its plan must have,
+    // and how many times the report runs it.
+    const QList<std::tuple<QString, QStringList, int>> casos = {
+        {QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN"), {aplicadas, otro}, 2},
+        {QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN("), {aplicaciones, otro}, 1},
+        {QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.TCO_ORIGEN"), {aplicaciones}, 1},
+        {QStringLiteral("SELECT ap.ID, m.SECUENCIA"), {aplicaciones, otro}, 1},
+        {QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"), {otro}, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1"), {cabecera}, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM"), {aplicaciones, cabecera}, 1},
     };
     for (const bool todas : {false, true}) {
         const char* donde = todas ? "todas las cajas" : "caja 1";
@@ -288,13 +295,14 @@ TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone)
         informe.Medicion().registrarTextos = true;
         ASSERT_EQ(correr(e), ResultadoInforme::Completo);
         const QStringList textos = informe.Medicion().textos;
-        for (const auto& [comienzo, esperado, veces] : casos) {
+        for (const auto& [comienzo, pasos, veces] : casos) {
             int vistas = 0;
             for (const QString& sql : textos) {
                 if (!sql.trimmed().startsWith(comienzo)) continue;
                 ++vistas;
                 const QString plan = planDe(sql).join(QLatin1Char('\n'));
-                EXPECT_TRUE(plan.contains(esperado)) << donde << "\n" << sql.toStdString() << "\n" << plan.toStdString();
+                for (const QString& paso : pasos)
+                    EXPECT_TRUE(plan.contains(paso)) << donde << "\n" << sql.toStdString() << "\n" << plan.toStdString();
             }
             EXPECT_EQ(vistas, veces) << donde << " " << comienzo.toStdString();
         }
