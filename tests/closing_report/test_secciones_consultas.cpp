@@ -6,6 +6,8 @@
 // box, a range and every box.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
 #include "ConsultasPrueba.h"
@@ -200,7 +202,8 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
                                             "FECHA<?)");
     const QList<std::pair<QString, QString>> casos = {
         {SeccionesVentas::SqlRubros(ctx), articulos},
-        {SeccionesVentas::SqlProductos(ctx), articulos},
+        {SeccionesVentas::SqlProductos(ctx),
+         QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
         {SeccionesVentas::SqlGruposProductos(ctx), articulos},
         {SeccionesMovimientos::SqlTransferencias(ctx),
          QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
@@ -238,6 +241,72 @@ TEST_F(SeccionesConsultas, EveryBoxsReadsFindThePeriodsFirstLines) {
     const QString detalle = planDe(SeccionDetalleVentas::Sql(ctx)).join(QLatin1Char('\n'));
     EXPECT_TRUE(detalle.contains(QLatin1String("IX_MV_ASIENTOS_PRIMERA (SECUENCIA=? AND TC=? AND FECHA>? AND FECHA<?)")))
         << detalle.toStdString();
+}
+
+
+// The products of the day are summed per article and rate in the index's
+// order: no sort of the day's lines before the articles are joined.
+TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    diaDeLaCaja(ctx);
+    const QStringList plan = planDe(SeccionesVentas::SqlProductos(ctx));
+    const QString texto = plan.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QLatin1String("TEMP B-TREE FOR GROUP BY"))) << texto.toStdString();
+}
+
+// The applications of the period's vouchers come from the applications'
+// indexes alone, by either side; the other voucher of an application (the
+// sale a receipt settles, the receipt that settles a sale) from the ledger
+// key's index, with its dates, sequence and header amount; the collections
+// detail's receipt and settled headers from their key's index with their
+// amounts. For one box and for every box.
+TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    const QString otro = QStringLiteral("SEARCH m USING COVERING INDEX IX_MV_ASIENTOS_CLAVE_CUENTA (TC=? AND SUCURSAL=? "
+                                        "AND NUMERO=? AND LETRA=?");
+    const QString cabecera = QStringLiteral("SEARCH h USING COVERING INDEX IX_V_MV_CPTE_COMPROBANTE_IMPORTES (TC=? AND "
+                                            "IDCOMPROBANTE=?)");
+    const QString aplicaciones = QStringLiteral("SEARCH ap USING COVERING INDEX IX_MV_APLICACION_CLAVE_ORIGEN (TC=? AND "
+                                                "SUCURSAL=? AND NUMERO=? AND LETRA=?)");
+    const QString aplicadas = QStringLiteral("SEARCH ap USING COVERING INDEX IX_MV_APLICACION_ORIGEN_CLAVE (TCO_ORIGEN=? AND "
+                                             "SUCURSAL_ORIGEN=? AND NUMERO_ORIGEN=? AND LETRA_ORIGEN=?)");
+    // Each read by the beginning of its text, the steps its plan must have,
+    // and how many times the report runs it.
+    const QList<std::tuple<QString, QStringList, int>> casos = {
+        {QStringLiteral("SELECT ap.ID, ap.TCO_ORIGEN"), {aplicadas, otro}, 2},
+        {QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, MIN("), {aplicaciones, otro}, 1},
+        {QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.TCO_ORIGEN"), {aplicaciones}, 1},
+        {QStringLiteral("SELECT ap.ID, m.SECUENCIA"), {aplicaciones, otro}, 1},
+        {QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"), {otro}, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1"), {cabecera}, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM"), {aplicaciones, cabecera}, 1},
+    };
+    for (const bool todas : {false, true}) {
+        const char* donde = todas ? "todas las cajas" : "caja 1";
+        EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+        e.TodasCajas = todas;
+        e.Opciones.chkDetalleCobranzas = 1;
+        informe.Medicion().registrarTextos = true;
+        ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+        const QStringList textos = informe.Medicion().textos;
+        for (const auto& [comienzo, pasos, veces] : casos) {
+            int vistas = 0;
+            for (const QString& sql : textos) {
+                if (!sql.trimmed().startsWith(comienzo)) continue;
+                ++vistas;
+                const QString plan = planDe(sql).join(QLatin1Char('\n'));
+                for (const QString& paso : pasos)
+                    EXPECT_TRUE(plan.contains(paso)) << donde << "\n" << sql.toStdString() << "\n" << plan.toStdString();
+            }
+            EXPECT_EQ(vistas, veces) << donde << " " << comienzo.toStdString();
+        }
+    }
 }
 
 }  // namespace
