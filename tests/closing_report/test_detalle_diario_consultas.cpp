@@ -273,16 +273,19 @@ TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
                                               QStringLiteral("X")}};
     const QString sql = SeccionDetalleDiario::SqlPagos(ctx, comprobantes, true);
     // One term a series, whatever the number of vouchers.
-    EXPECT_EQ(sql.count(QStringLiteral("x.TC = ")), 2) << sql.toStdString();
+    EXPECT_EQ(sql.count(QStringLiteral("a.TC = ")), 2) << sql.toStdString();
     const QString texto = planDe(sql).join(QLatin1Char('\n'));
     // The vouchers' lines by key (through either index of the ledger by
-    // voucher key), the accounts' lines by account and date.
+    // voucher key), each line's account by its code: no account's lines are
+    // read, by date or otherwise.
     EXPECT_TRUE(texto.contains(QRegularExpression(
         QStringLiteral("\\(TC=\\? AND SUCURSAL=\\? AND (LETRA=\\? AND NUMERO=\\?|NUMERO=\\? AND LETRA=\\?)\\)"))))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("(CUENTA=? AND FECHA=?"))) << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH c USING INDEX sqlite_autoindex_MA_CUENTAS_1 (CODIGO=?)")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("SCAN a"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("SCAN c"))) << texto.toStdString();
 }
 
 // One box's lookups choose the box's vouchers of the period once, each by
