@@ -248,7 +248,7 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
         if (s.second.isEmpty()) s.first = x;
         s.second << x.numero.trimmed().toUpper();
     }
-    // Each series' numbers as the literal list both filters use.
+    // Each series' numbers as one literal list.
     QList<std::pair<Comprobante, QString>> listas;
     for (auto& [cpte, numeros] : series) {
         numeros.sort();
@@ -267,21 +267,23 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
         if (terminos.isEmpty()) terminos << QStringLiteral("1 = 0");
         return QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     };
-    // The view reads the means-of-payment accounts one by one, so their lines
-    // are reached by date: the dates the vouchers' ledger lines carry, found
-    // by key (an undated line is read apart). The day's lines are read,
-    // never the accounts' history.
-    const QString columnas = QStringLiteral("SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.MedioDePago, v.Cuenta, "
-                                            "v.Importe, v.[debe-haber], v.cpteRendido FROM v_cobranzasporusuario v WHERE ");
-    return QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
+    // The payment lines are the ledger lines of those vouchers on a
+    // means-of-payment account of a box (the rows the collections view
+    // gives), reached by the vouchers' keys: the ledger leads and each line
+    // finds its account by code. Through the view the accounts lead and their
+    // lines were read by date, every box's payments of those dates. The
+    // account is unique by its code, so its name is read from the same row.
+    return QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, p.Descripcion AS "
                           "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
-                          "FROM (") +
-           columnas + QStringLiteral("v.fecha IN (SELECT x.FECHA FROM MV_ASIENTOS x WHERE ") + de(QStringLiteral("x")) +
-           QStringLiteral(") UNION ALL ") + columnas +
-           QStringLiteral("v.fecha IS NULL) p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
-           de(QStringLiteral("p")) +
-           (excluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ") : QString()) +
-           QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
+                          "FROM (SELECT a.TC AS TC, a.SUCURSAL AS SUCURSAL, a.NUMERO AS NUMERO, a.LETRA AS LETRA, "
+                          "c.MedioDePago AS MedioDePago, a.CUENTA AS Cuenta, c.DESCRIPCION AS Descripcion, "
+                          "a.IMPORTE AS Importe, a.[DEBE-HABER] AS [debe-haber] FROM MV_ASIENTOS a CROSS JOIN "
+                          "MA_CUENTAS c ON a.CUENTA = c.CODIGO WHERE ") +
+           de(QStringLiteral("a")) +
+           QStringLiteral(" AND c.MedioDePago IS NOT NULL AND c.MedioDePago <> '' AND a.IdCajas IS NOT NULL AND "
+                          "a.IdCajas <> ''") +
+           (excluirRendidos ? QStringLiteral(" AND (a.OrdenDeCompra IS NULL OR a.OrdenDeCompra = '')") : QString()) +
+           QStringLiteral(") p GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, p.Descripcion, "
                           "p.[debe-haber]");
 }
 

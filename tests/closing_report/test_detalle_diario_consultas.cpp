@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -58,6 +59,48 @@ QString pagosAntes(const ContextoInforme& c, const QList<Comprobante>& comproban
                           "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
                           "FROM v_cobranzasporusuario p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
            k + QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) + QStringLiteral(")") +
+           (excluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ") : QString()) +
+           QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
+                          "p.[debe-haber]");
+}
+
+// The payment lines through the collections view, its accounts leading and
+// their lines reached by the dates the vouchers' ledger lines carry (an
+// undated line read apart), then matched on the vouchers' keys by series.
+QString pagosPorFecha(const ContextoInforme& c, const QList<Comprobante>& comprobantes, bool excluirRendidos) {
+    QMap<QString, std::pair<Comprobante, QStringList>> series;
+    for (const Comprobante& x : comprobantes) {
+        auto& s = series[QStringList{x.tc.trimmed(), x.sucursal.trimmed(), x.letra.trimmed()}.join(QLatin1Char('|')).toUpper()];
+        if (s.second.isEmpty()) s.first = x;
+        s.second << x.numero.trimmed().toUpper();
+    }
+    QList<std::pair<Comprobante, QString>> listas;
+    for (auto& [cpte, numeros] : series) {
+        numeros.sort();
+        numeros.removeDuplicates();
+        QStringList lista;
+        for (const QString& n : numeros) lista << c.Texto(n);
+        listas.append({cpte, lista.join(QLatin1Char(','))});
+    }
+    auto de = [&](const QString& t) {
+        QStringList terminos;
+        for (const auto& [cpte, lista] : listas)
+            terminos << QStringLiteral("(") + t + QStringLiteral(".TC = ") + c.Texto(cpte.tc.trimmed()) +
+                            QStringLiteral(" AND ") + t + QStringLiteral(".SUCURSAL = ") + c.Texto(cpte.sucursal.trimmed()) +
+                            QStringLiteral(" AND ") + t + QStringLiteral(".LETRA = ") + c.Texto(cpte.letra.trimmed()) +
+                            QStringLiteral(" AND ") + t + QStringLiteral(".NUMERO IN (") + lista + QStringLiteral("))");
+        if (terminos.isEmpty()) terminos << QStringLiteral("1 = 0");
+        return QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    };
+    const QString columnas = QStringLiteral("SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.MedioDePago, v.Cuenta, "
+                                            "v.Importe, v.[debe-haber], v.cpteRendido FROM v_cobranzasporusuario v WHERE ");
+    return QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion AS "
+                          "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
+                          "FROM (") +
+           columnas + QStringLiteral("v.fecha IN (SELECT x.FECHA FROM MV_ASIENTOS x WHERE ") + de(QStringLiteral("x")) +
+           QStringLiteral(") UNION ALL ") + columnas +
+           QStringLiteral("v.fecha IS NULL) p LEFT OUTER JOIN MA_CUENTAS m ON m.Codigo = p.Cuenta WHERE ") +
+           de(QStringLiteral("p")) +
            (excluirRendidos ? QStringLiteral("  and (p.cpteRendido is null or p.cpteRendido = '') ") : QString()) +
            QStringLiteral(" GROUP BY p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago, p.Cuenta, m.Descripcion, "
                           "p.[debe-haber]");
@@ -141,6 +184,16 @@ protected:
             EXPECT_EQ(SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), saldosAntes(ctx, desde, hasta));
             EXPECT_EQ(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta), aplicacionesAntes(ctx, desde, hasta));
             EXPECT_EQ(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, true), notasAntes(ctx, desde, hasta, true));
+            // Every box's payment lines of the vouchers the applications name.
+            {
+                QList<Comprobante> pagados;
+                for (const Fila& f : aplicaciones)
+                    for (int parte : {0, 4})
+                        pagados.append({f.value(parte), f.value(parte + 1), f.value(parte + 2), f.value(parte + 3)});
+                const QList<Fila> nuevos = valores(SeccionDetalleDiario::SqlPagos(ctx, pagados, true));
+                EXPECT_EQ(unidas(nuevos), unidas(valores(pagosPorFecha(ctx, pagados, true)))) << donde;
+                total += nuevos.size();
+            }
             const QString inicio = ctx.Fecha(desde).remove(QLatin1Char('\''));
             const QString fin = ctx.Fecha(hasta).remove(QLatin1Char('\''));
             for (const QString& codigo : {QStringLiteral("   1"), QStringLiteral("   2")}) {
@@ -184,6 +237,28 @@ protected:
                     EXPECT_EQ(unidas(nuevas), unidas(esperados)) << donde;
                     total += nuevas.size();
                 }
+
+                // Payment lines of the box's vouchers and of every voucher
+                // their applications name, as the view read them by date and
+                // as the ledger gives them by key; grouped, so in one order.
+                QList<Comprobante> pagados;
+                QSet<QString> vistos;
+                for (const QString& propio : k.claves) {
+                    const QStringList p = propio.split(QLatin1Char('|'));
+                    vistos << propio;
+                    pagados.append({p.value(0), p.value(1), p.value(2), p.value(3)});
+                }
+                for (const Fila& f : aplicadas)
+                    for (int parte : {0, 4})
+                        if (!vistos.contains(clave(f, parte))) {
+                            vistos << clave(f, parte);
+                            pagados.append({f.value(parte), f.value(parte + 1), f.value(parte + 2), f.value(parte + 3)});
+                        }
+                for (bool excluir : {false, true}) {
+                    const QList<Fila> nuevos = valores(SeccionDetalleDiario::SqlPagos(ctx, pagados, excluir));
+                    EXPECT_EQ(unidas(nuevos), unidas(valores(pagosPorFecha(ctx, pagados, excluir)))) << donde;
+                    total += nuevos.size();
+                }
             }
         }
         return total;
@@ -208,14 +283,24 @@ protected:
             "ON c.CODIGO = a.CUENTA INNER JOIN MV_APLICACION ap ON ap.TC = a.TC AND ap.SUCURSAL = a.SUCURSAL AND "
             "ap.NUMERO = a.NUMERO AND ap.LETRA = a.LETRA WHERE c.MedioDePago <> '' AND a.IdCajas <> '')"));
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM V_COBRANZASPORUSUARIO WHERE fecha IS NULL")).toInt(), 1);
+        // And one of them handed over: left out when handed-over lines are.
+        ejecutar(QStringLiteral(
+            "UPDATE MV_ASIENTOS SET OrdenDeCompra = 'R0000001' WHERE ID = (SELECT max(a.ID) FROM MV_ASIENTOS a INNER JOIN "
+            "MA_CUENTAS c ON c.CODIGO = a.CUENTA INNER JOIN MV_APLICACION ap ON ap.TC = a.TC AND ap.SUCURSAL = a.SUCURSAL "
+            "AND ap.NUMERO = a.NUMERO AND ap.LETRA = a.LETRA WHERE c.MedioDePago <> '' AND a.IdCajas <> '' AND "
+            "a.FECHA IS NOT NULL)"));
         comprobantes[0].tc = comprobantes[0].tc.trimmed().toLower() + QStringLiteral("  ");
         comprobantes[1].letra = comprobantes[1].letra.toLower();
         int total = 0;
+        QStringList leidas[2];
         for (bool excluir : {false, true}) {
             const QStringList antes = ordenadas(unidas(valores(pagosAntes(ctx, comprobantes, excluir))));
-            EXPECT_EQ(ordenadas(unidas(valores(SeccionDetalleDiario::SqlPagos(ctx, comprobantes, excluir)))), antes);
+            leidas[excluir] = ordenadas(unidas(valores(SeccionDetalleDiario::SqlPagos(ctx, comprobantes, excluir))));
+            EXPECT_EQ(leidas[excluir], antes);
+            EXPECT_EQ(ordenadas(unidas(valores(pagosPorFecha(ctx, comprobantes, excluir)))), antes);
             total += antes.size();
         }
+        EXPECT_NE(leidas[0], leidas[1]);
         // Those two alone still find their lines.
         const QList<Comprobante> dos = comprobantes.mid(0, 2);
         EXPECT_EQ(ordenadas(unidas(valores(SeccionDetalleDiario::SqlPagos(ctx, dos, false)))),
@@ -273,16 +358,19 @@ TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
                                               QStringLiteral("X")}};
     const QString sql = SeccionDetalleDiario::SqlPagos(ctx, comprobantes, true);
     // One term a series, whatever the number of vouchers.
-    EXPECT_EQ(sql.count(QStringLiteral("x.TC = ")), 2) << sql.toStdString();
+    EXPECT_EQ(sql.count(QStringLiteral("a.TC = ")), 2) << sql.toStdString();
     const QString texto = planDe(sql).join(QLatin1Char('\n'));
     // The vouchers' lines by key (through either index of the ledger by
-    // voucher key), the accounts' lines by account and date.
+    // voucher key), each line's account by its code: no account's lines are
+    // read, by date or otherwise.
     EXPECT_TRUE(texto.contains(QRegularExpression(
         QStringLiteral("\\(TC=\\? AND SUCURSAL=\\? AND (LETRA=\\? AND NUMERO=\\?|NUMERO=\\? AND LETRA=\\?)\\)"))))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("(CUENTA=? AND FECHA=?"))) << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("SEARCH c USING INDEX sqlite_autoindex_MA_CUENTAS_1 (CODIGO=?)")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("(CUENTA=?"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("SCAN a"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("SCAN c"))) << texto.toStdString();
 }
 
 // One box's lookups choose the box's vouchers of the period once, each by
