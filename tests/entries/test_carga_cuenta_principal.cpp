@@ -346,3 +346,86 @@ TEST_F(CargaCuentaPrincipal, TheFirstLinesLoadedNeedNoReadOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A voucher's header is found by its type and id whatever the case and the
+// blanks around the id as written, the first of two alike counts, and a
+// header under another id leaves the main account's own data.
+TEST_F(CargaCuentaPrincipal, AHeaderIsFoundByItsIdAsWrittenAndTheFirstOfTwoCounts) {
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT A.SUCURSAL, A.NUMERO, A.LETRA, A.CUENTA FROM MV_ASIENTOS A "
+                       "INNER JOIN MA_CUENTASADIC D ON D.CODIGO = A.CUENTA WHERE A.TC = 'FC' AND A.SECUENCIA = 1 "
+                       "AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS B WHERE B.TC = A.TC AND B.SUCURSAL = A.SUCURSAL "
+                       "AND B.NUMERO = A.NUMERO AND B.LETRA = A.LETRA AND B.MES_OPERATIVO <> A.MES_OPERATIVO) "
+                       "ORDER BY A.NUMERO LIMIT 5"));
+    struct Voucher {
+        QString sucursal, numero, letra, cuenta;
+    };
+    QList<Voucher> vouchers;
+    while (q.next()) vouchers.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                         q.value(3).toString()});
+    ASSERT_EQ(vouchers.size(), 5);
+    struct Cabecera {
+        const char* id;  // %1 the voucher's id, %2 the same in small letters
+        int complemento;
+        const char* documento;
+        const char* provincia;
+    };
+    struct Caso {
+        const char* nombre;
+        QList<Cabecera> cabeceras;
+        const char* documento;  // nullptr: the account's own
+        const char* provincia;
+    };
+    const Caso casos[] = {
+        {"as stored", {{"%1", 0, "A1", "1"}}, "A1", "BUENOS AIRES"},
+        {"small letters, blanks around", {{"  %2 ", 0, "A2", "b "}}, "A2", "CORDOBA"},
+        {"no-break space before", {{"\u00a0%1", 0, "A3", "3"}}, "A3", "SANTA FE"},
+        {"first of two alike", {{" %2", 0, "A4", "1"}, {"%1", 1, "A5", "3"}}, "A4", "BUENOS AIRES"},
+        {"another id", {{"X%1", 0, "A6", "1"}}, nullptr, nullptr},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const Caso& c = casos[i];
+        const Voucher& v = vouchers[i];
+        const QString clave = QStringLiteral("TC = 'FC' AND SUCURSAL = '%1' AND NUMERO = '%2' AND LETRA = '%3'")
+                                  .arg(v.sucursal, v.numero, v.letra);
+        ejecutar(QStringLiteral("DELETE FROM V_MV_CPTE WHERE ") + clave);
+        for (const Cabecera& h : c.cabeceras) {
+            const QString id = QString::fromUtf8(h.id)
+                                   .replace("%1", v.sucursal + v.numero + v.letra)
+                                   .replace("%2", (v.sucursal + v.numero + v.letra).toLower());
+            ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, "
+                                    "IDprovincia, DOCUMENTONUMERO) VALUES ('FC', '%1', '%2', '%3', '%4', %5, '%6', '%7')")
+                         .arg(v.sucursal, v.numero, v.letra, id, QString::number(h.complemento),
+                              QString::fromLatin1(h.provincia), QString::fromLatin1(h.documento)));
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Caso& c = casos[i];
+        const Voucher& v = vouchers[i];
+        M e;
+        e.gLlamadoInterno = true;
+        e.DatosCabecera = true;
+        e.Cargar();
+        e.setTexto(M::Tc, QStringLiteral("FC"));
+        e.setTexto(M::Sucursal, v.sucursal);
+        e.setTexto(M::Numero, v.numero);
+        e.setTexto(M::Letra, v.letra);
+        e.CmdEjecutar();
+        ASSERT_GT(e.Modelo().Filas(), 2) << c.nombre << " " << (v.sucursal + "/" + v.numero + "/" + v.letra).toStdString();
+        QSqlQuery a(base.cn().BaseDatos());
+        ASSERT_TRUE(a.exec(QStringLiteral("SELECT NUMERO_DOCUMENTO FROM MA_CUENTASADIC WHERE CODIGO = '%1'").arg(v.cuenta)));
+        ASSERT_TRUE(a.next());
+        const QString documento = c.documento ? QString::fromLatin1(c.documento) : a.value(0).toString();
+        for (int f = 1; f < e.Modelo().Filas(); ++f) {
+            if (e.Modelo().Fila(f).tipo != FilaAsiento::Tipo::Linea) continue;
+            EXPECT_TRUE(e.Modelo().Texto(f, ModeloAsientos::cPrincipal).endsWith("(" + v.cuenta + ") Cuit:" + documento))
+                << c.nombre << " " << e.Modelo().Texto(f, ModeloAsientos::cPrincipal).toStdString();
+            if (c.provincia)
+                EXPECT_EQ(e.Modelo().Texto(f, ModeloAsientos::cProvincia), QString::fromLatin1(c.provincia)) << c.nombre;
+        }
+    }
+}
+
+}  // namespace
