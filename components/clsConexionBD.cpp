@@ -383,13 +383,8 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
         }
         return false;
     };
-    auto nuevaFila = [&] {
-        // The row's place is made at once and filled in: no check per value.
-        const qsizetype inicio = d.valores.size();
-        d.valores.resize(inicio + n);
-        ++d.filas;
-        return d.valores.data() + inicio;
-    };
+    // The row's place is made at once and filled in: no check per value.
+    auto nuevaFila = [&] { return d.agregarFila(); };
     // The driver converts every value twice on its way here (to UTF-16 inside
     // the engine, then into its row cache) and copies it once more: on large
     // sets that cost as much as the statement itself. Past the first row, which
@@ -422,6 +417,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
         }
         // The bytes of the text each date column last turned into a date.
         QList<QByteArray> ultimosBytes(n);
+        QList<QString> ultimaCadena(n);
         for (int i = 0; i < n; ++i)
             if (!ultimoTexto[i].isNull()) ultimosBytes[i] = ultimoTexto[i].toUtf8();
         for (;;) {
@@ -452,9 +448,18 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
                     }
                     // Plain ASCII reads the same in any encoding; anything else
                     // goes through the engine's own conversion, as the driver's.
-                    if (bytes && esAscii(bytes, largo))
-                        v = QString::fromLatin1(bytes, largo);
-                    else
+                    // A text equal to the column's last one shares it: ordered
+                    // sets repeat their codes, names and dates line after line,
+                    // and a shared text costs neither an allocation nor a free.
+                    if (bytes && esAscii(bytes, largo)) {
+                        QString& anterior = ultimaCadena[i];
+                        if (anterior.size() == largo && QLatin1StringView(bytes, largo) == anterior && !anterior.isNull()) {
+                            v = anterior;
+                        } else {
+                            anterior = QString::fromLatin1(bytes, largo);
+                            v = anterior;
+                        }
+                    } else
                         v = QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
                                     sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
                     if (fecha && fechaOTexto(i, v)) ultimosBytes[i] = ultimoTexto[i].toUtf8();

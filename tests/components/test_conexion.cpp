@@ -128,10 +128,12 @@ TEST_F(Fixture, EveryKindOfValueReadsAsTheDriverGivesIt) {
                 EXPECT_EQ(leido.typeId(), esperado.typeId()) << donde;
                 EXPECT_EQ(leido.isNull(), esperado.isNull()) << donde;
                 EXPECT_EQ(leido, esperado) << donde;
-                if (esperado.typeId() == QMetaType::QString)
+                if (esperado.typeId() == QMetaType::QString) {
                     EXPECT_EQ(leido.toString().isNull(), esperado.toString().isNull()) << donde;
-                if (esperado.typeId() == QMetaType::QByteArray)
+                }
+                if (esperado.typeId() == QMetaType::QByteArray) {
                     EXPECT_EQ(leido.toByteArray().isNull(), esperado.toByteArray().isNull()) << donde;
+                }
             }
         }
         EXPECT_TRUE(rs.Eof());
@@ -269,6 +271,49 @@ TEST_F(Fixture, RowsAddedAndDeletedKeepTheOtherRowsIntact) {
     }
     EXPECT_TRUE(rs.Eof());
     EXPECT_EQ(contar("CAB"), 3);
+}
+
+// A set of a few thousand rows keeps every row in its place as rows are
+// taken out and added, also where the set passes a thousand rows and more.
+TEST_F(Fixture, LargeSetsKeepEveryRowThroughDeletesAndAdds) {
+    ejecutar("CREATE TABLE G (N INTEGER PRIMARY KEY, T TEXT)");
+    ejecutar("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2049) "
+             "INSERT INTO G SELECT n, 'grupo ' || (n / 7) FROM s");
+    QList<QPair<int, QString>> modelo;
+    for (int n = 1; n <= 2049; ++n) modelo << qMakePair(n, QStringLiteral("grupo %1").arg(n / 7));
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT N, T FROM G ORDER BY N", rs, 2, 3));
+    auto comparar = [&](const char* paso) {
+        ASSERT_EQ(rs.RecordCount(), modelo.size()) << paso;
+        rs.MoveFirst();
+        for (const auto& [n, t] : std::as_const(modelo)) {
+            ASSERT_FALSE(rs.Eof()) << paso;
+            ASSERT_EQ(rs.Campo(0).toInt(), n) << paso;
+            ASSERT_EQ(rs.Campo(1).toString(), t) << paso;
+            rs.MoveNext();
+        }
+        EXPECT_TRUE(rs.Eof()) << paso;
+    };
+    comparar("as read");
+    // Positions at both sides of the first thousand and twenty-four rows,
+    // the head and the tail.
+    for (const int posicion : {2048, 1024, 1023, 0, 2044}) {
+        rs.MoveFirst();
+        for (int i = 0; i < posicion; ++i) rs.MoveNext();
+        ASSERT_TRUE(rs.Delete()) << posicion;
+        modelo.removeAt(posicion);
+        comparar("after a delete");
+    }
+    // Back past two thousand and forty-eight rows.
+    for (const int n : {5001, 5002, 5003, 5004, 5005}) {
+        rs.AddNew();
+        rs.Fijar("N", n);
+        rs.Fijar("T", QStringLiteral("nueva %1").arg(n));
+        ASSERT_TRUE(rs.Update()) << cn.UltimoError().descripcion.toStdString();
+        modelo << qMakePair(n, QStringLiteral("nueva %1").arg(n));
+        comparar("after an add");
+    }
+    EXPECT_EQ(contar("G"), modelo.size());
 }
 
 TEST_F(Fixture, ReadOnlySetsDoNotWrite) {
