@@ -1,6 +1,7 @@
 #include "ContextoInforme.h"
 
 #include <QHash>
+#include <array>
 #include <bit>
 #include <optional>
 
@@ -104,20 +105,56 @@ const std::optional<QVariant>& ContextoInforme::FechaCierre() {
     return m_fechaCierre;
 }
 
+namespace {
+// True once each time the configured decimals change (and on the first
+// call): the memos of amount texts start over then. The same text is mostly
+// the very same string, which spares comparing it.
+bool decimalesCambiaron(QString& configuradas) {
+    const QString& actuales = Estado().gCantidadDecimales;
+    if (actuales.size() == configuradas.size() && actuales.isNull() == configuradas.isNull() &&
+        (actuales.constData() == configuradas.constData() || actuales == configuradas))
+        return false;
+    configuradas = actuales;
+    return true;
+}
+}  // namespace
+
 QString ContextoInforme::Importe(double valor, int decimales) {
     if (decimales != -1) return FmtMoneda(QString::number(valor, 'f', 4), decimales, true, nullptr);
     // A report writes the same few amounts over and over (zeros above all):
     // each value's text is made once, while the configured decimals stay.
+    // The last amounts seen sit in a small table in front of the memo, which
+    // answers most of them without a hash lookup.
+    struct Reciente {
+        quint64 bits = 0;
+        QString texto;
+    };
     thread_local QString configuradas;
     thread_local QHash<quint64, QString> textos;
-    const QString& actuales = Estado().gCantidadDecimales;
-    if (actuales.isNull() != configuradas.isNull() || actuales != configuradas || textos.size() > kTextosGuardados) {
+    thread_local std::array<Reciente, 256> recientes;
+    if (decimalesCambiaron(configuradas) || textos.size() > kTextosGuardados) {
         textos.clear();
-        configuradas = actuales;
+        recientes.fill({});
     }
-    auto& texto = textos[std::bit_cast<quint64>(valor)];
+    const quint64 bits = std::bit_cast<quint64>(valor);
+    Reciente& reciente = recientes[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+    if (reciente.bits == bits && !reciente.texto.isNull()) return reciente.texto;
+    auto& texto = textos[bits];
     if (texto.isNull()) texto = FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr);
+    reciente = {bits, texto};
     return texto;
+}
+
+QString ContextoInforme::ImporteDeValor(const QVariant& valor, bool agrupar) {
+    thread_local QString configuradas;
+    thread_local QHash<quint64, QString> textos[2];
+    if (decimalesCambiaron(configuradas)) {
+        textos[0].clear();
+        textos[1].clear();
+    }
+    return UnaVezPorValor(
+        textos[agrupar], valor, [&] { return FmtMoneda(clsFunciones::NoNulo(valor), -1, agrupar, nullptr); },
+        kTextosGuardados);
 }
 
 double ContextoInforme::Monto(const QVariant& valor) {
@@ -146,7 +183,22 @@ QString ContextoInforme::NumeroGeneral(double valor) {
 QString ContextoInforme::TextoFecha(const QVariant& valor) {
     if (valor.isNull()) return {};
     const int tipo = valor.typeId();
-    if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) return clsFunciones::NoNulo(valor);
+    if (tipo == QMetaType::QDateTime) {
+        // Rows in order repeat their dates (the day, a voucher's time): the
+        // last one's text is kept. Equal local or universal times have equal
+        // fields, so equal texts.
+        thread_local QDateTime ultima;
+        thread_local QString texto;
+        const QDateTime f = valor.toDateTime();
+        const Qt::TimeSpec zona = f.timeSpec();
+        if ((zona == Qt::LocalTime || zona == Qt::UTC) && f.isValid() && ultima.isValid() &&
+            ultima.timeSpec() == zona && f == ultima)
+            return texto;
+        texto = clsFunciones::NoNulo(valor);
+        ultima = f;
+        return texto;
+    }
+    if (tipo == QMetaType::QDate) return clsFunciones::NoNulo(valor);
     const QString texto = clsFunciones::NoNulo(valor);
     // The embedded engine keeps dates as ISO text.
     if (texto.size() >= 10 && texto[4] == QLatin1Char('-') && texto[7] == QLatin1Char('-')) {
@@ -204,17 +256,17 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString& fila = CambiarFila();
         arc.Linea(QStringLiteral("<TR>"));
-        const QString primero = clsFunciones::NoNulo(rs.Campo(0));
-        arc.Linea(QStringLiteral("<TD CLASS=") + fila + QLatin1Char('>') + Html(TextoFecha(rs.Campo(0))) +
+        const QString primero = clsFunciones::NoNulo(rs.Valor(0));
+        arc.Linea(QStringLiteral("<TD CLASS=") + fila + QLatin1Char('>') + Html(TextoFecha(rs.Valor(0))) +
                   QStringLiteral(" </TD>"));
         for (int i = 1; i < campos; ++i) {
-            const QVariant v = rs.Campo(i);
+            const QVariant& v = rs.Valor(i);
             linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
             if (i == columnaImporte) {
                 if (!v.isNull()) total += Monto(v);
-                linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
+                linea += Html(ImporteDeValor(v));
             } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
-                linea += Html(FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr));
+                linea += Html(ImporteDeValor(v));
             } else {
                 linea += Html(TextoFecha(v));
             }

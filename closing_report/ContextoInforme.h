@@ -150,6 +150,9 @@ public:
     static QString Importe(double valor) { return Importe(valor, -1); }
     // An amount with a given number of decimals.
     static QString Importe(double valor, int decimales);
+    // A database value as the money formatter writes its text (configured
+    // decimals, thousands separators when agrupar); each real's text made once.
+    static QString ImporteDeValor(const QVariant& valor, bool agrupar = true);
     // A database value read as an amount, as its text reads (to the ten
     // thousandth; no value or no number: 0).
     static double Monto(const QVariant& valor);

@@ -118,7 +118,7 @@ public:
             if (!vendedor.isEmpty())
                 vendedor += QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(vendedor).toUpper());
             if (f.dh == QLatin1String("H"))
-                totalImporte += clsFunciones::TextoAMoneda(FmtMoneda(nn(f.importe), -1, false));
+                totalImporte += clsFunciones::TextoAMoneda(ContextoInforme::ImporteDeValor(f.importe, false));
 
             const QString tc = f.tc.trimmed();
             const QString id = f.id.trimmed();
@@ -140,7 +140,7 @@ public:
             celda(x->texto, Html(f.nombre.trimmed()), u"</TD>");
             arc.Texto(x->derecha);
             if (anulada) arc.Texto(marcaAnulado);
-            arc.Texto(Html(FmtMoneda(nn(f.importe), -1, true)));
+            arc.Texto(Html(ContextoInforme::ImporteDeValor(f.importe)));
             arc.Linea(u"</TD>");
 
             const QString& clave = f.clave;
@@ -250,14 +250,14 @@ private:
         filas.reserve(rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext()) {
             Fila& f = filas.emplace_back();
-            f.secuencia = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
-            f.dh = nn(rs.Campo(2)).trimmed().toUpper();
+            f.secuencia = int(clsFunciones::NoNuloNumero(rs.Valor(1)));
+            f.dh = nn(rs.Valor(2)).trimmed().toUpper();
             f.fecha = rs.Campo(3);
-            f.tc = nn(rs.Campo(4));
-            f.id = nn(rs.Campo(5));
-            f.idVendedor = nn(rs.Campo(7));
-            f.cuenta = nn(rs.Campo(9));
-            f.nombre = nn(rs.Campo(10));
+            f.tc = nn(rs.Valor(4));
+            f.id = nn(rs.Valor(5));
+            f.idVendedor = nn(rs.Valor(7));
+            f.cuenta = nn(rs.Valor(9));
+            f.nombre = nn(rs.Valor(10));
             f.importe = rs.Campo(11);
             f.anulada = rs.Campo(12);
             f.clave = claveId(f.tc, f.id);
@@ -299,7 +299,7 @@ private:
                             enK + QStringLiteral(" ON h.TC = k.TC AND h.IDCOMPROBANTE = ") + idK,
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
-                primero(cabeceras, claveId(nn(rs.Campo(1)), nn(rs.Campo(2))), rs.Campo(0).toLongLong(),
+                primero(cabeceras, claveId(nn(rs.Valor(1)), nn(rs.Valor(2))), rs.Campo(0).toLongLong(),
                         Cabecera{rs.Campo(0).toLongLong(), rs.Campo(3), rs.Campo(4), rs.Campo(5)});
 
         // Their applications, in the order they were made.
@@ -309,9 +309,9 @@ private:
                             aplicK,
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
-                aplicaciones[Clave(nn(rs.Campo(1)), nn(rs.Campo(2)), nn(rs.Campo(3)), nn(rs.Campo(4)))]
-                    << Aplicacion{rs.Campo(0).toLongLong(), nn(rs.Campo(5)), nn(rs.Campo(6)), nn(rs.Campo(7)),
-                                  nn(rs.Campo(8)), nn(rs.Campo(9))};
+                aplicaciones[Clave(nn(rs.Valor(1)), nn(rs.Valor(2)), nn(rs.Valor(3)), nn(rs.Valor(4)))]
+                    << Aplicacion{rs.Campo(0).toLongLong(), nn(rs.Valor(5)), nn(rs.Valor(6)), nn(rs.Valor(7)),
+                                  nn(rs.Valor(8)), nn(rs.Valor(9))};
         for (auto& lista : aplicaciones)
             std::sort(lista.begin(), lista.end(), [](const Aplicacion& a, const Aplicacion& b) { return a.id < b.id; });
 
@@ -322,7 +322,7 @@ private:
                             QStringLiteral(") o ON h.TC = o.TCO_ORIGEN AND h.IDCOMPROBANTE = o.IDCOMPROBANTE_ORIGEN"),
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
-                primero(totales, claveId(nn(rs.Campo(1)), nn(rs.Campo(2))), rs.Campo(0).toLongLong(),
+                primero(totales, claveId(nn(rs.Valor(1)), nn(rs.Valor(2))), rs.Campo(0).toLongLong(),
                         Cabecera{rs.Campo(0).toLongLong(), {}, rs.Campo(3), {}});
 
         // The settled vouchers' ledger lines on the application's account
@@ -335,7 +335,7 @@ private:
                         rs))
             for (; !rs.Eof(); rs.MoveNext()) {
                 const qint64 ap = rs.Campo(0).toLongLong();
-                const int sec = int(clsFunciones::NoNuloNumero(rs.Campo(1)));
+                const int sec = int(clsFunciones::NoNuloNumero(rs.Valor(1)));
                 auto it = lineasAplicadas.find(ap);
                 if (it == lineasAplicadas.end() || sec < it->secuencia)
                     lineasAplicadas.insert(ap, LineaAplicada{sec, rs.Campo(2), rs.Campo(3)});
@@ -349,14 +349,14 @@ private:
                                            "m.LETRA = k.LETRA"),
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
-                lineasRecibo[Clave(nn(rs.Campo(0)), nn(rs.Campo(1)), nn(rs.Campo(2)), nn(rs.Campo(3)))]
-                    << LineaRecibo{dia(rs.Campo(4)), dia(rs.Campo(5))};
+                lineasRecibo[Clave(nn(rs.Valor(0)), nn(rs.Valor(1)), nn(rs.Valor(2)), nn(rs.Valor(3)))]
+                    << LineaRecibo{dia(rs.Valor(4)), dia(rs.Valor(5))};
 
         // The salespeople.
         if (c.Consultar(QStringLiteral("SELECT Idvendedor, Nombre FROM V_TA_VENDEDORES"), rs))
             for (; !rs.Eof(); rs.MoveNext()) {
-                const QString k = clsFunciones::QuitarRelleno(nn(rs.Campo(0))).trimmed().toUpper();
-                if (!vendedores.contains(k)) vendedores.insert(k, nn(rs.Campo(1)));
+                const QString k = clsFunciones::QuitarRelleno(nn(rs.Valor(0))).trimmed().toUpper();
+                if (!vendedores.contains(k)) vendedores.insert(k, nn(rs.Valor(1)));
             }
     }
 

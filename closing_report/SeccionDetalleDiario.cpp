@@ -20,8 +20,8 @@ namespace {
 // A record set's columns are found by name once and its rows read by
 // position: a lookup by name costs a text and a hash for every field.
 int columna(const clsRecordset& rs, const char* nombre) { return rs.IndiceCampo(QLatin1String(nombre)); }
-QString campo(const clsRecordset& rs, int columna) { return clsFunciones::NoNulo(rs.Campo(columna)); }
-double monto(const clsRecordset& rs, int columna) { return ContextoInforme::Monto(rs.Campo(columna)); }
+QString campo(const clsRecordset& rs, int columna) { return clsFunciones::NoNulo(rs.Valor(columna)); }
+double monto(const clsRecordset& rs, int columna) { return ContextoInforme::Monto(rs.Valor(columna)); }
 
 // Vouchers are matched in memory on trimmed, upper-case parts: types are
 // stored padded to four characters. The key is made in one buffer.
@@ -415,7 +415,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                   cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
         filas.reserve(rs.RecordCount());
         for (; !rs.Eof(); rs.MoveNext()) {
-            Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Campo(fecha)),
+            Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Valor(fecha)),
                    campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
             f.k = clave({f.tc, f.id});
             filas.append(std::move(f));

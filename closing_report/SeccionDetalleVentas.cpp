@@ -27,8 +27,8 @@ QHash<QString, QString> nombres(ContextoInforme& c, const QString& sql) {
     clsRecordset rs;
     if (!c.Consultar(sql, rs)) return r;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString k = normal(clsFunciones::NoNulo(rs.Campo(0)));
-        if (!r.contains(k)) r.insert(k, clsFunciones::NoNulo(rs.Campo(1)));
+        const QString k = normal(clsFunciones::NoNulo(rs.Valor(0)));
+        if (!r.contains(k)) r.insert(k, clsFunciones::NoNulo(rs.Valor(1)));
     }
     return r;
 }
@@ -118,7 +118,7 @@ void Escribir(ContextoInforme& c) {
         arc.Texto(texto);
         arc.Texto(cierre);
     };
-    const auto texto = [&](int columna) { return clsFunciones::NoNulo(rs.Campo(columna)); };
+    const auto texto = [&](int columna) { return clsFunciones::NoNulo(rs.Valor(columna)); };
     bool primera = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString tc = texto(cTc);
@@ -135,7 +135,7 @@ void Escribir(ContextoInforme& c) {
         QString vendedor = texto(cVendedor).trimmed();
         if (!vendedor.isEmpty()) vendedor += QLatin1Char('-') + vendedores.value(normal(vendedor));
 
-        const double importe = ContextoInforme::Monto(rs.Campo(cImporte));
+        const double importe = ContextoInforme::Monto(rs.Valor(cImporte));
         const double sumado = redondeado(importe);
         const QString t = tc.trimmed().toUpper();
         if (t == QLatin1String("CB") || t == QLatin1String("CBCT") || t == QLatin1String("CBFP")) {
@@ -150,7 +150,7 @@ void Escribir(ContextoInforme& c) {
         if (!primera) arc.Linea("<TR>");
         primera = false;
         // The whole row is one line of the page.
-        celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Campo(cFecha)).trimmed()), u"</TD>");
+        celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Valor(cFecha)).trimmed()), u"</TD>");
         celda(x.enlace, EnlacesInforme::AnclaOrigen(tc, id, tc.trimmed()), u"</TD></B>");
         celda(x.enlace, EnlacesInforme::AnclaOrigen(tc, id, id.trimmed()), u"</TD></B>");
         celda(x.texto, Html(texto(cCuenta).trimmed()), u" </TD>");
@@ -161,7 +161,7 @@ void Escribir(ContextoInforme& c) {
         celda(x.texto, Html(vendedor), u"</TD>");
         celda(x.texto, Html(unidad), u"</TD>");
         celda(x.texto, Html(texto(cUsuario).trimmed()), u"</TD>");
-        celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Campo(cGrabacion)).trimmed()), u"</TD>");
+        celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Valor(cGrabacion)).trimmed()), u"</TD>");
         arc.Linea(u"</TR>");
     }
     arc.Linea("<TR>");

@@ -44,8 +44,8 @@ QHash<QString, Aplicacion> primeras(ContextoInforme& ctx, const QString& sql) {
     clsRecordset rs;
     if (!ctx.Consultar(sql, rs)) return r;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString k = Clave(clsFunciones::NoNulo(rs.Campo(1)), clsFunciones::NoNulo(rs.Campo(2)),
-                                clsFunciones::NoNulo(rs.Campo(3)), clsFunciones::NoNulo(rs.Campo(4)));
+        const QString k = Clave(clsFunciones::NoNulo(rs.Valor(1)), clsFunciones::NoNulo(rs.Valor(2)),
+                                clsFunciones::NoNulo(rs.Valor(3)), clsFunciones::NoNulo(rs.Valor(4)));
         const qint64 id = rs.Campo(0).toLongLong();
         auto it = r.find(k);
         if (it == r.end() || id < it->id) r.insert(k, Aplicacion{id, fecha(rs.Campo(5))});
@@ -187,8 +187,8 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
                               condicion + QStringLiteral(" ORDER BY MV_ASIENTOS.IdCajas, MV_ASIENTOS.FECHA, MV_ASIENTOS.ID"),
                           rs))
             for (; !rs.Eof(); rs.MoveNext())
-                candidatos << Candidato{rs.Campo(0), clsFunciones::NoNulo(rs.Campo(1)), clsFunciones::NoNulo(rs.Campo(2)),
-                                        clsFunciones::NoNulo(rs.Campo(3)), clsFunciones::NoNulo(rs.Campo(4)), rs.Campo(5)};
+                candidatos << Candidato{rs.Campo(0), clsFunciones::NoNulo(rs.Valor(1)), clsFunciones::NoNulo(rs.Valor(2)),
+                                        clsFunciones::NoNulo(rs.Valor(3)), clsFunciones::NoNulo(rs.Valor(4)), rs.Campo(5)};
     }
     bool hayRecibos = false, hayCobranzas = false;
     for (const Candidato& c : candidatos) {
@@ -219,9 +219,9 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
                     QStringLiteral(" GROUP BY m.TC, m.SUCURSAL, m.NUMERO, m.LETRA"),
                 rs))
             for (; !rs.Eof(); rs.MoveNext())
-                cifras.insert(Clave(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
-                                    clsFunciones::NoNulo(rs.Campo(2)), clsFunciones::NoNulo(rs.Campo(3))),
-                              CifrasRecibo{moneda(rs.Campo(4)), moneda(rs.Campo(5)), moneda(rs.Campo(6))});
+                cifras.insert(Clave(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
+                                    clsFunciones::NoNulo(rs.Valor(2)), clsFunciones::NoNulo(rs.Valor(3))),
+                              CifrasRecibo{moneda(rs.Valor(4)), moneda(rs.Valor(5)), moneda(rs.Valor(6))});
     }
 
     double total = 0, totalCobrado = 0, totalDescuento = 0;

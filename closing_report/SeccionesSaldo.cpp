@@ -66,7 +66,7 @@ QString clave(const QString& caja, const QString& cuenta, const QString& monedaN
 QString claveGrupo(const clsRecordset& rs) {
     const QVariant mon = rs.Campo(2);
     const QVariant cot = rs.Campo(3);
-    return clave(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
+    return clave(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
                  mon.isNull() ? kNulo : normal(clsFunciones::NoNulo(mon)),
                  cot.isNull() ? kNulo : textoCotizacion(clsFunciones::NoNuloNumero(cot)));
 }
@@ -77,7 +77,7 @@ public:
     void cargar(ContextoInforme& ctx, const QString& sql) {
         clsRecordset rs;
         if (!ctx.Consultar(sql, rs)) return;
-        for (; !rs.Eof(); rs.MoveNext()) m_valores[claveGrupo(rs)] += moneda(rs.Campo(4));
+        for (; !rs.Eof(); rs.MoveNext()) m_valores[claveGrupo(rs)] += moneda(rs.Valor(4));
     }
     double valor(const QString& k) const { return m_valores.value(k, 0.0); }
 
@@ -200,7 +200,7 @@ private:
                                 cn.LiteralFecha(c.FechaReporte) + QStringLiteral(" order by IdCierre"),
                             rs))
                 for (; !rs.Eof(); rs.MoveNext())
-                    fondos->agregar(clsFunciones::NoNulo(rs.Campo(0)), QString(), moneda(rs.Campo(1)), true);
+                    fondos->agregar(clsFunciones::NoNulo(rs.Valor(0)), QString(), moneda(rs.Valor(1)), true);
         }
         return fondos->deCaja(clsFunciones::CompletarCodigo(caja, 4), QString());
     }
@@ -230,8 +230,8 @@ private:
             clsRecordset rs;
             if (c.Consultar(sql, rs))
                 for (; !rs.Eof(); rs.MoveNext())
-                    anteriores->agregar(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
-                                        moneda(rs.Campo(2)), false);
+                    anteriores->agregar(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
+                                        moneda(rs.Valor(2)), false);
         }
         // A blank box stands for every box, as the single lookups read it.
         return caja.isEmpty() ? anteriores->deTodas(cuenta) : anteriores->deCaja(caja, cuenta);
@@ -250,8 +250,8 @@ private:
             clsRecordset rs;
             if (c.Consultar(sql, rs))
                 for (; !rs.Eof(); rs.MoveNext())
-                    cerradas->agregar(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
-                                      moneda(rs.Campo(2)), true);
+                    cerradas->agregar(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
+                                      moneda(rs.Valor(2)), true);
         }
         return cerradas->deCaja(clsFunciones::CompletarCodigo(caja, 4), cuenta);
     }
@@ -561,7 +561,7 @@ double SaldoAnteriorCajaCerrada(const QString& caja, const QString& fecha, const
                            rs) ||
         rs.Eof())
         return 0;
-    const QString id = clsFunciones::NoNulo(rs.Campo(0)).trimmed();
+    const QString id = clsFunciones::NoNulo(rs.Valor(0)).trimmed();
     if (id.isEmpty()) return 0;
     clsRecordset saldo;
     if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CierreCaja02 where idcierre=") + texto(cn, id) +
@@ -652,15 +652,15 @@ void EscribirDetalleSaldoCaja(ContextoInforme& ctx, const QString& fhDesde, cons
             ctx.progreso.ProcesarEventos();
             arc.Linea(QStringLiteral("<TR>"));
             l.clear();
-            celda(Html(clsFunciones::NoNulo(rs.Campo(iCaja))));
-            celda(Html(clsFunciones::NoNulo(rs.Campo(iCuenta))));
-            celda(Html(clsFunciones::NoNulo(rs.Campo(iNombre))));
-            celda(Html(ContextoInforme::TextoFecha(rs.Campo(iFecha))));
-            celda(Html(clsFunciones::NoNulo(rs.Campo(iCheque))));
+            celda(Html(clsFunciones::NoNulo(rs.Valor(iCaja))));
+            celda(Html(clsFunciones::NoNulo(rs.Valor(iCuenta))));
+            celda(Html(clsFunciones::NoNulo(rs.Valor(iNombre))));
+            celda(Html(ContextoInforme::TextoFecha(rs.Valor(iFecha))));
+            celda(Html(clsFunciones::NoNulo(rs.Valor(iCheque))));
             l += QStringLiteral("<TD align='right'  CLASS=TableRow>") +
-                 ContextoInforme::Importe(moneda(rs.Campo(iIngresos)), 2) + QStringLiteral("</TD>");
-            celda(Html(clsFunciones::NoNulo(rs.Campo(iMoneda))));
-            celda(Html(clsFunciones::NoNulo(rs.Campo(iCotizacion))));
+                 ContextoInforme::Importe(moneda(rs.Valor(iIngresos)), 2) + QStringLiteral("</TD>");
+            celda(Html(clsFunciones::NoNulo(rs.Valor(iMoneda))));
+            celda(Html(clsFunciones::NoNulo(rs.Valor(iCotizacion))));
             l += QStringLiteral("</TR>");
             arc.Linea(l);
         }

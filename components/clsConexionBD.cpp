@@ -1,5 +1,6 @@
 #include "clsConexionBD.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -13,6 +14,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
+
+#include <cstring>
 
 #include "Dialogos.h"
 #include "TransaccionesAbiertas.h"
@@ -61,6 +64,24 @@ QDateTime fechaDeIso(const QString& s) {
     // parser, as before.
     if (r.time() != hora) return QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return r;
+}
+
+bool esAscii(const char* bytes, int largo) {
+    for (int i = 0; i < largo; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    return true;
+}
+
+// The error the driver reports when a row cannot be read.
+QSqlError errorDePaso(sqlite3_stmt* stmt, int paso) {
+    // A generic error only tells its cause once the statement is reset.
+    const bool resetPrimero = paso == SQLITE_ERROR || paso == SQLITE_CONSTRAINT;
+    const int codigo = resetPrimero ? sqlite3_reset(stmt) : paso;
+    const QSqlError e(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                      QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(stmt)))),
+                      QSqlError::ConnectionError, QString::number(codigo));
+    if (!resetPrimero) sqlite3_reset(stmt);
+    return e;
 }
 
 // The first table after FROM (or INTO / UPDATE) of the statement an updatable
@@ -347,28 +368,107 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
     // voucher's lines): that text's date is kept per column.
     QList<QString> ultimoTexto(n);
     QList<QVariant> ultimaFecha(n);
-    while (q.next()) {
-        // The row's place is made at once and filled in: no check per value.
-        const qsizetype inicio = d.valores.size();
-        d.valores.resize(inicio + n);
-        QVariant* fila = d.valores.data() + inicio;
+    // True when the text became the column's new last date.
+    auto fechaOTexto = [&](int i, QVariant& v) {
+        if ((esFecha[i] || sinTipo[i]) && v.typeId() == QMetaType::QString) {
+            const QString s = v.toString();
+            if (!ultimoTexto[i].isNull() && s == ultimoTexto[i]) {
+                v = ultimaFecha[i];
+            } else if (pareceFechaIso(s)) {
+                v = fechaDeIso(s);
+                ultimoTexto[i] = s;
+                ultimaFecha[i] = v;
+                return true;
+            }
+        }
+        return false;
+    };
+    // The row's place is made at once and filled in: no check per value.
+    auto nuevaFila = [&] { return d.agregarFila(); };
+    // The driver converts every value twice on its way here (to UTF-16 inside
+    // the engine, then into its row cache) and copies it once more: on large
+    // sets that cost as much as the statement itself. Past the first row, which
+    // the driver has already read, the rows are read straight from the
+    // statement into the same values the driver would give.
+    const bool directo = stmt && (q.numericalPrecisionPolicy() == QSql::LowPrecisionDouble ||
+                                  q.numericalPrecisionPolicy() == QSql::HighPrecision);
+    if (!directo) {
+        while (q.next()) {
+            QVariant* fila = nuevaFila();
+            for (int i = 0; i < n; ++i) {
+                QVariant v = q.value(i);
+                fechaOTexto(i, v);
+                fila[i] = std::move(v);
+            }
+        }
+        if (q.lastError().isValid()) {
+            registrarErrorSql(q.lastError());
+            return false;
+        }
+        d.fila = 0;
+        return true;
+    }
+    if (q.next()) {
+        QVariant* fila = nuevaFila();
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if ((esFecha[i] || sinTipo[i]) && v.typeId() == QMetaType::QString) {
-                const QString s = v.toString();
-                if (!ultimoTexto[i].isNull() && s == ultimoTexto[i]) {
-                    v = ultimaFecha[i];
-                } else if (pareceFechaIso(s)) {
-                    v = fechaDeIso(s);
-                    ultimoTexto[i] = s;
-                    ultimaFecha[i] = v;
-                }
-            }
+            fechaOTexto(i, v);
             fila[i] = std::move(v);
         }
-        ++d.filas;
-    }
-    if (q.lastError().isValid()) {
+        // The bytes of the text each date column last turned into a date.
+        QList<QByteArray> ultimosBytes(n);
+        QList<QString> ultimaCadena(n);
+        for (int i = 0; i < n; ++i)
+            if (!ultimoTexto[i].isNull()) ultimosBytes[i] = ultimoTexto[i].toUtf8();
+        for (;;) {
+            const int paso = sqlite3_step(stmt);
+            if (paso == SQLITE_DONE) break;
+            if (paso != SQLITE_ROW) {
+                registrarErrorSql(errorDePaso(stmt, paso));
+                return false;
+            }
+            fila = nuevaFila();
+            for (int i = 0; i < n; ++i) {
+                QVariant& v = fila[i];
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: v = QVariant(qlonglong(sqlite3_column_int64(stmt, i))); break;
+                case SQLITE_FLOAT: v = QVariant(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_NULL: v = QVariant(QMetaType::fromType<QString>()); break;
+                case SQLITE_BLOB:
+                    v = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+                    break;
+                default: {
+                    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    const int largo = sqlite3_column_bytes(stmt, i);
+                    const bool fecha = esFecha[i] || sinTipo[i];
+                    if (fecha && bytes && !ultimoTexto[i].isNull() && largo == ultimosBytes[i].size() &&
+                        std::memcmp(bytes, ultimosBytes[i].constData(), size_t(largo)) == 0) {
+                        v = ultimaFecha[i];
+                        break;
+                    }
+                    // Plain ASCII reads the same in any encoding; anything else
+                    // goes through the engine's own conversion, as the driver's.
+                    // A text equal to the column's last one shares it: ordered
+                    // sets repeat their codes, names and dates line after line,
+                    // and a shared text costs neither an allocation nor a free.
+                    if (bytes && esAscii(bytes, largo)) {
+                        QString& anterior = ultimaCadena[i];
+                        if (anterior.size() == largo && QLatin1StringView(bytes, largo) == anterior && !anterior.isNull()) {
+                            v = anterior;
+                        } else {
+                            anterior = QString::fromLatin1(bytes, largo);
+                            v = anterior;
+                        }
+                    } else
+                        v = QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
+                                    sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
+                    if (fecha && fechaOTexto(i, v)) ultimosBytes[i] = ultimoTexto[i].toUtf8();
+                    break;
+                }
+                }
+            }
+        }
+    } else if (q.lastError().isValid()) {
         registrarErrorSql(q.lastError());
         return false;
     }

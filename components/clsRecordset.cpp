@@ -29,6 +29,12 @@ QVariant clsRecordset::Campo(int indice) const {
 
 QVariant clsRecordset::Campo(const QString& nombre) const { return Campo(IndiceCampo(nombre)); }
 
+const QVariant& clsRecordset::Valor(int indice) const {
+    static const QVariant nulo;
+    if (Eof() || d->fila < 0 || indice < 0 || indice >= d->nombres.size()) return nulo;
+    return d->celda(d->fila, indice);
+}
+
 void clsRecordset::MoveNext() {
     if (d->fila < d->filas) ++d->fila;
     d->agregando = false;

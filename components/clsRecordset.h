@@ -38,6 +38,9 @@ public:
     QVariant Campo(const QString& nombre) const;
     QVariant Campo(int indice) const;
     QVariant operator[](const QString& nombre) const { return Campo(nombre); }
+    // The same value without a copy, for loops over large sets; it stays
+    // valid until the set moves, changes or closes.
+    const QVariant& Valor(int indice) const;
 
     void MoveNext();
     void MoveFirst();

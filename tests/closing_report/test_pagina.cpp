@@ -105,6 +105,71 @@ TEST(ImporteInforme, EveryAmountIsTheMoneyFormattersTextWhateverTheDecimals) {
     EXPECT_EQ(ContextoInforme::Importe(1234.5, 3), FmtMoneda(QStringLiteral("1234.5000"), 3, true, nullptr));
 }
 
+// Many different amounts, each seen several times in between others, keep
+// the money formatter's text.
+TEST(ImporteInforme, ManyDifferentAmountsKeepTheMoneyFormattersText) {
+    QRandomGenerator azar(20261215);
+    QList<double> importes;
+    for (int i = 0; i < 4000; ++i) importes << double(qint64(azar.generate() % 2000000) - 1000000) / 100.0;
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (qsizetype i = 0; i < importes.size(); i += 1 + vuelta)
+            ASSERT_EQ(ContextoInforme::Importe(importes[i]),
+                      FmtMoneda(QString::number(importes[i], 'f', 4), -1, true, nullptr))
+                << importes[i];
+}
+
+// A database value's money text is kept once made: it must stay the
+// formatter's text over the value's own text, grouped or not, also after
+// the configured decimals change.
+TEST(ImporteInforme, AValuesMoneyTextIsTheFormattersWhateverTheDecimals) {
+    const QVariant valores[] = {QVariant(0.0),         QVariant(-0.0),         QVariant(1234.5),
+                                QVariant(-1234.56789), QVariant(0.005),        QVariant(-0.015),
+                                QVariant(999.995),     QVariant(1e15 + 0.5),   QVariant(1.0 / 3.0),
+                                QVariant(2.5e-9),      QVariant(qlonglong(42)), QVariant(QStringLiteral("1234.5")),
+                                QVariant(QStringLiteral("abc")), QVariant(),   QVariant(QMetaType::fromType<double>())};
+    const QString antes = Estado().gCantidadDecimales;
+    for (const char* decimales : {"2", "0", "3", "", "2"}) {
+        Estado().gCantidadDecimales = QString::fromLatin1(decimales);
+        for (int vuelta = 0; vuelta < 2; ++vuelta)
+            for (const bool agrupar : {true, false})
+                for (const QVariant& v : valores)
+                    EXPECT_EQ(ContextoInforme::ImporteDeValor(v, agrupar),
+                              FmtMoneda(clsFunciones::NoNulo(v), -1, agrupar, nullptr))
+                        << v.toString().toStdString() << " con " << decimales << " decimales";
+    }
+    Estado().gCantidadDecimales = antes;
+}
+
+// The text of the last date written is kept: every date, repeated or not,
+// the same instant in another zone, an invalid one, still reads as its own.
+TEST(ImporteInforme, EveryDateReadsAsItsOwnTextInAnyOrder) {
+    const QDateTime local(QDate(2026, 12, 12), QTime(13, 45, 7));
+    const QDateTime medianoche(QDate(2026, 12, 12), QTime(0, 0));
+    const QVariant valores[] = {QVariant(local),
+                                QVariant(local),
+                                QVariant(local.toUTC()),
+                                QVariant(local),
+                                QVariant(medianoche),
+                                QVariant(QDateTime()),
+                                QVariant(QDateTime()),
+                                QVariant(medianoche),
+                                QVariant(local.toOffsetFromUtc(3600)),
+                                QVariant(local.toOffsetFromUtc(-7200)),
+                                QVariant(QDate(2026, 12, 12)),
+                                QVariant(QStringLiteral("2026-12-12 10:00:00")),
+                                QVariant(local.addSecs(1)),
+                                QVariant(local),
+                                QVariant()};
+    auto esperado = [](const QVariant& v) -> QString {
+        if (v.isNull()) return {};
+        if (v.typeId() == QMetaType::QString) return QStringLiteral("12/12/2026 10:00:00");
+        return clsFunciones::NoNulo(v);
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const QVariant& v : valores)
+            EXPECT_EQ(ContextoInforme::TextoFecha(v), esperado(v)) << v.toString().toStdString();
+}
+
 // Amounts read from real columns are kept once read: they must read as
 // their text always did (to the ten thousandth), also the second time.
 TEST(ImporteInforme, AnAmountReadFromTheDatabaseIsItsTextRead) {

@@ -99,6 +99,61 @@ TEST_F(Fixture, DateTextsReadAsDatesInEveryOrder) {
     EXPECT_EQ(rs.Campo(0).toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(13, 45, 7)));
 }
 
+// Every kind of value a row can hold reads as the driver itself gives it,
+// whether it comes in the first row or a later one: integers, reals, NULL,
+// texts (empty, plain, with accents and signs beyond Latin-1), blobs.
+TEST_F(Fixture, EveryKindOfValueReadsAsTheDriverGivesIt) {
+    const QStringList literales = {"7", "-2.5", "NULL", "''", "'texto'", "'Año ñandú €'", "'d''Angelo'",
+                                   "X'00FF41'", "X''", "9007199254740993", "'emoji 😀'", "0.1"};
+    ejecutar("CREATE TABLE V (N INTEGER PRIMARY KEY, K, T TEXT, R REAL)");
+    // Each value once at the head and once further down.
+    QStringList orden = literales;
+    for (auto it = literales.crbegin(); it != literales.crend(); ++it) orden << *it;
+    for (int i = 0; i < orden.size(); ++i)
+        ejecutar(QStringLiteral("INSERT INTO V VALUES (%1, %2, %2, %2)").arg(i).arg(orden[i]));
+    for (int desde = 0; desde < orden.size(); ++desde) {
+        const QString sql = QStringLiteral("SELECT K, T, R, K || '' AS C FROM V WHERE N >= %1 ORDER BY N").arg(desde);
+        QSqlQuery q(cn.BaseDatos());
+        ASSERT_TRUE(q.exec(sql));
+        clsRecordset rs;
+        ASSERT_TRUE(cn.AbrirRecordset(sql, rs));
+        ASSERT_EQ(rs.RecordCount(), orden.size() - desde);
+        for (; q.next(); rs.MoveNext()) {
+            ASSERT_FALSE(rs.Eof());
+            for (int c = 0; c < 4; ++c) {
+                const QVariant esperado = q.value(c), leido = rs.Campo(c);
+                const std::string donde = QStringLiteral("%1 column %2 from row %3")
+                                              .arg(orden[q.at() + desde], QString::number(c), QString::number(desde))
+                                              .toStdString();
+                EXPECT_EQ(leido.typeId(), esperado.typeId()) << donde;
+                EXPECT_EQ(leido.isNull(), esperado.isNull()) << donde;
+                EXPECT_EQ(leido, esperado) << donde;
+                if (esperado.typeId() == QMetaType::QString) {
+                    EXPECT_EQ(leido.toString().isNull(), esperado.toString().isNull()) << donde;
+                }
+                if (esperado.typeId() == QMetaType::QByteArray) {
+                    EXPECT_EQ(leido.toByteArray().isNull(), esperado.toByteArray().isNull()) << donde;
+                }
+            }
+        }
+        EXPECT_TRUE(rs.Eof());
+    }
+}
+
+// A row that fails to be read after the first fails the whole set, with the
+// engine's message, and the connection goes on answering.
+TEST_F(Fixture, ARowThatCannotBeReadFailsTheSet) {
+    ejecutar("CREATE TABLE E (N INTEGER PRIMARY KEY, J TEXT)");
+    ejecutar("INSERT INTO E VALUES (1, '[1]'), (2, '[2]'), (3, 'no es json')");
+    clsRecordset rs;
+    EXPECT_FALSE(cn.AbrirRecordset("SELECT N, json_array_length(J) FROM E ORDER BY N", rs));
+    ASSERT_FALSE(cn.Errores().isEmpty());
+    EXPECT_TRUE(cn.Errores().first().descripcion.contains("JSON", Qt::CaseInsensitive))
+        << cn.Errores().first().descripcion.toStdString();
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT N, json_array_length(J) FROM E WHERE N < 3 ORDER BY N", rs));
+    EXPECT_EQ(rs.RecordCount(), 2);
+}
+
 // Field names are found without regard to case or surrounding blanks; of
 // two columns with one name, the last one answers.
 TEST_F(Fixture, FieldNamesFoundAsTyped) {
@@ -216,6 +271,49 @@ TEST_F(Fixture, RowsAddedAndDeletedKeepTheOtherRowsIntact) {
     }
     EXPECT_TRUE(rs.Eof());
     EXPECT_EQ(contar("CAB"), 3);
+}
+
+// A set of a few thousand rows keeps every row in its place as rows are
+// taken out and added, also where the set passes a thousand rows and more.
+TEST_F(Fixture, LargeSetsKeepEveryRowThroughDeletesAndAdds) {
+    ejecutar("CREATE TABLE G (N INTEGER PRIMARY KEY, T TEXT)");
+    ejecutar("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2049) "
+             "INSERT INTO G SELECT n, 'grupo ' || (n / 7) FROM s");
+    QList<QPair<int, QString>> modelo;
+    for (int n = 1; n <= 2049; ++n) modelo << qMakePair(n, QStringLiteral("grupo %1").arg(n / 7));
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset("SELECT N, T FROM G ORDER BY N", rs, 2, 3));
+    auto comparar = [&](const char* paso) {
+        ASSERT_EQ(rs.RecordCount(), modelo.size()) << paso;
+        rs.MoveFirst();
+        for (const auto& [n, t] : std::as_const(modelo)) {
+            ASSERT_FALSE(rs.Eof()) << paso;
+            ASSERT_EQ(rs.Campo(0).toInt(), n) << paso;
+            ASSERT_EQ(rs.Campo(1).toString(), t) << paso;
+            rs.MoveNext();
+        }
+        EXPECT_TRUE(rs.Eof()) << paso;
+    };
+    comparar("as read");
+    // Positions at both sides of the first thousand and twenty-four rows,
+    // the head and the tail.
+    for (const int posicion : {2048, 1024, 1023, 0, 2044}) {
+        rs.MoveFirst();
+        for (int i = 0; i < posicion; ++i) rs.MoveNext();
+        ASSERT_TRUE(rs.Delete()) << posicion;
+        modelo.removeAt(posicion);
+        comparar("after a delete");
+    }
+    // Back past two thousand and forty-eight rows.
+    for (const int n : {5001, 5002, 5003, 5004, 5005}) {
+        rs.AddNew();
+        rs.Fijar("N", n);
+        rs.Fijar("T", QStringLiteral("nueva %1").arg(n));
+        ASSERT_TRUE(rs.Update()) << cn.UltimoError().descripcion.toStdString();
+        modelo << qMakePair(n, QStringLiteral("nueva %1").arg(n));
+        comparar("after an add");
+    }
+    EXPECT_EQ(contar("G"), modelo.size());
 }
 
 TEST_F(Fixture, ReadOnlySetsDoNotWrite) {
