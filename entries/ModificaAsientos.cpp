@@ -47,17 +47,6 @@ QString numeroLlano(double v) {
     return s.replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
-// Several texts as one, made in one allocation: a load joins a few per
-// voucher.
-QString unidos(std::initializer_list<QStringView> partes) {
-    qsizetype n = 0;
-    for (const QStringView p : partes) n += p.size();
-    QString t;
-    t.reserve(n);
-    for (const QStringView p : partes) t.append(p);
-    return t;
-}
-
 QString claveVoucher(const QString& tc, const QString& suc, const QString& num, const QString& letra) {
     return norm(tc) + QLatin1Char('|') + norm(suc) + QLatin1Char('|') + norm(num) + QLatin1Char('|') + norm(letra);
 }
@@ -123,142 +112,10 @@ private:
     QStringList m_numeros;
 };
 
-// A key's part as the lookups compare it: without blanks around, in
-// capitals. Most parts are plain ASCII and are read in place; any other is
-// made once as the general rule makes it.
-class ParteNormal {
-public:
-    explicit ParteNormal(const QString& s) : m_vista(QStringView(s).trimmed()) {
-        for (const QChar c : m_vista)
-            if (c.unicode() >= 0x80 || c == QLatin1Char('|')) {
-                m_hecha = m_vista.toString().toUpper();
-                m_vista = m_hecha;
-                m_llana = false;
-                break;
-            }
-    }
-    // Plain: ASCII with no separator, so its capitals are its letters'.
-    bool llana() const { return m_llana; }
-    qsizetype size() const { return m_vista.size(); }
-    char16_t at(qsizetype i) const {
-        const char16_t c = m_vista[i].unicode();
-        return m_llana && c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    }
-    QString texto() const { return m_llana ? m_vista.toString().toUpper() : m_hecha; }
-
-private:
-    QStringView m_vista;
-    QString m_hecha;
-    bool m_llana = true;
-};
-
-// The voucher headers' province and tax number by their key: the type and
-// the voucher's id, and for purchases the account between them, each part
-// as ParteNormal compares it, joined by '|'. The first row of a key counts.
-// Each key is one 64-bit hash of its parts, with no key text made; a hash
-// that comes back is checked against the parts it was made of.
-class CabecerasPorClave {
-public:
-    using Datos = QPair<QString, QString>;
-    explicit CabecerasPorClave(int partes) : m_partes(partes) {}
-    void reservar(qsizetype n) {
-        m_filas.reserve(n);
-        m_primera.reserve(n);
-    }
-    void agregar(std::array<QString, 3> partes, const QString& provincia, const QString& documento) {
-        const std::array<ParteNormal, 3> p = normales(partes);
-        const quint64 h = hash(p);
-        qint32* ultima = nullptr;
-        if (const auto it = m_primera.find(h); it != m_primera.end()) {
-            for (qint32 i = *it; i >= 0; i = m_filas[i].siguiente) {
-                if (iguales(p, normales(m_filas[i].partes))) return;
-                ultima = &m_filas[i].siguiente;
-            }
-        }
-        const qint32 nueva = qint32(m_filas.size());
-        m_filas.push_back({std::move(partes), {provincia, documento}, -1});
-        if (ultima)
-            *ultima = nueva;
-        else
-            m_primera.insert(h, nueva);
-    }
-    const Datos* buscar(const std::array<QString, 3>& partes) const {
-        const std::array<ParteNormal, 3> p = normales(partes);
-        const auto it = m_primera.constFind(hash(p));
-        if (it == m_primera.constEnd()) return nullptr;
-        for (qint32 i = *it; i >= 0; i = m_filas[i].siguiente)
-            if (iguales(p, normales(m_filas[i].partes))) return &m_filas[i].datos;
-        return nullptr;
-    }
-
-private:
-    struct Fila {
-        std::array<QString, 3> partes;
-        Datos datos;
-        qint32 siguiente;  // the next row of the same hash, -1 none
-    };
-    std::array<ParteNormal, 3> normales(const std::array<QString, 3>& partes) const {
-        return {ParteNormal(partes[0]), ParteNormal(partes[1]), ParteNormal(partes[2])};
-    }
-    // FNV-1a over the joined key's characters.
-    quint64 hash(const std::array<ParteNormal, 3>& p) const {
-        quint64 h = 14695981039346656037ull;
-        const auto mezclar = [&h](char16_t c) {
-            h ^= c;
-            h *= 1099511628211ull;
-        };
-        for (int k = 0; k < m_partes; ++k) {
-            if (k) mezclar(u'|');
-            for (qsizetype i = 0; i < p[k].size(); ++i) mezclar(p[k].at(i));
-        }
-        return h;
-    }
-    // The joined keys' equality: part by part when no part holds a '|' or
-    // anything but ASCII, else the joined texts themselves.
-    bool iguales(const std::array<ParteNormal, 3>& a, const std::array<ParteNormal, 3>& b) const {
-        bool llanas = true;
-        for (int k = 0; k < m_partes; ++k) llanas = llanas && a[k].llana() && b[k].llana();
-        if (!llanas) return unida(a) == unida(b);
-        for (int k = 0; k < m_partes; ++k) {
-            if (a[k].size() != b[k].size()) return false;
-            for (qsizetype i = 0; i < a[k].size(); ++i)
-                if (a[k].at(i) != b[k].at(i)) return false;
-        }
-        return true;
-    }
-    QString unida(const std::array<ParteNormal, 3>& p) const {
-        QString t;
-        for (int k = 0; k < m_partes; ++k) t += (k ? QStringLiteral("|") : QString()) + p[k].texto();
-        return t;
-    }
-
-    int m_partes;
-    QVector<Fila> m_filas;
-    QHash<quint64, qint32> m_primera;  // hash -> its first row
-};
-
 bool esCompra(const QString& tc) {
-    const ParteNormal p(tc);
-    for (const char* compra : {"FCC", "NCC", "NDC", "FPC", "NCCP"}) {
-        qsizetype i = 0;
-        while (i < p.size() && compra[i] && p.at(i) == char16_t(compra[i])) ++i;
-        if (i == p.size() && !compra[i]) return true;
-    }
-    return false;
-}
-
-// Whether two lines' "|MES_OPERATIVO|[NUMERO ASIENTO]" texts are the same.
-// Whole numbers are the same text when they are the same number; anything
-// else is compared as the texts.
-bool mismaEntradaEscrita(const std::array<QVariant, 10>& a, const std::array<QVariant, 10>& b) {
-    const auto entero = [](const QVariant& v) {
-        return !v.isNull() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                               v.typeId() == QMetaType::UInt);
-    };
-    if (entero(a[2]) && entero(a[5]) && entero(b[2]) && entero(b[5]))
-        return a[2].toLongLong() == b[2].toLongLong() && a[5].toLongLong() == b[5].toLongLong();
-    return QLatin1Char('|') + nn(a[2]) + QLatin1Char('|') + nn(a[5]) ==
-           QLatin1Char('|') + nn(b[2]) + QLatin1Char('|') + nn(b[5]);
+    static const QStringList compras = {QStringLiteral("FCC"), QStringLiteral("NCC"), QStringLiteral("NDC"),
+                                        QStringLiteral("FPC"), QStringLiteral("NCCP")};
+    return compras.contains(norm(tc));
 }
 
 }  // namespace
@@ -373,8 +230,8 @@ struct ModificaAsientos::Auxiliares {
     // first line is not among the loaded ones
     QHash<QString, QPair<QString, QString>> principal;
     bool principalesLeidos = false;
-    CabecerasPorClave ventas{2};     // TC|id -> province, tax number
-    CabecerasPorClave compras{3};    // TC|account|id -> province, tax number
+    QHash<QString, QPair<QString, QString>> ventas;     // TC|id -> province, tax number
+    QHash<QString, QPair<QString, QString>> compras;    // TC|account|id -> province, tax number
     QHash<QString, QPair<QString, QString>> adicional;  // account -> province, tax number
     QHash<QString, QString> provincias;      // province code -> description
 };
@@ -412,14 +269,13 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
               iId = rs.IndiceCampo(QStringLiteral("IDCOMPROBANTE")), iCuenta = rs.IndiceCampo(QStringLiteral("CUENTA")),
               iProvincia = rs.IndiceCampo(QStringLiteral("IDprovincia")),
               iDocumento = rs.IndiceCampo(QStringLiteral("DOCUMENTONUMERO"));
-    aux.ventas.reservar(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext()) {
-        if (nn(rs.Campo(iOrigen)) == QLatin1String("C"))
-            aux.compras.agregar({nn(rs.Campo(iTc)), nn(rs.Campo(iCuenta)), nn(rs.Campo(iId))}, nn(rs.Campo(iProvincia)),
-                                nn(rs.Campo(iDocumento)));
-        else
-            aux.ventas.agregar({nn(rs.Campo(iTc)), nn(rs.Campo(iId)), QString()}, nn(rs.Campo(iProvincia)),
-                               nn(rs.Campo(iDocumento)));
+        const bool compra = nn(rs.Campo(iOrigen)) == QLatin1String("C");
+        QString k = norm(nn(rs.Campo(iTc))) + QLatin1Char('|');
+        if (compra) k += norm(nn(rs.Campo(iCuenta))) + QLatin1Char('|');
+        k += norm(nn(rs.Campo(iId)));
+        auto& destino = compra ? aux.compras : aux.ventas;
+        if (!destino.contains(k)) destino.insert(k, {nn(rs.Campo(iProvincia)), nn(rs.Campo(iDocumento))});
     }
     if (!abrir(QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC"), rs,
                QStringLiteral("Aviso al operador")))
@@ -461,9 +317,7 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
     const bool todasDeLaPrimera = primera && c.exacto;
     const QString vPrimera = primera && !todasDeLaPrimera ? voucher(*primera) : QString();
     const FilaAsiento* previa = nullptr;
-    QString principalTexto, provincia, provinciaDe;
-    std::array<QString, 3> textoDe;
-    bool primerTexto = true;
+    QString principalTexto, provincia;
     for (qsizetype i = c.desde; i < filas.size(); ++i) {
         FilaAsiento& f = filas[i];
         const auto& v = f.clave.valores;
@@ -473,9 +327,8 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
         for (int k = 6; mismaEntrada && !c.exacto && k <= 9; ++k)
             mismaEntrada = mismoValor(v[k], previa->clave.valores[k]);
         if (!mismaEntrada) {
-            // Lines that all wrote the voucher alike have the heading's texts.
-            const QString tc = c.exacto ? c.tc : nn(v[6]);
-            const QString id = c.exacto ? c.id : nn(v[7]) + nn(v[8]) + nn(v[9]);
+            const QString tc = nn(v[6]), id = nn(v[7]) + nn(v[8]) + nn(v[9]);
+            const QString entrada = QLatin1Char('|') + nn(v[2]) + QLatin1Char('|') + nn(v[5]);
             QString clave;
             bool dePrimera = todasDeLaPrimera;
             if (!dePrimera) {
@@ -486,31 +339,26 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
             if (dePrimera) {
                 // The voucher's only first line is the one loaded: the main
                 // account of its own entry, none for another entry.
-                if (mismaEntradaEscrita(v, primera->clave.valores)) {
+                if (entrada == QLatin1Char('|') + nn(primera->clave.valores[2]) + QLatin1Char('|') +
+                                   nn(primera->clave.valores[5])) {
                     principal = primera->celdas.texto(1);
                     descripcion = primera->celdas.texto(2);
                 }
             } else {
                 if (!aux.principalesLeidos && !leerPrincipales(filtro, aux)) return false;
-                const auto p = aux.principal.value(clave + QLatin1Char('|') + nn(v[2]) + QLatin1Char('|') + nn(v[5]));
+                const auto p = aux.principal.value(clave + entrada);
                 principal = p.first;
                 descripcion = p.second;
             }
             const bool compra = esCompra(tc);
-            const QPair<QString, QString>* cabecera =
-                compra ? aux.compras.buscar({tc, principal, id}) : aux.ventas.buscar({tc, id, QString()});
-            const QPair<QString, QString> datos = cabecera ? *cabecera : aux.adicional.value(norm(principal));
-            // Vouchers in a row often name the same main account: its text
-            // is made once for them.
-            if (primerTexto || descripcion != textoDe[0] || principal != textoDe[1] || datos.second != textoDe[2]) {
-                principalTexto = unidos({descripcion, u"(", principal, u") Cuit:", datos.second});
-                textoDe = {descripcion, principal, datos.second};
-            }
-            if (primerTexto || datos.first != provinciaDe) {
-                provincia = aux.provincias.isEmpty() ? QString() : aux.provincias.value(norm(datos.first));
-                provinciaDe = datos.first;
-            }
-            primerTexto = false;
+            const QString claveCabecera = compra ? norm(tc) + QLatin1Char('|') + norm(principal) + QLatin1Char('|') + norm(id)
+                                                 : norm(tc) + QLatin1Char('|') + norm(id);
+            const auto& cabeceras = compra ? aux.compras : aux.ventas;
+            const auto it = cabeceras.constFind(claveCabecera);
+            const QPair<QString, QString> datos =
+                it != cabeceras.constEnd() ? it.value() : aux.adicional.value(norm(principal));
+            principalTexto = descripcion + QLatin1Char('(') + principal + QStringLiteral(") Cuit:") + datos.second;
+            provincia = aux.provincias.value(norm(datos.first));
         }
         f.celdas.setTexto(12, principalTexto);
         f.celdas.setTexto(13, provincia);
@@ -595,7 +443,7 @@ void ModificaAsientos::cargarAsientos() {
         // The same texts need no comparison without regard to case and blanks,
         // nor the voucher's id joined again.
         const bool exacto = !primero && tc == previoTc && suc == previoSuc && num == previoNum && letra == previoLetra;
-        const QString id = exacto ? previoId : unidos({suc, num, letra});
+        const QString id = exacto ? previoId : suc + num + letra;
         const bool mismo = exacto || (!primero && igual(tc, previoTc) && igual(id, previoId));
         if (mismo && !exacto) actual.exacto = false;
         if (!mismo) {
@@ -614,12 +462,9 @@ void ModificaAsientos::cargarAsientos() {
                     c.celdas.setLetra(col, kBlanco);
                     c.celdas.setNegrita(col, true);
                 }
-                c.celdas.setTexto(1, unidos({tc, u" ", id}));
-                c.celdas.setTexto(2, unidos({QStringView(nn(rs.Campo(iDetalle))).left(40), u" Uneg: ",
-                                             nn(rs.Campo(iUNegocio))}));
+                c.celdas.setTexto(1, tc + QLatin1Char(' ') + id);
+                c.celdas.setTexto(2, nn(rs.Campo(iDetalle)).left(40) + QStringLiteral(" Uneg: ") + nn(rs.Campo(iUNegocio)));
                 actual.desde = filas.size();
-                actual.tc = tc;
-                actual.id = id;
             }
             linea = 0;
         }

@@ -184,12 +184,11 @@ private:
     bool leerPrincipales(const QString& filtro, Auxiliares& aux);
     // A shown voucher's lines in the load's rows: from `desde` to the end,
     // its first line's row (-1: not loaded), and whether every line wrote
-    // the voucher's key in the same letters, with its heading's type and id.
+    // the voucher's key in the same letters.
     struct Comprobante {
         qsizetype desde = -1;
         qsizetype primera = -1;
         bool exacto = true;
-        QString tc, id;
     };
     bool completarPrincipales(const QString& filtro, Auxiliares& aux, QVector<FilaAsiento>& filas,
                               const Comprobante& c);
