@@ -288,33 +288,6 @@ QString Corrida::ajuste(const QString& clave) {
     return Cfg(clave);
 }
 
-bool LeerAjustes(clsConexionBD& cn, const QStringList& claves, QHash<QString, QString>& valores) {
-    if (CfgCacheHabilitado() || !cn.EstaConectado() || claves.isEmpty()) return false;
-    // Defaulted as Cfg does on its first read.
-    QString& tabla = Estado().gTablaConfiguracion;
-    if (tabla.trimmed().isEmpty()) tabla = QStringLiteral("TA_CONFIGURACION");
-    QStringList literales;
-    for (const QString& clave : claves) literales << cn.FormatoSQL(clave.trimmed());
-    clsRecordset rs;
-    if (!cn.AbrirRecordset(QStringLiteral("SELECT CLAVE, VALOR FROM ") + tabla +
-                               QStringLiteral(" with(nolock)  WHERE CLAVE IN (") + literales.join(QLatin1Char(',')) +
-                               QLatin1Char(')'),
-                           rs, clsRecordset::adOpenForwardOnly, clsRecordset::adLockReadOnly))
-        return false;
-    // The rows of a key come in the order of the key's index, the order in
-    // which Cfg's read of that key alone takes them: the first one answers.
-    QHash<QString, QString> leidas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString clave = NoNulo(rs.Campo(QStringLiteral("CLAVE")));
-        for (const QString& pedida : claves)
-            if (!leidas.contains(pedida) && SqliteFunciones::Comparar(clave, pedida.trimmed()) == 0)
-                leidas.insert(pedida, NoNulo(rs.Campo(QStringLiteral("VALOR"))));
-    }
-    cn.CerrarRecordset(rs);
-    for (const QString& clave : claves) valores.insert(clave, leidas.value(clave, QStringLiteral(" ")));
-    return true;
-}
-
 namespace {
 
 const QStringList kFacturas = {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"), QStringLiteral("FCE")};
@@ -783,7 +756,7 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
 
     // Settings are read once per run, whatever the number of lines, and
     // all in one statement.
-    if (LeerAjustes(cn, kAjustes, c.ajustes)) ++c.estadistica.otras;
+    if (CfgVarias(kAjustes, c.ajustes)) ++c.estadistica.otras;
     c.entregadoMostrador = esSi(c, QStringLiteral("entregado_mostrador"));
     c.ocultarHorasOT = esSi(c, QStringLiteral("NoMostrarImportesEnOT"));
     c.robaIvaProforma = esSi(c, QStringLiteral("RobaIvaProforma"));

@@ -179,13 +179,6 @@ private:
     QVariantList m_cabeza, m_cola;
 };
 
-// The settings of `claves` in one read, each as Cfg answers it (the first
-// row of the key in the key's order, " " when it has none), into `valores`
-// under the key as given; false when they cannot be read that way (the
-// settings cache in use, no connection, the read failed) and Cfg is to be
-// asked key by key, with its own handling of a failed read.
-bool LeerAjustes(clsConexionBD& cn, const QStringList& claves, QHash<QString, QString>& valores);
-
 // The text of a value as the staging writes it: Null as empty, ISO date
 // texts as dd/mm/yyyy (with the time when it is not midnight), numbers with
 // the decimal comma.

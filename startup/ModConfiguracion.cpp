@@ -7,6 +7,7 @@
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "ObservadorSQL.h"
+#include "SqliteFunciones.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -139,6 +140,32 @@ QString Cfg(const QString& clave, QString* valorAux, const QString& grupo) {
     // A read that failed is not remembered: the next one asks the database again.
     if (lectura->leida && CfgCacheHabilitado()) CfgCacheGuardar(clave, valor, lectura->valorAux, grupo);
     return valor;
+}
+
+bool CfgVarias(const QStringList& claves, QHash<QString, QString>& valores) {
+    clsConexionBD& cn = gConexion();
+    if (CfgCacheHabilitado() || !cn.EstaConectado() || claves.isEmpty()) return false;
+    QStringList literales;
+    for (const QString& clave : claves) literales << cn.FormatoSQL(clave.trimmed());
+    const QString sql = QStringLiteral("SELECT CLAVE, VALOR FROM ") + tablaConfiguracion() +
+                        QStringLiteral(" with(nolock)  WHERE CLAVE IN (") + literales.join(QLatin1Char(',')) +
+                        QLatin1Char(')');
+    NotificarSQL(sql);
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(sql, rs, clsRecordset::adOpenForwardOnly, clsRecordset::adLockReadOnly)) return false;
+    // The rows of a key come in the order of the key's index, the order in
+    // which Cfg's read of that key alone takes them: the first one answers.
+    QHash<QString, Lectura> leidas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = clsFunciones::NoNulo(rs.Campo(QStringLiteral("CLAVE")));
+        for (const QString& pedida : claves)
+            if (!leidas.contains(pedida) && SqliteFunciones::Comparar(clave, pedida.trimmed()) == 0)
+                leidas.insert(pedida, {clsFunciones::NoNulo(rs.Campo(QStringLiteral("VALOR"))), {}, true, true});
+    }
+    cn.CerrarRecordset(rs);
+    for (const QString& clave : claves)
+        valores.insert(clave, valorLeido(clave, leidas.value(clave, {QStringLiteral(" "), {}, false, true}), nullptr));
+    return true;
 }
 
 QString CfgAux(const QString& clave, const QString& valor) {

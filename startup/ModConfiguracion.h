@@ -22,6 +22,13 @@ inline const QString kGrupoDatos = QStringLiteral("DATOS");
 // "DATOS" (any case) a row of any group answers. "THEME" reads "1" when blank.
 QString Cfg(const QString& clave, QString* valorAux = nullptr, const QString& grupo = kGrupoDatos);
 
+// The values of several keys of group "DATOS" in one read, each as Cfg
+// answers it (the first row of the key, " " when it has none), into
+// `valores` under the key as given. False when they cannot be read that way
+// (the settings cache in use, no connection, the read failed): Cfg is then
+// to be asked key by key, with its own handling of a failed read.
+bool CfgVarias(const QStringList& claves, QHash<QString, QString>& valores);
+
 // The auxiliary value of the key's row (of the row with that value, when
 // `valor` is not empty); " " when there is none.
 QString CfgAux(const QString& clave, const QString& valor = {});

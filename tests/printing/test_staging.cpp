@@ -503,7 +503,7 @@ TEST_F(Staging, SettingsReadTogetherAnswerAsEachAlone) {
     const QStringList claves = {"RETAIL", "CUIT", "RutaImagenes", "PrintLogo_Otros", "NoMostrarImportesEnOT",
                                 "entregado_mostrador", "Retail ", "FORMULARIOS_LOGO_IZQUIERDA"};
     QHash<QString, QString> juntos;
-    ASSERT_TRUE(staging::LeerAjustes(e.estado.base.cn(), claves, juntos));
+    ASSERT_TRUE(CfgVarias(claves, juntos));
     ASSERT_EQ(juntos.size(), claves.size());
     for (const QString& clave : claves) EXPECT_EQ(juntos.value(clave), Cfg(clave)) << clave.toStdString();
     EXPECT_EQ(juntos.value("RETAIL"), "SI");
