@@ -107,17 +107,56 @@ QString deLaCaja(const ContextoInforme& c, const QString& v = QStringLiteral("V"
            QStringLiteral(".LETRA AND b.SECUENCIA = 1 AND ") + c.CondicionCaja + QStringLiteral(")");
 }
 
+// The given vouchers (alias t) as one term per series (type, branch,
+// letter) with the list of its numbers: the text stays flat whatever their
+// number, and each series reaches the indexes by voucher key. The columns
+// compare ignoring case and trailing blanks, as the padded types need.
+QString deLosComprobantes(const ContextoInforme& c, const QString& t, const QList<Comprobante>& comprobantes) {
+    QMap<QString, std::pair<Comprobante, QStringList>> series;
+    for (const Comprobante& x : comprobantes) {
+        auto& s = series[clave({x.tc, x.sucursal, x.letra})];
+        if (s.second.isEmpty()) s.first = x;
+        s.second << x.numero.trimmed().toUpper();
+    }
+    QStringList terminos;
+    for (auto& [cpte, numeros] : series) {
+        numeros.sort();
+        numeros.removeDuplicates();
+        QStringList lista;
+        for (const QString& n : numeros) lista << c.Texto(n);
+        terminos << QStringLiteral("(") + t + QStringLiteral(".TC = ") + c.Texto(cpte.tc.trimmed()) + QStringLiteral(" AND ") +
+                        t + QStringLiteral(".SUCURSAL = ") + c.Texto(cpte.sucursal.trimmed()) + QStringLiteral(" AND ") + t +
+                        QStringLiteral(".LETRA = ") + c.Texto(cpte.letra.trimmed()) + QStringLiteral(" AND ") + t +
+                        QStringLiteral(".NUMERO IN (") + lista.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    if (terminos.isEmpty()) terminos << QStringLiteral("1 = 0");
+    return QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+// The vouchers (alias v) the lookups start from: the period's of the listed
+// types (one box's: those whose first ledger line is the box's), or, when
+// the lines statement already listed them, those vouchers by key. Only the
+// listed vouchers are ever looked up, and choosing one box's vouchers of
+// the period asks every voucher of the period about its first ledger line:
+// by key they are reached through the index, once per statement.
+QString elegidos(const ContextoInforme& c, const QString& desde, const QString& hasta, const QList<Comprobante>* listados,
+                 const QString& v) {
+    if (listados) return deLosComprobantes(c, v, *listados);
+    return delPeriodo(c, desde, hasta, v) + deLaCaja(c, v);
+}
+
 // The vouchers the lookups ask about, once each, as "p" (a leading WITH and
 // the name to join). One box's section only ever looks up the box's vouchers
 // and what their applications reach, so "p" holds the box's vouchers of the
-// period; every box keeps the whole period. Either is chosen once for the
+// period, or those of them listed; every box keeps the whole period. Either is chosen once for the
 // statement: as a derived table it was read again for every branch.
 struct Claves {
     QString con, p;
 };
-Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QString& hasta,
+                      const QList<Comprobante>* listados) {
     return {QStringLiteral("WITH p AS (SELECT DISTINCT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM V_MV_CPTE v WHERE ") +
-                delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) + QStringLiteral(") "),
+                elegidos(c, desde, hasta, listados, QStringLiteral("v")) + QStringLiteral(") "),
             QStringLiteral("p")};
 }
 
@@ -159,11 +198,11 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
            caja + QStringLiteral(" ORDER BY A.FECHA,A.IDCOMPROBANTE  ");
 }
 
-QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString& hasta, const QList<Comprobante>* listados) {
     // The open balance of VE_CPTES_SALDOS, read from the period's vouchers:
     // their ledger lines and applications found by key, never the whole
     // history the view unions before any filter applies.
-    const Claves claves = clavesBuscadas(c, desde, hasta);
+    const Claves claves = clavesBuscadas(c, desde, hasta, listados);
     const QString& periodo = claves.p;
     // The applications are reached by their ids from the index alone: joined
     // whole to the period's vouchers, an analysed history made the engine
@@ -186,7 +225,8 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
            QStringLiteral(") s GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
 }
 
-QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QString& hasta,
+                        const QList<Comprobante>* listados) {
     // The applications on either side of a period voucher, sharing an
     // origin with one of those, or naming the origin a period voucher names,
     // are reached by index from the period's vouchers: the applications are
@@ -197,8 +237,7 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
     // gathered.
     return QStringLiteral("WITH k AS (SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.TcOrigen, v.ComprobanteOrigen FROM "
                           "V_MV_CPTE v WHERE ") +
-           delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) +
-           QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
+           elegidos(c, desde, hasta, listados, QStringLiteral("v")) + QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
                           "SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM p INNER JOIN "
                           "MV_APLICACION x ON ") +
@@ -219,7 +258,8 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            QStringLiteral(") ORDER BY a.ID");
 }
 
-QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte) {
+QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte,
+                 const QList<Comprobante>* listados) {
     // The notes of the period by date, and those pointing at a period
     // voucher by their origin's index: the voucher table is never read whole.
     const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
@@ -232,41 +272,13 @@ QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& 
            // vouchers alone; the period's own notes stay whole, since a
            // note's origin may match a box voucher only once trimmed.
            QStringLiteral(" UNION SELECT n.ID FROM (SELECT DISTINCT v.TC, v.IDCOMPROBANTE FROM V_MV_CPTE v WHERE ") +
-           delPeriodo(c, desde, hasta, QStringLiteral("v")) + deLaCaja(c, QStringLiteral("v")) +
+           elegidos(c, desde, hasta, listados, QStringLiteral("v")) +
            QStringLiteral(") p INNER JOIN V_MV_CPTE n ON n.TcOrigen = p.TC AND n.ComprobanteOrigen = p.IDCOMPROBANTE WHERE") +
            notas +
            (notaSinImporte ? QString() : QStringLiteral(" AND n.IMPORTE > 0")) + QStringLiteral(") ORDER BY n.ID");
 }
 
 QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobantes, bool excluirRendidos) {
-    // The vouchers by series (type, branch, letter), each with the list of
-    // its numbers; the columns compare ignoring case and trailing blanks, as
-    // the padded types need.
-    QMap<QString, std::pair<Comprobante, QStringList>> series;
-    for (const Comprobante& x : comprobantes) {
-        auto& s = series[clave({x.tc, x.sucursal, x.letra})];
-        if (s.second.isEmpty()) s.first = x;
-        s.second << x.numero.trimmed().toUpper();
-    }
-    // Each series' numbers as one literal list.
-    QList<std::pair<Comprobante, QString>> listas;
-    for (auto& [cpte, numeros] : series) {
-        numeros.sort();
-        numeros.removeDuplicates();
-        QStringList lista;
-        for (const QString& n : numeros) lista << c.Texto(n);
-        listas.append({cpte, lista.join(QLatin1Char(','))});
-    }
-    auto de = [&](const QString& t) {
-        QStringList terminos;
-        for (const auto& [cpte, lista] : listas)
-            terminos << QStringLiteral("(") + t + QStringLiteral(".TC = ") + c.Texto(cpte.tc.trimmed()) +
-                            QStringLiteral(" AND ") + t + QStringLiteral(".SUCURSAL = ") + c.Texto(cpte.sucursal.trimmed()) +
-                            QStringLiteral(" AND ") + t + QStringLiteral(".LETRA = ") + c.Texto(cpte.letra.trimmed()) +
-                            QStringLiteral(" AND ") + t + QStringLiteral(".NUMERO IN (") + lista + QStringLiteral("))");
-        if (terminos.isEmpty()) terminos << QStringLiteral("1 = 0");
-        return QStringLiteral("(") + terminos.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-    };
     // The payment lines are the ledger lines of those vouchers on a
     // means-of-payment account of a box (the rows the collections view
     // gives), reached by the vouchers' keys: the ledger leads and each line
@@ -277,9 +289,9 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
                           "DescCuenta, SUM(p.Importe * CASE WHEN p.[debe-haber] = 'D' THEN 1 ELSE -1 END) AS Importe "
                           "FROM (SELECT a.TC AS TC, a.SUCURSAL AS SUCURSAL, a.NUMERO AS NUMERO, a.LETRA AS LETRA, "
                           "c.MedioDePago AS MedioDePago, a.CUENTA AS Cuenta, c.DESCRIPCION AS Descripcion, "
-                          "a.IMPORTE AS Importe, a.[DEBE-HABER] AS [debe-haber] FROM MV_ASIENTOS a CROSS JOIN "
+                          "a.IMPORTE AS Importe, a.[DEBE-HABER] AS [debe-haber] FROM MV_ASIENTOS a INNER JOIN "
                           "MA_CUENTAS c ON a.CUENTA = c.CODIGO WHERE ") +
-           de(QStringLiteral("a")) +
+           deLosComprobantes(c, QStringLiteral("a"), comprobantes) +
            QStringLiteral(" AND c.MedioDePago IS NOT NULL AND c.MedioDePago <> '' AND a.IdCajas IS NOT NULL AND "
                           "a.IdCajas <> ''") +
            (excluirRendidos ? QStringLiteral(" AND (a.OrdenDeCompra IS NULL OR a.OrdenDeCompra = '')") : QString()) +
@@ -314,11 +326,38 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         return;
     }
 
+    // Read every data row first: one box's lookups start from the vouchers
+    // listed, and the settling vouchers decide which payment lines are read.
+    struct Fila {
+        QString tc, id, fecha, rubro, articulo, nombre, cuenta;
+        double valor = 0;
+        QString k;  // the voucher's key
+    };
+    QList<Fila> filas;
+    QList<Comprobante> listados;
+    {
+        const int tc = columna(rs, "TC"), id = columna(rs, "IDCOMPROBANTE"), fecha = columna(rs, "Fecha"),
+                  rubro = columna(rs, "DescRubro"), articulo = columna(rs, "DESCRIPCION"), nombre = columna(rs, "NOMBRE"),
+                  cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
+        const int sucursal = columna(rs, "SUCURSAL"), numero = columna(rs, "NUMERO"), letra = columna(rs, "LETRA");
+        filas.reserve(rs.RecordCount());
+        QString anterior;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Valor(fecha)),
+                   campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
+            f.k = clave({f.tc, f.id});
+            // A voucher's lines come together; a repeat in the list is harmless.
+            if (f.k != anterior) listados.append({f.tc, campo(rs, sucursal), campo(rs, numero), campo(rs, letra)});
+            anterior = f.k;
+            filas.append(std::move(f));
+        }
+    }
+    const QList<Comprobante>* deLaCajaListados = unaCaja(c) ? &listados : nullptr;
     // Applications touching the period's vouchers, and those of the vouchers
     // a period credit note was applied to (its settling receipt).
     QList<Aplicacion> aplicaciones;
     {
-        const QString sql = consultas.aplicaciones(c, desde, hasta);
+        const QString sql = consultas.aplicaciones(c, desde, hasta, deLaCajaListados);
         clsRecordset r;
         c.Consultar(sql, r);
         const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
@@ -336,7 +375,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     QHash<QString, Cpte> origenNota;
     QHash<QString, double> primeraNota;
     {
-        const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte);
+        const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte, deLaCajaListados);
         clsRecordset r;
         c.Consultar(sql, r);
         const int tc = columna(r, "TC"), id = columna(r, "IDCOMPROBANTE"), tcOrigen = columna(r, "TcOrigen"),
@@ -355,7 +394,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     }
     QHash<QString, double> saldos;
     {
-        const QString sql = consultas.saldos(c, desde, hasta);
+        const QString sql = consultas.saldos(c, desde, hasta, deLaCajaListados);
         clsRecordset r;
         c.Consultar(sql, r);
         const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
@@ -401,26 +440,6 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         return s;
     };
 
-    // Read every data row first: the settling vouchers decide which payment
-    // lines are read, in one query.
-    struct Fila {
-        QString tc, id, fecha, rubro, articulo, nombre, cuenta;
-        double valor = 0;
-        QString k;  // the voucher's key
-    };
-    QList<Fila> filas;
-    {
-        const int tc = columna(rs, "TC"), id = columna(rs, "IDCOMPROBANTE"), fecha = columna(rs, "Fecha"),
-                  rubro = columna(rs, "DescRubro"), articulo = columna(rs, "DESCRIPCION"), nombre = columna(rs, "NOMBRE"),
-                  cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
-        filas.reserve(rs.RecordCount());
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Valor(fecha)),
-                   campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
-            f.k = clave({f.tc, f.id});
-            filas.append(std::move(f));
-        }
-    }
     // Each voucher's settling voucher and the key its payment lines go by.
     struct Cancelante {
         Cpte cpte;

@@ -40,23 +40,30 @@ Variante Mensual();
 // "dd/mm/yyyy" texts.
 std::pair<QString, QString> VentanaMensual(const QString& desde, const QString& hasta);
 
-QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
-// The open balance per voucher and account of the period's sales and credit
-// notes (TC, SUCURSAL, NUMERO, LETRA, CUENTA, SALDO), as VE_CPTES_SALDOS
-// holds it.
-QString SqlSaldos(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
-// The applications touching the period's sales and credit notes: on either
-// side, sharing an origin with one of theirs, or from the origin a period
-// credit note names; in recording order.
-QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
-// The credit notes of the period and those pointing at one of its vouchers
-// (with an amount above 0 unless notaSinImporte), in recording order.
-QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte);
-
 // A voucher by its key parts, as the applications name it.
 struct Comprobante {
     QString tc, sucursal, numero, letra;
 };
+
+QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
+// The lookups below start from the period's sales and credit notes (one
+// box's: those whose first ledger line is the box's) or, given `listados`,
+// from those vouchers alone: the section passes one box's the lines
+// statement listed, the only vouchers it looks up.
+//
+// The open balance per voucher and account of those vouchers (TC, SUCURSAL,
+// NUMERO, LETRA, CUENTA, SALDO), as VE_CPTES_SALDOS holds it.
+QString SqlSaldos(const ContextoInforme& ctx, const QString& desde, const QString& hasta,
+                  const QList<Comprobante>* listados = nullptr);
+// The applications touching those vouchers: on either side, sharing an
+// origin with one of theirs, or from the origin a credit note of theirs
+// names; in recording order.
+QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const QString& hasta,
+                        const QList<Comprobante>* listados = nullptr);
+// The credit notes of the period and those pointing at one of those vouchers
+// (with an amount above 0 unless notaSinImporte), in recording order.
+QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte,
+                 const QList<Comprobante>* listados = nullptr);
 // The payment lines of the given vouchers (TC, SUCURSAL, NUMERO, LETRA,
 // MedioDePago, Cuenta, DescCuenta, Importe signed), found by their key;
 // without the handed-over lines when excluirRendidos.
@@ -65,9 +72,10 @@ QString SqlPagos(const ContextoInforme& ctx, const QList<Comprobante>& comproban
 // The statements the section runs: the report's own, unless a test gives others.
 struct Consultas {
     QString (*lineas)(const ContextoInforme&, const QString&, const QString&) = &Sql;
-    QString (*saldos)(const ContextoInforme&, const QString&, const QString&) = &SqlSaldos;
-    QString (*aplicaciones)(const ContextoInforme&, const QString&, const QString&) = &SqlAplicaciones;
-    QString (*notas)(const ContextoInforme&, const QString&, const QString&, bool) = &SqlNotas;
+    QString (*saldos)(const ContextoInforme&, const QString&, const QString&, const QList<Comprobante>*) = &SqlSaldos;
+    QString (*aplicaciones)(const ContextoInforme&, const QString&, const QString&, const QList<Comprobante>*) =
+        &SqlAplicaciones;
+    QString (*notas)(const ContextoInforme&, const QString&, const QString&, bool, const QList<Comprobante>*) = &SqlNotas;
     QString (*pagos)(const ContextoInforme&, const QList<Comprobante>&, bool) = &SqlPagos;
 };
 

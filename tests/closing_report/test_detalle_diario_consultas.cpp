@@ -33,13 +33,16 @@ ContextoInforme todasLasCajas(const ContextoInforme& c) {
     t.CondicionCaja.clear();
     return t;
 }
-QString saldosAntes(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+QString saldosAntes(const ContextoInforme& c, const QString& desde, const QString& hasta,
+                    const QList<Comprobante>* = nullptr) {
     return SeccionDetalleDiario::SqlSaldos(todasLasCajas(c), desde, hasta);
 }
-QString aplicacionesAntes(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+QString aplicacionesAntes(const ContextoInforme& c, const QString& desde, const QString& hasta,
+                          const QList<Comprobante>* = nullptr) {
     return SeccionDetalleDiario::SqlAplicaciones(todasLasCajas(c), desde, hasta);
 }
-QString notasAntes(const ContextoInforme& c, const QString& desde, const QString& hasta, bool sinImporte) {
+QString notasAntes(const ContextoInforme& c, const QString& desde, const QString& hasta, bool sinImporte,
+                   const QList<Comprobante>* = nullptr) {
     return SeccionDetalleDiario::SqlNotas(todasLasCajas(c), desde, hasta, sinImporte);
 }
 
@@ -137,23 +140,30 @@ QStringList ordenadas(QStringList filas) {
 
 // What one box's section asks about: its vouchers of the window (those whose
 // first ledger line is the box's), their ids, and the origins their credit
-// notes name.
+// notes name; and the vouchers as the lines statement lists them.
 struct Caja {
     QSet<QString> claves, ids, origenes;
+    QList<Comprobante> lista;
 };
 
 class DetalleConsultas : public ConsultasBase {
 protected:
-    Caja caja(const ContextoInforme& c, const QString& codigo, const QString& desde, const QString& hasta) {
+    // With `mitad`, every other voucher only.
+    Caja caja(const ContextoInforme& c, const QString& codigo, const QString& desde, const QString& hasta,
+              bool mitad = false) {
         Caja k;
+        bool saltar = false;
         for (const Fila& f : valores(
                  QStringLiteral("SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.IDCOMPROBANTE, v.TcOrigen, "
                                 "v.ComprobanteOrigen FROM V_MV_CPTE v INNER JOIN MV_ASIENTOS b ON b.TC = v.TC AND "
                                 "b.SUCURSAL = v.SUCURSAL AND b.NUMERO = v.NUMERO AND b.LETRA = v.LETRA AND b.SECUENCIA = 1 "
                                 "WHERE b.IdCajas = ") +
                  c.Texto(codigo) + QStringLiteral(" AND v.FECHA >= ") + c.Fecha(desde) + QStringLiteral(" AND v.FECHA <= ") +
-                 c.Fecha(hasta) + QStringLiteral(" AND v.TC IN ('FC','FP','TK','TKFC','NC','NCFP')"))) {
+                 c.Fecha(hasta) + QStringLiteral(" AND v.TC IN ('FC','FP','TK','TKFC','NC','NCFP') ORDER BY v.ID"))) {
+            saltar = mitad && !saltar;
+            if (saltar) continue;
             k.claves << clave(f, 0);
+            k.lista.append({f.value(0), f.value(1), f.value(2), f.value(3)});
             k.ids << clave(f, 0, 1) + QLatin1Char('|') + clave(f, 4, 1);
             const QString o = f.value(6);
             if (!f.value(5).isEmpty())
@@ -196,16 +206,21 @@ protected:
             }
             const QString inicio = ctx.Fecha(desde).remove(QLatin1Char('\''));
             const QString fin = ctx.Fecha(hasta).remove(QLatin1Char('\''));
-            for (const QString& codigo : {QStringLiteral("   1"), QStringLiteral("   2")}) {
+            // Each box's vouchers found by the lookups themselves, or given
+            // as the lines statement lists them: all, or every other one.
+            enum Eleccion { Sondeo, Todos, Mitad };
+            for (const QString& codigo : {QStringLiteral("   1"), QStringLiteral("   2")})
+            for (const Eleccion eleccion : {Sondeo, Todos, Mitad}) {
                 ctx.CondicionCaja = QStringLiteral(" IDCAJAS = ") + ctx.Texto(codigo);
-                const Caja k = caja(ctx, codigo, desde, hasta);
+                const Caja k = caja(ctx, codigo, desde, hasta, eleccion == Mitad);
+                const QList<Comprobante>* listados = eleccion == Sondeo ? nullptr : &k.lista;
 
                 // Balances: those of the box's vouchers.
                 QList<Fila> esperados;
                 for (const Fila& f : saldos)
                     if (k.claves.contains(clave(f, 0))) esperados << f;
-                const QList<Fila> nuevos = valores(SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta));
-                EXPECT_EQ(ordenadas(unidas(nuevos)), ordenadas(unidas(esperados))) << donde;
+                const QList<Fila> nuevos = valores(SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta, listados));
+                EXPECT_EQ(ordenadas(unidas(nuevos)), ordenadas(unidas(esperados))) << donde << ' ' << eleccion;
                 total += nuevos.size();
 
                 // Applications on either side of a box voucher, of the origin
@@ -219,8 +234,8 @@ protected:
                 for (const Fila& f : aplicaciones)
                     if (k.claves.contains(clave(f, 0)) || k.claves.contains(clave(f, 4)) || origenes.contains(clave(f, 4)))
                         esperados << f;
-                const QList<Fila> aplicadas = valores(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta));
-                EXPECT_EQ(unidas(aplicadas), unidas(esperados)) << donde;
+                const QList<Fila> aplicadas = valores(SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta, listados));
+                EXPECT_EQ(unidas(aplicadas), unidas(esperados)) << donde << ' ' << eleccion;
                 EXPECT_LE(aplicadas.size(), aplicaciones.size());
                 total += aplicadas.size();
 
@@ -233,8 +248,9 @@ protected:
                         const bool apunta = k.ids.contains(clave(f, 2, 2)) && (sinImporte || f.value(4).toDouble() > 0);
                         if (propia || apunta) esperados << f;
                     }
-                    const QList<Fila> nuevas = valores(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, sinImporte));
-                    EXPECT_EQ(unidas(nuevas), unidas(esperados)) << donde;
+                    const QList<Fila> nuevas =
+                        valores(SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, sinImporte, listados));
+                    EXPECT_EQ(unidas(nuevas), unidas(esperados)) << donde << ' ' << eleccion;
                     total += nuevas.size();
                 }
 
@@ -401,6 +417,42 @@ TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
         for (int i = 1; i < pasos.size(); ++i)
             EXPECT_FALSE(pasos[i - 1].startsWith(QLatin1String("SCAN p")) && pasos[i].contains(QLatin1String("FECHA>?")))
                 << texto.toStdString();
+    }
+}
+
+// Given the vouchers its lines statement listed, one box's lookups reach
+// them by key, one term a series whatever their number: the period's
+// vouchers are neither searched nor asked about their first ledger line.
+TEST_F(DetalleConsultas, OneBoxsListedVouchersAreReachedByKey) {
+    ASSERT_TRUE(cargarDiaConAnterior());
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    const QString desde = QStringLiteral("01/12/2026"), hasta = QStringLiteral("31/12/2026");
+    const Caja k = caja(ctx, QStringLiteral("   1"), desde, hasta);
+    ASSERT_GT(k.lista.size(), 50);
+    QSet<QString> series;
+    for (const Comprobante& x : k.lista)
+        series << QStringList{x.tc.trimmed(), x.sucursal.trimmed(), x.letra.trimmed()}.join(QLatin1Char('|'));
+    for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta, &k.lista),
+                               SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta, &k.lista),
+                               SeccionDetalleDiario::SqlNotas(ctx, desde, hasta, false, &k.lista)}) {
+        EXPECT_EQ(sql.count(QStringLiteral("v.TC = ")), series.size()) << sql.toStdString();
+        const QStringList pasos = planDe(sql);
+        const QString texto = pasos.join(QLatin1Char('\n'));
+        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("SEARCH v USING .*\\(TC=\\? AND SUCURSAL=\\? AND NUMERO=\\?"))))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("IdCajas=?"))) << texto.toStdString();
+        for (const QString& paso : pasos) {
+            // Only the chosen vouchers ("p", "k") and the sums ("s") are read whole.
+            for (const char* tabla : {"v", "n", "m", "x", "ap", "a", "b"})
+                EXPECT_FALSE(paso == QLatin1String("SCAN ") + QLatin1String(tabla) ||
+                             paso.startsWith(QLatin1String("SCAN ") + QLatin1String(tabla) + QLatin1Char(' ')))
+                    << texto.toStdString();
+            EXPECT_FALSE(paso.contains(QLatin1String(" v ")) && paso.contains(QLatin1String("FECHA>?"))) << texto.toStdString();
+        }
     }
 }
 
