@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "ErrorInfo.h"
@@ -12,6 +13,9 @@ class clsRecordset;
 class EscritorInforme;
 class ProgresoInforme;
 class SeleccionComprobantes;
+namespace SeccionDetalleDiario {
+struct LeidoDiario;
+}
 
 // The seventeen display options of the console, as its check boxes hold them
 // (0 unticked, 1 ticked, 2 grayed). The report reads them once per run.
@@ -96,6 +100,9 @@ public:
     // the product table's rows the rubro section built for it.
     bool EstadisticasListas = false;
     QString FilasProductos;
+    // The daily detail's rows and lookups, kept when the monthly detail,
+    // whose window holds the daily's days, follows.
+    std::shared_ptr<SeccionDetalleDiario::LeidoDiario> DetalleDiarioLeido;
 
     // ---- progress ----------------------------------------------------------
     QString TituloPaso;

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -53,10 +55,24 @@ struct Aplicacion {
     double importe = 0;
 };
 
+// The period's dates (alias.FECHA), without the days already read. The
+// period stays one range of the date indexes: as two ranges joined by OR
+// the engine read the article lines whole.
+QString fechas(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo,
+               const QString& alias) {
+    const QString f = alias + QStringLiteral(".FECHA");
+    QString r = f + QStringLiteral(" >= ") + c.Fecha(desde) + QStringLiteral(" AND ") + f + QStringLiteral(" <= ") +
+                c.Fecha(hasta);
+    if (salvo)
+        r += QStringLiteral(" AND NOT (") + f + QStringLiteral(" >= ") + c.Fecha(salvo->desde) + QStringLiteral(" AND ") + f +
+             QStringLiteral(" <= ") + c.Fecha(salvo->hasta) + QStringLiteral(")");
+    return r;
+}
+
 // The period's vouchers of the listed types, for the set queries below.
-QString delPeriodo(const ContextoInforme& c, const QString& desde, const QString& hasta, const QString& alias) {
-    return alias + QStringLiteral(".FECHA >= ") + c.Fecha(desde) + QStringLiteral(" AND ") + alias +
-           QStringLiteral(".FECHA <= ") + c.Fecha(hasta) + QStringLiteral(" AND ") + alias +
+QString delPeriodo(const ContextoInforme& c, const QString& desde, const QString& hasta, const QString& alias,
+                   const DiasLeidos* salvo = nullptr) {
+    return fechas(c, desde, hasta, salvo, alias) + QStringLiteral(" AND ") + alias +
            QStringLiteral(".TC IN ('FC','FP','TK','TKFC','NC','NCFP')");
 }
 
@@ -140,9 +156,9 @@ QString deLosComprobantes(const ContextoInforme& c, const QString& t, const QLis
 // the period asks every voucher of the period about its first ledger line:
 // by key they are reached through the index, once per statement.
 QString elegidos(const ContextoInforme& c, const QString& desde, const QString& hasta, const QList<Comprobante>* listados,
-                 const QString& v) {
+                 const DiasLeidos* salvo, const QString& v) {
     if (listados) return deLosComprobantes(c, v, *listados);
-    return delPeriodo(c, desde, hasta, v) + deLaCaja(c, v);
+    return delPeriodo(c, desde, hasta, v, salvo) + deLaCaja(c, v);
 }
 
 // The vouchers the lookups ask about, once each, as "p" (a leading WITH and
@@ -154,15 +170,15 @@ struct Claves {
     QString con, p;
 };
 Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QString& hasta,
-                      const QList<Comprobante>* listados) {
+                      const QList<Comprobante>* listados, const DiasLeidos* salvo) {
     return {QStringLiteral("WITH p AS (SELECT DISTINCT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM V_MV_CPTE v WHERE ") +
-                elegidos(c, desde, hasta, listados, QStringLiteral("v")) + QStringLiteral(") "),
+                elegidos(c, desde, hasta, listados, salvo, QStringLiteral("v")) + QStringLiteral(") "),
             QStringLiteral("p")};
 }
 
 }  // namespace
 
-QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo) {
     const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
     return QStringLiteral(
                "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
@@ -180,8 +196,8 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " S.CuentaProveedor AS cuenta, S.ArtMoneda, S.ArtCotizacion, S.IVARI, S.DtoItem, V.Usuario, V.Nombre"
                " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
                " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
-               " V.TC = 'NCFP') AND (V.FECHA >= ") +
-           c.Fecha(desde) + QStringLiteral(" AND V.FECHA <= ") + c.Fecha(hasta) + QStringLiteral(")") +
+               " V.TC = 'NCFP') AND (") +
+           fechas(c, desde, hasta, salvo, QStringLiteral("V")) + QStringLiteral(")") +
            // The box's vouchers are chosen before their article lines are
            // summed, not after every box's lines of the period were.
            deLaCaja(c) +
@@ -198,11 +214,12 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
            caja + QStringLiteral(" ORDER BY A.FECHA,A.IDCOMPROBANTE  ");
 }
 
-QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString& hasta, const QList<Comprobante>* listados) {
+QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString& hasta, const QList<Comprobante>* listados,
+                  const DiasLeidos* salvo) {
     // The open balance of VE_CPTES_SALDOS, read from the period's vouchers:
     // their ledger lines and applications found by key, never the whole
     // history the view unions before any filter applies.
-    const Claves claves = clavesBuscadas(c, desde, hasta, listados);
+    const Claves claves = clavesBuscadas(c, desde, hasta, listados, salvo);
     const QString& periodo = claves.p;
     // The applications are reached by their ids from the index alone: joined
     // whole to the period's vouchers, an analysed history made the engine
@@ -226,7 +243,7 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
 }
 
 QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QString& hasta,
-                        const QList<Comprobante>* listados) {
+                        const QList<Comprobante>* listados, const DiasLeidos* salvo) {
     // The applications on either side of a period voucher, sharing an
     // origin with one of those, or naming the origin a period voucher names,
     // are reached by index from the period's vouchers: the applications are
@@ -237,7 +254,7 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
     // gathered.
     return QStringLiteral("WITH k AS (SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.TcOrigen, v.ComprobanteOrigen FROM "
                           "V_MV_CPTE v WHERE ") +
-           elegidos(c, desde, hasta, listados, QStringLiteral("v")) + QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
+           elegidos(c, desde, hasta, listados, salvo, QStringLiteral("v")) + QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
                           "SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM p INNER JOIN "
                           "MV_APLICACION x ON ") +
@@ -272,7 +289,7 @@ QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& 
            // vouchers alone; the period's own notes stay whole, since a
            // note's origin may match a box voucher only once trimmed.
            QStringLiteral(" UNION SELECT n.ID FROM (SELECT DISTINCT v.TC, v.IDCOMPROBANTE FROM V_MV_CPTE v WHERE ") +
-           elegidos(c, desde, hasta, listados, QStringLiteral("v")) +
+           elegidos(c, desde, hasta, listados, nullptr, QStringLiteral("v")) +
            QStringLiteral(") p INNER JOIN V_MV_CPTE n ON n.TcOrigen = p.TC AND n.ComprobanteOrigen = p.IDCOMPROBANTE WHERE") +
            notas +
            (notaSinImporte ? QString() : QStringLiteral(" AND n.IMPORTE > 0")) + QStringLiteral(") ORDER BY n.ID");
@@ -299,6 +316,94 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
                           "p.[debe-haber]");
 }
 
+namespace {
+
+// A data row of the lines statement.
+struct Fila {
+    QString tc, id, fecha, rubro, articulo, nombre, cuenta;
+    double valor = 0;
+    QString k;  // the voucher's key
+};
+
+// The applications and open balances read for a set of vouchers, with the
+// first application of each voucher on either side, in recording order.
+// Each voucher's applications and balances are complete in the set it was
+// looked up with.
+struct Consultadas {
+    QList<Aplicacion> aplicaciones;
+    QHash<QString, const Aplicacion*> porOrigen, porOrigenPositiva, porAplicado, porAplicadoPositiva;
+    QHash<QString, double> saldos;
+
+    const Aplicacion* primera(bool origen, const Cpte& x, bool positiva) const {
+        const auto& tabla = origen ? (positiva ? porOrigenPositiva : porOrigen) : (positiva ? porAplicadoPositiva : porAplicado);
+        return tabla.value(x.k(), nullptr);
+    }
+};
+
+// Reads the applications and balances of the statements given; false when
+// either could not be read.
+bool consultar(ContextoInforme& c, const QString& sqlAplicaciones, const QString& sqlSaldos, Consultadas& l) {
+    bool leidas = true;
+    {
+        clsRecordset r;
+        leidas = c.Consultar(sqlAplicaciones, r);
+        const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
+                  letra = columna(r, "LETRA"), tcOrigen = columna(r, "TCO_ORIGEN"),
+                  sucursalOrigen = columna(r, "SUCURSAL_ORIGEN"), numeroOrigen = columna(r, "NUMERO_ORIGEN"),
+                  letraOrigen = columna(r, "LETRA_ORIGEN"), importe = columna(r, "IMPORTE");
+        l.aplicaciones.reserve(r.RecordCount());
+        for (; !r.Eof(); r.MoveNext())
+            l.aplicaciones.append({{campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)},
+                                   {campo(r, tcOrigen), campo(r, sucursalOrigen), campo(r, numeroOrigen), campo(r, letraOrigen)},
+                                   monto(r, importe)});
+    }
+    for (const Aplicacion& a : l.aplicaciones) {
+        const QString origen = a.origen.k(), aplicado = a.aplicado.k();
+        if (!l.porOrigen.contains(origen)) l.porOrigen.insert(origen, &a);
+        if (!l.porAplicado.contains(aplicado)) l.porAplicado.insert(aplicado, &a);
+        if (a.importe > 0 && !l.porOrigenPositiva.contains(origen)) l.porOrigenPositiva.insert(origen, &a);
+        if (a.importe > 0 && !l.porAplicadoPositiva.contains(aplicado)) l.porAplicadoPositiva.insert(aplicado, &a);
+    }
+    clsRecordset r;
+    leidas = c.Consultar(sqlSaldos, r) && leidas;
+    const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
+              letra = columna(r, "LETRA"), cuenta = columna(r, "CUENTA"), saldo = columna(r, "SALDO");
+    l.saldos.reserve(r.RecordCount());
+    for (; !r.Eof(); r.MoveNext())
+        l.saldos[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra), campo(r, cuenta)})] +=
+            monto(r, saldo);
+    return leidas;
+}
+
+// The rows of a lines statement, and the vouchers they list, once each.
+void leerFilas(clsRecordset& rs, QList<Fila>& filas, QList<Comprobante>& listados) {
+    const int tc = columna(rs, "TC"), id = columna(rs, "IDCOMPROBANTE"), fecha = columna(rs, "Fecha"),
+              rubro = columna(rs, "DescRubro"), articulo = columna(rs, "DESCRIPCION"), nombre = columna(rs, "NOMBRE"),
+              cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
+    const int sucursal = columna(rs, "SUCURSAL"), numero = columna(rs, "NUMERO"), letra = columna(rs, "LETRA");
+    filas.reserve(filas.size() + rs.RecordCount());
+    QString anterior;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Valor(fecha)),
+               campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
+        f.k = clave({f.tc, f.id});
+        // A voucher's lines come together; a repeat in the list is harmless.
+        if (f.k != anterior) listados.append({f.tc, campo(rs, sucursal), campo(rs, numero), campo(rs, letra)});
+        anterior = f.k;
+        filas.append(std::move(f));
+    }
+}
+
+}  // namespace
+
+struct LeidoDiario {
+    DiasLeidos dias;
+    QList<Fila> filas;
+    QList<Comprobante> listados;
+    QSet<QString> claves;  // its rows' vouchers
+    Consultadas consultadas;
+};
+
 void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas) {
     EscritorInforme& arc = c.NumeroArc;
     QString desde = c.FhDesde, hasta = c.FhHasta;
@@ -316,9 +421,37 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                           " <td class=TableCaption> Factura </td>", " </tr>", "<TR>"})
         arc.Linea(QString::fromUtf8(l));
 
-    clsRecordset rs;
-    c.Consultar(consultas.lineas(c, desde, hasta), rs);
-    if (rs.Eof()) {
+    // The daily detail's days, when the monthly detail follows: their rows
+    // and lookups are kept, and the month reads only its other days.
+    const bool guardar = !v.mesesCompletos && c.opciones.ChkDetalleMensual == 1;
+    std::shared_ptr<LeidoDiario> diario;
+    if (v.mesesCompletos) diario = std::exchange(c.DetalleDiarioLeido, nullptr);
+    const DiasLeidos* salvo = diario ? &diario->dias : nullptr;
+
+    // Read every data row first: one box's lookups start from the vouchers
+    // listed, and the settling vouchers decide which payment lines are read.
+    // The month's rows are its days before the daily's, the daily's, and the
+    // days after: the lines are in date order.
+    QList<Fila> filas;
+    QList<Comprobante> listados;
+    bool leido;  // every statement read: what the month may take from the days
+    {
+        clsRecordset rs;
+        leido = c.Consultar(consultas.lineas(c, desde, hasta, salvo), rs);
+        leerFilas(rs, filas, listados);
+    }
+    if (diario && !diario->filas.isEmpty()) {
+        const QDate primerDia = QDate::fromString(diario->dias.desde.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        qsizetype antes = 0;
+        while (antes < filas.size() && QDate::fromString(filas[antes].fecha.left(10), QStringLiteral("dd/MM/yyyy")) < primerDia)
+            ++antes;
+        filas = filas.mid(0, antes) + diario->filas + filas.mid(antes);
+    }
+    if (filas.isEmpty()) {
+        if (guardar && leido) {
+            c.DetalleDiarioLeido = std::make_shared<LeidoDiario>();
+            c.DetalleDiarioLeido->dias = {desde, hasta};
+        }
         arc.Linea(" <TD align='right' class=TableRowTotal>*** SIN DATOS ***</TD>");
         for (int i = 0; i < 10; ++i) arc.Linea(" <TD align='right' class=TableRowTotal> </TD>");
         arc.Linea("</TR>");
@@ -326,58 +459,32 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         return;
     }
 
-    // Read every data row first: one box's lookups start from the vouchers
-    // listed, and the settling vouchers decide which payment lines are read.
-    struct Fila {
-        QString tc, id, fecha, rubro, articulo, nombre, cuenta;
-        double valor = 0;
-        QString k;  // the voucher's key
-    };
-    QList<Fila> filas;
-    QList<Comprobante> listados;
-    {
-        const int tc = columna(rs, "TC"), id = columna(rs, "IDCOMPROBANTE"), fecha = columna(rs, "Fecha"),
-                  rubro = columna(rs, "DescRubro"), articulo = columna(rs, "DESCRIPCION"), nombre = columna(rs, "NOMBRE"),
-                  cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
-        const int sucursal = columna(rs, "SUCURSAL"), numero = columna(rs, "NUMERO"), letra = columna(rs, "LETRA");
-        filas.reserve(rs.RecordCount());
-        QString anterior;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Valor(fecha)),
-                   campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
-            f.k = clave({f.tc, f.id});
-            // A voucher's lines come together; a repeat in the list is harmless.
-            if (f.k != anterior) listados.append({f.tc, campo(rs, sucursal), campo(rs, numero), campo(rs, letra)});
-            anterior = f.k;
-            filas.append(std::move(f));
-        }
-    }
-    const QList<Comprobante>* deLaCajaListados = unaCaja(c) ? &listados : nullptr;
     // Applications touching the period's vouchers, and those of the vouchers
-    // a period credit note was applied to (its settling receipt).
-    QList<Aplicacion> aplicaciones;
-    {
-        const QString sql = consultas.aplicaciones(c, desde, hasta, deLaCajaListados);
-        clsRecordset r;
-        c.Consultar(sql, r);
-        const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
-                  letra = columna(r, "LETRA"), tcOrigen = columna(r, "TCO_ORIGEN"),
-                  sucursalOrigen = columna(r, "SUCURSAL_ORIGEN"), numeroOrigen = columna(r, "NUMERO_ORIGEN"),
-                  letraOrigen = columna(r, "LETRA_ORIGEN"), importe = columna(r, "IMPORTE");
-        aplicaciones.reserve(r.RecordCount());
-        for (; !r.Eof(); r.MoveNext())
-            aplicaciones.append({{campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)},
-                                 {campo(r, tcOrigen), campo(r, sucursalOrigen), campo(r, numeroOrigen), campo(r, letraOrigen)},
-                                 monto(r, importe)});
+    // a period credit note was applied to (its settling receipt); the open
+    // balances. The month's vouchers the daily detail looked up keep its
+    // lookups.
+    auto propio = std::make_shared<LeidoDiario>();
+    // One box's month may have no voucher left to look up.
+    if (!unaCaja(c) || !listados.isEmpty()) {
+        const QList<Comprobante>* deLaCaja = unaCaja(c) ? &listados : nullptr;
+        leido = consultar(c, consultas.aplicaciones(c, desde, hasta, deLaCaja, salvo),
+                          consultas.saldos(c, desde, hasta, deLaCaja, salvo), propio->consultadas) &&
+                leido;
     }
+    const Consultadas& consultadas = propio->consultadas;
+    auto consultadasDe = [&](const Fila& f) -> const Consultadas& {
+        return diario && diario->claves.contains(f.k) ? diario->consultadas : consultadas;
+    };
+    if (diario) listados = diario->listados + listados;
+
     // Credit notes of the period (their origin) and credit notes pointing at
     // a period voucher (taken off its open balance); the first recorded wins.
     QHash<QString, Cpte> origenNota;
     QHash<QString, double> primeraNota;
     {
-        const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte, deLaCajaListados);
+        const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte, unaCaja(c) ? &listados : nullptr);
         clsRecordset r;
-        c.Consultar(sql, r);
+        leido = c.Consultar(sql, r) && leido;
         const int tc = columna(r, "TC"), id = columna(r, "IDCOMPROBANTE"), tcOrigen = columna(r, "TcOrigen"),
                   origen = columna(r, "ComprobanteOrigen"), importe = columna(r, "IMPORTE");
         for (; !r.Eof(); r.MoveNext()) {
@@ -392,35 +499,20 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
             }
         }
     }
-    QHash<QString, double> saldos;
-    {
-        const QString sql = consultas.saldos(c, desde, hasta, deLaCajaListados);
-        clsRecordset r;
-        c.Consultar(sql, r);
-        const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
-                  letra = columna(r, "LETRA"), cuenta = columna(r, "CUENTA"), saldo = columna(r, "SALDO");
-        saldos.reserve(r.RecordCount());
-        for (; !r.Eof(); r.MoveNext())
-            saldos[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra), campo(r, cuenta)})] +=
-                monto(r, saldo);
+    if (guardar && leido) {
+        propio->dias = {desde, hasta};
+        propio->filas = filas;
+        propio->listados = listados;
+        for (const Fila& f : filas) propio->claves.insert(f.k);
+        c.DetalleDiarioLeido = propio;
     }
 
-    // First application of each voucher, on either side, in recording order.
-    QHash<QString, const Aplicacion*> porOrigen, porOrigenPositiva, porAplicado, porAplicadoPositiva;
-    for (const Aplicacion& a : aplicaciones) {
-        const QString origen = a.origen.k(), aplicado = a.aplicado.k();
-        if (!porOrigen.contains(origen)) porOrigen.insert(origen, &a);
-        if (!porAplicado.contains(aplicado)) porAplicado.insert(aplicado, &a);
-        if (a.importe > 0 && !porOrigenPositiva.contains(origen)) porOrigenPositiva.insert(origen, &a);
-        if (a.importe > 0 && !porAplicadoPositiva.contains(aplicado)) porAplicadoPositiva.insert(aplicado, &a);
-    }
-    auto primeraAplicacion = [&](bool origen, const Cpte& x, bool positiva) -> const Aplicacion* {
-        const auto& tabla = origen ? (positiva ? porOrigenPositiva : porOrigen) : (positiva ? porAplicadoPositiva : porAplicado);
-        return tabla.value(x.k(), nullptr);
-    };
     // The voucher that settles a sale or credit note, as far as the
     // applications tell.
-    auto cancelante = [&](const QString& tc, const QString& id, const QString& k) {
+    auto cancelante = [&](const Fila& f) {
+        const QString &tc = f.tc, &id = f.id, &k = f.k;
+        const Consultadas& l = consultadasDe(f);
+        auto primeraAplicacion = [&l](bool origen, const Cpte& x, bool positiva) { return l.primera(origen, x, positiva); };
         const Cpte propio{tc, id.left(4), id.mid(4, 8), id.right(1)};
         Cpte s;
         const QString t = tc.trimmed().toUpper();
@@ -450,7 +542,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     QList<Comprobante> pagados;
     for (const Fila& f : filas) {
         if (cancelantes.contains(f.k)) continue;
-        const Cpte s = cancelante(f.tc, f.id, f.k);
+        const Cpte s = cancelante(f);
         const QString k = s.k();
         cancelantes.insert(f.k, {s, k});
         if (!s.vacio() && !buscados.contains(k)) {
@@ -532,8 +624,8 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                         }
                     }
                 }
-            saldo = saldos.value(clave({f.tc, QStringView(f.id).left(4), QStringView(f.id).mid(4, 8),
-                                        QStringView(f.id).right(1), f.cuenta}));
+            saldo = consultadasDe(f).saldos.value(clave({f.tc, QStringView(f.id).left(4), QStringView(f.id).mid(4, 8),
+                                                          QStringView(f.id).right(1), f.cuenta}));
             if (saldo > 0) {
                 saldo -= primeraNota.value(f.k);
                 if (saldo < 0 && !v.saldoNegativo) saldo = 0;

@@ -45,7 +45,13 @@ struct Comprobante {
     QString tc, sucursal, numero, letra;
 };
 
-QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& hasta);
+// Days of the period whose vouchers were read already (the daily detail's,
+// within the monthly's window): left out of a read, as "dd/mm/yyyy" texts.
+struct DiasLeidos {
+    QString desde, hasta;
+};
+
+QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& hasta, const DiasLeidos* salvo = nullptr);
 // The lookups below start from the period's sales and credit notes (one
 // box's: those whose first ledger line is the box's) or, given `listados`,
 // from those vouchers alone: the section passes one box's the lines
@@ -54,12 +60,12 @@ QString Sql(const ContextoInforme& ctx, const QString& desde, const QString& has
 // The open balance per voucher and account of those vouchers (TC, SUCURSAL,
 // NUMERO, LETRA, CUENTA, SALDO), as VE_CPTES_SALDOS holds it.
 QString SqlSaldos(const ContextoInforme& ctx, const QString& desde, const QString& hasta,
-                  const QList<Comprobante>* listados = nullptr);
+                  const QList<Comprobante>* listados = nullptr, const DiasLeidos* salvo = nullptr);
 // The applications touching those vouchers: on either side, sharing an
 // origin with one of theirs, or from the origin a credit note of theirs
 // names; in recording order.
 QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const QString& hasta,
-                        const QList<Comprobante>* listados = nullptr);
+                        const QList<Comprobante>* listados = nullptr, const DiasLeidos* salvo = nullptr);
 // The credit notes of the period and those pointing at one of those vouchers
 // (with an amount above 0 unless notaSinImporte), in recording order.
 QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte,
@@ -71,15 +77,22 @@ QString SqlPagos(const ContextoInforme& ctx, const QList<Comprobante>& comproban
 
 // The statements the section runs: the report's own, unless a test gives others.
 struct Consultas {
-    QString (*lineas)(const ContextoInforme&, const QString&, const QString&) = &Sql;
-    QString (*saldos)(const ContextoInforme&, const QString&, const QString&, const QList<Comprobante>*) = &SqlSaldos;
-    QString (*aplicaciones)(const ContextoInforme&, const QString&, const QString&, const QList<Comprobante>*) =
-        &SqlAplicaciones;
+    QString (*lineas)(const ContextoInforme&, const QString&, const QString&, const DiasLeidos*) = &Sql;
+    QString (*saldos)(const ContextoInforme&, const QString&, const QString&, const QList<Comprobante>*,
+                      const DiasLeidos*) = &SqlSaldos;
+    QString (*aplicaciones)(const ContextoInforme&, const QString&, const QString&, const QList<Comprobante>*,
+                            const DiasLeidos*) = &SqlAplicaciones;
     QString (*notas)(const ContextoInforme&, const QString&, const QString&, bool, const QList<Comprobante>*) = &SqlNotas;
     QString (*pagos)(const ContextoInforme&, const QList<Comprobante>&, bool) = &SqlPagos;
 };
 
+// When the monthly detail follows in the same run (its option ticked), the
+// daily detail keeps its lines, applications and balances in the context and
+// the monthly one reads only the rest of its month.
 void Escribir(ContextoInforme& ctx, const Variante& variante, const Consultas& consultas = {});
+
+// What the daily detail keeps for the monthly one.
+struct LeidoDiario;
 inline void EscribirDiario(ContextoInforme& ctx) { Escribir(ctx, Diario()); }
 inline void EscribirMensual(ContextoInforme& ctx) { Escribir(ctx, Mensual()); }
 

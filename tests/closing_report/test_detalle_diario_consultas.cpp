@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -34,12 +35,12 @@ ContextoInforme todasLasCajas(const ContextoInforme& c) {
     return t;
 }
 QString saldosAntes(const ContextoInforme& c, const QString& desde, const QString& hasta,
-                    const QList<Comprobante>* = nullptr) {
-    return SeccionDetalleDiario::SqlSaldos(todasLasCajas(c), desde, hasta);
+                    const QList<Comprobante>* = nullptr, const SeccionDetalleDiario::DiasLeidos* salvo = nullptr) {
+    return SeccionDetalleDiario::SqlSaldos(todasLasCajas(c), desde, hasta, nullptr, salvo);
 }
 QString aplicacionesAntes(const ContextoInforme& c, const QString& desde, const QString& hasta,
-                          const QList<Comprobante>* = nullptr) {
-    return SeccionDetalleDiario::SqlAplicaciones(todasLasCajas(c), desde, hasta);
+                          const QList<Comprobante>* = nullptr, const SeccionDetalleDiario::DiasLeidos* salvo = nullptr) {
+    return SeccionDetalleDiario::SqlAplicaciones(todasLasCajas(c), desde, hasta, nullptr, salvo);
 }
 QString notasAntes(const ContextoInforme& c, const QString& desde, const QString& hasta, bool sinImporte,
                    const QList<Comprobante>* = nullptr) {
@@ -325,9 +326,14 @@ protected:
         return total;
     }
 
-    // The section's page, written with the given statements.
-    QString pagina(const SeccionDetalleDiario::Variante& v, const QString& codigo, const QString& desde,
-                   const QString& hasta, bool incluirRendidos, const Consultas& consultas) {
+    // The section's page, written with the given statements; or, without a
+    // variant, the daily and the monthly detail one after the other in one
+    // run, as the report writes them when both are ticked (unless `apartes`,
+    // when the daily one is written as if the monthly one did not follow).
+    // With the number of statements run.
+    QString pagina(const std::optional<SeccionDetalleDiario::Variante>& v, const QString& codigo, const QString& desde,
+                   const QString& hasta, bool incluirRendidos, const Consultas& consultas, int* consultasCorridas = nullptr,
+                   bool apartes = false) {
         QBuffer destino;
         destino.open(QIODevice::WriteOnly);
         EscritorInforme archivo(&destino);
@@ -337,8 +343,18 @@ protected:
         ctx.FhHasta = hasta;
         ctx.IncluirRendidos = incluirRendidos;
         if (!codigo.isEmpty()) ctx.CondicionCaja = QStringLiteral(" IDCAJAS = ") + ctx.Texto(codigo);
-        SeccionDetalleDiario::Escribir(ctx, v, consultas);
+        if (v) {
+            SeccionDetalleDiario::Escribir(ctx, *v, consultas);
+        } else {
+            ctx.opciones.chkDetalleDiario = 1;
+            ctx.opciones.ChkDetalleMensual = apartes ? 0 : 1;
+            SeccionDetalleDiario::Escribir(ctx, SeccionDetalleDiario::Diario(), consultas);
+            ctx.opciones.ChkDetalleMensual = 1;
+            SeccionDetalleDiario::Escribir(ctx, SeccionDetalleDiario::Mensual(), consultas);
+            EXPECT_EQ(ctx.DetalleDiarioLeido, nullptr);
+        }
         EXPECT_TRUE(archivo.Vaciar());
+        if (consultasCorridas) *consultasCorridas = medicion.consultas;
         return QString::fromLatin1(destino.data());
     }
 };
@@ -493,6 +509,33 @@ TEST_F(DetalleConsultas, TheSectionsPageIsTheFormerOne) {
     EXPECT_GT(filas, 500);
     // Settled vouchers of every kind were on the pages.
     EXPECT_GE(formas.size(), 4) << QStringList(formas.values()).join(QLatin1Char(',')).toStdString();
+}
+
+// With both details ticked the monthly one takes the daily's days from it
+// and reads only the month's other days: the two pages are those each
+// writes alone, whether the month's other days come before the daily's,
+// after them or not at all, for one box, a range and every box; with no
+// other day the month's lookups are not run again.
+TEST_F(DetalleConsultas, TheMonthTakesTheDaysTheDailyDetailRead) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    struct Caso {
+        const char *caja, *desde, *hasta;
+        int menos;  // statements fewer than apart
+    };
+    int filas = 0;
+    for (const Caso& k : {Caso{"   1", "12/12/2026", "12/12/2026", 0}, Caso{"   2", "11/12/2026", "11/12/2026", 0},
+                          Caso{"   3", "11/12/2026", "12/12/2026", 2}, Caso{"", "12/12/2026", "12/12/2026", 0}})
+        for (bool rendidos : {false, true}) {
+            const QString caja = QLatin1String(k.caja), desde = QLatin1String(k.desde), hasta = QLatin1String(k.hasta);
+            int apart = 0, juntas = 0;
+            const QString apartes = pagina(std::nullopt, caja, desde, hasta, rendidos, {}, &apart, true);
+            EXPECT_EQ(pagina(std::nullopt, caja, desde, hasta, rendidos, {}, &juntas), apartes)
+                << k.caja << ' ' << k.desde << ' ' << rendidos;
+            EXPECT_EQ(juntas, apart - k.menos) << k.caja << ' ' << k.desde;
+            filas += int(apartes.count(QStringLiteral("<TR>")));
+        }
+    EXPECT_GT(filas, 500);
 }
 
 }  // namespace
