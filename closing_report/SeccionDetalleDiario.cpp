@@ -266,10 +266,13 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("b"), kOrigen) +
            // The named origin is split as a voucher id is (4, 8, 1) to reach its index; the whole text still matches.
-           QStringLiteral(" UNION SELECT x.ID FROM k INNER JOIN MV_APLICACION x ON x.TCO_ORIGEN = k.TcOrigen AND "
-                          "x.SUCURSAL_ORIGEN = SUBSTRING(k.ComprobanteOrigen, 1, 4) AND x.NUMERO_ORIGEN = "
-                          "SUBSTRING(k.ComprobanteOrigen, 5, 8) AND x.LETRA_ORIGEN = SUBSTRING(k.ComprobanteOrigen, 13, 1) "
-                          "AND k.ComprobanteOrigen = ") +
+           // Each origin once: several credit notes name one voucher, whose
+           // applications were read again for each.
+           QStringLiteral(" UNION SELECT x.ID FROM (SELECT DISTINCT k.TcOrigen, k.ComprobanteOrigen FROM k) o INNER JOIN "
+                          "MV_APLICACION x ON x.TCO_ORIGEN = o.TcOrigen AND "
+                          "x.SUCURSAL_ORIGEN = SUBSTRING(o.ComprobanteOrigen, 1, 4) AND x.NUMERO_ORIGEN = "
+                          "SUBSTRING(o.ComprobanteOrigen, 5, 8) AND x.LETRA_ORIGEN = SUBSTRING(o.ComprobanteOrigen, 13, 1) "
+                          "AND o.ComprobanteOrigen = ") +
            c.cn.Concatenar({QStringLiteral("x.SUCURSAL_ORIGEN"), QStringLiteral("x.NUMERO_ORIGEN"),
                             QStringLiteral("x.LETRA_ORIGEN")}) +
            QStringLiteral(") ORDER BY a.ID");
