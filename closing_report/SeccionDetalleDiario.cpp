@@ -164,8 +164,9 @@ QString elegidos(const ContextoInforme& c, const QString& desde, const QString& 
 // The vouchers the lookups ask about, once each, as "p" (a leading WITH and
 // the name to join). One box's section only ever looks up the box's vouchers
 // and what their applications reach, so "p" holds the box's vouchers of the
-// period, or those of them listed; every box keeps the whole period. Either is chosen once for the
-// statement: as a derived table it was read again for every branch.
+// period, or those of them listed; every box keeps the whole period. Either
+// is chosen once for the statement: as a derived table it was read again
+// for every branch.
 struct Claves {
     QString con, p;
 };
@@ -254,7 +255,8 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
     // gathered.
     return QStringLiteral("WITH k AS (SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.TcOrigen, v.ComprobanteOrigen FROM "
                           "V_MV_CPTE v WHERE ") +
-           elegidos(c, desde, hasta, listados, salvo, QStringLiteral("v")) + QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
+           elegidos(c, desde, hasta, listados, salvo, QStringLiteral("v")) +
+           QStringLiteral("), p AS (SELECT DISTINCT k.TC, k.SUCURSAL, k.NUMERO, k.LETRA FROM k) "
                           "SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
                           "a.LETRA_ORIGEN, a.IMPORTE FROM MV_APLICACION a WHERE a.ID IN (SELECT x.ID FROM p INNER JOIN "
                           "MV_APLICACION x ON ") +

@@ -458,7 +458,8 @@ TEST_F(DetalleConsultas, OneBoxsListedVouchersAreReachedByKey) {
         EXPECT_EQ(sql.count(QStringLiteral("v.TC = ")), series.size()) << sql.toStdString();
         const QStringList pasos = planDe(sql);
         const QString texto = pasos.join(QLatin1Char('\n'));
-        EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("SEARCH v USING .*\\(TC=\\? AND SUCURSAL=\\? AND NUMERO=\\?"))))
+        EXPECT_TRUE(texto.contains(
+            QRegularExpression(QStringLiteral("SEARCH v USING .*\\(TC=\\? AND SUCURSAL=\\? AND NUMERO=\\?"))))
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("IdCajas=?"))) << texto.toStdString();
         for (const QString& paso : pasos) {
