@@ -512,6 +512,31 @@ TEST_F(DetalleConsultas, TheSectionsPageIsTheFormerOne) {
     EXPECT_GE(formas.size(), 4) << QStringList(formas.values()).join(QLatin1Char(',')).toStdString();
 }
 
+// A busy box's month lists thousands of vouchers: the lookups stay flat
+// lists the engine reads, and find those of them that exist.
+TEST_F(DetalleConsultas, FiveThousandListedVouchersAreLookedUp) {
+    ASSERT_TRUE(cargarDiaDemo());
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
+    const QString dia = QStringLiteral("12/12/2026");
+    const Caja k = caja(ctx, QStringLiteral("   1"), dia, dia);
+    ASSERT_FALSE(k.lista.isEmpty());
+    QList<Comprobante> muchos = k.lista;
+    for (int i = 0; muchos.size() < 5000; ++i)
+        muchos.append({i % 2 ? QStringLiteral("TK") : QStringLiteral("FC"),
+                       QStringLiteral("%1").arg(i % 3 + 7, 4, 10, QLatin1Char('0')), QStringLiteral("%1").arg(90000000 + i),
+                       QStringLiteral("B")});
+    EXPECT_EQ(ordenadas(unidas(valores(SeccionDetalleDiario::SqlSaldos(ctx, dia, dia, &muchos)))),
+              ordenadas(unidas(valores(SeccionDetalleDiario::SqlSaldos(ctx, dia, dia, &k.lista)))));
+    EXPECT_EQ(unidas(valores(SeccionDetalleDiario::SqlAplicaciones(ctx, dia, dia, &muchos))),
+              unidas(valores(SeccionDetalleDiario::SqlAplicaciones(ctx, dia, dia, &k.lista))));
+    EXPECT_EQ(unidas(valores(SeccionDetalleDiario::SqlNotas(ctx, dia, dia, true, &muchos))),
+              unidas(valores(SeccionDetalleDiario::SqlNotas(ctx, dia, dia, true, &k.lista))));
+}
+
 // With both details ticked the monthly one takes the daily's days from it
 // and reads only the month's other days: the two pages are those each
 // writes alone, whether the month's other days come before the daily's,
