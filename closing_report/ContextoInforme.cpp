@@ -171,6 +171,25 @@ double ContextoInforme::Monto(const QVariant& valor) {
         kTextosGuardados);
 }
 
+double ContextoInforme::Redondeado(double valor) {
+    thread_local QString configuradas;
+    thread_local QHash<quint64, double> hechos;
+    if (decimalesCambiaron(configuradas) || hechos.size() > kTextosGuardados) hechos.clear();
+    const quint64 bits = std::bit_cast<quint64>(valor);
+    if (const auto it = hechos.constFind(bits); it != hechos.cend()) return *it;
+    const double r = clsFunciones::TextoAMoneda(FmtMoneda(QString::number(valor, 'f', 4), -1, false, nullptr));
+    hechos.insert(bits, r);
+    return r;
+}
+
+double ContextoInforme::RedondeadoDeValor(const QVariant& valor) {
+    thread_local QString configuradas;
+    thread_local QHash<quint64, double> hechos;
+    if (decimalesCambiaron(configuradas)) hechos.clear();
+    return UnaVezPorValor(
+        hechos, valor, [&] { return clsFunciones::TextoAMoneda(ImporteDeValor(valor, false)); }, kTextosGuardados);
+}
+
 QString ContextoInforme::NumeroGeneral(double valor) {
     QString t = QString::number(clsFunciones::RedondearMoneda(valor, 4), 'f', 4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);

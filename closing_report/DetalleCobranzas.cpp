@@ -34,7 +34,10 @@ QDate dia(const QVariant& v) {
     const auto f = clsFunciones::TextoAFecha(nn(v));
     return f ? f->date() : QDate();
 }
-QString claveId(const QString& tc, const QString& id) { return Clave(tc, id.left(4), id.mid(4, 8), id.right(1)); }
+QString claveId(const QString& tc, const QString& id) {
+    const QStringView v(id);
+    return Clave(tc, v.left(4), v.mid(4, 8), v.right(1));
+}
 
 // A row of the selection: a receipt's first line or one of its payment lines.
 struct Fila {
@@ -118,7 +121,7 @@ public:
             if (!vendedor.isEmpty())
                 vendedor += QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(vendedor).toUpper());
             if (f.dh == QLatin1String("H"))
-                totalImporte += clsFunciones::TextoAMoneda(ContextoInforme::ImporteDeValor(f.importe, false));
+                totalImporte += ContextoInforme::RedondeadoDeValor(f.importe);
 
             const QString tc = f.tc.trimmed();
             const QString id = f.id.trimmed();
@@ -128,13 +131,19 @@ public:
                 x = &pagosCeldas;
                 arc.Texto(x->texto);
                 arc.Linea(u" </TD>");
-                const QString ancla = EnlacesInforme::AnclaOrigen(tc, id, {});
-                for (int i = 0; i < 2; ++i) celda(x->enlace, ancla, u"</TD></B>");
+                for (int i = 0; i < 2; ++i) {
+                    arc.Texto(x->enlace);
+                    EnlacesInforme::EscribirAnclaOrigen(arc, tc, id, {});
+                    arc.Linea(u"</TD></B>");
+                }
                 vendedor += QStringLiteral(" (") + ContextoInforme::TextoFecha(f.fecha).trimmed() + QLatin1Char(')');
             } else {
                 celda(x->texto, Html(ContextoInforme::TextoFecha(f.fecha)), u"</TD>");
-                celda(x->enlace, EnlacesInforme::AnclaOrigen(tc, id, tc), u"</TD></B>");
-                celda(x->enlace, EnlacesInforme::AnclaOrigen(tc, id, id), u"</TD></B>");
+                for (const QString* texto : {&tc, &id}) {
+                    arc.Texto(x->enlace);
+                    EnlacesInforme::EscribirAnclaOrigen(arc, tc, id, *texto);
+                    arc.Linea(u"</TD></B>");
+                }
             }
             celda(x->texto, Html(f.cuenta.trimmed()), u" </TD>");
             celda(x->texto, Html(f.nombre.trimmed()), u"</TD>");
@@ -152,11 +161,9 @@ public:
                 arc.Texto(UnDecimal(porcentaje(clave, *cab)));
                 arc.Linea(u"</TD>");
                 const bool nulo = cab->importe.isNull() || cab->descuento.isNull();
-                const QString neto =
-                    nulo ? QString() : QString::number(moneda(cab->importe) - moneda(cab->descuento), 'f', 4);
                 arc.Texto(x->derecha);
                 if (cabAnulada) arc.Texto(marcaAnulado);
-                arc.Texto(Html(FmtMoneda(neto, -1, true)));
+                if (!nulo) arc.Texto(ContextoInforme::Importe(moneda(cab->importe) - moneda(cab->descuento)));
                 arc.Linea(u"</TD>");
                 // A header whose cancelled flag is unknown adds nothing, nor
                 // does an amount that is unknown.

@@ -96,6 +96,25 @@ void EscritorInforme::Texto(QStringView texto) {
     if (m_buffer.size() >= kBloque) Vaciar();
 }
 
+void EscritorInforme::TextoHtml(QStringView texto) {
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char* entidad = nullptr;
+        switch (texto[i].unicode()) {
+        case '&': entidad = "&amp;"; break;
+        case '<': entidad = "&lt;"; break;
+        case '>': entidad = "&gt;"; break;
+        case '"': entidad = "&quot;"; break;
+        case '\'': entidad = "&#39;"; break;
+        default: continue;
+        }
+        Texto(texto.sliced(desde, i - desde));
+        if (m_dispositivo) m_buffer.append(entidad);
+        desde = i + 1;
+    }
+    Texto(texto.sliced(desde));
+}
+
 void EscritorInforme::Linea(const char* texto) {
     if (!m_dispositivo) return;
     // The page's fixed lines are ASCII literals: their bytes go straight in.

@@ -42,6 +42,8 @@ public:
     void Linea(const char* texto);  // Latin-1
     // Text without a line end (pieces of one line).
     void Texto(QStringView texto);
+    // The same text made safe as Html() makes it, without a copy of it.
+    void TextoHtml(QStringView texto);
 
     // Sends what is buffered to the device; Cerrar also closes an own file.
     // False when the device refused a write.

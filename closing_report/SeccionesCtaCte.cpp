@@ -65,10 +65,33 @@ bool EsVenta(const QString& tc) { return esTipo(tc, {"FP", "TK", "TKFC", "FC"});
 bool EsRecibo(const QString& tc) { return esTipo(tc, {"CBCT", "CB", "CBFP"}); }
 bool EsCobranza(const QString& tc) { return esTipo(tc, {"CB", "CBFP"}); }
 
-QString Clave(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra) {
+QString Clave(QStringView tc, QStringView sucursal, QStringView numero, QStringView letra) {
     const QChar sep(0x1f);
-    return clsFunciones::QuitarRelleno(tc).toUpper() + sep + clsFunciones::QuitarRelleno(sucursal).toUpper() + sep +
-           clsFunciones::QuitarRelleno(numero).toUpper() + sep + clsFunciones::QuitarRelleno(letra).toUpper();
+    // Keys are made for every row of several large sets and their parts are
+    // plain ASCII codes: one text, filled in as it is upper-cased. Other
+    // characters take the general upper-casing, which may change lengths.
+    const QStringView partes[4] = {tc, sucursal, numero, letra};
+    QString k(tc.size() + sucursal.size() + numero.size() + letra.size() + 3, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(k.data());
+    qsizetype n = 0;
+    for (int p = 0; p < 4; ++p) {
+        if (p > 0) d[n++] = sep.unicode();
+        QStringView t = partes[p];
+        while (!t.isEmpty() && (t.back() == QLatin1Char(' ') || t.back() == QChar(0))) t.chop(1);
+        for (const QChar c : t) {
+            char16_t u = c.unicode();
+            if (u >= 128) {
+                return clsFunciones::QuitarRelleno(tc.toString()).toUpper() + sep +
+                       clsFunciones::QuitarRelleno(sucursal.toString()).toUpper() + sep +
+                       clsFunciones::QuitarRelleno(numero.toString()).toUpper() + sep +
+                       clsFunciones::QuitarRelleno(letra.toString()).toUpper();
+            }
+            if (u >= 'a' && u <= 'z') u -= 'a' - 'A';
+            d[n++] = u;
+        }
+    }
+    k.truncate(n);
+    return k;
 }
 
 double FiguraDescuento(const CifrasRecibo& c) {
@@ -229,7 +252,8 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
     QString fila;
     fila.reserve(1024);
     for (const Candidato& c : candidatos) {
-        const QString k = Clave(c.tc, c.id.left(4), c.id.mid(4, 8), c.id.right(1));
+        const QStringView id(c.id);
+        const QString k = Clave(c.tc, id.left(4), id.mid(4, 8), id.right(1));
         const std::optional<QDateTime> dia = fecha(c.fecha);
         const bool cero = moneda(c.importe) == 0;
         bool listado = false;

@@ -34,7 +34,16 @@ TEST(EscritorInforme, DatabaseTextIsEscaped) {
         {"O'BRIEN", "O&#39;BRIEN"},
         {"<<x>>", "&lt;&lt;x&gt;&gt;"},
     };
-    for (const auto& c : casos) EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+    for (const auto& c : casos) {
+        EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+        // Written straight into the page, the text reads the same.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EscritorInforme e(&buffer);
+        e.TextoHtml(QString::fromUtf8(c.entrada));
+        EXPECT_TRUE(e.Cerrar());
+        EXPECT_EQ(buffer.data(), QByteArray(c.salida)) << c.entrada;
+    }
 }
 
 TEST(EscritorInforme, LinesEndInCrLfAndTheBytesAreAscii) {
