@@ -30,7 +30,23 @@ double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 // Two decimals, thousands grouped: the row amounts of these tables.
 QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, true); }
 
-std::optional<QDateTime> fecha(const QVariant& v) { return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v)); }
+std::optional<QDateTime> fecha(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) {
+        // Rows in order repeat their dates: the last one's reading is kept.
+        // Equal local or universal times have equal fields, so equal texts.
+        thread_local QDateTime ultima;
+        thread_local std::optional<QDateTime> leida;
+        const QDateTime f = v.toDateTime();
+        const Qt::TimeSpec zona = f.timeSpec();
+        if ((zona == Qt::LocalTime || zona == Qt::UTC) && f.isValid() && ultima.isValid() &&
+            ultima.timeSpec() == zona && f == ultima)
+            return leida;
+        leida = clsFunciones::TextoAFecha(clsFunciones::NoNulo(v));
+        ultima = f;
+        return leida;
+    }
+    return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v));
+}
 
 // The first application (lowest id) of each voucher, and the ledger date of
 // the voucher at its other end.
