@@ -25,6 +25,7 @@ namespace {
 QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
 double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 QDate dia(const QVariant& v) {
+    if (v.isNull()) return {};
     // The record set hands dates over as dates: no text to write and read back.
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime f = v.toDateTime();
@@ -109,17 +110,30 @@ public:
             arc.Linea(cierre);
         };
 
+        // A salesperson's cell, made once while the rows repeat the code.
+        QString ultimoVendedor, celdaVendedor;
+        bool hayVendedor = false;
+        const auto conNombre = [&](const QString& codigo) {
+            if (!hayVendedor || codigo != ultimoVendedor) {
+                hayVendedor = true;
+                ultimoVendedor = codigo;
+                celdaVendedor = codigo.trimmed();
+                if (!celdaVendedor.isEmpty())
+                    celdaVendedor +=
+                        QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(celdaVendedor).toUpper());
+            }
+            return celdaVendedor;
+        };
+
         double totalImporte = 0, totalDescuento = 0, totalNeto = 0;
         for (const qsizetype i : std::as_const(orden)) {
             const Fila& f = filas[i];
             c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
             c.Paso();
 
-            const bool anulada = TextoABooleano(nn(f.anulada), false);
+            const bool anulada = marcada(f.anulada);
             c.RowActual = anulada ? claseAnulada : claseNormal;
-            QString vendedor = f.idVendedor.trimmed();
-            if (!vendedor.isEmpty())
-                vendedor += QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(vendedor).toUpper());
+            QString vendedor = conNombre(f.idVendedor);
             if (f.dh == QLatin1String("H"))
                 totalImporte += ContextoInforme::RedondeadoDeValor(f.importe);
 
@@ -145,17 +159,20 @@ public:
                     arc.Linea(u"</TD></B>");
                 }
             }
-            celda(x->texto, Html(f.cuenta.trimmed()), u" </TD>");
-            celda(x->texto, Html(f.nombre.trimmed()), u"</TD>");
+            for (const QString* texto : {&f.cuenta, &f.nombre}) {
+                arc.Texto(x->texto);
+                arc.TextoHtml(QStringView(*texto).trimmed());
+                arc.Linea(texto == &f.cuenta ? u" </TD>" : u"</TD>");
+            }
             arc.Texto(x->derecha);
             if (anulada) arc.Texto(marcaAnulado);
-            arc.Texto(Html(ContextoInforme::ImporteDeValor(f.importe)));
+            arc.TextoHtml(ContextoInforme::ImporteDeValor(f.importe));
             arc.Linea(u"</TD>");
 
             const QString& clave = f.clave;
             const auto cab = f.primera() ? cabeceras.constFind(clave) : cabeceras.cend();
             if (cab != cabeceras.cend()) {
-                const bool cabAnulada = TextoABooleano(nn(cab->anulada), false);
+                const bool cabAnulada = marcada(cab->anulada);
                 arc.Texto(x->derecha);
                 if (cabAnulada) arc.Texto(marcaAnulado);
                 arc.Texto(UnDecimal(porcentaje(clave, *cab)));
@@ -177,7 +194,9 @@ public:
                     arc.Linea(u"</TD>");
                 }
             }
-            celda(x->texto, Html(vendedor.trimmed()), u"</TD>");
+            arc.Texto(x->texto);
+            arc.TextoHtml(QStringView(vendedor).trimmed());
+            arc.Linea(u"</TD>");
             if (f.primera()) {
                 celda(x->texto, aplicados(clave), u" </TD>");
             } else {
@@ -367,6 +386,16 @@ private:
             }
     }
 
+    // A cancelled flag as its text reads; the flags are a few integers,
+    // each read once.
+    bool marcada(const QVariant& v) {
+        if (v.typeId() != QMetaType::LongLong || v.isNull()) return TextoABooleano(nn(v), false);
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        const auto it = marcas.constFind(n);
+        if (it != marcas.cend()) return *it;
+        return *marcas.insert(n, TextoABooleano(nn(v), false));
+    }
+
     // The discount as a percentage of the sales the receipt settles (of its
     // own total when it settles none), one decimal; 0 without a discount or
     // without a base above 0.
@@ -414,6 +443,7 @@ private:
     QHash<qint64, LineaAplicada> lineasAplicadas;
     QHash<QString, QList<LineaRecibo>> lineasRecibo;
     QHash<QString, QString> vendedores;
+    QHash<qlonglong, bool> marcas;
 };
 
 }  // namespace

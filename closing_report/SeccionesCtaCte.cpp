@@ -31,6 +31,7 @@ double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, true); }
 
 std::optional<QDateTime> fecha(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;  // no text, no date
     if (v.typeId() == QMetaType::QDateTime) {
         // Rows in order repeat their dates: the last one's reading is kept.
         // Equal local or universal times have equal fields, so equal texts.
