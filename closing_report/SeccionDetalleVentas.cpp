@@ -129,14 +129,23 @@ void Escribir(ContextoInforme& c) {
         if (!u.celda.isEmpty()) u.celda += QLatin1Char('-') + tabla.value(normal(u.celda));
         return u.celda;
     };
+    // The cancelled flag as its text reads; the flags are a few integers,
+    // each read once.
+    QHash<qlonglong, bool> marcas;
+    const auto marcado = [&](const QVariant& v) {
+        if (v.typeId() != QMetaType::LongLong || v.isNull()) return TextoABooleano(clsFunciones::NoNulo(v), false);
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        const auto it = marcas.constFind(n);
+        if (it != marcas.cend()) return *it;
+        return *marcas.insert(n, TextoABooleano(clsFunciones::NoNulo(v), false));
+    };
     bool primera = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString tc = texto(cTc);
         const QString id = texto(cId);
         c.DetallePaso = tc + QLatin1Char('-') + id;
         c.Paso();
-        QString anulada = texto(cAnulada);
-        const bool cancelado = TextoABooleano(anulada, false);
+        const bool cancelado = marcado(rs.Valor(cAnulada));
         c.RowActual = cancelado ? claseAnulada : claseNormal;
         const AperturasFila& x = cancelado ? anuladas : normales;
 

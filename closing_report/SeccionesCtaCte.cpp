@@ -10,6 +10,7 @@
 #include "EscritorInforme.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
+#include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
@@ -130,7 +131,11 @@ QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const
          QStringLiteral("</TD></B>");
     t += td + QLatin1Char('>') + Html(cuenta) + QStringLiteral("</TD>");
     t += td + QLatin1Char('>') + Html(nombre) + QStringLiteral("</TD>");
-    t += td + QStringLiteral(" align=right> ") + Html(FmtMoneda(clsFunciones::NoNulo(importe), 2, true)) +
+    // Each amount's text is made once: the table's amounts repeat.
+    thread_local QHash<quint64, QString> textos;
+    t += td + QStringLiteral(" align=right> ") +
+         Html(UnaVezPorValor(
+             textos, importe, [&] { return FmtMoneda(clsFunciones::NoNulo(importe), 2, true); }, 1 << 16)) +
          QStringLiteral("</TD>");
     if (EsCobranza(tc)) {
         totalCobrado += cifras.cobrado;
