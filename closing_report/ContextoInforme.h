@@ -107,6 +107,13 @@ public:
         TituloPaso = titulo;
         Paso();
     }
+    // A row's step: the detail "a" + separator + "b", written over the last
+    // row's text, which keeps its room (no new text per row).
+    void Paso(QStringView a, QChar separador, QStringView b) {
+        DetallePaso.resize(0);
+        DetallePaso.append(a).append(separador).append(b);
+        Paso();
+    }
 
     // ---- database ----------------------------------------------------------
     // Opens a read-only record set. A failure goes to the library's error

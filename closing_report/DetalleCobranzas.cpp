@@ -128,8 +128,7 @@ public:
         double totalImporte = 0, totalDescuento = 0, totalNeto = 0;
         for (const qsizetype i : std::as_const(orden)) {
             const Fila& f = filas[i];
-            c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
-            c.Paso();
+            c.Paso(f.tc, QLatin1Char('-'), f.id);
 
             const bool anulada = marcada(f.anulada);
             c.RowActual = anulada ? claseAnulada : claseNormal;

@@ -143,8 +143,7 @@ void Escribir(ContextoInforme& c) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString tc = texto(cTc);
         const QString id = texto(cId);
-        c.DetallePaso = tc + QLatin1Char('-') + id;
-        c.Paso();
+        c.Paso(tc, QLatin1Char('-'), id);
         const bool cancelado = marcado(rs.Valor(cAnulada));
         c.RowActual = cancelado ? claseAnulada : claseNormal;
         const AperturasFila& x = cancelado ? anuladas : normales;

@@ -308,8 +308,7 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
             fila += QStringLiteral("</TR>");
             arc.Linea(fila);
         }
-        ctx.DetallePaso = ContextoInforme::TextoFecha(c.fecha) + QLatin1Char(' ') + c.id;
-        ctx.Paso();
+        ctx.Paso(ContextoInforme::TextoFecha(c.fecha), QLatin1Char(' '), c.id);
     }
 
     arc.Linea("<TR>");
