@@ -179,7 +179,7 @@ public:
                 const bool nulo = cab->importe.isNull() || cab->descuento.isNull();
                 arc.Texto(x->derecha);
                 if (cabAnulada) arc.Texto(marcaAnulado);
-                if (!nulo) arc.Texto(ContextoInforme::Importe(moneda(cab->importe) - moneda(cab->descuento)));
+                if (!nulo) arc.TextoHtml(ContextoInforme::Importe(moneda(cab->importe) - moneda(cab->descuento)));
                 arc.Linea(u"</TD>");
                 // A header whose cancelled flag is unknown adds nothing, nor
                 // does an amount that is unknown.
