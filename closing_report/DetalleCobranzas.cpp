@@ -43,10 +43,11 @@ QString claveId(const QString& tc, const QString& id) {
 // A row of the selection: a receipt's first line or one of its payment lines.
 struct Fila {
     int secuencia = 0;
-    QString dh;
+    bool haber = false;    // a credit line: its amount adds to the total
+    bool anulada = false;  // its voucher is cancelled
     QVariant fecha;  // the payment lines carry their due date here
     QString tc, id, idVendedor, cuenta, nombre;
-    QVariant importe, anulada;
+    QVariant importe;
     QString clave;  // claveId(tc, id), taken once
     bool primera() const { return secuencia == 1; }
 };
@@ -130,10 +131,10 @@ public:
             const Fila& f = filas[i];
             c.Paso(f.tc, QLatin1Char('-'), f.id);
 
-            const bool anulada = marcada(f.anulada);
+            const bool anulada = f.anulada;
             c.RowActual = anulada ? claseAnulada : claseNormal;
             QString vendedor = conNombre(f.idVendedor);
-            if (f.dh == QLatin1String("H"))
+            if (f.haber)
                 totalImporte += ContextoInforme::RedondeadoDeValor(f.importe);
 
             const QString tc = f.tc.trimmed();
@@ -276,7 +277,8 @@ private:
         for (; !rs.Eof(); rs.MoveNext()) {
             Fila& f = filas.emplace_back();
             f.secuencia = int(clsFunciones::NoNuloNumero(rs.Valor(1)));
-            f.dh = nn(rs.Valor(2)).trimmed().toUpper();
+            const QString dh = nn(rs.Valor(2));
+            f.haber = QStringView(dh).trimmed().compare(u"H", Qt::CaseInsensitive) == 0;
             f.fecha = rs.Campo(3);
             f.tc = nn(rs.Valor(4));
             f.id = nn(rs.Valor(5));
@@ -284,7 +286,7 @@ private:
             f.cuenta = nn(rs.Valor(9));
             f.nombre = nn(rs.Valor(10));
             f.importe = rs.Campo(11);
-            f.anulada = rs.Campo(12);
+            f.anulada = marcada(rs.Valor(12));
             f.clave = claveId(f.tc, f.id);
         }
         // A payment line finds no header on its own account, so the order
@@ -402,11 +404,13 @@ private:
         const double descuento = moneda(cab.descuento);
         if (cab.descuento.isNull() || descuento <= 0) return 0;
         double aplicado = 0;
-        for (const Aplicacion& a : aplicaciones.value(clave)) {
-            if (!SeccionesCtaCte::EsVenta(a.tcOrigen)) continue;
-            const auto t = totales.constFind(claveId(a.tcOrigen, a.idOrigen));
-            if (t != totales.cend()) aplicado += moneda(t->importe);
-        }
+        const auto hechas = aplicaciones.constFind(clave);
+        if (hechas != aplicaciones.cend())
+            for (const Aplicacion& a : *hechas) {
+                if (!SeccionesCtaCte::EsVenta(a.tcOrigen)) continue;
+                const auto t = totales.constFind(claveId(a.tcOrigen, a.idOrigen));
+                if (t != totales.cend()) aplicado += moneda(t->importe);
+            }
         const double base = aplicado > 0 ? aplicado : moneda(cab.importe);
         if (base <= 0) return 0;
         return clsFunciones::RedondearMoneda(descuento / base * 100, 1);
