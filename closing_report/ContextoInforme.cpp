@@ -328,29 +328,32 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
     arc.Linea(QStringLiteral("</TR>\r"));
 
     double total = 0;
-    QString linea;
-    linea.reserve(256);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString& fila = CambiarFila();
-        arc.Linea(QStringLiteral("<TR>"));
+        arc.Linea(u"<TR>");
         const QString primero = clsFunciones::NoNulo(rs.Valor(0));
-        arc.Linea(QStringLiteral("<TD CLASS=") + fila + QLatin1Char('>') + Html(TextoFecha(rs.Valor(0))) +
-                  QStringLiteral(" </TD>"));
+        // Each cell is written in its pieces, the text escaped in place.
+        arc.Texto(u"<TD CLASS=");
+        arc.Texto(fila);
+        arc.Texto(u">");
+        arc.TextoHtml(TextoFecha(rs.Valor(0)));
+        arc.Linea(u" </TD>");
         for (int i = 1; i < campos; ++i) {
             const QVariant& v = rs.Valor(i);
-            linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
+            arc.Texto(u"<TD align=right CLASS=");
+            arc.Texto(fila);
+            arc.Texto(u">");
             if (i == columnaImporte) {
                 if (!v.isNull()) total += Monto(v);
-                linea += Html(ImporteDeValor(v));
+                arc.TextoHtml(ImporteDeValor(v));
             } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
-                linea += Html(ImporteDeValor(v));
+                arc.TextoHtml(ImporteDeValor(v));
             } else {
-                linea += Html(TextoFecha(v));
+                arc.TextoHtml(TextoFecha(v));
             }
-            linea += QStringLiteral(" </TD>");
-            arc.Linea(linea);
+            arc.Linea(u" </TD>");
         }
-        arc.Linea(QStringLiteral("</TR>\r"));
+        arc.Linea(u"</TR>\r");
         DetallePaso = primero;
         Paso();
     }
