@@ -332,7 +332,7 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
         const QString& fila = CambiarFila();
         arc.Linea(u"<TR>");
         const QString primero = clsFunciones::NoNulo(rs.Valor(0));
-        // Each cell is written in its pieces, the text escaped in place.
+        // Each cell goes straight into the page, the text escaped in place.
         arc.Texto(u"<TD CLASS=");
         arc.Texto(fila);
         arc.Texto(u">");

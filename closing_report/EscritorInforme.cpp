@@ -60,7 +60,7 @@ QString EscritorInforme::ErrorApertura() const { return m_errorApertura; }
 char* EscritorInforme::lugar(qsizetype n) {
     if (m_usado + n > m_buffer.size()) {
         Vaciar();
-        // A piece longer than the whole buffer gets a buffer its size.
+        // A text longer than the whole buffer gets a buffer its size.
         if (n > m_buffer.size()) m_buffer.resize(n);
     }
     return m_buffer.data() + m_usado;

@@ -85,16 +85,16 @@ bool EsCobranza(const QString& tc) { return esTipo(tc, {"CB", "CBFP"}); }
 
 QString Clave(QStringView tc, QStringView sucursal, QStringView numero, QStringView letra) {
     const QChar sep(0x1f);
-    // Keys are made for every row of several large sets and their parts are
+    // Keys are made for every row of several large sets and their fields are
     // plain ASCII codes: one text, filled in as it is upper-cased. Other
     // characters take the general upper-casing, which may change lengths.
-    const QStringView partes[4] = {tc, sucursal, numero, letra};
+    const QStringView campos[4] = {tc, sucursal, numero, letra};
     QString k(tc.size() + sucursal.size() + numero.size() + letra.size() + 3, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(k.data());
     qsizetype n = 0;
     for (int p = 0; p < 4; ++p) {
         if (p > 0) d[n++] = sep.unicode();
-        QStringView t = partes[p];
+        QStringView t = campos[p];
         while (!t.isEmpty() && (t.back() == QLatin1Char(' ') || t.back() == QChar(0))) t.chop(1);
         for (const QChar c : t) {
             char16_t u = c.unicode();

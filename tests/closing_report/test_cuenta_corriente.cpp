@@ -457,7 +457,7 @@ TEST(SeccionesCtaCte, RowCellsByVoucherType) {
 }
 
 // Keys match what the database takes as one voucher: trailing blanks and NULs
-// and case do not count, leading blanks and the part a character sits in do.
+// and case do not count, leading blanks and the field a character sits in do.
 TEST(SeccionesCtaCte, VoucherKeysIgnoreTrailingBlanksAndCase) {
     const QChar nul(0);
     const struct {
@@ -477,7 +477,7 @@ TEST(SeccionesCtaCte, VoucherKeysIgnoreTrailingBlanksAndCase) {
         const auto clave = [](const QStringList& p) { return SeccionesCtaCte::Clave(p[0], p[1], p[2], p[3]); };
         EXPECT_EQ(clave(c.a) == clave(c.b), c.iguales) << c.a.join('|').toStdString() << " / " << c.b.join('|').toStdString();
     }
-    // The parts stay apart in the key, and its text is the parts' own.
+    // The fields stay apart in the key, and its text is the fields' own.
     EXPECT_EQ(SeccionesCtaCte::Clave(u"cbfp ", u"0002", u"00000034", u"b"),
               QStringLiteral("CBFP\x1f" "0002\x1f" "00000034\x1f" "B"));
 }
