@@ -1,10 +1,9 @@
 #include "ContextoInforme.h"
 
+#include <QHash>
 #include <array>
 #include <bit>
 #include <optional>
-#include <vector>
-#include <algorithm>
 
 #include "CierreAperturaCaja.h"
 #include "EstadoEjecucion.h"
@@ -12,6 +11,7 @@
 #include "ModFormato.h"
 #include "ProgresoInforme.h"
 #include "SeleccionComprobantes.h"
+#include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
@@ -57,72 +57,6 @@ std::optional<double> diezmilesimos(QStringView t) {
 }
 // Enough for every amount of a busy day; past it the texts start over.
 constexpr qsizetype kTextosGuardados = 1 << 16;
-
-// The results of numbers by their bits (so -0 keeps its own), in one flat
-// table: a lookup costs one memory access where a hashed table costs two,
-// and the report looks up every amount it writes or reads. Past
-// kTextosGuardados values it starts over.
-template <class T>
-class MemoPorBits {
-public:
-    template <class F>
-    T valor(quint64 bits, F calcular) {
-        if (m_casillas.empty()) m_casillas.resize(size_t(1) << m_bitsTabla);
-        for (size_t i = lugar(bits);; i = (i + 1) & (m_casillas.size() - 1)) {
-            Casilla& c = m_casillas[i];
-            if (c.usada && c.bits == bits) return c.valor;
-            if (!c.usada) break;
-        }
-        T resultado = calcular();
-        guardar(bits, resultado);
-        return resultado;
-    }
-    void vaciar() {
-        m_casillas.clear();
-        m_usadas = 0;
-    }
-
-private:
-    struct Casilla {
-        quint64 bits = 0;
-        bool usada = false;
-        T valor{};
-    };
-    size_t lugar(quint64 bits) const { return size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - m_bitsTabla)); }
-    void guardar(quint64 bits, const T& valor) {
-        // Half full at most, so a lookup finds its place or a free one at once.
-        if (2 * (m_usadas + 1) > qsizetype(m_casillas.size())) {
-            if (m_usadas >= kTextosGuardados) {
-                std::fill(m_casillas.begin(), m_casillas.end(), Casilla{});
-                m_usadas = 0;
-            } else {
-                std::vector<Casilla> viejas(size_t(1) << ++m_bitsTabla);
-                viejas.swap(m_casillas);
-                m_usadas = 0;
-                for (Casilla& c : viejas)
-                    if (c.usada) poner(c.bits, std::move(c.valor));
-            }
-        }
-        poner(bits, valor);
-    }
-    void poner(quint64 bits, T valor) {
-        size_t i = lugar(bits);
-        while (m_casillas[i].usada) i = (i + 1) & (m_casillas.size() - 1);
-        m_casillas[i] = Casilla{bits, true, std::move(valor)};
-        ++m_usadas;
-    }
-
-    std::vector<Casilla> m_casillas;
-    int m_bitsTabla = 10;
-    qsizetype m_usadas = 0;
-};
-
-// A number's result once per value; anything but a number each time.
-template <class T, class F>
-T unaVez(MemoPorBits<T>& memo, const QVariant& valor, F calcular) {
-    if (valor.typeId() != QMetaType::Double || valor.isNull()) return calcular();
-    return memo.valor(std::bit_cast<quint64>(valor.toDouble()), calcular);
-}
 constexpr int kIgnorar = 5;
 }  // namespace
 
@@ -190,62 +124,70 @@ QString ContextoInforme::Importe(double valor, int decimales) {
     // A report writes the same few amounts over and over (zeros above all):
     // each value's text is made once, while the configured decimals stay.
     // The last amounts seen sit in a small table in front of the memo, which
-    // answers most of them without a lookup in the large one.
+    // answers most of them without a hash lookup.
     struct Reciente {
         quint64 bits = 0;
         QString texto;
     };
     thread_local QString configuradas;
-    thread_local MemoPorBits<QString> textos;
+    thread_local QHash<quint64, QString> textos;
     thread_local std::array<Reciente, 256> recientes;
-    if (decimalesCambiaron(configuradas)) {
-        textos.vaciar();
+    if (decimalesCambiaron(configuradas) || textos.size() > kTextosGuardados) {
+        textos.clear();
         recientes.fill({});
     }
     const quint64 bits = std::bit_cast<quint64>(valor);
     Reciente& reciente = recientes[(bits * 0x9E3779B97F4A7C15ull) >> 56];
     if (reciente.bits == bits && !reciente.texto.isNull()) return reciente.texto;
-    QString texto = textos.valor(bits, [&] { return FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr); });
+    auto& texto = textos[bits];
+    if (texto.isNull()) texto = FmtMoneda(QString::number(valor, 'f', 4), -1, true, nullptr);
     reciente = {bits, texto};
     return texto;
 }
 
 QString ContextoInforme::ImporteDeValor(const QVariant& valor, bool agrupar) {
     thread_local QString configuradas;
-    thread_local MemoPorBits<QString> textos[2];
+    thread_local QHash<quint64, QString> textos[2];
     if (decimalesCambiaron(configuradas)) {
-        textos[0].vaciar();
-        textos[1].vaciar();
+        textos[0].clear();
+        textos[1].clear();
     }
-    return unaVez(textos[agrupar], valor,
-                  [&] { return FmtMoneda(clsFunciones::NoNulo(valor), -1, agrupar, nullptr); });
+    return UnaVezPorValor(
+        textos[agrupar], valor, [&] { return FmtMoneda(clsFunciones::NoNulo(valor), -1, agrupar, nullptr); },
+        kTextosGuardados);
 }
 
 double ContextoInforme::Monto(const QVariant& valor) {
     // A real column repeats its amounts: each is written and read back once.
-    thread_local MemoPorBits<double> montos;
-    return unaVez(montos, valor, [&] {
-        const QString texto = clsFunciones::NoNulo(valor);
-        if (valor.typeId() == QMetaType::Double)
-            if (const auto d = diezmilesimos(texto)) return *d;
-        return clsFunciones::TextoAMoneda(texto);
-    });
+    thread_local QHash<quint64, double> montos;
+    return UnaVezPorValor(
+        montos, valor,
+        [&] {
+            const QString texto = clsFunciones::NoNulo(valor);
+            if (valor.typeId() == QMetaType::Double)
+                if (const auto d = diezmilesimos(texto)) return *d;
+            return clsFunciones::TextoAMoneda(texto);
+        },
+        kTextosGuardados);
 }
 
 double ContextoInforme::Redondeado(double valor) {
     thread_local QString configuradas;
-    thread_local MemoPorBits<double> hechos;
-    if (decimalesCambiaron(configuradas)) hechos.vaciar();
-    return hechos.valor(std::bit_cast<quint64>(valor), [&] {
-        return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(valor, 'f', 4), -1, false, nullptr));
-    });
+    thread_local QHash<quint64, double> hechos;
+    if (decimalesCambiaron(configuradas) || hechos.size() > kTextosGuardados) hechos.clear();
+    const quint64 bits = std::bit_cast<quint64>(valor);
+    if (const auto it = hechos.constFind(bits); it != hechos.cend()) return *it;
+    const double r = clsFunciones::TextoAMoneda(FmtMoneda(QString::number(valor, 'f', 4), -1, false, nullptr));
+    hechos.insert(bits, r);
+    return r;
 }
 
 double ContextoInforme::RedondeadoDeValor(const QVariant& valor) {
     thread_local QString configuradas;
-    thread_local MemoPorBits<double> hechos;
-    if (decimalesCambiaron(configuradas)) hechos.vaciar();
-    return unaVez(hechos, valor, [&] { return clsFunciones::TextoAMoneda(ImporteDeValor(valor, false)); });
+    thread_local QHash<quint64, double> hechos;
+    if (decimalesCambiaron(configuradas)) hechos.clear();
+    return UnaVezPorValor(
+        hechos, valor, [&] { return clsFunciones::TextoAMoneda(ImporteDeValor(valor, false)); }, kTextosGuardados);
 }
 
 QString ContextoInforme::NumeroGeneral(double valor) {
