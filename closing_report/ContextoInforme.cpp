@@ -171,6 +171,25 @@ double ContextoInforme::Monto(const QVariant& valor) {
         kTextosGuardados);
 }
 
+double ContextoInforme::Redondeado(double valor) {
+    thread_local QString configuradas;
+    thread_local QHash<quint64, double> hechos;
+    if (decimalesCambiaron(configuradas) || hechos.size() > kTextosGuardados) hechos.clear();
+    const quint64 bits = std::bit_cast<quint64>(valor);
+    if (const auto it = hechos.constFind(bits); it != hechos.cend()) return *it;
+    const double r = clsFunciones::TextoAMoneda(FmtMoneda(QString::number(valor, 'f', 4), -1, false, nullptr));
+    hechos.insert(bits, r);
+    return r;
+}
+
+double ContextoInforme::RedondeadoDeValor(const QVariant& valor) {
+    thread_local QString configuradas;
+    thread_local QHash<quint64, double> hechos;
+    if (decimalesCambiaron(configuradas)) hechos.clear();
+    return UnaVezPorValor(
+        hechos, valor, [&] { return clsFunciones::TextoAMoneda(ImporteDeValor(valor, false)); }, kTextosGuardados);
+}
+
 QString ContextoInforme::NumeroGeneral(double valor) {
     QString t = QString::number(clsFunciones::RedondearMoneda(valor, 4), 'f', 4);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
@@ -251,29 +270,32 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
     arc.Linea(QStringLiteral("</TR>\r"));
 
     double total = 0;
-    QString linea;
-    linea.reserve(256);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString& fila = CambiarFila();
-        arc.Linea(QStringLiteral("<TR>"));
+        arc.Linea(u"<TR>");
         const QString primero = clsFunciones::NoNulo(rs.Valor(0));
-        arc.Linea(QStringLiteral("<TD CLASS=") + fila + QLatin1Char('>') + Html(TextoFecha(rs.Valor(0))) +
-                  QStringLiteral(" </TD>"));
+        // Each cell goes straight into the page, the text escaped in place.
+        arc.Texto(u"<TD CLASS=");
+        arc.Texto(fila);
+        arc.Texto(u">");
+        arc.TextoHtml(TextoFecha(rs.Valor(0)));
+        arc.Linea(u" </TD>");
         for (int i = 1; i < campos; ++i) {
             const QVariant& v = rs.Valor(i);
-            linea = QStringLiteral("<TD align=right CLASS=") + fila + QLatin1Char('>');
+            arc.Texto(u"<TD align=right CLASS=");
+            arc.Texto(fila);
+            arc.Texto(u">");
             if (i == columnaImporte) {
                 if (!v.isNull()) total += Monto(v);
-                linea += Html(ImporteDeValor(v));
+                arc.TextoHtml(ImporteDeValor(v));
             } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
-                linea += Html(ImporteDeValor(v));
+                arc.TextoHtml(ImporteDeValor(v));
             } else {
-                linea += Html(TextoFecha(v));
+                arc.TextoHtml(TextoFecha(v));
             }
-            linea += QStringLiteral(" </TD>");
-            arc.Linea(linea);
+            arc.Linea(u" </TD>");
         }
-        arc.Linea(QStringLiteral("</TR>\r"));
+        arc.Linea(u"</TR>\r");
         DetallePaso = primero;
         Paso();
     }

@@ -114,6 +114,13 @@ public:
         TituloPaso = titulo;
         Paso();
     }
+    // A row's step: the detail "a" + separator + "b", written over the last
+    // row's text, which keeps its room (no new text per row).
+    void Paso(QStringView a, QChar separador, QStringView b) {
+        DetallePaso.resize(0);
+        DetallePaso.append(a).append(separador).append(b);
+        Paso();
+    }
 
     // ---- database ----------------------------------------------------------
     // Opens a read-only record set. A failure goes to the library's error
@@ -163,6 +170,11 @@ public:
     // A database value read as an amount, as its text reads (to the ten
     // thousandth; no value or no number: 0).
     static double Monto(const QVariant& valor);
+    // An amount as the money formatter rounds it (configured decimals, no
+    // grouping), read back: what a total adds of a written amount.
+    static double Redondeado(double valor);
+    // The same of a database value, from its own text.
+    static double RedondeadoDeValor(const QVariant& valor);
     // A number in general form: no grouping, no trailing zeros, "," decimal.
     static QString NumeroGeneral(double valor);
     // A database date as the page shows it: dd/mm/yyyy, with the time when

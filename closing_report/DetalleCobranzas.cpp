@@ -25,6 +25,7 @@ namespace {
 QString nn(const QVariant& v) { return clsFunciones::NoNulo(v); }
 double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 QDate dia(const QVariant& v) {
+    if (v.isNull()) return {};
     // The record set hands dates over as dates: no text to write and read back.
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime f = v.toDateTime();
@@ -34,15 +35,19 @@ QDate dia(const QVariant& v) {
     const auto f = clsFunciones::TextoAFecha(nn(v));
     return f ? f->date() : QDate();
 }
-QString claveId(const QString& tc, const QString& id) { return Clave(tc, id.left(4), id.mid(4, 8), id.right(1)); }
+QString claveId(const QString& tc, const QString& id) {
+    const QStringView v(id);
+    return Clave(tc, v.left(4), v.mid(4, 8), v.right(1));
+}
 
 // A row of the selection: a receipt's first line or one of its payment lines.
 struct Fila {
     int secuencia = 0;
-    QString dh;
+    bool haber = false;    // a credit line: its amount adds to the total
+    bool anulada = false;  // its voucher is cancelled
     QVariant fecha;  // the payment lines carry their due date here
     QString tc, id, idVendedor, cuenta, nombre;
-    QVariant importe, anulada;
+    QVariant importe;
     QString clave;  // claveId(tc, id), taken once
     bool primera() const { return secuencia == 1; }
 };
@@ -106,19 +111,31 @@ public:
             arc.Linea(cierre);
         };
 
+        // A salesperson's cell, made once while the rows repeat the code.
+        QString ultimoVendedor, celdaVendedor;
+        bool hayVendedor = false;
+        const auto conNombre = [&](const QString& codigo) {
+            if (!hayVendedor || codigo != ultimoVendedor) {
+                hayVendedor = true;
+                ultimoVendedor = codigo;
+                celdaVendedor = codigo.trimmed();
+                if (!celdaVendedor.isEmpty())
+                    celdaVendedor +=
+                        QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(celdaVendedor).toUpper());
+            }
+            return celdaVendedor;
+        };
+
         double totalImporte = 0, totalDescuento = 0, totalNeto = 0;
         for (const qsizetype i : std::as_const(orden)) {
             const Fila& f = filas[i];
-            c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
-            c.Paso();
+            c.Paso(f.tc, QLatin1Char('-'), f.id);
 
-            const bool anulada = TextoABooleano(nn(f.anulada), false);
+            const bool anulada = f.anulada;
             c.RowActual = anulada ? claseAnulada : claseNormal;
-            QString vendedor = f.idVendedor.trimmed();
-            if (!vendedor.isEmpty())
-                vendedor += QLatin1Char('-') + vendedores.value(clsFunciones::QuitarRelleno(vendedor).toUpper());
-            if (f.dh == QLatin1String("H"))
-                totalImporte += clsFunciones::TextoAMoneda(ContextoInforme::ImporteDeValor(f.importe, false));
+            QString vendedor = conNombre(f.idVendedor);
+            if (f.haber)
+                totalImporte += ContextoInforme::RedondeadoDeValor(f.importe);
 
             const QString tc = f.tc.trimmed();
             const QString id = f.id.trimmed();
@@ -128,35 +145,42 @@ public:
                 x = &pagosCeldas;
                 arc.Texto(x->texto);
                 arc.Linea(u" </TD>");
-                const QString ancla = EnlacesInforme::AnclaOrigen(tc, id, {});
-                for (int i = 0; i < 2; ++i) celda(x->enlace, ancla, u"</TD></B>");
+                for (int i = 0; i < 2; ++i) {
+                    arc.Texto(x->enlace);
+                    EnlacesInforme::EscribirAnclaOrigen(arc, tc, id, {});
+                    arc.Linea(u"</TD></B>");
+                }
                 vendedor += QStringLiteral(" (") + ContextoInforme::TextoFecha(f.fecha).trimmed() + QLatin1Char(')');
             } else {
                 celda(x->texto, Html(ContextoInforme::TextoFecha(f.fecha)), u"</TD>");
-                celda(x->enlace, EnlacesInforme::AnclaOrigen(tc, id, tc), u"</TD></B>");
-                celda(x->enlace, EnlacesInforme::AnclaOrigen(tc, id, id), u"</TD></B>");
+                for (const QString* texto : {&tc, &id}) {
+                    arc.Texto(x->enlace);
+                    EnlacesInforme::EscribirAnclaOrigen(arc, tc, id, *texto);
+                    arc.Linea(u"</TD></B>");
+                }
             }
-            celda(x->texto, Html(f.cuenta.trimmed()), u" </TD>");
-            celda(x->texto, Html(f.nombre.trimmed()), u"</TD>");
+            for (const QString* texto : {&f.cuenta, &f.nombre}) {
+                arc.Texto(x->texto);
+                arc.TextoHtml(QStringView(*texto).trimmed());
+                arc.Linea(texto == &f.cuenta ? u" </TD>" : u"</TD>");
+            }
             arc.Texto(x->derecha);
             if (anulada) arc.Texto(marcaAnulado);
-            arc.Texto(Html(ContextoInforme::ImporteDeValor(f.importe)));
+            arc.TextoHtml(ContextoInforme::ImporteDeValor(f.importe));
             arc.Linea(u"</TD>");
 
             const QString& clave = f.clave;
             const auto cab = f.primera() ? cabeceras.constFind(clave) : cabeceras.cend();
             if (cab != cabeceras.cend()) {
-                const bool cabAnulada = TextoABooleano(nn(cab->anulada), false);
+                const bool cabAnulada = marcada(cab->anulada);
                 arc.Texto(x->derecha);
                 if (cabAnulada) arc.Texto(marcaAnulado);
                 arc.Texto(UnDecimal(porcentaje(clave, *cab)));
                 arc.Linea(u"</TD>");
                 const bool nulo = cab->importe.isNull() || cab->descuento.isNull();
-                const QString neto =
-                    nulo ? QString() : QString::number(moneda(cab->importe) - moneda(cab->descuento), 'f', 4);
                 arc.Texto(x->derecha);
                 if (cabAnulada) arc.Texto(marcaAnulado);
-                arc.Texto(Html(FmtMoneda(neto, -1, true)));
+                if (!nulo) arc.TextoHtml(ContextoInforme::Importe(moneda(cab->importe) - moneda(cab->descuento)));
                 arc.Linea(u"</TD>");
                 // A header whose cancelled flag is unknown adds nothing, nor
                 // does an amount that is unknown.
@@ -170,7 +194,9 @@ public:
                     arc.Linea(u"</TD>");
                 }
             }
-            celda(x->texto, Html(vendedor.trimmed()), u"</TD>");
+            arc.Texto(x->texto);
+            arc.TextoHtml(QStringView(vendedor).trimmed());
+            arc.Linea(u"</TD>");
             if (f.primera()) {
                 celda(x->texto, aplicados(clave), u" </TD>");
             } else {
@@ -251,7 +277,8 @@ private:
         for (; !rs.Eof(); rs.MoveNext()) {
             Fila& f = filas.emplace_back();
             f.secuencia = int(clsFunciones::NoNuloNumero(rs.Valor(1)));
-            f.dh = nn(rs.Valor(2)).trimmed().toUpper();
+            const QString dh = nn(rs.Valor(2));
+            f.haber = QStringView(dh).trimmed().compare(u"H", Qt::CaseInsensitive) == 0;
             f.fecha = rs.Campo(3);
             f.tc = nn(rs.Valor(4));
             f.id = nn(rs.Valor(5));
@@ -259,7 +286,7 @@ private:
             f.cuenta = nn(rs.Valor(9));
             f.nombre = nn(rs.Valor(10));
             f.importe = rs.Campo(11);
-            f.anulada = rs.Campo(12);
+            f.anulada = marcada(rs.Valor(12));
             f.clave = claveId(f.tc, f.id);
         }
         // A payment line finds no header on its own account, so the order
@@ -360,6 +387,16 @@ private:
             }
     }
 
+    // A cancelled flag as its text reads; the flags are a few integers,
+    // each read once.
+    bool marcada(const QVariant& v) {
+        if (v.typeId() != QMetaType::LongLong || v.isNull()) return TextoABooleano(nn(v), false);
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        const auto it = marcas.constFind(n);
+        if (it != marcas.cend()) return *it;
+        return *marcas.insert(n, TextoABooleano(nn(v), false));
+    }
+
     // The discount as a percentage of the sales the receipt settles (of its
     // own total when it settles none), one decimal; 0 without a discount or
     // without a base above 0.
@@ -367,11 +404,13 @@ private:
         const double descuento = moneda(cab.descuento);
         if (cab.descuento.isNull() || descuento <= 0) return 0;
         double aplicado = 0;
-        for (const Aplicacion& a : aplicaciones.value(clave)) {
-            if (!SeccionesCtaCte::EsVenta(a.tcOrigen)) continue;
-            const auto t = totales.constFind(claveId(a.tcOrigen, a.idOrigen));
-            if (t != totales.cend()) aplicado += moneda(t->importe);
-        }
+        const auto hechas = aplicaciones.constFind(clave);
+        if (hechas != aplicaciones.cend())
+            for (const Aplicacion& a : *hechas) {
+                if (!SeccionesCtaCte::EsVenta(a.tcOrigen)) continue;
+                const auto t = totales.constFind(claveId(a.tcOrigen, a.idOrigen));
+                if (t != totales.cend()) aplicado += moneda(t->importe);
+            }
         const double base = aplicado > 0 ? aplicado : moneda(cab.importe);
         if (base <= 0) return 0;
         return clsFunciones::RedondearMoneda(descuento / base * 100, 1);
@@ -407,6 +446,7 @@ private:
     QHash<qint64, LineaAplicada> lineasAplicadas;
     QHash<QString, QList<LineaRecibo>> lineasRecibo;
     QHash<QString, QString> vendedores;
+    QHash<qlonglong, bool> marcas;
 };
 
 }  // namespace

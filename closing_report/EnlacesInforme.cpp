@@ -70,6 +70,16 @@ QString AnclaOrigen(const QString& tc, const QString& idComprobante, const QStri
     return QStringLiteral("<A HREF=") + Html(EnlaceOrigen(tc, idComprobante)) + QLatin1Char('>') + Html(texto);
 }
 
+void EscribirAnclaOrigen(EscritorInforme& arc, QStringView tc, QStringView idComprobante, QStringView texto) {
+    arc.Texto(u"<A HREF=");
+    arc.TextoHtml(kOrigen);
+    arc.TextoHtml(tc.trimmed());
+    arc.TextoHtml(kCpteOrigen);
+    arc.TextoHtml(idComprobante.trimmed());
+    arc.Texto(u">");
+    arc.TextoHtml(texto);
+}
+
 QString EnlaceComprobante(const ClaveComprobante& clave) { return claveConMarcas(kTC, clave, kCuenta); }
 
 QString EnlaceAsiento(const ClaveComprobante& clave) { return claveConMarcas(kAsientoTC, clave, kCabCuenta); }

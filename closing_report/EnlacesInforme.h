@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+class EscritorInforme;
+
 // The links of the system's HTML pages. A link does not point at a file: its
 // target carries the key of a voucher (or of its accounting entry) as text,
 // and the window that shows the page reads the key back when the browser is
@@ -39,6 +41,9 @@ QString EnlaceOrigen(const QString& tc, const QString& idComprobante);
 // write it (the text is escaped; the target is made of the key's own
 // characters, which the report takes from the database and escapes too).
 QString AnclaOrigen(const QString& tc, const QString& idComprobante, const QString& texto);
+// The same anchor written straight into the page, for tables with a link or
+// two on every row.
+void EscribirAnclaOrigen(EscritorInforme& arc, QStringView tc, QStringView idComprobante, QStringView texto);
 
 // "_TC_" + TC + "_SUCURSAL_" + branch + "_NUMERO_" + number + "_LETRA_" +
 // letter, followed by "_CUENTA_" + account when one is given.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 QString Html(const QString& texto) {
@@ -27,7 +28,7 @@ QString Html(const QString& texto) {
     return r;
 }
 
-EscritorInforme::EscritorInforme() { m_buffer.reserve(kBloque + 4096); }
+EscritorInforme::EscritorInforme() { m_buffer.resize(kBloque + 4096); }
 
 EscritorInforme::EscritorInforme(const QString& archivo) : EscritorInforme() { Abrir(archivo); }
 
@@ -47,7 +48,7 @@ bool EscritorInforme::Abrir(const QString& archivo) {
 }
 
 EscritorInforme::EscritorInforme(QIODevice* dispositivo) : m_dispositivo(dispositivo) {
-    m_buffer.reserve(kBloque + 4096);
+    m_buffer.resize(kBloque + 4096);
 }
 
 EscritorInforme::~EscritorInforme() { Cerrar(); }
@@ -56,14 +57,29 @@ bool EscritorInforme::Abierto() const { return m_dispositivo != nullptr; }
 
 QString EscritorInforme::ErrorApertura() const { return m_errorApertura; }
 
+char* EscritorInforme::lugar(qsizetype n) {
+    if (m_usado + n > m_buffer.size()) {
+        Vaciar();
+        // A text longer than the whole buffer gets a buffer its size.
+        if (n > m_buffer.size()) m_buffer.resize(n);
+    }
+    return m_buffer.data() + m_usado;
+}
+
+void EscritorInforme::agregarBytes(const char* bytes, qsizetype n) {
+    std::memcpy(lugar(n), bytes, size_t(n));
+    m_usado += n;
+}
+
 void EscritorInforme::agregar(char32_t punto) {
     if (punto < 128) {
-        m_buffer.append(char(punto));
+        *lugar(1) = char(punto);
+        ++m_usado;
         return;
     }
-    m_buffer.append("&#");
-    m_buffer.append(QByteArray::number(uint(punto)));
-    m_buffer.append(';');
+    char t[16];
+    const int n = std::snprintf(t, sizeof t, "&#%u;", unsigned(punto));
+    agregarBytes(t, n);
 }
 
 void EscritorInforme::Texto(QStringView texto) {
@@ -71,16 +87,24 @@ void EscritorInforme::Texto(QStringView texto) {
     const qsizetype n = texto.size();
     // Nearly every line is plain ASCII: copied straight into the buffer
     // until the first other character, which goes the long way below.
-    const qsizetype antes = m_buffer.size();
-    m_buffer.resize(antes + n);
-    char* destino = m_buffer.data() + antes;
+    char* destino = lugar(n);
     const char16_t* origen = texto.utf16();
     qsizetype i = 0;
+    // Four characters at a time while all four are ASCII.
+    for (; i + 4 <= n; i += 4) {
+        quint64 cuatro;
+        std::memcpy(&cuatro, origen + i, sizeof cuatro);
+        if (cuatro & 0xFF80FF80FF80FF80ull) break;
+        destino[i] = char(origen[i]);
+        destino[i + 1] = char(origen[i + 1]);
+        destino[i + 2] = char(origen[i + 2]);
+        destino[i + 3] = char(origen[i + 3]);
+    }
     while (i < n && origen[i] < 128) {
         destino[i] = char(origen[i]);
         ++i;
     }
-    m_buffer.resize(antes + i);
+    m_usado += i;
     for (; i < n; ++i) {
         const QChar c = texto[i];
         if (!c.isSurrogate()) {
@@ -93,7 +117,27 @@ void EscritorInforme::Texto(QStringView texto) {
             agregar(QChar::ReplacementCharacter);  // half a pair is no character
         }
     }
-    if (m_buffer.size() >= kBloque) Vaciar();
+    if (m_usado >= kBloque) Vaciar();
+}
+
+void EscritorInforme::TextoHtml(QStringView texto) {
+    if (!m_dispositivo) return;
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char* entidad = nullptr;
+        switch (texto[i].unicode()) {
+        case '&': entidad = "&amp;"; break;
+        case '<': entidad = "&lt;"; break;
+        case '>': entidad = "&gt;"; break;
+        case '"': entidad = "&quot;"; break;
+        case '\'': entidad = "&#39;"; break;
+        default: continue;
+        }
+        Texto(texto.sliced(desde, i - desde));
+        agregarBytes(entidad, qsizetype(std::strlen(entidad)));
+        desde = i + 1;
+    }
+    Texto(texto.sliced(desde));
 }
 
 void EscritorInforme::Linea(const char* texto) {
@@ -101,9 +145,9 @@ void EscritorInforme::Linea(const char* texto) {
     // The page's fixed lines are ASCII literals: their bytes go straight in.
     const qsizetype n = qsizetype(std::strlen(texto));
     if (std::all_of(texto, texto + n, [](char c) { return uchar(c) < 128; })) {
-        m_buffer.append(texto, n);
-        m_buffer.append("\r\n");
-        if (m_buffer.size() >= kBloque) Vaciar();
+        agregarBytes(texto, n);
+        agregarBytes("\r\n", 2);
+        if (m_usado >= kBloque) Vaciar();
         return;
     }
     Linea(QString::fromLatin1(texto));
@@ -112,14 +156,14 @@ void EscritorInforme::Linea(const char* texto) {
 void EscritorInforme::Linea(QStringView texto) {
     if (!m_dispositivo) return;
     Texto(texto);
-    m_buffer.append("\r\n");
+    agregarBytes("\r\n", 2);
 }
 
 bool EscritorInforme::Vaciar() {
-    if (!m_dispositivo || m_buffer.isEmpty()) return !m_error;
-    if (m_dispositivo->write(m_buffer) != m_buffer.size()) m_error = true;
-    m_total += m_buffer.size();
-    m_buffer.resize(0);  // keeps the reserved capacity
+    if (!m_dispositivo || m_usado == 0) return !m_error;
+    if (m_dispositivo->write(m_buffer.constData(), m_usado) != m_usado) m_error = true;
+    m_total += m_usado;
+    m_usado = 0;
     return !m_error;
 }
 

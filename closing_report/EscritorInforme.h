@@ -42,20 +42,27 @@ public:
     void Linea(const char* texto);  // Latin-1
     // Text without a line end (pieces of one line).
     void Texto(QStringView texto);
+    // The same text made safe as Html() makes it, without a copy of it.
+    void TextoHtml(QStringView texto);
 
     // Sends what is buffered to the device; Cerrar also closes an own file.
     // False when the device refused a write.
     bool Vaciar();
     bool Cerrar();
     bool HuboError() const { return m_error; }
-    qint64 BytesEscritos() const { return m_total + m_buffer.size(); }
+    qint64 BytesEscritos() const { return m_total + m_usado; }
 
 private:
     void agregar(char32_t punto);
+    void agregarBytes(const char* bytes, qsizetype n);
+    // Room for n more bytes at the end of what is buffered.
+    char* lugar(qsizetype n);
 
     std::unique_ptr<QIODevice> m_propio;
     QIODevice* m_dispositivo = nullptr;
+    // Made once at its full size: the first m_usado bytes are the page's.
     QByteArray m_buffer;
+    qsizetype m_usado = 0;
     qint64 m_total = 0;
     bool m_error = false;
     QString m_errorApertura;

@@ -33,10 +33,6 @@ QHash<QString, QString> nombres(ContextoInforme& c, const QString& sql) {
     return r;
 }
 
-double redondeado(double v) {
-    return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(v, 'f', 4), -1, false, nullptr));
-}
-
 }  // namespace
 
 QString Sql(const ContextoInforme& c) {
@@ -119,42 +115,72 @@ void Escribir(ContextoInforme& c) {
         arc.Texto(cierre);
     };
     const auto texto = [&](int columna) { return clsFunciones::NoNulo(rs.Valor(columna)); };
+    // A code and its name: rows in order repeat the same unit and
+    // salesperson, whose cell is then made once.
+    struct Ultimo {
+        QString codigo, celda;
+        bool hecho = false;
+    } ultimaUnidad, ultimoVendedor;
+    const auto conNombre = [](Ultimo& u, const QString& codigo, const QHash<QString, QString>& tabla) -> const QString& {
+        if (u.hecho && codigo == u.codigo) return u.celda;
+        u.hecho = true;
+        u.codigo = codigo;
+        u.celda = codigo.trimmed();
+        if (!u.celda.isEmpty()) u.celda += QLatin1Char('-') + tabla.value(normal(u.celda));
+        return u.celda;
+    };
+    // The cancelled flag as its text reads; the flags are a few integers,
+    // each read once.
+    QHash<qlonglong, bool> marcas;
+    const auto marcado = [&](const QVariant& v) {
+        if (v.typeId() != QMetaType::LongLong || v.isNull()) return TextoABooleano(clsFunciones::NoNulo(v), false);
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        const auto it = marcas.constFind(n);
+        if (it != marcas.cend()) return *it;
+        return *marcas.insert(n, TextoABooleano(clsFunciones::NoNulo(v), false));
+    };
     bool primera = true;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString tc = texto(cTc);
         const QString id = texto(cId);
-        c.DetallePaso = tc + QLatin1Char('-') + id;
-        c.Paso();
-        QString anulada = texto(cAnulada);
-        const bool cancelado = TextoABooleano(anulada, false);
+        c.Paso(tc, QLatin1Char('-'), id);
+        const bool cancelado = marcado(rs.Valor(cAnulada));
         c.RowActual = cancelado ? claseAnulada : claseNormal;
         const AperturasFila& x = cancelado ? anuladas : normales;
 
-        QString unidad = texto(cUnidad).trimmed();
-        if (!unidad.isEmpty()) unidad += QLatin1Char('-') + unidades.value(normal(unidad));
-        QString vendedor = texto(cVendedor).trimmed();
-        if (!vendedor.isEmpty()) vendedor += QLatin1Char('-') + vendedores.value(normal(vendedor));
+        const QString& unidad = conNombre(ultimaUnidad, texto(cUnidad), unidades);
+        const QString& vendedor = conNombre(ultimoVendedor, texto(cVendedor), vendedores);
 
         const double importe = ContextoInforme::Monto(rs.Valor(cImporte));
-        const double sumado = redondeado(importe);
-        const QString t = tc.trimmed().toUpper();
-        if (t == QLatin1String("CB") || t == QLatin1String("CBCT") || t == QLatin1String("CBFP")) {
+        const double sumado = ContextoInforme::Redondeado(importe);
+        const QStringView t = QStringView(tc).trimmed();
+        if (t.compare(u"CB", Qt::CaseInsensitive) == 0 || t.compare(u"CBCT", Qt::CaseInsensitive) == 0 ||
+            t.compare(u"CBFP", Qt::CaseInsensitive) == 0) {
             dif -= sumado;
             creditos += sumado;
         } else {
             dif += sumado;
             debitos += sumado;
         }
-        const bool haber = texto(cDh).trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+        const QString dh = texto(cDh);
+        const bool haber = QStringView(dh).trimmed().compare(u"H", Qt::CaseInsensitive) == 0;
 
         if (!primera) arc.Linea("<TR>");
         primera = false;
         // The whole row is one line of the page.
         celda(x.texto, Html(ContextoInforme::TextoFecha(rs.Valor(cFecha)).trimmed()), u"</TD>");
-        celda(x.enlace, EnlacesInforme::AnclaOrigen(tc, id, tc.trimmed()), u"</TD></B>");
-        celda(x.enlace, EnlacesInforme::AnclaOrigen(tc, id, id.trimmed()), u"</TD></B>");
-        celda(x.texto, Html(texto(cCuenta).trimmed()), u" </TD>");
-        celda(x.texto, Html(texto(cNombre).trimmed()), u"</TD>");
+        for (const QString* enlazado : {&tc, &id}) {
+            arc.Texto(x.enlace);
+            EnlacesInforme::EscribirAnclaOrigen(arc, tc, id, QStringView(*enlazado).trimmed());
+            arc.Texto(u"</TD></B>");
+        }
+        const QString cuenta = texto(cCuenta), nombre = texto(cNombre);
+        arc.Texto(x.texto);
+        arc.TextoHtml(QStringView(cuenta).trimmed());
+        arc.Texto(u" </TD>");
+        arc.Texto(x.texto);
+        arc.TextoHtml(QStringView(nombre).trimmed());
+        arc.Texto(u"</TD>");
         arc.Texto(x.derecha);
         if (cancelado) arc.Texto(u"**ANULADO**  ");
         celda(ContextoInforme::Importe(haber ? -importe : importe), {}, u"</TD>");

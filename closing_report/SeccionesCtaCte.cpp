@@ -10,6 +10,7 @@
 #include "EscritorInforme.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
+#include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
@@ -30,7 +31,24 @@ double moneda(const QVariant& v) { return ContextoInforme::Monto(v); }
 // Two decimals, thousands grouped: the row amounts of these tables.
 QString dosDecimales(double valor) { return FmtMoneda(QString::number(valor, 'f', 4), 2, true); }
 
-std::optional<QDateTime> fecha(const QVariant& v) { return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v)); }
+std::optional<QDateTime> fecha(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;  // no text, no date
+    if (v.typeId() == QMetaType::QDateTime) {
+        // Rows in order repeat their dates: the last one's reading is kept.
+        // Equal local or universal times have equal fields, so equal texts.
+        thread_local QDateTime ultima;
+        thread_local std::optional<QDateTime> leida;
+        const QDateTime f = v.toDateTime();
+        const Qt::TimeSpec zona = f.timeSpec();
+        if ((zona == Qt::LocalTime || zona == Qt::UTC) && f.isValid() && ultima.isValid() &&
+            ultima.timeSpec() == zona && f == ultima)
+            return leida;
+        leida = clsFunciones::TextoAFecha(clsFunciones::NoNulo(v));
+        ultima = f;
+        return leida;
+    }
+    return clsFunciones::TextoAFecha(clsFunciones::NoNulo(v));
+}
 
 // The first application (lowest id) of each voucher, and the ledger date of
 // the voucher at its other end.
@@ -65,10 +83,33 @@ bool EsVenta(const QString& tc) { return esTipo(tc, {"FP", "TK", "TKFC", "FC"});
 bool EsRecibo(const QString& tc) { return esTipo(tc, {"CBCT", "CB", "CBFP"}); }
 bool EsCobranza(const QString& tc) { return esTipo(tc, {"CB", "CBFP"}); }
 
-QString Clave(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra) {
+QString Clave(QStringView tc, QStringView sucursal, QStringView numero, QStringView letra) {
     const QChar sep(0x1f);
-    return clsFunciones::QuitarRelleno(tc).toUpper() + sep + clsFunciones::QuitarRelleno(sucursal).toUpper() + sep +
-           clsFunciones::QuitarRelleno(numero).toUpper() + sep + clsFunciones::QuitarRelleno(letra).toUpper();
+    // Keys are made for every row of several large sets and their fields are
+    // plain ASCII codes: one text, filled in as it is upper-cased. Other
+    // characters take the general upper-casing, which may change lengths.
+    const QStringView campos[4] = {tc, sucursal, numero, letra};
+    QString k(tc.size() + sucursal.size() + numero.size() + letra.size() + 3, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(k.data());
+    qsizetype n = 0;
+    for (int p = 0; p < 4; ++p) {
+        if (p > 0) d[n++] = sep.unicode();
+        QStringView t = campos[p];
+        while (!t.isEmpty() && (t.back() == QLatin1Char(' ') || t.back() == QChar(0))) t.chop(1);
+        for (const QChar c : t) {
+            char16_t u = c.unicode();
+            if (u >= 128) {
+                return clsFunciones::QuitarRelleno(tc.toString()).toUpper() + sep +
+                       clsFunciones::QuitarRelleno(sucursal.toString()).toUpper() + sep +
+                       clsFunciones::QuitarRelleno(numero.toString()).toUpper() + sep +
+                       clsFunciones::QuitarRelleno(letra.toString()).toUpper();
+            }
+            if (u >= 'a' && u <= 'z') u -= 'a' - 'A';
+            d[n++] = u;
+        }
+    }
+    k.truncate(n);
+    return k;
 }
 
 double FiguraDescuento(const CifrasRecibo& c) {
@@ -90,7 +131,11 @@ QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const
          QStringLiteral("</TD></B>");
     t += td + QLatin1Char('>') + Html(cuenta) + QStringLiteral("</TD>");
     t += td + QLatin1Char('>') + Html(nombre) + QStringLiteral("</TD>");
-    t += td + QStringLiteral(" align=right> ") + Html(FmtMoneda(clsFunciones::NoNulo(importe), 2, true)) +
+    // Each amount's text is made once: the table's amounts repeat.
+    thread_local QHash<quint64, QString> textos;
+    t += td + QStringLiteral(" align=right> ") +
+         Html(UnaVezPorValor(
+             textos, importe, [&] { return FmtMoneda(clsFunciones::NoNulo(importe), 2, true); }, 1 << 16)) +
          QStringLiteral("</TD>");
     if (EsCobranza(tc)) {
         totalCobrado += cifras.cobrado;
@@ -229,7 +274,8 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
     QString fila;
     fila.reserve(1024);
     for (const Candidato& c : candidatos) {
-        const QString k = Clave(c.tc, c.id.left(4), c.id.mid(4, 8), c.id.right(1));
+        const QStringView id(c.id);
+        const QString k = Clave(c.tc, id.left(4), id.mid(4, 8), id.right(1));
         const std::optional<QDateTime> dia = fecha(c.fecha);
         const bool cero = moneda(c.importe) == 0;
         bool listado = false;
@@ -262,8 +308,7 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
             fila += QStringLiteral("</TR>");
             arc.Linea(fila);
         }
-        ctx.DetallePaso = ContextoInforme::TextoFecha(c.fecha) + QLatin1Char(' ') + c.id;
-        ctx.Paso();
+        ctx.Paso(ContextoInforme::TextoFecha(c.fecha), QLatin1Char(' '), c.id);
     }
 
     arc.Linea("<TR>");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 class ContextoInforme;
@@ -24,7 +25,7 @@ bool EsCobranza(const QString& tc); // CB, CBFP: the receipts with collected and
 
 // A voucher's key as the database compares it (trailing blanks and case
 // ignored), for matching rows in memory.
-QString Clave(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra);
+QString Clave(QStringView tc, QStringView sucursal, QStringView numero, QStringView letra);
 
 // The figures of a collection receipt: the debit lines on every account but
 // the discount account (collected), those on the discount account

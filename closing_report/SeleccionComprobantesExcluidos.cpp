@@ -67,28 +67,39 @@ void EscribirDetalleComprobantesExcluidos(ContextoInforme& ctx, QString& condici
                               "<TR>"})
         arc.Linea(linea);
 
+    // Columns are found once, not by name on every row.
+    const auto columna = [&](const char* nombre) { return rs.IndiceCampo(QString::fromLatin1(nombre)); };
+    const int cTc = columna("TC"), cId = columna("IDCOMPROBANTE"), cRendido = columna("ordendecompra"),
+              cFecha = columna("FECHA"), cCuenta = columna("CUENTA"), cNombre = columna("NOMBRE"),
+              cImporte = columna("IMPORTE"), cCaja = columna("idcajas");
+    const QString rendidoTexto = QStringLiteral("RENDIDO"), excluidoTexto = QStringLiteral("EXCLUIDO");
     bool primera = true;
     ctx.TituloPaso = QStringLiteral("Comprobantes excluidos");
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString tc = clsFunciones::NoNulo(rs.Campo(QStringLiteral("TC")));
-        const QString idCpte = clsFunciones::NoNulo(rs.Campo(QStringLiteral("IDCOMPROBANTE")));
-        const bool rendido = !clsFunciones::NoNulo(rs.Campo(QStringLiteral("ordendecompra"))).trimmed().isEmpty();
+        const QString tc = clsFunciones::NoNulo(rs.Valor(cTc));
+        const QString idCpte = clsFunciones::NoNulo(rs.Valor(cId));
+        const bool rendido = !clsFunciones::NoNulo(rs.Valor(cRendido)).trimmed().isEmpty();
         // The lists hold trimmed types; the database pads them.
         if (rendido || !ctx.seleccion.EstaElComprobanteSeleccionado(tc.trimmed(), idCpte.trimmed())) {
             QString clase = ctx.CambiarFila();
             if (rendido) clase = ctx.RowActual = QStringLiteral("TableRow2");
             if (!primera) arc.Linea("<TR>");
             primera = false;
-            const QString celdas[] = {ContextoInforme::TextoFecha(rs.Campo(QStringLiteral("FECHA"))),
+            const QString celdas[] = {ContextoInforme::TextoFecha(rs.Valor(cFecha)),
                                       tc,
                                       idCpte,
-                                      clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA"))),
-                                      clsFunciones::NoNulo(rs.Campo(QStringLiteral("NOMBRE"))),
-                                      texto(rs.Campo(QStringLiteral("IMPORTE"))),
-                                      clsFunciones::NoNulo(rs.Campo(QStringLiteral("idcajas"))).trimmed(),
-                                      rendido ? QStringLiteral("RENDIDO") : QStringLiteral("EXCLUIDO")};
-            for (const QString& v : celdas)
-                arc.Linea(QStringLiteral(" <TD class=") + clase + QStringLiteral(" > ") + Html(v) + QStringLiteral("</TD>"));
+                                      clsFunciones::NoNulo(rs.Valor(cCuenta)),
+                                      clsFunciones::NoNulo(rs.Valor(cNombre)),
+                                      texto(rs.Valor(cImporte)),
+                                      clsFunciones::NoNulo(rs.Valor(cCaja)).trimmed(),
+                                      rendido ? rendidoTexto : excluidoTexto};
+            for (const QString& v : celdas) {
+                arc.Texto(u" <TD class=");
+                arc.Texto(clase);
+                arc.Texto(u" > ");
+                arc.TextoHtml(v);
+                arc.Linea(u"</TD>");
+            }
             arc.Linea("</TR>");
         }
         ctx.Paso();

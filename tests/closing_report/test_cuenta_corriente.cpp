@@ -456,6 +456,32 @@ TEST(SeccionesCtaCte, RowCellsByVoucherType) {
     }
 }
 
+// Keys match what the database takes as one voucher: trailing blanks and NULs
+// and case do not count, leading blanks and the field a character sits in do.
+TEST(SeccionesCtaCte, VoucherKeysIgnoreTrailingBlanksAndCase) {
+    const QChar nul(0);
+    const struct {
+        QStringList a, b;
+        bool iguales;
+    } casos[] = {
+        {{"CB  ", "0001", "00000012", "A"}, {"cb", "0001", "00000012", "a"}, true},
+        {{"FC", "0001 ", QString("00000012") + nul, "A  "}, {"FC", "0001", "00000012", "A"}, true},
+        {{"FC", "0001", "00000012", "A"}, {"FC", " 0001", "00000012", "A"}, false},
+        {{"FC", "0001", "00000012", "A"}, {"FC", "00010", "0000012", "A"}, false},
+        {{"FC", "0001", "00000012", ""}, {"FC", "0001", "00000012", " "}, true},
+        {{"TK", "Año", "ñu", "é"}, {"tk", "AÑO", "ÑU  ", "É"}, true},
+        {{"TK", "straße", "1", "A"}, {"TK", "STRASSE", "1", "A"}, true},
+        {{"TK", "x", "1", "A"}, {"TK", "X", "2", "A"}, false},
+    };
+    for (const auto& c : casos) {
+        const auto clave = [](const QStringList& p) { return SeccionesCtaCte::Clave(p[0], p[1], p[2], p[3]); };
+        EXPECT_EQ(clave(c.a) == clave(c.b), c.iguales) << c.a.join('|').toStdString() << " / " << c.b.join('|').toStdString();
+    }
+    // The fields stay apart in the key, and its text is the fields' own.
+    EXPECT_EQ(SeccionesCtaCte::Clave(u"cbfp ", u"0002", u"00000034", u"b"),
+              QStringLiteral("CBFP\x1f" "0002\x1f" "00000034\x1f" "B"));
+}
+
 TEST(TitulosDetalle, AnEmptyTitleNamesTheVoucherDetail) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "EnlacesInforme.h"
+#include "EscritorInforme.h"
 
 namespace {
 
@@ -16,6 +19,31 @@ TEST(EnlacesInforme, TheReportsVoucherLinksAreWrittenTrimmed) {
     k.cuenta = QStringLiteral("1130102");
     EXPECT_EQ(EnlaceComprobante(k), QStringLiteral("_TC_FC_SUCURSAL_0001_NUMERO_00000012_LETRA_A_CUENTA_1130102"));
     EXPECT_EQ(EnlaceAsiento(k), QStringLiteral("_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00000012_LETRA_A_CABCUENTA_1130102"));
+}
+
+// The anchor written straight into the page is the anchor's text, blanks,
+// escapes and other characters alike.
+TEST(EnlacesInforme, AWrittenAnchorIsTheAnchorsText) {
+    const struct {
+        const char *tc, *id, *texto;
+    } casos[] = {
+        {"FC  ", "000100000012A", "FC"},
+        {" CB", " 000100000012X ", "000100000012X"},
+        {"T&K", "0001<0000012>", "O'BRIEN \"Ñ\""},
+        {"", "", ""},
+        {"NC", "0001000000€1A", "€ 😀"},
+    };
+    for (const auto& c : casos) {
+        const QString tc = QString::fromUtf8(c.tc), id = QString::fromUtf8(c.id), texto = QString::fromUtf8(c.texto);
+        QBuffer esperado, escrito;
+        esperado.open(QIODevice::WriteOnly);
+        escrito.open(QIODevice::WriteOnly);
+        EscritorInforme a(&esperado), b(&escrito);
+        a.Texto(AnclaOrigen(tc, id, texto));
+        EscribirAnclaOrigen(b, tc, id, texto);
+        ASSERT_TRUE(a.Cerrar() && b.Cerrar());
+        EXPECT_EQ(escrito.data(), esperado.data()) << c.tc << c.id << c.texto;
+    }
 }
 
 // Every written link reads back to the key it was written from.

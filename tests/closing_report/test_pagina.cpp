@@ -34,7 +34,16 @@ TEST(EscritorInforme, DatabaseTextIsEscaped) {
         {"O'BRIEN", "O&#39;BRIEN"},
         {"<<x>>", "&lt;&lt;x&gt;&gt;"},
     };
-    for (const auto& c : casos) EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+    for (const auto& c : casos) {
+        EXPECT_EQ(Html(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+        // Written straight into the page, the text reads the same.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EscritorInforme e(&buffer);
+        e.TextoHtml(QString::fromUtf8(c.entrada));
+        EXPECT_TRUE(e.Cerrar());
+        EXPECT_EQ(buffer.data(), QByteArray(c.salida)) << c.entrada;
+    }
 }
 
 TEST(EscritorInforme, LinesEndInCrLfAndTheBytesAreAscii) {
@@ -116,6 +125,30 @@ TEST(ImporteInforme, ManyDifferentAmountsKeepTheMoneyFormattersText) {
             ASSERT_EQ(ContextoInforme::Importe(importes[i]),
                       FmtMoneda(QString::number(importes[i], 'f', 4), -1, true, nullptr))
                 << importes[i];
+}
+
+// More different amounts than the memos keep, then some of them again: every
+// answer, before and after a memo starts over, is the one worked out anew.
+TEST(ImporteInforme, AmountsPastWhatTheMemosKeepAreStillTheirOwn) {
+    QRandomGenerator azar(20261216);
+    QList<double> importes;
+    for (int i = 0; i < 70000; ++i) importes << double(qint64(azar.generate() % 200000000) - 100000000) / 10000.0;
+    importes << 0.0 << -0.0 << 0.0;
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (qsizetype i = vuelta; i < importes.size(); i += 1 + 6 * vuelta) {
+            const double d = importes[i];
+            const QVariant v(d);
+            const QString texto = FmtMoneda(QString::number(d, 'f', 4), -1, true, nullptr);
+            ASSERT_EQ(ContextoInforme::Importe(d), texto) << d;
+            ASSERT_EQ(ContextoInforme::ImporteDeValor(v), FmtMoneda(clsFunciones::NoNulo(v), -1, true, nullptr)) << d;
+            ASSERT_EQ(ContextoInforme::Monto(v), clsFunciones::TextoAMoneda(clsFunciones::NoNulo(v))) << d;
+            ASSERT_EQ(ContextoInforme::Redondeado(d),
+                      clsFunciones::TextoAMoneda(FmtMoneda(QString::number(d, 'f', 4), -1, false, nullptr)))
+                << d;
+            ASSERT_EQ(ContextoInforme::RedondeadoDeValor(v),
+                      clsFunciones::TextoAMoneda(FmtMoneda(clsFunciones::NoNulo(v), -1, false, nullptr)))
+                << d;
+        }
 }
 
 // A database value's money text is kept once made: it must stay the
