@@ -592,7 +592,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     };
     auto textoCelda = [&](const QString& apertura, const QString& texto) {
         arc.Texto(apertura);
-        arc.Texto(Html(texto));
+        arc.TextoHtml(texto);
         arc.Linea(u"</TD>");
     };
 
@@ -600,8 +600,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     double ef = 0, tj = 0, db = 0, saldo = 0;
     QString anterior, forma;
     for (const Fila& f : filas) {
-        c.DetallePaso = f.tc + QLatin1Char('-') + f.id;
-        c.Paso();
+        c.Paso(f.tc, u'-', f.id);
         const QString& fila = c.CambiarFila();
         const QString k = f.tc.trimmed() + f.id.trimmed();
         const bool sigue = k.compare(anterior, Qt::CaseInsensitive) == 0;
@@ -663,7 +662,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         arc.Texto(x.texto);
         arc.Linea(forma + QStringLiteral("</TD>"));
         arc.Texto(x.texto);
-        arc.Texto(Html(f.tc));
+        arc.TextoHtml(f.tc);
         arc.Texto(u"-");
         textoCelda(QString(), f.id);
         arc.Linea("</TR>");
