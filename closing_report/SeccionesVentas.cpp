@@ -156,6 +156,14 @@ QString parteCaja(const ContextoInforme& c) {
     return c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja;
 }
 
+// The period of the sold lines; a one-day period is that day, so its lines
+// come in the article's order from the day's index.
+QString periodoVentas(const ContextoInforme& c) {
+    const QString desde = c.Fecha(c.FhDesde), hasta = c.Fecha(c.FhHasta);
+    return desde == hasta ? QStringLiteral("Fecha = ") + desde
+                          : QStringLiteral("Fecha >= ") + desde + QStringLiteral(" AND Fecha <= ") + hasta;
+}
+
 }  // namespace
 
 void RegistrarProcedimientos() {
@@ -172,18 +180,14 @@ QString SqlRubros(const ContextoInforme& c) {
     // valued as the rubro detail values it (no internal taxes, the rate on
     // top), and the article and its rubro joined to those sums: the rubro
     // follows from the article, so the groups and their sums are the detail's,
-    // found once per article instead of once per line. A one-day period is
-    // that day, and its lines come in the article's order from the index.
-    const QString desde = c.Fecha(c.FhDesde), hasta = c.Fecha(c.FhHasta);
-    const QString periodo = desde == hasta ? QStringLiteral("Fecha = ") + desde
-                                           : QStringLiteral("Fecha >= ") + desde + QStringLiteral(" AND Fecha <= ") + hasta;
+    // found once per article instead of once per line.
     return QStringLiteral("SELECT ISNULL(a.IDRUBRO,'') as idRubro,isnull(r.DESCRIPCION,'') as DescRubro,SUM(k.Cantidad) as "
                           "Cantidad,SUM(k.ValorVenta) as ValorVenta,SUM(k.Impuestos) as ImpuestosInternos, "
                           "SUM(k.ConIva) as ValorVentaConIVA, k.IvaRI AS AlicIva FROM (") +
            QStringLiteral(" SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, SUM(0.0) AS "
                           "Impuestos, SUM(ValorVenta * (1 + ISNULL(IvaRI, 0) / 100.0)) AS ConIva FROM dbo.VT_RankingConsumo"
                           " WHERE ") +
-           periodo + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k") +
+           periodoVentas(c) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k") +
            QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS a ON a.IDARTICULO = k.IdArticulo") +
            QStringLiteral(" LEFT OUTER JOIN dbo.V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO") +
            QStringLiteral(" GROUP BY a.IDRUBRO, r.DESCRIPCION, k.IvaRI Order by idRubro ");
@@ -206,13 +210,16 @@ QString SqlProductos(const ContextoInforme& c) {
 }
 
 QString SqlGruposProductos(const ContextoInforme& c) {
+    // As the rubro table: the period's lines summed per article and rate
+    // before the article's rubro is joined.
     return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
                           "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM (") +
-           QStringLiteral(" SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO") +
-           QStringLiteral(" FROM dbo.VT_RankingConsumo LEFT OUTER JOIN") +
-           QStringLiteral(" dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
-           QStringLiteral(" Where (Fecha >= ") + c.Fecha(c.FhDesde) + QStringLiteral(" AND Fecha <=") + c.Fecha(c.FhHasta) +
-           QStringLiteral(")) AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
+           QStringLiteral(" SELECT k.CONSUMO, k.ValorVenta, k.IVARI, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO"
+                          " FROM (SELECT IdArticulo, IvaRI AS IVARI, SUM(Consumo) AS CONSUMO, SUM(ValorVenta) AS ValorVenta"
+                          " FROM dbo.VT_RankingConsumo WHERE ") +
+           periodoVentas(c) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
+           QStringLiteral(") AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
 }
 
 QString SqlLimitesBandas(const ContextoInforme& c) {

@@ -59,6 +59,18 @@ QString rubrosAntes(const ContextoInforme& c) {
            QStringLiteral(")  GROUP BY IdRubro,DescRubro,Aliciva Order by idRubro ");
 }
 
+// The product groups' text as it was: every line of the period joined to
+// its article's rubro, then grouped.
+QString gruposAntes(const ContextoInforme& c) {
+    return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
+                          "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM ( SELECT dbo.VT_RankingConsumo.*, "
+                          "dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO FROM dbo.VT_RankingConsumo LEFT OUTER "
+                          "JOIN dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO "
+                          "Where (Fecha >= ") +
+           c.Fecha(c.FhDesde) + QStringLiteral(" AND Fecha <=") + c.Fecha(c.FhHasta) +
+           QStringLiteral(")) AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
+}
+
 // The transfers' text as it was: every box's credit side grouped, the box
 // chosen afterwards.
 QString transferenciasAntes(const ContextoInforme& c) {
@@ -126,13 +138,21 @@ protected:
                 EXPECT_LE(productos[i - 1].section(QLatin1Char('|'), 2, 2).toDouble(),
                           productos[i].section(QLatin1Char('|'), 2, 2).toDouble());
             total += productos.size();
-            // The rubros summed per article first come in the order and with
-            // the sums of the detail view's lines, over either view.
-            const QStringList rubros = filas(SeccionesVentas::SqlRubros(ctx), false);
-            EXPECT_EQ(rubros, filas(rubrosAntes(ctx), false)) << donde;
-            EXPECT_EQ(rubros, filas(antes(rubrosAntes(ctx)), false)) << donde;
-            total += rubros.size();
-            for (const QString& sql : {rubrosAntes(ctx), SeccionesVentas::SqlGruposProductos(ctx)}) {
+            // The rubros and the product groups summed per article first come
+            // in the order and with the sums of the lines' own, over either
+            // view.
+            const QList<std::pair<QString, QString>> porArticulo = {
+                {SeccionesVentas::SqlRubros(ctx), rubrosAntes(ctx)},
+                {SeccionesVentas::SqlGruposProductos(ctx), gruposAntes(ctx)},
+            };
+            for (const auto& [nuevo, anterior] : porArticulo) {
+                const QStringList grupos = filas(nuevo, false);
+                EXPECT_NE(nuevo, anterior);
+                EXPECT_EQ(grupos, filas(anterior, false)) << donde << " " << nuevo.toStdString();
+                EXPECT_EQ(grupos, filas(antes(anterior), false)) << donde << " " << nuevo.toStdString();
+                total += grupos.size();
+            }
+            for (const QString& sql : {rubrosAntes(ctx), gruposAntes(ctx)}) {
                 const QStringList esperadas = filas(antes(sql), false);
                 EXPECT_NE(antes(sql), sql);
                 EXPECT_EQ(filas(sql, false), esperadas) << donde << " " << sql.toStdString();
@@ -214,14 +234,14 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
     MedicionConsultas medicion;
     ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
     diaDeLaCaja(ctx);
-    const QString articulos = QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_VENTAS (TC=? AND FECHA");
     const QString primeras = QStringLiteral("IX_MV_ASIENTOS_CAJA_PRIMERA (IdCajas=? AND SECUENCIA=? AND TC=? AND FECHA>? AND "
                                             "FECHA<?)");
     const QList<std::pair<QString, QString>> casos = {
         {SeccionesVentas::SqlRubros(ctx), QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
         {SeccionesVentas::SqlProductos(ctx),
          QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
-        {SeccionesVentas::SqlGruposProductos(ctx), articulos},
+        {SeccionesVentas::SqlGruposProductos(ctx),
+         QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
         {SeccionesMovimientos::SqlTransferencias(ctx),
          QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
         {SeccionDetalleVentas::Sql(ctx), primeras},
