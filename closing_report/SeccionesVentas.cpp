@@ -156,6 +156,14 @@ QString parteCaja(const ContextoInforme& c) {
     return c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja;
 }
 
+// The period of the sold lines; a one-day period is that day, so its lines
+// come in the article's order from the day's index.
+QString periodoVentas(const ContextoInforme& c) {
+    const QString desde = c.Fecha(c.FhDesde), hasta = c.Fecha(c.FhHasta);
+    return desde == hasta ? QStringLiteral("Fecha = ") + desde
+                          : QStringLiteral("Fecha >= ") + desde + QStringLiteral(" AND Fecha <= ") + hasta;
+}
+
 }  // namespace
 
 void RegistrarProcedimientos() {
@@ -168,12 +176,21 @@ void RegistrarProcedimientos() {
 }
 
 QString SqlRubros(const ContextoInforme& c) {
-    return QStringLiteral("SELECT ISNULL(IdRubro,'') as idRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
-                          "Cantidad,SUM(ValorVenta) as ValorVenta,SUM(Impuestos) as ImpuestosInternos,  "
-                          "SUM(ValorVtaCIVA_Calculado) as ValorVentaConIVA, AlicIva FROM ") +
-           QStringLiteral(" VT_DETALLEIVAPROFORMA ") + QStringLiteral(" Where (Fecha >= ") + c.Fecha(c.FhDesde) +
-           QStringLiteral(" and Fecha <=") + c.Fecha(c.FhHasta) +
-           QStringLiteral(")  GROUP BY IdRubro,DescRubro,Aliciva Order by idRubro ");
+    // The period's lines are summed per article and rate first, each line
+    // valued as the rubro detail values it (no internal taxes, the rate on
+    // top), and the article and its rubro joined to those sums: the rubro
+    // follows from the article, so the groups and their sums are the detail's,
+    // found once per article instead of once per line.
+    return QStringLiteral("SELECT ISNULL(a.IDRUBRO,'') as idRubro,isnull(r.DESCRIPCION,'') as DescRubro,SUM(k.Cantidad) as "
+                          "Cantidad,SUM(k.ValorVenta) as ValorVenta,SUM(k.Impuestos) as ImpuestosInternos, "
+                          "SUM(k.ConIva) as ValorVentaConIVA, k.IvaRI AS AlicIva FROM (") +
+           QStringLiteral(" SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, SUM(0.0) AS "
+                          "Impuestos, SUM(ValorVenta * (1 + ISNULL(IvaRI, 0) / 100.0)) AS ConIva FROM dbo.VT_RankingConsumo"
+                          " WHERE ") +
+           periodoVentas(c) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k") +
+           QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS a ON a.IDARTICULO = k.IdArticulo") +
+           QStringLiteral(" LEFT OUTER JOIN dbo.V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO") +
+           QStringLiteral(" GROUP BY a.IDRUBRO, r.DESCRIPCION, k.IvaRI Order by idRubro ");
 }
 
 QString SqlProductos(const ContextoInforme& c) {
@@ -193,13 +210,16 @@ QString SqlProductos(const ContextoInforme& c) {
 }
 
 QString SqlGruposProductos(const ContextoInforme& c) {
+    // As the rubro table: the period's lines summed per article and rate
+    // before the article's rubro is joined.
     return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
                           "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM (") +
-           QStringLiteral(" SELECT dbo.VT_RankingConsumo.*, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO") +
-           QStringLiteral(" FROM dbo.VT_RankingConsumo LEFT OUTER JOIN") +
-           QStringLiteral(" dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
-           QStringLiteral(" Where (Fecha >= ") + c.Fecha(c.FhDesde) + QStringLiteral(" AND Fecha <=") + c.Fecha(c.FhHasta) +
-           QStringLiteral(")) AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
+           QStringLiteral(" SELECT k.CONSUMO, k.ValorVenta, k.IVARI, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO"
+                          " FROM (SELECT IdArticulo, IvaRI AS IVARI, SUM(Consumo) AS CONSUMO, SUM(ValorVenta) AS ValorVenta"
+                          " FROM dbo.VT_RankingConsumo WHERE ") +
+           periodoVentas(c) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k LEFT OUTER JOIN") +
+           QStringLiteral(" dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
+           QStringLiteral(") AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
 }
 
 QString SqlLimitesBandas(const ContextoInforme& c) {
@@ -208,14 +228,22 @@ QString SqlLimitesBandas(const ContextoInforme& c) {
     const QString columnas = QStringLiteral(
         "SELECT COUNT(*) AS Filas, COUNT(dbo.V_MV_Cpte.FechaHora_Grabacion) AS ConHora, "
         "MIN(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Primera, MAX(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Ultima");
-    if (!parteCaja(c).isEmpty()) return columnas + desdeCpte() + periodo + parteCaja(c);
+    const QString ventas = QStringLiteral(
+        " FROM dbo.V_MV_Cpte WHERE (dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR "
+        "dbo.V_MV_Cpte.TC = 'TKFC') AND ");
     // Without a box the first ledger line only tells the box: a voucher has
     // at most one (the ledger's key), so the outer join kept each voucher
     // once and the headers alone give the same count and times.
-    return columnas +
-           QStringLiteral(" FROM dbo.V_MV_Cpte WHERE (dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR "
-                          "dbo.V_MV_Cpte.TC = 'FP' OR dbo.V_MV_Cpte.TC = 'TKFC') AND ") +
-           periodo;
+    if (parteCaja(c).isEmpty()) return columnas + ventas + periodo;
+    // With a box the voucher counts once when its first line is the box's:
+    // the period's vouchers are asked, each once, rather than the box's
+    // first lines of every date being matched against the period.
+    return columnas + ventas + periodo +
+           QStringLiteral(" AND EXISTS (SELECT * FROM dbo.MV_ASIENTOS WHERE dbo.V_MV_Cpte.LETRA = dbo.MV_ASIENTOS.LETRA AND "
+                          "dbo.V_MV_Cpte.SUCURSAL = dbo.MV_ASIENTOS.SUCURSAL AND dbo.V_MV_Cpte.NUMERO = "
+                          "dbo.MV_ASIENTOS.NUMERO AND dbo.V_MV_Cpte.CUENTA = dbo.MV_ASIENTOS.CUENTA AND dbo.V_MV_Cpte.TC = "
+                          "dbo.MV_ASIENTOS.TC AND dbo.MV_ASIENTOS.SECUENCIA = 1") +
+           parteCaja(c) + QStringLiteral(")");
 }
 
 QString SqlBandas(const ContextoInforme& c, const QDateTime& desde, const QDateTime& hasta) {

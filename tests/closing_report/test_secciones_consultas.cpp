@@ -48,6 +48,29 @@ QString productosAntes(const ContextoInforme& c) {
            c.Fecha(c.FhOperativa) + QStringLiteral(" ) AS A GROUP BY IdRubro,DescRubro,IdArticulo,IvaRI ORDER BY ValorVenta");
 }
 
+// The rubro text as it was: every line of the period joined to its article
+// and rubro through the detail view, then grouped.
+QString rubrosAntes(const ContextoInforme& c) {
+    return QStringLiteral("SELECT ISNULL(IdRubro,'') as idRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
+                          "Cantidad,SUM(ValorVenta) as ValorVenta,SUM(Impuestos) as ImpuestosInternos,  "
+                          "SUM(ValorVtaCIVA_Calculado) as ValorVentaConIVA, AlicIva FROM  VT_DETALLEIVAPROFORMA  Where "
+                          "(Fecha >= ") +
+           c.Fecha(c.FhDesde) + QStringLiteral(" and Fecha <=") + c.Fecha(c.FhHasta) +
+           QStringLiteral(")  GROUP BY IdRubro,DescRubro,Aliciva Order by idRubro ");
+}
+
+// The product groups' text as it was: every line of the period joined to
+// its article's rubro, then grouped.
+QString gruposAntes(const ContextoInforme& c) {
+    return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
+                          "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM ( SELECT dbo.VT_RankingConsumo.*, "
+                          "dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO FROM dbo.VT_RankingConsumo LEFT OUTER "
+                          "JOIN dbo.VT_MA_Articulos ON dbo.VT_RankingConsumo.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO "
+                          "Where (Fecha >= ") +
+           c.Fecha(c.FhDesde) + QStringLiteral(" AND Fecha <=") + c.Fecha(c.FhHasta) +
+           QStringLiteral(")) AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
+}
+
 // The transfers' text as it was: every box's credit side grouped, the box
 // chosen afterwards.
 QString transferenciasAntes(const ContextoInforme& c) {
@@ -115,7 +138,21 @@ protected:
                 EXPECT_LE(productos[i - 1].section(QLatin1Char('|'), 2, 2).toDouble(),
                           productos[i].section(QLatin1Char('|'), 2, 2).toDouble());
             total += productos.size();
-            for (const QString& sql : {SeccionesVentas::SqlRubros(ctx), SeccionesVentas::SqlGruposProductos(ctx)}) {
+            // The rubros and the product groups summed per article first come
+            // in the order and with the sums of the lines' own, over either
+            // view.
+            const QList<std::pair<QString, QString>> porArticulo = {
+                {SeccionesVentas::SqlRubros(ctx), rubrosAntes(ctx)},
+                {SeccionesVentas::SqlGruposProductos(ctx), gruposAntes(ctx)},
+            };
+            for (const auto& [nuevo, anterior] : porArticulo) {
+                const QStringList grupos = filas(nuevo, false);
+                EXPECT_NE(nuevo, anterior);
+                EXPECT_EQ(grupos, filas(anterior, false)) << donde << " " << nuevo.toStdString();
+                EXPECT_EQ(grupos, filas(antes(anterior), false)) << donde << " " << nuevo.toStdString();
+                total += grupos.size();
+            }
+            for (const QString& sql : {rubrosAntes(ctx), gruposAntes(ctx)}) {
                 const QStringList esperadas = filas(antes(sql), false);
                 EXPECT_NE(antes(sql), sql);
                 EXPECT_EQ(filas(sql, false), esperadas) << donde << " " << sql.toStdString();
@@ -126,7 +163,7 @@ protected:
                 ctx.Caja = caja;
                 ctx.CondicionCaja = caja.isEmpty() ? QString() : QStringLiteral(" IDCAJAS = ") + ctx.Texto(caja);
                 const QStringList limites = filas(limitesAntes(ctx), false);
-                EXPECT_EQ(limitesAntes(ctx) != SeccionesVentas::SqlLimitesBandas(ctx), ctx.TodasCajas);
+                EXPECT_NE(limitesAntes(ctx), SeccionesVentas::SqlLimitesBandas(ctx));
                 EXPECT_EQ(filas(SeccionesVentas::SqlLimitesBandas(ctx), false), limites)
                     << donde << " caja '" << caja.toStdString() << "'";
                 if (limites.value(0).section(QLatin1Char('|'), 0, 0).toInt() > 0) ++conVentas;
@@ -197,14 +234,14 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
     MedicionConsultas medicion;
     ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
     diaDeLaCaja(ctx);
-    const QString articulos = QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_VENTAS (TC=? AND FECHA");
     const QString primeras = QStringLiteral("IX_MV_ASIENTOS_CAJA_PRIMERA (IdCajas=? AND SECUENCIA=? AND TC=? AND FECHA>? AND "
                                             "FECHA<?)");
     const QList<std::pair<QString, QString>> casos = {
-        {SeccionesVentas::SqlRubros(ctx), articulos},
+        {SeccionesVentas::SqlRubros(ctx), QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
         {SeccionesVentas::SqlProductos(ctx),
          QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
-        {SeccionesVentas::SqlGruposProductos(ctx), articulos},
+        {SeccionesVentas::SqlGruposProductos(ctx),
+         QStringLiteral("SEARCH s USING COVERING INDEX IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)")},
         {SeccionesMovimientos::SqlTransferencias(ctx),
          QStringLiteral("SEARCH s USING INDEX IX_MV_ASIENTOS_CAJA (IdCajas=? AND FECHA>? AND FECHA<?)")},
         {SeccionDetalleVentas::Sql(ctx), primeras},
@@ -236,7 +273,7 @@ TEST_F(SeccionesConsultas, EveryBoxsReadsFindThePeriodsFirstLines) {
     ctx.Caja.clear();
     ctx.CondicionCaja.clear();
     const QString limites = planDe(SeccionesVentas::SqlLimitesBandas(ctx)).join(QLatin1Char('\n'));
-    EXPECT_TRUE(limites.contains(QLatin1String("IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)"))) << limites.toStdString();
+    EXPECT_TRUE(limites.contains(QLatin1String("COVERING INDEX IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)"))) << limites.toStdString();
     EXPECT_FALSE(limites.contains(QLatin1String("MV_ASIENTOS"))) << limites.toStdString();
     const QString detalle = planDe(SeccionDetalleVentas::Sql(ctx)).join(QLatin1Char('\n'));
     EXPECT_TRUE(detalle.contains(QLatin1String("IX_MV_ASIENTOS_PRIMERA (SECUENCIA=? AND TC=? AND FECHA>? AND FECHA<?)")))
@@ -257,6 +294,45 @@ TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
     const QString texto = plan.join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QLatin1String("TEMP B-TREE FOR GROUP BY"))) << texto.toStdString();
+}
+
+// The rubros of the day are summed per article and rate in the index's
+// order as the products are: the day's lines are not sorted, only the few
+// article sums are grouped by rubro afterwards.
+TEST_F(SeccionesConsultas, TheDaysRubrosAreSummedPerArticleInTheIndexsOrder) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    diaDeLaCaja(ctx);
+    const QStringList plan = planDe(SeccionesVentas::SqlRubros(ctx));
+    const QString texto = plan.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)"))) << texto.toStdString();
+    const qsizetype articulos = plan.indexOf(QStringLiteral("SCAN k"));
+    ASSERT_GT(articulos, 0) << texto.toStdString();
+    EXPECT_FALSE(plan.mid(0, articulos).join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE")))
+        << texto.toStdString();
+}
+
+// One box's hourly bands' limits ask each voucher of the period, read from
+// the type and date index alone, for its first line with the box; never
+// the box's first lines of every date.
+TEST_F(SeccionesConsultas, OneBoxsBandLimitsAskThePeriodsVouchers) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EscritorInforme archivo;
+    MedicionConsultas medicion;
+    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    diaDeLaCaja(ctx);
+    const QString texto = planDe(SeccionesVentas::SqlLimitesBandas(ctx)).join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.startsWith(
+        QLatin1String("SEARCH V_MV_Cpte USING COVERING INDEX IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("IX_MV_ASIENTOS_CLAVE_CAJA (TC=? AND SUCURSAL=? AND NUMERO=? AND LETRA=? AND "
+                                             "SECUENCIA=? AND IdCajas=?)")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QLatin1String("IX_MV_ASIENTOS_CAJA_PRIMERA"))) << texto.toStdString();
 }
 
 // The applications of the period's vouchers come from the applications'
