@@ -383,8 +383,16 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
         }
         return false;
     };
-    // The row's place is made at once and filled in: no check per value.
-    auto nuevaFila = [&] { return d.agregarFila(); };
+    // The query's current row as the driver gives it. The row's place is
+    // made at once and filled in: no check per value.
+    auto filaDelDriver = [&] {
+        QVariant* fila = d.agregarFila();
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            fechaOTexto(i, v);
+            fila[i] = std::move(v);
+        }
+    };
     // The driver converts every value twice on its way here (to UTF-16 inside
     // the engine, then into its row cache) and copies it once more: on large
     // sets that cost as much as the statement itself. Past the first row, which
@@ -393,14 +401,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
     const bool directo = stmt && (q.numericalPrecisionPolicy() == QSql::LowPrecisionDouble ||
                                   q.numericalPrecisionPolicy() == QSql::HighPrecision);
     if (!directo) {
-        while (q.next()) {
-            QVariant* fila = nuevaFila();
-            for (int i = 0; i < n; ++i) {
-                QVariant v = q.value(i);
-                fechaOTexto(i, v);
-                fila[i] = std::move(v);
-            }
-        }
+        while (q.next()) filaDelDriver();
         if (q.lastError().isValid()) {
             registrarErrorSql(q.lastError());
             return false;
@@ -409,12 +410,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
         return true;
     }
     if (q.next()) {
-        QVariant* fila = nuevaFila();
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            fechaOTexto(i, v);
-            fila[i] = std::move(v);
-        }
+        filaDelDriver();
         // The bytes of the text each date column last turned into a date.
         QList<QByteArray> ultimosBytes(n);
         QList<QString> ultimaCadena(n);
@@ -427,7 +423,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
                 registrarErrorSql(errorDePaso(stmt, paso));
                 return false;
             }
-            fila = nuevaFila();
+            QVariant* fila = d.agregarFila();
             for (int i = 0; i < n; ++i) {
                 QVariant& v = fila[i];
                 switch (sqlite3_column_type(stmt, i)) {
@@ -453,12 +449,9 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
                     // and a shared text costs neither an allocation nor a free.
                     if (bytes && esAscii(bytes, largo)) {
                         QString& anterior = ultimaCadena[i];
-                        if (anterior.size() == largo && QLatin1StringView(bytes, largo) == anterior && !anterior.isNull()) {
-                            v = anterior;
-                        } else {
+                        if (anterior.isNull() || anterior.size() != largo || QLatin1StringView(bytes, largo) != anterior)
                             anterior = QString::fromLatin1(bytes, largo);
-                            v = anterior;
-                        }
+                        v = anterior;
                     } else
                         v = QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
                                     sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));

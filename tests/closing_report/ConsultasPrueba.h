@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "ContextoInforme.h"
+#include "EscritorInforme.h"
 #include "InformePrueba.h"
 
 namespace prueba {
 
 class ConsultasBase : public InformeBase {
 protected:
+    // A report context on the main connection, for the statements it builds:
+    // no test reads its page or its measure.
+    ContextoInforme contexto() { return ContextoInforme(gConexion(), archivo_, progreso, seleccion, medicion_); }
+
     // The rows, each as the texts of its values, amounts to six decimals
     // (sums may add in another order).
     QList<QStringList> valores(const QString& sql) {
@@ -64,6 +70,10 @@ protected:
         {QStringLiteral("01/12/2026"), QStringLiteral("31/12/2026")},
         {QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
     };
+
+private:
+    EscritorInforme archivo_;
+    MedicionConsultas medicion_;
 };
 
 }  // namespace prueba

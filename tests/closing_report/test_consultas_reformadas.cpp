@@ -69,9 +69,7 @@ protected:
     // answers how many rows the windows gave, so a test sees it compared
     // something.
     int comparar(const QList<std::pair<QString, QString>>& ventanas) {
-        EscritorInforme archivo;
-        MedicionConsultas medicion;
-        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ContextoInforme ctx = contexto();
         int total = 0;
         for (const auto& [desde, hasta] : ventanas) {
             const QString donde = (desde + QStringLiteral(" - ") + hasta);
@@ -128,9 +126,7 @@ TEST_F(ConsultasReformadas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerText
 TEST_F(ConsultasReformadas, TheBalancesAndCreditNotesReadNoTableWhole) {
     ASSERT_TRUE(cargarDiaDemo());
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     for (const QString& sql : {SeccionDetalleDiario::SqlSaldos(ctx, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026")),
                                SeccionDetalleDiario::SqlNotas(ctx, QStringLiteral("01/12/2026"),
                                                               QStringLiteral("31/12/2026"), false)}) {
@@ -148,9 +144,7 @@ TEST_F(ConsultasReformadas, TheBalancesAndCreditNotesReadNoTableWhole) {
 TEST_F(ConsultasReformadas, ThePeriodsReadsNeverSearchByTypeAlone) {
     ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     ctx.FhOperativa = ctx.FhDesde = ctx.FhHasta = QStringLiteral("12/12/2026");
     ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
     const QRegularExpression soloTipo(QStringLiteral("\\((TC|TCO_ORIGEN)=\\?\\)"));
@@ -175,9 +169,7 @@ TEST_F(ConsultasReformadas, ThePeriodsReadsNeverSearchByTypeAlone) {
 TEST_F(ConsultasReformadas, EveryBoxsLookupsReadThePeriodOnce) {
     ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     for (const auto& [desde, hasta] : ventanas)
         for (const QString& sql :
              {SeccionDetalleDiario::SqlSaldos(ctx, desde, hasta), SeccionDetalleDiario::SqlAplicaciones(ctx, desde, hasta)}) {
@@ -195,9 +187,7 @@ TEST_F(ConsultasReformadas, EveryBoxsLookupsReadThePeriodOnce) {
 class AplicacionesCtaCte : public ConsultasReformadas {
 protected:
     int compararCtaCte() {
-        EscritorInforme archivo;
-        MedicionConsultas medicion;
-        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ContextoInforme ctx = contexto();
         int total = 0;
         for (const auto& [desde, hasta] : ventanas)
             for (const QString& caja : {QStringLiteral(" AND IDCAJAS = '   1'"), QString()})
@@ -237,9 +227,7 @@ TEST_F(AplicacionesCtaCte, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts
 TEST_F(AplicacionesCtaCte, TheApplicationsAreNeverSearchedByTypeAlone) {
     ASSERT_TRUE(cargarDiaConAnterior()) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     ctx.FiltroReporte = QStringLiteral(" WHERE   (FECHA>=") + ctx.Fecha(QStringLiteral("12/12/2026")) +
                         QStringLiteral(" AND FECHA<=") + ctx.Fecha(QStringLiteral("12/12/2026")) +
                         QStringLiteral(") AND IDCAJAS = '   1' AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");

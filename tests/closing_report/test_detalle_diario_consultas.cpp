@@ -177,9 +177,7 @@ protected:
     // boxes 1 and 2 and for every box; answers how many rows the box's
     // statements gave, so a test sees it compared something.
     int comparar() {
-        EscritorInforme archivo;
-        MedicionConsultas medicion;
-        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ContextoInforme ctx = contexto();
         int total = 0;
         // A range of two days besides the shared windows.
         QList<std::pair<QString, QString>> todas = ventanas;
@@ -285,9 +283,7 @@ protected:
     // side, also written padded and in lower case, as the former text read
     // them, with and without the handed-over lines.
     int compararPagos() {
-        EscritorInforme archivo;
-        MedicionConsultas medicion;
-        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ContextoInforme ctx = contexto();
         QList<Comprobante> comprobantes;
         for (const Fila& f : valores(QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA FROM MV_APLICACION UNION SELECT "
                                                       "TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN FROM "
@@ -379,9 +375,7 @@ TEST_F(DetalleConsultas, ALargerDayWithAnEarlierOneAnswersEveryLookupAsTheFormer
 TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
     ASSERT_TRUE(cargarDiaDemo());
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     const QList<Comprobante> comprobantes = {{QStringLiteral("CB  "), QStringLiteral("0001"), QStringLiteral("00000005"),
                                               QStringLiteral("B")},
                                              {QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000007"),
@@ -411,9 +405,7 @@ TEST_F(DetalleConsultas, ThePaymentLinesAreReadByKey) {
 TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
     ASSERT_TRUE(cargarDiaConAnterior());
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
     // With the engine's statistics too, which may lead it to read a whole
     // table to filter the lookups.
@@ -442,9 +434,7 @@ TEST_F(DetalleConsultas, OneBoxsLookupsChooseItsVouchersOnce) {
 TEST_F(DetalleConsultas, OneBoxsListedVouchersAreReachedByKey) {
     ASSERT_TRUE(cargarDiaConAnterior());
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
     const QString desde = QStringLiteral("01/12/2026"), hasta = QStringLiteral("31/12/2026");
     const Caja k = caja(ctx, QStringLiteral("   1"), desde, hasta);
@@ -517,9 +507,7 @@ TEST_F(DetalleConsultas, TheSectionsPageIsTheFormerOne) {
 TEST_F(DetalleConsultas, FiveThousandListedVouchersAreLookedUp) {
     ASSERT_TRUE(cargarDiaDemo());
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     ctx.CondicionCaja = QStringLiteral(" IDCAJAS = '   1'");
     const QString dia = QStringLiteral("12/12/2026");
     const Caja k = caja(ctx, QStringLiteral("   1"), dia, dia);

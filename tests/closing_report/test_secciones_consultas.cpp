@@ -119,9 +119,7 @@ protected:
     // Every reshaped statement against its former text over each window,
     // for each box, then for every box; answers how many rows it compared.
     int comparar() {
-        EscritorInforme archivo;
-        MedicionConsultas medicion;
-        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ContextoInforme ctx = contexto();
         int total = 0, transferencias = 0, conVentas = 0;
         for (const auto& [desde, hasta] : ventanas) {
             const std::string donde = (desde + QStringLiteral(" - ") + hasta).toStdString();
@@ -230,9 +228,7 @@ TEST_F(SeccionesConsultas, ALargerDayWithEarlierDaysGivesTheRowsOfTheFormerTexts
 TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     diaDeLaCaja(ctx);
     const QString primeras = QStringLiteral("IX_MV_ASIENTOS_CAJA_PRIMERA (IdCajas=? AND SECUENCIA=? AND TC=? AND FECHA>? AND "
                                             "FECHA<?)");
@@ -265,9 +261,7 @@ TEST_F(SeccionesConsultas, OneBoxsReadsStartFromItsShareOfTheDay) {
 TEST_F(SeccionesConsultas, EveryBoxsReadsFindThePeriodsFirstLines) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     diaDeLaCaja(ctx);
     ctx.TodasCajas = true;
     ctx.Caja.clear();
@@ -286,9 +280,7 @@ TEST_F(SeccionesConsultas, EveryBoxsReadsFindThePeriodsFirstLines) {
 TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     diaDeLaCaja(ctx);
     const QStringList plan = planDe(SeccionesVentas::SqlProductos(ctx));
     const QString texto = plan.join(QLatin1Char('\n'));
@@ -302,9 +294,7 @@ TEST_F(SeccionesConsultas, TheDaysProductsAreSummedInTheIndexsOrder) {
 TEST_F(SeccionesConsultas, TheDaysRubrosAreSummedPerArticleInTheIndexsOrder) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     diaDeLaCaja(ctx);
     const QStringList plan = planDe(SeccionesVentas::SqlRubros(ctx));
     const QString texto = plan.join(QLatin1Char('\n'));
@@ -321,9 +311,7 @@ TEST_F(SeccionesConsultas, TheDaysRubrosAreSummedPerArticleInTheIndexsOrder) {
 TEST_F(SeccionesConsultas, OneBoxsBandLimitsAskThePeriodsVouchers) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
-    EscritorInforme archivo;
-    MedicionConsultas medicion;
-    ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+    ContextoInforme ctx = contexto();
     diaDeLaCaja(ctx);
     const QString texto = planDe(SeccionesVentas::SqlLimitesBandas(ctx)).join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.startsWith(
