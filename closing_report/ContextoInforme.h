@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -103,6 +104,10 @@ public:
     // The daily detail's rows and lookups, kept when the monthly detail,
     // whose window holds the daily's days, follows.
     std::shared_ptr<SeccionDetalleDiario::LeidoDiario> DetalleDiarioLeido;
+    // One box's sale and credit-note headers of the period (their ids), as
+    // the hourly bands listed them for the daily detail that follows: choosing
+    // them asks every header of the period for its first ledger line, once.
+    std::optional<QList<qint64>> VentasDeLaCaja;
 
     // ---- progress ----------------------------------------------------------
     QString TituloPaso;

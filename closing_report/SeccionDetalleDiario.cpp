@@ -123,6 +123,21 @@ QString deLaCaja(const ContextoInforme& c, const QString& v = QStringLiteral("V"
            QStringLiteral(".LETRA AND b.SECUENCIA = 1 AND ") + c.CondicionCaja + QStringLiteral(")");
 }
 
+// The lines statement's box: its headers (alias V) the hourly bands listed
+// for this period, by their ids, or else every header of the period asked
+// for its first ledger line.
+QString cabecerasDeLaCaja(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo) {
+    if (!unaCaja(c) || salvo || !c.VentasDeLaCaja || desde != c.FhDesde || hasta != c.FhHasta) return deLaCaja(c);
+    if (c.VentasDeLaCaja->isEmpty()) return QStringLiteral(" AND 1 = 0");
+    QString ids;
+    ids.reserve(c.VentasDeLaCaja->size() * 8);
+    for (qint64 id : *c.VentasDeLaCaja) {
+        if (!ids.isEmpty()) ids += QLatin1Char(',');
+        ids += QString::number(id);
+    }
+    return QStringLiteral(" AND V.ID IN (") + ids + QStringLiteral(")");
+}
+
 // The given vouchers (alias t) as one term per series (type, branch,
 // letter) with the list of its numbers: the text stays flat whatever their
 // number, and each series reaches the indexes by voucher key. The columns
@@ -201,7 +216,7 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
            fechas(c, desde, hasta, salvo, QStringLiteral("V")) + QStringLiteral(")") +
            // The box's vouchers are chosen before their article lines are
            // summed, not after every box's lines of the period were.
-           deLaCaja(c) +
+           cabecerasDeLaCaja(c, desde, hasta, salvo) +
            QStringLiteral(
                " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
                " S.ArtMoneda, S.DtoItem, S.ArtCotizacion, S.IVARI, S.UNEGOCIO, V.Usuario, V.NOMBRE, V.SUCURSAL,"

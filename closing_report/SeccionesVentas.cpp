@@ -246,6 +246,58 @@ QString SqlLimitesBandas(const ContextoInforme& c) {
            parteCaja(c) + QStringLiteral(")");
 }
 
+QString SqlVentasDeLaCaja(const ContextoInforme& c) {
+    // The daily detail's headers (its types, the period, the box of the
+    // first ledger line) asked once for the box, with what the bands' limits
+    // count: a sale whose first line, the box's, is on the header's account.
+    const QString clave = QStringLiteral(
+        "dbo.V_MV_Cpte.LETRA = dbo.MV_ASIENTOS.LETRA AND dbo.V_MV_Cpte.SUCURSAL = dbo.MV_ASIENTOS.SUCURSAL AND "
+        "dbo.V_MV_Cpte.NUMERO = dbo.MV_ASIENTOS.NUMERO AND dbo.V_MV_Cpte.TC = dbo.MV_ASIENTOS.TC AND "
+        "dbo.MV_ASIENTOS.SECUENCIA = 1");
+    return QStringLiteral("SELECT dbo.V_MV_Cpte.ID AS ID, dbo.V_MV_Cpte.FechaHora_Grabacion AS FechaHora, CASE WHEN "
+                          "(dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR "
+                          "dbo.V_MV_Cpte.TC = 'TKFC') AND EXISTS (SELECT * FROM dbo.MV_ASIENTOS WHERE ") +
+           clave + QStringLiteral(" AND dbo.V_MV_Cpte.CUENTA = dbo.MV_ASIENTOS.CUENTA") + parteCaja(c) +
+           QStringLiteral(") THEN 1 ELSE 0 END AS Banda FROM dbo.V_MV_Cpte WHERE (dbo.V_MV_Cpte.TC = 'FC' OR "
+                          "dbo.V_MV_Cpte.TC = 'FP' OR dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'TKFC' OR "
+                          "dbo.V_MV_Cpte.TC = 'NC' OR dbo.V_MV_Cpte.TC = 'NCFP') AND dbo.V_MV_Cpte.FECHA >= ") +
+           c.Fecha(c.FhDesde) + QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) +
+           QStringLiteral(" AND EXISTS (SELECT * FROM dbo.MV_ASIENTOS WHERE ") + clave + parteCaja(c) +
+           QStringLiteral(")");
+}
+
+LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
+    LimitesBandas l;
+    clsRecordset rs;
+    if (parteCaja(c).isEmpty() || c.opciones.chkDetalleDiario != 1) {
+        if (!c.Consultar(SqlLimitesBandas(c), rs) || rs.Eof()) return l;
+        l.filas = numero(rs, "Filas");
+        l.conHora = numero(rs, "ConHora");
+        l.primera = fechaHora(rs.Campo(QStringLiteral("Primera")));
+        l.ultima = fechaHora(rs.Campo(QStringLiteral("Ultima")));
+        return l;
+    }
+    // The daily detail would ask every header of the period for its box
+    // again: the box's headers are listed once and the limits counted here.
+    if (!c.Consultar(SqlVentasDeLaCaja(c), rs)) return l;
+    QList<qint64> ids;
+    ids.reserve(rs.RecordCount());
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ids.append(rs.Campo(QStringLiteral("ID")).toLongLong());
+        if (rs.Campo(QStringLiteral("Banda")).toInt() != 1) continue;
+        ++l.filas;
+        const QVariant hora = rs.Campo(QStringLiteral("FechaHora"));
+        if (hora.isNull()) continue;
+        ++l.conHora;
+        const auto t = fechaHora(hora);
+        if (!t) continue;
+        if (!l.primera || *t < *l.primera) l.primera = t;
+        if (!l.ultima || *t > *l.ultima) l.ultima = t;
+    }
+    c.VentasDeLaCaja = std::move(ids);
+    return l;
+}
+
 QString SqlBandas(const ContextoInforme& c, const QDateTime& desde, const QDateTime& hasta) {
     const QString t = QStringLiteral("dbo.V_MV_Cpte.FechaHora_Grabacion");
     const QString partes = QStringLiteral("DATEPART(yyyy, ") + t + QStringLiteral("), DATEPART(mm, ") + t +
@@ -377,9 +429,8 @@ void BandaHoraria(ContextoInforme& c) {
             arc.Linea(l);
     };
 
-    clsRecordset lim;
-    c.Consultar(SqlLimitesBandas(c), lim);
-    const double filas = lim.Eof() ? 0 : numero(lim, "Filas");
+    const LimitesBandas lim = LeerLimitesBandas(c);
+    const double filas = lim.filas;
     if (filas <= 0) {
         cabecera();
         const QString& k = c.RowActual;
@@ -394,9 +445,9 @@ void BandaHoraria(ContextoInforme& c) {
 
     // Rows without a recording time sort first: the first row has none when
     // any has none, the last one only when none has one.
-    const bool todasConHora = numero(lim, "ConHora") >= filas;
-    const auto primera = fechaHora(lim.Campo(QStringLiteral("Primera")));
-    const auto ultima = fechaHora(lim.Campo(QStringLiteral("Ultima")));
+    const bool todasConHora = lim.conHora >= filas;
+    const auto& primera = lim.primera;
+    const auto& ultima = lim.ultima;
     const QDate desde = QDate::fromString(c.FhDesde.trimmed(), QStringLiteral("dd/MM/yyyy"));
     QDateTime primero = todasConHora && primera ? *primera : QDateTime(desde, QTime(8, 0));
     QDateTime ultimo = ultima ? *ultima : QDateTime(primero.date(), QTime(21, 59, 59));

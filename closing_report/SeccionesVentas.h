@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class ContextoInforme;
 
@@ -25,6 +26,20 @@ QString SqlRubros(const ContextoInforme& ctx);
 QString SqlProductos(const ContextoInforme& ctx);
 QString SqlGruposProductos(const ContextoInforme& ctx);
 QString SqlLimitesBandas(const ContextoInforme& ctx);
+// One box's sale and credit-note headers of the period with their recording
+// time, and whether they count for the bands (a sale whose first ledger line
+// is on the header's account): what the daily detail reads, listed once.
+QString SqlVentasDeLaCaja(const ContextoInforme& ctx);
+
+// The bands' first and last sale of the period. When one box's daily detail
+// follows, they come from the box's listed headers, which the context keeps
+// for the daily detail (ContextoInforme::VentasDeLaCaja).
+struct LimitesBandas {
+    double filas = 0;    // the sales counted
+    double conHora = 0;  // of them, those with a recording time
+    std::optional<QDateTime> primera, ultima;
+};
+LimitesBandas LeerLimitesBandas(ContextoInforme& ctx);
 QString SqlBandas(const ContextoInforme& ctx, const QDateTime& desde, const QDateTime& hasta);
 
 }  // namespace SeccionesVentas

@@ -92,6 +92,21 @@ protected:
                 EXPECT_TRUE(antes != SeccionDetalleDiario::Sql(ctx, desde, hasta));
                 EXPECT_EQ(filas(SeccionDetalleDiario::Sql(ctx, desde, hasta), true), lineas) << donde.toStdString();
                 total += lineas.size();
+                // The same lines from the box's headers the hourly bands
+                // listed for the period; another period still asks its own.
+                ctx.FhDesde = desde;
+                ctx.FhHasta = hasta;
+                ctx.opciones.chkDetalleDiario = 1;
+                ctx.VentasDeLaCaja.reset();
+                SeccionesVentas::LeerLimitesBandas(ctx);
+                EXPECT_TRUE(ctx.VentasDeLaCaja.has_value()) << donde.toStdString();
+                if (!ctx.VentasDeLaCaja) continue;
+                const QString listadas = SeccionDetalleDiario::Sql(ctx, desde, hasta);
+                EXPECT_TRUE(listadas.contains(QLatin1String(" AND V.ID IN (")) || ctx.VentasDeLaCaja->isEmpty());
+                EXPECT_FALSE(listadas.contains(QLatin1String("EXISTS")));
+                EXPECT_EQ(filas(listadas, true), lineas) << donde.toStdString();
+                EXPECT_TRUE(SeccionDetalleDiario::Sql(ctx, desde, QStringLiteral("31/12/2027")).contains(QLatin1String("EXISTS")));
+                ctx.VentasDeLaCaja.reset();
             }
             ctx.CondicionCaja.clear();
             for (bool sinImporte : {false, true}) {

@@ -165,6 +165,24 @@ protected:
                 EXPECT_EQ(filas(SeccionesVentas::SqlLimitesBandas(ctx), false), limites)
                     << donde << " caja '" << caja.toStdString() << "'";
                 if (limites.value(0).section(QLatin1Char('|'), 0, 0).toInt() > 0) ++conVentas;
+                // The limits the section uses, counted by the engine or, for
+                // one box whose daily detail follows, from the box's listed
+                // headers: the same four figures either way.
+                const QStringList esperados = valores(limitesAntes(ctx)).value(0);
+                for (int diario : {0, 1}) {
+                    ctx.opciones.chkDetalleDiario = diario;
+                    ctx.VentasDeLaCaja.reset();
+                    const SeccionesVentas::LimitesBandas l = SeccionesVentas::LeerLimitesBandas(ctx);
+                    const auto hora = [](const std::optional<QDateTime>& t) {
+                        return t ? t->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+                    };
+                    const QString leidos = QString::number(l.filas) + QLatin1Char('|') + QString::number(l.conHora) +
+                                           QLatin1Char('|') + hora(l.primera) + QLatin1Char('|') + hora(l.ultima);
+                    EXPECT_EQ(leidos.toStdString(), esperados.join(QLatin1Char('|')).toStdString())
+                        << donde << " caja '" << caja.toStdString() << "' diario " << diario;
+                    EXPECT_EQ(ctx.VentasDeLaCaja.has_value(), diario == 1 && !caja.isEmpty());
+                }
+                ctx.VentasDeLaCaja.reset();
                 const QString sql = SeccionesMovimientos::SqlTransferencias(ctx);
                 EXPECT_EQ(transferenciasAntes(ctx) != sql, !ctx.TodasCajas);
                 const QStringList esperadas = filas(transferenciasAntes(ctx), true);
