@@ -16,17 +16,22 @@
 // time the same SQL texts take when they are run alone, one after another.
 //
 // The history run makes a smaller day (4 boxes and 2 000 vouchers by
-// default), times one box's report on it, then copies the day's vouchers,
-// ledger lines, applications and article lines into the 90 days (--dias)
-// before the day's month and times the same report again: the day's report
-// should not care how old the database is. Last, the month's earlier days
-// are copied too and the report timed once more (its monthly sections list
-// those days).
+// default) and a copy of it into which the day's vouchers, ledger lines,
+// applications and article lines are copied again as the 90 days (--dias)
+// before the day's month; one box's report runs on the two in turn: the
+// day's report should not care how old the database is. Last, the month's
+// earlier days are copied too and the report timed once more (its monthly
+// sections list those days).
+//
+// Times are medians of the runs; each run of the large day is set against a
+// scan of the day timed just before it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "DatosDemo.h"
@@ -85,14 +90,27 @@ qint64 contar(clsConexionBD& cn, const QString& sql) {
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
 struct Medida {
-    double informeMs = 0;   // the whole run, per run
-    double consultasMs = 0; // inside its queries, per run
-    double solasMs = 0;     // the same texts run alone, per run
+    double informeMs = 0;   // the whole run, median of the runs
+    double consultasMs = 0; // inside its queries, median of the runs
+    double solasMs = 0;     // the same texts run alone, median of the runs
+    double recorridos = 0;  // the run over a scan of the day taken just before it, median; 0 untaken
     int consultas = 0;
     qint64 bytes = 0;
 };
 
-Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticiones, bool plan) {
+double mediana(QList<double> v) {
+    if (v.isEmpty()) return 0;
+    std::sort(v.begin(), v.end());
+    const qsizetype m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double medirRecorrido(clsConexionBD& cn, int repeticiones);
+
+// The machine's speed drifts over the minutes a benchmark takes: each run is
+// set against a scan of the day timed just before it, and the figures are
+// medians.
+Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticiones, bool plan, bool recorrer = true) {
     EstadoInforme estado;
     Medida m;
     informe.Medicion().registrarTextos = true;
@@ -103,29 +121,35 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
     const QStringList textos = informe.Medicion().textos;
     m.consultas = informe.Medicion().consultas;
 
-    qint64 total = 0, consultas = 0;
+    clsConexionBD& cn = gConexion();
+    QList<double> informes, consultas, multiplos;
     for (int i = 0; i < repeticiones; ++i) {
+        const double recorrido = recorrer ? medirRecorrido(cn, 1) : 0;
         QElapsedTimer t;
         t.start();
         informe.verDetalleCaja(entrada, estado);
-        total += t.nsecsElapsed();
-        consultas += informe.Medicion().nanosegundos;
+        informes << ms(t.nsecsElapsed());
+        consultas << ms(informe.Medicion().nanosegundos);
+        if (recorrido > 0) multiplos << informes.last() / recorrido;
     }
-    m.informeMs = ms(total) / repeticiones;
-    m.consultasMs = ms(consultas) / repeticiones;
+    m.informeMs = mediana(informes);
+    m.consultasMs = mediana(consultas);
+    m.recorridos = mediana(multiplos);
     m.bytes = QFileInfo(entrada.ArchTemp).size();
 
-    clsConexionBD& cn = gConexion();
-    qint64 solas = 0;
-    for (int i = 0; i < repeticiones; ++i)
+    QList<double> solas;
+    for (int i = 0; i < repeticiones; ++i) {
+        qint64 ns = 0;
         for (const QString& sql : textos) {
             clsRecordset rs;
             QElapsedTimer t;
             t.start();
             cn.AbrirRecordset(sql, rs);
-            solas += t.nsecsElapsed();
+            ns += t.nsecsElapsed();
         }
-    m.solasMs = ms(solas) / repeticiones;
+        solas << ms(ns);
+    }
+    m.solasMs = mediana(solas);
 
     if (plan) {
         for (const QString& sql : textos) {
@@ -169,7 +193,8 @@ void imprimir(const char* titulo, const Medida& m, double recorridoMs) {
     std::printf("  mismas consultas solas:           %9.2f ms\n", m.solasMs);
     std::printf("  informe / consultas:              %9.2f\n", m.consultasMs > 0 ? m.informeMs / m.consultasMs : 0.0);
     std::printf("  informe / consultas solas:        %9.2f\n", m.solasMs > 0 ? m.informeMs / m.solasMs : 0.0);
-    std::printf("  informe / recorrido del día:      %9.2f\n", recorridoMs > 0 ? m.informeMs / recorridoMs : 0.0);
+    std::printf("  informe / recorrido del día:      %9.2f\n",
+                m.recorridos > 0 ? m.recorridos : recorridoMs > 0 ? m.informeMs / recorridoMs : 0.0);
 }
 
 // Copies of the day's vouchers, ledger lines, applications and article
@@ -181,7 +206,7 @@ void imprimir(const char* titulo, const Medida& m, double recorridoMs) {
 class CopiaHistoria {
 public:
     bool preparar(clsConexionBD& cn) {
-        db_ = cn.BaseDatos();
+        conexion(cn);
         const char* tablas[] = {"MV_ASIENTOS", "MV_APLICACION", "V_MV_CPTE", "V_MV_STOCK", "V_MV_CPTEACCIONES"};
         for (const char* t : tablas) {
             Copia c{QLatin1String(t), {}, {}, {}};
@@ -220,6 +245,9 @@ public:
         }
         return true;
     }
+
+    // The connection to copy on, the same database reopened.
+    void conexion(clsConexionBD& cn) { db_ = cn.BaseDatos(); }
 
     // The days `desde`..`hasta` before the day (1 is the day before), each
     // under the next unused copy code.
@@ -308,16 +336,19 @@ EntradaInforme entradaCompleta(const QString& caja, const QString& fecha) {
 }
 
 // One box's report on a smaller day, alone and then with `dias` days of the
-// same size before it.
+// same size before it. The two databases are kept side by side, both with
+// the engine's statistics, and the report runs on each in turn, so the
+// machine's drift falls on both alike.
 bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     DatosDemo::Opciones opciones;
     opciones.cajas = a.historiaCajas;
     opciones.comprobantes = a.historiaComprobantes;
     opciones.transferencia = true;
-    const QString ruta = carpeta.filePath(QStringLiteral("historia.db"));
-    if (!generarDia(ruta, opciones)) return false;
+    const QString sola = carpeta.filePath(QStringLiteral("historia.db"));
+    const QString vieja = carpeta.filePath(QStringLiteral("historia_vieja.db"));
+    if (!generarDia(sola, opciones)) return false;
     const QString caja = DatosDemoDia::CodigoCaja(qMin(a.caja, a.historiaCajas));
-    if (!abrirDia(ruta, caja, opciones.fecha)) return false;
+    if (!abrirDia(sola, caja, opciones.fecha)) return false;
     clsConexionBD& cn = gConexion();
     const EntradaInforme entrada = entradaCompleta(caja, opciones.fecha.toString(QStringLiteral("dd/MM/yyyy")));
     ProgresoInforme progreso;
@@ -326,10 +357,10 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
 
     std::printf("\nHistoria: un día de %d cajas y %lld líneas de asiento\n", a.historiaCajas,
                 static_cast<long long>(contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS"))));
+    QSqlQuery(cn.BaseDatos()).exec(QStringLiteral("ANALYZE"));
     const double recorrido = medirRecorrido(cn, a.repeticiones);
     std::printf("Recorrido del día: %.2f ms\n", recorrido);
-    const Medida sola = medir(informe, entrada, a.repeticiones, false);
-    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, sin historia").arg(caja.trimmed())), sola, recorrido);
+    cn.Cerrar();
 
     // The history first lies wholly before the day's month, so the monthly
     // sections list the same days: what changes is only how old the
@@ -339,31 +370,63 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     CopiaHistoria historia;
     QElapsedTimer reloj;
     reloj.start();
-    if (!historia.preparar(cn) || !historia.copiar(diasDelMes + 1, diasDelMes + a.dias)) {
+    if (!QFile::copy(sola, vieja) || !AbrirSqlite(cn, vieja) || !historia.preparar(cn) ||
+        !historia.copiar(diasDelMes + 1, diasDelMes + a.dias)) {
         std::fprintf(stderr, "No se pudo copiar la historia.\n");
         return false;
     }
-    std::printf("\n%d días anteriores al mes copiados en %.0f ms: %lld líneas de asiento en la base\n", a.dias,
+    std::printf("%d días anteriores al mes copiados en %.0f ms: %lld líneas de asiento en la base\n", a.dias,
                 ms(reloj.nsecsElapsed()),
                 static_cast<long long>(contar(cn, QStringLiteral("SELECT count(*) FROM MV_ASIENTOS"))));
-    const Medida con = medir(informe, entrada, a.repeticiones, a.plan);
+    cn.Cerrar();
+
+    QList<Medida> sinHistoria, conHistoria;
+    QList<double> cocientes;
+    for (int i = 0; i < a.repeticiones; ++i) {
+        for (const QString& ruta : {sola, vieja}) {
+            if (!AbrirSqlite(cn, ruta)) return false;
+            (ruta == sola ? sinHistoria : conHistoria) << medir(informe, entrada, 1, false, false);
+            cn.Cerrar();
+        }
+        if (sinHistoria.last().informeMs > 0) cocientes << conHistoria.last().informeMs / sinHistoria.last().informeMs;
+    }
+    auto resumen = [](const QList<Medida>& v) {
+        Medida m = v.value(0);
+        QList<double> informes, consultas, solas;
+        for (const Medida& x : v) {
+            informes << x.informeMs;
+            consultas << x.consultasMs;
+            solas << x.solasMs;
+        }
+        m.informeMs = mediana(informes);
+        m.consultasMs = mediana(consultas);
+        m.solasMs = mediana(solas);
+        return m;
+    };
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, sin historia").arg(caja.trimmed())), resumen(sinHistoria),
+             recorrido);
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con %2 días de historia antes del mes")
                             .arg(caja.trimmed())
                             .arg(a.dias)),
-             con, recorrido);
-    std::printf("  con historia / sin historia:      %9.2f\n", sola.informeMs > 0 ? con.informeMs / sola.informeMs : 0.0);
+             resumen(conHistoria), recorrido);
+    std::printf("  con historia / sin historia:      %9.2f  (mediana de %d pares alternados)\n", mediana(cocientes),
+                int(cocientes.size()));
 
+    if (!AbrirSqlite(cn, vieja)) return false;
+    historia.conexion(cn);
+    if (a.plan) medir(informe, entrada, 1, true, false);
     if (diasDelMes > 0) {
         if (!historia.copiar(1, diasDelMes)) {
             std::fprintf(stderr, "No se pudieron copiar los días del mes.\n");
             return false;
         }
-        const Medida mes = medir(informe, entrada, a.repeticiones, false);
+        const Medida mes = medir(informe, entrada, a.repeticiones, false, false);
         imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con además los %2 días anteriores del mes")
                                 .arg(caja.trimmed())
                                 .arg(diasDelMes)),
                  mes, recorrido);
-        std::printf("  con el mes / sin historia:        %9.2f\n", sola.informeMs > 0 ? mes.informeMs / sola.informeMs : 0.0);
+        std::printf("  con el mes / sin historia:        %9.2f\n",
+                    resumen(sinHistoria).informeMs > 0 ? mes.informeMs / resumen(sinHistoria).informeMs : 0.0);
     }
     cn.Cerrar();
     return true;
