@@ -123,19 +123,18 @@ QString deLaCaja(const ContextoInforme& c, const QString& v = QStringLiteral("V"
            QStringLiteral(".LETRA AND b.SECUENCIA = 1 AND ") + c.CondicionCaja + QStringLiteral(")");
 }
 
-// The lines statement's box: its headers (alias V) the hourly bands listed
-// for this period, by their ids, or else every header of the period asked
-// for its first ledger line.
-QString cabecerasDeLaCaja(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo) {
-    if (!unaCaja(c) || salvo || !c.VentasDeLaCaja || desde != c.FhDesde || hasta != c.FhHasta) return deLaCaja(c);
-    if (c.VentasDeLaCaja->isEmpty()) return QStringLiteral(" AND 1 = 0");
+// One box's headers of the period as the hourly bands listed them, by id,
+// when they did for this period: the text "V.ID IN (...)"; empty otherwise.
+QString cabecerasListadas(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo) {
+    if (!unaCaja(c) || salvo || !c.VentasDeLaCaja || desde != c.FhDesde || hasta != c.FhHasta) return {};
+    if (c.VentasDeLaCaja->isEmpty()) return QStringLiteral("1 = 0");
     QString ids;
     ids.reserve(c.VentasDeLaCaja->size() * 8);
     for (qint64 id : *c.VentasDeLaCaja) {
         if (!ids.isEmpty()) ids += QLatin1Char(',');
         ids += QString::number(id);
     }
-    return QStringLiteral(" AND V.ID IN (") + ids + QStringLiteral(")");
+    return QStringLiteral("V.ID IN (") + ids + QStringLiteral(")");
 }
 
 // The given vouchers (alias t) as one term per series (type, branch,
@@ -196,6 +195,7 @@ Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QStr
 
 QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo) {
     const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
+    const QString listadas = cabecerasListadas(c, desde, hasta, salvo);
     return QStringLiteral(
                "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
                "A.ValorVenta * (1 + A.IVARI / 100.0) * -1 AS VALORFINAL, dbo.V_TA_Rubros.Descripcion AS DescRubro, "
@@ -210,13 +210,21 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento4, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * S.DtoItem / 100.0 * S.Cantidad) AS ValorVenta,"
                " S.CuentaProveedor AS cuenta, S.ArtMoneda, S.ArtCotizacion, S.IVARI, S.DtoItem, V.Usuario, V.Nombre"
-               " FROM dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = V.IDCOMPROBANTE"
-               " WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR V.TC = 'TKFC' OR V.TC = 'NC' OR"
-               " V.TC = 'NCFP') AND (") +
-           fechas(c, desde, hasta, salvo, QStringLiteral("V")) + QStringLiteral(")") +
-           // The box's vouchers are chosen before their article lines are
-           // summed, not after every box's lines of the period were.
-           cabecerasDeLaCaja(c, desde, hasta, salvo) +
+               " FROM ") +
+           (listadas.isEmpty()
+                ? QStringLiteral("dbo.V_MV_Stock S LEFT OUTER JOIN dbo.V_MV_Cpte V ON S.TC = V.TC AND S.IDCOMPROBANTE = "
+                                 "V.IDCOMPROBANTE WHERE (S.Anulado = 0) AND (V.TC = 'FC' OR V.TC = 'FP' OR V.TC = 'TK' OR "
+                                 "V.TC = 'TKFC' OR V.TC = 'NC' OR V.TC = 'NCFP') AND (") +
+                      fechas(c, desde, hasta, salvo, QStringLiteral("V")) + QStringLiteral(")") +
+                      // The box's vouchers are chosen before their article
+                      // lines are summed, not after every box's lines of the
+                      // period were.
+                      deLaCaja(c)
+                // The listed headers (of the types and the period) lead, each
+                // found by its id, and their article lines follow.
+                : QStringLiteral("dbo.V_MV_Cpte V CROSS JOIN dbo.V_MV_Stock S WHERE S.TC = V.TC AND S.IDCOMPROBANTE = "
+                                 "V.IDCOMPROBANTE AND (S.Anulado = 0) AND ") +
+                      listadas) +
            QStringLiteral(
                " GROUP BY S.TC, S.IDCOMPROBANTE, V.FECHA, S.FECHA, S.IDArticulo, S.IDVENDEDOR, S.CuentaProveedor,"
                " S.ArtMoneda, S.DtoItem, S.ArtCotizacion, S.IVARI, S.UNEGOCIO, V.Usuario, V.NOMBRE, V.SUCURSAL,"

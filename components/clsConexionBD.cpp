@@ -259,6 +259,12 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
                                       .arg(QDir::toNativeSeparators(ruta)));
         return false;
     }
+    // By default SQLite counts its memory behind one global mutex on every
+    // allocation, and grouped reads allocate for each row; nothing here reads
+    // the count. It can only be switched off before the library first starts:
+    // later it refuses and nothing changes.
+    static const bool sinCuentaDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(sinCuentaDeMemoria);
     m_dialecto = DialectoSQL::Crear(DialectoSQL::Motor::Sqlite);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombreConexion);
     m_db.setDatabaseName(ruta);

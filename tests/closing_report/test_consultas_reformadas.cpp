@@ -104,6 +104,10 @@ protected:
                 const QString listadas = SeccionDetalleDiario::Sql(ctx, desde, hasta);
                 EXPECT_TRUE(listadas.contains(QLatin1String(" AND V.ID IN (")) || ctx.VentasDeLaCaja->isEmpty());
                 EXPECT_FALSE(listadas.contains(QLatin1String("EXISTS")));
+                // Each listed header is found by its id, and only then its lines.
+                const QStringList plan = planDe(listadas);
+                EXPECT_EQ(plan.value(1), QStringLiteral("SEARCH V USING INTEGER PRIMARY KEY (rowid=?)"))
+                    << plan.join(QLatin1Char('\n')).toStdString();
                 EXPECT_EQ(filas(listadas, true), lineas) << donde.toStdString();
                 EXPECT_TRUE(SeccionDetalleDiario::Sql(ctx, desde, QStringLiteral("31/12/2027")).contains(QLatin1String("EXISTS")));
                 ctx.VentasDeLaCaja.reset();
