@@ -59,15 +59,18 @@ struct Producto {
     double cantidad = 0, valor = 0, alicuota = 0;
 };
 
+Producto producto(const clsRecordset& rs) {
+    return {campo(rs, "IdArticulo"), campo(rs, "DESCRIPCION"), campo(rs, "IdRubro"), numero(rs, "Cantidad"),
+            numero(rs, "ValorVenta"), numero(rs, "AlicIva")};
+}
+
 // The products sold on the operating date, every group at once, in
 // ascending order of value.
 QList<Producto> leerProductos(ContextoInforme& c) {
     QList<Producto> r;
     clsRecordset rs;
     if (!c.Consultar(SqlProductos(c), rs)) return r;
-    for (; !rs.Eof(); rs.MoveNext())
-        r.append({campo(rs, "IdArticulo"), campo(rs, "DESCRIPCION"), campo(rs, "IdRubro"), numero(rs, "Cantidad"),
-                  numero(rs, "ValorVenta"), numero(rs, "AlicIva")});
+    for (; !rs.Eof(); rs.MoveNext()) r.append(producto(rs));
     return r;
 }
 
@@ -209,6 +212,37 @@ QString SqlProductos(const ContextoInforme& c) {
            QStringLiteral(" ORDER BY ValorVenta");
 }
 
+bool RubrosYProductosDelDia(const ContextoInforme& c) {
+    const QString dia = c.Fecha(c.FhOperativa);
+    return c.opciones.ChkDetalleVentas == 1 && c.Fecha(c.FhDesde) == dia && c.Fecha(c.FhHasta) == dia;
+}
+
+QString SqlRubrosYProductos(const ContextoInforme& c) {
+    // The rubro table's and the products' statements over one day sum the
+    // same lines per article and rate: summed once ("k", read by both
+    // parts), the products' rows first ("P", by value) and then the rubros'
+    // ("R", by rubro), each part as its own statement gives it. The order
+    // keys are columns, as a union's order must name them.
+    return QStringLiteral("WITH k AS (SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, "
+                          "SUM(0.0) AS Impuestos, SUM(ValorVenta * (1 + ISNULL(IvaRI, 0) / 100.0)) AS ConIva FROM "
+                          "dbo.VT_RankingConsumo WHERE Fecha = ") +
+           c.Fecha(c.FhOperativa) +
+           QStringLiteral(" GROUP BY IdArticulo, IvaRI)"
+                          " SELECT 'P' AS Tipo, k.IdArticulo AS IdArticulo, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION, "
+                          "dbo.VT_MA_Articulos.IDRUBRO AS IdRubro, dbo.VT_MA_Articulos.DescRubro AS DescRubro, k.Cantidad AS "
+                          "Cantidad, k.ValorVenta AS ValorVenta, NULL AS ImpuestosInternos, NULL AS ValorVentaConIVA, k.IvaRI "
+                          "AS AlicIva, k.ValorVenta AS OrdenValor, NULL AS OrdenRubro FROM k"
+                          " LEFT OUTER JOIN dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO"
+                          " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON k.IdArticulo = dbo.V_MA_ARTICULOS.IDARTICULO"
+                          " UNION ALL SELECT 'R', NULL, NULL, ISNULL(a.IDRUBRO,''), isnull(r.DESCRIPCION,''), "
+                          "SUM(k.Cantidad), SUM(k.ValorVenta), SUM(k.Impuestos), SUM(k.ConIva), k.IvaRI, NULL, "
+                          "ISNULL(a.IDRUBRO,'') FROM k"
+                          " LEFT OUTER JOIN dbo.V_MA_ARTICULOS a ON a.IDARTICULO = k.IdArticulo"
+                          " LEFT OUTER JOIN dbo.V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO"
+                          " GROUP BY a.IDRUBRO, r.DESCRIPCION, k.IvaRI"
+                          " ORDER BY Tipo, OrdenValor, OrdenRubro");
+}
+
 QString SqlGruposProductos(const ContextoInforme& c) {
     // As the rubro table: the period's lines summed per article and rate
     // before the article's rubro is joined.
@@ -329,8 +363,14 @@ void PorRubro(ContextoInforme& c) {
                           " </tr>"})
         arc.Linea(l);
 
+    // Over one day with the products ticked, the products come from the
+    // rubros' own read, ahead of the rubros' rows.
+    const bool juntos = RubrosYProductosDelDia(c);
     clsRecordset rs;
-    c.Consultar(SqlRubros(c), rs);
+    c.Consultar(juntos ? SqlRubrosYProductos(c) : SqlRubros(c), rs);
+    QList<Producto> productos;
+    if (juntos)
+        for (; !rs.Eof() && campo(rs, "Tipo") == QLatin1String("P"); rs.MoveNext()) productos.append(producto(rs));
     double tCantidad = 0, tValor = 0, tImpuestos = 0, tConIva = 0;
     if (rs.Eof()) {
         const QString& k = c.RowActual;
@@ -340,8 +380,7 @@ void PorRubro(ContextoInforme& c) {
         arc.Linea(QStringLiteral(" <td align=right class=") + k + QStringLiteral(" > </td>"));
         arc.Linea(QStringLiteral(" </tr>"));
     } else {
-        QList<Producto> productos;
-        if (conProductos) productos = leerProductos(c);
+        if (conProductos && !juntos) productos = leerProductos(c);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString id = campo(rs, "idRubro"), desc = campo(rs, "DescRubro");
             c.DetallePaso = id + QStringLiteral(" - ") + desc;

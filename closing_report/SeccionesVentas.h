@@ -25,6 +25,11 @@ void BandaHoraria(ContextoInforme& ctx);
 QString SqlRubros(const ContextoInforme& ctx);
 QString SqlProductos(const ContextoInforme& ctx);
 QString SqlGruposProductos(const ContextoInforme& ctx);
+// Whether the rubro table and the products read the same day's lines, and
+// the one statement that reads both then: the products' rows (Tipo 'P', in
+// SqlProductos' order) and then the rubros' (Tipo 'R', in SqlRubros' order).
+bool RubrosYProductosDelDia(const ContextoInforme& ctx);
+QString SqlRubrosYProductos(const ContextoInforme& ctx);
 QString SqlLimitesBandas(const ContextoInforme& ctx);
 // One box's sale and credit-note headers of the period with their recording
 // time, and whether they count for the bands (a sale whose first ledger line

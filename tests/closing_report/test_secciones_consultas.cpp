@@ -150,6 +150,30 @@ protected:
                 EXPECT_EQ(grupos, filas(antes(anterior), false)) << donde << " " << nuevo.toStdString();
                 total += grupos.size();
             }
+            // Over one day the rubros and the products come from one read,
+            // each part the rows, in the order, of its own statement.
+            ctx.opciones.ChkDetalleVentas = 1;
+            EXPECT_EQ(SeccionesVentas::RubrosYProductosDelDia(ctx), desde == hasta) << donde;
+            if (desde == hasta) {
+                QStringList deProductos, deRubros;
+                for (const QStringList& f : valores(SeccionesVentas::SqlRubrosYProductos(ctx))) {
+                    auto columnas = [&f](std::initializer_list<int> i) {
+                        QStringList r;
+                        for (int k : i) r << f.value(k);
+                        return r.join(QLatin1Char('|'));
+                    };
+                    if (f.value(0) == QLatin1String("P")) {
+                        EXPECT_TRUE(deRubros.isEmpty()) << donde;
+                        deProductos << columnas({1, 5, 6, 3, 4, 9, 2});
+                    } else {
+                        deRubros << columnas({3, 4, 5, 6, 7, 8, 9});
+                    }
+                }
+                EXPECT_EQ(deProductos, productos) << donde;
+                EXPECT_EQ(deRubros, filas(SeccionesVentas::SqlRubros(ctx), false)) << donde;
+                total += deRubros.size();
+            }
+            ctx.opciones.ChkDetalleVentas = 0;
             for (const QString& sql : {rubrosAntes(ctx), gruposAntes(ctx)}) {
                 const QStringList esperadas = filas(antes(sql), false);
                 EXPECT_NE(antes(sql), sql);
@@ -321,6 +345,19 @@ TEST_F(SeccionesConsultas, TheDaysRubrosAreSummedPerArticleInTheIndexsOrder) {
     ASSERT_GT(articulos, 0) << texto.toStdString();
     EXPECT_FALSE(plan.mid(0, articulos).join(QLatin1Char('\n')).contains(QLatin1String("TEMP B-TREE")))
         << texto.toStdString();
+}
+
+// The rubros and the products of one day read the day's lines once, in the
+// index's order, summed per article before either part groups or sorts.
+TEST_F(SeccionesConsultas, TheDaysRubrosAndProductsReadTheLinesOnce) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    ContextoInforme ctx = contexto();
+    diaDeLaCaja(ctx);
+    const QString texto = planDe(SeccionesVentas::SqlRubrosYProductos(ctx)).join(QLatin1Char('\n'));
+    EXPECT_EQ(texto.count(QLatin1String("V_MV_STOCK")), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QLatin1String("MATERIALIZE k"))) << texto.toStdString();
 }
 
 // One box's hourly bands' limits ask each voucher of the period, read from
