@@ -105,7 +105,23 @@ double mediana(QList<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-double medirRecorrido(clsConexionBD& cn, int repeticiones);
+// One plain scan of the ledger: every line read once from the table itself
+// (not from an index that happens to hold the amount), nothing joined or
+// grouped. Warmed once, then timed as the report is.
+double medirRecorrido(clsConexionBD& cn, int repeticiones) {
+    const QString sql = QStringLiteral("SELECT count(*), sum(IMPORTE) FROM MV_ASIENTOS NOT INDEXED");
+    clsRecordset calentar;
+    cn.AbrirRecordset(sql, calentar);
+    qint64 total = 0;
+    for (int i = 0; i < repeticiones; ++i) {
+        clsRecordset rs;
+        QElapsedTimer t;
+        t.start();
+        cn.AbrirRecordset(sql, rs);
+        total += t.nsecsElapsed();
+    }
+    return ms(total) / repeticiones;
+}
 
 // The machine's speed drifts over the minutes a benchmark takes: each run is
 // set against a scan of the day timed just before it, and the figures are
@@ -164,24 +180,6 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
         }
     }
     return m;
-}
-
-// One plain scan of the ledger: every line read once from the table itself
-// (not from an index that happens to hold the amount), nothing joined or
-// grouped. Warmed once, then timed as the report is.
-double medirRecorrido(clsConexionBD& cn, int repeticiones) {
-    const QString sql = QStringLiteral("SELECT count(*), sum(IMPORTE) FROM MV_ASIENTOS NOT INDEXED");
-    clsRecordset calentar;
-    cn.AbrirRecordset(sql, calentar);
-    qint64 total = 0;
-    for (int i = 0; i < repeticiones; ++i) {
-        clsRecordset rs;
-        QElapsedTimer t;
-        t.start();
-        cn.AbrirRecordset(sql, rs);
-        total += t.nsecsElapsed();
-    }
-    return ms(total) / repeticiones;
 }
 
 void imprimir(const char* titulo, const Medida& m, double recorridoMs) {
@@ -344,11 +342,11 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     opciones.cajas = a.historiaCajas;
     opciones.comprobantes = a.historiaComprobantes;
     opciones.transferencia = true;
-    const QString sola = carpeta.filePath(QStringLiteral("historia.db"));
-    const QString vieja = carpeta.filePath(QStringLiteral("historia_vieja.db"));
-    if (!generarDia(sola, opciones)) return false;
+    const QString rutaSola = carpeta.filePath(QStringLiteral("historia.db"));
+    const QString rutaVieja = carpeta.filePath(QStringLiteral("historia_vieja.db"));
+    if (!generarDia(rutaSola, opciones)) return false;
     const QString caja = DatosDemoDia::CodigoCaja(qMin(a.caja, a.historiaCajas));
-    if (!abrirDia(sola, caja, opciones.fecha)) return false;
+    if (!abrirDia(rutaSola, caja, opciones.fecha)) return false;
     clsConexionBD& cn = gConexion();
     const EntradaInforme entrada = entradaCompleta(caja, opciones.fecha.toString(QStringLiteral("dd/MM/yyyy")));
     ProgresoInforme progreso;
@@ -370,7 +368,7 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     CopiaHistoria historia;
     QElapsedTimer reloj;
     reloj.start();
-    if (!QFile::copy(sola, vieja) || !AbrirSqlite(cn, vieja) || !historia.preparar(cn) ||
+    if (!QFile::copy(rutaSola, rutaVieja) || !AbrirSqlite(cn, rutaVieja) || !historia.preparar(cn) ||
         !historia.copiar(diasDelMes + 1, diasDelMes + a.dias)) {
         std::fprintf(stderr, "No se pudo copiar la historia.\n");
         return false;
@@ -383,9 +381,9 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     QList<Medida> sinHistoria, conHistoria;
     QList<double> cocientes;
     for (int i = 0; i < a.repeticiones; ++i) {
-        for (const QString& ruta : {sola, vieja}) {
+        for (const QString& ruta : {rutaSola, rutaVieja}) {
             if (!AbrirSqlite(cn, ruta)) return false;
-            (ruta == sola ? sinHistoria : conHistoria) << medir(informe, entrada, 1, false, false);
+            (ruta == rutaSola ? sinHistoria : conHistoria) << medir(informe, entrada, 1, false, false);
             cn.Cerrar();
         }
         if (sinHistoria.last().informeMs > 0) cocientes << conHistoria.last().informeMs / sinHistoria.last().informeMs;
@@ -403,8 +401,8 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
         m.solasMs = mediana(solas);
         return m;
     };
-    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, sin historia").arg(caja.trimmed())), resumen(sinHistoria),
-             recorrido);
+    const Medida sola = resumen(sinHistoria);
+    imprimir(qPrintable(QStringLiteral("Informe de la caja %1, sin historia").arg(caja.trimmed())), sola, recorrido);
     imprimir(qPrintable(QStringLiteral("Informe de la caja %1, con %2 días de historia antes del mes")
                             .arg(caja.trimmed())
                             .arg(a.dias)),
@@ -412,7 +410,7 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
     std::printf("  con historia / sin historia:      %9.2f  (mediana de %d pares alternados)\n", mediana(cocientes),
                 int(cocientes.size()));
 
-    if (!AbrirSqlite(cn, vieja)) return false;
+    if (!AbrirSqlite(cn, rutaVieja)) return false;
     historia.conexion(cn);
     if (a.plan) medir(informe, entrada, 1, true, false);
     if (diasDelMes > 0) {
@@ -425,8 +423,7 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
                                 .arg(caja.trimmed())
                                 .arg(diasDelMes)),
                  mes, recorrido);
-        std::printf("  con el mes / sin historia:        %9.2f\n",
-                    resumen(sinHistoria).informeMs > 0 ? mes.informeMs / resumen(sinHistoria).informeMs : 0.0);
+        std::printf("  con el mes / sin historia:        %9.2f\n", sola.informeMs > 0 ? mes.informeMs / sola.informeMs : 0.0);
     }
     cn.Cerrar();
     return true;

@@ -436,12 +436,9 @@ private:
             for (const Contada& k : contadas) {
                 // Both sides are rounded to the configured decimals before
                 // they are compared.
-                const double cob =
-                    clsFunciones::TextoAMoneda(FmtMoneda(QString::number(cobrado.value(normal(k.cuenta), 0.0), 'f', 4),
-                                                         -1, false, nullptr));
+                const double cob = ContextoInforme::Redondeado(cobrado.value(normal(k.cuenta), 0.0));
                 const double rendido = k.valor;
-                const double rendidoRedondeado =
-                    clsFunciones::TextoAMoneda(FmtMoneda(QString::number(rendido, 'f', 4), -1, false, nullptr));
+                const double rendidoRedondeado = ContextoInforme::Redondeado(rendido);
                 arc.Linea(QStringLiteral(" <tr>"));
                 arc.Linea(QStringLiteral(" <td class=TableRow > ") + Html(descripciones.value(normal(k.cuenta))) +
                           QStringLiteral("</td>"));

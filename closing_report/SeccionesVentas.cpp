@@ -23,11 +23,6 @@ QString campo(const clsRecordset& rs, const char* nombre) {
 }
 double numero(const clsRecordset& rs, const char* nombre) { return clsFunciones::TextoAMoneda(campo(rs, nombre)); }
 
-// An amount rounded to the configured decimals, as the page shows it, so a
-// total is the sum of the amounts shown.
-double redondeado(double v) {
-    return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(v, 'f', 4), -1, false, nullptr));
-}
 QString dinero(double v) { return ContextoInforme::Importe(v); }
 
 // Codes compare as the database compares them: case and trailing blanks
@@ -178,22 +173,38 @@ void RegistrarProcedimientos() {
     Q_UNUSED(registrado);
 }
 
-QString SqlRubros(const ContextoInforme& c) {
-    // The period's lines are summed per article and rate first, each line
-    // valued as the rubro detail values it (no internal taxes, the rate on
-    // top), and the article and its rubro joined to those sums: the rubro
-    // follows from the article, so the groups and their sums are the detail's,
-    // found once per article instead of once per line.
-    return QStringLiteral("SELECT ISNULL(a.IDRUBRO,'') as idRubro,isnull(r.DESCRIPCION,'') as DescRubro,SUM(k.Cantidad) as "
-                          "Cantidad,SUM(k.ValorVenta) as ValorVenta,SUM(k.Impuestos) as ImpuestosInternos, "
-                          "SUM(k.ConIva) as ValorVentaConIVA, k.IvaRI AS AlicIva FROM (") +
-           QStringLiteral(" SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, SUM(0.0) AS "
+namespace {
+
+// The period's lines summed per article and rate, each line valued as the
+// rubro detail values it (no internal taxes, the rate on top): the rubro
+// and the article follow from the article, so their groups are the
+// detail's, found once per article instead of once per line.
+QString sumasPorArticulo(const QString& periodo) {
+    return QStringLiteral("SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, SUM(0.0) AS "
                           "Impuestos, SUM(ValorVenta * (1 + ISNULL(IvaRI, 0) / 100.0)) AS ConIva FROM dbo.VT_RankingConsumo"
                           " WHERE ") +
-           periodoVentas(c) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k") +
-           QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS a ON a.IDARTICULO = k.IdArticulo") +
-           QStringLiteral(" LEFT OUTER JOIN dbo.V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO") +
-           QStringLiteral(" GROUP BY a.IDRUBRO, r.DESCRIPCION, k.IvaRI Order by idRubro ");
+           periodo + QStringLiteral(" GROUP BY IdArticulo, IvaRI");
+}
+
+// The rubro table's columns over the sums "k", and what follows its FROM k.
+const char* const kColumnasRubro =
+    "ISNULL(a.IDRUBRO,'') as idRubro,isnull(r.DESCRIPCION,'') as DescRubro,SUM(k.Cantidad) as Cantidad,"
+    "SUM(k.ValorVenta) as ValorVenta,SUM(k.Impuestos) as ImpuestosInternos, SUM(k.ConIva) as ValorVentaConIVA, "
+    "k.IvaRI AS AlicIva";
+const char* const kRubrosDeK =
+    " LEFT OUTER JOIN dbo.V_MA_ARTICULOS a ON a.IDARTICULO = k.IdArticulo"
+    " LEFT OUTER JOIN dbo.V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO GROUP BY a.IDRUBRO, r.DESCRIPCION, k.IvaRI";
+// The products' article, rubro and description of the sums "k".
+const char* const kArticulosDeK =
+    " LEFT OUTER JOIN dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO"
+    " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON k.IdArticulo = dbo.V_MA_ARTICULOS.IDARTICULO";
+
+}  // namespace
+
+QString SqlRubros(const ContextoInforme& c) {
+    return QStringLiteral("SELECT ") + QLatin1String(kColumnasRubro) + QStringLiteral(" FROM (") +
+           sumasPorArticulo(periodoVentas(c)) + QStringLiteral(") AS k") + QLatin1String(kRubrosDeK) +
+           QStringLiteral(" Order by idRubro ");
 }
 
 QString SqlProductos(const ContextoInforme& c) {
@@ -205,10 +216,7 @@ QString SqlProductos(const ContextoInforme& c) {
                           "k.IvaRI AS AlicIva, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION FROM (") +
            QStringLiteral(" SELECT IdArticulo, IvaRI, Sum(Consumo) AS Cantidad, Sum(ValorVenta) AS ValorVenta"
                           " FROM dbo.VT_RankingConsumo Where fecha=") +
-           c.Fecha(c.FhOperativa) +
-           QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k LEFT OUTER JOIN") +
-           QStringLiteral(" dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
-           QStringLiteral(" LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON k.IdArticulo = dbo.V_MA_ARTICULOS.IDARTICULO") +
+           c.Fecha(c.FhOperativa) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k") + QLatin1String(kArticulosDeK) +
            QStringLiteral(" ORDER BY ValorVenta");
 }
 
@@ -223,24 +231,14 @@ QString SqlRubrosYProductos(const ContextoInforme& c) {
     // parts), the products' rows first ("P", by value) and then the rubros'
     // ("R", by rubro), each part as its own statement gives it. The order
     // keys are columns, as a union's order must name them.
-    return QStringLiteral("WITH k AS (SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, "
-                          "SUM(0.0) AS Impuestos, SUM(ValorVenta * (1 + ISNULL(IvaRI, 0) / 100.0)) AS ConIva FROM "
-                          "dbo.VT_RankingConsumo WHERE Fecha = ") +
-           c.Fecha(c.FhOperativa) +
-           QStringLiteral(" GROUP BY IdArticulo, IvaRI)"
-                          " SELECT 'P' AS Tipo, k.IdArticulo AS IdArticulo, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION, "
+    return QStringLiteral("WITH k AS (") + sumasPorArticulo(periodoVentas(c)) +
+           QStringLiteral(") SELECT 'P' AS Tipo, k.IdArticulo AS IdArticulo, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION, "
                           "dbo.VT_MA_Articulos.IDRUBRO AS IdRubro, dbo.VT_MA_Articulos.DescRubro AS DescRubro, k.Cantidad AS "
                           "Cantidad, k.ValorVenta AS ValorVenta, NULL AS ImpuestosInternos, NULL AS ValorVentaConIVA, k.IvaRI "
-                          "AS AlicIva, k.ValorVenta AS OrdenValor, NULL AS OrdenRubro FROM k"
-                          " LEFT OUTER JOIN dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO"
-                          " LEFT OUTER JOIN dbo.V_MA_ARTICULOS ON k.IdArticulo = dbo.V_MA_ARTICULOS.IDARTICULO"
-                          " UNION ALL SELECT 'R', NULL, NULL, ISNULL(a.IDRUBRO,''), isnull(r.DESCRIPCION,''), "
-                          "SUM(k.Cantidad), SUM(k.ValorVenta), SUM(k.Impuestos), SUM(k.ConIva), k.IvaRI, NULL, "
-                          "ISNULL(a.IDRUBRO,'') FROM k"
-                          " LEFT OUTER JOIN dbo.V_MA_ARTICULOS a ON a.IDARTICULO = k.IdArticulo"
-                          " LEFT OUTER JOIN dbo.V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO"
-                          " GROUP BY a.IDRUBRO, r.DESCRIPCION, k.IvaRI"
-                          " ORDER BY Tipo, OrdenValor, OrdenRubro");
+                          "AS AlicIva, k.ValorVenta AS OrdenValor, NULL AS OrdenRubro FROM k") +
+           QLatin1String(kArticulosDeK) + QStringLiteral(" UNION ALL SELECT 'R', NULL, NULL, ") +
+           QLatin1String(kColumnasRubro) + QStringLiteral(", NULL, ISNULL(a.IDRUBRO,'') FROM k") +
+           QLatin1String(kRubrosDeK) + QStringLiteral(" ORDER BY Tipo, OrdenValor, OrdenRubro");
 }
 
 QString SqlGruposProductos(const ContextoInforme& c) {
@@ -391,9 +389,9 @@ void PorRubro(ContextoInforme& c) {
             if (conProductos) grupoProductos(c, productos, id, desc, cantidad, valor, alicuota);
             const QString& k = c.CambiarFila();
             tCantidad = clsFunciones::RedondearMoneda(tCantidad + std::fabs(cantidad), 4);
-            tValor += redondeado(std::fabs(valor));
-            tImpuestos += redondeado(std::fabs(impuestos));
-            tConIva += redondeado(std::fabs(conIva));
+            tValor += ContextoInforme::Redondeado(std::fabs(valor));
+            tImpuestos += ContextoInforme::Redondeado(std::fabs(impuestos));
+            tConIva += ContextoInforme::Redondeado(std::fabs(conIva));
             arc.Linea(QStringLiteral(" <tr>"));
             if (id.trimmed().isEmpty() && desc.trimmed().isEmpty())
                 arc.Linea(QStringLiteral(" <td class=") + k + QStringLiteral(" >SIN RUBRO</td>"));
@@ -540,8 +538,8 @@ void BandaHoraria(ContextoInforme& c) {
             c.Paso();
             const QString& cl = c.CambiarFila();
             tComprobantes = clsFunciones::RedondearMoneda(tComprobantes + clsFunciones::TextoAMoneda(g.comprobantes), 4);
-            tSinIva += redondeado(g.valorSinIva);
-            tValor += redondeado(g.valor);
+            tSinIva += ContextoInforme::Redondeado(g.valorSinIva);
+            tValor += ContextoInforme::Redondeado(g.valor);
             arc.Linea(" <tr>");
             arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rango + QStringLiteral("  / <B> ") +
                       QString::number(inicio.time().hour()) + QStringLiteral(" </B>hs </td>") +
