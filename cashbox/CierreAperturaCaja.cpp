@@ -345,6 +345,17 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
                           f + QStringLiteral(") and (tc = 'CB' or tc = 'CBCT') and IdCajas = ") + c},
         {&t.TotalCobP, QStringLiteral("Select ") + firmado + QStringLiteral("from v_cobranzasporusuario where (fecha = ") +
                            f + QStringLiteral(") and (tc = 'CBFP') and IdCajas = ") + c},
+        {&t.TotalOtrosIngresos,
+         QStringLiteral("SELECT sum(importe) as saldo FROM MV_ASIENTOS WHERE CUENTA = ") + efectivo +
+             QStringLiteral(" AND [DEBE-HABER] = 'D' and fecha = ") + f +
+             QStringLiteral(" and not tc in('CB  ','CBCT','CBFP','TK ','TKFC','FC  ') and IdCajas = ") + c},
+        {&t.TotalGastos, QStringLiteral("Select ") + firmado + QStringLiteral("from mv_asientos where (fecha = ") + f +
+                             QStringLiteral(") and cuenta = ") + Texto(cn, Cfg(QStringLiteral("BIST_CUENTAEGRESO"))) +
+                             QStringLiteral(" and IdCajas = ") + c},
+        {&t.TotalEfectivo, QStringLiteral("SELECT  ") + firmado + QStringLiteral("FROM dbo.MV_ASIENTOS ") +
+                               QStringLiteral(" WHERE MV_ASIENTOS.CUENTA = ") + efectivo +
+                               QStringLiteral(" AND (dbo.MV_ASIENTOS.IMPORTE > 0) ") + sinTransferencias +
+                               QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and IdCajas = ") + c},
         {&t.TotalTarjetas, mediosDePago + QStringLiteral(" AND (fecha = ") + f +
                                QStringLiteral(") and MedioDePago = 'TJ' and IdCajas = ") + c},
         {&t.TotalOtros, mediosDePago + QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and CUENTA <> ") +
@@ -356,14 +367,13 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
         *suma.total = *valor;
     }
 
-    // The cash figures and the over/short are the report's cash detail: the
-    // same statements and the same formula, so record, report and tickets
-    // agree (expenses are part of the cash credits, never taken off twice).
+    // The over/short is the report's cash detail: the same statements and
+    // the same formula, so record, report and tickets agree. The suite's
+    // formula from the columns above would take the expenses off twice (the
+    // cash movement already holds the cash they took); the columns keep the
+    // suite's meaning.
     CuadreEfectivo::Cuadre cuadre;
     if (!CuadreEfectivo::CalcularDia(caja, fecha, cuadre)) return false;
-    t.TotalEfectivo = cuadre.cobrado;
-    t.TotalOtrosIngresos = cuadre.ingresos;
-    t.TotalGastos = cuadre.Salidas();
     t.TotalEfectivoInformado = cuadre.rendido;
     t.CambioInicial = ObtieneCambioInicial(caja, fecha);
     // The final change is the counted cash itself: read once, the two can

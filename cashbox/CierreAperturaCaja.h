@@ -110,12 +110,12 @@ struct TotalesCierre {
 };
 
 // Computes the totals of the box and date from the ledger, the VAT sales
-// book and the collection lines, with sums run by the database. The cash
-// figures are the closing report's cash detail (CuadreEfectivo): TotalEfectivo
-// the cash collected by receipts, TotalOtrosIngresos the other cash incomes,
-// TotalGastos every other cash outgoing (transfers out included) and DifCaja
-// the report's over/short, counted less expected. `caja` comes
-// back brought to four characters. False when a sum could not be read (the
+// book and the collection lines, with sums run by the database: each column
+// what the suite's other programs read in it (TotalEfectivo the signed cash
+// movement, TotalGastos the lines of the expense account BIST_CUENTAEGRESO,
+// TotalOtrosIngresos the other cash debits), but DifCaja, which is the
+// closing report's over/short (CuadreEfectivo), counted less expected. `caja`
+// comes back brought to four characters. False when a sum could not be read (the
 // error stays in the main connection's list); the totals read so far are
 // kept and the rest are 0.
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales);

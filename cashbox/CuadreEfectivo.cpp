@@ -1,6 +1,5 @@
 #include "CuadreEfectivo.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include "CierreAperturaCaja.h"
@@ -49,13 +48,19 @@ double Cuadre::DifCaja() const {
 
 double Cuadre::Salidas() const { return redondear(egresos + transferencias); }
 
+QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, qint32 idCierre, const QString& columna) {
+    if (incluirRendidos) return {};
+    QString c = QStringLiteral("  and (") + columna + QStringLiteral(" is null or ") + columna + QStringLiteral(" = ''");
+    if (idCierre > 0) c += QStringLiteral(" or ") + columna + QStringLiteral(" = ") + ComunCaja::Texto(cn, QString::number(idCierre));
+    return c + QStringLiteral(") ");
+}
+
 Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
-                         bool incluirRendidos, const QString& excluidos) {
+                         bool incluirRendidos, qint32 idCierre, const QString& excluidos) {
     const QString periodo = QStringLiteral(" (fecha >= ") + cn.LiteralFecha(desde) + QStringLiteral(" and Fecha <= ") +
                             cn.LiteralFecha(hasta) + QStringLiteral(") ");
     const QString filtroCaja = caja.isEmpty() ? QString() : QStringLiteral(" and idcajas = ") + ComunCaja::Texto(cn, caja);
-    const QString rendidos =
-        incluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
+    const QString rendidos = CondicionRendidos(cn, incluirRendidos, idCierre);
     const QString grupo = QStringLiteral(" group by idcajas, cuenta, moneda, cotizacion");
     const QString columnas = QStringLiteral("Select idcajas, cuenta, moneda, cotizacion, ");
     const QString otrosTipos = QStringLiteral(" and not tc in('CB  ','CB','CBCT','CBFP','TK ','TKFC','FC  ') ");
@@ -67,7 +72,9 @@ Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QS
                   periodo + QStringLiteral("and tc in ('CB  ','CBCT','CBFP')") + filtroCaja + excluidos + rendidos + grupo;
     q.ingresos = columnas + QStringLiteral("sum(importe) as saldo FROM MV_ASIENTOS where [DEBE-HABER] = 'D' and") +
                  periodo + otrosTipos + filtroCaja + rendidos + grupo;
-    q.egresos = columnas + QStringLiteral("sum(importe) as saldo FROM MV_ASIENTOS where [DEBE-HABER] = 'H' and") +
+    q.egresos = columnas +
+                QStringLiteral("sum(importe) as saldo, sum(case when SUBSTRING(CPTE_ORIGEN,1,7) = 'TRANSF:' then importe "
+                               "else 0 end) as entrega FROM MV_ASIENTOS where [DEBE-HABER] = 'H' and") +
                 periodo + otrosTipos + filtroCaja + grupo;
     // Transfers out are matched to the box they left.
     q.transferencias =
@@ -76,6 +83,68 @@ Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QS
         periodo + (caja.isEmpty() ? QString() : QStringLiteral(" and origen = ") + ComunCaja::Texto(cn, caja)) +
         QStringLiteral(" group by origen, cuenta, moneda, cotizacion");
     return q;
+}
+
+namespace {
+
+// A group's NULL currency or rate: no row's key holds it.
+const QString kNulo = QStringLiteral("\x01");
+
+QString textoCotizacion(double v) { return QString::number(v, 'g', 17); }
+
+QString claveFila(const QString& caja, const QString& cuenta, const QString& monedaNormal, const QString& cotizacion) {
+    return normal(caja) + QChar(0x1f) + normal(cuenta) + QChar(0x1f) + monedaNormal + QChar(0x1f) + cotizacion;
+}
+
+}  // namespace
+
+bool Movimientos::Cargar(const Consultas& q, const Lector& leer) {
+    m_grupos.clear();
+    m_orden.clear();
+    const struct {
+        const QString& sql;
+        double Importes::*campo;
+        double Importes::*segundo;  // a second sum in the next column, or none
+    } sumas[] = {{q.cobranzas, &Importes::cob, nullptr},
+                 {q.ingresos, &Importes::ing, nullptr},
+                 {q.egresos, &Importes::egr, &Importes::ent},
+                 {q.transferencias, &Importes::tra, nullptr}};
+    for (const auto& s : sumas) {
+        clsRecordset rs;
+        if (!leer(s.sql, rs)) return false;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant mon = rs.Campo(2);
+            const QVariant cot = rs.Campo(3);
+            const QString k = claveFila(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
+                                        mon.isNull() ? kNulo : normal(clsFunciones::NoNulo(mon)),
+                                        cot.isNull() ? kNulo : textoCotizacion(clsFunciones::NoNuloNumero(cot)));
+            auto it = m_grupos.find(k);
+            if (it == m_grupos.end()) {
+                it = m_grupos.insert(k, Importes{});
+                m_orden << k;
+            }
+            (*it).*(s.campo) += moneda(rs.Campo(4));
+            if (s.segundo) (*it).*(s.segundo) += moneda(rs.Campo(5));
+        }
+    }
+    return true;
+}
+
+Movimientos::Importes Movimientos::De(const QString& caja, const QString& cuenta, const QVariant& mon,
+                                      const QVariant& cotizacion) const {
+    return m_grupos.value(claveFila(caja, cuenta, normal(clsFunciones::NoNulo(mon)),
+                                    textoCotizacion(clsFunciones::NoNuloNumero(cotizacion))));
+}
+
+void Movimientos::SumarCuenta(const QString& cuenta, Cuadre& cuadre) const {
+    const QString buscada = QChar(0x1f) + normal(cuenta.trimmed()) + QChar(0x1f);
+    for (const QString& k : m_orden) {
+        // The key's account sits between its first two separators.
+        const qsizetype a = k.indexOf(QChar(0x1f));
+        if (k.mid(a, buscada.size()) != buscada) continue;
+        const Importes& i = m_grupos[k];
+        cuadre.SumarFila(i.cob, i.ing, redondear(i.egr - i.ent), i.tra);
+    }
 }
 
 bool IncluirRendidos() {
@@ -91,37 +160,14 @@ bool ConSaldoAnterior() {
 bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre) {
     clsConexionBD& cn = gConexion();
     const QString caja4 = clsFunciones::CompletarCodigo(caja, 4);
-    const QString efectivo = normal(CierreAperturaCaja::CuentaEfectivo());
-    const Consultas q = SqlMovimientos(cn, fecha, fecha, caja4, IncluirRendidos(), QString());
-
-    // The rows of the cash account, keyed by currency and rate as the report
-    // keys its table rows.
-    struct Fila {
-        double cob = 0, ing = 0, egr = 0, tra = 0;
-    };
-    QHash<QString, Fila> filas;
-    QStringList orden;
-    const auto leer = [&](const QString& sql, double Fila::*campo) {
-        clsRecordset rs;
-        if (!cn.AbrirRecordset(sql, rs)) return false;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (normal(clsFunciones::NoNulo(rs.Campo(1))) != efectivo) continue;
-            const QString k = normal(clsFunciones::NoNulo(rs.Campo(2))) + QChar(0x1f) +
-                              QString::number(clsFunciones::NoNuloNumero(rs.Campo(3)), 'g', 17);
-            if (!filas.contains(k)) orden << k;
-            filas[k].*campo += moneda(rs.Campo(4));
-        }
-        return true;
-    };
-    if (!leer(q.cobranzas, &Fila::cob) || !leer(q.ingresos, &Fila::ing) || !leer(q.egresos, &Fila::egr) ||
-        !leer(q.transferencias, &Fila::tra))
+    Movimientos m;
+    if (!m.Cargar(SqlMovimientos(cn, fecha, fecha, caja4, IncluirRendidos(),
+                                 CierreAperturaCaja::ObtieneIdCierre(caja4, fecha), QString()),
+                  [&](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }))
         return false;
 
     Cuadre c;
-    for (const QString& k : orden) {
-        const Fila& f = filas[k];
-        c.SumarFila(f.cob, f.ing, f.egr, f.tra);
-    }
+    m.SumarCuenta(CierreAperturaCaja::CuentaEfectivo(), c);
     double inicial = CierreAperturaCaja::ObtieneCambioInicial(caja4, fecha);
     if (ConSaldoAnterior()) inicial += CierreAperturaCaja::SaldoAnteriorEfectivo(caja4, fecha, QString());
     c.inicial = redondear(inicial);

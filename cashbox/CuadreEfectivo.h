@@ -1,12 +1,16 @@
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 class clsConexionBD;
+class clsRecordset;
 
 // The cash of a box set against the notes counted: what the box started
 // with, what came in, what went out and what was counted. The closing
-// report's cash detail, the closing record's totals and the X/Z tickets read
-// their figures and their over/short from here, so the three never disagree.
+// report's cash detail, the closing record's over/short and the X/Z tickets
+// read it from here, so the three never disagree.
 namespace CuadreEfectivo {
 
 struct Cuadre {
@@ -32,15 +36,55 @@ struct Cuadre {
     double Salidas() const;
 };
 
+// The condition that leaves out lines handed over by another closing than
+// `idCierre` (all handed-over lines when it is 0): what a closing handed
+// over is still that closing's own cash. Empty when handed-over lines are
+// kept.
+QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, qint32 idCierre,
+                          const QString& columna = QStringLiteral("ordendecompra"));
+
 // The four grouped statements of the cash movements over a period: each
 // gives box, account, currency, rate and a sum, for every account of the box
 // (of every box when `caja` is empty). `excluidos` is the condition that
-// keeps the vouchers picked for a hand-over (empty for none).
+// keeps the vouchers picked for a hand-over (empty for none). The credits
+// give, besides their sum, the part a closing's own delivery books
+// (CPTE_ORIGEN "TRANSF:").
 struct Consultas {
     QString cobranzas, ingresos, egresos, transferencias;
 };
 Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
-                         bool incluirRendidos, const QString& excluidos);
+                         bool incluirRendidos, qint32 idCierre, const QString& excluidos);
+
+// The four sums of those statements, keyed by box, account, currency and
+// rate. Codes compare as the database compares them (case and trailing
+// blanks aside); a NULL currency or rate in a group matches no row, while a
+// row's own NULL currency stands for '' and its NULL rate for 0.
+class Movimientos {
+public:
+    struct Importes {
+        double cob = 0, ing = 0, egr = 0, tra = 0;  // egr still holds the transfers out
+        double ent = 0;                             // of egr, the delivery a closing booked
+    };
+    // Runs the statements through `leer` (which opens a record set on its
+    // connection); false when one failed.
+    using Lector = std::function<bool(const QString& sql, clsRecordset& rs)>;
+    bool Cargar(const Consultas& q, const Lector& leer);
+
+    // The amounts of one row of the consolidated table.
+    Importes De(const QString& caja, const QString& cuenta, const QVariant& moneda, const QVariant& cotizacion) const;
+
+    // The cash detail of an account: every group of it the statements gave,
+    // whether or not the consolidated table lists its row. A closing's
+    // delivery of the counted cash (CPTE_ORIGEN "TRANSF:") is that cash
+    // itself, handed on after the count: it is no outgoing here, as the
+    // egresos detail and the closing's cash movement read it, while the
+    // table's balances keep it.
+    void SumarCuenta(const QString& cuenta, Cuadre& cuadre) const;
+
+private:
+    QHash<QString, Importes> m_grupos;
+    QList<QString> m_orden;
+};
 
 // The keys the report and the closing read alike: the signed-on user's
 // "include handed-over vouchers" key, and whether the cash starts from the

@@ -43,47 +43,14 @@ bool hayComprobantes(const FiltroSaldos& f) {
 // ---- rows matched in memory ---------------------------------------------------
 //
 // A row of the consolidated table is one box, account, currency and rate;
-// its amounts are read by grouped queries once per run and matched here.
-// Codes compare as the database compares them: without regard to case or to
-// trailing blanks. A NULL currency or rate in a group matches no row (an
-// equality with NULL is never true); a row's own NULL currency stands for ''
-// and its NULL rate for 0, the literals the row filter would have written.
-
-const QString kNulo = QStringLiteral("\x01");
+// its amounts are read by grouped queries once per run
+// (CuadreEfectivo::Movimientos) and matched there.
 
 QString normal(const QString& s) {
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
     return s.left(n).toUpper();
 }
-
-QString textoCotizacion(double v) { return QString::number(v, 'g', 17); }
-
-QString clave(const QString& caja, const QString& cuenta, const QString& monedaNormal, const QString& cotizacion) {
-    return normal(caja) + QChar(0x1f) + normal(cuenta) + QChar(0x1f) + monedaNormal + QChar(0x1f) + cotizacion;
-}
-
-QString claveGrupo(const clsRecordset& rs) {
-    const QVariant mon = rs.Campo(2);
-    const QVariant cot = rs.Campo(3);
-    return clave(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
-                 mon.isNull() ? kNulo : normal(clsFunciones::NoNulo(mon)),
-                 cot.isNull() ? kNulo : textoCotizacion(clsFunciones::NoNuloNumero(cot)));
-}
-
-// Sums keyed by box, account, currency and rate (columns 0-3, sum in 4).
-class Agrupado {
-public:
-    void cargar(ContextoInforme& ctx, const QString& sql) {
-        clsRecordset rs;
-        if (!ctx.Consultar(sql, rs)) return;
-        for (; !rs.Eof(); rs.MoveNext()) m_valores[claveGrupo(rs)] += moneda(rs.Valor(4));
-    }
-    double valor(const QString& k) const { return m_valores.value(k, 0.0); }
-
-private:
-    QHash<QString, double> m_valores;
-};
 
 // Balances keyed by box and account, with the sum over every box of an
 // account for the lookups that cover all boxes.
@@ -123,6 +90,9 @@ public:
         const FiltroSaldos filtro = Filtro(c);
         clsRecordset rs;
         c.Consultar(ObtenerSQLSaldoConsolidado(cn, filtro, c.FhDesde, c.FhHasta, c.Caja), rs);
+        // The cash detail sums every cash movement of the statements, not
+        // only those of the rows the table lists.
+        cargarMovimientos();
         if (rs.Eof()) {
             Fila f;
             f.cuenta = c.CuentaEfectivo;
@@ -130,7 +100,6 @@ public:
             f.constante = true;
             fila(f);
         } else {
-            cargarMovimientos();
             for (; !rs.Eof(); rs.MoveNext()) fila(deRegistro(rs));
             if (!filaEfectivo) {
                 // The cash account gets its row even without movements, as long
@@ -184,11 +153,12 @@ private:
             QStringLiteral("TC"), cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}),
             cn);
         const CuadreEfectivo::Consultas q = CuadreEfectivo::SqlMovimientos(
-            cn, c.FhDesde, c.FhHasta, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos, excluidos);
-        cobranzas.cargar(c, q.cobranzas);
-        ingresos.cargar(c, q.ingresos);
-        egresos.cargar(c, q.egresos);
-        transferencias.cargar(c, q.transferencias);
+            cn, c.FhDesde, c.FhHasta, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos, c.IdCierre, excluidos);
+        // A failed statement is the run's error; its sums count as 0.
+        movimientos.Cargar(q, [&](const QString& sql, clsRecordset& rs) {
+            c.Consultar(sql, rs);
+            return true;
+        });
     }
 
     // The float of every box on the report's date, by one query.
@@ -265,17 +235,14 @@ private:
 
         double inicial = 0, cob = 0, ing = 0, egr = 0, tra = 0;
         if (!f.constante) {
-            const QVariant& mon = f.moneda;
-            const QString k = clave(f.caja, f.cuenta, normal(clsFunciones::NoNulo(mon)),
-                                    textoCotizacion(clsFunciones::NoNuloNumero(f.cotizacion)));
-            cob = cobranzas.valor(k);
-            ing = ingresos.valor(k);
-            egr = egresos.valor(k);
-            tra = transferencias.valor(k);
+            const CuadreEfectivo::Movimientos::Importes m = movimientos.De(f.caja, f.cuenta, f.moneda, f.cotizacion);
+            cob = m.cob;
+            ing = m.ing;
+            egr = m.egr;
+            tra = m.tra;
         }
 
         const bool efectivo = normal(f.cuenta.trimmed()) == normal(c.CuentaEfectivo.trimmed());
-        if (efectivo) cuadre.SumarFila(cob, ing, egr, tra);
         egr = CuadreEfectivo::Cuadre::EgresoNeto(egr, tra);
         if (efectivo) {
             filaEfectivo = true;
@@ -360,6 +327,7 @@ private:
     }
 
     void detalleEfectivo() {
+        movimientos.SumarCuenta(c.CuentaEfectivo, cuadre);
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
         const double diferencia = cuadre.Faltante();
@@ -461,7 +429,7 @@ private:
     clsConexionBD& cn;
     EscritorInforme& arc;
 
-    Agrupado cobranzas, ingresos, egresos, transferencias;
+    CuadreEfectivo::Movimientos movimientos;
     std::optional<PorCajaYCuenta> fondos, anteriores, cerradas;
 
     // The cash detail, read by the closing record and the tickets alike.
@@ -479,6 +447,7 @@ FiltroSaldos Filtro(const ContextoInforme& ctx) {
     f.todasCajas = ctx.TodasCajas;
     f.incluirRendidos = ctx.IncluirRendidos;
     f.seleccion = &ctx.seleccion;
+    f.idCierre = ctx.IdCierre;
     return f;
 }
 
@@ -487,7 +456,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
     if (f.rango && hayComprobantes(f)) {
         QString condiciones;
         if (!f.todasCajas) condiciones += QStringLiteral(" IDCAJAS=") + texto(cn, caja);
-        if (!f.incluirRendidos) condiciones += QStringLiteral("  and (cpteRendido is null or cpteRendido = '')");
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.idCierre, QStringLiteral("cpteRendido"));
         condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
                                                             QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn);
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
@@ -507,7 +476,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
                           "VT_CONSOLIDADO_CAJA WHERE (fecha >= ") +
            cn.LiteralFecha(fhD) + QStringLiteral(" and fecha<= ") + cn.LiteralFecha(fhH) + QStringLiteral(") ") +
            (f.todasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, caja)) +
-           (f.incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '')")) +
+           CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.idCierre, QStringLiteral("cpteRendido")) +
            QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by idcajas,Cuenta");
 }
 

@@ -22,6 +22,8 @@ struct FiltroSaldos {
     bool todasCajas = false;       // every box: no box condition
     bool incluirRendidos = false;  // keep the lines of vouchers already handed over
     const SeleccionComprobantes* seleccion = nullptr;  // the vouchers ticked for the hand-over
+    // The report's closing: what it handed over stays in its balances.
+    qint32 idCierre = 0;
 };
 FiltroSaldos Filtro(const ContextoInforme& ctx);
 
