@@ -55,6 +55,10 @@ public:
 
     // The selected box: the list's first four characters, four wide ("   1").
     QString CajaSeleccionada() const;
+    // The selected box on the date box's date is still open; a closed one
+    // is refused with a message (no movement, no ledger change, no second
+    // closing).
+    bool cajaAbierta() const;
 
     // The operating date has restaurant orders not yet paid; with
     // mayorACero only those of a positive total count. Empty when the
@@ -83,9 +87,6 @@ private:
     bool cajaElegida() const;
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;
-    // The selected box on the date box's date is still open; a closed one
-    // is refused with a message (no movement, no second closing).
-    bool cajaAbierta() const;
     bool preguntarTransferencia(const Destino& d) const;
     void iniciarTransferencia(bool desdeInicio, qint64* resultado = nullptr);
     bool cerrarFecha(const QString& caja, const QString& fecha);

@@ -278,7 +278,10 @@ void FrmDetalleCaja::conectarComandos() {
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     // "Control Tarjetas" opens the card review on the console's date and box.
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
-            [this] { MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada()); });
+            [this] {
+                MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada(),
+                                    [this] { return m_comandos->cajaAbierta(); });
+            });
     connect(cmdSincronizar, &QPushButton::clicked, this, [this] { cmdSincronizar_Click(); });
 }
 

@@ -120,6 +120,8 @@ void FrmDatosTarjetaCierre::buscar() {
 }
 
 void FrmDatosTarjetaCierre::Corregir(int fila) {
+    // A closed day keeps the ledger its closing read: it may be looked at only.
+    if (PermiteCorregir && !PermiteCorregir()) return;
     const std::optional<ComprobanteInicio> c = m_datos.Cobranza(fila);
     if (!c) return;
     {
@@ -144,8 +146,10 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
     llenar();
 }
 
-void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja) {
+void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja,
+                         std::function<bool()> permiteCorregir) {
     FrmDatosTarjetaCierre v(padre);
+    v.PermiteCorregir = std::move(permiteCorregir);
     v.Cargar(fecha, caja);
     if (mostrarRevision()) mostrarRevision()(v);
     else v.exec();

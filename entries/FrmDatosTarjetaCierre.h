@@ -22,8 +22,11 @@ public:
     void Cargar(const QString& fecha, const QString& caja);
 
     // "&Corregir cobranza" on a detail row: the entry editor in internal
-    // mode on that collection, then both grids without cash lines.
+    // mode on that collection, then both grids without cash lines. Refused,
+    // before anything else, when `PermiteCorregir` answers false (it tells
+    // the user why).
     void Corregir(int fila);
+    std::function<bool()> PermiteCorregir;
     // Tests look at the editor instead of showing it; nullptr restores exec.
     using MostrarEditor = std::function<void(FrmModificaAsientos&)>;
     static void EstablecerMostrarEditor(MostrarEditor mostrar);
@@ -44,5 +47,7 @@ private:
 };
 
 // The console's "Control Tarjetas": the review on its operating date and
-// cash box, modal; returns when it is closed.
-void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja);
+// cash box, modal; returns when it is closed. `permiteCorregir` guards the
+// correction (none: always allowed).
+void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja,
+                         std::function<bool()> permiteCorregir = {});
