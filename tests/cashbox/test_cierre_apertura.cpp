@@ -291,10 +291,11 @@ TEST_F(RegistroCierre, FiltroComprobantesListsTheVouchersInOneInList) {
 //                - CC1 9898.53 - NC1 3363.62 + CC2 17082.14                 = 73126.61
 //   other means  TK3 11968.96 (transfer / QR)
 //   counted 83000.00, float 20000.00.
-// The cash figures follow the report's cash detail: collected by receipts
-// (TK2 + FP2 + CB1 + TK4 = 69306.62), other incomes (CC2) and other outgoings
-// (CC1 + NC1 = 13262.15), so the over/short is
-// 83000.00 - (20000.00 + 69306.62 + 17082.14 - 13262.15) = -10126.61.
+// Only the over/short follows the report's cash detail: collected by
+// receipts (TK2 + FP2 + CB1 + TK4 = 69306.62), other incomes (CC2) and other
+// outgoings (CC1 + NC1 = 13262.15), so it is
+// 83000.00 - (20000.00 + 69306.62 + 17082.14 - 13262.15) = -10126.61; the
+// other columns keep the suite's meaning (expenses CC1, cash movement above).
 struct Fijo {
     const char* caja;
     double informado;
@@ -310,11 +311,11 @@ struct Fijo {
     const char* difCaja;
 };
 const Fijo kDiaDemo[] = {
-    {"1", 83000.00, "109273.16", "34423.26", "114539.44", "40982.69", "17082.14", "13262.15", "74246.55", "69306.62",
+    {"1", 83000.00, "109273.16", "34423.26", "114539.44", "40982.69", "17082.14", "9898.53", "74246.55", "73126.61",
      "11968.96", "-10126.61"},
-    {"2", 41500.00, "104027.05", "16533.73", "74892.60", "31337.73", "11957.52", "16342.69", "60322.67", "40229.57",
+    {"2", 41500.00, "104027.05", "16533.73", "74892.60", "31337.73", "11957.52", "14471.56", "60322.67", "35844.40",
      "5678.09", "-14344.40"},
-    {"3", 67881.49, "148711.36", "13359.01", "154028.17", "25916.16", "17400.98", "25690.77", "71869.40", "66313.52",
+    {"3", 67881.49, "148711.36", "13359.01", "154028.17", "25916.16", "17400.98", "10142.24", "71869.40", "58023.73",
      "41761.41", "-10142.24"},
 };
 
@@ -425,13 +426,13 @@ TEST_F(TotalesCierre, EdgeLinesFollowTheRulesOfEachTotal) {
                      .arg(QLatin1String(caja), QLatin1String(fecha),
                           origen ? QStringLiteral("'%1'").arg(QLatin1String(origen)) : QStringLiteral("NULL")));
     };
-    linea("CC  ", 90, 1, "1110101", "D", 1000, "   1", "TRANSF:0002");  // transfer in: other income
-    linea("CC  ", 91, 1, "1110101", "D", 0, "   1", nullptr);             // amount 0: other income of 0
-    linea("CC  ", 92, 1, "1110101", "H", -50, "   1", nullptr);           // a credit counts as it stands
+    linea("CC  ", 90, 1, "1110101", "D", 1000, "   1", "TRANSF:0002");  // transfer in: other income, not cash
+    linea("CC  ", 91, 1, "1110101", "D", 0, "   1", nullptr);             // amount 0: not cash
+    linea("CC  ", 92, 1, "1110101", "H", -50, "   1", nullptr);           // negative amount: not cash
     linea("TK  ", 93, 1, "1110101", "D", 300, "   2", nullptr);           // another box
-    linea("TK  ", 94, 1, "1110101", "D", 200, "   1", nullptr);           // a ticket's own line: collected by its receipt
+    linea("TK  ", 94, 1, "1110101", "D", 200, "   1", nullptr);           // a sale in cash: cash, not other income
     linea("TK  ", 94, 2, "1110301", "D", 0, "   1", nullptr);             // card line of 0: not a card total
-    linea("CC  ", 95, 2, "511", "D", -20, "   1", nullptr);               // the expense side: not cash
+    linea("CC  ", 95, 2, "511", "D", -20, "   1", nullptr);               // expenses count any amount
     linea("CC  ", 96, 1, "1110401", "D", 75, "   1", "TRANSF:0003");      // transfer on other means: left out
 
     qint32 id = 0;
@@ -440,22 +441,24 @@ TEST_F(TotalesCierre, EdgeLinesFollowTheRulesOfEachTotal) {
     QString caja = QStringLiteral("1");
     CAC::TotalesCierre t;
     ASSERT_TRUE(CAC::CalculaTotalesCierre(caja, QStringLiteral("13/12/2026"), t));
-    // The cash figures are the report's cash detail: collected by receipts,
-    // other incomes, other outgoings.
-    EXPECT_EQ(c2(t.TotalEfectivo), QStringLiteral("0.00"));
+    EXPECT_EQ(c2(t.TotalEfectivo), QStringLiteral("200.00"));
     EXPECT_EQ(c2(t.TotalOtrosIngresos), QStringLiteral("1000.00"));
-    EXPECT_EQ(c2(t.TotalGastos), QStringLiteral("-50.00"));
+    EXPECT_EQ(c2(t.TotalGastos), QStringLiteral("-20.00"));
     EXPECT_EQ(c2(t.TotalTarjetas), QStringLiteral("0.00"));
     EXPECT_EQ(c2(t.TotalOtros), QStringLiteral("0.00"));
     // No notes counted: counted cash and final change 0.
     EXPECT_EQ(t.TotalEfectivoInformado, 0);
     EXPECT_EQ(t.CambioFinal, 0);
+    // The report's over/short: collected by receipts 0, other incomes 1000,
+    // other outgoings -50.
     EXPECT_EQ(c2(t.DifCaja), QStringLiteral("-1550.00"));  // 0 - (500 + 0 + 1000 - (-50))
 
-    // The expense account setting does not move the cash figures.
+    // Without the expense account setting no line is an expense; the
+    // over/short does not move.
     ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'BIST_CUENTAEGRESO'");
     ASSERT_TRUE(CAC::CalculaTotalesCierre(caja, QStringLiteral("13/12/2026"), t));
-    EXPECT_EQ(c2(t.TotalGastos), QStringLiteral("-50.00"));
+    EXPECT_EQ(t.TotalGastos, 0);
+    EXPECT_EQ(c2(t.DifCaja), QStringLiteral("-1550.00"));
 
     // A box without movement: the sums are 0 and the difference is the count
     // minus the float.
