@@ -204,8 +204,11 @@ TEST_F(CuadreDemo, TheReportTheTicketsAndTheClosingRecordStateTheSameOverShort) 
     CierreAperturaCaja::ImprimeCierre(false, QStringLiteral("1"), kFecha, true);
     EXPECT_NEAR(ticket("SALDO FINAL"), difCaja, 0.005);
     EXPECT_NEAR(ticket("OTROS INGRESOS"), d.importes.value(QStringLiteral("Total Ingresos")), 0.005);
+    // The expenses are the lines of the expense account, the withdrawal's included.
     EXPECT_NEAR(ticket("EGRESOS"),
-                d.importes.value(QStringLiteral("Total Egresos")) + d.importes.value(QStringLiteral("Total Transferencias")),
+                valor("SELECT sum(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
+                      "WHERE CUENTA = '511' AND IdCajas = '   1' AND FECHA = '2026-12-12 00:00:00'")
+                    .toDouble(),
                 0.005);
     EXPECT_NEAR(ticket("EFECTIVO INICIAL"), 5000, 0.005);
     EXPECT_NEAR(ticket("EFECTIVO INFORMADO"), 58120, 0.005);
