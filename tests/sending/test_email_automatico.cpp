@@ -212,8 +212,10 @@ TEST_F(EmailAutomaticoTest, XlsAndRtfAttachmentsOpenBack) {
             EXPECT_TRUE(celdas.value("A1").startsWith(QStringLiteral("FACTURA DE PRUEBA")))
                 << QStringList(celdas.values()).join("|").toStdString();
             EXPECT_EQ(celdas.value("A2"), QStringLiteral("COMPROBANTE ") + kFactura);
-            for (auto it = celdas.cbegin(); it != celdas.cend(); ++it)
-                if (it.key() != QStringLiteral("A1")) EXPECT_EQ(it.value(), QStringLiteral("COMPROBANTE ") + kFactura) << it.key().toStdString();
+            for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) {
+                if (it.key() == QStringLiteral("A1")) continue;
+                EXPECT_EQ(it.value(), QStringLiteral("COMPROBANTE ") + kFactura) << it.key().toStdString();
+            }
         } else {
             EXPECT_EQ(nombre, QStringLiteral("1130107_FC1.RTF"));
             QFile f(archivo);
