@@ -9,12 +9,12 @@
 #include <QPrinter>
 #include <QWebEngineView>
 
+#include "CuentaEnvio.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "ModConfiguracion.h"
 #include "clsConexionBD.h"
-#include "clsRecordset.h"
 
 namespace ComandosEnvio {
 
@@ -28,18 +28,6 @@ ComandosEnvio::ElegirImpresora& eleccionImpresora() {
 bool dialogoImpresion(QPrinter& impresora, QWidget* padre) {
     QPrintDialog dialogo(&impresora, padre);
     return dialogo.exec() == QDialog::Accepted;
-}
-
-// The user's own address: `email_usuario` of the signed-on user's row.
-QString correoUsuario() {
-    QString correo;
-    clsRecordset rs;
-    if (gConexion().ExisteRegistro(QStringLiteral("ta_usuarios"), Estado().gUsuario, QStringLiteral("nombre"), &rs, 8)) {
-        const QVariant v = rs.Campo(QStringLiteral("email_usuario"));
-        correo = v.isNull() ? QString() : v.toString();
-    }
-    gConexion().CerrarRecordset(rs);
-    return correo;
 }
 
 // The page's lines, each followed by CR LF. The page is written in
@@ -123,8 +111,7 @@ void Mensaje(IVentanaEnvio& v, const QString& paginaInforme, const QString& hoja
     v.FijarMostrarAntes(true);
     v.FijarArchivoWeb(paginaInforme);
     v.FijarWhatsapp(Cfg(claveWhatsapp).trimmed());
-    v.FijarDe(correoUsuario());
-    if (v.De().trimmed().isEmpty()) v.FijarDe(Cfg(QStringLiteral("email_de")).trimmed());
+    v.FijarDe(RemitentePagina(Estado().gUsuario));
     QString para = Cfg(QStringLiteral("BIST_EMAIL_CAJAS")).trimmed();
     if (para.isEmpty()) para = Cfg(QStringLiteral("CierreCajaEmail")).trimmed();
     if (paginaInforme.isEmpty()) return;

@@ -132,8 +132,10 @@ bool FTP_TomarDatos(QString& IdCliente, bool& ConectadoRemoto) {
     const QString licencia =
         clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion, QString::fromLatin1(kClaveLicencia))
             .trimmed();
+    // Nothing a cashier can act on: like an unreachable server, it stops
+    // silently and leaves one line for the systems staff.
     if (licencia.isEmpty()) {
-        Dialogos().MsgBox(QString::fromUtf8(kFaltaLicencia), vb::vbExclamation, QStringLiteral("Aviso"));
+        RegistraEnCvErr(rutina, QString::fromUtf8(kFaltaLicencia));
         return false;
     }
     IServidorCentral& central = ServidorCentral();

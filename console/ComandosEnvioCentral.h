@@ -37,6 +37,7 @@ void EstablecerServidorCentral(IServidorCentral* servidor);  // nullptr puts the
 // holds this installation's licence number, the one the central server
 // knows the customer by.
 inline constexpr const char* kClaveLicencia = "LicenciaCliente";
+// The CVERR.LOG line of an installation without it.
 inline constexpr const char* kFaltaLicencia =
     "Falta el número de licencia de esta instalación (LicenciaCliente en la sección [CierreCaja] de vxcfg00.ini). "
     "Informe a el encargado de sistemas.";
@@ -47,7 +48,8 @@ inline constexpr const char* kFaltaLicencia =
 // FTP_PASS (enciphered) stored in the statistics database, together or not
 // at all. `ConectadoRemoto` tells whether the remote connection opened;
 // `IdCliente` receives the customer id of a good call. False when no account
-// came back: no licence (said), no connection or a failed call (logged).
+// came back: no licence, no connection or a failed call (each without a
+// message; the licence and the call leave a CVERR.LOG line).
 bool FTP_TomarDatos(QString& IdCliente, bool& ConectadoRemoto);
 
 // "Enviar Información": unless "UTILIZA_SINCRO_AUTO_" + database is "NO",

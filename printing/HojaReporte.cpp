@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -24,14 +28,94 @@ QString nombreHoja(const QString& reporte) {
 
 constexpr qsizetype kLargoCelda = 32767;
 
+struct Celda {
+    int columna = 0;
+    QString texto;
+    bool titulo = false;
+};
+using Fila = QList<Celda>;
+
+// The text a block shows: pictures out, hard spaces and line breaks as the
+// sheet writes them.
+QString textoBloque(const QTextBlock& b) {
+    QString t = b.text();
+    t.remove(QChar::ObjectReplacementCharacter);
+    t.replace(QChar::Nbsp, QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t.trimmed();
+}
+
+bool esNegrita(const QTextBlock& b) {
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (!it.fragment().text().trimmed().isEmpty()) return it.fragment().charFormat().fontWeight() >= QFont::Bold;
+    return false;
+}
+
+void recorrer(QTextFrame* marco, QList<Fila>& filas);
+
+void recorrerTabla(QTextTable* tabla, QList<Fila>& filas) {
+    for (int r = 0; r < tabla->rows(); ++r) {
+        QList<QTextTableCell> celdas;
+        bool anidada = false;
+        for (int c = 0; c < tabla->columns(); ++c) {
+            const QTextTableCell celda = tabla->cellAt(r, c);
+            // A cell spanning several places is taken once, at its first.
+            if (!celda.isValid() || celda.row() != r || celda.column() != c) continue;
+            celdas << celda;
+            for (auto it = celda.begin(); !it.atEnd() && !anidada; ++it) anidada = it.currentFrame() != nullptr;
+        }
+        if (!anidada) {
+            Fila fila;
+            for (const QTextTableCell& celda : celdas) {
+                QStringList lineas;
+                bool titulo = false;
+                for (auto it = celda.begin(); !it.atEnd(); ++it) {
+                    const QString t = textoBloque(it.currentBlock());
+                    if (t.isEmpty()) continue;
+                    if (lineas.isEmpty()) titulo = esNegrita(it.currentBlock());
+                    lineas << t;
+                }
+                if (!lineas.isEmpty()) fila << Celda{celda.column(), lineas.join(QLatin1Char('\n')), titulo};
+            }
+            if (!fila.isEmpty()) filas << fila;
+            continue;
+        }
+        // A layout row (tables inside its cells): each cell in its turn.
+        for (const QTextTableCell& celda : celdas) {
+            for (auto it = celda.begin(); !it.atEnd(); ++it) {
+                if (QTextFrame* hijo = it.currentFrame()) {
+                    if (auto* t = qobject_cast<QTextTable*>(hijo)) recorrerTabla(t, filas);
+                    else recorrer(hijo, filas);
+                } else if (const QString t = textoBloque(it.currentBlock()); !t.isEmpty()) {
+                    filas << Fila{Celda{0, t, esNegrita(it.currentBlock())}};
+                }
+            }
+        }
+    }
+}
+
+void recorrer(QTextFrame* marco, QList<Fila>& filas) {
+    for (auto it = marco->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* hijo = it.currentFrame()) {
+            if (auto* t = qobject_cast<QTextTable*>(hijo)) recorrerTabla(t, filas);
+            else recorrer(hijo, filas);
+        } else if (const QString t = textoBloque(it.currentBlock()); !t.isEmpty()) {
+            filas << Fila{Celda{0, t, esNegrita(it.currentBlock())}};
+        }
+    }
+}
+
 }  // namespace
 
-bool EscribirHojaXlsx(const QString& nombreReporte, const QList<FilaReporte>& filas, const QString& ruta,
-                      QString* error) {
+bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const QString& ruta, QString* error) {
     auto fallar = [&](const QString& causa) {
         if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(ruta), causa);
         return false;
     };
+    QTextDocument documento;
+    documento.setHtml(html);
+    QList<Fila> filas;
+    recorrer(documento.rootFrame(), filas);
+
     // Written beside the target and moved over it once the workbook is closed.
     QTemporaryFile parcial(QFileInfo(ruta).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
     if (!parcial.open()) return fallar(parcial.errorString());
@@ -45,27 +129,25 @@ bool EscribirHojaXlsx(const QString& nombreReporte, const QList<FilaReporte>& fi
     format_set_bold(negrita);
     lxw_format* importe = workbook_add_format(libro);
     format_set_num_format(importe, "#,##0.00");
+    lxw_format* lineas = workbook_add_format(libro);
+    format_set_text_wrap(lineas);
 
-    static const QRegularExpression esImporte(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d+$"));
-    const QLocale argentina(QLocale::Spanish, QLocale::Argentina);
-    QStringList columnas;
-    for (const FilaReporte& f : filas)
-        for (const auto& campo : f.campos)
-            if (!columnas.contains(campo.first)) columnas << campo.first;
-    for (qsizetype c = 0; c < columnas.size(); ++c)
-        worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(c), columnas[c].toUtf8().constData(), negrita);
-    lxw_row_t fila = 1;
-    for (const FilaReporte& f : filas) {
-        for (qsizetype c = 0; c < columnas.size(); ++c) {
-            const QString valor = f.valor(columnas[c]);
-            if (valor.isEmpty() || valor.startsWith(QLatin1String("data:image/"))) continue;
-            const auto col = static_cast<lxw_col_t>(c);
-            bool numero = false;
-            const double n = esImporte.match(valor).hasMatch() ? argentina.toDouble(valor, &numero) : 0;
-            if (numero) worksheet_write_number(hoja, fila, col, n, importe);
-            else worksheet_write_string(hoja, fila, col, valor.left(kLargoCelda).toUtf8().constData(), nullptr);
+    // The report's amounts: thousands with "." (or none) and "," before the decimals.
+    static const QRegularExpression esImporte(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+),\\d+$"));
+    lxw_row_t numeroFila = 0;
+    for (const Fila& fila : filas) {
+        for (const Celda& c : fila) {
+            const auto col = static_cast<lxw_col_t>(c.columna);
+            if (!c.titulo && esImporte.match(c.texto).hasMatch()) {
+                QString n = c.texto;
+                n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+                worksheet_write_number(hoja, numeroFila, col, n.toDouble(), importe);
+            } else {
+                worksheet_write_string(hoja, numeroFila, col, c.texto.left(kLargoCelda).toUtf8().constData(),
+                                       c.titulo ? negrita : c.texto.contains(QLatin1Char('\n')) ? lineas : nullptr);
+            }
         }
-        ++fila;
+        ++numeroFila;
     }
     const lxw_error resultado = workbook_close(libro);
     if (resultado != LXW_NO_ERROR) return fallar(QString::fromUtf8(lxw_strerror(resultado)));

@@ -1,14 +1,14 @@
 #pragma once
-#include <QList>
 #include <QString>
 
-#include "DatosReporte.h"
-
-// A report's rows as an Excel workbook (Office Open XML, the format Excel
-// has written since 2007 and every office program opens), written with
-// libxlsxwriter: one sheet named after the report, its first row the column
-// names in bold, then one row per report row. Amounts (the report's "1.234,50")
-// are numbers; every other value is the text the report shows. Pictures are
+// A report as an Excel workbook (Office Open XML, the format Excel has
+// written since 2007 and every office program opens), written with
+// libxlsxwriter: what the report's layout prints, in its order, and nothing
+// else (the staged columns it does not print stay out). One sheet named
+// after the report; each row of a table of the layout is a row of the sheet,
+// its cells in the table's columns, so the captions stand over their values
+// (a caption cell in bold); text outside tables is a row of one cell; a
+// table inside a cell is taken row by row in its place. Amounts ("1.234,50",
+// "3317,86") are numbers; everything else is the text shown. Pictures are
 // left out. Written whole: a failure never leaves a file cut short.
-bool EscribirHojaXlsx(const QString& nombreReporte, const QList<FilaReporte>& filas, const QString& ruta,
-                      QString* error);
+bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const QString& ruta, QString* error);

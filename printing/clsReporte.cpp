@@ -213,9 +213,9 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
         if (!EscribirHtml(html, archivo, &error)) return fallar(error, vb::vbCritical);
         return true;
     }
-    // A spreadsheet holds the report's rows, not its layout.
+    // A spreadsheet holds what the layout prints, never the staged columns behind it.
     if (m_destino == kArchivo && formato == kFormatoXLS) {
-        if (!EscribirHojaXlsx(nombre, filas, archivo, &error)) return fallar(error, vb::vbCritical);
+        if (!EscribirHojaXlsx(nombre, html, archivo, &error)) return fallar(error, vb::vbCritical);
         return true;
     }
     QTextDocument documento;

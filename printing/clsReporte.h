@@ -10,7 +10,7 @@
 // connection with the selection formula turned into a WHERE with bound
 // values, the named formulas are handed over by name, and the page goes to
 // the destination in force: the preview window, a printer, or a file (PDF,
-// HTML, RTF, or XLS: the rows as an Excel workbook, HojaReporte.h). The
+// HTML, RTF, or XLS: what the layout prints as an Excel workbook, HojaReporte.h). The
 // report engine's own format (RPT) is refused. What cannot be done here is
 // said in a message, never skipped.
 //

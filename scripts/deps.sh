@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  qt6-webengine-dev qt6-serialport-dev
+  qt6-webengine-dev qt6-pdf-dev qt6-serialport-dev
   libsqlite3-dev unixodbc-dev tdsodbc
   libkainjow-mustache-dev libcurl4-openssl-dev libqrencode-dev libsodium-dev libxlsxwriter-dev
   fonts-liberation poppler-utils socat python3 python3-pyftpdlib python3-aiosmtpd zbar-tools

@@ -1,10 +1,13 @@
 // The send window's mail of an HTML page and the opening of its attachments.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "CuentaEnvio.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
@@ -52,35 +55,77 @@ void FrmEnviar::EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS g) {
 void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
     MostrarAntes = true;
     ArchivoWeb = Arch;
+    // The page and the sheets it links are copied into this window's own
+    // folder before the window loads, so what it previews is what it sends
+    // and no other window's files are written or depended on.
+    QString texto, motivo;
+    QStringList adjuntos;
+    const bool pagina = !Arch.isEmpty() && copiarPagina(Arch, texto, adjuntos, motivo);
+    if (pagina) ArchivoWeb = adjuntos.first();
     QString para;
     if (!Cuenta.trimmed().isEmpty())
         para = columnaDe(QStringLiteral("MA_CUENTASADIC"), QStringLiteral("CODIGO"), Cuenta, QStringLiteral("Mail"));
-    clsRecordset rs;
-    if (gConexion().ExisteRegistro(QStringLiteral("ta_usuarios"), Estado().gUsuario, QStringLiteral("nombre"), &rs)) {
-        const QString de = clsFunciones::NoNulo(rs.Campo(QStringLiteral("email_usuario")));
-        gConexion().CerrarRecordset(rs);
-        C().TxtFields[0]->setText(de);
-    }
+    // The sender as the closing report's mail has it.
+    C().TxtFields[0]->setText(RemitentePagina(Estado().gUsuario));
     if (Arch.isEmpty()) return;
-
-    QFile f(Arch);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Dialogos().MsgBox(QStringLiteral("No se pudo leer la página \"%1\": %2").arg(Arch, f.errorString()),
-                          vb::vbCritical, QStringLiteral("Aviso al operador!"));
+    if (!pagina) {
+        Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral("Aviso al operador!"));
         return;
     }
-    // The page keeps its line ends: joined without them, words of two lines ran together.
-    QString texto = textoPagina(f.readAll());
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // The mail's style sheet goes beside the page, in its window's own
-    // folder: in the shared temporary folder it replaced the console report's
-    // sheet of the same name.
-    if (generadorEstilo()) generadorEstilo()(clsFunciones::AgregarBarra(QFileInfo(Arch).absolutePath()));
     Controles& c = C();
-    c.txtAttach->setText(Arch + QLatin1Char(';'));
+    c.txtAttach->setText(adjuntos.join(QLatin1Char(';')));
     c.Mensaje->setPlainText(texto);
     c.TxtFields[1]->setText(para);
     show();
+}
+
+QString FrmEnviar::CarpetaPagina() const { return m_carpetaPagina && m_carpetaPagina->isValid() ? m_carpetaPagina->path() : QString(); }
+
+bool FrmEnviar::copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo) {
+    QFile f(Arch);
+    if (!f.open(QIODevice::ReadOnly)) {
+        motivo = QStringLiteral("No se pudo leer la página \"%1\": %2").arg(Arch, f.errorString());
+        return false;
+    }
+    // The page keeps its line ends: joined without them, words of two lines ran together.
+    texto = textoPagina(f.readAll());
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // One folder per mail: the last page's copies go with it.
+    m_carpetaPagina = std::make_unique<QTemporaryDir>(
+        QDir(clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal())).filePath(QStringLiteral("FrmEnviar_XXXXXX")));
+    if (!m_carpetaPagina->isValid()) {
+        motivo = QStringLiteral("No se pudo preparar la página para el correo: ") + m_carpetaPagina->errorString();
+        return false;
+    }
+    const QDir destino(m_carpetaPagina->path());
+    // The mail pages' sheet first: a sheet of the same name the page brings wins.
+    if (generadorEstilo()) generadorEstilo()(clsFunciones::AgregarBarra(destino.path()));
+    const QFileInfo origen(Arch);
+    QStringList nombres{origen.fileName()};
+    nombres += HojasEnlazadas(texto, origen.absoluteDir());
+    copias.clear();
+    for (const QString& nombre : nombres) {
+        const QString copia = destino.filePath(nombre);
+        QFile::remove(copia);
+        if (!QFile::copy(origen.absoluteDir().filePath(nombre), copia)) {
+            motivo = QStringLiteral("No se pudo preparar la página para el correo: no se copió \"%1\".").arg(nombre);
+            return false;
+        }
+        copias << copia;
+    }
+    return true;
+}
+
+QStringList HojasEnlazadas(const QString& pagina, const QDir& carpeta) {
+    // Only a bare file name: a path could name a file outside the page's folder.
+    static const QRegularExpression enlace(QStringLiteral("href\\s*=\\s*['\"]?([^'\"\\s>/\\\\]+\\.css)['\"\\s>]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList hojas;
+    for (auto it = enlace.globalMatch(pagina); it.hasNext();) {
+        const QString nombre = it.next().captured(1);
+        if (!hojas.contains(nombre, Qt::CaseInsensitive) && QFileInfo(carpeta.filePath(nombre)).isFile()) hojas << nombre;
+    }
+    return hojas;
 }
 
 bool FrmEnviar::AbrirAdjunto(const QString& QueArchivo, int MostrarVentana) {

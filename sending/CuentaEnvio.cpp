@@ -36,7 +36,8 @@ CuentaEnvio CargarCuentaEnvio(const QString& usuario) {
     if (c.eMailServer.trimmed().isEmpty()) c.eMailServer = Cfg(QStringLiteral("email_server")).trimmed();
     if (c.eMailUsuario.trimmed().isEmpty()) c.eMailUsuario = Cfg(QStringLiteral("email_usuario")).trimmed();
     if (claveGuardada.trimmed().isEmpty()) {
-        claveGuardada = Cfg(QStringLiteral("email_password")).trimmed();
+        // A password is used as stored: its blanks are part of it.
+        claveGuardada = Cfg(QStringLiteral("email_password"));
         origenClave = QStringLiteral("correo de la empresa (clave \"email_password\" de TA_CONFIGURACION)");
     }
     if (c.eMailOtroServer.trimmed().isEmpty()) c.eMailOtroServer = Cfg(QStringLiteral("eMail_OtroServer")).trimmed();
@@ -45,7 +46,7 @@ CuentaEnvio CargarCuentaEnvio(const QString& usuario) {
         c.eMailUsuario = ajuste(kCuentaRespaldoUsuario);
         c.eMailServer = ajuste(kCuentaRespaldoServidor);
         c.eMailOtroServer = ajuste(kCuentaRespaldoOtroServidor);
-        claveGuardada = ajuste(kCuentaRespaldoPassword);
+        claveGuardada = clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion, kCuentaRespaldoPassword);
         origenClave = QStringLiteral("correo de respaldo (%1 de [%2])").arg(kCuentaRespaldoPassword, kSeccionAjustesInstalacion);
     }
     const ClaveGuardada clave = LeerClaveGuardada(claveGuardada, QStringLiteral("CargarCuentaEnvio"), origenClave);
@@ -53,4 +54,14 @@ CuentaEnvio CargarCuentaEnvio(const QString& usuario) {
     c.claveInvalida = clave.invalida;
     if (c.eMailDe.trimmed().isEmpty()) c.eMailDe = Cfg(QStringLiteral("eMail_De")).trimmed();
     return c;
+}
+
+QString RemitentePagina(const QString& usuario) {
+    QString correo;
+    clsRecordset rs;
+    if (gConexion().ExisteRegistro(QStringLiteral("ta_usuarios"), usuario, QStringLiteral("nombre"), &rs, 8))
+        correo = texto(rs.Campo(QStringLiteral("email_usuario")));
+    gConexion().CerrarRecordset(rs);
+    if (correo.trimmed().isEmpty()) correo = Cfg(QStringLiteral("email_de")).trimmed();
+    return correo;
 }

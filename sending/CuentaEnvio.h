@@ -34,3 +34,8 @@ inline const QString kCuentaRespaldoOtroServidor = QStringLiteral("CorreoRespald
 // from the row, else key "eMail_De". Failures of the read leave what was
 // read so far.
 CuentaEnvio CargarCuentaEnvio(const QString& usuario);
+
+// The "De" a mailed page starts with, for the closing report and a voucher
+// page alike: the user's own address (email_usuario of TA_USUARIOS), else
+// the shop's "email_de" (trimmed).
+QString RemitentePagina(const QString& usuario);

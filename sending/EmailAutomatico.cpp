@@ -81,6 +81,11 @@ int NumeroFormato(const QString& nombre) {
     return 0;
 }
 
+QString ArchivoAdjunto(const QString& raiz, const QString& formato) {
+    if (NumeroFormato(formato) == clsReporte::kFormatoXLS) return raiz + QStringLiteral("1.xlsx");
+    return raiz + QStringLiteral("1.") + formato;
+}
+
 QString FormatoAdjunto() {
     const QString formato = Cfg(QStringLiteral("eMail_formatoadjunto")).trimmed();
     return formato.isEmpty() ? QStringLiteral("PDF") : formato;
@@ -147,10 +152,7 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
         QFile::remove(p.archivo);
         impresor()(p);
         r.copiaHtml = p.archivo;
-        // The workbook is Excel's 2007 format: named .xls, Excel would call it damaged.
-        p.archivo = raiz + QStringLiteral("1.") + formato +
-                    (numeroFormato == clsReporte::kFormatoXLS ? (formato.back().isUpper() ? QStringLiteral("X") : QStringLiteral("x"))
-                                                              : QString());
+        p.archivo = ArchivoAdjunto(raiz, formato);
         p.formato = numeroFormato;
         QFile::remove(p.archivo);
         const bool hecho = impresor()(p) == ResultadoImpresion::Impreso;

@@ -24,6 +24,12 @@ int NumeroFormato(const QString& nombre);
 // upper-cased, "PDF" when it is empty.
 QString FormatoAdjunto();
 
+// The attachment file of a document: `raiz` + "1." + the format as
+// configured, except a workbook, which is an Excel 2007 file and is named
+// `raiz` + "1.xlsx" whatever the case of the setting (named .xls, Excel calls
+// it damaged). The automatic e-mail and the budget export name it alike.
+QString ArchivoAdjunto(const QString& raiz, const QString& formato);
+
 // One print of a document of the e-mail.
 struct PedidoImpresion {
     QString TC;             // the voucher's type (the payment's for its certificates)
@@ -58,7 +64,7 @@ struct Adjuntos {
 // printed to an HTML copy and then to the attachment in the configured
 // format. PorPantalla shows each document on the screen once and stops the
 // e-mail. An XLS attachment is an Excel 2007 workbook and is named so
-// (C001_FC1.XLSX). A staging, query or print that fails (a print that wrote nothing
+// (C001_FC1.xlsx, ArchivoAdjunto). A staging, query or print that fails (a print that wrote nothing
 // included) is told in a message and stops the e-mail.
 Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComprobante, bool PorPantalla);
 

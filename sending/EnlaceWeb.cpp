@@ -36,7 +36,8 @@ CuentaArchivosWeb LeerCuentaArchivosWeb() {
     if (!puerto.isEmpty()) c.puerto = puerto;
     const QString usuario = leer(QStringLiteral("UsuarioArchivosWeb"));
     if (!usuario.isEmpty()) c.usuario = usuario;
-    const ClaveGuardada clave = LeerClaveGuardada(leer(QStringLiteral("PasswordArchivosWeb")), QStringLiteral("SubirAdjuntoWeb"),
+    const ClaveGuardada clave = LeerClaveGuardada(clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion,
+                                                                         QStringLiteral("PasswordArchivosWeb")), QStringLiteral("SubirAdjuntoWeb"),
                                                   QStringLiteral("la cuenta de archivos web (PasswordArchivosWeb de [%1])")
                                                       .arg(kSeccionAjustesInstalacion));
     c.password = clave.clave;

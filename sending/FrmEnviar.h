@@ -1,9 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "CuentaEnvio.h"
 
@@ -19,6 +21,11 @@ class QToolButton;
 class QWebEngineView;
 class CajaImagen;
 class UtilVur;
+class QDir;
+
+// The style sheets a page links by a bare file name (HREF='Style.css') that
+// lie beside it in `carpeta`, in the order of the page, each once.
+QStringList HojasEnlazadas(const QString& pagina, const QDir& carpeta);
 
 // The send window: mails an HTML page or files, with the sender from the
 // user's or the shop's mail account, recipients kept as contacts, the
@@ -189,8 +196,11 @@ public:
     // ---- Mail of a page, attachments, Outlook, budget link (CorreoPagina.cpp, Outlook.cpp,
     // EnlacePresupuesto.cpp) --------------------------------------------------------------------
     // Fills the window to mail the HTML page Arch (recipient: the account's Mail) and shows it
-    // modeless; with an empty Arch it fills the sender only.
+    // modeless; with an empty Arch it fills the sender only. The page and the style sheets it
+    // links go, copied, into a folder of this window's own (CarpetaPagina): the window previews
+    // and attaches those copies.
     void EnviarMail_Especial(QString& Cuenta, QString& Arch);
+    QString CarpetaPagina() const;
     // Opens each existing file of a ";" list with the desktop's handler; false when any is
     // missing or is a program (programs are never run).
     bool AbrirAdjunto(const QString& QueArchivo, int MostrarVentana);
@@ -274,6 +284,9 @@ private:
     bool CerradoPorSalir = false;
     QString LinkPresupuestoActivo;
     CuentaEnvio m_cuenta;
+    // The copies of the last page mailed with EnviarMail_Especial.
+    std::unique_ptr<QTemporaryDir> m_carpetaPagina;
+    bool copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo);
     int m_altoMensaje = 0;
     bool m_navegadorVisible = false;
 };

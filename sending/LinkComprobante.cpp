@@ -106,7 +106,7 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& Ca
             return;
         }
         // The report printer writes a PDF itself: no report-engine file to convert.
-        ArchivoAdjunto = carpeta + QLatin1Char('/') + cuenta + QStringLiteral("1.") + formato;
+        ArchivoAdjunto = EmailAutomatico::ArchivoAdjunto(carpeta + QLatin1Char('/') + cuenta, formato);
         if (!imprimir(ArchivoAdjunto, numero)) return;
     }
 

@@ -26,8 +26,9 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
     } else if (clsFunciones::CifradoConOtraLlave(texto)) {
         r.invalida = true;
     } else {
-        // The suite keeps these passwords as typed: usable, but said once per use.
-        r.clave = texto;
+        // The suite keeps these passwords as typed: used as stored (a blank at
+        // either end is part of it), but said once per use.
+        r.clave = guardada;
         r.enClaro = true;
         RegistraEnCvErr(rutina, QStringLiteral("La clave de %1 está guardada en claro; guárdela cifrada con "
                                                "\"cierrecaja --cifrar-clave\".")

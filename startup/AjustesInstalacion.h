@@ -36,7 +36,8 @@ struct ClaveGuardada {
 };
 // `guardada` (trimmed) enciphered by this program is deciphered; enciphered
 // under another installation's key (or altered) it is `invalida`; any other
-// text is the suite's clear text, used as it stands, and one CVERR.LOG line
+// text is the suite's clear text, used exactly as stored (not trimmed; blanks
+// only count as no password), and one CVERR.LOG line
 // under `rutina` says that the password of `donde` is stored in clear (never
 // the value).
 ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, const QString& donde);

@@ -9,7 +9,6 @@
 #include "ModInicio.h"
 #include "Twips.h"
 #include "clsConexionBD.h"
-#include "clsEstacion.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -24,6 +23,8 @@ FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget* padre) : VentanaVisor(pa
     setWindowTitle(QStringLiteral("Detalle del Comprobante"));
     setGeometry(twips::Rect(1110, 345, 9540, 6720));
     AgregarBotonesVisor();
+    // Consultar has no action here: shown, but off.
+    DesactivarBoton(QStringLiteral("CONSULTAR"));
 }
 
 FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;
@@ -60,16 +61,19 @@ void FrmConsCpteVtasDetalle::showEvent(QShowEvent* evento) {
 
 void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, bool EsVenta) {
     cargar();
-    m_carpetaHTML = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());
+    // A folder of its own: its Style.css never replaces another window's sheet.
+    QString motivo;
+    m_carpetaHTML = CarpetaPropia(&motivo);
     m_archivoHTML = m_carpetaHTML + QStringLiteral("FrmConsCpteVtasDetalle.htm");
     setWindowTitle(QStringLiteral("Detalle del Comprobante ") + c.tc + QLatin1Char(' ') + c.sucursal + c.numero +
                    c.letra);
     // Without its sheet the page still shows, unstyled; the failure is logged.
     ErrorInfo error;
-    if (!clsConsCptesVtas::writeStyleCSS(m_carpetaHTML, &error))
+    if (m_carpetaHTML.isEmpty() || !clsConsCptesVtas::writeStyleCSS(m_carpetaHTML, &error))
         RegistraEnCvErr(QStringLiteral("Mostrar"), QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
                                                        .arg(error.numero)
-                                                       .arg(error.descripcion));
+                                                       .arg(error.descripcion.isEmpty() ? motivo : error.descripcion));
+    if (m_carpetaHTML.isEmpty()) return;
     if (EsSPNL) Documentador().GenerarDetalleSolicitud(m_archivoHTML, c);
     else Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
     NavegarArchivo(m_archivoHTML);

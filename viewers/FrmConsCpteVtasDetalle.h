@@ -19,8 +19,9 @@ public:
     // The closing report's links open this window (kind DetalleComprobante).
     static void Registrar();
 
-    // Writes Style.css and the page into the temporary folder and shows the
-    // page; the caption names the voucher. Does not show the window.
+    // Writes Style.css and the page into the window's own folder (removed
+    // when it closes) and shows the page; the caption names the voucher.
+    // Does not show the window.
     void Mostrar(const EnlacesInforme::ClaveComprobante& clave, bool EsVenta) override;
     void MostrarVentana(bool modal) override;
 

@@ -1,6 +1,7 @@
 #include "VentanaVisor.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,8 +17,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "Dialogos.h"
 #include "PaginaConsola.h"
+#include "PdfEnImpresora.h"
 #include "VistaPrevia.h"
+#include "clsEstacion.h"
+#include "clsFunciones.h"
 
 namespace {
 // The toolbar's pictures come from the style: the platform's icon set.
@@ -98,7 +103,23 @@ void VentanaVisor::AgregarBoton(const QString& clave, const QString& tooltip, co
     connect(a, &QAction::triggered, this, [this, clave] { PulsarBoton(clave); });
 }
 
+void VentanaVisor::DesactivarBoton(const QString& clave) {
+    if (QAction* a = Toolbar1->findChild<QAction*>(clave)) a->setEnabled(false);
+}
+
 void VentanaVisor::PulsarBoton(const QString& clave) { Comando(clave.toUpper()); }
+
+QString VentanaVisor::CarpetaPropia(QString* error) {
+    if (!m_carpeta) {
+        const QString base = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());
+        m_carpeta = std::make_unique<QTemporaryDir>(QDir(base).filePath(objectName() + QStringLiteral("_XXXXXX")));
+    }
+    if (!m_carpeta->isValid()) {
+        if (error) *error = m_carpeta->errorString();
+        return {};
+    }
+    return m_carpeta->path() + QLatin1Char('/');
+}
 
 void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::fromLocalFile(ruta)); }
 
@@ -132,18 +153,28 @@ void VentanaVisor::buscar(bool haciaAtras) {
     wbExplorer->findText(TxtBuscar->text(), haciaAtras ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
-void VentanaVisor::ImprimirEn(QPrinter* impresora) {
+bool VentanaVisor::ImprimirEn(QPrinter* impresora) {
+    // One road for the file, the printer and the preview: the browser lays
+    // the page out on the printer's paper and margins (the width between
+    // them) into a PDF, which a PDF file takes as it is and the paper and the
+    // preview get drawn in place. The browser's own print to a printer laid
+    // the page out on another width and cut the right-hand column.
+    QByteArray pdf;
+    bool listo = false;
     QEventLoop espera;
-    if (impresora->outputFormat() == QPrinter::PdfFormat && !impresora->outputFileName().isEmpty()) {
-        // The browser's print to a printer draws each page as a picture; its
-        // own PDF keeps the text, small and searchable.
-        connect(wbExplorer->page(), &QWebEnginePage::pdfPrintingFinished, &espera, &QEventLoop::quit);
-        wbExplorer->page()->printToPdf(impresora->outputFileName(), impresora->pageLayout());
-    } else {
-        connect(wbExplorer, &QWebEngineView::printFinished, &espera, &QEventLoop::quit);
-        wbExplorer->print(impresora);
-    }
-    espera.exec();
+    wbExplorer->page()->printToPdf(
+        [&](const QByteArray& datos) {
+            pdf = datos;
+            listo = true;
+            espera.quit();
+        },
+        impresora->pageLayout());
+    if (!listo) espera.exec();
+    QString error;
+    if (PonerPdfEnImpresora(pdf, *impresora, &error)) return true;
+    Dialogos().MsgBox(QStringLiteral("No se pudo imprimir la página: ") + error, vb::vbExclamation,
+                      QStringLiteral("Imprimir"));
+    return false;
 }
 
 void VentanaVisor::Imprimir() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
 
@@ -29,6 +30,8 @@ public:
     void AgregarBoton(const QString& clave, const QString& tooltip, const QString& icono);
     // The commands every viewer offers, in the order its toolbar shows them.
     void AgregarBotonesVisor();
+    // Leaves a button on the toolbar, greyed out: a command without action.
+    void DesactivarBoton(const QString& clave);
     // Runs a toolbar button as its click does (keys without regard to case).
     void PulsarBoton(const QString& clave);
 
@@ -43,13 +46,20 @@ public:
     void Imprimir();
     void VistaPreliminar();
     void ConfigurarPagina();
-    // Sends the page to the printer and waits until the browser is done; a
-    // printer set to a PDF file gets the page's own PDF, text and all.
-    void ImprimirEn(QPrinter* impresora);
+    // Puts the page on the printer laid out to its paper and margins and
+    // waits until it is done (PdfEnImpresora.h): a printer set to a PDF file
+    // gets the page's own PDF, text and all; the printer and the preview get
+    // the same pages drawn. A failure is said; false then.
+    bool ImprimirEn(QPrinter* impresora);
 
 protected:
     // A toolbar key (upper case) the frame does not know; true when handled.
     virtual bool Comando(const QString& clave) = 0;
+    // The window's own folder under the temporary folder, made on first use
+    // and removed with the window: its page and style sheet live where no
+    // other window writes. Ends in "/"; empty when it could not be made
+    // (*error says why).
+    QString CarpetaPropia(QString* error = nullptr);
     // The toolbar keys every viewer answers alike (find, preview, print,
     // page set-up, close); false for any other key.
     bool ComandoComun(const QString& clave);
@@ -61,4 +71,5 @@ private:
     void buscar(bool haciaAtras);
 
     std::unique_ptr<QPrinter> m_impresora;
+    std::unique_ptr<QTemporaryDir> m_carpeta;
 };

@@ -74,6 +74,9 @@ VisorCtrlDiff::VisorCtrlDiff(RutasCtrlDiff::Ventana tipo, const QString& nombre,
     setWindowTitle(titulo);
     setGeometry(twips::Rect(1110, 345, anchoTwips, altoTwips));
     AgregarBotonesVisor();
+    // These viewers give mail and Consultar no action: shown, but off.
+    DesactivarBoton(QStringLiteral("MAIL"));
+    DesactivarBoton(QStringLiteral("CONSULTAR"));
 }
 
 void VisorCtrlDiff::Registrar() {
@@ -122,22 +125,20 @@ void VisorCtrlDiff::showEvent(QShowEvent* evento) {
 
 void VisorCtrlDiff::Mostrar(const EnlacesInforme::ClaveComprobante& c, bool EsVenta) {
     if (!cargar()) return;
-    if (!m_carpeta) {
-        const QString base = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());
-        m_carpeta = std::make_unique<QTemporaryDir>(QDir(base).filePath(objectName() + QStringLiteral("_XXXXXX")));
-    }
-    const QString carpeta = CarpetaHTML();
+    QString motivo;
+    m_carpetaHTML = CarpetaPropia(&motivo);
+    const QString& carpeta = m_carpetaHTML;
     m_archivoHTML = carpeta + objectName() + QStringLiteral(".htm");
     m_clave = c;
     m_esVenta = EsVenta;
     setWindowTitle(m_prefijoTitulo + c.tc + QLatin1Char(' ') + c.sucursal + c.numero + c.letra);
     // Without its sheet the page still shows, unstyled; the failure is logged.
     ErrorInfo error;
-    if (!m_carpeta->isValid() || !clsCtrlDiff_HTM::writeStyleCSS(carpeta, &error))
+    if (carpeta.isEmpty() || !clsCtrlDiff_HTM::writeStyleCSS(carpeta, &error))
         RegistraEnCvErr(QStringLiteral("Mostrar"), QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
                                                        .arg(error.numero)
-                                                       .arg(error.descripcion.isEmpty() ? m_carpeta->errorString()
-                                                                                        : error.descripcion));
+                                                       .arg(error.descripcion.isEmpty() ? motivo : error.descripcion));
+    if (carpeta.isEmpty()) return;
     GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
     NavegarArchivo(m_archivoHTML);
 }
@@ -150,7 +151,7 @@ void VisorCtrlDiff::MostrarVentana(bool modal) {
     MostrarModalONo(modal);
 }
 
-// MAIL and CONSULTAR do nothing here.
+// MAIL and CONSULTAR do nothing here (their buttons are off).
 bool VisorCtrlDiff::Comando(const QString& clave) {
     return ComandoComun(clave) || clave == QLatin1String("MAIL") || clave == QLatin1String("CONSULTAR");
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 
@@ -50,7 +49,7 @@ public:
     void MostrarVentana(bool modal) override;
 
     RutasCtrlDiff::Ventana Tipo() const { return m_tipo; }
-    QString CarpetaHTML() const { return m_carpeta ? m_carpeta->path() + QLatin1Char('/') : QString(); }
+    QString CarpetaHTML() const { return m_carpetaHTML; }
     QString ArchivoHTML() const { return m_archivoHTML; }
     bool EsVenta() const { return m_esVenta; }
     const EnlacesInforme::ClaveComprobante& Clave() const { return m_clave; }
@@ -71,7 +70,7 @@ private:
 
     RutasCtrlDiff::Ventana m_tipo;
     QString m_prefijoTitulo;
-    std::unique_ptr<QTemporaryDir> m_carpeta;
+    QString m_carpetaHTML;
     QString m_archivoHTML;
     EnlacesInforme::ClaveComprobante m_clave;
     bool m_esVenta = true;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
@@ -569,6 +570,60 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     EXPECT_FALSE(consola.cmdCierre->isEnabled());
     EXPECT_EQ(despues, (QStringList{QStringLiteral("Imprimir"), QStringLiteral("Mensaje")}));
     ComandosEnvio::EstablecerElegirImpresora({});
+}
+
+// The road of a first daily closing: the transfer program is missing (said
+// once), the report is printed to a file, and the send window, opened for the
+// first time in the program, previews the report it attaches: its browser
+// holds the page's text while the window is up.
+TEST_F(ConsolaDemo, TheFirstSendWindowAfterCierreDiarioPreviewsTheReport) {
+    prueba::CentralPrueba central(QString(), false);
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    const QString pdf = QDir(base.carpeta()).filePath(QStringLiteral("cierre.pdf"));
+    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        return true;
+    });
+    FrmEnviar::DestruirInstancia();
+    FrmDetalleCaja consola;
+    consola.resize(1000, 700);
+    consola.show();
+    consola.Cargar();
+    dialogos->mensajes.clear();
+    QString adjunto, texto;
+    bool visible = false;
+    QTimer vigia;
+    QElapsedTimer reloj;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        FrmEnviar* f = QApplication::activeModalWidget() == nullptr ? nullptr
+                                                                     : qobject_cast<FrmEnviar*>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (!reloj.isValid()) reloj.start();
+        auto* vista = f->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+        vista->page()->toPlainText([&, f, vista](const QString& t) {
+            if (!texto.isEmpty() || !f->isVisible()) return;
+            if (!t.contains(QStringLiteral("EFECTIVO")) && reloj.elapsed() < 20000) return;
+            texto = t;
+            visible = vista->isVisible() && vista->width() > 100 && vista->height() > 100;
+            adjunto = f->archAdjunto.section(QLatin1Char(';'), 0, 0);
+            QTimer::singleShot(0, f, [f] { f->cmdExit_Click(); });
+        });
+    });
+    vigia.start(50);
+    // No notes counted yet: Yes; the transfer to box 1: Yes; then the notices.
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbOK, vb::vbOK};
+    consola.cmdCierre->click();
+    vigia.stop();
+    ComandosEnvio::EstablecerElegirImpresora({});
+    FrmEnviar::DestruirInstancia();
+    EXPECT_TRUE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("Pendar")))
+        << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(texto.contains(QStringLiteral("EFECTIVO"))) << texto.left(300).toStdString();
+    EXPECT_TRUE(leer(adjunto).contains(QStringLiteral("EFECTIVO")));
+    consola.hide();
 }
 
 TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {

@@ -184,7 +184,7 @@ TEST_F(EnviarInformacion, StopsBeforeTheServerWhenSendingIsOffOrNoLicenceIsSet) 
         const char* sincro;  // UTILIZA_SINCRO_AUTO_ + database
         const char* licencia;
         int conexiones;
-        bool mensaje;
+        bool lineaRegistro;  // one CVERR.LOG line names the missing licence
     };
     const Caso casos[] = {
         {"sending off in any case", "nO", "L-123", 0, false},
@@ -193,6 +193,7 @@ TEST_F(EnviarInformacion, StopsBeforeTheServerWhenSendingIsOffOrNoLicenceIsSet) 
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         dialogos->mensajes.clear();
+        QFile::remove(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
         ejecutar(*cv, QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'UTILIZA_SINCRO_AUTO_%'"));
         QSqlQuery q(cv->BaseDatos());
         q.prepare(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (?, 'DATOS', ?)"));
@@ -205,12 +206,11 @@ TEST_F(EnviarInformacion, StopsBeforeTheServerWhenSendingIsOffOrNoLicenceIsSet) 
         EXPECT_EQ(central.servidor.conexiones, caso.conexiones);
         EXPECT_TRUE(central.servidor.llamadas.isEmpty());
         EXPECT_FALSE(timerCorrio());
-        if (caso.mensaje) {
-            ASSERT_EQ(dialogos->mensajes.size(), 1);
-            EXPECT_EQ(dialogos->mensajes[0].texto, QString::fromUtf8(kFaltaLicencia));
-        } else {
-            EXPECT_TRUE(dialogos->mensajes.isEmpty());
-        }
+        // Nothing a cashier can act on is shown (it follows the daily closing's mail).
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        const QString log = clsFunciones::DesdeWindows1252(registro());
+        EXPECT_EQ(log.count(QString::fromUtf8(kFaltaLicencia)), caso.lineaRegistro ? 1 : 0) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("\r\n")), caso.lineaRegistro ? 1 : 0) << log.toStdString();
     }
 }
 

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "CeldasXlsx.h"
 #include "PdfPrueba.h"
 #include "ReportePrueba.h"
 #include "ModConfiguracion.h"
@@ -87,12 +89,12 @@ protected:
     // Prints the staged voucher with the report file its report name gives,
     // as the voucher print does, to a PDF; answers the file printed with.
     QString imprimir(const QString& tc, const QString& id, const QString& pdf, bool electronico,
-                     const QString& copia = "ORIGINAL") {
+                     const QString& copia = "ORIGINAL", int formato = clsReporte::kFormatoPDF) {
         QStringList copias;
         const QString archivo = NombreReporte(tc + "-" + id.right(1), {}, copias, id);
         reporte.setDestinoReporte(reporte.DestinoArchivo());
         reporte.OpcionExportar("PrintFileName", pdf);
-        reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
+        reporte.OpcionExportar("PrintFileType", formato);
         reporte.CargarFormulas(formulasEmpresa(), 0);
         const QStringList f = formulasCopia(electronico, copia);
         const QString seleccion = " {V_MV_CPTE.TC} = '" + tc.leftJustified(4) + "' AND {V_MV_CPTE.IDCOMPROBANTE} = '" +
@@ -165,6 +167,51 @@ TEST_F(PlantillasComprobante, TheDemoElectronicInvoiceOnPaper) {
     EXPECT_DOUBLE_EQ(qr["importe"].toDouble(), 31486.88);
     EXPECT_EQ(qr["moneda"].toString(), "PES");
     EXPECT_EQ(qr["codAut"].toDouble(), 76493821005712.0);
+}
+
+// The voucher as a workbook holds what its layout prints, in the layout's
+// order under its captions, and none of the staged columns behind it (the
+// workstation, the cashier's login, the seller, record times).
+TEST_F(PlantillasComprobante, AWorkbookHoldsWhatTheLayoutPrintsAndNothingElse) {
+    const QString id = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    prueba::StageComprobante("FC", id);
+    const QString xlsx = salidas.filePath("efactura.xlsx");
+    imprimir("FC", id, xlsx, true, "ORIGINAL", clsReporte::kFormatoXLS);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    const QHash<QString, QString> celdas = prueba::CeldasXlsx(xlsx);
+    ASSERT_FALSE(celdas.isEmpty());
+    const auto celda = [&](const QString& texto) {
+        for (auto it = celdas.cbegin(); it != celdas.cend(); ++it)
+            if (it.value() == texto) return it.key();
+        return QString();
+    };
+    const auto fila = [](const QString& ref) { return ref.mid(ref.indexOf(QRegularExpression("[0-9]"))).toInt(); };
+    const auto columna = [](const QString& ref) { return ref.left(ref.indexOf(QRegularExpression("[0-9]"))); };
+    for (const char* t : {"Almacén La Esquina", "FACTURA", "RODRIGUEZ, MARIA LAURA", "Descripción", "Importe",
+                          "FIDEOS SPAGHETTI 500 G", "LAVANDINA 1 L", "CAE N°: 76493821005712"})
+        EXPECT_FALSE(celda(QString::fromUtf8(t)).isEmpty()) << t << "\n" << QStringList(celdas.values()).join("|").toStdString();
+    // The items stand under the layout's caption, in its order.
+    const QString descripcion = celda("Descripción"), fideos = celda("FIDEOS SPAGHETTI 500 G"), lavandina = celda("LAVANDINA 1 L");
+    EXPECT_EQ(columna(fideos), columna(descripcion));
+    EXPECT_LT(fila(descripcion), fila(fideos));
+    EXPECT_LT(fila(fideos), fila(lavandina));
+    // The total is a number.
+    EXPECT_FALSE(celda("31486.88").isEmpty()) << QStringList(celdas.values()).join("|").toStdString();
+
+    // None of the staged columns' names, nor the workstation or the login.
+    QStringList columnas;
+    for (const char* tabla : {"V_MV_CPTE", "AUX_MV_CPTE"}) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(QString("PRAGMA table_info(%1)").arg(tabla)));
+        while (q.next()) columnas << q.value(1).toString();
+    }
+    ASSERT_GT(columnas.size(), 50);
+    for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) {
+        EXPECT_FALSE(columnas.contains(it.value(), Qt::CaseInsensitive)) << it.key().toStdString() << " " << it.value().toStdString();
+        EXPECT_NE(it.value(), estacion());
+        for (const char* interno : {"CAJERO1", "ADMIN", "USUARIO_LOGEADO", "IdVendedor"})
+            EXPECT_FALSE(it.value().contains(QString::fromLatin1(interno), Qt::CaseInsensitive)) << it.value().toStdString();
+    }
 }
 
 // A voucher of the demo day printed on the layout its report name chooses,

@@ -123,21 +123,33 @@ TEST(ImprimirReporte, RtfIsProducedAndReadsBack) {
     EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
 }
 
-// XLS: the report's rows as a workbook, one row each under the column names.
-TEST(ImprimirReporte, XlsHoldsTheRowsUnderTheirColumnNames) {
+// XLS: what the layout prints as a workbook: its heading lines, then its
+// table, each row under the layout's captions; amounts are numbers.
+TEST(ImprimirReporte, XlsHoldsWhatTheLayoutPrintsUnderItsCaptions) {
     EntornoReporte e;
     stageTicket(e);
     const QString archivo = e.archivo("ticket.xls");
     exportar(e.reporte, archivo, "25");
-    ASSERT_TRUE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {})) << e.reporte.UltimoError().toStdString();
+    ASSERT_TRUE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}, "EMPRESA = 'Kiosco <Sol>'"))
+        << e.reporte.UltimoError().toStdString();
     const QHash<QString, QString> celdas = prueba::CeldasXlsx(archivo);
-    const QString columna = prueba::ColumnaDe(celdas, "COLUMNA2");
-    ASSERT_FALSE(columna.isEmpty()) << QStringList(celdas.values()).join("|").toStdString();
+    EXPECT_EQ(celdas.value("A1"), "Kiosco <Sol>") << QStringList(celdas.values()).join("|").toStdString();
+    // The captions' row, then one row per report row beneath them.
+    int titulos = 0;
+    while (titulos < 10 && celdas.value("A" + QString::number(titulos)) != "Tipo") ++titulos;
+    ASSERT_LT(titulos, 10) << QStringList(celdas.values()).join("|").toStdString();
+    const QString t = QString::number(titulos);
+    EXPECT_EQ(celdas.value("B" + t), QString::fromUtf8("Sección"));
+    EXPECT_EQ(celdas.value("C" + t), "Detalle");
+    EXPECT_EQ(celdas.value("D" + t), "Importe");
     QStringList valores;
-    for (int fila = 2; celdas.contains(columna + QString::number(fila)); ++fila) valores << celdas.value(columna + QString::number(fila));
+    for (int fila = titulos + 1; celdas.contains("C" + QString::number(fila)); ++fila) valores << celdas.value("C" + QString::number(fila));
     EXPECT_EQ(valores, QStringList({"CAJA EFECTIVO", "TARJETA <VISA> & Cia", "BILLETE 1000", "BILLETE USD 100", "BILLETE 500",
                                     "EFECTIVO INFORMADO"}));
-    EXPECT_EQ(celdas.value(prueba::ColumnaDe(celdas, "COLUMNA3") + "2"), "1500,25");
+    EXPECT_EQ(celdas.value("D" + QString::number(titulos + 1)), "1500.25");
+    // Nothing the layout does not print: no staged column's name.
+    for (const QString& v : celdas.values())
+        for (const char* columna : {"USUARIO", "IDCOMPROBANTE", "COLUMNA2", "TIPO"}) EXPECT_NE(v, QString::fromLatin1(columna));
     EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
 
     // A folder that cannot take it says so and leaves nothing.

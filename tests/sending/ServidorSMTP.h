@@ -27,7 +27,8 @@ public:
     enum class Modo { StartTls, Plano, Implicito };
 
     explicit ServidorSMTP(bool conTls = true) : ServidorSMTP(conTls ? Modo::StartTls : Modo::Plano) {}
-    explicit ServidorSMTP(Modo modo) {
+    // `password` is the login's (blanks and all).
+    explicit ServidorSMTP(Modo modo, const QString& password = kPassword) {
         const bool conTls = modo != Modo::Plano;
         const QString dir = m_carpeta.path();
         QDir(dir).mkpath(QStringLiteral("mensajes"));
@@ -46,7 +47,7 @@ public:
         m_proceso.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_proceso.start(QStringLiteral("/usr/bin/python3"),
                         {dir + "/servidor.py", dir + "/cert.pem", dir + "/clave.pem", dir + "/mensajes", kUsuario,
-                         kPassword,
+                         password,
                          modo == Modo::Implicito ? QStringLiteral("implicito")
                          : conTls                ? QStringLiteral("tls")
                                                  : QStringLiteral("plano")});

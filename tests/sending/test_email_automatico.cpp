@@ -206,12 +206,16 @@ TEST_F(EmailAutomaticoTest, XlsAndRtfAttachmentsOpenBack) {
         const QString archivo = carpeta.filePath(nombre);
         guardar(archivo, QByteArray::fromBase64(adjuntos[0].toObject()["data"].toString().toLatin1()));
         if (QByteArray(formato) == "xls") {
-            // An Excel 2007 workbook, named as one.
+            // An Excel 2007 workbook, named as one, holding what the layout prints and nothing else.
             EXPECT_EQ(nombre, QStringLiteral("1130107_FC1.xlsx"));
             const QHash<QString, QString> celdas = prueba::CeldasXlsx(archivo);
-            const QString columna = prueba::ColumnaDe(celdas, QStringLiteral("IDCOMPROBANTE"));
-            ASSERT_FALSE(columna.isEmpty()) << QStringList(celdas.values()).join("|").toStdString();
-            EXPECT_EQ(celdas.value(columna + "2"), kFactura);
+            EXPECT_TRUE(celdas.value("A1").startsWith(QStringLiteral("FACTURA DE PRUEBA")))
+                << QStringList(celdas.values()).join("|").toStdString();
+            EXPECT_EQ(celdas.value("A2"), QStringLiteral("COMPROBANTE ") + kFactura);
+            for (auto it = celdas.cbegin(); it != celdas.cend(); ++it) {
+                if (it.key() == QStringLiteral("A1")) continue;
+                EXPECT_EQ(it.value(), QStringLiteral("COMPROBANTE ") + kFactura) << it.key().toStdString();
+            }
         } else {
             EXPECT_EQ(nombre, QStringLiteral("1130107_FC1.RTF"));
             QFile f(archivo);
@@ -381,7 +385,9 @@ TEST_F(EmailAutomaticoTest, AttachmentNamesFollowTypeAccountAndFormat) {
         {"FC", "1130107", "", "1130107_FC1.PDF", nullptr, 2},
         {"FC", "1130107", "pdf", "1130107_FC1.pdf", nullptr, 2},
         {"FC", "1130107", "html", "1130107_FC1.html", nullptr, 2},
-        {"FC", "1130107", "XLS", "1130107_FC1.XLSX", nullptr, 2},
+        // A workbook is named .xlsx, whatever the case of the setting (the budget export names it alike).
+        {"FC", "1130107", "XLS", "1130107_FC1.xlsx", nullptr, 2},
+        {"FC", "1130107", "xls", "1130107_FC1.xlsx", nullptr, 2},
         {"FC", "1130107", "rtf", "1130107_FC1.rtf", nullptr, 2},
         // A blank account takes the voucher id.
         {"FC", "  ", "PDF", "000100000801B_FC1.PDF", nullptr, 2},

@@ -238,6 +238,49 @@ TEST_F(EnvioCorreoTest, ClearAndProgramEncipheredPasswordsBothSend) {
     }
 }
 
+// A clear password with blanks at its ends is the password: it is used as
+// stored, from the user's row, the shop's settings or the installation's
+// fallback account (quoted in the INI file, where blanks would be cut).
+TEST_F(EnvioCorreoTest, AClearPasswordKeepsItsBlanks) {
+    TemporalDeLaPrueba temporal(carpeta.path());
+    const QString password = QStringLiteral("  Clave Correo 7712 ");
+    struct Caso {
+        const char* nombre;
+        QString fila, ajuste, ini;  // user's row, shop's "email_password", fallback account's line
+    };
+    const QList<Caso> casos = {
+        {"user's row", password, {}, {}},
+        {"shop's settings", {}, password, {}},
+        {"fallback account", {}, {}, QStringLiteral("CorreoRespaldoPassword=\"") + password + QStringLiteral("\"\r\n")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        ServidorSMTP servidor(ServidorSMTP::Modo::StartTls, password);
+        cuenta(servidor);
+        QString ini = QStringLiteral("[CierreCaja]\r\nArchivoCertificadosCA=") + servidor.certificado() + QStringLiteral("\r\n");
+        if (!caso.ini.isEmpty()) {
+            // Only the fallback account: neither the user nor the shop has an address.
+            ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = NULL, email_Password = NULL, eMail_Server = NULL "
+                                    "WHERE NOMBRE = 'ADMIN'"));
+            sinCuentaDeLaTienda();
+            clave(QStringLiteral("email_puerto"), QString::number(servidor.puerto()));
+            ini += QStringLiteral("CorreoRespaldoUsuario=") + ServidorSMTP::kUsuario +
+                   QStringLiteral("\r\nCorreoRespaldoServidor=OTRO\r\nCorreoRespaldoOtroServidor=127.0.0.1\r\n") + caso.ini;
+        } else {
+            ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_Password = '%1' WHERE NOMBRE = 'ADMIN'").arg(caso.fila));
+            clave(QStringLiteral("email_password"), caso.ajuste);
+        }
+        escribirIni(ini);
+        completar(QStringLiteral("a@x.test"));
+        v().cmdSend_Click();
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+        EXPECT_EQ(recibidos[0]["login"].toString(), ServidorSMTP::kUsuario);
+    }
+}
+
 // Port 465 speaks TLS from the first byte; the test's server takes its place.
 TEST_F(EnvioCorreoTest, ImplicitTlsOnThePortThatSpeaksIt) {
     EXPECT_EQ(PyEmail::PuertoTlsImplicito(), 465);

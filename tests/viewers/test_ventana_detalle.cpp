@@ -2,10 +2,15 @@
 // voucher link of the closing report, its commands, and its own links.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QEventLoop>
 #include <QTest>
@@ -27,6 +32,7 @@
 #include "VisorCtrlDiff.h"
 #include "TextoPdf.h"
 #include "VisorPrueba.h"
+#include "../sending/ServidorSMTP.h"
 
 namespace {
 
@@ -55,8 +61,8 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
     const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
 
     // While the window is up (modal), read it and close it.
-    QString titulo, pagina;
-    bool modal = false;
+    QString titulo, pagina, carpeta;
+    bool modal = false, conHoja = false;
     QUrl direccion;
     QPointer<FrmConsCpteVtasDetalle> visto;
     QTimer mirar;
@@ -70,6 +76,8 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
         if (esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); }))
             pagina = htmlDe(v->wbExplorer);
         direccion = v->wbExplorer->url();
+        carpeta = QFileInfo(v->ArchivoHTML()).absolutePath();
+        conHoja = QFile::exists(QDir(carpeta).filePath(QStringLiteral("Style.css")));
         v->PulsarBoton(QStringLiteral("SALIR"));
     });
     mirar.start(20);
@@ -81,27 +89,42 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
         << "the detail window did not open and close";
     EXPECT_TRUE(modal);
     EXPECT_EQ(titulo, QStringLiteral("Detalle del Comprobante FC ") + id);
-    EXPECT_EQ(direccion, QUrl::fromLocalFile(temp.ruta(QStringLiteral("FrmConsCpteVtasDetalle.htm"))));
+    // Its page and sheet in a folder of its own under the temporary folder,
+    // gone once the window is.
+    EXPECT_EQ(direccion, QUrl::fromLocalFile(QDir(carpeta).filePath(QStringLiteral("FrmConsCpteVtasDetalle.htm"))));
+    EXPECT_EQ(QFileInfo(carpeta).absolutePath(), QFileInfo(temp.carpeta()).absoluteFilePath());
+    EXPECT_TRUE(conHoja);
+    EXPECT_FALSE(QFile::exists(temp.ruta(QStringLiteral("Style.css"))));
     EXPECT_TRUE(pagina.contains(QStringLiteral("Almacén La Esquina")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("FACTURA - ") + id.left(12)));
     EXPECT_TRUE(pagina.contains(QStringLiteral("1,50")));
-    EXPECT_TRUE(QFile::exists(temp.ruta(QStringLiteral("Style.css"))));
-    // The report is shown again, and the shared window is gone.
+    // The report is shown again, and the shared window is gone with its folder.
     EXPECT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe; }));
     EXPECT_TRUE(esperarHasta([&] { return visto.isNull(); }));
+    EXPECT_FALSE(QDir(carpeta).exists());
     consola.hide();
 }
 
+// Mail opens the send window on a copy of the page with its own sheet;
+// Consultar, which has no action here, is shown greyed out and does nothing.
 TEST_F(VentanaDetalle, MailOpensTheSendWindowWithThePageAndConsultarDoesNothing) {
     QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
     v->Mostrar(clave(), true);
+    auto* consultar = v->Toolbar1->findChild<QAction*>(QStringLiteral("CONSULTAR"));
+    auto* mail = v->Toolbar1->findChild<QAction*>(QStringLiteral("MAIL"));
+    ASSERT_TRUE(consultar && mail);
+    EXPECT_FALSE(consultar->isEnabled());
+    EXPECT_TRUE(mail->isEnabled());
     v->PulsarBoton(QStringLiteral("mail"));
     v->PulsarBoton(QStringLiteral("CONSULTAR"));
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
     FrmEnviar& envio = FrmEnviar::Instancia();
     EXPECT_TRUE(envio.isVisible());
-    EXPECT_EQ(envio.ArchivoWeb, v->ArchivoHTML());
-    EXPECT_EQ(envio.C().txtAttach->text(), v->ArchivoHTML() + QStringLiteral(";"));
+    const QDir copias(envio.CarpetaPagina());
+    EXPECT_EQ(envio.ArchivoWeb, copias.filePath(QStringLiteral("FrmConsCpteVtasDetalle.htm")));
+    EXPECT_EQ(envio.C().txtAttach->text(),
+              envio.ArchivoWeb + QStringLiteral(";") + copias.filePath(QStringLiteral("Style.css")));
+    EXPECT_EQ(leer(envio.ArchivoWeb), leer(v->ArchivoHTML()));
     EXPECT_TRUE(envio.TextoMensaje().contains(QStringLiteral("INSUMOS")));
     FrmEnviar::DestruirInstancia();
     EXPECT_TRUE(v->BarraBuscar->isHidden());
@@ -113,6 +136,71 @@ TEST_F(VentanaDetalle, MailOpensTheSendWindowWithThePageAndConsultarDoesNothing)
     FrmConsCpteVtasDetalle* nueva = FrmConsCpteVtasDetalle::Instancia();
     EXPECT_EQ(nueva->windowTitle(), QStringLiteral("Detalle del Comprobante"));
     delete nueva;
+}
+
+// The voucher's mail leaves the console's report as it was: its page and
+// style sheet are byte for byte the same once the send window has opened and
+// the mail has gone. The mail carries the voucher page with the viewer's own
+// sheet, from the sender the closing report's mail would have (the shop's
+// "email_de" for a user without an address), and the send log names it.
+TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
+    marcarDetalleVentas();
+    FrmDetalleCaja consola;
+    ASSERT_TRUE(mostrarConsolaConVenta(consola, id));
+    const auto bytes = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString informe = consola.ArchTemp, hoja = consola.ArchivoCSS;
+    const QByteArray informeAntes = bytes(informe), hojaAntes = bytes(hoja);
+    ASSERT_FALSE(informeAntes.isEmpty());
+    ASSERT_FALSE(hojaAntes.isEmpty());
+
+    prueba::ServidorSMTP servidor(false);
+    ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = NULL WHERE NOMBRE = 'CAJERO1'"));
+    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_de', 'email_server', 'eMail_OtroServer', "
+                            "'email_puerto', 'eMail_SSL', 'email_usuario')"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('email_de', 'DATOS', "
+                            "'cierres@laesquina.demo'), ('email_server', 'DATOS', 'OTRO'), ('eMail_OtroServer', 'DATOS', "
+                            "'127.0.0.1'), ('email_puerto', 'DATOS', '%1'), ('eMail_SSL', 'DATOS', 'NO'), "
+                            "('email_usuario', 'DATOS', 'caja@tienda.test')")
+                 .arg(servidor.puerto()));
+
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    v->PulsarBoton(QStringLiteral("MAIL"));
+    FrmEnviar& envio = FrmEnviar::Instancia();
+    ASSERT_TRUE(envio.isVisible());
+    EXPECT_EQ(bytes(informe), informeAntes);
+    EXPECT_EQ(bytes(hoja), hojaAntes);
+    EXPECT_EQ(envio.C().TxtFields[0]->text(), QStringLiteral("cierres@laesquina.demo"));
+    envio.C().TxtFields[1]->setText(QStringLiteral("encargado@laesquina.demo"));
+    envio.C().TxtFields[2]->setText(QStringLiteral("Factura ") + id);
+    envio.cmdSend_Click();
+    EXPECT_EQ(bytes(informe), informeAntes);
+    EXPECT_EQ(bytes(hoja), hojaAntes);
+
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_EQ(recibidos[0]["reply_to"].toString(), QStringLiteral("cierres@laesquina.demo"));
+    QStringList nombres;
+    QByteArray hojaEnviada;
+    for (const QJsonValue& a : recibidos[0]["attachments"].toArray()) {
+        nombres << a.toObject()["name"].toString();
+        if (nombres.last() == QStringLiteral("Style.css"))
+            hojaEnviada = QByteArray::fromBase64(a.toObject()["data"].toString().toLatin1());
+    }
+    EXPECT_EQ(nombres, QStringList({QStringLiteral("FrmConsCpteVtasDetalle.htm"), QStringLiteral("Style.css")}));
+    EXPECT_TRUE(hojaEnviada.startsWith("/* Documentador HTML style sheet */\r\n")) << hojaEnviada.left(80).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT De FROM V_MA_EMAILMOV ORDER BY IdEmailMov DESC")).toString(),
+              QStringLiteral("cierres@laesquina.demo"));
+
+    FrmEnviar::DestruirInstancia();
+    if (v) v->PulsarBoton(QStringLiteral("SALIR"));
+    ASSERT_TRUE(esperarHasta([&] { return v.isNull(); }));
+    EXPECT_EQ(bytes(informe), informeAntes);
+    EXPECT_EQ(bytes(hoja), hojaAntes);
+    consola.hide();
 }
 
 // Opened modally from a window (the closing report), the detail window blocks
@@ -225,12 +313,68 @@ TEST_F(VentanaDetalle, PrintedToAPdfFileThePageKeepsItsText) {
     ASSERT_TRUE(esperarHasta([&] { return v.isNull(); }));
 }
 
+// On paper the page is laid out to the printer's printable width: the road
+// the preview and the printer take (ImprimirEn), here into a PDF file on A4
+// and on Carta, holds the voucher's whole total, every word of it inside the
+// paper's right margin.
+TEST_F(VentanaDetalle, OnPaperTheWholeTotalIsInsideTheMargins) {
+    const QString factura = QStringLiteral("000100000003B");
+    const QString total = valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '%1'")
+                                    .arg(factura))
+                              .toString();
+    ASSERT_FALSE(total.isEmpty());
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), factura), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("TOTAL PESOS")); }));
+    for (const auto tamano : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize(tamano).name().toStdString());
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setPageSize(QPageSize(tamano));
+        impresora.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        const QString pdf = temp.ruta(QStringLiteral("papel%1.pdf").arg(int(tamano)));
+        impresora.setOutputFileName(pdf);
+        ASSERT_TRUE(v->ImprimirEn(&impresora));
+        // Each word with its box, in points.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString cajas = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression pagina(QStringLiteral("<page width=\"([0-9.]+)\""));
+        const double ancho = pagina.match(cajas).captured(1).toDouble();
+        EXPECT_NEAR(ancho, QPageSize(tamano).sizePoints().width(), 1);
+        const double margenDerecho = ancho - 10 * 72 / 25.4;
+        const QRegularExpression palabra(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+                                                        "yMax=\"[0-9.]+\">([^<]*)</word>"));
+        QStringList palabras;
+        for (auto it = palabra.globalMatch(cajas); it.hasNext();) {
+            const auto m = it.next();
+            palabras << m.captured(2);
+            EXPECT_LE(m.captured(1).toDouble(), margenDerecho + 0.5) << m.captured(2).toStdString();
+        }
+        const QString texto = palabras.join(QLatin1Char(' '));
+        EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL PESOS"))) << texto.toStdString();
+        // The total as the page writes it, whole (with or without thousands points).
+        const QString coma = QString::number(total.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        QString conPuntos = coma;
+        for (int i = coma.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) conPuntos.insert(i, QLatin1Char('.'));
+        EXPECT_TRUE(palabras.contains(coma) || palabras.contains(conPuntos)) << coma.toStdString() << "\n" << texto.toStdString();
+    }
+    delete v;
+}
+
 // A style sheet that cannot be written leaves its trace in CVERR.LOG, asks
 // nothing, and the page is still written and shown.
 TEST_F(VentanaDetalle, AStyleSheetThatCannotBeWrittenIsLoggedAndThePageStillShows) {
-    ASSERT_TRUE(QDir(temp.carpeta()).mkdir(QStringLiteral("Style.css")));
-    QFile::remove(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
     FrmConsCpteVtasDetalle* v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    const QDir carpeta = QFileInfo(v->ArchivoHTML()).absoluteDir();
+    ASSERT_TRUE(QFile::remove(carpeta.filePath(QStringLiteral("Style.css"))));
+    ASSERT_TRUE(carpeta.mkdir(QStringLiteral("Style.css")));
+    QFile::remove(v->ArchivoHTML());
+    QFile::remove(CarpetaRegistroErrores() + QStringLiteral("CVERR.LOG"));
     v->Mostrar(clave(), true);
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
     EXPECT_TRUE(leer(v->ArchivoHTML()).contains(QStringLiteral("INSUMOS")));
@@ -250,7 +394,7 @@ TEST_F(VentanaDetalle, ALinkOnThePageIsRoutedAndThePageStays) {
     v->Mostrar(clave(), true);
     v->resize(800, 600);
     v->show();
-    const QUrl propia = QUrl::fromLocalFile(temp.ruta(QStringLiteral("FrmConsCpteVtasDetalle.htm")));
+    const QUrl propia = QUrl::fromLocalFile(v->ArchivoHTML());
     ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); }));
     EXPECT_EQ(v->wbExplorer->url(), propia);
 

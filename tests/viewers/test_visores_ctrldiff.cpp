@@ -2,6 +2,8 @@
 // voucher's page, and the windows offscreen in the real browser.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QToolBar>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -274,8 +276,14 @@ TEST_F(VentanasCtrlDiff, TheStockViewerWritesItsOwnFolderAndLeavesTheReportSheet
     EXPECT_EQ(bytesDe(hojaInforme), delInforme);
     EXPECT_TRUE(htmlDe(v->wbExplorer).contains(QStringLiteral("INFORME DE RECEPCION - 000100000101 R")));
 
-    // MAIL and CONSULTAR do nothing; Escape neither; Ctrl+Break releases
-    // the window and its folder.
+    // MAIL and CONSULTAR have no action: shown greyed out, and doing nothing;
+    // Escape neither; Ctrl+Break releases the window and its folder.
+    for (const char* clave : {"MAIL", "CONSULTAR"}) {
+        auto* boton = v->Toolbar1->findChild<QAction*>(QString::fromLatin1(clave));
+        ASSERT_NE(boton, nullptr) << clave;
+        EXPECT_FALSE(boton->isEnabled()) << clave;
+    }
+    EXPECT_TRUE(v->Toolbar1->findChild<QAction*>(QStringLiteral("IMPRIMIR"))->isEnabled());
     v->PulsarBoton(QStringLiteral("MAIL"));
     v->PulsarBoton(QStringLiteral("consultar"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

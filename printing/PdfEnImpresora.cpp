@@ -1,0 +1,52 @@
+#include "PdfEnImpresora.h"
+
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include "ArchivoEntero.h"
+
+namespace {
+// Pages are drawn as pictures of this resolution at most: sharp on paper,
+// and an A4 page stays a few tens of megabytes however fine the printer.
+constexpr int kPuntosPorPulgadaMaximos = 300;
+}  // namespace
+
+bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* error) {
+    auto fallar = [&](const QString& causa) {
+        if (error) *error = causa;
+        return false;
+    };
+    if (pdf.isEmpty()) return fallar(QStringLiteral("el navegador no generó la página"));
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
+        return EscribirArchivoEntero(impresora.outputFileName(), pdf, error);
+
+    // The document reads a file: the PDF goes to one of its own for the read.
+    QTemporaryFile archivo;
+    if (!archivo.open() || archivo.write(pdf) != pdf.size() || !archivo.flush()) return fallar(archivo.errorString());
+    QPdfDocument documento;
+    if (documento.load(archivo.fileName()) != QPdfDocument::Error::None || documento.pageCount() == 0)
+        return fallar(QStringLiteral("no se pudo leer la página generada"));
+
+    const int resolucion = impresora.resolution();
+    const QPageLayout diseno = impresora.pageLayout();
+    // The painter starts at the printable area's corner: the paper's own
+    // corner lies the left and top margins before it.
+    const QRectF papel = diseno.fullRectPixels(resolucion);
+    const QRectF imprimible = diseno.paintRectPixels(resolucion);
+    const QPointF esquina = papel.topLeft() - imprimible.topLeft();
+    QPainter pintor;
+    if (!pintor.begin(&impresora)) return fallar(QStringLiteral("la impresora no se pudo abrir"));
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int dpi = qMin(resolucion, kPuntosPorPulgadaMaximos);
+    for (int i = 0; i < documento.pageCount(); ++i) {
+        if (i > 0 && !impresora.newPage()) return fallar(QStringLiteral("la impresora no aceptó otra hoja"));
+        const QSizeF puntos = documento.pagePointSize(i);
+        const QImage imagen = documento.render(i, (puntos * dpi / 72.0).toSize());
+        if (imagen.isNull()) return fallar(QStringLiteral("no se pudo dibujar la hoja %1").arg(i + 1));
+        // The page at its own size on the paper (the layout it was made on).
+        pintor.drawImage(QRectF(esquina, puntos * resolucion / 72.0), imagen);
+    }
+    return pintor.end();
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class QPrinter;
+
+// A page the browser made into a PDF on the printer's own page layout
+// (paper, orientation and margins: the page is laid out to the width
+// between the margins) put on that printer. A printer writing a PDF file
+// gets the PDF as it is, text and all, written whole; a printer or a print
+// preview gets each page drawn at its place on the paper, so what lies
+// inside the margins lands inside the printable area, nothing cut and
+// nothing scaled. False, with the reason in *error, when nothing could be
+// put on it.
+bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* error = nullptr);
