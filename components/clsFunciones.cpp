@@ -26,6 +26,7 @@
 
 #include "Dialogos.h"
 #include "Rutas.h"
+#include "TransaccionesAbiertas.h"
 #include "clsEstacion.h"
 
 // ===========================================================================
@@ -470,6 +471,8 @@ void clsFunciones::EstablecerMotorFechas(DialectoSQL::Motor motor) { g_motorFech
 void clsFunciones::EstablecerSelectorFecha(SelectorFecha selector) { selectorFecha() = std::move(selector); }
 
 bool clsFunciones::SeleccionarFecha(QString& fecha, QWidget* padre) {
+    // The picker waits for a person: no transaction stays open meanwhile.
+    DeshacerTransaccionesAbiertas();
     const auto actual = TextoAFecha(fecha);
     const QDate inicial = actual ? actual->date() : QDate::currentDate();
     std::optional<QDate> elegida;
