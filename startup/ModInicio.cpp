@@ -33,11 +33,6 @@ namespace {
 constexpr int kLargoIdPuesto = 50;
 constexpr int kIntentosAcceso = 3;
 
-std::optional<QString>& lineaForzada() {
-    static std::optional<QString> linea;
-    return linea;
-}
-
 DialogoAcceso& dialogoInstalado() {
     static DialogoAcceso d;
     return d;
@@ -322,14 +317,6 @@ QString ParametrosBaseEmbebida(QString* error) {
     if (!BuscaBase(nombre)) AgregaBase(nombre, base, base, PasswordBaseDatos(base).value_or(base), servidor);
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname=") + base + QLatin1Char(';');
 }
-
-QString LineaComando() {
-    if (lineaForzada()) return *lineaForzada();
-    if (!QCoreApplication::instance()) return {};
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
-
-void EstablecerLineaComando(std::optional<QString> linea) { lineaForzada() = std::move(linea); }
 
 void EstablecerDialogoAcceso(DialogoAcceso dialogo) { dialogoInstalado() = std::move(dialogo); }
 
