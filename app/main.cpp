@@ -16,10 +16,11 @@
 int main(int argc, char** argv) {
     FijarZonaHorariaDelSistema();
     // The administrator's command needs no window nor display.
-    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == kOpcionCifrarClave) {
+    if ((argc == 2 || argc == 3) && QString::fromLocal8Bit(argv[1]) == kOpcionCifrarClave &&
+        (argc == 2 || QString::fromLocal8Bit(argv[2]) == kOpcionNuevaLlave)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
-        return ComandoCifrarClave();
+        return ComandoCifrarClave(argc == 3);
     }
     // The report's browser shares its drawing context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

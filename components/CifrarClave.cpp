@@ -4,11 +4,32 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "clsFunciones.h"
 
-int CifrarClaveDeEntrada(QIODevice& entrada, QIODevice& salida, QString* error) {
+int CifrarClaveDeEntrada(QIODevice& entrada, QIODevice& salida, QString* error, bool nuevaLlave, QString* aviso) {
+    const QString archivo = clsFunciones::ArchivoClave();
+    bool crearLlave = false;
+    if (const std::optional<QString> problema = clsFunciones::ProblemaArchivoClave()) {
+        if (QFileInfo::exists(archivo)) {
+            if (error)
+                *error = *problema + QStringLiteral(" No se reemplaza: recupérelo de otra estación o de una copia de "
+                                                    "seguridad, o apártelo para crear una llave nueva.");
+            return 1;
+        }
+        if (!nuevaLlave) {
+            if (error)
+                *error = *problema +
+                         QStringLiteral(" Copie allí el cierrecaja.key de esta instalación (de otra estación o de una "
+                                        "copia de seguridad). Para crear una llave nueva, con la que las claves ya "
+                                        "guardadas dejan de poder leerse, agregue %1.")
+                             .arg(kOpcionNuevaLlave);
+            return 1;
+        }
+        crearLlave = true;
+    }
     QByteArray linea = entrada.readLine();
     while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
     if (linea.isEmpty()) {
@@ -24,10 +45,15 @@ int CifrarClaveDeEntrada(QIODevice& entrada, QIODevice& salida, QString* error) 
         return 1;
     }
     salida.write(cifrada->toLatin1() + '\n');
+    if (crearLlave && aviso)
+        *aviso = QStringLiteral("Se creó una llave nueva para esta instalación en \"%1\". Las claves guardadas con la "
+                                "llave anterior ya no se pueden leer: guárdelas de nuevo, y copie este archivo a las "
+                                "demás estaciones que comparten la base.")
+                     .arg(archivo);
     return 0;
 }
 
-int ComandoCifrarClave() {
+int ComandoCifrarClave(bool nuevaLlave) {
     // A password typed at a terminal is not echoed to it.
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     termios antes{};
@@ -41,13 +67,14 @@ int ComandoCifrarClave() {
     QFile entrada, salida;
     entrada.open(stdin, QIODevice::ReadOnly);
     salida.open(stdout, QIODevice::WriteOnly);
-    QString error;
-    const int codigo = CifrarClaveDeEntrada(entrada, salida, &error);
+    QString error, aviso;
+    const int codigo = CifrarClaveDeEntrada(entrada, salida, &error, nuevaLlave, &aviso);
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
         std::fputs("\n", stderr);
     }
     salida.flush();
     if (codigo != 0) std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    if (!aviso.isEmpty()) std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
     return codigo;
 }

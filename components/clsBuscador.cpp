@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "TransaccionesAbiertas.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 
@@ -118,6 +119,8 @@ bool clsBuscador::MostrarBuscador(clsConexionBD& conexion, const QString& sql, c
         for (int c = 0; c < datos.columnas.size(); ++c) visibles << c;
 
     const int clave = indiceColumna(datos.columnas, CampoClave);
+    // The list waits for a person: no transaction stays open meanwhile.
+    DeshacerTransaccionesAbiertas();
     if (MultiSeleccion) {
         QList<int> elegidas;
         if (ajustes().electorVarios) elegidas = ajustes().electorVarios(datos);

@@ -26,6 +26,7 @@
 
 #include "Dialogos.h"
 #include "Rutas.h"
+#include "TransaccionesAbiertas.h"
 #include "clsEstacion.h"
 
 // ===========================================================================
@@ -470,6 +471,8 @@ void clsFunciones::EstablecerMotorFechas(DialectoSQL::Motor motor) { g_motorFech
 void clsFunciones::EstablecerSelectorFecha(SelectorFecha selector) { selectorFecha() = std::move(selector); }
 
 bool clsFunciones::SeleccionarFecha(QString& fecha, QWidget* padre) {
+    // The picker waits for a person: no transaction stays open meanwhile.
+    DeshacerTransaccionesAbiertas();
     const auto actual = TextoAFecha(fecha);
     const QDate inicial = actual ? actual->date() : QDate::currentDate();
     std::optional<QDate> elegida;
@@ -537,14 +540,20 @@ bool escribirTodo(int fd, const unsigned char* origen, size_t largo) {
     return true;
 }
 
+enum class EstadoClave { Lista, Falta, SinLectura, Danada };
+
 // Reads the key file. A file of the wrong size is an error, never replaced:
 // a new key would make every stored secret unreadable.
-bool leerClave(const QByteArray& ruta, unsigned char* clave) {
+EstadoClave leerClaveEstado(const QByteArray& ruta, unsigned char* clave) {
     const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT ? EstadoClave::Falta : EstadoClave::SinLectura;
     const bool ok = leerTodo(fd, clave, kLargoClave);
     ::close(fd);
-    return ok;
+    return ok ? EstadoClave::Lista : EstadoClave::Danada;
+}
+
+bool leerClave(const QByteArray& ruta, unsigned char* clave) {
+    return leerClaveEstado(ruta, clave) == EstadoClave::Lista;
 }
 
 // Creates the key file with a new random key. Written to a private file
@@ -608,6 +617,23 @@ struct Clave {
 
 QString clsFunciones::ArchivoClave() { return CarpetaDatos() + QStringLiteral("/cierrecaja.key"); }
 
+std::optional<QString> clsFunciones::ProblemaArchivoClave() {
+    Clave clave;
+    const QString ruta = ArchivoClave();
+    switch (leerClaveEstado(QFile::encodeName(ruta), clave.bytes.data())) {
+    case EstadoClave::Lista: return std::nullopt;
+    case EstadoClave::Falta:
+        return QStringLiteral("No se encuentra el archivo de llave de esta instalación (se buscó en \"%1\").").arg(ruta);
+    case EstadoClave::SinLectura:
+        return QStringLiteral("No se puede abrir el archivo de llave de esta instalación \"%1\" (sin permiso de lectura).")
+            .arg(ruta);
+    case EstadoClave::Danada:
+        return QStringLiteral("El archivo de llave de esta instalación \"%1\" está dañado: no tiene el largo de una llave.")
+            .arg(ruta);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> clsFunciones::Encriptar(const QString& texto) {
     Clave clave;
     if (!claveInstalacion(true, clave.bytes.data())) return std::nullopt;
@@ -627,7 +653,7 @@ std::optional<QString> clsFunciones::Encriptar(const QString& texto) {
 }
 
 namespace {
-enum class Descifrado { Hecho, NoEsNuestro, OtraLlave };
+enum class Descifrado { Hecho, NoEsNuestro, OtraLlave, SinLlave };
 
 Descifrado descifrar(const QString& cifrado, QString* resultado) {
     const QString t = cifrado.trimmed();
@@ -644,7 +670,7 @@ Descifrado descifrar(const QString& cifrado, QString* resultado) {
         return Descifrado::NoEsNuestro;
 
     Clave clave;
-    if (!claveInstalacion(false, clave.bytes.data())) return Descifrado::OtraLlave;
+    if (!claveInstalacion(false, clave.bytes.data())) return Descifrado::SinLlave;
     const auto* nonce = reinterpret_cast<const unsigned char*>(caja.constData());
     QByteArray claro(qsizetype(largo - minimo), '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(claro.data()), nonce + crypto_secretbox_NONCEBYTES,
@@ -668,6 +694,11 @@ std::optional<QString> clsFunciones::Desencriptar(const QString& cifrado) {
 bool clsFunciones::CifradoConOtraLlave(const QString& cifrado) {
     QString texto;
     return descifrar(cifrado, &texto) == Descifrado::OtraLlave;
+}
+
+bool clsFunciones::CifradoSinLlave(const QString& cifrado) {
+    QString texto;
+    return descifrar(cifrado, &texto) == Descifrado::SinLlave;
 }
 
 // ===========================================================================

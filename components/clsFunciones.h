@@ -134,9 +134,15 @@ public:
     static std::optional<QString> Desencriptar(const QString& cifrado);
     // True when the text is one of ours (well formed) but this installation's
     // key does not open it: enciphered under another installation's key (or
-    // the key file is missing, or the text was altered).
+    // the text was altered).
     static bool CifradoConOtraLlave(const QString& cifrado);
+    // True when the text is one of ours but the key file is missing,
+    // unreadable or damaged (ProblemaArchivoClave says which).
+    static bool CifradoSinLlave(const QString& cifrado);
     static QString ArchivoClave();  // path of the installation's key file
+    // Why the key file cannot be used (missing, not readable, damaged), in
+    // Spanish and naming where it was looked for; nothing when it reads.
+    static std::optional<QString> ProblemaArchivoClave();
 
     // ---- Dialogs and windows ------------------------------------------------
 

@@ -89,6 +89,15 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     const QString donde = CondicionLinea(fila);
     const EsperaBloqueo espera(cn, esperaBloqueo());
     clsConexionBD::Transaccion t(cn);
+    // Opened with a write, as the amounts' save is: the write lock is waited
+    // for here. A transaction that read first could not wait for it later
+    // (another desk's save would need the read undone), so it failed at once.
+    if (!cn.EjecutarSQL(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA WHERE ") + donde)) {
+        const ErrorInfo e = cn.UltimoError();
+        t.Deshacer();
+        mostrarError(e, QStringLiteral("UpdateaCampo"));
+        return false;
+    }
     clsRecordset rs;
     const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO FROM MV_ASIENTOS "
                                            "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <utility>
 
 #include "DatosDemo.h"
 #include "Rutas.h"
@@ -14,40 +17,132 @@ static void iniciarRecursos() { Q_INIT_RESOURCE(schema); }
 
 namespace Esquema {
 
-QStringList ScriptsDDL() {
+QList<Paso> Pasos() {
     iniciarRecursos();
-    QStringList scripts;
+    static const QRegularExpression numerado(QStringLiteral("^(\\d+)"));
+    QList<Paso> pasos;
     const QDir carpeta(QStringLiteral(":/schema/sql"));
     for (const QString& nombre : carpeta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile f(carpeta.filePath(nombre));
-        if (f.open(QIODevice::ReadOnly)) scripts << QString::fromUtf8(f.readAll());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        pasos.append({numerado.match(nombre).captured(1).toInt(), nombre, QString::fromUtf8(f.readAll())});
     }
+    std::stable_sort(pasos.begin(), pasos.end(), [](const Paso& a, const Paso& b) { return a.numero < b.numero; });
+    return pasos;
+}
+
+int UltimoPaso() {
+    const QList<Paso> pasos = Pasos();
+    return pasos.isEmpty() ? 0 : pasos.last().numero;
+}
+
+QStringList ScriptsDDL() {
+    QStringList scripts;
+    for (const Paso& p : Pasos()) scripts << p.texto;
     return scripts;
 }
 
+namespace {
+// The DDL is SQLite's own text: it runs as written, not through the SQL
+// Server translation; only the splitting into statements is shared.
+bool ejecutarScript(clsConexionBD& conexion, const QString& script) {
+    for (const QString& sentencia : conexion.Dialecto().SepararLote(script)) {
+        if (sentencia.trimmed().isEmpty()) continue;
+        QSqlQuery q(conexion.BaseDatos());
+        if (!q.exec(sentencia)) {
+            ErrorInfo e = conexion.Dialecto().TraducirError(q.lastError());
+            e.descripcion += QStringLiteral(" [%1]").arg(sentencia.left(60));
+            conexion.AgregarError(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The step is recorded in the file's header, inside the step's transaction.
+bool registrarPaso(clsConexionBD& conexion, int numero) {
+    QSqlQuery q(conexion.BaseDatos());
+    if (q.exec(QStringLiteral("PRAGMA user_version = %1").arg(numero))) return true;
+    conexion.AgregarError(conexion.Dialecto().TraducirError(q.lastError()));
+    return false;
+}
+
+int leerEntero(clsConexionBD& conexion, const QString& sql) {
+    QSqlQuery q(conexion.BaseDatos());
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : 0;
+}
+
+// The user's seller column came with the first step after the unrecorded ones.
+constexpr int kPasoVendedor = 39;
+
+// The last step the open database has.
+int pasoActual(clsConexionBD& conexion) {
+    const int registrado = leerEntero(conexion, QStringLiteral("PRAGMA user_version"));
+    if (registrado > 0) return registrado;
+    if (leerEntero(conexion, QStringLiteral("SELECT count(*) FROM sqlite_master")) == 0) return 0;
+    // Made before the steps were recorded. The scripts after the seller
+    // column only add indexes and views, or drop and make them again, so
+    // running them on a file that already has some of them changes nothing.
+    const bool conVendedor =
+        leerEntero(conexion, QStringLiteral("SELECT count(*) FROM pragma_table_info('TA_USUARIOS') "
+                                            "WHERE name = 'IdVendedor' COLLATE NOCASE")) > 0;
+    return conVendedor ? kPasoVendedor : kPasoSinRegistro;
+}
+}  // namespace
+
 bool CrearTablas(clsConexionBD& conexion) {
-    // The DDL is SQLite's own text: it runs as written, not through the
-    // SQL Server translation; only the splitting into statements is shared.
     QSqlDatabase& db = conexion.BaseDatos();
     if (!db.transaction()) {
         conexion.AgregarError(conexion.Dialecto().TraducirError(db.lastError()));
         return false;
     }
-    for (const QString& script : ScriptsDDL()) {
-        for (const QString& sentencia : conexion.Dialecto().SepararLote(script)) {
-            if (sentencia.trimmed().isEmpty()) continue;
-            QSqlQuery q(db);
-            if (!q.exec(sentencia)) {
-                ErrorInfo e = conexion.Dialecto().TraducirError(q.lastError());
-                e.descripcion += QStringLiteral(" [%1]").arg(sentencia.left(60));
-                conexion.AgregarError(e);
-                q = QSqlQuery();
-                db.rollback();
-                return false;
-            }
+    const QList<Paso> pasos = Pasos();
+    for (const Paso& p : pasos) {
+        if (!ejecutarScript(conexion, p.texto)) {
+            db.rollback();
+            return false;
         }
     }
+    if (!pasos.isEmpty() && !registrarPaso(conexion, pasos.last().numero)) {
+        db.rollback();
+        return false;
+    }
     return db.commit();
+}
+
+bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error) {
+    const int actual = pasoActual(conexion);
+    for (const Paso& p : pasos) {
+        if (p.numero <= actual) continue;
+        clsConexionBD::Transaccion t(conexion);
+        bool ok = t.Vigente() && ejecutarScript(conexion, p.texto) && registrarPaso(conexion, p.numero);
+        if (ok) ok = t.Confirmar();
+        else t.Deshacer();
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("No se pudo actualizar la base de datos \"%1\" con el paso %2 (%3): %4\n"
+                                        "La base quedó como estaba antes de ese paso; sus datos no cambiaron.")
+                             .arg(QDir::toNativeSeparators(conexion.BaseConexion), QString::number(p.numero), p.nombre,
+                                  conexion.UltimoError().descripcion.trimmed());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ActualizarBaseDatos(const QString& ruta, QString* error) {
+    clsConexionBD cn;
+    cn.BaseConexion = ruta;
+    cn.ServidorConexion = QStringLiteral("SQLITE");
+    if (!cn.OpenServerADODB(false, 1, {}, false)) {
+        if (error)
+            *error = QStringLiteral("No se pudo abrir la base de datos \"%1\" para actualizarla: %2")
+                         .arg(QDir::toNativeSeparators(ruta), cn.UltimoError().descripcion.trimmed());
+        return false;
+    }
+    const bool ok = Actualizar(cn, Pasos(), error);
+    cn.Cerrar();
+    return ok;
 }
 
 bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error) {
@@ -95,10 +190,12 @@ QString RutaBaseEstadisticas() {
 bool AsegurarBaseEmbebida(QString* error) {
     // The statistics database sits beside the main one; it only needs the
     // settings table, and the same schema keeps the two alike.
-    if (!QFileInfo::exists(RutaBaseEstadisticas()) && !CrearBaseDatos(RutaBaseEstadisticas(), false, error))
-        return false;
-    if (QFileInfo::exists(RutaBaseEmbebida())) return true;
-    return CrearBaseDatos(RutaBaseEmbebida(), true, error);
+    for (const auto& [ruta, conDatosDemo] : {std::pair{RutaBaseEstadisticas(), false}, std::pair{RutaBaseEmbebida(), true}}) {
+        const bool listo = QFileInfo::exists(ruta) ? ActualizarBaseDatos(ruta, error)
+                                                   : CrearBaseDatos(ruta, conDatosDemo, error);
+        if (!listo) return false;
+    }
+    return true;
 }
 
 }  // namespace Esquema

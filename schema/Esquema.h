@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +12,34 @@ namespace Esquema {
 // The DDL files, in order, as SQLite text.
 QStringList ScriptsDDL();
 
+// One numbered step of the schema: a script of sql/, its number the digits
+// its name starts with. A database file records the number of the last step
+// it has (PRAGMA user_version); a schema change is a new script numbered
+// above the last.
+struct Paso {
+    int numero = 0;
+    QString nombre;  // the script's file name
+    QString texto;   // SQLite text
+};
+QList<Paso> Pasos();
+int UltimoPaso();
+
+// Files made before the steps were recorded in them carry every script up
+// to this one (the seller column of 039 too when TA_USUARIOS has it).
+inline constexpr int kPasoSinRegistro = 38;
+
 // Creates the tables in an open, empty SQLite connection, in one
-// transaction. False with the reason in the connection's error list.
+// transaction, and records the last step. False with the reason in the
+// connection's error list.
 bool CrearTablas(clsConexionBD& conexion);
+
+// Brings an open existing database to the last of `pasos`: each step it
+// lacks runs in a transaction of its own that also records it, so a step
+// never runs twice and a failed one leaves the file as the step before left
+// it. Rows are never touched. False with the reason in Spanish in *error.
+bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error);
+// The same on the file at ruta, with every step of sql/.
+bool ActualizarBaseDatos(const QString& ruta, QString* error);
 
 // Creates a new database file at ruta with the schema and, when
 // conDatosDemo, the demo data. Refuses to touch an existing file. On failure
@@ -21,7 +47,8 @@ bool CrearTablas(clsConexionBD& conexion);
 bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error);
 
 // The embedded database of this installation: cierrecaja.db in the data
-// folder, created with the demo data the first time.
+// folder, created with the demo data the first time and brought to the last
+// step of the schema at every start (never its rows: no demo row is added).
 QString RutaBaseEmbebida();
 // The statistics database of the embedded installation (settings shared by
 // the suite), created beside it without demo data.

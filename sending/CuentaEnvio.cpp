@@ -52,6 +52,7 @@ CuentaEnvio CargarCuentaEnvio(const QString& usuario) {
     const ClaveGuardada clave = LeerClaveGuardada(claveGuardada, QStringLiteral("CargarCuentaEnvio"), origenClave);
     c.eMailPassword = clave.clave;
     c.claveInvalida = clave.invalida;
+    c.motivoClave = clave.motivo;
     if (c.eMailDe.trimmed().isEmpty()) c.eMailDe = Cfg(QStringLiteral("eMail_De")).trimmed();
     return c;
 }

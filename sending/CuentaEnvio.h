@@ -13,6 +13,7 @@ struct CuentaEnvio {
     // The stored password is enciphered but not with this installation's
     // key: the account must not be used.
     bool claveInvalida = false;
+    QString motivoClave;  // when the key file is what failed: which, and where it was looked for
 
     // An address to send from and a password that deciphered.
     bool Configurada() const { return !eMailUsuario.trimmed().isEmpty() && !claveInvalida; }

@@ -42,6 +42,7 @@ CuentaArchivosWeb LeerCuentaArchivosWeb() {
                                                       .arg(kSeccionAjustesInstalacion));
     c.password = clave.clave;
     c.claveInvalida = clave.invalida;
+    c.motivoClave = clave.motivo;
     c.sitio = leer(QStringLiteral("SitioArchivosWeb"));
     if (c.sitio.isEmpty() && c.configurada()) c.sitio = QStringLiteral("https://") + c.servidor;
     while (c.sitio.endsWith(QLatin1Char('/'))) c.sitio.chop(1);
@@ -123,10 +124,14 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
         return false;
     }
     if (cuenta.claveInvalida) {
-        const QString motivo = QStringLiteral("No se subió el archivo %1: la clave guardada de la cuenta de archivos web "
-                                              "(PasswordArchivosWeb de [%2]) no corresponde a la llave de esta instalación. "
-                                              "Guárdela de nuevo con \"cierrecaja --cifrar-clave\".")
-                                   .arg(archivo, kSeccionAjustesInstalacion);
+        // A missing or damaged key file is said as such, not as another installation's key.
+        const QString motivo =
+            !cuenta.motivoClave.isEmpty()
+                ? QStringLiteral("No se subió el archivo %1: ").arg(archivo) + cuenta.motivoClave
+                : QStringLiteral("No se subió el archivo %1: la clave guardada de la cuenta de archivos web "
+                                 "(PasswordArchivosWeb de [%2]) no corresponde a la llave de esta instalación. "
+                                 "Guárdela de nuevo con \"cierrecaja --cifrar-clave\".")
+                      .arg(archivo, kSeccionAjustesInstalacion);
         RegistraEnCvErr(QStringLiteral("SubirAdjuntoWeb"), motivo);
         if (!silencioso) Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral("Aviso"));
         linkWeb = TextoErrorSubida(archivo);

@@ -21,6 +21,7 @@ struct CuentaArchivosWeb {
     // The stored password is enciphered under another installation's key:
     // nothing is uploaded and the reason is said.
     bool claveInvalida = false;
+    QString motivoClave;  // when the key file is what failed: which, and where it was looked for
     bool configurada() const { return !servidor.trimmed().isEmpty(); }
 };
 CuentaArchivosWeb LeerCuentaArchivosWeb();

@@ -172,7 +172,7 @@ bool FrmEnviar::EnviarPyMail() {
         }
     }
     if (m_cuenta.claveInvalida) {
-        aviso(kClaveNoCorresponde, vb::vbCritical);
+        aviso(m_cuenta.motivoClave.isEmpty() ? kClaveNoCorresponde : m_cuenta.motivoClave, vb::vbCritical);
         return false;
     }
 

@@ -25,6 +25,11 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
         r.clave = *clave;
     } else if (clsFunciones::CifradoConOtraLlave(texto)) {
         r.invalida = true;
+    } else if (clsFunciones::CifradoSinLlave(texto)) {
+        r.invalida = true;
+        r.motivo = clsFunciones::ProblemaArchivoClave().value_or(QString()) +
+                   QStringLiteral(" La clave de %1 no se puede descifrar.").arg(donde);
+        RegistraEnCvErr(rutina, r.motivo);
     } else {
         // The suite keeps these passwords as typed: used as stored (a blank at
         // either end is part of it), but said once per use.

@@ -33,11 +33,16 @@ struct ClaveGuardada {
     QString clave;          // the password to use (empty: none stored)
     bool invalida = false;  // enciphered, but not with this installation's key: never used
     bool enClaro = false;   // stored by the suite in clear text
+    // Set when `invalida` because the key file is missing, unreadable or
+    // damaged: says so, naming where it was looked for.
+    QString motivo;
 };
 // `guardada` (trimmed) enciphered by this program is deciphered; enciphered
-// under another installation's key (or altered) it is `invalida`; any other
-// text is the suite's clear text, used exactly as stored (not trimmed; blanks
-// only count as no password), and one CVERR.LOG line
+// under another installation's key (or altered) it is `invalida`; with the
+// key file missing or unreadable it is `invalida` with its `motivo`, which
+// one CVERR.LOG line under `rutina` records too; any other text is the
+// suite's clear text, used exactly as stored (not trimmed; blanks only count
+// as no password), and one CVERR.LOG line
 // under `rutina` says that the password of `donde` is stored in clear (never
 // the value).
 ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, const QString& donde);

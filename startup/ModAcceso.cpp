@@ -76,7 +76,8 @@ bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* e
     estado.gUsuario = usuario;
     const std::optional<QString> guardada = passwordGuardada(rs.Campo(QStringLiteral("Password")));
     if (!guardada && llaveAjena)
-        *llaveAjena = clsFunciones::CifradoConOtraLlave(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Password"))));
+        *llaveAjena = clsFunciones::CifradoConOtraLlave(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Password")))) ||
+                      clsFunciones::CifradoSinLlave(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Password"))));
     const bool valido = guardada.has_value() && guardada->compare(password, Qt::CaseInsensitive) == 0;
     const QVariant administrador = rs.Campo(QStringLiteral("Administrador"));
     cn.EsAdministrador = !administrador.isNull() && clsFunciones::NoNuloNumero(administrador) != 0;

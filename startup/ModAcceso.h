@@ -23,7 +23,8 @@
 // A lookup that fails answers false and leaves its error in *error (number
 // 0 otherwise), so that a caller can tell a database failure from a wrong
 // password. *llaveAjena (when given) tells that the row's stored password is
-// one of ours enciphered under another installation's key file, so no typed
+// one of ours that this installation's key file does not open (another
+// installation's key, or the key file missing or unreadable), so no typed
 // password can match it here.
 bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* error = nullptr,
                    bool* llaveAjena = nullptr);

@@ -33,11 +33,6 @@ namespace {
 constexpr int kLargoIdPuesto = 50;
 constexpr int kIntentosAcceso = 3;
 
-std::optional<QString>& lineaForzada() {
-    static std::optional<QString> linea;
-    return linea;
-}
-
 DialogoAcceso& dialogoInstalado() {
     static DialogoAcceso d;
     return d;
@@ -65,10 +60,16 @@ QString parametrosDesdeIni() {
 
     const QString servidor = sinBarras(leer(QStringLiteral("Servidor"), {}));
     const QString base = sinBarras(leer(QStringLiteral("DbName"), {}));
-    const QString usuario = sinBarras(
-        descifrar(leer(QStringLiteral("Usuario"), clsFunciones::Encriptar(UsuarioIniPorDefecto()).value_or(QString()))));
-    const QString password = sinBarras(descifrar(
-        leer(QStringLiteral("UserPassWord"), clsFunciones::Encriptar(PasswordIniPorDefecto()).value_or(QString()))));
+    // A credential the section lacks is its default as it stands: enciphered
+    // only to be deciphered, it made a key file where there was none (or
+    // where it was lost) without a word.
+    const QString falta = QStringLiteral("\n");  // no value of a line can be this
+    auto credencial = [&](const QString& clave, const QString& porDefecto) {
+        const QString guardada = leer(clave, falta);
+        return guardada == falta ? porDefecto : descifrar(guardada);
+    };
+    const QString usuario = sinBarras(credencial(QStringLiteral("Usuario"), UsuarioIniPorDefecto()));
+    const QString password = sinBarras(credencial(QStringLiteral("UserPassWord"), PasswordIniPorDefecto()));
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base +
            QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password +
            QStringLiteral("; @ParametroAdicional=; @Caja=1;") + CodigoAccesoSuite();
@@ -105,6 +106,7 @@ private:
     // server (m_servidor / m_base hold them) and the open must be repeated.
     bool iniciarSesion();
     bool usuarioValido();
+    static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
 
     const bool m_ultimoValor;
@@ -117,7 +119,7 @@ private:
     QString m_servidor;
     QString m_base;
     QString m_usuario;
-    bool m_llaveAjena = false;  // the last check met a password of another installation's key
+    bool m_llaveAjena = false;  // the last check met a password this installation's key file does not open
 };
 
 void Secuencia::Ejecutar() {
@@ -237,11 +239,15 @@ bool Secuencia::usuarioValido() {
     // Workstations sharing a database must share the key file: say so
     // instead of calling a right password wrong.
     if (m_llaveAjena)
-        RegistraEnCvErr(QStringLiteral("VerificaConexion"), QString::fromUtf8(kClaveDeOtraLlave) +
-                                                                QStringLiteral(" (usuario ") + estado.gUsuario.trimmed() +
-                                                                QStringLiteral(", llave ") + clsFunciones::ArchivoClave() +
-                                                                QLatin1Char(')'));
+        RegistraEnCvErr(QStringLiteral("VerificaConexion"), textoLlaveAjena() + QStringLiteral(" (usuario ") +
+                                                                estado.gUsuario.trimmed() + QStringLiteral(", llave ") +
+                                                                clsFunciones::ArchivoClave() + QLatin1Char(')'));
     return valido;
+}
+
+QString Secuencia::textoLlaveAjena() {
+    // A lost or damaged key file is said as such, not as another installation's key.
+    return clsFunciones::ProblemaArchivoClave().value_or(QString::fromUtf8(kClaveDeOtraLlave));
 }
 
 RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
@@ -260,7 +266,7 @@ bool Secuencia::iniciarSesion() {
     // try: the dialog asks at once, with no error for a sign-on never tried.
     if (!estado.gUsuario.trimmed().isEmpty()) {
         if (usuarioValido()) return true;
-        Dialogos().MsgBox(m_llaveAjena ? QString::fromUtf8(kClaveDeOtraLlave)
+        Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena()
                                        : QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
                                              QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
                           vb::vbCritical, QStringLiteral("Atencion!"));
@@ -272,8 +278,7 @@ bool Secuencia::iniciarSesion() {
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
         if (!usuarioValido()) {
-            Dialogos().MsgBox(m_llaveAjena ? QString::fromUtf8(kClaveDeOtraLlave)
-                                           : QStringLiteral("Usuario o Clave incorrecta"),
+            Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena() : QStringLiteral("Usuario o Clave incorrecta"),
                               vb::vbInformation, QStringLiteral("Atencion"));
             RegistraIntentoFallido();
             continue;
@@ -322,14 +327,6 @@ QString ParametrosBaseEmbebida(QString* error) {
     if (!BuscaBase(nombre)) AgregaBase(nombre, base, base, PasswordBaseDatos(base).value_or(base), servidor);
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname=") + base + QLatin1Char(';');
 }
-
-QString LineaComando() {
-    if (lineaForzada()) return *lineaForzada();
-    if (!QCoreApplication::instance()) return {};
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
-
-void EstablecerLineaComando(std::optional<QString> linea) { lineaForzada() = std::move(linea); }
 
 void EstablecerDialogoAcceso(DialogoAcceso dialogo) { dialogoInstalado() = std::move(dialogo); }
 

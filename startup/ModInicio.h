@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "LineaComando.h"
+
 // The start-up sequence: from nothing to a signed-on user on the main
 // database.
 
@@ -26,13 +28,6 @@
 // from the parameters. `OpcionApertura`: the number of opening attempts.
 void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& CadenaApertura, int OpcionApertura);
 void VerificaConexion(bool UltimoValor = false, const QString& Parametros = {}, int OpcionApertura = 3);
-
-// The command line: what the program was started with after its own name,
-// the arguments joined by single blanks (a desktop launcher passes the whole
-// parameter string as one argument).
-QString LineaComando();
-// Replaces what LineaComando answers (tests); nullopt restores it.
-void EstablecerLineaComando(std::optional<QString> linea);
 
 // The parameter string for a start with no database given: the embedded
 // database "cierrecaja.db" of the data folder, created with the demo data

@@ -11,6 +11,7 @@
 
 #include "EstiloLiviano.h"
 #include "ProgramadorEsperas.h"
+#include "TransaccionesAbiertas.h"
 #include "Twips.h"
 
 FrmMsgBox::FrmMsgBox(QWidget* parent)
@@ -137,6 +138,8 @@ void FrmMsgBox::CmdAceptar_Click() {
 }
 
 void MuestraMensajeTemporal(const QString& mensaje, int Boton, const QString& Titulo, int Espera) {
+    // A notice waits for a person too: no transaction stays open meanwhile.
+    DeshacerTransaccionesAbiertas();
     // On the heap and guarded: the window that was active may go away while
     // the notice is up, taking its children with it.
     QPointer<FrmMsgBox> ventana = new FrmMsgBox(QApplication::activeWindow());

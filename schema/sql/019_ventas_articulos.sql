@@ -17,12 +17,12 @@ FROM V_MA_ARTICULOS a LEFT JOIN V_TA_RUBROS r ON r.IDRubro = a.IDRUBRO;
 
 -- What was sold, line by line: sales count up, credit notes down; lines of
 -- cancelled vouchers are left out. ValorVenta is net of the line discount
--- and without VAT. The stock stores a sale as goods going out (a negative
--- quantity) and a credit note as goods coming back, so the sign is turned.
+-- and without VAT.
 CREATE VIEW IF NOT EXISTS VT_RankingConsumo AS
 SELECT s.IDARTICULO AS IdArticulo, s.FECHA AS Fecha, s.TC AS TC, s.IDCOMPROBANTE AS IdComprobante,
-       -s.CANTIDAD AS Consumo,
-       -s.IMPORTE_S_IVA * s.CANTIDAD * (1 - IFNULL(s.DtoItem, 0) / 100.0) AS ValorVenta,
+       CASE WHEN s.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END * s.CANTIDAD AS Consumo,
+       CASE WHEN s.TC IN ('NC', 'NCFP') THEN -1 ELSE 1 END
+         * s.IMPORTE_S_IVA * s.CANTIDAD * (1 - IFNULL(s.DtoItem, 0) / 100.0) AS ValorVenta,
        s.IVARI AS IvaRI
 FROM V_MV_STOCK s
 WHERE s.TC IN ('TK', 'TKFC', 'FC', 'FP', 'NC', 'NCFP') AND IFNULL(s.Anulado, 0) = 0;

@@ -27,11 +27,10 @@ CREATE TABLE IF NOT EXISTS V_TA_STATUS (
 );
 
 -- Article lines by the voucher's account: sales (customers) and purchases
--- (suppliers). Sales count down, as stock leaves; returns count up: the
--- sign the stock stores them with.
+-- (suppliers). Sales count down, as stock leaves; returns count up.
 CREATE VIEW IF NOT EXISTS VT_RankingConsumo_Cliente AS
 SELECT s.IDARTICULO AS IdArticulo, s.FECHA AS FECHA, c.CUENTA AS CUENTA,
-       s.CANTIDAD AS Consumo
+       CASE WHEN s.TC IN ('NC', 'NCFP') THEN 1 ELSE -1 END * s.CANTIDAD AS Consumo
 FROM V_MV_STOCK s
 JOIN V_MV_CPTE c ON c.TC = s.TC AND c.IDCOMPROBANTE = s.IDCOMPROBANTE
 WHERE s.TC IN ('TK', 'TKFC', 'FC', 'FP', 'NC', 'NCFP') AND IFNULL(s.Anulado, 0) = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -7,6 +8,10 @@
 #include <QWidget>
 #include <sys/stat.h>
 
+#include <functional>
+#include <tuple>
+
+#include "CifrarClave.h"
 #include "Dialogos.h"
 #include "clsFunciones.h"
 
@@ -433,6 +438,122 @@ TEST_F(Secretos, UnArchivoDeClaveDanadoNoSeReemplaza) {
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("corto"));
+}
+
+// A secret that cannot be read because of the key file says what is wrong
+// with the file and where it was looked for, never "another installation's
+// key"; a key file that reads gives no such reason.
+TEST_F(Secretos, UnArchivoDeClaveFaltanteODanadoSeNombraComoTal) {
+    const QString archivo = clsFunciones::ArchivoClave();
+    const QString cifrado = *clsFunciones::Encriptar("prunelo");
+    EXPECT_FALSE(clsFunciones::ProblemaArchivoClave().has_value());
+    EXPECT_FALSE(clsFunciones::CifradoSinLlave(cifrado));
+    const QByteArray llave = [&] {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"falta", [&] { QFile::remove(archivo); }, "No se encuentra el archivo de llave"},
+        {"corto",
+         [&] {
+             QFile f(archivo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("corto");
+         },
+         "está dañado"},
+        {"una carpeta en su lugar",
+         [&] {
+             QFile::remove(archivo);
+             ASSERT_TRUE(QDir().mkpath(archivo));
+         },
+         "está dañado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        const std::optional<QString> problema = clsFunciones::ProblemaArchivoClave();
+        ASSERT_TRUE(problema.has_value());
+        EXPECT_TRUE(problema->contains(c.dice)) << problema->toStdString();
+        EXPECT_TRUE(problema->contains(archivo)) << problema->toStdString();
+        EXPECT_TRUE(clsFunciones::CifradoSinLlave(cifrado));
+        EXPECT_FALSE(clsFunciones::CifradoConOtraLlave(cifrado));
+        EXPECT_FALSE(clsFunciones::Desencriptar(cifrado).has_value());
+        QDir(archivo).removeRecursively();
+        QFile::remove(archivo);
+    }
+    // The key back in place: the secret reads again.
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(llave);
+    f.close();
+    EXPECT_EQ(clsFunciones::Desencriptar(cifrado).value_or("?"), "prunelo");
+}
+
+// "cierrecaja --cifrar-clave" makes a key only when asked to, says so when it
+// does, and never replaces a key file that is there.
+TEST_F(Secretos, ElComandoCreaUnaLlaveSoloConSuOpcion) {
+    const QString archivo = clsFunciones::ArchivoClave();
+    auto cifrar = [](bool nuevaLlave, QString* error, QString* aviso) {
+        QBuffer entrada, salida;
+        entrada.setData("prunelo\n");
+        entrada.open(QIODevice::ReadOnly);
+        salida.open(QIODevice::WriteOnly);
+        const int codigo = CifrarClaveDeEntrada(entrada, salida, error, nuevaLlave, aviso);
+        return std::pair{codigo, QString::fromLatin1(salida.data())};
+    };
+    QString error, aviso;
+    // No key file, no option: refused, nothing made.
+    auto [codigo, salida] = cifrar(false, &error, &aviso);
+    EXPECT_EQ(codigo, 1);
+    EXPECT_TRUE(salida.isEmpty());
+    EXPECT_FALSE(QFile::exists(archivo));
+    EXPECT_TRUE(error.contains("No se encuentra el archivo de llave")) << error.toStdString();
+    EXPECT_TRUE(error.contains(archivo)) << error.toStdString();
+    EXPECT_TRUE(error.contains("--nueva-llave")) << error.toStdString();
+    EXPECT_TRUE(aviso.isEmpty());
+
+    // With it: a new key, and the notice says where and what it means.
+    error.clear();
+    std::tie(codigo, salida) = cifrar(true, &error, &aviso);
+    EXPECT_EQ(codigo, 0) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(archivo));
+    EXPECT_EQ(clsFunciones::Desencriptar(salida.trimmed()).value_or("?"), "prunelo");
+    EXPECT_TRUE(aviso.contains("Se creó una llave nueva")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(archivo)) << aviso.toStdString();
+
+    // A key there is used, with the option too, and nothing is said.
+    const QByteArray llave = [&] {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (bool nuevaLlave : {false, true}) {
+        aviso.clear();
+        std::tie(codigo, salida) = cifrar(nuevaLlave, &error, &aviso);
+        EXPECT_EQ(codigo, 0);
+        EXPECT_TRUE(aviso.isEmpty());
+        EXPECT_EQ(clsFunciones::Desencriptar(salida.trimmed()).value_or("?"), "prunelo");
+    }
+
+    // A damaged key file is never replaced, not even when asked for a key.
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("corto");
+    }
+    std::tie(codigo, salida) = cifrar(true, &error, &aviso);
+    EXPECT_EQ(codigo, 1);
+    EXPECT_TRUE(salida.isEmpty());
+    EXPECT_TRUE(error.contains("está dañado")) << error.toStdString();
+    EXPECT_TRUE(error.contains("No se reemplaza")) << error.toStdString();
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("corto"));
+    EXPECT_NE(llave, QByteArray("corto"));
 }
 
 // ---- Error dialog -----------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "clsBuscador.h"
 #include "clsConexionBD.h"
+#include "clsFunciones.h"
 
 namespace {
 
@@ -234,14 +236,37 @@ namespace {
 TEST_F(Transacciones, APromptUndoesTheOpenTransactionBeforeItShows) {
     struct Prompt {
         const char* nombre;
-        std::function<void(clsConexionBD&)> mostrar;
+        std::function<void(clsConexionBD&, prueba::DialogosConBloqueo&)> mostrar;
     };
+    using D = prueba::DialogosConBloqueo;
     const QList<Prompt> prompts = {
-        {"MsgBox", [](clsConexionBD&) { Dialogos().MsgBox("Aviso"); }},
-        {"InputBox", [](clsConexionBD&) { Dialogos().InputBox("Dato"); }},
-        {"ElegirArchivo", [](clsConexionBD&) { Dialogos().ElegirArchivo("Archivo", "", "", false); }},
-        {"ElegirCarpeta", [](clsConexionBD&) { Dialogos().ElegirCarpeta("Carpeta"); }},
-        {"MensajeErrorBD", [](clsConexionBD& cn) { cn.MensajeErrorBD({2627, "duplicado", "prueba", {}}); }},
+        {"MsgBox", [](clsConexionBD&, D&) { Dialogos().MsgBox("Aviso"); }},
+        {"InputBox", [](clsConexionBD&, D&) { Dialogos().InputBox("Dato"); }},
+        {"ElegirArchivo", [](clsConexionBD&, D&) { Dialogos().ElegirArchivo("Archivo", "", "", false); }},
+        {"ElegirCarpeta", [](clsConexionBD&, D&) { Dialogos().ElegirCarpeta("Carpeta"); }},
+        {"MensajeErrorBD", [](clsConexionBD& cn, D&) { cn.MensajeErrorBD({2627, "duplicado", "prueba", {}}); }},
+        // The date picker and the search window wait for a person as well.
+        {"SeleccionarFecha",
+         [](clsConexionBD&, D& d) {
+             clsFunciones::EstablecerSelectorFecha([&d](const QDate& inicial) {
+                 d.probar();
+                 return std::optional<QDate>(inicial);
+             });
+             QString fecha = "12/12/2026";
+             EXPECT_TRUE(clsFunciones::SeleccionarFecha(fecha));
+             clsFunciones::EstablecerSelectorFecha(nullptr);
+         }},
+        {"clsBuscador",
+         [](clsConexionBD& cn, D& d) {
+             clsBuscador::EstablecerElector([&d](const FilasBuscador&) {
+                 d.probar();
+                 return 0;
+             });
+             clsBuscador b;
+             b.CampoClave = "ID";
+             EXPECT_TRUE(b.MostrarBuscador(cn, "SELECT ID FROM T"));
+             clsBuscador::EstablecerElector(nullptr);
+         }},
     };
     int id = 0;
     for (const Prompt& p : prompts) {
@@ -254,7 +279,7 @@ TEST_F(Transacciones, APromptUndoesTheOpenTransactionBeforeItShows) {
             {
                 Transaccion interior(cn);
                 ASSERT_TRUE(alta(100 + id));
-                p.mostrar(cn);
+                p.mostrar(cn, dialogos);
                 EXPECT_FALSE(interior.Vigente());
             }
             EXPECT_FALSE(alta(200 + id));  // refused: the transaction is gone

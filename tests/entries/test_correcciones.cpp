@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QUrl>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "BaseTemporal.h"
 #include "Dialogos.h"
@@ -324,6 +329,75 @@ TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
     EXPECT_TRUE(cerrada);
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
     ModificaAsientos::EstablecerEsperaBloqueo(2000);
+}
+
+// Another desk saving: a connection of its own, on a thread of its own,
+// holds the database's write lock from the moment the object exists until
+// `retencionMs` passed or it is released, whichever comes first.
+class OtraCajaGrabando {
+public:
+    OtraCajaGrabando(const QString& ruta, int retencionMs) {
+        std::promise<bool> tomado;
+        std::future<bool> listo = tomado.get_future();
+        m_hilo = std::thread([this, ruta, retencionMs, &tomado] {
+            const QString nombre = QStringLiteral("otra_caja_grabando");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+                db.setDatabaseName(ruta);
+                QSqlQuery q(db);
+                const bool ok = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                tomado.set_value(ok);
+                std::unique_lock<std::mutex> l(m_mutex);
+                m_liberar.wait_for(l, std::chrono::milliseconds(retencionMs), [this] { return m_liberada; });
+                q.exec(QStringLiteral("ROLLBACK"));
+                q = QSqlQuery();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nombre);
+        });
+        m_tomado = listo.get();
+    }
+    ~OtraCajaGrabando() {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_liberada = true;
+        }
+        m_liberar.notify_all();
+        m_hilo.join();
+    }
+    bool tomado() const { return m_tomado; }
+
+private:
+    std::thread m_hilo;
+    std::mutex m_mutex;
+    std::condition_variable m_liberar;
+    bool m_liberada = false;
+    bool m_tomado = false;
+};
+
+// The account save waits for the lock as long as the amounts' save does
+// (2 s): a shorter save of another desk only delays it, a longer one refuses
+// it with the lock's message and nothing written.
+TEST_F(Correccion, TheAccountSaveWaitsForAnotherDesksWriteAsTheAmountsDo) {
+    const int fila = filaTarjeta();
+    ASSERT_GT(fila, 0);
+    const QString destino = e->Modelo().Texto(fila, 1) == "1110302" ? "VI" : "MC";
+    const QString cuentaDestino = destino == "VI" ? "1110301" : "1110302";
+    {
+        OtraCajaGrabando otra(base.ruta(), 1000);
+        ASSERT_TRUE(otra.tomado());
+        EXPECT_TRUE(cambiarCuenta(fila, destino));
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    EXPECT_EQ(linea("CUENTA").toString(), cuentaDestino);
+    {
+        OtraCajaGrabando otra(base.ruta(), 5000);
+        ASSERT_TRUE(otra.tomado());
+        EXPECT_FALSE(cambiarCuenta(fila, "DE"));
+    }
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_EQ(linea("CUENTA").toString(), cuentaDestino);
 }
 
 TEST_F(Correccion, AWorkstationThatLoadedBeforeAnotherSavedIsRefused) {

@@ -354,6 +354,29 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
     lineas = registro();
     EXPECT_TRUE(lineas.contains(QStringLiteral("no corresponde a la llave de esta instal"))) << lineas.toStdString();
     EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
+
+    // This installation's key file lost: said as such, naming where it was
+    // looked for, never as another installation's key.
+    const QString propia = *clsFunciones::Encriptar(ServidorFTP::kPassword);
+    const QString llave = clsFunciones::ArchivoClave();
+    ASSERT_TRUE(QFile::rename(llave, llave + QStringLiteral(".aparte")));
+    CuentaArchivosWeb sinLlave = conClave(propia);
+    EXPECT_TRUE(sinLlave.claveInvalida);
+    dialogos->mensajes.clear();
+    SubidaWeb s3{origen, QStringLiteral("sinllave"), QStringLiteral("pdf")};
+    link.clear();
+    EXPECT_TRUE(SubirAdjuntoWeb(s3, QStringLiteral("C1"), sinLlave, false, link));
+    ASSERT_TRUE(QFile::rename(llave + QStringLiteral(".aparte"), llave));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("No se encuentra el archivo de llave")))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(llave)) << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_FALSE(dialogos->mensajes[0].texto.contains(QStringLiteral("no corresponde")));
+    EXPECT_EQ(https.solicitudes().size(), subidos);
+    lineas = registro();
+    EXPECT_TRUE(lineas.contains(QStringLiteral("No se encuentra el archivo de llave"))) << lineas.toStdString();
+    EXPECT_TRUE(lineas.contains(llave)) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(ServidorFTP::kPassword));
     SinRestos();
 }
 

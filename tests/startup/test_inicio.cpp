@@ -360,4 +360,55 @@ TEST_F(Inicio, APasswordStoredUnderAnotherInstallationsKeyIsToldAsSuch) {
     EXPECT_FALSE(ajenaAdmin);
 }
 
+// The key file lost (or damaged): sign-on says that, and where it was
+// looked for, instead of blaming another installation's key.
+TEST_F(Inicio, AMissingOrDamagedKeyFileIsToldAsSuch) {
+    const QString archivo = clsFunciones::ArchivoClave();
+    QFile llave(archivo);
+    ASSERT_TRUE(llave.open(QIODevice::ReadOnly));
+    const QByteArray nuestra = llave.readAll();
+    llave.close();
+    struct Caso {
+        const char* nombre;
+        QByteArray contenido;  // empty: no file
+        const char* dice;
+    };
+    const Caso casos[] = {{"falta", {}, "No se encuentra el archivo de llave"},
+                          {"dañada", QByteArray("dañada"), "está dañado"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(temporal.ruta("CVERR.LOG"));
+        QFile::remove(archivo);
+        if (!c.contenido.isEmpty()) {
+            ASSERT_TRUE(llave.open(QIODevice::WriteOnly));
+            llave.write(c.contenido);
+            llave.close();
+        }
+        respuestas = {RespuestaAcceso{}};
+        GuionDialogos guion;
+        CapturaFin fin;
+        EXPECT_THROW(VerificaConexion(false, parametros("CAJERO1", "caja1")), FinDelPrograma);
+        ASSERT_EQ(guion->textosMostrados().size(), 1);
+        const QString mostrado = guion->textosMostrados().first();
+        EXPECT_TRUE(mostrado.contains(c.dice)) << mostrado.toStdString();
+        EXPECT_TRUE(mostrado.contains(archivo)) << mostrado.toStdString();
+        EXPECT_FALSE(mostrado.contains(QString::fromUtf8(kClaveDeOtraLlave)));
+        QFile log(temporal.ruta("CVERR.LOG"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString lineas = QString::fromLatin1(log.readAll());
+        EXPECT_TRUE(lineas.contains(archivo)) << lineas.toStdString();
+        EXPECT_TRUE(lineas.contains("CAJERO1"));
+        EXPECT_FALSE(lineas.contains("caja1"));
+        // Nothing made a key in its place, and a damaged one is left as it was.
+        QFile despues(archivo);
+        EXPECT_EQ(despues.exists(), !c.contenido.isEmpty());
+        if (despues.open(QIODevice::ReadOnly)) EXPECT_EQ(despues.readAll(), c.contenido);
+        prueba::ReiniciarModulos();
+    }
+    QFile::remove(archivo);
+    ASSERT_TRUE(llave.open(QIODevice::WriteOnly));
+    llave.write(nuestra);
+    llave.close();
+}
+
 }  // namespace

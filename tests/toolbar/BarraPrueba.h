@@ -7,7 +7,7 @@
 
 #include "ArchivoIniSuite.h"
 #include "IVistaUtilVur.h"
-#include "ModInicio.h"
+#include "LineaComando.h"
 #include "ModeloUtilVur.h"
 
 // The environment a toolbar reads its style from, fixed for one test: user

@@ -5,12 +5,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
+#include "DialogosConBloqueo.h"
 #include "FrmMsgBox.h"
 #include "ProgramadorEsperas.h"
 #include "UiPrueba.h"
+#include "clsConexionBD.h"
 
 namespace {
 
@@ -97,6 +100,35 @@ TEST(AvisoTemporal, WithoutWaitItStaysUntilAceptar) {
     });
     EXPECT_TRUE(r.observado);
     EXPECT_FALSE(r.cerradoPorGuardia);
+}
+
+// The notice waits for a person: a transaction still open when it is asked
+// for is undone first, so another desk can write while it is up.
+TEST(AvisoTemporal, UndoesAnOpenTransactionBeforeItShows) {
+    IniSuitePrueba ini;
+    ProgramadorEsperasManual reloj;
+    QTemporaryDir carpeta;
+    clsConexionBD cn;
+    cn.CrearArchivoSiFalta = true;
+    cn.ServidorConexion = "SQLITE";
+    cn.BaseConexion = carpeta.filePath("t.db");
+    ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false));
+    ASSERT_TRUE(cn.EjecutarSQL("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
+    prueba::DialogosConBloqueo otraCaja(cn.BaseConexion);
+    {
+        clsConexionBD::Transaccion t(cn);
+        ASSERT_TRUE(cn.EjecutarSQL("INSERT INTO T (ID) VALUES (1)"));
+        const auto r = Mostrar("Grabado correctamente", 0, "", 2, [&](FrmMsgBox&) {
+            otraCaja.probar();
+            reloj.Avanzar(2000);
+        });
+        EXPECT_TRUE(r.observado);
+        EXPECT_FALSE(t.Vigente());
+        EXPECT_FALSE(t.Confirmar());
+    }
+    EXPECT_EQ(otraCaja.libre, QList<bool>{true});
+    EXPECT_EQ(cn.NivelTransaccion(), 0);
+    cn.Cerrar();
 }
 
 TEST(AvisoTemporal, AceptarEndsTheWaitAtOnce) {

@@ -152,12 +152,15 @@ TEST_F(BarraEstado, FailuresAreSkippedSilently) {
 // the middle and its tooltip keeps it whole.
 TEST_F(BarraEstado, PanelsFollowTheShownBarAndTheirTextsFit) {
     base.valor("INSERT INTO V_TA_CAJAS (IdCajas, Descripcion) VALUES ('   5', 'Caja principal del local')");
+    // The panel shows the name the connection was given; a fixed one, so the
+    // widths compared do not depend on the scratch folder's random name.
+    base.cn().BaseConexion = "/tmp/cierrecaja-prueba/prueba.db";
     QMainWindow ventana;
     auto* propia = new QStatusBar;
     ventana.setStatusBar(propia);
     CrearPanelesBarraEstado(propia);
     CargarBarraEstado(propia, "Listo", contexto);
-    const QString db = "Db: " + base.ruta();
+    const QString db = "Db: " + base.cn().BaseConexion;
     const struct {
         int ancho;
         bool dbEntera;

@@ -7,7 +7,7 @@
 #include "ArchivoIniSuite.h"
 #include "EstiloLiviano.h"
 #include "FuncionesVB.h"
-#include "ModInicio.h"
+#include "LineaComando.h"
 #include "Rutas.h"
 #include "clsArchivoIni.h"
 #include "clsEstacion.h"
