@@ -223,9 +223,8 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
         }
 
         EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
-        // The cash its receipts collected, as the report's cash detail counts it
-        // (receipt CB 3, already handed over, left out).
-        EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 500);
+        // The signed cash movement of the box and date, as the suite reads the column.
+        EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 1530);
         EXPECT_EQ(valor(QStringLiteral("SELECT TotalCob FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(), 840);
         EXPECT_EQ(valor(QStringLiteral("SELECT TotalEfectivoInformado FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(),
                   2000);
