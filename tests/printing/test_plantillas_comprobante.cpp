@@ -188,7 +188,7 @@ TEST_F(PlantillasComprobante, AWorkbookHoldsWhatTheLayoutPrintsAndNothingElse) {
     };
     const auto fila = [](const QString& ref) { return ref.mid(ref.indexOf(QRegularExpression("[0-9]"))).toInt(); };
     const auto columna = [](const QString& ref) { return ref.left(ref.indexOf(QRegularExpression("[0-9]"))); };
-    for (const char* t : {"Almacén La Esquina", "FACTURA", "RODRIGUEZ, MARIA LAURA", "Descripción", "Importe",
+    for (const char* t : {"Almacén La Esquina", "FACTURA", "Comprobante Autorizado", "Descripción", "Importe",
                           "FIDEOS SPAGHETTI 500 G", "LAVANDINA 1 L", "CAE N°: 76493821005712"})
         EXPECT_FALSE(celda(QString::fromUtf8(t)).isEmpty()) << t << "\n" << QStringList(celdas.values()).join("|").toStdString();
     // The items stand under the layout's caption, in its order.
