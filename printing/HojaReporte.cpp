@@ -138,7 +138,7 @@ bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const Q
     for (const Fila& fila : filas) {
         for (const Celda& c : fila) {
             const auto col = static_cast<lxw_col_t>(c.columna);
-            if (!c.titulo && esImporte.match(c.texto).hasMatch()) {
+            if (esImporte.match(c.texto).hasMatch()) {
                 QString n = c.texto;
                 n.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
                 worksheet_write_number(hoja, numeroFila, col, n.toDouble(), importe);

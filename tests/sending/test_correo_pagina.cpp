@@ -59,15 +59,20 @@ TEST_F(CorreoPaginaTest, PageIsMailedWithItsLineEndsToTheAccountsAddress) {
     EXPECT_TRUE(v().isVisible());
     EXPECT_FALSE(v().isModal());
     EXPECT_TRUE(v().MostrarAntes);
-    EXPECT_EQ(v().ArchivoWeb, pagina);
+    // The window previews and attaches a copy in a folder of its own.
+    const QDir propia(v().CarpetaPagina());
+    EXPECT_EQ(v().ArchivoWeb, propia.filePath(QStringLiteral("FrmConsCpteVtasDetalle.htm")));
+    EXPECT_NE(QFileInfo(v().ArchivoWeb).absolutePath(), QFileInfo(pagina).absolutePath());
     // The words of two lines stay apart.
     EXPECT_EQ(v().TextoMensaje(), QStringLiteral("<HTML><BODY>Factura\r\nnro 12\r\n</BODY></HTML>\r\n"));
-    EXPECT_EQ(v().C().txtAttach->text(), pagina + QStringLiteral(";"));
+    EXPECT_EQ(v().C().txtAttach->text(), v().ArchivoWeb);
     EXPECT_EQ(v().C().TxtFields[1]->text(), QStringLiteral("compras@almacenelsol.example.com"));
     EXPECT_EQ(v().C().TxtFields[0]->text(), QStringLiteral("caja@tienda.test"));
     ASSERT_EQ(hojas.size(), 1);
-    // Beside the page, never in the shared temporary folder the console's report uses.
-    EXPECT_EQ(QDir(hojas[0]).canonicalPath(), QDir(carpeta.filePath(QStringLiteral("visor"))).canonicalPath());
+    // In the window's own folder: neither beside the viewer's page nor in the
+    // shared temporary folder the console's report uses.
+    EXPECT_EQ(QDir(hojas[0]).canonicalPath(), propia.canonicalPath());
+    EXPECT_NE(QDir(hojas[0]).canonicalPath(), QDir(carpeta.filePath(QStringLiteral("visor"))).canonicalPath());
     EXPECT_NE(QDir(hojas[0]).canonicalPath(), QDir(clsEstacion::CarpetaTemporal()).canonicalPath());
     EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
 }
@@ -86,7 +91,10 @@ TEST_F(CorreoPaginaTest, MailingAViewersPageLeavesTheConsoleReportsSheetAlone) {
     QFile consola(hojaConsola);
     ASSERT_TRUE(consola.open(QIODevice::ReadOnly));
     EXPECT_EQ(consola.readAll(), QByteArray("/* hoja del informe */"));
-    EXPECT_TRUE(QFile::exists(carpeta.filePath(QStringLiteral("visor2/Style_CtrlDIFF.css"))));
+    // Nothing is written beside the viewer's page either; the page and the
+    // sheet it links go, copied, into the send window's folder.
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("visor2/Style_CtrlDIFF.css"))));
+    EXPECT_TRUE(QFile::exists(QDir(v().CarpetaPagina()).filePath(QStringLiteral("Style_CtrlDIFF.css"))));
     qputenv("TEMP", antes);
 }
 

@@ -68,13 +68,14 @@ TEST_F(CuentaEnvioTest, APasswordOfAnotherInstallationIsNeverUsed) {
     EXPECT_FALSE(c.Configurada());
 }
 
-// The suite writes these passwords as typed: such a value is the password.
+// The suite writes these passwords as typed: such a value is the password,
+// blanks at its ends included.
 TEST_F(CuentaEnvioTest, APasswordTheSuiteStoredInClearIsUsedAsItStands) {
     const struct {
         QString fila, ajuste, esperada;
     } casos[] = {
         {QStringLiteral("no-es-nuestra"), QString(), QStringLiteral("no-es-nuestra")},
-        {QString(), QStringLiteral(" clave de la empresa "), QStringLiteral("clave de la empresa")},
+        {QString(), QStringLiteral(" clave de la empresa "), QStringLiteral(" clave de la empresa ")},
         // Looks like ours but is no valid cipher text: the suite's text all the same.
         {QStringLiteral("cx1.zz!"), QString(), QStringLiteral("cx1.zz!")},
     };
