@@ -254,6 +254,7 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     const QString t = Texto(texto);
     const QString campo = texto->property("DataField").toString();
     if (igual(campo, QStringLiteral("Fecha"))) {
+        m_fechaRechazada = t;
         // dd/mm/yyyy, d/m/yyyy or ddmmyyyy; no other form is a date here.
         static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*")));
         const QString tecleada = FechaTecleada(t);
@@ -268,6 +269,7 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         if (CierreAperturaCaja::EstadoCaja(caja, fecha) == QLatin1String(CierreAperturaCaja::kCerrado))
             return fallo(texto, QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" está cerrada para la fecha ") +
                                     fecha + QStringLiteral(": no se pueden ingresar movimientos."));
+        m_fechaRechazada.reset();
         FijarTexto(texto, fecha);
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
         validarCuenta(texto, false);
@@ -521,6 +523,13 @@ void SalidaCaja::AlEntrar(QWidget* caja) {
     IndiceActual = v.TxtFields.indexOf(caja);
     CampoActual = caja;
     TextoAlEntrar = Texto(caja);
+    if (igual(caja->property("DataField").toString(), QStringLiteral("Fecha"))) {
+        // A refused date is never the one Esc gives back: the message that
+        // refused it took the focus, and the box gets it again with that date.
+        if (!m_fechaRechazada || TextoAlEntrar != *m_fechaRechazada || m_fechaBuena.isEmpty())
+            m_fechaBuena = TextoAlEntrar;
+        else TextoAlEntrar = m_fechaBuena;
+    }
     caja->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 255);"));
     const QString tag = caja->property("Tag").toString();
     if (v.ToolbarConsultar) v.ToolbarConsultar->setEnabled(!tag.isEmpty());

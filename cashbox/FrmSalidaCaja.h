@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BusquedaCodigo;
 class QAction;
@@ -93,6 +94,10 @@ private:
     QStringList filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c) const;
     QString numeroMostrado() const;
     QString m_propuesto;  // the books' last proposal, as numeroMostrado writes it
+    // The date the last check refused, as typed, and the date the box had
+    // before it: the focus coming back from the refusal keeps that one for Esc.
+    std::optional<QString> m_fechaRechazada;
+    QString m_fechaBuena;
 
     FrmSalidaCaja& v;
     std::unique_ptr<clsNumeracion> m_numeracion;

@@ -323,10 +323,13 @@ void FrmDetalleCaja::Cargar() {
     AplicarEstiloLiviano(this, true, -1);
     CargarBarraEstado(sbStatusBar, QString());
     BusquedaCodigo1->hide();
-    m_estadoRestaurado = clsFunciones::RestaurarEstadoFormulario(this, QString());
     AsignaIconoFormulario(this);
 
     CrearTemp();
+    // Restored once the browser holds its page: the browser's drawing needs
+    // a window of another kind, and under a window manager the window made
+    // again for it would forget a maximised state restored before.
+    m_estadoRestaurado = clsFunciones::RestaurarEstadoFormulario(this, QString());
 
     const QDate dia = FrmBilletes::UltimaFecha();
     m_fhOperativa = dia.isValid() ? dia.toString(kFormatoFecha) : QString();

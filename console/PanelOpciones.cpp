@@ -25,13 +25,14 @@ PanelOpciones::PanelOpciones(QGroupBox* marco, OpcionesInforme& destino) : m_des
                          });
         m_casillas << c;
     }
-    cmdGuardarConfigCajero =
-        Controles::Boton(marco, "cmdGuardarConfigCajero", QStringLiteral("Guardar"),
-                         twips::Rect(120 + ancho + 120, 240 + porColumna * alto - 405, 1400, 405));
+    // "Guardar" and its state on a row of their own under the boxes, where
+    // they cover none of them.
+    const int filaGuardar = 240 + porColumna * alto + 60;
+    cmdGuardarConfigCajero = Controles::Boton(marco, "cmdGuardarConfigCajero", QStringLiteral("Guardar"),
+                                              twips::Rect(120 + ancho + 120, filaGuardar, 1400, 405));
     lblEstadoGuardar = Controles::Etiqueta(marco, "lblEstadoGuardar", QStringLiteral("..."),
-                                           twips::Rect(120 + 2 * (ancho + 120) - 2800, 240 + porColumna * alto - 360,
-                                                       1300, 300));
-    marco->resize(twips::Tamano(2 * (ancho + 120) + 120, 240 + porColumna * alto + 120));
+                                           twips::Rect(120 + ancho + 120 + 1400 + 120, filaGuardar + 52, 1300, 300));
+    marco->resize(twips::Tamano(2 * (ancho + 120) + 120, filaGuardar + 405 + 120));
     QObject::connect(cmdGuardarConfigCajero, &QPushButton::clicked, marco, [this] { Guardar(); });
     Mostrar(destino);
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHash>
 #include <QMenu>
+#include <QProcess>
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,21 @@
 namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador");
+
+// Whether the desktop has a program for files of the type. The desktop
+// opens a file of a type it has no program for without a word, so this is
+// asked first; without the desktop's tool to ask, the opening itself tells.
+bool hayProgramaPara(const QString& tipo) {
+    QProcess consulta;
+    consulta.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), tipo});
+    if (!consulta.waitForStarted()) return true;
+    if (!consulta.waitForFinished(10000)) {
+        consulta.kill();
+        consulta.waitForFinished();
+        return true;
+    }
+    return !consulta.readAllStandardOutput().trimmed().isEmpty();
+}
 const char* const kTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
 
 QString literal(const clsConexionBD& cn, const QVariant& v) {
@@ -350,7 +366,12 @@ void ModificaAsientos::Reporte() {
         return;
     }
     const bool quotear = archivo.contains(QLatin1Char(' ')) && !archivo.contains(QLatin1Char('"'));
-    clsEstacion::AbrirArchivo(quotear ? QLatin1Char('"') + archivo + QLatin1Char('"') : archivo, 6);
+    if (!hayProgramaPara(QStringLiteral("application/vnd.ms-excel")) ||
+        !clsEstacion::AbrirArchivo(quotear ? QLatin1Char('"') + archivo + QLatin1Char('"') : archivo, 6))
+        Dialogos().MsgBox(QStringLiteral("No se pudo abrir la planilla: no hay un programa de planillas de cálculo "
+                                         "instalado que la abra. La planilla quedó grabada en ") +
+                              archivo + QLatin1Char('.'),
+                          vb::vbExclamation, kAviso);
 }
 
 // ---- The grid's cell editor --------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "EstiloLiviano.h"
@@ -61,6 +62,8 @@ FrmDatosTarjetaCierre::FrmDatosTarjetaCierre(QWidget* padre) : QDialog(padre) {
     aviso->setWordWrap(true);
     aviso->setStyleSheet(QStringLiteral("background-color: #008000; color: white;"));
     MSFlexGrid3 = new QTableWidget(this);
+    // Its first column is the card, not a row number.
+    MSFlexGrid3->verticalHeader()->hide();
     auto* aviso2 = new QLabel(QStringLiteral(" Si Ud. detecta un cupon que no figura en esta lista, puede corregir la "
                                              "cobranza, o dejar un mensaje al administrador."), this);
     aviso2->setWordWrap(true);
@@ -99,6 +102,13 @@ void FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
     m_datos.Cargar(fecha, caja);
     llenar();
     AplicarEstiloLiviano(this, true, -1);
+    anchoTotales();
+}
+
+void FrmDatosTarjetaCierre::anchoTotales() {
+    // Card and amount side by side, whole, from the window's first size on.
+    MSFlexGrid3->setMinimumWidth(MSFlexGrid3->horizontalHeader()->length() + 2 * MSFlexGrid3->frameWidth() +
+                                 MSFlexGrid3->verticalScrollBar()->sizeHint().width());
 }
 
 void FrmDatosTarjetaCierre::llenar() {
@@ -106,6 +116,7 @@ void FrmDatosTarjetaCierre::llenar() {
                  3, Qt::AlignLeft | Qt::AlignVCenter, 4);
     llenarGrilla(MSFlexGrid3, DatosTarjetaCierre::EncabezadosTotales(), DatosTarjetaCierre::AnchosTotales(), m_datos.Totales,
                  0, Qt::AlignLeft | Qt::AlignTop, 1);
+    anchoTotales();
 }
 
 void FrmDatosTarjetaCierre::buscar() {

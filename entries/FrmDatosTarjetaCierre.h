@@ -43,6 +43,7 @@ public:
 private:
     void llenar();
     void buscar();
+    void anchoTotales();
     DatosTarjetaCierre m_datos;
 };
 

@@ -140,7 +140,8 @@ public:
     bool Reemplazar();
 
     // REPORTE: the grid as the control sheet pcc2.xls of the data folder,
-    // opened once written. GeneraHTML alone writes it.
+    // opened once written; a desktop without a spreadsheet program is told
+    // where the sheet stays. GeneraHTML alone writes it.
     void Reporte();
     bool GeneraHTML(const QString& archivo, QString* error = nullptr) const;
 

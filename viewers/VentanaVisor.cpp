@@ -1,6 +1,7 @@
 #include "VentanaVisor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -8,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@
 #include "Dialogos.h"
 #include "PaginaConsola.h"
 #include "PdfEnImpresora.h"
+#include "Twips.h"
 #include "VistaPrevia.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
@@ -37,6 +41,12 @@ QIcon icono(QWidget* w, const QString& nombre) {
         {QStringLiteral("salir"), QStyle::SP_DialogCloseButton},
     };
     return w->style()->standardIcon(iconos.value(nombre, QStyle::SP_FileIcon));
+}
+
+// The viewer whose link is being followed, while its router runs.
+QPointer<VentanaVisor>& abridorActual() {
+    static QPointer<VentanaVisor> abridor;
+    return abridor;
 }
 }  // namespace
 
@@ -80,7 +90,12 @@ VentanaVisor::VentanaVisor(QWidget* padre)
     wbExplorer = new QWebEngineView(this);
     wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
     wbExplorer->setPage(pagina);
-    connect(pagina, &PaginaConsola::EnlacePulsado, this, [this](const QUrl& u) { EnlacePulsado(u); });
+    connect(pagina, &PaginaConsola::EnlacePulsado, this, [this](const QUrl& u) {
+        const QPointer<VentanaVisor> anterior = abridorActual();
+        abridorActual() = this;
+        EnlacePulsado(u);
+        abridorActual() = anterior;
+    });
     capas->addWidget(wbExplorer, 1);
 }
 
@@ -124,6 +139,7 @@ QString VentanaVisor::CarpetaPropia(QString* error) {
 void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::fromLocalFile(ruta)); }
 
 void VentanaVisor::MostrarModalONo(bool modal) {
+    if (!isVisible()) ubicarJuntoA(abridorActual());
     if (modal) {
         exec();
     } else {
@@ -131,6 +147,30 @@ void VentanaVisor::MostrarModalONo(bool modal) {
         raise();
         activateWindow();
     }
+}
+
+void VentanaVisor::ubicarJuntoA(const QWidget* abridor) {
+    // Opened from the report, the window keeps its own place.
+    if (!abridor || abridor == this || !abridor->isVisible()) return;
+    // One step shows the title bar of the window underneath.
+    const int paso = twips::APixeles(450);
+    const QRect area = abridor->screen()->availableGeometry();
+    // This window's frame is not known before it shows: it is the opener's.
+    const QSize total = size() + (abridor->frameGeometry().size() - abridor->size());
+    QPoint lugar = abridor->pos();
+    for (int intento = 0; intento < 64; ++intento) {
+        lugar += QPoint(paso, paso);
+        // Past the screen's edge the cascade starts again at that edge's start.
+        if (lugar.x() + total.width() > area.x() + area.width()) lugar.setX(area.x());
+        if (lugar.y() + total.height() > area.y() + area.height()) lugar.setY(area.y());
+        bool ocupado = false;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && qobject_cast<const VentanaVisor*>(w) &&
+                (w->pos() - lugar).manhattanLength() < paso)
+                ocupado = true;
+        if (!ocupado) break;
+    }
+    move(lugar);
 }
 
 bool VentanaVisor::ComandoComun(const QString& clave) {

@@ -38,7 +38,10 @@ public:
     // Shows a file of the disk in the browser.
     void NavegarArchivo(const QString& ruta);
 
-    // Shows the window, waiting until it closes when modal.
+    // Shows the window, waiting until it closes when modal. A window first
+    // shown from a link of another viewer opens down and right of that one,
+    // on a spot no other viewer holds, so the windows of a chain never hide
+    // each other.
     void MostrarModalONo(bool modal);
 
     // The shared commands.
@@ -69,6 +72,7 @@ protected:
 
 private:
     void buscar(bool haciaAtras);
+    void ubicarJuntoA(const QWidget* abridor);
 
     std::unique_ptr<QPrinter> m_impresora;
     std::unique_ptr<QTemporaryDir> m_carpeta;

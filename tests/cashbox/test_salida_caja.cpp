@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -461,6 +462,58 @@ TEST_F(MovimientoCaja, AWholeDateIsTypedEscGivesTheOldOneBackAndTheButtonOpensTh
     EXPECT_EQ(fecha->text(), "10/12/2026");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(ventana->isVisible());
+}
+
+// A message box of the desktop takes the focus while it shows; the check then
+// puts it back into the refused box.
+struct MensajesQueTomanElFoco : DialogosGuion {
+    QWidget* foco = nullptr;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        foco->setFocus();
+        QCoreApplication::processEvents();
+        return DialogosGuion::MsgBox(texto, estilo, titulo);
+    }
+};
+
+// After a refused date Esc gives back the last good one, however the focus
+// came back to the box; with that date in the box Esc leaves.
+TEST_F(MovimientoCaja, EscAfterARefusedDateGivesTheLastGoodDateBack) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    MensajesQueTomanElFoco mensajes;
+    mensajes.foco = ventana->CmdSalir;
+    EstablecerDialogos(&mensajes);
+    QLineEdit* fecha = caja("Fecha");
+    const struct {
+        const char* tecleado;
+        const char* mensaje;
+        bool vuelveDeOtraCaja;
+    } casos[] = {{"31/02/2026", "Debe ingresar un formato de fecha válido.", false},
+                 {"13122026", "La fecha ingresada no respeta los rangos informados en la configuración", false},
+                 {"31/02/2026", "Debe ingresar un formato de fecha válido.", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        mensajes.mensajes.clear();
+        fecha->setFocus();
+        QCoreApplication::processEvents();
+        fecha->selectAll();
+        QTest::keyClicks(fecha, c.tecleado);
+        QTest::keyClick(fecha, Qt::Key_Return);
+        EXPECT_EQ(mensajes.textosMostrados(), QStringList{QString::fromUtf8(c.mensaje)});
+        ASSERT_EQ(QApplication::focusWidget(), fecha);
+        EXPECT_EQ(fecha->text(), QString::fromLatin1(c.tecleado));
+        if (c.vuelveDeOtraCaja) {
+            s().Campo("Importe")->setFocus();
+            fecha->setFocus();
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(fecha, Qt::Key_Escape);
+        EXPECT_EQ(fecha->text(), "12/12/2026");
+        EXPECT_TRUE(ventana->isVisible());
+    }
+    QTest::keyClick(fecha, Qt::Key_Escape);
+    EXPECT_FALSE(ventana->isVisible());
+    EstablecerDialogos(&dialogos.guion);
 }
 
 // The counter account's lookup lists the demo's expense account by code or

@@ -802,6 +802,39 @@ TEST_F(ConsolaDemo, TheConsoleComesBackAtTheSizeItWasClosedAt) {
     });
 }
 
+// The window system's window of the console is made once the browser holds
+// its page: the browser's drawing needs a window of its own kind, and a
+// window made before it is made again when the browser shows, which under a
+// window manager forgets the maximised state restored into the first one.
+TEST_F(ConsolaDemo, TheConsolesWindowIsMadeOnceTheBrowserHoldsItsPageMaximisedOrNot) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    clsFunciones::EstablecerUsuario(QStringLiteral("VENTANA_") + QUuid::createUuid().toString(QUuid::Id128));
+    struct Vigia : QObject {
+        FrmDetalleCaja* consola = nullptr;
+        QList<QUrl> paginas;  // the browser's page each time the window was made
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == consola && e->type() == QEvent::WinIdChange && consola->internalWinId())
+                paginas << consola->WbExplorer->url();
+            return false;
+        }
+    };
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Vigia vigia;
+        FrmDetalleCaja consola;
+        vigia.consola = &consola;
+        consola.installEventFilter(&vigia);
+        consola.Cargar();
+        consola.AplicarEstadoInicial();
+        consola.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(consola.isMaximized());
+        ASSERT_FALSE(vigia.paginas.isEmpty());
+        EXPECT_FALSE(vigia.paginas.first().isEmpty());
+        consola.close();
+    }
+}
+
 // Every caption of the console reads whole, its status bar's panels among
 // them: loaded before it has its size, as the program loads it, then shown
 // at the classic size and on a whole 1366 x 768 screen.

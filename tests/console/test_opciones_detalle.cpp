@@ -19,6 +19,8 @@
 #include "FrmDetalleCaja.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
+#include "TextosCortados.h"
+#include "Twips.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -155,6 +157,28 @@ TEST_F(Opciones, OneClickTicksABoxAndTheNextClearsItGreyComesOnlyFromStoredData)
     consola.Panel().cmdGuardarConfigCajero->click();
     EXPECT_EQ(valor(QStringLiteral("CIERECAJA_CAJERO1_DETALLE")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("CIERECAJA_CAJERO1_NOVEREGRESOS")), QStringLiteral("1"));
+}
+
+// The open panel reads whole: every caption fits its box, "Guardar" and its
+// state cover no box, and the panel lies inside the console.
+TEST_F(Opciones, TheOpenPanelShowsEveryBoxWholeAndGuardarCoversNone) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    consola.show();
+    consola.resize(twips::Tamano(15360, 9600));
+    consola.Command9->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(consola.Frame1->isVisible());
+    EXPECT_EQ(prueba::TextosCortados(*consola.Frame1).join(" / ").toStdString(), "");
+    const QList<QWidget*> controles = consola.Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QCheckBox* c : consola.Panel().Casillas())
+        for (QWidget* otro : controles) {
+            if (otro == c || !otro->isVisible()) continue;
+            EXPECT_FALSE(c->geometry().intersects(otro->geometry()))
+                << c->text().toStdString() << " under " << otro->objectName().toStdString();
+        }
+    EXPECT_TRUE(consola.rect().contains(consola.Frame1->geometry()));
 }
 
 TEST_F(Opciones, AFailedSaveShowsWhyAndStoresNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QUrl>
@@ -34,6 +36,36 @@ void ejecutar(clsConexionBD& cn, const QString& sql) {
     QSqlQuery q(cn.BaseDatos());
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << " " << q.lastError().text().toStdString();
 }
+
+// A desktop of the test's own (the freedesktop folders the desktop's tools
+// read), with or without a spreadsheet program for ".xls" files.
+class EscritorioPrueba {
+public:
+    explicit EscritorioPrueba(bool conPlanilla) {
+        for (const char* v : kVariables) m_antes << qgetenv(v);
+        QDir(m_carpeta.path()).mkpath(QStringLiteral("datos/applications"));
+        if (conPlanilla) {
+            QFile f(m_carpeta.filePath(QStringLiteral("datos/applications/planilla.desktop")));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Desktop Entry]\nType=Application\nName=Planilla\nExec=true %f\nMimeType=application/vnd.ms-excel;\n");
+        }
+        qputenv("XDG_DATA_HOME", m_carpeta.filePath(QStringLiteral("datos")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_carpeta.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_carpeta.filePath(QStringLiteral("ninguna")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_carpeta.filePath(QStringLiteral("ninguna")).toUtf8());
+    }
+    ~EscritorioPrueba() {
+        for (int i = 0; i < m_antes.size(); ++i) {
+            if (m_antes[i].isNull()) qunsetenv(kVariables[i]);
+            else qputenv(kVariables[i], m_antes[i]);
+        }
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
+    QTemporaryDir m_carpeta;
+    QList<QByteArray> m_antes;
+};
 
 // The editor opened by the card review on a card collection of the demo day.
 class Correccion : public ::testing::Test {
@@ -481,6 +513,7 @@ TEST_F(Correccion, ReplacementIsAllOrNothing) {
 TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
     QTemporaryDir datos;
     qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    EscritorioPrueba escritorio(true);
     e->Modelo().setTexto(2, 2, "A <b> & C");
     QList<QUrl> abiertos;
     clsEstacion::EstablecerAbridor([&](const QUrl& u) {
@@ -503,6 +536,42 @@ TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
     EXPECT_FALSE(texto.contains("<b>"));
     EXPECT_TRUE(l[13 + 14].startsWith("<TR> <TD>"));
     EXPECT_TRUE(texto.endsWith("</BODY>\r\n</HTML>\r\n"));
+    qunsetenv("CIERRECAJA_HOME");
+}
+
+// Without a spreadsheet program, or when the desktop cannot open the sheet,
+// "Reporte" says so and where the sheet was written.
+TEST_F(Correccion, ControlSheetWithoutASpreadsheetProgramSaysWhereItStays) {
+    QTemporaryDir datos;
+    qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    const struct {
+        bool conPlanilla;
+        bool abre;
+        int aperturas;
+        bool aviso;
+    } casos[] = {{false, true, 0, true}, {true, false, 1, true}, {true, true, 1, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.conPlanilla << c.abre);
+        EscritorioPrueba escritorio(c.conPlanilla);
+        int aperturas = 0;
+        clsEstacion::EstablecerAbridor([&](const QUrl&) {
+            ++aperturas;
+            return c.abre;
+        });
+        dialogos->mensajes.clear();
+        e->Comando("REPORTE");
+        EXPECT_EQ(aperturas, c.aperturas);
+        EXPECT_TRUE(QFile::exists(datos.filePath("pcc2.xls")));
+        if (c.aviso) {
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_EQ(dialogos->mensajes[0].texto,
+                      "No se pudo abrir la planilla: no hay un programa de planillas de cálculo instalado que la abra. "
+                      "La planilla quedó grabada en " + QDir(datos.path()).filePath("pcc2.xls") + ".");
+            EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbExclamation);
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        }
+    }
     qunsetenv("CIERRECAJA_HOME");
 }
 

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include "BaseTemporal.h"
 #include "DatosTarjetaCierre.h"
@@ -107,6 +109,27 @@ TEST_F(Revision, GridsShowAmountsAsEverywhereAndTheLayoutOfTheReview) {
     EXPECT_EQ(v.MSFlexGrid3->item(0, 0)->background().color(), QColor(Qt::white));
     EXPECT_EQ(v.MSFlexGrid2->item(0, 3)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(v.MSFlexGrid3->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignTop));
+}
+
+// At the window's first size the totals grid shows each card beside its
+// amount, whole, without scrolling sideways.
+TEST_F(Revision, TheTotalsShowCardAndAmountTogetherAtTheFirstSize) {
+    FrmDatosTarjetaCierre v;
+    v.Cargar("12/12/2026", "   1");
+    v.show();
+    QCoreApplication::processEvents();
+    QTableWidget* g = v.MSFlexGrid3;
+    ASSERT_GT(g->rowCount(), 0);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    const QFontMetrics fm(g->font());
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            const QString texto = g->item(r, c)->text();
+            EXPECT_LE(fm.horizontalAdvance(texto), g->columnWidth(c)) << texto.toStdString();
+            const QRect celda = g->visualItemRect(g->item(r, c));
+            EXPECT_TRUE(celda.left() >= 0 && celda.right() < g->viewport()->width()) << texto.toStdString();
+        }
 }
 
 TEST_F(Revision, AnEmptySearchMarksOnlyCellsThatHoldSomething) {

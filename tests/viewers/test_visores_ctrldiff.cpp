@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -19,6 +20,7 @@
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasTCSTOCK.h"
 #include "PaginaInforme.h"
+#include "Twips.h"
 #include "NavegadorPrueba.h"
 #include "VisorPrueba.h"
 #include "clsCtrlDiff_HTM.h"
@@ -339,6 +341,58 @@ TEST_F(VentanasCtrlDiff, TwoEntryLinksFillOneEntryWindowAndNewViewersOpenBeside)
     pulsar(v, QStringLiteral("_TC_IR_SUCURSAL_0001_NUMERO_00000102_LETRA_R"));
     ASSERT_TRUE(esperarHasta([&] { return contar().second == 2; }));
     EXPECT_TRUE(v->isVisible());
+}
+
+// The windows of one chain open each down and right of the one whose link
+// opened it, never on a spot another viewer holds, and within the screen; the
+// first, opened from the report, keeps its own place.
+TEST_F(VentanasCtrlDiff, EachNewViewerOfAChainOpensOffsetFromItsOpener) {
+    FrmControlDiferenciasTCSTOCK* primera = abrirRecepcion();
+    EXPECT_EQ(primera->geometry().topLeft(), twips::Punto(1110, 345));
+    auto stock = [] {
+        QList<QWidget*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmControlDiferenciasTCSTOCK*>(w) && w->isVisible()) r << w;
+        return r;
+    };
+    // Follows a link of `abridor` and answers the window it opened, once
+    // its page shows.
+    auto abrirDesde = [&](QWidget* abridor) -> QWidget* {
+        const QList<QWidget*> antes = stock();
+        pulsar(static_cast<VisorCtrlDiff*>(abridor), QStringLiteral("_TC_IR_SUCURSAL_0001_NUMERO_00000101_LETRA_R"));
+        if (!esperarHasta([&] { return stock().size() == antes.size() + 1; })) return nullptr;
+        for (QWidget* w : stock())
+            if (!antes.contains(w)) {
+                auto* v = static_cast<VisorCtrlDiff*>(w);
+                esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); });
+                return w;
+            }
+        return nullptr;
+    };
+    const int paso = twips::APixeles(450);
+    QWidget* segunda = abrirDesde(primera);
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(segunda->pos(), primera->pos() + QPoint(paso, paso));
+    QWidget* tercera = abrirDesde(segunda);
+    ASSERT_NE(tercera, nullptr);
+    EXPECT_EQ(tercera->pos(), segunda->pos() + QPoint(paso, paso));
+    // The first's next spot is the second's, the one after that the third's.
+    QWidget* cuarta = abrirDesde(primera);
+    ASSERT_NE(cuarta, nullptr);
+    EXPECT_EQ(cuarta->pos(), primera->pos() + 3 * QPoint(paso, paso));
+    const QRect area = primera->screen()->availableGeometry();
+    QWidget* ultima = cuarta;
+    for (int i = 0; i < 4; ++i) {
+        ultima = abrirDesde(ultima);
+        ASSERT_NE(ultima, nullptr);
+    }
+    QList<QPoint> lugares;
+    for (QWidget* w : stock()) {
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << w->x() << "," << w->y();
+        EXPECT_FALSE(lugares.contains(w->pos())) << w->x() << "," << w->y();
+        lugares << w->pos();
+    }
+    EXPECT_EQ(lugares.size(), 8);
 }
 
 }  // namespace
