@@ -179,8 +179,10 @@ TEST_F(ImportesInforme, EveryAmountOfTheShippedDemosReportIsInTheMoneyFormat) {
             const QString t = seccion(p, QStringLiteral("Detalle de Transferencias Realizadas"), QStringLiteral("&nbsp "));
             EXPECT_EQ(t.count(QStringLiteral(">15.000,00 </TD>")), 2) << t.toStdString();
         }
-        if (QLatin1String(c.fecha) == QLatin1String("10/12/2026"))
+        // The earlier closing's handed-over vouchers, in their table.
+        if (QLatin1String(c.fecha) == QLatin1String("10/12/2026")) {
             EXPECT_TRUE(p.contains(QStringLiteral("RENDIDO")));
+        }
     }
 }
 
