@@ -115,6 +115,10 @@ double Billetes::LeerCantidad(const QString& texto) {
     return ok ? valor : 0;
 }
 
+QString Billetes::TextoCantidadMaxima() {
+    return QStringLiteral("La cantidad de piezas admite hasta %1 cifras (9.999.999).").arg(kCifrasCantidad);
+}
+
 QString Billetes::TextoNumero(const QVariant& valor) {
     if (valor.isNull() || !valor.isValid()) return {};
     bool ok = false;

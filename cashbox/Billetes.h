@@ -25,6 +25,9 @@ public:
     static constexpr int kRanurasVisibles = 12;  // the rest lie in a hidden frame
     static constexpr int kSolapaMoneda = 0;      // tab with the list of accounts
     static constexpr int kSolapaCantidad = 1;    // tab with the counting grid
+    static constexpr int kCifrasCantidad = 7;    // digits a count box takes
+    // What a count box says of the digits it takes.
+    static QString TextoCantidadMaxima();
     static constexpr const char* kCampoFecha = "FHOPERATIVA";  // data field of the date box
 
     // ---- Current operating date -----------------------------------------

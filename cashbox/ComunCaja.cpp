@@ -31,7 +31,7 @@ QString SqlSaldosPorCuenta(const QString& condiciones) {
 }
 
 QString TextoImporteExcedido() {
-    return QStringLiteral("El importe supera el máximo que se puede registrar (922.337.203.685.477,58).");
+    return QStringLiteral("El importe supera el máximo que se puede registrar (99.999.999.999,99).");
 }
 
 bool ImporteAdmitido(double importe) { return std::isfinite(importe) && std::fabs(importe) <= kImporteMaximo; }

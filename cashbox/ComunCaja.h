@@ -33,11 +33,17 @@ bool Ejecutar(clsConexionBD& cn, const QString& sql);
 // caller ends it with its own WHERE and "GROUP BY CUENTA".
 QString SqlSaldosPorCuenta(const QString& condiciones);
 
-// The largest amount the money columns hold (SQL Server's money type).
-inline constexpr double kImporteMaximo = 922337203685477.58;
+// The largest amount a box takes (float, note count, cash movement), either
+// sign. Amounts are doubles: below 2^39 (549.755.813.888) each holds every
+// ten-thousandth, below 2^45 every cent of a sum. Eleven digits keep the
+// sums a box's closing makes of such amounts (the balance of float,
+// collections, incomes, expenses and transfers; a count's total) exact,
+// where the money columns' own limit (922.337.203.685.477,58) already
+// loses cents.
+inline constexpr double kImporteMaximo = 99999999999.99;
 // The message that refuses an amount beyond it.
 QString TextoImporteExcedido();
-// True when the amount fits the money columns (either sign).
+// True when the amount is within the bound (either sign).
 bool ImporteAdmitido(double importe);
 
 // The step helper lives in components/ (PasoReintentable.h).

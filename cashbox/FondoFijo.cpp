@@ -13,10 +13,11 @@
 namespace {
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 
-// A stored amount as the box shows it: es_AR decimal comma, no grouping.
+// A stored amount as the box shows it: the money format, which the amount
+// reader takes back as typed; a blank stays blank.
 QString textoImporte(const QVariant& valor) {
-    return clsFunciones::NoNulo(clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor)))
-        .replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString texto = clsFunciones::NoNulo(valor);
+    return texto.trimmed().isEmpty() ? texto : FmtMoneda(texto);
 }
 }  // namespace
 
@@ -29,7 +30,7 @@ void FondoFijo::Cargar() {
     clsRecordset rs;
     if (!cn.AbrirRecordset(CierreAperturaCaja::SqlRegistro(Caja, FhOper), rs)) return;
     if (rs.Eof()) {
-        TextoImporte = porDefecto;
+        TextoImporte = textoImporte(porDefecto);
         return;
     }
     // A record without a float leaves the box as it was.

@@ -15,6 +15,7 @@
 #include "BarraEstado.h"
 #include "BarraEstadoEjecucion.h"
 #include "Controles.h"
+#include "Dialogos.h"
 #include "EstiloLiviano.h"
 #include "Twips.h"
 #include "clsFunciones.h"
@@ -149,7 +150,8 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
     m_lblCantidad = Etiqueta(m_frmBillete, "LblCantidad", QStringLiteral("Cantidad"), Rect(120, 1110, 1080, 285));
 
     // Counts are whole numbers of pieces.
-    auto* soloPiezas = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,7}")), this);
+    auto* soloPiezas = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(Billetes::kCifrasCantidad)), this);
     for (int i = 0; i < Billetes::kRanurasVisibles; ++i) {
         const int izquierda = kIzquierdaRanuras + i * kPasoRanuras;
         auto* billete = new QLineEdit(m_frmBillete);
@@ -157,6 +159,14 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
         auto* cantidad = new QLineEdit(m_frmBillete);
         cantidad->setGeometry(Rect(izquierda, 1080, kAnchoRanura, kAltoRanura));
         cantidad->setValidator(soloPiezas);
+        // The box takes seven digits at most: an eighth is not dropped
+        // without a word.
+        cantidad->setToolTip(Billetes::TextoCantidadMaxima());
+        connect(cantidad, &QLineEdit::inputRejected, this, [cantidad] {
+            if (cantidad->text().size() >= Billetes::kCifrasCantidad)
+                Dialogos().MsgBox(Billetes::TextoCantidadMaxima(), vb::vbExclamation,
+                                  QStringLiteral("Aviso al operador..."));
+        });
         m_txtBilletes[size_t(i)] = billete;
         m_txtCantidad[size_t(i)] = cantidad;
     }

@@ -263,7 +263,8 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
             return nombre.size() > 5 && nombre.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive);
         };
         const bool totalizada = empieza("Importe") || empieza("Egreso");
-        montos[i] = totalizada || empieza("Total");
+        // The transfers' other side ("Ingreso") is money too, though not summed.
+        montos[i] = totalizada || empieza("Total") || empieza("Ingreso");
         if (totalizada) columnaImporte = i;
         arc.Linea(QStringLiteral("<TD CLASS=TableCaption> ") + Html(nombre) + QStringLiteral(" </TD>"));
     }
@@ -286,7 +287,8 @@ void ContextoInforme::EscribirTabla(clsRecordset& rs) {
             arc.Texto(fila);
             arc.Texto(u">");
             if (i == columnaImporte) {
-                if (!v.isNull()) total += Monto(v);
+                // The TOTAL adds the amounts as their cells show them.
+                if (!v.isNull()) total += RedondeadoDeValor(v);
                 arc.TextoHtml(ImporteDeValor(v));
             } else if (montos[i] && !v.isNull() && clsFunciones::EsNumerico(clsFunciones::NoNulo(v))) {
                 arc.TextoHtml(ImporteDeValor(v));

@@ -186,7 +186,8 @@ public:
                 // does an amount that is unknown.
                 if (!cab->anulada.isNull() && !cabAnulada) {
                     totalDescuento += moneda(cab->descuento);
-                    if (!cab->importe.isNull()) totalNeto += moneda(cab->importe) - moneda(cab->descuento);
+                    if (!cab->importe.isNull())
+                        totalNeto += ContextoInforme::Redondeado(moneda(cab->importe) - moneda(cab->descuento));
                 }
             } else {
                 for (int i = 0; i < 2; ++i) {

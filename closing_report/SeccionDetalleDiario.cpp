@@ -639,16 +639,12 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                     const double importe = nota ? -p.importe : p.importe;
                     if (p.medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0) {
                         ef += importe;
-                        totalEf += importe;
                     } else if (p.medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0) {
                         if (p.descripcion.contains(QLatin1String("Debito"), Qt::CaseInsensitive) ||
-                            p.descripcion.contains(debito, Qt::CaseInsensitive)) {
+                            p.descripcion.contains(debito, Qt::CaseInsensitive))
                             db += importe;
-                            totalDb += importe;
-                        } else {
+                        else
                             tj += importe;
-                            totalTj += importe;
-                        }
                     }
                 }
             saldo = consultadasDe(f).saldos.value(clave({f.tc, QStringView(f.id).left(4), QStringView(f.id).mid(4, 8),
@@ -657,11 +653,13 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                 saldo -= primeraNota.value(f.k);
                 if (saldo < 0 && !v.saldoNegativo) saldo = 0;
             }
-            if (saldo == 0 && sinPagos) {
-                ef = f.valor;
-                totalEf += ef;
-            }
-            totalSaldo += saldo;
+            if (saldo == 0 && sinPagos) ef = f.valor;
+            // The totals add the amounts as their cells show them, so the
+            // TOTAL row is what a cashier adding up the column gets.
+            totalEf += ContextoInforme::Redondeado(ef);
+            totalTj += ContextoInforme::Redondeado(tj);
+            totalDb += ContextoInforme::Redondeado(db);
+            totalSaldo += ContextoInforme::Redondeado(saldo);
             const int positivos = (ef > 0) + (tj > 0) + (db > 0);
             if (positivos >= 2) forma = QStringLiteral("Varios");
             else if (ef > 0) forma = QStringLiteral("Efectivo");
@@ -689,7 +687,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         arc.Texto(u"-");
         textoCelda(QString(), f.id);
         arc.Linea("</TR>");
-        totalVenta += f.valor;
+        totalVenta += ContextoInforme::Redondeado(f.valor);
         anterior = k;
     }
     const QString total = QStringLiteral(" <TD align='right' class=TableRowTotal> $ ");

@@ -138,7 +138,7 @@ QString ArmarCeldasCtaCte(const QString& tc, const QString& idComprobante, const
              textos, importe, [&] { return FmtMoneda(clsFunciones::NoNulo(importe), 2, true); }, 1 << 16)) +
          QStringLiteral("</TD>");
     if (EsCobranza(tc)) {
-        totalCobrado += cifras.cobrado;
+        totalCobrado += clsFunciones::RedondearMoneda(cifras.cobrado, 2);
         // The total adds discount amounts: the cell may hold a percentage.
         totalDescuento += cifras.descuento;
         t += td + QStringLiteral(" align=right> ") + dosDecimales(cifras.cobrado) + QStringLiteral("</TD>");
@@ -301,7 +301,8 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
 
         if (listado) {
             hayFilas = true;
-            total += moneda(c.importe);
+            // The TOTAL adds the amounts as their cells show them (two decimals).
+            total += clsFunciones::RedondearMoneda(moneda(c.importe), 2);
             fila = QStringLiteral("<TR>");
             fila += ArmarCeldasCtaCte(c.tc, c.id, ContextoInforme::TextoFecha(c.fecha), c.cuenta, c.nombre, c.importe,
                                       clase, cifras.value(k), totalCobrado, totalDescuento);

@@ -69,22 +69,62 @@ QList<Producto> leerProductos(ContextoInforme& c) {
     return r;
 }
 
+// Whether a product belongs to the group of a rubro code and rate.
+struct GrupoRubro {
+    QString codigo, buscado;
+    double alicuota = 0;
+    GrupoRubro(const QString& idRubro, double alicuota_)
+        : codigo(idRubro.trimmed()),
+          buscado(codigo.isEmpty() ? QString() : normal(clsFunciones::CompletarCodigo(codigo, 4))),
+          alicuota(alicuota_) {}
+    bool incluye(const Producto& p) const {
+        if (!mismaAlicuota(p.alicuota, alicuota)) return false;
+        return codigo.isEmpty() ? p.rubro.trimmed().isEmpty() : normal(p.rubro) == buscado;
+    }
+};
+
+double conIvaDe(const Producto& p) { return std::fabs(p.valor) * (p.alicuota > 0 ? 1 + p.alicuota / 100 : 1); }
+
+// A group's amounts as the sum of its product rows, each rounded as its
+// cell shows it: the rubro table and the "Total Rubro" row of a day give
+// what a cashier adding up the rows gets.
+struct SumasGrupo {
+    double sinIva = 0, conIva = 0;
+    int filas = 0;
+};
+SumasGrupo sumasGrupo(const QList<Producto>& productos, const GrupoRubro& grupo) {
+    SumasGrupo s;
+    for (const Producto& p : productos) {
+        if (!grupo.incluye(p)) continue;
+        s.sinIva += ContextoInforme::Redondeado(std::fabs(p.valor));
+        s.conIva += ContextoInforme::Redondeado(conIvaDe(p));
+        ++s.filas;
+    }
+    return s;
+}
+
+// Whether the report's period is its operating date: then a group's rows
+// are all its lines, and its figures are the sums of its rows.
+bool periodoDelDia(const ContextoInforme& c) {
+    const QString dia = c.Fecha(c.FhOperativa);
+    return c.Fecha(c.FhDesde) == dia && c.Fecha(c.FhHasta) == dia;
+}
+
 // One group's product rows and its "Total Rubro" row, appended to the
 // product table's rows; the row class moves on once per product.
 void grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const QString& idRubro,
                     const QString& descRubro, double cantidad, double valorVenta, double alicuota) {
-    const QString codigo = idRubro.trimmed();
-    const QString buscado = codigo.isEmpty() ? QString() : normal(clsFunciones::CompletarCodigo(codigo, 4));
+    const GrupoRubro grupo(idRubro, alicuota);
+    const QString& codigo = grupo.codigo;
     QString& b = c.FilasProductos;
-    double totalConIva = 0;
+    const SumasGrupo sumas = sumasGrupo(productos, grupo);
+    const double totalConIva = sumas.conIva;
+    // Over the operating date alone the group's lines are its rows.
+    if (periodoDelDia(c) && sumas.filas > 0) valorVenta = sumas.sinIva;
     for (const Producto& p : productos) {
-        if (!mismaAlicuota(p.alicuota, alicuota)) continue;
-        if (codigo.isEmpty() ? !p.rubro.trimmed().isEmpty() : normal(p.rubro) != buscado) continue;
+        if (!grupo.incluye(p)) continue;
         const QString& fila = c.CambiarFila();
-        const double factor = p.alicuota > 0 ? 1 + p.alicuota / 100 : 1;
-        const double conIva = std::fabs(p.valor) * factor;
-        // Rounded once, at the total, as the rubro table rounds its sum.
-        totalConIva += conIva;
+        const double conIva = conIvaDe(p);
         b += QStringLiteral("\r\n <tr>");
         b += QStringLiteral("\r\n <td class=") + fila + QStringLiteral(" >") + Html(p.articulo.trimmed()) +
              QStringLiteral(" - ") + Html(p.descripcion.trimmed()) + QStringLiteral("</td>");
@@ -220,10 +260,7 @@ QString SqlProductos(const ContextoInforme& c) {
            QStringLiteral(" ORDER BY ValorVenta");
 }
 
-bool RubrosYProductosDelDia(const ContextoInforme& c) {
-    const QString dia = c.Fecha(c.FhOperativa);
-    return c.opciones.ChkDetalleVentas == 1 && c.Fecha(c.FhDesde) == dia && c.Fecha(c.FhHasta) == dia;
-}
+bool RubrosYProductosDelDia(const ContextoInforme& c) { return c.opciones.ChkDetalleVentas == 1 && periodoDelDia(c); }
 
 QString SqlRubrosYProductos(const ContextoInforme& c) {
     // The rubro table's and the products' statements over one day sum the
@@ -383,9 +420,18 @@ void PorRubro(ContextoInforme& c) {
             const QString id = campo(rs, "idRubro"), desc = campo(rs, "DescRubro");
             c.DetallePaso = id + QStringLiteral(" - ") + desc;
             c.Paso();
-            const double cantidad = numero(rs, "Cantidad"), valor = numero(rs, "ValorVenta");
-            const double impuestos = numero(rs, "ImpuestosInternos"), conIva = numero(rs, "ValorVentaConIVA");
+            const double cantidad = numero(rs, "Cantidad"), impuestos = numero(rs, "ImpuestosInternos");
+            double valor = numero(rs, "ValorVenta"), conIva = numero(rs, "ValorVentaConIVA");
             const double alicuota = numero(rs, "AlicIva");
+            // Listed with its products, a group shows the sums of its rows,
+            // the figures of its "Total Rubro".
+            if (juntos) {
+                const SumasGrupo sumas = sumasGrupo(productos, GrupoRubro(id, alicuota));
+                if (sumas.filas > 0) {
+                    valor = sumas.sinIva;
+                    conIva = sumas.conIva;
+                }
+            }
             if (conProductos) grupoProductos(c, productos, id, desc, cantidad, valor, alicuota);
             const QString& k = c.CambiarFila();
             tCantidad = clsFunciones::RedondearMoneda(tCantidad + std::fabs(cantidad), 4);

@@ -405,7 +405,13 @@ bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
             m_modelo.setTexto(fila, ModeloAsientos::cPrincipal, medio);
         }
     } else {
-        m_modelo.setTexto(fila, col, texto.trimmed());
+        // A typed amount is shown as the grid shows every amount; a text
+        // that is no amount stays as typed, for GRABAR to refuse.
+        bool ok = false;
+        const QString t = texto.trimmed();
+        const bool importe = col == ModeloAsientos::cDebe || col == ModeloAsientos::cHaber;
+        if (importe && !t.isEmpty()) clsFunciones::TextoAMoneda(t, &ok);
+        m_modelo.setTexto(fila, col, ok ? FmtMoneda(t) : t);
     }
     CalculaDiferenciaDH(QString(), true);
     return true;

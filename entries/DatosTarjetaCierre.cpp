@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "clsConexionBD.h"
+#include "ModFormato.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -27,7 +28,7 @@ bool leer(const QString& sql, const QStringList& campos, int columnaImporte, QLi
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList fila;
         for (const QString& c : campos) fila << clsFunciones::NoNulo(rs.Campo(c));
-        fila[columnaImporte] = clsFunciones::FormatoImporte(fila[columnaImporte]);
+        fila[columnaImporte] = FmtMoneda(fila[columnaImporte]);
         destino << fila;
     }
     return true;

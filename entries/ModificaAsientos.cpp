@@ -38,6 +38,8 @@ double redondeado(double v) {
     return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(v, 'f', 4), -1, false));
 }
 
+QString Importe(const QString& texto) { return texto.trimmed().isEmpty() ? QString() : FmtMoneda(texto); }
+
 // A number in the display's plain form: decimal comma, no grouping, no
 // trailing zeros.
 QString numeroLlano(double v) {
@@ -96,9 +98,11 @@ void PaginasGrandes(void* inicio, size_t bytes) {
 // value (bits, so -0 keeps its own text), line numbers by position.
 class TextosCompartidos {
 public:
-    const QString cero = QStringLiteral("0");
+    // Amounts are shown as the money formatter writes them; a missing one
+    // stays blank.
+    const QString cero = Importe(QStringLiteral("0"));
     QString De(const QVariant& v) {
-        return UnaVezPorValor(m_importes, v, [&] { return nn(v); }, kMaximo);
+        return UnaVezPorValor(m_importes, v, [&] { return Importe(nn(v)); }, kMaximo);
     }
     const QString& Numero(int n) {
         while (m_numeros.size() <= n) m_numeros << QString::number(m_numeros.size());

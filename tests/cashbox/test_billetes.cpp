@@ -496,7 +496,7 @@ TEST_F(ConteoBilletes, ACountBeyondTheMoneyColumnsIsRefusedAndTheEarlierCountKep
     dialogos->mensajes.clear();
     EXPECT_FALSE(b.ComandoAceptar());
     EXPECT_EQ(dialogos->textosMostrados(),
-              QStringList({"El importe supera el máximo que se puede registrar (922.337.203.685.477,58)."}));
+              QStringList({"El importe supera el máximo que se puede registrar (99.999.999.999,99)."}));
     EXPECT_EQ(filasConteo(), antes);
 }
 

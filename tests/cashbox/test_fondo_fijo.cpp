@@ -44,9 +44,9 @@ TEST_F(FondoFijoPrueba, LoadShowsTheStoredFloatOrTheDefault) {
     };
     const Caso casos[] = {
         {"record without float keeps the box empty", nullptr, "1", ""},
-        {"stored float", "UPDATE V_MV_CIERRECAJA SET CambioInicial = 1234.5", "1", "1234,5"},
-        {"whole float", "UPDATE V_MV_CIERRECAJA SET CambioInicial = 15000", "1", "15000"},
-        {"no record: configured default", nullptr, "2", "20000"},
+        {"stored float", "UPDATE V_MV_CIERRECAJA SET CambioInicial = 1234.5", "1", "1.234,50"},
+        {"whole float", "UPDATE V_MV_CIERRECAJA SET CambioInicial = 15000", "1", "15.000,00"},
+        {"no record: configured default", nullptr, "2", "20.000,00"},
         {"no record, no default key", "DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_FONDOFIJO'", "2", " "},
     };
     for (const Caso& c : casos) {
@@ -145,7 +145,7 @@ TEST_F(FondoFijoPrueba, TheWindowShowsStoresAndClosesOnF2AndEsc) {
     ASSERT_TRUE(ventana.isVisible());
     EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Cambio Inicial - Fondo Fijo"));
     EXPECT_TRUE(ventana.TxtImporte()->isVisible());
-    EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("2500"));
+    EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("2.500,00"));
     EXPECT_EQ(ventana.LblUsuario()->text(), QStringLiteral("CAJERO1"));
     // The load fills the status bar (the signed-on user among its panels).
     auto* barra = ventana.findChild<QStatusBar*>(QStringLiteral("sbStatusBar"));
@@ -180,7 +180,7 @@ TEST_F(FondoFijoPrueba, TheWindowShowsStoresAndClosesOnF2AndEsc) {
     otra.setCaja(QStringLiteral("1"));
     otra.setFhOper(kFecha);
     otra.show();
-    EXPECT_EQ(otra.TxtImporte()->text(), QStringLiteral("3150,75"));
+    EXPECT_EQ(otra.TxtImporte()->text(), QStringLiteral("3.150,75"));
     otra.TxtImporte()->setText(QStringLiteral("1"));
     tecla(otra.TxtImporte(), Qt::Key_Escape);
     EXPECT_FALSE(otra.isVisible());
@@ -197,10 +197,10 @@ TEST_F(FondoFijoPrueba, AFloatBeyondTheMoneyColumnsIsRefusedAndNotStored) {
     f.TextoImporte = QStringLiteral("99999999999999999999");
     EXPECT_FALSE(f.ComandoAceptar());
     EXPECT_EQ(dialogos->textosMostrados(),
-              QStringList({"El importe supera el máximo que se puede registrar (922.337.203.685.477,58)."}));
+              QStringList({"El importe supera el máximo que se puede registrar (99.999.999.999,99)."}));
     EXPECT_TRUE(flotante().isNull());
     dialogos->mensajes.clear();
-    f.TextoImporte = QStringLiteral("922337203685477,58");
+    f.TextoImporte = QStringLiteral("99.999.999.999,99");
     EXPECT_TRUE(f.ComandoAceptar());
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }

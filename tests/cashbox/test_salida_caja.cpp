@@ -7,13 +7,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "Billetes.h"
 #include "BusquedaCodigo.h"
+#include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
+#include "FondoFijo.h"
+#include "FrmBilletes.h"
+#include "FrmFondoFijo.h"
+#include "ImportesAjenos.h"
 #include "DiaDemoPrueba.h"
 #include "FrmSalidaCaja.h"
 #include "GrabaComprobante.h"
@@ -632,6 +642,133 @@ TEST_F(MovimientoCaja, AnOutOfRangeServerDateIsReportedAtLoad) {
     EXPECT_TRUE(otra.SinCargar().HayError);
 }
 
+// The bound of the amounts a box takes, in each of its boxes: the float, a
+// count of notes (its value and the count's total) and a cash movement. The
+// largest amount passes; a cent more, or a fraction of one, is refused with
+// the message that names the bound.
+TEST_F(MovimientoCaja, EveryBoxOfAmountsTakesUpToTheBoundAndRefusesBeyond) {
+    const QString excedido = QStringLiteral("El importe supera el máximo que se puede registrar (99.999.999.999,99).");
+    EXPECT_EQ(ComunCaja::TextoImporteExcedido(), excedido);
+    qint32 id = 0;
+    CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id);
+    ASSERT_GT(id, 0);
+    enum Caja { Fondo, Conteo, Movimiento };
+    const struct {
+        Caja caja;
+        const char* texto;  // the amount typed; for a count, the pieces of 20.000
+        bool admitido;
+    } casos[] = {
+        {Fondo, "99.999.999.999,99", true},
+        {Fondo, "99999999999,99", true},
+        {Fondo, "100.000.000.000,00", false},
+        {Fondo, "99999999999,991", false},
+        {Fondo, "922337203685477,58", false},
+        {Conteo, "4999999", true},   // 99.999.980.000,00
+        {Conteo, "5000000", false},  // 100.000.000.000,00
+        {Conteo, "9999999", false},
+        {Movimiento, "99999999999,99", true},
+        {Movimiento, "-99.999.999.999,99", true},
+        {Movimiento, "100000000000", false},
+        {Movimiento, "-100000000000", false},
+        {Movimiento, "99999999999,995", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(int(c.caja)) + " " + c.texto);
+        dialogos->mensajes.clear();
+        bool admitido = false;
+        if (c.caja == Fondo) {
+            FondoFijo f;
+            f.Caja = QStringLiteral("1");
+            f.FhOper = kFecha;
+            f.TextoImporte = QLatin1String(c.texto);
+            admitido = f.ComandoAceptar();
+            if (admitido)
+                EXPECT_EQ(valor(QStringLiteral("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCierre = %1").arg(id)).toDouble(),
+                          clsFunciones::TextoAMoneda(QLatin1String(c.texto)));
+        } else if (c.caja == Conteo) {
+            Billetes b;
+            b.NoEsGuiaCarga = true;
+            b.Cargar();
+            ASSERT_EQ(b.Ranuras[0].denominacion, QStringLiteral("20000"));
+            b.Ranuras[0].cantidad = QLatin1String(c.texto);
+            admitido = b.ComandoAceptar();
+        } else {
+            escribir("Importe", QLatin1String(c.texto));
+            s().CampoValida(s().Campo("Importe"));
+            admitido = !s().HayError;
+        }
+        EXPECT_EQ(admitido, c.admitido) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(dialogos->textosMostrados(), c.admitido ? QStringList() : QStringList{excedido});
+    }
+}
+
+// The texts a window shows: its labels, boxes and list cells (the status
+// bar's version and paths aside).
+QStringList textosDe(const QWidget& w, const QList<const QWidget*>& aparte = {}) {
+    QStringList r;
+    for (const QWidget* h : w.findChildren<QWidget*>()) {
+        if (aparte.contains(h)) continue;
+        bool enBarra = false;
+        for (const QWidget* p = h; p && p != &w; p = p->parentWidget()) enBarra = enBarra || qobject_cast<const QStatusBar*>(p);
+        if (enBarra) continue;
+        if (const auto* l = qobject_cast<const QLabel*>(h)) r << l->text();
+        if (const auto* e = qobject_cast<const QLineEdit*>(h)) r << e->text();
+        if (const auto* t = qobject_cast<const QTreeWidget*>(h)) {
+            if (aparte.contains(t->viewport())) continue;
+            for (int i = 0; i < t->topLevelItemCount(); ++i)
+                for (int c = 0; c < t->columnCount(); ++c) r << t->topLevelItem(i)->text(c);
+        }
+    }
+    return r;
+}
+
+// The amounts the box windows show are in the money format, but for the
+// forms their layout gives: the note count's total box (no thousands
+// separators), its list's totals and denominations (the stored number), and
+// the movement's amount box (no thousands separators). A count box that is
+// full says so when an eighth digit is typed.
+TEST_F(MovimientoCaja, TheBoxWindowsShowTheirAmountsInTheirOwnForms) {
+    qint32 id = 0;
+    CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id);
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = 58120 WHERE IdCierre = %1").arg(id));
+    {
+        FrmFondoFijo fondo;
+        fondo.setCaja(QStringLiteral("1"));
+        fondo.setFhOper(kFecha);
+        fondo.show();
+        EXPECT_EQ(fondo.TxtImporte()->text(), QStringLiteral("58.120,00"));
+        EXPECT_EQ(prueba::TodosLosImportesAjenos(textosDe(fondo).join(QStringLiteral(" | "))), QStringList());
+    }
+    {
+        FrmBilletes billetes;
+        billetes.Inicializa();
+        billetes.Logica().NoEsGuiaCarga = true;
+        billetes.show();
+        ASSERT_EQ(billetes.SSTab1()->currentIndex(), 1);
+        billetes.TxtCantidad(0)->setFocus();
+        QTest::keyClicks(billetes.TxtCantidad(0), QStringLiteral("2"));
+        QTest::keyClicks(billetes.TxtCantidad(1), QStringLiteral("9"));
+        QTest::keyClicks(billetes.TxtCantidad(9), QStringLiteral("4"));
+        EXPECT_EQ(billetes.TxtTotal()->text(), QStringLiteral("130040,00"));
+        QList<const QWidget*> aparte = {billetes.TxtTotal(), billetes.ListView1()};
+        for (int i = 0; i < Billetes::kRanuras; ++i) aparte << billetes.TxtBilletes(i);
+        EXPECT_EQ(prueba::TodosLosImportesAjenos(textosDe(billetes, aparte).join(QStringLiteral(" | "))), QStringList());
+
+        dialogos->mensajes.clear();
+        QTest::keyClicks(billetes.TxtCantidad(2), QStringLiteral("12345678"));
+        EXPECT_EQ(billetes.TxtCantidad(2)->text(), QStringLiteral("1234567"));
+        EXPECT_EQ(dialogos->textosMostrados(),
+                  QStringList{QStringLiteral("La cantidad de piezas admite hasta 7 cifras (9.999.999).")});
+        EXPECT_EQ(billetes.TxtCantidad(2)->toolTip(), Billetes::TextoCantidadMaxima());
+    }
+    dialogos->mensajes.clear();
+    escribir("Importe", QStringLiteral("15000"));
+    s().CampoValida(s().Campo("Importe"));
+    EXPECT_EQ(texto("Importe"), QStringLiteral("15000,00"));
+    QList<const QWidget*> aparte = {s().Campo("Importe")};
+    EXPECT_EQ(prueba::TodosLosImportesAjenos(textosDe(*ventana, aparte).join(QStringLiteral(" | "))), QStringList());
+}
+
 }  // namespace
 
 namespace {
@@ -668,17 +805,17 @@ TEST_F(MovimientoCaja, AClosedBoxOrDayRefusesTheMovementAndWritesNothing) {
 
 // Amounts beyond what the money columns hold are refused with their reason.
 TEST_F(MovimientoCaja, AnAmountBeyondTheMoneyColumnsIsRefused) {
-    for (const char* importe : {"99999999999999999999", "-922337203685478", "922337203685478"}) {
+    for (const char* importe : {"99999999999999999999", "-100000000000", "100000000000", "99999999999,995"}) {
         SCOPED_TRACE(importe);
         dialogos->mensajes.clear();
         escribir("Importe", importe);
         s().CampoValida(s().Campo("Importe"));
         EXPECT_TRUE(s().HayError);
         EXPECT_EQ(dialogos->textosMostrados(),
-                  QStringList({"El importe supera el máximo que se puede registrar (922.337.203.685.477,58)."}));
+                  QStringList({"El importe supera el máximo que se puede registrar (99.999.999.999,99)."}));
     }
     dialogos->mensajes.clear();
-    escribir("Importe", "922337203685477,58");
+    escribir("Importe", "99999999999,99");
     s().CampoValida(s().Campo("Importe"));
     EXPECT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
 }

@@ -141,6 +141,15 @@ protected:
     EstadoInforme estado;
 };
 
+// Every section the options can show.
+inline void MostrarTodasLasSecciones(EntradaInforme& e) {
+    for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
+                                    &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
+                                    &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
+                                    &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
+        e.Opciones.*o = 1;
+}
+
 // ---- reading the page back ---------------------------------------------------
 
 // The lines of the page from the one that holds `desde` to the first one

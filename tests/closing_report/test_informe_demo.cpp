@@ -254,15 +254,6 @@ TEST_F(InformeDemo, ALinkOfThePageReadsBackToItsVoucher) {
     EXPECT_FALSE(EnlacesInforme::EsCompra(QStringLiteral("CB")));
 }
 
-// Every section the options can show.
-void MostrarTodasLasSecciones(EntradaInforme& e) {
-    for (int OpcionesInforme::*o : {&OpcionesInforme::ChkbandaHoraria, &OpcionesInforme::ChkPorRubro,
-                                    &OpcionesInforme::ChkDetalleVentas, &OpcionesInforme::ChkDetalle,
-                                    &OpcionesInforme::chkDetalleCobranzas, &OpcionesInforme::chkDetalleDiario,
-                                    &OpcionesInforme::ChkDetalleMensual, &OpcionesInforme::chkMostrarExcluidos})
-        e.Opciones.*o = 1;
-}
-
 TEST_F(InformeDemo, ALargerDayNeedsNoMoreQueries) {
     EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QString());
     e.TodasCajas = true;

@@ -33,17 +33,19 @@ void PrintTo(const CasoHuella& c, std::ostream* os) { *os << c.nombre; }
 // The sales detail and the current-account candidates list the vouchers of
 // one second, or of no time, in box, date and recording order: the pages of
 // every box and of the generated day took that order when it was fixed.
+// The totals add their rows as the cells show them, and the transfers'
+// Ingreso column is money (test_importes_informe.cpp).
 const CasoHuella kCasos[] = {
     {"demo, caja 2", Dia::Demo, false, false, 73594,
-     "1a5171df8b583e69eada59499bb44814b76ee92f1cc83a0a6cafc9e79c7d17b1"},
+     "a2439960f4db8240cae5db159918bda4c05d453796fef6744b019a7a4bcccd62"},
     {"demo, todas las cajas", Dia::Demo, true, false, 164145,
-     "addcbf292aaf71aa18bb1193f55f6cd9d787ee08bbe0ef10d97dea3953b803db"},
+     "2b33f9b03e07e09877fdab99867c502242d842881a0ea1b10034040f28e12a57"},
     {"generado, caja 2", Dia::Generado, false, false, 429817,
-     "c0219ee81f2662ebe9131de89c0237fbbdcd90255c4a53488cc01fa9875b326e"},
-    {"generado, todas las cajas", Dia::Generado, true, false, 1634309,
-     "15c80034fa090cacf8a16b81a976c2d8004ad985c9a827a51ac84e6fd2d67673"},
+     "7311d00241276dd0dc4ee98d0ad988d965855b3359bb70eadee97e5db9341bf9"},
+    {"generado, todas las cajas", Dia::Generado, true, false, 1634313,
+     "d23881980ddb2cdcf772773c94267f316e791ba3d4bcd5d195fb0bf5975e1979"},
     {"generado, caja 2, ocultando", Dia::Generado, false, true, 396461,
-     "057f81917cbbeef875bf8b239bbded89aba7a62e853af9f0056e4302f66c97cf"},
+     "d67ac4c0e429507257bc63529ece631809837b7b40d657f818882dedd88547fc"},
 };
 
 class InformeHuella : public ConsultasBase, public ::testing::WithParamInterface<CasoHuella> {

@@ -365,9 +365,10 @@ TEST_F(DetalleFixture, DebitsCreditsAndTheirDifferenceAreTheHandWorkedSums) {
 
 namespace {
 
-// A rubro's value with VAT is rounded once, at the group, in both tables:
-// two products of 0,012 + 21 % are 0,03 together (not 0,01 + 0,01).
-TEST_F(VentasFixture, TheRubroTableAndTheProductTableRoundTheGroupOnceAndAgree) {
+// A rubro's value with VAT is the sum of its product rows, each rounded as
+// shown, in both tables: two products of 0,012 + 21 % show 0,01 each and
+// 0,02 together (not 0,03, the group's sum rounded once).
+TEST_F(VentasFixture, TheRubroTableAndTheProductTableAddTheRoundedRowsAndAgree) {
     linea("TK  ", "000100000001B", "A1", 1, 0.012, 21);
     linea("TK  ", "000100000002B", "A2", 1, 0.012, 21);
     const QString p = informeRubroYVentas();
@@ -378,12 +379,12 @@ TEST_F(VentasFixture, TheRubroTableAndTheProductTableRoundTheGroupOnceAndAgree) 
         if (rubro[i].endsWith(QStringLiteral(">1-ALMACEN</td>"))) fila = i;
     ASSERT_GE(fila, 0) << rubro.join('\n').toStdString();
     ASSERT_LT(fila + 5, rubro.size());
-    EXPECT_TRUE(rubro[fila + 5].endsWith(QStringLiteral("> $ 0,03 </td>"))) << rubro[fila + 5].toStdString();
+    EXPECT_TRUE(rubro[fila + 5].endsWith(QStringLiteral("> $ 0,02 </td>"))) << rubro[fila + 5].toStdString();
     const QString productos =
         tramo(p, QStringLiteral("Detalle De Venta por Productos"), QStringLiteral("</table>")).join(QStringLiteral("\n"));
     EXPECT_TRUE(productos.contains(QStringLiteral(
         "Total Rubro 1 - ALMACEN (21%)</td>\n <td align=right class=TableRowTotal> 2 </td>\n <td align=right "
-        "class=TableRowTotal > $ 0,02 </td>\n <td align=right class=TableRowTotal > $ 0,03 </td>")))
+        "class=TableRowTotal > $ 0,02 </td>\n <td align=right class=TableRowTotal > $ 0,02 </td>")))
         << productos.toStdString();
 }
 

@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 
 #include "BaseTemporal.h"
+#include "ImportesAjenos.h"
+#include "ModFormato.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FiltroAsientos.h"
@@ -164,7 +166,7 @@ TEST_F(Editor, InternalModeShowsTheCardCollectionVoucherByVoucher) {
         const bool editable = q.value(0).toString() != "CL" && q.value(0).toString() != "PR" && q.value(1).toString() != "CH";
         EXPECT_EQ(m.Editable(r, 1), editable) << m.Texto(r, 1).toStdString();
         EXPECT_EQ(m.Fondo(r, 1) == ColoresAsientos::kEditable, editable);
-        const bool debe = m.Texto(r, 3) != "0";
+        const bool debe = m.Texto(r, 3) != FmtMoneda("0");
         EXPECT_EQ(m.Editable(r, debe ? 3 : 4), editable);
         EXPECT_FALSE(m.Editable(r, debe ? 4 : 3));
         EXPECT_FALSE(m.Fila(r).clave.vacia());
@@ -173,6 +175,39 @@ TEST_F(Editor, InternalModeShowsTheCardCollectionVoucherByVoucher) {
     EXPECT_GE(tarjetas, 1);
     EXPECT_TRUE(e.TextoSuma().endsWith("Dif : 0,00")) << e.TextoSuma().toStdString();
     EXPECT_FALSE(e.SumaDesbalanceada());
+}
+
+// Every amount of the grid is written by the money formatter, a typed one
+// too; the balance label keeps its debit and credit as plain numbers and its
+// difference without thousands separators, as its layout gives them.
+TEST_F(Editor, EveryAmountOfTheGridIsInTheMoneyFormat) {
+    M e;
+    e.Cargar();
+    e.setTexto(M::FechaDesde, "12/12/2026");
+    e.setTexto(M::FechaHasta, "12/12/2026");
+    e.CmdEjecutar();
+    ModeloAsientos& m = e.Modelo();
+    int importes = 0, editable = -1;
+    for (int r = 1; r < m.Filas(); ++r) {
+        if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
+        for (int col : {3, 4, 7, 8, 9, 10, 11}) {
+            const QString t = m.Texto(r, col);
+            if (t.isEmpty()) continue;
+            ++importes;
+            EXPECT_TRUE(prueba::EnFormatoMoneda(t)) << r << "," << col << " " << t.toStdString();
+        }
+        if (editable < 0 && m.Editable(r, 3)) editable = r;
+    }
+    EXPECT_GT(importes, 20);
+    ASSERT_GE(editable, 0);
+    QString tecleado = QStringLiteral("42161.13");
+    EXPECT_TRUE(e.TerminarEdicion(editable, 3, tecleado));
+    EXPECT_EQ(m.Texto(editable, 3), QStringLiteral("42.161,13"));
+    QString otro = QStringLiteral("dos");
+    e.TerminarEdicion(editable, 3, otro);
+    EXPECT_EQ(m.Texto(editable, 3), QStringLiteral("dos"));  // no amount: GRABAR refuses it
+    static const QRegularExpression suma(QStringLiteral(R"(^Debe : -?\d+(,\d+)?\r\nHaber : -?\d+(,\d+)?\r\nDif : -?\d+,\d\d$)"));
+    EXPECT_TRUE(suma.match(e.TextoSuma()).hasMatch()) << e.TextoSuma().toStdString();
 }
 
 TEST_F(Editor, AHeadingClickSortsTheRowsByTheirText) {

@@ -134,15 +134,16 @@ TEST_F(CargaCuentaPrincipal, EveryCellIsWhatTheLoadHasAlwaysShown) {
     // purchases in one read), the accounts' extra data, the provinces, and the main
     // accounts of the vouchers whose first line is not loaded (here there are
     // some in every case); "contains" adds its check.
+    // The amount cells are the money formatter's texts ("34.423,26", "0,00").
     const Caso casos[] = {
         // The whole day: most vouchers' first lines are loaded with them.
-        {"day", {}, {}, {}, {}, 1459, "09033a6904c5c5349fa8", 6},
+        {"day", {}, {}, {}, {}, 1459, "98a7dce8aa81e4088a35", 6},
         // Accounts from 2 on: the customers' first lines are left out.
-        {"accounts", "2", "5", {}, {}, 623, "69d0607c8eb0ad33dc22", 6},
+        {"accounts", "2", "5", {}, {}, 623, "1a1ade108bedea231052", 6},
         // One purchase type.
-        {"purchases", {}, {}, "NCC", {}, 41, "cbc0c071722612f36584", 6},
+        {"purchases", {}, {}, "NCC", {}, 41, "e231dd42c9ee56db3f6c", 6},
         // Vouchers with a card line.
-        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "2340c33b6e5cb5faf8b9", 7},
+        {"contains", {}, {}, {}, DatosDemoDia::Cuentas::kVisa, 88, "1852f910d26b897aa5e3", 7},
     };
     for (const Caso& c : casos) {
         M e;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "BaseTemporal.h"
+#include "ModFormato.h"
 #include "Dialogos.h"
 #include "Emergentes.h"
 #include "EstadoEjecucion.h"
@@ -202,7 +203,7 @@ TEST_F(Correccion, GrabarWritesTheBalancedAmountsAllOrNone) {
     if (haber < 0) {
         // The receipt's credit line is on a customer's account: make it editable for the test.
         for (int r = 1; r < m.Filas(); ++r)
-            if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 4) != "0") haber = r;
+            if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 4) != FmtMoneda("0")) haber = r;
         e->Modelo().FilaModificable(haber).celdas.setEditable(4, true);
     }
     ASSERT_GT(debe, 0);
@@ -444,7 +445,7 @@ TEST_F(Correccion, AWorkstationThatLoadedBeforeAnotherSavedIsRefused) {
     };
     auto primerHaber = [](M& m) {
         for (int r = 1; r < m.Modelo().Filas(); ++r)
-            if (m.Modelo().Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Modelo().Texto(r, 4) != "0") return r;
+            if (m.Modelo().Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Modelo().Texto(r, 4) != FmtMoneda("0")) return r;
         return -1;
     };
     for (M* m : {a.get(), b.get()}) {

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "ImportesAjenos.h"
+#include "ModFormato.h"
 #include "BaseTemporal.h"
 #include "DatosTarjetaCierre.h"
 #include "Dialogos.h"
@@ -90,9 +92,11 @@ TEST_F(Revision, GridsShowAmountsAsEverywhereAndTheLayoutOfTheReview) {
                        "WHERE b.MedioDePago IN ('TJ', 'EF') AND a.TC IN ('CB', 'CBCT', 'CBFP') "
                        "AND a.FECHA = '2026-12-12 00:00:00' AND a.IdCajas = '   1' GROUP BY a.CUENTA ORDER BY a.CUENTA"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(v.MSFlexGrid3->item(0, 1)->text(), clsFunciones::FormatoImporte(q.value(0).toString()));
+    EXPECT_EQ(v.MSFlexGrid3->item(0, 1)->text(), FmtMoneda(q.value(0).toString()));
     for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r)
-        EXPECT_EQ(v.MSFlexGrid2->item(r, 4)->text(), clsFunciones::FormatoImporte(v.MSFlexGrid2->item(r, 4)->text()));
+        EXPECT_TRUE(prueba::EnFormatoMoneda(v.MSFlexGrid2->item(r, 4)->text())) << v.MSFlexGrid2->item(r, 4)->text().toStdString();
+    for (int r = 0; r < v.MSFlexGrid3->rowCount(); ++r)
+        EXPECT_TRUE(prueba::EnFormatoMoneda(v.MSFlexGrid3->item(r, 1)->text())) << v.MSFlexGrid3->item(r, 1)->text().toStdString();
     // Widths in letters of the window's font (as styled: the grids filled again by the box, ticked twice),
     // the fixed cell white, the card column's alignment.
     v.show();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DatosDemoConciliacion.h"
+#include "ImportesAjenos.h"
 #include "DatosDemoRecibos.h"
 #include "PaginasCtrlDiff.h"
 #include "VisorPrueba.h"
@@ -62,6 +63,38 @@ TEST_F(DemoVisores, TheCollectionReceiptShowsItsCheque) {
     EXPECT_TRUE(p.contains(QStringLiteral("DETALLES DEL PAGO")));
     EXPECT_TRUE(p.contains(QStringLiteral("00123456")));
     EXPECT_TRUE(p.contains(QStringLiteral("BANCO DE LA NACION ARGENTINA")));
+}
+
+// The voucher pages write amounts as their layout gives them: the stored
+// value in its plain form ("4976,8", "510") where the page shows a stored
+// amount as it stands, the money format where the page formats it; never a
+// third form.
+TEST_F(DemoVisores, EveryAmountOfTheVoucherPagesIsInTheMoneyFormatOrTheStoredPlainForm) {
+    QSqlQuery q(base->cn().BaseDatos());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT TC, SUCURSAL || NUMERO || LETRA FROM MV_ASIENTOS WHERE FECHA = "
+                                      "'2026-12-12 00:00:00' ORDER BY 1, 2")));
+    clsConsCptesVtas documentador{gConexion()};
+    PaginasCtrlDiff paginas{gConexion()};
+    int n = 0, llanos = 0;
+    while (q.next()) {
+        const QString tc = q.value(0).toString().trimmed(), id = q.value(1).toString();
+        SCOPED_TRACE((tc + QLatin1Char(' ') + id).toStdString());
+        const auto k = clave(tc, id);
+        QStringList textos;
+        const QString archivo = temp.ruta(QStringLiteral("p%1.htm").arg(++n));
+        if (documentador.GenerarDetalleComprobante(archivo, k, true)) textos << leer(archivo);
+        if (paginas.PaginaComprobante(archivo, k, true)) textos << leer(archivo);
+        if (paginas.PaginaAsiento(archivo, k)) textos << leer(archivo);
+        if (tc.startsWith(QStringLiteral("CB")) && paginas.PaginaRecibo(archivo, k, true)) textos << leer(archivo);
+        for (const QString& t : textos) {
+            EXPECT_EQ(prueba::CeldasNumericasAjenas(t), QStringList());
+            EXPECT_EQ(prueba::ImportesConSignoAjenos(t), QStringList());
+            static const QRegularExpression llano(QStringLiteral(R"(>\s*\d{4,},\d*[1-9]\s*<)"));
+            llanos += int(t.count(llano));
+        }
+    }
+    EXPECT_GT(n, 10);
+    EXPECT_GT(llanos, 0);  // the stored forms the pages keep are there, and read
 }
 
 }  // namespace
