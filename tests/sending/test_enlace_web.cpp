@@ -335,6 +335,8 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
         ajena = *clsFunciones::Encriptar(ServidorFTP::kPassword);
         qputenv("CIERRECAJA_HOME", antes);
     }
+    // This installation has a key of its own, which does not open that text.
+    ASSERT_TRUE(clsFunciones::Encriptar(QStringLiteral("propia")).has_value());
     CuentaArchivosWeb mala = conClave(ajena);
     EXPECT_TRUE(mala.claveInvalida);
     EXPECT_TRUE(mala.password.isEmpty());
