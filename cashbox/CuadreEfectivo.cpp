@@ -19,14 +19,13 @@ double moneda(const QVariant& v) { return clsFunciones::TextoAMoneda(clsFuncione
 
 bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
-// Codes compare as the database compares them: case and trailing blanks aside.
-QString normal(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
-    return s.left(n).toUpper();
-}
-
 }  // namespace
+
+QString CodigoNormal(const QString& codigo) {
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo[n - 1] == QLatin1Char(' ')) --n;
+    return codigo.left(n).toUpper();
+}
 
 void Cuadre::SumarFila(double cob, double ing, double egresosBrutos, double tra) {
     cobrado = redondear(cobrado + cob);
@@ -93,7 +92,7 @@ const QString kNulo = QStringLiteral("\x01");
 QString textoCotizacion(double v) { return QString::number(v, 'g', 17); }
 
 QString claveFila(const QString& caja, const QString& cuenta, const QString& monedaNormal, const QString& cotizacion) {
-    return normal(caja) + QChar(0x1f) + normal(cuenta) + QChar(0x1f) + monedaNormal + QChar(0x1f) + cotizacion;
+    return CodigoNormal(caja) + QChar(0x1f) + CodigoNormal(cuenta) + QChar(0x1f) + monedaNormal + QChar(0x1f) + cotizacion;
 }
 
 }  // namespace
@@ -116,7 +115,7 @@ bool Movimientos::Cargar(const Consultas& q, const Lector& leer) {
             const QVariant mon = rs.Campo(2);
             const QVariant cot = rs.Campo(3);
             const QString k = claveFila(clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1)),
-                                        mon.isNull() ? kNulo : normal(clsFunciones::NoNulo(mon)),
+                                        mon.isNull() ? kNulo : CodigoNormal(clsFunciones::NoNulo(mon)),
                                         cot.isNull() ? kNulo : textoCotizacion(clsFunciones::NoNuloNumero(cot)));
             auto it = m_grupos.find(k);
             if (it == m_grupos.end()) {
@@ -132,12 +131,12 @@ bool Movimientos::Cargar(const Consultas& q, const Lector& leer) {
 
 Movimientos::Importes Movimientos::De(const QString& caja, const QString& cuenta, const QVariant& mon,
                                       const QVariant& cotizacion) const {
-    return m_grupos.value(claveFila(caja, cuenta, normal(clsFunciones::NoNulo(mon)),
+    return m_grupos.value(claveFila(caja, cuenta, CodigoNormal(clsFunciones::NoNulo(mon)),
                                     textoCotizacion(clsFunciones::NoNuloNumero(cotizacion))));
 }
 
 void Movimientos::SumarCuenta(const QString& cuenta, Cuadre& cuadre) const {
-    const QString buscada = QChar(0x1f) + normal(cuenta.trimmed()) + QChar(0x1f);
+    const QString buscada = QChar(0x1f) + CodigoNormal(cuenta.trimmed()) + QChar(0x1f);
     for (const QString& k : m_orden) {
         // The key's account sits between its first two separators.
         const qsizetype a = k.indexOf(QChar(0x1f));

@@ -55,6 +55,10 @@ struct Consultas {
 Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
                          bool incluirRendidos, qint32 idCierre, const QString& excluidos);
 
+// A box, account or currency code as the database compares it: case and
+// trailing blanks aside.
+QString CodigoNormal(const QString& codigo);
+
 // The four sums of those statements, keyed by box, account, currency and
 // rate. Codes compare as the database compares them (case and trailing
 // blanks aside); a NULL currency or rate in a group matches no row, while a

@@ -46,26 +46,22 @@ bool hayComprobantes(const FiltroSaldos& f) {
 // its amounts are read by grouped queries once per run
 // (CuadreEfectivo::Movimientos) and matched there.
 
-QString normal(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' ')) --n;
-    return s.left(n).toUpper();
-}
+using CuadreEfectivo::CodigoNormal;
 
 // Balances keyed by box and account, with the sum over every box of an
 // account for the lookups that cover all boxes.
 class PorCajaYCuenta {
 public:
     void agregar(const QString& caja, const QString& cuenta, double importe, bool soloPrimero) {
-        const QString k = normal(caja) + QChar(0x1f) + normal(cuenta);
+        const QString k = CodigoNormal(caja) + QChar(0x1f) + CodigoNormal(cuenta);
         if (soloPrimero && m_valores.contains(k)) return;
         m_valores[k] += importe;
-        m_totales[normal(cuenta)] += importe;
+        m_totales[CodigoNormal(cuenta)] += importe;
     }
     double deCaja(const QString& caja, const QString& cuenta) const {
-        return m_valores.value(normal(caja) + QChar(0x1f) + normal(cuenta), 0.0);
+        return m_valores.value(CodigoNormal(caja) + QChar(0x1f) + CodigoNormal(cuenta), 0.0);
     }
-    double deTodas(const QString& cuenta) const { return m_totales.value(normal(cuenta), 0.0); }
+    double deTodas(const QString& cuenta) const { return m_totales.value(CodigoNormal(cuenta), 0.0); }
 
 private:
     QHash<QString, double> m_valores;
@@ -242,7 +238,7 @@ private:
             tra = m.tra;
         }
 
-        const bool efectivo = normal(f.cuenta.trimmed()) == normal(c.CuentaEfectivo.trimmed());
+        const bool efectivo = CodigoNormal(f.cuenta.trimmed()) == CodigoNormal(c.CuentaEfectivo.trimmed());
         egr = CuadreEfectivo::Cuadre::EgresoNeto(egr, tra);
         if (efectivo) {
             filaEfectivo = true;
@@ -377,7 +373,7 @@ private:
                 QStringLiteral(") group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta, IDCAJAS");
             if (c.Consultar(sqlSaldos, saldos))
                 for (; !saldos.Eof(); saldos.MoveNext()) {
-                    const QString k = normal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
+                    const QString k = CodigoNormal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
                     if (cobrado.contains(k)) continue;
                     double cotizacion = clsFunciones::NoNuloNumero(saldos.Campo(QStringLiteral("COTIZACION")));
                     if (cotizacion == 0) cotizacion = 1;
@@ -390,7 +386,7 @@ private:
                                 QStringLiteral(")"),
                             cuentas))
                 for (; !cuentas.Eof(); cuentas.MoveNext())
-                    descripciones.insert(normal(clsFunciones::NoNulo(cuentas.Campo(0))),
+                    descripciones.insert(CodigoNormal(clsFunciones::NoNulo(cuentas.Campo(0))),
                                          clsFunciones::NoNulo(cuentas.Campo(1)));
 
             arc.Linea(QStringLiteral(" <table Border=0 CellPadding=3 CellSpacing=2 WIDTH=") + QString::number(c.AnchoTabla) +
@@ -404,11 +400,11 @@ private:
             for (const Contada& k : contadas) {
                 // Both sides are rounded to the configured decimals before
                 // they are compared.
-                const double cob = ContextoInforme::Redondeado(cobrado.value(normal(k.cuenta), 0.0));
+                const double cob = ContextoInforme::Redondeado(cobrado.value(CodigoNormal(k.cuenta), 0.0));
                 const double rendido = k.valor;
                 const double rendidoRedondeado = ContextoInforme::Redondeado(rendido);
                 arc.Linea(QStringLiteral(" <tr>"));
-                arc.Linea(QStringLiteral(" <td class=TableRow > ") + Html(descripciones.value(normal(k.cuenta))) +
+                arc.Linea(QStringLiteral(" <td class=TableRow > ") + Html(descripciones.value(CodigoNormal(k.cuenta))) +
                           QStringLiteral("</td>"));
                 arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") + ContextoInforme::Importe(cob) +
                           QStringLiteral(" </td>"));

@@ -304,7 +304,7 @@ void FrmEnviar::VerificaeMail(QString& Cuenta, QString& TC, QString& IdComproban
         ObtenerLink(suc, nro, letra, cambiar, archivo, lista);
     }
     c.WebBrowser1->hide();
-    if (!pie.isEmpty()) c.WebBrowser1->setUrl(QUrl::fromLocalFile(pie));
+    if (!pie.isEmpty()) pedirPagina(QUrl::fromLocalFile(pie));
     m_navegadorVisible = false;
     m_altoMensaje = 5464;
     QRect g = c.Mensaje->geometry();

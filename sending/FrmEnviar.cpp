@@ -201,6 +201,7 @@ void FrmEnviar::construir() {
     m_c.WebBrowser1->setPage(pagina);
     m_c.WebBrowser1->setAcceptDrops(false);
     m_c.WebBrowser1->hide();
+    connect(m_c.WebBrowser1, &QWebEngineView::loadFinished, this, [this] { m_paginaPedida.clear(); });
 
     auto* estado = new QGroupBox(QStringLiteral("Estado"), this);
     estado->setObjectName(QStringLiteral("Frame4"));
@@ -256,13 +257,15 @@ void FrmEnviar::showEvent(QShowEvent* e) {
         // opening, so settings changed meanwhile are the ones used, and
         // previews the page it now holds: what is seen is what is attached.
         // The same file may have been rewritten meanwhile (two reports in
-        // one second share a name), so it is read again.
+        // one second share a name), so it is read again, unless this opening
+        // has just asked for it and it is still on its way.
         m_cuenta = ::CargarCuentaEnvio(Estado().gUsuario);
-        if (!ArchivoWeb.isEmpty() && MostrarAntes) {
-            if (m_c.WebBrowser1->url() == QUrl::fromLocalFile(ArchivoWeb))
+        const QUrl pagina = QUrl::fromLocalFile(ArchivoWeb);
+        if (!ArchivoWeb.isEmpty() && MostrarAntes && pagina != m_paginaPedida) {
+            if (m_c.WebBrowser1->url() == pagina)
                 m_c.WebBrowser1->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
             else
-                m_c.WebBrowser1->setUrl(QUrl::fromLocalFile(ArchivoWeb));
+                pedirPagina(pagina);
         }
     }
     QDialog::showEvent(e);
@@ -326,7 +329,7 @@ void FrmEnviar::CargarCuentaEnvio() {
         m_navegadorVisible = true;
         const QRect g = m_c.WebBrowser1->geometry();
         m_c.WebBrowser1->setGeometry(twips::APixeles(10), g.y(), twips::APixeles(kAnchoVentana - 260), g.height());
-        m_c.WebBrowser1->setUrl(QUrl::fromLocalFile(ArchivoWeb));
+        pedirPagina(QUrl::fromLocalFile(ArchivoWeb));
     }
     if (ArchivoWeb.isEmpty() || EnvioManual) m_navegadorVisible = false;
     m_c.WebBrowser1->setVisible(m_navegadorVisible);
@@ -340,6 +343,11 @@ void FrmEnviar::CargarCuentaEnvio() {
         m_c.WebBrowser1->setGeometry(m_c.WebBrowser1->x(), arriba, m_c.WebBrowser1->width(),
                                      twips::APixeles(6100) - arriba);
     }
+}
+
+void FrmEnviar::pedirPagina(const QUrl& pagina) {
+    m_paginaPedida = pagina;
+    m_c.WebBrowser1->setUrl(pagina);
 }
 
 void FrmEnviar::CargaMensaje() {
@@ -663,7 +671,7 @@ void FrmEnviar::reiniciarCajas() {
     m_c.ChkAutomatico->setChecked(false);
     mostrarPanelCorreo();
     m_c.WebBrowser1->hide();
-    m_c.WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
+    pedirPagina(QUrl(QStringLiteral("about:blank")));
     m_c.cmdSend->setEnabled(true);
     setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
 }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -289,4 +290,8 @@ private:
     bool copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo);
     int m_altoMensaje = 0;
     bool m_navegadorVisible = false;
+    // The page asked of the browser and not loaded yet. Reloading before it
+    // has loaded would drop that request and reload the page shown before.
+    QUrl m_paginaPedida;
+    void pedirPagina(const QUrl& pagina);
 };

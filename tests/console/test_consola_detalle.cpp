@@ -3,6 +3,8 @@
 // page in the real browser.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -1265,63 +1267,82 @@ TEST_F(ConsolaDiaChico, MensajeFillsTheSharedSendWindowAndShowsTheReportInItsBro
 
 // From the console: the send window opened for box 1 and, once the console
 // switched to box 2, opened again previews exactly the page it attaches each
-// time. Both reports are made in the same second, so the second one rewrites
-// the file the first one was previewed from.
+// time, whether it was left with Escape (it stays loaded) or with "Cerrar"
+// (it unloads, and the next opening loads it again). Both reports are made
+// in the same second, so the second one rewrites the file the first one was
+// previewed from.
 TEST_F(ConsolaDemo, TheSendWindowPreviewsThePageItAttachesAfterTheConsoleSwitchesBoxes) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     RelojFijo reloj{QDateTime(QDate(2026, 12, 12), QTime(20, 0, 5))};
-    FrmDetalleCaja consola;
-    consola.Cargar();
-    FrmEnviar& ventana = FrmEnviar::Instancia();
-    auto* vista = ventana.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
-    ASSERT_NE(vista, nullptr);
-    struct Envio {
-        QString vista, adjunto, texto;
+    struct Salida {
+        const char* nombre;
+        std::function<void(FrmEnviar&)> salir;
     };
-    // Opens the window from the console, reads what it shows once the page
-    // has loaded, and leaves it with Escape.
-    const auto enviar = [&] {
-        Envio r;
-        bool leida = false;
-        const auto c = QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [&](bool ok) {
-            if (!ok || !ventana.isVisible() || !vista->url().isLocalFile()) return;
-            vista->page()->toPlainText([&](const QString& texto) {
-                if (leida) return;
-                leida = true;
-                r = {vista->url().toLocalFile(), ventana.archAdjunto.section(QLatin1Char(';'), 0, 0), texto};
-                QTest::keyClick(&ventana, Qt::Key_Escape);
+    const Salida salidas[] = {
+        {"Escape", [](FrmEnviar& v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        {"Cerrar", [](FrmEnviar& v) { v.cmdExit_Click(); }},
+    };
+    for (const Salida& salida : salidas) {
+        SCOPED_TRACE(salida.nombre);
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        FrmEnviar& ventana = FrmEnviar::Instancia();
+        auto* vista = ventana.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+        ASSERT_NE(vista, nullptr);
+        struct Envio {
+            QString vista, adjunto, texto;
+        };
+        // Opens the window from the console, reads what it shows once a page
+        // has loaded while it is up, and leaves it.
+        const auto enviar = [&] {
+            Envio r;
+            bool leida = false;
+            const auto c = QObject::connect(vista, &QWebEngineView::loadFinished, &ventana, [&](bool ok) {
+                if (!ok || !ventana.isVisible()) return;
+                vista->page()->toPlainText([&](const QString& texto) {
+                    if (leida || !ventana.isVisible()) return;
+                    leida = true;
+                    r = {vista->url().toLocalFile(), ventana.archAdjunto.section(QLatin1Char(';'), 0, 0), texto};
+                    salida.salir(ventana);
+                });
             });
-        });
-        // A page that never loads does not leave the window open.
-        QTimer::singleShot(30000, &ventana, [&] {
-            if (ventana.isVisible()) ventana.cmdExit_Click();
-        });
-        consola.CmdMail->click();
-        QObject::disconnect(c);
-        return r;
-    };
-    const QRegularExpression caja1(QStringLiteral("Caja:\\s*1\\s+CAJA 1")), caja2(QStringLiteral("Caja:\\s*2\\s+CAJA 2"));
+            // A page that never loads does not leave the window open.
+            QTimer::singleShot(30000, &ventana, [&] {
+                if (ventana.isVisible()) ventana.cmdExit_Click();
+            });
+            consola.CmdMail->click();
+            QObject::disconnect(c);
+            return r;
+        };
+        const QRegularExpression caja1(QStringLiteral("Caja:\\s*1\\s+CAJA 1")),
+            caja2(QStringLiteral("Caja:\\s*2\\s+CAJA 2"));
 
-    const Envio una = enviar();
-    const QString archivoUna = consola.ArchTemp;
-    EXPECT_FALSE(ventana.isVisible());
-    const int dos = consola.CmbUsuarios->findText(QStringLiteral("2"), Qt::MatchStartsWith);
-    ASSERT_GE(dos, 0);
-    consola.CmbUsuarios->setCurrentIndex(dos);
-    consola.CmdAceptar->click();
-    ASSERT_EQ(consola.CajaReporte(), QStringLiteral("   2"));
-    const Envio otra = enviar();
-    FrmEnviar::DestruirInstancia();
+        // The console opens on the box it was last left on.
+        const auto elegirCaja = [&](const QString& caja) {
+            const int i = consola.CmbUsuarios->findText(caja, Qt::MatchStartsWith);
+            ASSERT_GE(i, 0);
+            consola.CmbUsuarios->setCurrentIndex(i);
+            consola.CmdAceptar->click();
+            ASSERT_EQ(consola.CajaReporte(), caja.rightJustified(4));
+        };
+        elegirCaja(QStringLiteral("1"));
+        const Envio una = enviar();
+        const QString archivoUna = consola.ArchTemp;
+        EXPECT_FALSE(ventana.isVisible());
+        elegirCaja(QStringLiteral("2"));
+        const Envio otra = enviar();
+        FrmEnviar::DestruirInstancia();
 
-    EXPECT_EQ(una.vista, archivoUna);
-    EXPECT_EQ(una.adjunto, archivoUna);
-    EXPECT_TRUE(una.texto.contains(caja1)) << una.texto.left(400).toStdString();
-    EXPECT_EQ(otra.vista, consola.ArchTemp);
-    EXPECT_EQ(otra.adjunto, consola.ArchTemp);
-    EXPECT_TRUE(otra.texto.contains(caja2)) << otra.texto.left(400).toStdString();
-    EXPECT_FALSE(otra.texto.contains(caja1));
-    EXPECT_TRUE(leer(otra.adjunto).contains(QStringLiteral("Caja: 2    CAJA 2")));
-    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(una.vista, archivoUna);
+        EXPECT_EQ(una.adjunto, archivoUna);
+        EXPECT_TRUE(una.texto.contains(caja1)) << una.texto.left(400).toStdString();
+        EXPECT_EQ(otra.vista, consola.ArchTemp);
+        EXPECT_EQ(otra.adjunto, consola.ArchTemp);
+        EXPECT_TRUE(otra.texto.contains(caja2)) << otra.texto.left(400).toStdString();
+        EXPECT_FALSE(otra.texto.contains(caja1));
+        EXPECT_TRUE(leer(otra.adjunto).contains(QStringLiteral("Caja: 2    CAJA 2")));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QEventLoop>
@@ -200,6 +201,50 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     ASSERT_TRUE(esperarHasta([&] { return v.isNull(); }));
     EXPECT_EQ(bytes(informe), informeAntes);
     EXPECT_EQ(bytes(hoja), hojaAntes);
+    consola.hide();
+}
+
+// The send window left with "Cerrar" after a voucher's mail, opened next for
+// the closing report, previews the report: the page it loads for this opening
+// is the one it shows, not the voucher it showed before.
+TEST_F(VentanaDetalle, AfterAVouchersMailTheReportsMailPreviewsTheReport) {
+    marcarDetalleVentas();
+    FrmDetalleCaja consola;
+    ASSERT_TRUE(mostrarConsolaConVenta(consola, id));
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(clave(), true);
+    v->PulsarBoton(QStringLiteral("MAIL"));
+    FrmEnviar& envio = FrmEnviar::Instancia();
+    auto* vista = envio.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+    ASSERT_NE(vista, nullptr);
+    ASSERT_TRUE(envio.isVisible());
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(vista).contains(QStringLiteral("INSUMOS")); }));
+    envio.cmdExit_Click();
+    ASSERT_FALSE(envio.isVisible());
+
+    QString url, texto;
+    const auto c = QObject::connect(vista, &QWebEngineView::loadFinished, &envio, [&](bool) {
+        if (!envio.isVisible()) return;
+        vista->page()->toPlainText([&](const QString& t) {
+            if (!url.isEmpty() || !envio.isVisible()) return;
+            url = vista->url().toLocalFile();
+            texto = t;
+            envio.cmdExit_Click();
+        });
+    });
+    // A page that never loads does not leave the window open.
+    QTimer::singleShot(30000, &envio, [&] {
+        if (envio.isVisible()) envio.cmdExit_Click();
+    });
+    consola.CmdMail->click();
+    QObject::disconnect(c);
+    FrmEnviar::DestruirInstancia();
+
+    EXPECT_EQ(url, consola.ArchTemp);
+    EXPECT_TRUE(texto.contains(QStringLiteral("SALDO CONSOLIDADO DE CAJA"))) << texto.left(300).toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("INSUMOS")));
+    if (v) v->PulsarBoton(QStringLiteral("SALIR"));
+    ASSERT_TRUE(esperarHasta([&] { return v.isNull(); }));
     consola.hide();
 }
 
