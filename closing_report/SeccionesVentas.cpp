@@ -92,17 +92,6 @@ struct SumasGrupo {
     double sinIva = 0, conIva = 0;
     int filas = 0;
 };
-SumasGrupo sumasGrupo(const QList<Producto>& productos, const GrupoRubro& grupo) {
-    SumasGrupo s;
-    for (const Producto& p : productos) {
-        if (!grupo.incluye(p)) continue;
-        s.sinIva += ContextoInforme::Redondeado(std::fabs(p.valor));
-        s.conIva += ContextoInforme::Redondeado(conIvaDe(p));
-        ++s.filas;
-    }
-    return s;
-}
-
 // Whether the report's period is its operating date: then a group's rows
 // are all its lines, and its figures are the sums of its rows.
 bool periodoDelDia(const ContextoInforme& c) {
@@ -111,20 +100,21 @@ bool periodoDelDia(const ContextoInforme& c) {
 }
 
 // One group's product rows and its "Total Rubro" row, appended to the
-// product table's rows; the row class moves on once per product.
-void grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const QString& idRubro,
-                    const QString& descRubro, double cantidad, double valorVenta, double alicuota) {
+// product table's rows; the row class moves on once per product. Gives the
+// sums of the rows it wrote.
+SumasGrupo grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const QString& idRubro,
+                          const QString& descRubro, double cantidad, double valorVenta, double alicuota) {
     const GrupoRubro grupo(idRubro, alicuota);
     const QString& codigo = grupo.codigo;
     QString& b = c.FilasProductos;
-    const SumasGrupo sumas = sumasGrupo(productos, grupo);
-    const double totalConIva = sumas.conIva;
-    // Over the operating date alone the group's lines are its rows.
-    if (periodoDelDia(c) && sumas.filas > 0) valorVenta = sumas.sinIva;
+    SumasGrupo sumas;
     for (const Producto& p : productos) {
         if (!grupo.incluye(p)) continue;
         const QString& fila = c.CambiarFila();
         const double conIva = conIvaDe(p);
+        sumas.sinIva += ContextoInforme::Redondeado(std::fabs(p.valor));
+        sumas.conIva += ContextoInforme::Redondeado(conIva);
+        ++sumas.filas;
         b += QStringLiteral("\r\n <tr>");
         b += QStringLiteral("\r\n <td class=") + fila + QStringLiteral(" >") + Html(p.articulo.trimmed()) +
              QStringLiteral(" - ") + Html(p.descripcion.trimmed()) + QStringLiteral("</td>");
@@ -136,6 +126,8 @@ void grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const 
              QStringLiteral(" </td>");
         b += QStringLiteral("\r\n </tr>");
     }
+    // Over the operating date alone the group's lines are its rows.
+    if (periodoDelDia(c) && sumas.filas > 0) valorVenta = sumas.sinIva;
     const QString alic = ContextoInforme::NumeroGeneral(alicuota);
     b += QStringLiteral("\r\n <tr>");
     if (codigo.isEmpty() && descRubro.trimmed().isEmpty())
@@ -147,9 +139,10 @@ void grupoProductos(ContextoInforme& c, const QList<Producto>& productos, const 
          QStringLiteral(" </td>");
     b += QStringLiteral("\r\n <td align=right class=TableRowTotal > $ ") + dinero(std::fabs(valorVenta)) +
          QStringLiteral(" </td>");
-    b += QStringLiteral("\r\n <td align=right class=TableRowTotal > $ ") + dinero(std::fabs(totalConIva)) +
+    b += QStringLiteral("\r\n <td align=right class=TableRowTotal > $ ") + dinero(std::fabs(sumas.conIva)) +
          QStringLiteral(" </td>");
     b += QStringLiteral("\r\n </tr>");
+    return sumas;
 }
 
 void cabeceraProductos(EscritorInforme& arc) {
@@ -423,16 +416,14 @@ void PorRubro(ContextoInforme& c) {
             const double cantidad = numero(rs, "Cantidad"), impuestos = numero(rs, "ImpuestosInternos");
             double valor = numero(rs, "ValorVenta"), conIva = numero(rs, "ValorVentaConIVA");
             const double alicuota = numero(rs, "AlicIva");
-            // Listed with its products, a group shows the sums of its rows,
-            // the figures of its "Total Rubro".
-            if (juntos) {
-                const SumasGrupo sumas = sumasGrupo(productos, GrupoRubro(id, alicuota));
-                if (sumas.filas > 0) {
-                    valor = sumas.sinIva;
-                    conIva = sumas.conIva;
-                }
+            SumasGrupo sumas;
+            if (conProductos) sumas = grupoProductos(c, productos, id, desc, cantidad, valor, alicuota);
+            // Listed with its products over the day, a group shows the sums
+            // of its rows, the figures of its "Total Rubro".
+            if (juntos && sumas.filas > 0) {
+                valor = sumas.sinIva;
+                conIva = sumas.conIva;
             }
-            if (conProductos) grupoProductos(c, productos, id, desc, cantidad, valor, alicuota);
             const QString& k = c.CambiarFila();
             tCantidad = clsFunciones::RedondearMoneda(tCantidad + std::fabs(cantidad), 4);
             tValor += ContextoInforme::Redondeado(std::fabs(valor));

@@ -50,7 +50,7 @@ bool esNegrita(const QTextBlock& b) {
     return false;
 }
 
-void recorrer(QTextFrame* marco, QList<Fila>& filas);
+void recorrer(QTextFrame::iterator it, QList<Fila>& filas);
 
 void recorrerTabla(QTextTable* tabla, QList<Fila>& filas) {
     for (int r = 0; r < tabla->rows(); ++r) {
@@ -80,24 +80,17 @@ void recorrerTabla(QTextTable* tabla, QList<Fila>& filas) {
             continue;
         }
         // A layout row (tables inside its cells): each cell in its turn.
-        for (const QTextTableCell& celda : celdas) {
-            for (auto it = celda.begin(); !it.atEnd(); ++it) {
-                if (QTextFrame* hijo = it.currentFrame()) {
-                    if (auto* t = qobject_cast<QTextTable*>(hijo)) recorrerTabla(t, filas);
-                    else recorrer(hijo, filas);
-                } else if (const QString t = textoBloque(it.currentBlock()); !t.isEmpty()) {
-                    filas << Fila{Celda{0, t, esNegrita(it.currentBlock())}};
-                }
-            }
-        }
+        for (const QTextTableCell& celda : celdas) recorrer(celda.begin(), filas);
     }
 }
 
-void recorrer(QTextFrame* marco, QList<Fila>& filas) {
-    for (auto it = marco->begin(); !it.atEnd(); ++it) {
+// A frame's or a cell's content from `it` on: tables by their rows, other
+// text a row of one cell.
+void recorrer(QTextFrame::iterator it, QList<Fila>& filas) {
+    for (; !it.atEnd(); ++it) {
         if (QTextFrame* hijo = it.currentFrame()) {
             if (auto* t = qobject_cast<QTextTable*>(hijo)) recorrerTabla(t, filas);
-            else recorrer(hijo, filas);
+            else recorrer(hijo->begin(), filas);
         } else if (const QString t = textoBloque(it.currentBlock()); !t.isEmpty()) {
             filas << Fila{Celda{0, t, esNegrita(it.currentBlock())}};
         }
@@ -114,7 +107,7 @@ bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const Q
     QTextDocument documento;
     documento.setHtml(html);
     QList<Fila> filas;
-    recorrer(documento.rootFrame(), filas);
+    recorrer(documento.rootFrame()->begin(), filas);
 
     // Written beside the target and moved over it once the workbook is closed.
     QTemporaryFile parcial(QFileInfo(ruta).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
