@@ -36,7 +36,10 @@ int CifrarClaveDeEntrada(QIODevice& entrada, QIODevice& salida, QString* error, 
         if (error) *error = QStringLiteral("No se recibió ninguna clave por la entrada estándar.");
         return 1;
     }
-    const std::optional<QString> cifrada = clsFunciones::Encriptar(QString::fromUtf8(linea));
+    // The one road besides a new data folder's first database that makes a key.
+    const bool llaveLista = !crearLlave || clsFunciones::CrearArchivoClave();
+    const std::optional<QString> cifrada =
+        llaveLista ? clsFunciones::Encriptar(QString::fromUtf8(linea)) : std::optional<QString>();
     linea.fill('\0');
     if (!cifrada) {
         if (error)

@@ -634,9 +634,33 @@ std::optional<QString> clsFunciones::ProblemaArchivoClave() {
     return std::nullopt;
 }
 
+std::optional<QString> clsFunciones::AvisoArchivoClave() {
+    Clave clave;
+    switch (leerClaveEstado(QFile::encodeName(ArchivoClave()), clave.bytes.data())) {
+    case EstadoClave::Lista: return std::nullopt;
+    case EstadoClave::Falta:
+        return *ProblemaArchivoClave() +
+               QStringLiteral(" Copie allí el archivo cierrecaja.key de la estación de donde vino la base de datos (o "
+                              "de otra estación de esta instalación, o de una copia de seguridad).");
+    case EstadoClave::SinLectura:
+        return *ProblemaArchivoClave() +
+               QStringLiteral(" Dé permiso de lectura sobre ese archivo al usuario que usa el programa.");
+    case EstadoClave::Danada:
+        return *ProblemaArchivoClave() +
+               QStringLiteral(" Reemplácelo por el cierrecaja.key de otra estación de esta instalación o de una copia "
+                              "de seguridad.");
+    }
+    return std::nullopt;
+}
+
+bool clsFunciones::CrearArchivoClave() {
+    Clave clave;
+    return claveInstalacion(true, clave.bytes.data());
+}
+
 std::optional<QString> clsFunciones::Encriptar(const QString& texto) {
     Clave clave;
-    if (!claveInstalacion(true, clave.bytes.data())) return std::nullopt;
+    if (!claveInstalacion(false, clave.bytes.data())) return std::nullopt;
     QByteArray claro = texto.toUtf8();
     QByteArray caja(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + claro.size(), '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(caja.data());

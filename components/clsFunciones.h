@@ -125,10 +125,16 @@ public:
 
     // Enciphers a password or login for storage (BASES.TXT, INI, users
     // table) with authenticated encryption under the installation's key, the
-    // file "cierrecaja.key" of the data folder, created on first use (mode
-    // 0600). The result is text without comma, blank, "=", ";" or line
-    // break. Empty when the key cannot be read or created.
+    // file "cierrecaja.key" of the data folder. The result is text without
+    // comma, blank, "=", ";" or line break. Empty when the key file is
+    // missing, unreadable or damaged: a key is never made here, since a new
+    // one would lock out every secret stored under the installation's own.
     static std::optional<QString> Encriptar(const QString& texto);
+    // Makes the installation's key file (mode 0600) when there is none; one
+    // already there is kept, whatever it holds. Only a data folder's first
+    // database and the administrator's new-key command call it. True when a
+    // readable key is there afterwards.
+    static bool CrearArchivoClave();
     // The value given to Encriptar back. Empty for a text that is not one of
     // ours, was altered, or was enciphered under another installation's key.
     static std::optional<QString> Desencriptar(const QString& cifrado);
@@ -143,6 +149,9 @@ public:
     // Why the key file cannot be used (missing, not readable, damaged), in
     // Spanish and naming where it was looked for; nothing when it reads.
     static std::optional<QString> ProblemaArchivoClave();
+    // The same followed by what to do about it, for the roads that need the
+    // key to store or read a secret.
+    static std::optional<QString> AvisoArchivoClave();
 
     // ---- Dialogs and windows ------------------------------------------------
 

@@ -81,7 +81,8 @@ bool grabarCuentaFTP(const QString& idCliente, const QString& servidor, const QS
     }
     const std::optional<QString> cifrada = clsFunciones::Encriptar(clave);
     if (!cifrada) {
-        *error = QStringLiteral("No se pudo cifrar la clave FTP.");
+        *error = QStringLiteral("No se guardó la cuenta FTP: no se pudo cifrar su clave. ") +
+                 clsFunciones::AvisoArchivoClave().value_or(QString());
         return false;
     }
     clsConexionBD::Transaccion tx(cv);

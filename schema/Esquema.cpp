@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +13,7 @@
 
 #include "DatosDemo.h"
 #include "Rutas.h"
+#include "clsFunciones.h"
 #include "clsConexionBD.h"
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(schema); }
@@ -88,6 +91,43 @@ int pasoActual(clsConexionBD& conexion) {
                                             "WHERE name = 'IdVendedor' COLLATE NOCASE")) > 0;
     return conVendedor ? kPasoVendedor : kPasoSinRegistro;
 }
+
+// A step's transaction takes the write lock as it begins, so that a program
+// upgrading the same file at the same moment is waited for rather than met
+// halfway: a deferred one that read first could neither wait for the other's
+// commit nor see its step before running it again. Undone unless confirmed.
+class TransaccionPaso {
+public:
+    explicit TransaccionPaso(clsConexionBD& conexion) : m_cn(conexion) {
+        m_abierta = ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~TransaccionPaso() {
+        if (m_abierta) QSqlQuery(m_cn.BaseDatos()).exec(QStringLiteral("ROLLBACK"));
+    }
+    TransaccionPaso(const TransaccionPaso&) = delete;
+    TransaccionPaso& operator=(const TransaccionPaso&) = delete;
+
+    bool Abierta() const { return m_abierta; }
+    bool Confirmar() {
+        if (!m_abierta || !ejecutar(QStringLiteral("COMMIT"))) return false;
+        m_abierta = false;
+        return true;
+    }
+
+private:
+    bool ejecutar(const QString& sql) {
+        QSqlQuery q(m_cn.BaseDatos());
+        if (q.exec(sql)) return true;
+        m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
+        return false;
+    }
+    clsConexionBD& m_cn;
+    bool m_abierta = false;
+};
+
+// The upgrade waits this long for another program holding the file, which
+// may be running a long step (an index over a large ledger) of its own start.
+constexpr int kEsperaActualizacionSegundos = 300;
 }  // namespace
 
 bool CrearTablas(clsConexionBD& conexion) {
@@ -111,13 +151,17 @@ bool CrearTablas(clsConexionBD& conexion) {
 }
 
 bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error) {
-    const int actual = pasoActual(conexion);
     for (const Paso& p : pasos) {
-        if (p.numero <= actual) continue;
-        clsConexionBD::Transaccion t(conexion);
-        bool ok = t.Vigente() && ejecutarScript(conexion, p.texto) && registrarPaso(conexion, p.numero);
-        if (ok) ok = t.Confirmar();
-        else t.Deshacer();
+        if (p.numero <= pasoActual(conexion)) continue;
+        TransaccionPaso t(conexion);
+        // Another program starting on the same file may have run the step
+        // while this one waited for the lock: what it did is not done again.
+        bool ok = t.Abierta();
+        if (ok && pasoActual(conexion) >= p.numero) {
+            ok = t.Confirmar();
+            if (ok) continue;
+        }
+        if (ok) ok = ejecutarScript(conexion, p.texto) && registrarPaso(conexion, p.numero) && t.Confirmar();
         if (!ok) {
             if (error)
                 *error = QStringLiteral("No se pudo actualizar la base de datos \"%1\" con el paso %2 (%3): %4\n"
@@ -130,17 +174,20 @@ bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* erro
     return true;
 }
 
-bool ActualizarBaseDatos(const QString& ruta, QString* error) {
+bool ActualizarBaseDatos(const QString& ruta, QString* error) { return ActualizarBaseDatos(ruta, Pasos(), error); }
+
+bool ActualizarBaseDatos(const QString& ruta, const QList<Paso>& pasos, QString* error) {
     clsConexionBD cn;
     cn.BaseConexion = ruta;
     cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.CommandTimeout = kEsperaActualizacionSegundos;
     if (!cn.OpenServerADODB(false, 1, {}, false)) {
         if (error)
             *error = QStringLiteral("No se pudo abrir la base de datos \"%1\" para actualizarla: %2")
                          .arg(QDir::toNativeSeparators(ruta), cn.UltimoError().descripcion.trimmed());
         return false;
     }
-    const bool ok = Actualizar(cn, Pasos(), error);
+    const bool ok = Actualizar(cn, pasos, error);
     cn.Cerrar();
     return ok;
 }
@@ -154,12 +201,22 @@ bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error) {
         if (error) *error = QStringLiteral("No se pudo crear la carpeta de \"%1\".").arg(QDir::toNativeSeparators(ruta));
         return false;
     }
-    // Built under a temporary name and moved into place at the end, so a
-    // failure never leaves a half-made database where the program looks.
-    const QString temporal = ruta + QStringLiteral(".nuevo");
-    QFile::remove(temporal);
-    bool ok = false;
-    {
+    // Built under a temporary name of this program's own and moved into
+    // place at the end, so a failure never leaves a half-made database where
+    // the program looks, and two desks making one at once never share it.
+    const QString temporal =
+        ruta + QStringLiteral(".nuevo.%1.%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::system()->generate());
+    bool ok = true;
+    // The demo users' passwords are enciphered: a data folder without a key
+    // gets its first one with its first database, and never at any other time.
+    if (conDatosDemo && !clsFunciones::CrearArchivoClave()) {
+        ok = false;
+        if (error)
+            *error = QStringLiteral("No se pudo crear la base de datos: %1")
+                         .arg(clsFunciones::AvisoArchivoClave().value_or(
+                             QStringLiteral("no se pudo crear el archivo de llave \"%1\".").arg(clsFunciones::ArchivoClave())));
+    }
+    if (ok) {
         clsConexionBD cn;
         cn.CrearArchivoSiFalta = true;
         cn.BaseConexion = temporal;
@@ -187,12 +244,25 @@ QString RutaBaseEstadisticas() {
     return QDir(CarpetaDatos()).filePath(QStringLiteral("CV_REGISTROSVAR.db"));
 }
 
+QString RutaEstadisticasDe(const QString& rutaPrincipal) {
+    return QFileInfo(rutaPrincipal).absoluteDir().filePath(QStringLiteral("CV_REGISTROSVAR.db"));
+}
+
+bool ActualizarConEstadisticas(const QString& rutaPrincipal, QString* error) {
+    const QString estadisticas = RutaEstadisticasDe(rutaPrincipal);
+    if (QFileInfo::exists(estadisticas) && !ActualizarBaseDatos(estadisticas, error)) return false;
+    return ActualizarBaseDatos(rutaPrincipal, error);
+}
+
 bool AsegurarBaseEmbebida(QString* error) {
     // The statistics database sits beside the main one; it only needs the
     // settings table, and the same schema keeps the two alike.
     for (const auto& [ruta, conDatosDemo] : {std::pair{RutaBaseEstadisticas(), false}, std::pair{RutaBaseEmbebida(), true}}) {
-        const bool listo = QFileInfo::exists(ruta) ? ActualizarBaseDatos(ruta, error)
-                                                   : CrearBaseDatos(ruta, conDatosDemo, error);
+        bool listo = QFileInfo::exists(ruta) ? ActualizarBaseDatos(ruta, error)
+                                             : CrearBaseDatos(ruta, conDatosDemo, error);
+        // Another desk starting on the same folder made it meanwhile: theirs
+        // is the one, brought up to date as any other.
+        if (!listo && QFileInfo::exists(ruta)) listo = ActualizarBaseDatos(ruta, error);
         if (!listo) return false;
     }
     return true;

@@ -33,17 +33,30 @@ inline constexpr int kPasoSinRegistro = 38;
 // connection's error list.
 bool CrearTablas(clsConexionBD& conexion);
 
-// Brings an open existing database to the last of `pasos`: each step it
-// lacks runs in a transaction of its own that also records it, so a step
-// never runs twice and a failed one leaves the file as the step before left
-// it. Rows are never touched. False with the reason in Spanish in *error.
+// Brings an open existing database (no transaction open on the connection)
+// to the last of `pasos`: each step it lacks runs in a transaction of its
+// own that takes the write lock first and also records the step, so a step
+// never runs twice, not even when two programs upgrade the file at once, and
+// a failed one leaves the file as the step before left it. Rows are never
+// touched. False with the reason in Spanish in *error.
 bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error);
-// The same on the file at ruta, with every step of sql/.
+// The same on the file at ruta, with every step of sql/ (or `pasos`), on a
+// connection of its own that waits for another program upgrading the file.
 bool ActualizarBaseDatos(const QString& ruta, QString* error);
+bool ActualizarBaseDatos(const QString& ruta, const QList<Paso>& pasos, QString* error);
+// The statistics database that goes with an embedded main database: the
+// file CV_REGISTROSVAR.db beside it.
+QString RutaEstadisticasDe(const QString& rutaPrincipal);
+// Brings the main file at rutaPrincipal and, when there is one, its
+// statistics file to the last step; wherever the program opens an embedded
+// database, it goes through here first.
+bool ActualizarConEstadisticas(const QString& rutaPrincipal, QString* error);
 
 // Creates a new database file at ruta with the schema and, when
-// conDatosDemo, the demo data. Refuses to touch an existing file. On failure
-// no file is left behind and *error says why in Spanish.
+// conDatosDemo, the demo data (whose passwords need the installation's key:
+// a data folder without a key file gets its first one here). Refuses to
+// touch an existing file. On failure no file is left behind and *error says
+// why in Spanish.
 bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error);
 
 // The embedded database of this installation: cierrecaja.db in the data

@@ -27,7 +27,7 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
         r.invalida = true;
     } else if (clsFunciones::CifradoSinLlave(texto)) {
         r.invalida = true;
-        r.motivo = clsFunciones::ProblemaArchivoClave().value_or(QString()) +
+        r.motivo = clsFunciones::AvisoArchivoClave().value_or(QString()) +
                    QStringLiteral(" La clave de %1 no se puede descifrar.").arg(donde);
         RegistraEnCvErr(rutina, r.motivo);
     } else {

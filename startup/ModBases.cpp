@@ -154,8 +154,8 @@ bool AgregaBase(const QString& nombre, const QString& base, const QString& login
     const std::optional<QString> cifrada = clsFunciones::Encriptar(password);
     if (!cifrada) {
         fijar(error, kErrorArgumento,
-              QStringLiteral("No se puede registrar la conexión: no se pudo cifrar la contraseña (no se puede leer "
-                             "ni crear el archivo de clave de la instalación)."));
+              QStringLiteral("No se puede registrar la conexión: no se pudo cifrar la contraseña. ") +
+                  clsFunciones::AvisoArchivoClave().value_or(QString()));
         return false;
     }
 

@@ -7,6 +7,7 @@
 #include "AjustesInstalacion.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "Esquema.h"
 #include "FuncionesVB.h"
 #include "ModAcceso.h"
 #include "ModConfiguracion.h"
@@ -43,8 +44,7 @@ QString cadenaEstadisticas() {
     const clsConexionBD& cn = gConexion();
     const QString cadena = cn.CadenaConexion();
     if (!cn.EsSqlite() || !cadena.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive)) return {};
-    const QString carpeta = QFileInfo(cadena.mid(7)).absolutePath();
-    return QStringLiteral("SQLITE:") + QDir(carpeta).filePath(kBaseEstadisticas + QStringLiteral(".db"));
+    return QStringLiteral("SQLITE:") + Esquema::RutaEstadisticasDe(cadena.mid(7));
 }
 
 // Runs a reachability mark of V_TA_TPV on the main connection. A closed

@@ -100,6 +100,7 @@ private:
         throw Fin{};  // only reached when the installed end hook returns
     }
     void conectar();
+    void actualizarBaseEmbebida();
     void prepararBase();
     void passwordGuardada();
     // True when signed on; false when the dialog named another database or
@@ -189,11 +190,28 @@ void Secuencia::conectar() {
     cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true);
     if (!cn.EstaConectado()) terminar();
     clsFunciones::EstablecerMotorFechas(cn.Dialecto().motor());
+    actualizarBaseEmbebida();
 
     VerificaConexionCV();
     cn.CommandTimeout = estado.gTimeOut;
     // Readers never wait for writers, as the suite's programs expect.
     if (!cn.EsSqlite()) cn.EjecutarSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+}
+
+// However the file was named (no parameters, a launcher's or shortcut's
+// parameters, the sign-on dialog), an embedded database and its statistics
+// file reach the last step of the schema before anything reads them. A
+// server's database is its administrators' to change.
+void Secuencia::actualizarBaseEmbebida() {
+    clsConexionBD& cn = gConexion();
+    const QString cadena = cn.CadenaConexion();
+    if (!cn.EsSqlite() || !cadena.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive)) return;
+    QString error;
+    if (Esquema::ActualizarConEstadisticas(cadena.mid(7), &error)) return;
+    cn.Cerrar();
+    m_cartel.CartelCerrar();
+    Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
+    terminar();
 }
 
 void Secuencia::prepararBase() {
@@ -247,7 +265,7 @@ bool Secuencia::usuarioValido() {
 
 QString Secuencia::textoLlaveAjena() {
     // A lost or damaged key file is said as such, not as another installation's key.
-    return clsFunciones::ProblemaArchivoClave().value_or(QString::fromUtf8(kClaveDeOtraLlave));
+    return clsFunciones::AvisoArchivoClave().value_or(QString::fromUtf8(kClaveDeOtraLlave));
 }
 
 RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
@@ -266,10 +284,14 @@ bool Secuencia::iniciarSesion() {
     // try: the dialog asks at once, with no error for a sign-on never tried.
     if (!estado.gUsuario.trimmed().isEmpty()) {
         if (usuarioValido()) return true;
-        Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena()
-                                       : QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
-                                             QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
-                          vb::vbCritical, QStringLiteral("Atencion!"));
+        // The desktop shortcut names the user but never carries the
+        // password: its empty one was never typed wrong, so the dialog just
+        // asks for it (and tells a missing key at the password typed there).
+        if (!estado.gPassword.isEmpty())
+            Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena()
+                                           : QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
+                                                 QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
+                              vb::vbCritical, QStringLiteral("Atencion!"));
     }
     for (int intento = 1; intento <= kIntentosAcceso; ++intento) {
         const RespuestaAcceso r =
@@ -323,8 +345,13 @@ QString ParametrosBaseEmbebida(QString* error) {
     const QString base = QFileInfo(Esquema::RutaBaseEmbebida()).fileName();
     const QString servidor = QStringLiteral("SQLITE");
     const QString nombre = NombreConexion(base, servidor);
-    // A registration that cannot be written only leaves the list without it.
-    if (!BuscaBase(nombre)) AgregaBase(nombre, base, base, PasswordBaseDatos(base).value_or(base), servidor);
+    // A registration that cannot be written only leaves the list without it;
+    // without the installation's key the sign-on tells the user, and the
+    // error log keeps why the list lacks it.
+    ErrorInfo registro;
+    if (!BuscaBase(nombre) && !AgregaBase(nombre, base, base, PasswordBaseDatos(base).value_or(base), servidor, {},
+                                          false, &registro))
+        RegistraEnCvErr(QStringLiteral("ParametrosBaseEmbebida"), registro.descripcion);
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname=") + base + QLatin1Char(';');
 }
 

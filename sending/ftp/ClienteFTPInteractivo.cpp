@@ -29,12 +29,22 @@ QString Segundos(const QElapsedTimer& reloj) {
 
 }  // namespace
 
-void GuardarAjustesClienteFTP(const QString& servidor, const QString& usuario, const QString& password) {
+std::optional<QString> GuardarAjustesClienteFTP(const QString& servidor, const QString& usuario,
+                                                const QString& password) {
     QSettings s = Ajustes();
     s.beginGroup(QStringLiteral("Settings"));
     s.setValue(QStringLiteral("Server"), servidor);
     s.setValue(QStringLiteral("User"), usuario);
-    s.setValue(QStringLiteral("Password"), clsFunciones::Encriptar(password).value_or(QString()));
+    if (password.isEmpty()) {
+        s.setValue(QStringLiteral("Password"), QString());
+        return std::nullopt;
+    }
+    const std::optional<QString> cifrada = clsFunciones::Encriptar(password);
+    if (!cifrada)
+        return QStringLiteral("La clave FTP no se guardó: no se pudo cifrar. ") +
+               clsFunciones::AvisoArchivoClave().value_or(QString());
+    s.setValue(QStringLiteral("Password"), *cifrada);
+    return std::nullopt;
 }
 
 ClienteFTPInteractivo::ClienteFTPInteractivo(QObject* parent) : QObject(parent) {
@@ -77,7 +87,8 @@ void ClienteFTPInteractivo::Conectar() {
     Caption = QStringLiteral("Conectado a ") + txtServer + QStringLiteral(" como ") + txtUser +
               QStringLiteral(" a la hora: ") + vb::Format(AhoraLocal(), QStringLiteral("dd/mm/yyyy hh:mm:ss"));
     RefreshList();
-    GuardarAjustesClienteFTP(txtServer, txtUser, txtPassword);
+    if (const std::optional<QString> aviso = GuardarAjustesClienteFTP(txtServer, txtUser, txtPassword))
+        Dialogos().MsgBox(*aviso, vb::vbExclamation, QStringLiteral("Aviso al Operador"));
 }
 
 void ClienteFTPInteractivo::Desconectar() {

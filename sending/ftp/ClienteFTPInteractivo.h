@@ -2,6 +2,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 #include "cFTP.h"
 
@@ -72,5 +73,7 @@ private:
 };
 
 // Where the client's last server, user and password are kept (the password
-// enciphered).
-void GuardarAjustesClienteFTP(const QString& servidor, const QString& usuario, const QString& password);
+// enciphered). Without the installation's key the password is not stored
+// (the one kept stays as it was) and the reason is returned.
+std::optional<QString> GuardarAjustesClienteFTP(const QString& servidor, const QString& usuario,
+                                                const QString& password);

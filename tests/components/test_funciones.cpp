@@ -11,23 +11,14 @@
 #include <functional>
 #include <tuple>
 
+#include "CarpetaDatosPrueba.h"
 #include "CifrarClave.h"
 #include "Dialogos.h"
 #include "clsFunciones.h"
 
 namespace {
 
-// Points the data folder somewhere else for the life of a scope.
-class OtraCarpetaDatos {
-public:
-    explicit OtraCarpetaDatos(const QString& carpeta) : m_anterior(qgetenv("CIERRECAJA_HOME")) {
-        qputenv("CIERRECAJA_HOME", carpeta.toLocal8Bit());
-    }
-    ~OtraCarpetaDatos() { qputenv("CIERRECAJA_HOME", m_anterior); }
-
-private:
-    QByteArray m_anterior;
-};
+using prueba::OtraCarpetaDatos;
 
 // ---- Field values --------------------------------------------------------
 
@@ -349,7 +340,13 @@ protected:
     OtraCarpetaDatos datos{carpeta.path()};
 };
 
-TEST_F(Secretos, IdaYVueltaConAcentosYVacio) {
+// An installation that has its key, as every one has after its first start.
+class SecretosConLlave : public Secretos {
+protected:
+    void SetUp() override { ASSERT_TRUE(clsFunciones::CrearArchivoClave()); }
+};
+
+TEST_F(SecretosConLlave, IdaYVueltaConAcentosYVacio) {
     const QStringList textos = {"", "prunelo", "Corvane", "Año ñandú ÁÉÍÓÚ € ü", "con, coma; y\r\nsalto",
                                 QString(500, QChar('x'))};
     for (const QString& t : textos) {
@@ -361,7 +358,7 @@ TEST_F(Secretos, IdaYVueltaConAcentosYVacio) {
     }
 }
 
-TEST_F(Secretos, ElCifradoEsTextoSeguroYCambiaCadaVez) {
+TEST_F(SecretosConLlave, ElCifradoEsTextoSeguroYCambiaCadaVez) {
     const auto a = clsFunciones::Encriptar("prunelo");
     const auto b = clsFunciones::Encriptar("prunelo");
     ASSERT_TRUE(a && b);
@@ -376,7 +373,7 @@ TEST_F(Secretos, ElCifradoEsTextoSeguroYCambiaCadaVez) {
     }
 }
 
-TEST_F(Secretos, TextoAlteradoOAjenoDaError) {
+TEST_F(SecretosConLlave, TextoAlteradoOAjenoDaError) {
     const QString bueno = *clsFunciones::Encriptar("prunelo");
     QList<QString> malos = {"", "prunelo", "cx1.", "cx1.!!!!", "cx1.AAAA", bueno.left(bueno.size() - 1),
                             bueno + "A", bueno.mid(4)};
@@ -390,13 +387,24 @@ TEST_F(Secretos, TextoAlteradoOAjenoDaError) {
     for (const QString& m : malos) EXPECT_FALSE(clsFunciones::Desencriptar(m).has_value()) << m.toStdString();
 }
 
-TEST_F(Secretos, LaClaveSeCreaConPermiso600YSeReusa) {
+// Only the explicit call makes a key: enciphering without one gives nothing
+// and leaves no file, so a database brought without its key file never
+// meets a new key that cannot open its secrets.
+TEST_F(Secretos, LaClaveSeCreaSoloAPedidoConPermiso600YSeReusa) {
     const QString archivo = clsFunciones::ArchivoClave();
     EXPECT_EQ(QFileInfo(archivo).path(), QDir(carpeta.path()).absolutePath());
     EXPECT_FALSE(QFile::exists(archivo));
     EXPECT_FALSE(clsFunciones::Desencriptar("cx1.AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA").has_value());
     EXPECT_FALSE(QFile::exists(archivo));  // deciphering never creates a key
+    EXPECT_FALSE(clsFunciones::Encriptar("prunelo").has_value());
+    EXPECT_FALSE(QFile::exists(archivo));  // nor does enciphering
+    const std::optional<QString> aviso = clsFunciones::AvisoArchivoClave();
+    ASSERT_TRUE(aviso.has_value());
+    EXPECT_TRUE(aviso->contains(archivo)) << aviso->toStdString();
+    EXPECT_TRUE(aviso->contains("Copie allí el archivo cierrecaja.key")) << aviso->toStdString();
 
+    ASSERT_TRUE(clsFunciones::CrearArchivoClave());
+    EXPECT_FALSE(clsFunciones::AvisoArchivoClave().has_value());
     const QString cifrado = *clsFunciones::Encriptar("prunelo");
     ASSERT_TRUE(QFile::exists(archivo));
     struct stat st {};
@@ -409,19 +417,21 @@ TEST_F(Secretos, LaClaveSeCreaConPermiso600YSeReusa) {
     EXPECT_EQ(clave.size(), 32);
 
     ASSERT_TRUE(clsFunciones::Encriptar("otro").has_value());
+    ASSERT_TRUE(clsFunciones::CrearArchivoClave());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), clave);  // the same key, not a new one
     f.close();
     EXPECT_EQ(clsFunciones::Desencriptar(cifrado).value_or("?"), "prunelo");
 }
 
-TEST_F(Secretos, OtraInstalacionNoPuedeDescifrar) {
+TEST_F(SecretosConLlave, OtraInstalacionNoPuedeDescifrar) {
     const QString cifrado = *clsFunciones::Encriptar("prunelo");
     {
         QTemporaryDir otra;
         OtraCarpetaDatos cambio(otra.path());
         EXPECT_FALSE(clsFunciones::Desencriptar(cifrado).has_value());
-        ASSERT_TRUE(clsFunciones::Encriptar("algo").has_value());  // creates the other installation's key
+        ASSERT_TRUE(clsFunciones::CrearArchivoClave());  // the other installation's own key
+        ASSERT_TRUE(clsFunciones::Encriptar("algo").has_value());
         EXPECT_FALSE(clsFunciones::Desencriptar(cifrado).has_value());
     }
     EXPECT_EQ(clsFunciones::Desencriptar(cifrado).value_or("?"), "prunelo");
@@ -435,6 +445,7 @@ TEST_F(Secretos, UnArchivoDeClaveDanadoNoSeReemplaza) {
         f.write("corto");
     }
     EXPECT_FALSE(clsFunciones::Encriptar("prunelo").has_value());
+    EXPECT_FALSE(clsFunciones::CrearArchivoClave());
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("corto"));
@@ -443,7 +454,7 @@ TEST_F(Secretos, UnArchivoDeClaveDanadoNoSeReemplaza) {
 // A secret that cannot be read because of the key file says what is wrong
 // with the file and where it was looked for, never "another installation's
 // key"; a key file that reads gives no such reason.
-TEST_F(Secretos, UnArchivoDeClaveFaltanteODanadoSeNombraComoTal) {
+TEST_F(SecretosConLlave, UnArchivoDeClaveFaltanteODanadoSeNombraComoTal) {
     const QString archivo = clsFunciones::ArchivoClave();
     const QString cifrado = *clsFunciones::Encriptar("prunelo");
     EXPECT_FALSE(clsFunciones::ProblemaArchivoClave().has_value());

@@ -34,6 +34,8 @@ protected:
         gCacheCfg() = CacheConfiguracion{};
         gCacheCfgCargada() = false;
         m_home = qgetenv("CIERRECAJA_HOME");
+        // The installation's key goes with it, as on every desk of one shop.
+        ASSERT_TRUE(QFile::copy(clsFunciones::ArchivoClave(), QDir(datos.path()).filePath("cierrecaja.key")));
         qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
         QString error;
         ASSERT_TRUE(Esquema::CrearBaseDatos(QDir(base.carpeta()).filePath(QStringLiteral("CV_REGISTROSVAR.db")), false,
@@ -176,6 +178,26 @@ TEST_F(EnviarInformacion, AFailedLicenceCallOrStoreLeavesTheAccountAsItWas) {
         EXPECT_TRUE(dialogos->mensajes.isEmpty());
     }
     EXPECT_TRUE(registro().contains("Could not find stored procedure 'sp_ObtenerDatosLicencia'"));
+}
+
+// Without the key file the account is not stored (no key is made for it):
+// the error log says where the key was looked for, the account stays as it
+// was and the sending goes on, as when the store is refused.
+TEST_F(EnviarInformacion, WithoutTheKeyFileTheAccountIsLeftAndTheLogSaysWhereItLooked) {
+    ejecutar(*cv, QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FTP_PASS', 'VPS', 'x')"));
+    const QStringList antes = cuentaFTP();
+    const QString llave = clsFunciones::ArchivoClave();
+    ASSERT_TRUE(QFile::remove(llave));
+    prueba::CentralPrueba central;
+    timer();
+    ComandosEnvio::Sincronizar();
+    EXPECT_EQ(cuentaFTP(), antes);
+    EXPECT_FALSE(QFile::exists(llave));
+    const QString lineas = QString::fromLatin1(registro());
+    EXPECT_TRUE(lineas.contains(llave)) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("s3creta")));
+    EXPECT_TRUE(timerCorrio());
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
 TEST_F(EnviarInformacion, StopsBeforeTheServerWhenSendingIsOffOrNoLicenceIsSet) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Esquema.h"
+#include "EsquemaPrueba.h"
 #include "clsConexionBD.h"
 
 namespace {
@@ -43,34 +44,22 @@ QVariant valor(const QString& ruta, const QString& sql) {
 // A file as the program made it before the schema's steps were recorded in
 // it, with rows a shop entered.
 void crearBaseAnterior(const QString& ruta, bool conFilas) {
-    QFile f(QStringLiteral(DATOS_ESQUEMA "/esquema_anterior.sql"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    auto cn = abrir(ruta, true);
-    ejecutar(*cn, QString::fromUtf8(f.readAll()));
-    if (conFilas)
-        ejecutar(*cn, "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password) VALUES ('JUANA', 'VEXA', 'cx1.otra');"
-                      "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FECHAOPERDESDE', 'DATOS', '01/03/2027');"
-                      "INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA, IMPORTE) "
-                      "VALUES ('FC', '0001', '00000042', 'B', '000100000042B', '1120001', '2027-03-01 00:00:00', 1210.5);"
-                      "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
-                      "FECHA, IdCajas) VALUES ('FC', '0001', '00000042', 'B', 1, '1120001', 'D', 1210.5, "
-                      "'2027-03-01 00:00:00', '   1');"
-                      "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD, IMPORTE_S_IVA, FECHA) "
-                      "VALUES ('FC', '000100000042B', 'ART1', -2, 500, '2027-03-01 00:00:00');");
+    prueba::CrearBaseEsquemaAnterior(ruta);
+    if (!conFilas) return;
+    auto cn = abrir(ruta);
+    ejecutar(*cn, "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password) VALUES ('JUANA', 'VEXA', 'cx1.otra');"
+                  "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FECHAOPERDESDE', 'DATOS', '01/03/2027');"
+                  "INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA, IMPORTE) "
+                  "VALUES ('FC', '0001', '00000042', 'B', '000100000042B', '1120001', '2027-03-01 00:00:00', 1210.5);"
+                  "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+                  "FECHA, IdCajas) VALUES ('FC', '0001', '00000042', 'B', 1, '1120001', 'D', 1210.5, "
+                  "'2027-03-01 00:00:00', '   1');"
+                  "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD, IMPORTE_S_IVA, FECHA) "
+                  "VALUES ('FC', '000100000042B', 'ART1', -2, 500, '2027-03-01 00:00:00');");
     cn->Cerrar();
 }
 
-// Every table, index and view of the file, by kind and name, with its text.
-QMap<QString, QString> esquema(const QString& ruta) {
-    auto cn = abrir(ruta);
-    QMap<QString, QString> r;
-    QSqlQuery q(cn->BaseDatos());
-    EXPECT_TRUE(q.exec("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"));
-    while (q.next()) r.insert(q.value(0).toString() + " " + q.value(1).toString(), q.value(2).toString().simplified());
-    q = QSqlQuery();
-    cn->Cerrar();
-    return r;
-}
+QMap<QString, QString> esquema(const QString& ruta) { return prueba::ObjetosEsquema(ruta); }
 
 // Every row of the tables a shop writes, as text.
 QStringList filas(const QString& ruta) {
@@ -97,17 +86,9 @@ QByteArray huella(const QString& ruta) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-int pasoRegistrado(const QString& ruta) { return valor(ruta, "PRAGMA user_version").toInt(); }
+int pasoRegistrado(const QString& ruta) { return prueba::PasoRegistrado(ruta); }
 
-QMap<QString, QString> esquemaNuevo() {
-    static const QMap<QString, QString> nuevo = [] {
-        QTemporaryDir carpeta;
-        QString error;
-        EXPECT_TRUE(Esquema::CrearBaseDatos(carpeta.filePath("nueva.db"), false, &error)) << error.toStdString();
-        return esquema(carpeta.filePath("nueva.db"));
-    }();
-    return nuevo;
-}
+QMap<QString, QString> esquemaNuevo() { return prueba::ObjetosEsquemaNuevo(); }
 
 bool actualizar(const QString& ruta, const QList<Esquema::Paso>& pasos, QString* error) {
     auto cn = abrir(ruta);

@@ -10,6 +10,7 @@
 
 #include "ArchivoIniSuite.h"
 #include "BaseTemporal.h"
+#include "CarpetaDatosPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "clsFunciones.h"
@@ -52,11 +53,9 @@ protected:
     // Enciphered with the key of another installation (its own data folder).
     static QString cifrarConOtraLlave(const QString& texto) {
         QTemporaryDir otra;
-        const QByteArray antes = qgetenv("CIERRECAJA_HOME");
-        qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
-        const QString cifrado = *clsFunciones::Encriptar(texto);
-        qputenv("CIERRECAJA_HOME", antes);
-        return cifrado;
+        prueba::OtraCarpetaDatos datos(otra.path());
+        clsFunciones::CrearArchivoClave();  // that installation's own key
+        return clsFunciones::Encriptar(texto).value_or(QString());
     }
     // ADMIN's mail account on a loopback server: its login, the server and
     // port; with `ca`, the installation's CA file that trusts it.

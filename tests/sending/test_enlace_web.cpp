@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "ArchivoIniSuite.h"
+#include "CarpetaDatosPrueba.h"
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
 #include "LimiteArchivo.h"
@@ -330,10 +331,9 @@ TEST_F(EnlaceWebTest, LaClaveDeSubidaEnClaroSirveYLaDeOtraLlaveDiceElMotivo) {
     {
         // Its own folder goes before the check that nothing is left behind.
         QTemporaryDir otra;
-        const QByteArray antes = qgetenv("CIERRECAJA_HOME");
-        qputenv("CIERRECAJA_HOME", otra.path().toLocal8Bit());
+        prueba::OtraCarpetaDatos datos(otra.path());
+        ASSERT_TRUE(clsFunciones::CrearArchivoClave());  // that installation's own key
         ajena = *clsFunciones::Encriptar(ServidorFTP::kPassword);
-        qputenv("CIERRECAJA_HOME", antes);
     }
     // This installation has a key of its own, which does not open that text.
     ASSERT_TRUE(clsFunciones::Encriptar(QStringLiteral("propia")).has_value());

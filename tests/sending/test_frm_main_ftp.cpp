@@ -8,10 +8,12 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "CarpetaDatosPrueba.h"
 #include "Dialogos.h"
 #include "FrmMsg.h"
 #include "Reloj.h"
 #include "ServidorFTP.h"
+#include "clsFunciones.h"
 #include "frmMainFTP.h"
 
 #include <QLabel>
@@ -95,6 +97,30 @@ TEST_F(VentanaFTPTest, ConectaYMuestraLaRaizConSusEntradas) {
     QFile archivo(s.fileName());
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     EXPECT_FALSE(archivo.readAll().contains(ServidorFTP::kPassword.toUtf8()));
+}
+
+// A desk without its key file still connects, but the password is not
+// stored (the one kept stays), no key is made for it, and the window says
+// where the key was looked for.
+TEST_F(VentanaFTPTest, SinArchivoDeLlaveNoGuardaLaClaveYLoDice) {
+    {
+        QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
+        s.setValue(QStringLiteral("Settings/Password"), QStringLiteral("cx1.anterior"));
+    }
+    QTemporaryDir otra;
+    prueba::OtraCarpetaDatos datos(otra.path());
+    frmMainFTP w;
+    Conectar(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conectado a 127.0.0.1 como cajero a la hora: 10/03/2024 18:30:05"));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    const QString dicho = dialogos->mensajes[0].texto;
+    EXPECT_TRUE(dicho.contains(QStringLiteral("La clave FTP no se guardó"))) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(clsFunciones::ArchivoClave())) << dicho.toStdString();
+    EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbExclamation);
+    EXPECT_FALSE(QFile::exists(clsFunciones::ArchivoClave()));
+    QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
+    EXPECT_EQ(s.value(QStringLiteral("Settings/Password")).toString(), QStringLiteral("cx1.anterior"));
+    EXPECT_EQ(s.value(QStringLiteral("Settings/Server")).toString(), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(VentanaFTPTest, SubeBajaRenombraYBorraArchivos) {

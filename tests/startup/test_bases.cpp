@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "ArchivoPrueba.h"
+#include "CarpetaDatosPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "LimiteArchivo.h"
@@ -110,6 +111,21 @@ TEST_F(Bases, FieldsTheFileCannotHoldAreRefusedAndNothingIsWritten) {
         EXPECT_TRUE(error.descripcion.contains("BASES.TXT"));
         EXPECT_EQ(contenido(), antes);
     }
+}
+
+// A desk whose key file is missing registers nothing (its password would
+// be enciphered under a key made on the spot) and says where it looked.
+TEST_F(Bases, WithoutTheKeyFileNothingIsRegisteredAndNoKeyIsMade) {
+    escribir(linea("A / S", "A", "S") + "\r\n");
+    const QByteArray antes = contenido();
+    QTemporaryDir otra;
+    prueba::OtraCarpetaDatos datos(otra.path());
+    ErrorInfo error;
+    EXPECT_FALSE(AgregaBase("B / S", "B", "B", "B", "S", {}, false, &error));
+    EXPECT_TRUE(error.descripcion.contains(clsFunciones::ArchivoClave())) << error.descripcion.toStdString();
+    EXPECT_TRUE(error.descripcion.contains("Copie allí el archivo cierrecaja.key")) << error.descripcion.toStdString();
+    EXPECT_EQ(contenido(), antes);
+    EXPECT_FALSE(QFile::exists(clsFunciones::ArchivoClave()));
 }
 
 TEST_F(Bases, DamagedLinesAreLeftOutWithANoticeAndShiftNothing) {

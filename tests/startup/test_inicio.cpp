@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
+#include "AccesoDirecto.h"
+#include "AjustesInicio.h"
 #include "ArchivoIniSuite.h"
+#include "CarpetaAnterior.h"
+#include "CarpetaDatosPrueba.h"
+#include "Esquema.h"
+#include "EsquemaPrueba.h"
 #include "BaseEstado.h"
 #include "Dialogos.h"
 #include "EstiloLiviano.h"
@@ -409,6 +417,178 @@ TEST_F(Inicio, AMissingOrDamagedKeyFileIsToldAsSuch) {
     ASSERT_TRUE(llave.open(QIODevice::WriteOnly));
     llave.write(nuestra);
     llave.close();
+}
+
+// However the program is started on a data folder of the previous version,
+// the embedded file and its statistics file reach the last step with their
+// rows before sign-on reads them.
+TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
+    enum class Via { SinParametros, AccesoDirecto, ElegidaAlIniciarSesion };
+    struct Caso {
+        const char* nombre;
+        Via via;
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"no parameters", Via::SinParametros, {}},
+        // The shortcut names the user but never carries a password: no
+        // error for a password never typed, the dialog asks for it.
+        {"the desktop shortcut's parameters", Via::AccesoDirecto, {}},
+        // The first database refuses the password; the dialog names the old one.
+        {"picked in the sign-on dialog", Via::ElegidaAlIniciarSesion, {kPrimerAviso}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gConexion().Cerrar();
+        gConexionEstadisticas().Cerrar();
+        prueba::ReiniciarModulos();
+        QTemporaryDir anterior;
+        prueba::PrepararCarpetaAnterior(anterior.path());
+        const QString archivo = anterior.filePath("cierrecaja.db");
+        pedidos.clear();
+        GuionDialogos guion;
+        CapturaFin fin;
+        switch (c.via) {
+        case Via::SinParametros: {
+            prueba::OtraCarpetaDatos datos(anterior.path());
+            QString error;
+            const QString linea = ParametrosBaseEmbebida(&error);
+            ASSERT_FALSE(linea.isEmpty()) << error.toStdString();
+            EstablecerLineaComando(linea);
+            respuestas = {RespuestaAcceso{true, "cierrecaja.db", "SQLITE", "CAJERO1", "caja1"}};
+            VerificaConexion();
+            break;
+        }
+        case Via::AccesoDirecto: {
+            prueba::OtraCarpetaDatos datos(anterior.path());
+            EstablecerLineaComando(ParametrosAccesoDirecto("SQLITE", "cierrecaja.db", "CAJERO1", CodigoAccesoSuite()));
+            respuestas = {RespuestaAcceso{true, "cierrecaja.db", "SQLITE", "CAJERO1", "caja1"}};
+            VerificaConexion();
+            break;
+        }
+        case Via::ElegidaAlIniciarSesion:
+            respuestas = {RespuestaAcceso{true, archivo, "SQLITE", "CAJERO1", "caja1"}};
+            VerificaConexion(false, parametros("CAJERO1", "mala"));
+            break;
+        }
+        EXPECT_EQ(fin.veces, 0);
+        EXPECT_EQ(guion->textosMostrados(), c.mensajes) << guion->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(gConexion().CadenaConexion(), "SQLITE:" + archivo);
+        EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+        EXPECT_EQ(gConexionEstadisticas().CadenaConexion(), "SQLITE:" + anterior.filePath("CV_REGISTROSVAR.db"));
+        gConexion().Cerrar();
+        gConexionEstadisticas().Cerrar();
+        prueba::ComprobarCarpetaAlDia(anterior.path());
+    }
+}
+
+// A step that fails stops the start with the step named, whichever way the
+// file was reached, and leaves it as it was.
+TEST_F(Inicio, AnUpgradeThatFailsEndsTheStartAndSaysWhichStep) {
+    QTemporaryDir anterior;
+    prueba::PrepararCarpetaAnterior(anterior.path());
+    const QString archivo = anterior.filePath("cierrecaja.db");
+    // A table of the shop's own under the name of an index a later step makes.
+    QString ocupado;
+    const QMap<QString, QString> tiene = prueba::ObjetosEsquema(archivo);
+    const QRegularExpression indice("CREATE INDEX (?:IF NOT EXISTS )?(\\w+)", QRegularExpression::CaseInsensitiveOption);
+    for (const Esquema::Paso& p : Esquema::Pasos()) {
+        if (p.numero <= Esquema::kPasoSinRegistro + 1) continue;
+        for (auto m = indice.globalMatch(p.texto); m.hasNext() && ocupado.isEmpty();) {
+            const QString nombre = m.next().captured(1);
+            if (!tiene.contains("index " + nombre)) ocupado = nombre;
+        }
+        if (!ocupado.isEmpty()) break;
+    }
+    ASSERT_FALSE(ocupado.isEmpty());
+    {
+        clsConexionBD cn;
+        prueba::AbrirSqlite(cn, archivo);
+        ASSERT_TRUE(cn.EjecutarSQL("CREATE TABLE " + ocupado + " (X INTEGER)"));
+        cn.Cerrar();
+    }
+    const int pasoAntes = prueba::PasoRegistrado(archivo);
+    GuionDialogos guion;
+    CapturaFin fin;
+    EXPECT_THROW(VerificaConexion(false, "@server=SQLITE; @dbname=" + archivo + "; @usuario=CAJERO1; @Password=caja1;"),
+                 FinDelPrograma);
+    EXPECT_EQ(fin.veces, 1);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_TRUE(guion->mensajes[0].texto.contains("No se pudo actualizar la base de datos")) << guion->mensajes[0].texto.toStdString();
+    EXPECT_TRUE(guion->mensajes[0].texto.contains(archivo)) << guion->mensajes[0].texto.toStdString();
+    EXPECT_EQ(guion->mensajes[0].icono(), vb::vbCritical);
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_FALSE(gConexion().EstaConectado());
+    EXPECT_LT(prueba::PasoRegistrado(archivo), Esquema::UltimoPaso());
+    EXPECT_GE(prueba::PasoRegistrado(archivo), pasoAntes);
+}
+
+// A server's database is its administrators' to change: only an embedded
+// file is upgraded. A database brought to a new data folder without its
+// key file gets no new key behind the user's back: sign-on says the key
+// file is missing and where it looked, and nothing enciphered is written.
+// A brand-new data folder still gets its key with its first database.
+TEST_F(Inicio, ADatabaseBroughtWithoutItsKeyFileMakesNoKeyAndSignOnSaysSo) {
+    QTemporaryDir nueva;
+    ASSERT_TRUE(QFile::copy(demo.ruta(), nueva.filePath("cierrecaja.db")));
+    const QString llave = nueva.filePath("cierrecaja.key");
+    struct Caso {
+        const char* nombre;
+        bool conParametros;
+    };
+    for (const Caso& c : {Caso{"no parameters", false}, Caso{"the shortcut's parameters", true}}) {
+        SCOPED_TRACE(c.nombre);
+        gConexion().Cerrar();
+        prueba::ReiniciarModulos();
+        QFile::remove(temporal.ruta("CVERR.LOG"));
+        prueba::OtraCarpetaDatos datos(nueva.path());
+        QString linea = ParametrosAccesoDirecto("SQLITE", "cierrecaja.db", "CAJERO1", CodigoAccesoSuite());
+        if (!c.conParametros) {
+            QString error;
+            linea = ParametrosBaseEmbebida(&error);
+            ASSERT_FALSE(linea.isEmpty()) << error.toStdString();
+        }
+        EstablecerLineaComando(linea);
+        respuestas = {RespuestaAcceso{true, "cierrecaja.db", "SQLITE", "CAJERO1", "caja1"}};
+        GuionDialogos guion;
+        CapturaFin fin;
+        EXPECT_THROW(VerificaConexion(), FinDelPrograma);  // the second dialog is left
+        ASSERT_EQ(guion->textosMostrados().size(), 1) << guion->textosMostrados().join('\n').toStdString();
+        const QString dicho = guion->textosMostrados().first();
+        EXPECT_TRUE(dicho.contains("No se encuentra el archivo de llave")) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(llave)) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("Copie allí el archivo cierrecaja.key")) << dicho.toStdString();
+        EXPECT_FALSE(QFile::exists(llave));
+        // The registration the start makes needs the key too: left out, and why.
+        EXPECT_TRUE(LeerBases().entradas.isEmpty());
+        if (!c.conParametros) {
+            QFile log(temporal.ruta("CVERR.LOG"));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(llave));
+        }
+    }
+
+    // A data folder with nothing in it: its first start makes the database
+    // and the key, and the demo cashier signs on.
+    QTemporaryDir vacia;
+    prueba::OtraCarpetaDatos datos(vacia.path());
+    gConexion().Cerrar();
+    prueba::ReiniciarModulos();
+    QString error;
+    const QString linea = ParametrosBaseEmbebida(&error);
+    ASSERT_FALSE(linea.isEmpty()) << error.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(vacia.filePath("cierrecaja.key")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EstablecerLineaComando(linea);
+    respuestas = {RespuestaAcceso{true, "cierrecaja.db", "SQLITE", "CAJERO1", "caja1"}};
+    GuionDialogos guion;
+    CapturaFin fin;
+    VerificaConexion();
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_TRUE(guion->textosMostrados().isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+    EXPECT_EQ(LeerBases().entradas.size(), 1);
 }
 
 }  // namespace
