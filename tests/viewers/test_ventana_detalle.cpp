@@ -4,10 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +27,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "AlAbrirse.h"
 #include "ConsolaPrueba.h"
 #include "EscritorInforme.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
@@ -28,6 +35,7 @@
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "FrmEnviar.h"
+#include "HojasImpresas.h"
 #include "ModErrores.h"
 #include "NavegadorPrueba.h"
 #include "VisorCtrlDiff.h"
@@ -49,6 +57,17 @@ protected:
         DiaDemoVisor::TearDown();
     }
     EnlacesInforme::ClaveComprobante clave() const { return DiaDemoVisor::clave(QStringLiteral("FC"), id); }
+    // An amount as the page may write it: with or without thousands points.
+    static QStringList formasDelImporte(double importe) {
+        const QString coma = QString::number(importe, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        QString conPuntos = coma;
+        for (int i = coma.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) conPuntos.insert(i, QLatin1Char('.'));
+        return {coma, conPuntos};
+    }
+    static QByteArray bytes(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString id;
 };
 
@@ -148,10 +167,6 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     marcarDetalleVentas();
     FrmDetalleCaja consola;
     ASSERT_TRUE(mostrarConsolaConVenta(consola, id));
-    const auto bytes = [](const QString& ruta) {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
     const QString informe = consola.ArchTemp, hoja = consola.ArchivoCSS;
     const QByteArray informeAntes = bytes(informe), hojaAntes = bytes(hoja);
     ASSERT_FALSE(informeAntes.isEmpty());
@@ -401,12 +416,73 @@ TEST_F(VentanaDetalle, OnPaperTheWholeTotalIsInsideTheMargins) {
         }
         const QString texto = palabras.join(QLatin1Char(' '));
         EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL PESOS"))) << texto.toStdString();
-        // The total as the page writes it, whole (with or without thousands points).
-        const QString coma = QString::number(total.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-        QString conPuntos = coma;
-        for (int i = coma.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) conPuntos.insert(i, QLatin1Char('.'));
-        EXPECT_TRUE(palabras.contains(coma) || palabras.contains(conPuntos)) << coma.toStdString() << "\n" << texto.toStdString();
+        // The total as the page writes it, whole.
+        const QStringList formas = formasDelImporte(total.toDouble());
+        EXPECT_TRUE(palabras.contains(formas[0]) || palabras.contains(formas[1]))
+            << formas[0].toStdString() << "\n" << texto.toStdString();
     }
+    delete v;
+}
+
+// "Imprimir" to a PDF file, then "Vista Preliminar" in the same window, on A4
+// and on Carta as "Configurar Impresora" sets them: the preview draws the
+// sheets of the PDF the browser lays out on that paper (as many, none blank,
+// the voucher's total inside the printable area), and the saved file stays
+// byte for byte as it was. The preview once took the file the print had left
+// in the window's printer for its own: it showed nothing and wrote over it.
+TEST_F(VentanaDetalle, ThePreviewAfterAPrintToAFileDrawsThePageAndLeavesTheFile) {
+    const QString factura = QStringLiteral("000100000003B");
+    const QStringList total = formasDelImporte(
+        valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '%1'").arg(factura))
+            .toDouble());
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), factura), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("TOTAL PESOS")); }));
+    const auto aceptar = [](QDialog& d) {
+        if (auto* botones = d.findChild<QDialogButtonBox*>()) botones->button(QDialogButtonBox::Ok)->click();
+    };
+    for (const auto tamano : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize(tamano).name().toStdString());
+        alAbrirse<QPageSetupDialog>([&](QPageSetupDialog& d) {
+            auto* papel = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            if (papel) papel->setCurrentIndex(papel->findData(QVariant::fromValue(QPageSize(tamano))));
+            aceptar(d);
+        });
+        v->PulsarBoton(QStringLiteral("IMPR_CFG"));
+
+        const QString pdf = temp.ruta(QStringLiteral("guardado%1.pdf").arg(int(tamano)));
+        alAbrirse<QPrintDialog>([&](QPrintDialog& d) {
+            // The file is the last destination the dialog lists.
+            if (auto* destino = d.findChild<QComboBox*>(QStringLiteral("printers")))
+                destino->setCurrentIndex(destino->count() - 1);
+            if (auto* archivo = d.findChild<QLineEdit*>(QStringLiteral("filename"))) archivo->setText(pdf);
+            aceptar(d);
+        });
+        v->PulsarBoton(QStringLiteral("IMPRIMIR"));
+        const QByteArray guardado = bytes(pdf);
+        ASSERT_FALSE(guardado.isEmpty());
+
+        QList<prueba::HojaDibujada> hojas;
+        QPageSize::PageSizeId enVista = QPageSize::Custom;
+        alAbrirse<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            if (auto* vista = d.findChild<QPrintPreviewWidget*>()) hojas = prueba::HojasDeVistaPrevia(*vista, *d.printer());
+            enVista = d.printer()->pageLayout().pageSize().id();
+            d.reject();
+        });
+        v->PulsarBoton(QStringLiteral("VISTA_PRELIMINAR"));
+
+        EXPECT_EQ(enVista, tamano);
+        const prueba::DocumentoPdf documento = prueba::LeerPdf(pdf);
+        ASSERT_FALSE(documento.hojas.isEmpty());
+        EXPECT_NEAR(documento.hojas[0].width(), QPageSize(tamano).sizePoints().width(), 1);
+        const bool conPuntos = std::any_of(documento.palabras.begin(), documento.palabras.end(),
+                                           [&](const prueba::PalabraPdf& p) { return p.texto == total[1]; });
+        EXPECT_TRUE(prueba::HojasEnteras(documento, hojas, 100, {total[conPuntos ? 1 : 0]}));
+        EXPECT_EQ(bytes(pdf), guardado);
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
     delete v;
 }
 
