@@ -34,6 +34,7 @@
 #include "FrmControlDiferenciasRECIBODetalle.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
+#include "FinPrograma.h"
 #include "FrmEnviar.h"
 #include "HojasImpresas.h"
 #include "ModErrores.h"
@@ -192,7 +193,12 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     EXPECT_EQ(envio.C().TxtFields[0]->text(), QStringLiteral("cierres@laesquina.demo"));
     envio.C().TxtFields[1]->setText(QStringLiteral("encargado@laesquina.demo"));
     envio.C().TxtFields[2]->setText(QStringLiteral("Factura ") + id);
+    const QString copias = envio.CarpetaPagina();
+    ASSERT_TRUE(QFile::exists(QDir(copias).filePath(QStringLiteral("FrmConsCpteVtasDetalle.htm"))));
     envio.cmdSend_Click();
+    // Sent, the window closes and its copies go.
+    EXPECT_FALSE(envio.isVisible());
+    EXPECT_FALSE(QDir(copias).exists());
     EXPECT_EQ(bytes(informe), informeAntes);
     EXPECT_EQ(bytes(hoja), hojaAntes);
 
@@ -217,6 +223,51 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     EXPECT_EQ(bytes(informe), informeAntes);
     EXPECT_EQ(bytes(hoja), hojaAntes);
     consola.hide();
+}
+
+// The program's end ("Salir" of the console, which ends the process) takes
+// the send window's copies of a voucher's mail with it, the window still
+// open: nothing of it is left in TEMP. It runs in a process of its own, which
+// runs this test again and ends in "Salir".
+TEST_F(VentanaDetalle, AfterAVouchersMailTheProgramsEndLeavesNothingOfTheSendWindowInTemp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // That process takes this one's temporary folder.
+    const char* kTemporal = "CIERRECAJA_PRUEBA_TEMP";
+    if (!qEnvironmentVariableIsSet(kTemporal)) qputenv(kTemporal, temp.carpeta().toUtf8());
+    const QString temporal = qEnvironmentVariable(kTemporal);
+    qputenv("TEMP", temporal.toUtf8());
+    // What that process leaves of its own (its database, its data folder) goes with this test's folder.
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    QDir(temporal).mkdir(QStringLiteral("proceso"));
+    qputenv("TMPDIR", QDir(temporal).filePath(QStringLiteral("proceso")).toUtf8());
+    const auto delEnvio = [&] {
+        return QDir(temporal).entryList({QStringLiteral("FrmEnviar*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    ASSERT_TRUE(delEnvio().isEmpty());
+    EXPECT_EXIT(
+        {
+            EstablecerFinPrograma(nullptr);
+            FrmDetalleCaja consola;
+            consola.Cargar();
+            QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+            v->Mostrar(clave(), true);
+            v->PulsarBoton(QStringLiteral("MAIL"));
+            const QString copias = FrmEnviar::Instancia().CarpetaPagina();
+            // Without the window's copies there is nothing to look for.
+            if (!FrmEnviar::Instancia().isVisible() || !QFileInfo(copias).isDir() || !delEnvio().contains(QFileInfo(copias).fileName()))
+                std::_Exit(3);
+            // In a test process the run-time state is made before Qt Sql's
+            // list of connections and outlives it at exit: a connection still
+            // open then faults once the exit handlers have run. The program
+            // itself ends cleanly with its connections open.
+            for (clsConexionBD* cn : {&gConexion(), &gConexionRemota(), &gConexionEstadisticas()}) cn->Cerrar();
+            consola.CmdCancelar->click();
+        },
+        ::testing::ExitedWithCode(0), "");
+    qunsetenv(kTemporal);
+    if (tmpdir.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmpdir);
+    EXPECT_TRUE(delEnvio().isEmpty()) << delEnvio().join(' ').toStdString();
 }
 
 // The send window left with "Cerrar" after a voucher's mail, opened next for
