@@ -1,6 +1,5 @@
 #include "ComandosEnvio.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "ModConfiguracion.h"
+#include "PdfEnImpresora.h"
 #include "clsConexionBD.h"
 
 namespace ComandosEnvio {
@@ -81,27 +81,15 @@ bool ImprimirPagina(QWebEngineView& vista, QWidget* padre) {
     QPrinter impresora(QPrinter::HighResolution);
     const ElegirImpresora& elegir = eleccionImpresora();
     if (!(elegir ? elegir(impresora, padre) : dialogoImpresion(impresora, padre))) return false;
-    bool impreso = false;
-    QEventLoop espera;
-    const auto terminar = [&](bool ok) {
-        impreso = ok;
-        espera.quit();
-    };
-    QMetaObject::Connection enlace;
-    const QString archivoPdf = impresora.outputFormat() == QPrinter::PdfFormat ? impresora.outputFileName() : QString();
-    if (!archivoPdf.isEmpty()) {
-        // Printed to a file, the page goes straight to PDF and keeps its text.
-        enlace = QObject::connect(&vista, &QWebEngineView::pdfPrintingFinished, &espera,
-                                  [&](const QString&, bool ok) { terminar(ok); });
-        vista.printToPdf(archivoPdf, impresora.pageLayout());
-    } else {
-        enlace = QObject::connect(&vista, &QWebEngineView::printFinished, &espera, terminar);
-        vista.print(&impresora);
-    }
-    espera.exec();
-    QObject::disconnect(enlace);
-    if (!impreso) Dialogos().MsgBox(QString::fromLatin1(kErrorImpresion), vb::vbExclamation, QStringLiteral("Imprimir"));
-    return impreso;
+    return ImprimirEn(vista, impresora);
+}
+
+bool ImprimirEn(QWebEngineView& vista, QPrinter& impresora) {
+    // The road of the viewers' pages: the browser's own print to a printer
+    // laid the page out on another width and cut the right-hand columns.
+    if (PaginaEnImpresora(*vista.page(), impresora)) return true;
+    Dialogos().MsgBox(QString::fromLatin1(kErrorImpresion), vb::vbExclamation, QStringLiteral("Imprimir"));
+    return false;
 }
 
 std::unique_ptr<IVentanaEnvio> VentanaEnviar() { return std::make_unique<VentanaEnviarReal>(); }

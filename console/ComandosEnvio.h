@@ -19,6 +19,10 @@ void EstablecerElegirImpresora(ElegirImpresora eleccion);  // empty restores the
 // Prints the page the browser shows. A cancelled dialog prints nothing and
 // says nothing; a print that fails says so. True when the page was printed.
 bool ImprimirPagina(QWebEngineView& vista, QWidget* padre = nullptr);
+// Puts the page on a printer set up already (PdfEnImpresora.h): a PDF file
+// takes the page as the browser made it, paper and a preview get it drawn.
+// A failure is said; false then.
+bool ImprimirEn(QWebEngineView& vista, QPrinter& impresora);
 
 static constexpr const char* kErrorImpresion = "No se pudo imprimir el informe.";
 

@@ -1,9 +1,11 @@
 #include "PdfEnImpresora.h"
 
+#include <QEventLoop>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QWebEnginePage>
 
 #include "ArchivoEntero.h"
 
@@ -49,4 +51,22 @@ bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* er
         pintor.drawImage(QRectF(esquina, puntos * resolucion / 72.0), imagen);
     }
     return pintor.end();
+}
+
+bool PaginaEnImpresora(QWebEnginePage& pagina, QPrinter& impresora, QString* error) {
+    // The browser lays the page out to the width between the printer's
+    // margins; its own print to a printer laid it out on another width and
+    // cut the right-hand column.
+    QByteArray pdf;
+    bool listo = false;
+    QEventLoop espera;
+    pagina.printToPdf(
+        [&](const QByteArray& datos) {
+            pdf = datos;
+            listo = true;
+            espera.quit();
+        },
+        impresora.pageLayout());
+    if (!listo) espera.exec();
+    return PonerPdfEnImpresora(pdf, impresora, error);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPrinter;
+class QWebEnginePage;
 
 // A page the browser made into a PDF on the printer's own page layout
 // (paper, orientation and margins: the page is laid out to the width
@@ -13,3 +14,8 @@ class QPrinter;
 // nothing scaled. False, with the reason in *error, when nothing could be
 // put on it.
 bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* error = nullptr);
+
+// The page a browser shows, laid out on the printer's page layout into a PDF
+// and put on the printer as above: the one road of a page to a PDF file, to
+// paper and to the print preview. Waits until the browser has made the PDF.
+bool PaginaEnImpresora(QWebEnginePage& pagina, QPrinter& impresora, QString* error = nullptr);

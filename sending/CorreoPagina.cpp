@@ -79,7 +79,7 @@ void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
     show();
 }
 
-QString FrmEnviar::CarpetaPagina() const { return m_carpetaPagina && m_carpetaPagina->isValid() ? m_carpetaPagina->path() : QString(); }
+QString FrmEnviar::CarpetaPagina() const { return m_carpetaPagina ? m_carpetaPagina->Ruta() : QString(); }
 
 bool FrmEnviar::copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo) {
     QFile f(Arch);
@@ -91,13 +91,12 @@ bool FrmEnviar::copiarPagina(const QString& Arch, QString& texto, QStringList& c
     texto = textoPagina(f.readAll());
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // One folder per mail: the last page's copies go with it.
-    m_carpetaPagina = std::make_unique<QTemporaryDir>(
-        QDir(clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal())).filePath(QStringLiteral("FrmEnviar_XXXXXX")));
-    if (!m_carpetaPagina->isValid()) {
-        motivo = QStringLiteral("No se pudo preparar la página para el correo: ") + m_carpetaPagina->errorString();
+    m_carpetaPagina = std::make_unique<CarpetaEnvio>(clsEstacion::CarpetaTemporal());
+    if (m_carpetaPagina->Ruta().isEmpty()) {
+        motivo = QStringLiteral("No se pudo preparar la página para el correo: ") + m_carpetaPagina->Error();
         return false;
     }
-    const QDir destino(m_carpetaPagina->path());
+    const QDir destino(m_carpetaPagina->Ruta());
     // The mail pages' sheet first: a sheet of the same name the page brings wins.
     if (generadorEstilo()) generadorEstilo()(clsFunciones::AgregarBarra(destino.path()));
     const QFileInfo origen(Arch);

@@ -657,6 +657,8 @@ void FrmEnviar::Form_Unload() {
         EnvioManual = false;
     }
     reiniciarCajas();
+    // Closed, the window sends nothing more: a mailed page's copies go.
+    m_carpetaPagina.reset();
     m_cargada = false;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
+#include "CarpetaEnvio.h"
 #include "CuentaEnvio.h"
 
 class QCheckBox;
@@ -199,7 +199,7 @@ public:
     // Fills the window to mail the HTML page Arch (recipient: the account's Mail) and shows it
     // modeless; with an empty Arch it fills the sender only. The page and the style sheets it
     // links go, copied, into a folder of this window's own (CarpetaPagina): the window previews
-    // and attaches those copies.
+    // and attaches those copies. The folder goes when the window closes.
     void EnviarMail_Especial(QString& Cuenta, QString& Arch);
     QString CarpetaPagina() const;
     // Opens each existing file of a ";" list with the desktop's handler; false when any is
@@ -285,8 +285,9 @@ private:
     bool CerradoPorSalir = false;
     QString LinkPresupuestoActivo;
     CuentaEnvio m_cuenta;
-    // The copies of the last page mailed with EnviarMail_Especial.
-    std::unique_ptr<QTemporaryDir> m_carpetaPagina;
+    // The copies of the last page mailed with EnviarMail_Especial, kept
+    // while the window can send them.
+    std::unique_ptr<CarpetaEnvio> m_carpetaPagina;
     bool copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo);
     int m_altoMensaje = 0;
     bool m_navegadorVisible = false;

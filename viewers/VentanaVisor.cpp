@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,24 +193,8 @@ void VentanaVisor::buscar(bool haciaAtras) {
 }
 
 bool VentanaVisor::ImprimirEn(QPrinter* impresora) {
-    // One road for the file, the printer and the preview: the browser lays
-    // the page out on the printer's paper and margins (the width between
-    // them) into a PDF, which a PDF file takes as it is and the paper and the
-    // preview get drawn in place. The browser's own print to a printer laid
-    // the page out on another width and cut the right-hand column.
-    QByteArray pdf;
-    bool listo = false;
-    QEventLoop espera;
-    wbExplorer->page()->printToPdf(
-        [&](const QByteArray& datos) {
-            pdf = datos;
-            listo = true;
-            espera.quit();
-        },
-        impresora->pageLayout());
-    if (!listo) espera.exec();
     QString error;
-    if (PonerPdfEnImpresora(pdf, *impresora, &error)) return true;
+    if (PaginaEnImpresora(*wbExplorer->page(), *impresora, &error)) return true;
     Dialogos().MsgBox(QStringLiteral("No se pudo imprimir la página: ") + error, vb::vbExclamation,
                       QStringLiteral("Imprimir"));
     return false;
@@ -224,8 +207,15 @@ void VentanaVisor::Imprimir() {
 }
 
 void VentanaVisor::VistaPreliminar() {
-    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintPreviewDialog vista(m_impresora.get(), this);
+    // The preview takes the paper, margins and printer the window keeps, never
+    // the file a print to a file left in it: on such a printer the pages went
+    // over that file and the preview stayed empty.
+    QPrinter impresora(QPrinter::HighResolution);
+    if (m_impresora) {
+        if (m_impresora->outputFormat() == QPrinter::NativeFormat) impresora.setPrinterName(m_impresora->printerName());
+        impresora.setPageLayout(m_impresora->pageLayout());
+    }
+    QPrintPreviewDialog vista(&impresora, this);
     connect(&vista, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { ImprimirEn(p); });
     PrepararVistaPrevia(vista);
     vista.exec();

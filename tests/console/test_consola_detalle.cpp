@@ -22,6 +22,7 @@
 #include <QWebEngineScript>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,6 +39,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "AlAbrirse.h"
+#include "HojasImpresas.h"
 #include "TextoPdf.h"
 #include "TextosCortados.h"
 #include "BarraEstado.h"
@@ -628,6 +631,39 @@ TEST_F(ConsolaDemo, TheFirstSendWindowAfterCierreDiarioPreviewsTheReport) {
     consola.hide();
 }
 
+// "Imprimir" puts the report on paper by the viewers' road: on A4 the
+// printer and the preview get the sheets of the PDF the browser lays out on
+// the printable width, as many, none blank, and the widest tables (the
+// consolidated cash table, the daily detail) whole, their last column inside
+// the printable area.
+TEST_F(ConsolaDemo, OnA4TheReportsWidestTablesAreDrawnWhole) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    clave(QStringLiteral("CIERECAJA_CAJERO1_DIARIO"), QStringLiteral("1"));
+    FrmDetalleCaja consola;
+    ASSERT_TRUE(mostrarInforme(consola));
+    ASSERT_TRUE(leer(consola.ArchTemp).contains(QStringLiteral("Detalle Diario")));
+    // The PDF the sheets are drawn from, as a PDF file gets it.
+    QPrinter archivo(QPrinter::HighResolution);
+    archivo.setPageSize(QPageSize(QPageSize::A4));
+    archivo.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    archivo.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = temp.ruta(QStringLiteral("informe.pdf"));
+    archivo.setOutputFileName(pdf);
+    ASSERT_TRUE(ComandosEnvio::ImprimirEn(*consola.WbExplorer, archivo));
+
+    QPrinter papel(QPrinter::HighResolution);
+    papel.setPageLayout(archivo.pageLayout());
+    QPrintPreviewWidget vista(&papel);
+    QObject::connect(&vista, &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter* p) { ComandosEnvio::ImprimirEn(*consola.WbExplorer, *p); });
+    vista.updatePreview();
+    // The last columns: "Saldo Mon." of the consolidated table, "Factura" of the daily detail.
+    EXPECT_TRUE(prueba::HojasEnteras(prueba::LeerPdf(pdf), prueba::HojasDeVistaPrevia(vista, papel), 100,
+                                     {QStringLiteral("Mon."), QStringLiteral("Factura")}));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    consola.hide();
+}
+
 TEST_F(ConsolaDemo, TheBrowserFillsTheWindowBelowItsCommands) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
@@ -914,22 +950,6 @@ TEST_F(ConsolaDiaChico, TheLoadShowsTheBalancesOfTheBoxWorkedOutByHand) {
     EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableSubcaption> Caja: 1    CAJA UNO </TD>")));
     EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
     EXPECT_FALSE(consola.FrmCartel->isVisible());
-}
-
-// Answers the modal window of type T that the console opens next, as the
-// user would, once it is showing.
-template <class T>
-void alAbrirse(std::function<void(T&)> responder) {
-    auto* intento = new QTimer;
-    intento->setInterval(0);
-    QObject::connect(intento, &QTimer::timeout, intento, [intento, responder] {
-        auto* ventana = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!ventana || !ventana->isVisible()) return;
-        intento->stop();
-        intento->deleteLater();
-        responder(*ventana);
-    });
-    intento->start();
 }
 
 TEST_F(ConsolaDiaChico, FondoFijoStoresTheFloatOfTheBoxOnScreenAndRebuildsTheReport) {

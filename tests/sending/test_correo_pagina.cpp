@@ -1,4 +1,5 @@
 // Mailing a voucher page from its window and opening the attachments.
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
+#include <utility>
 
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
@@ -96,6 +99,31 @@ TEST_F(CorreoPaginaTest, MailingAViewersPageLeavesTheConsoleReportsSheetAlone) {
     EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("visor2/Style_CtrlDIFF.css"))));
     EXPECT_TRUE(QFile::exists(QDir(v().CarpetaPagina()).filePath(QStringLiteral("Style_CtrlDIFF.css"))));
     qputenv("TEMP", antes);
+}
+
+// The copies stay while the window can send them, and go when it closes,
+// whichever way it closes; the viewer's page stays where it was.
+TEST_F(CorreoPaginaTest, ThePagesCopiesGoWhenTheWindowCloses) {
+    const QList<std::pair<const char*, std::function<void(FrmEnviar&)>>> cierres = {
+        {"Salir", [](FrmEnviar& f) { f.cmdExit_Click(); }},
+        {"close box", [](FrmEnviar& f) { f.close(); }},
+        {"WhatsApp pane", [](FrmEnviar& f) { f.cmdSalir_Click(); }},
+    };
+    QString pagina = archivo(QStringLiteral("visor3/FrmConsCpteVtasDetalle.htm"), "<HTML><BODY>x</BODY></HTML>");
+    for (const auto& [nombre, cerrar] : cierres) {
+        SCOPED_TRACE(nombre);
+        QString cuenta;
+        v().EnviarMail_Especial(cuenta, pagina);
+        const QString copias = v().CarpetaPagina();
+        ASSERT_TRUE(v().isVisible());
+        ASSERT_TRUE(QFile::exists(v().ArchivoWeb));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFile::exists(v().ArchivoWeb));
+        cerrar(v());
+        EXPECT_FALSE(v().isVisible());
+        EXPECT_FALSE(QFileInfo::exists(copias));
+        EXPECT_TRUE(QFile::exists(pagina));
+    }
 }
 
 TEST_F(CorreoPaginaTest, WithoutAPageOnlyTheSenderIsFilledAndNothingShows) {

@@ -4,10 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -21,13 +27,16 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "AlAbrirse.h"
 #include "ConsolaPrueba.h"
 #include "EscritorInforme.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasRECIBODetalle.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
+#include "FinPrograma.h"
 #include "FrmEnviar.h"
+#include "HojasImpresas.h"
 #include "ModErrores.h"
 #include "NavegadorPrueba.h"
 #include "VisorCtrlDiff.h"
@@ -49,6 +58,17 @@ protected:
         DiaDemoVisor::TearDown();
     }
     EnlacesInforme::ClaveComprobante clave() const { return DiaDemoVisor::clave(QStringLiteral("FC"), id); }
+    // An amount as the page may write it: with or without thousands points.
+    static QStringList formasDelImporte(double importe) {
+        const QString coma = QString::number(importe, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        QString conPuntos = coma;
+        for (int i = coma.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) conPuntos.insert(i, QLatin1Char('.'));
+        return {coma, conPuntos};
+    }
+    static QByteArray bytes(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString id;
 };
 
@@ -148,10 +168,6 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     marcarDetalleVentas();
     FrmDetalleCaja consola;
     ASSERT_TRUE(mostrarConsolaConVenta(consola, id));
-    const auto bytes = [](const QString& ruta) {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
     const QString informe = consola.ArchTemp, hoja = consola.ArchivoCSS;
     const QByteArray informeAntes = bytes(informe), hojaAntes = bytes(hoja);
     ASSERT_FALSE(informeAntes.isEmpty());
@@ -177,7 +193,12 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     EXPECT_EQ(envio.C().TxtFields[0]->text(), QStringLiteral("cierres@laesquina.demo"));
     envio.C().TxtFields[1]->setText(QStringLiteral("encargado@laesquina.demo"));
     envio.C().TxtFields[2]->setText(QStringLiteral("Factura ") + id);
+    const QString copias = envio.CarpetaPagina();
+    ASSERT_TRUE(QFile::exists(QDir(copias).filePath(QStringLiteral("FrmConsCpteVtasDetalle.htm"))));
     envio.cmdSend_Click();
+    // Sent, the window closes and its copies go.
+    EXPECT_FALSE(envio.isVisible());
+    EXPECT_FALSE(QDir(copias).exists());
     EXPECT_EQ(bytes(informe), informeAntes);
     EXPECT_EQ(bytes(hoja), hojaAntes);
 
@@ -202,6 +223,51 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     EXPECT_EQ(bytes(informe), informeAntes);
     EXPECT_EQ(bytes(hoja), hojaAntes);
     consola.hide();
+}
+
+// The program's end ("Salir" of the console, which ends the process) takes
+// the send window's copies of a voucher's mail with it, the window still
+// open: nothing of it is left in TEMP. It runs in a process of its own, which
+// runs this test again and ends in "Salir".
+TEST_F(VentanaDetalle, AfterAVouchersMailTheProgramsEndLeavesNothingOfTheSendWindowInTemp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // That process takes this one's temporary folder.
+    const char* kTemporal = "CIERRECAJA_PRUEBA_TEMP";
+    if (!qEnvironmentVariableIsSet(kTemporal)) qputenv(kTemporal, temp.carpeta().toUtf8());
+    const QString temporal = qEnvironmentVariable(kTemporal);
+    qputenv("TEMP", temporal.toUtf8());
+    // What that process leaves of its own (its database, its data folder) goes with this test's folder.
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    QDir(temporal).mkdir(QStringLiteral("proceso"));
+    qputenv("TMPDIR", QDir(temporal).filePath(QStringLiteral("proceso")).toUtf8());
+    const auto delEnvio = [&] {
+        return QDir(temporal).entryList({QStringLiteral("FrmEnviar*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    ASSERT_TRUE(delEnvio().isEmpty());
+    EXPECT_EXIT(
+        {
+            EstablecerFinPrograma(nullptr);
+            FrmDetalleCaja consola;
+            consola.Cargar();
+            QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+            v->Mostrar(clave(), true);
+            v->PulsarBoton(QStringLiteral("MAIL"));
+            const QString copias = FrmEnviar::Instancia().CarpetaPagina();
+            // Without the window's copies there is nothing to look for.
+            if (!FrmEnviar::Instancia().isVisible() || !QFileInfo(copias).isDir() || !delEnvio().contains(QFileInfo(copias).fileName()))
+                std::_Exit(3);
+            // In a test process the run-time state is made before Qt Sql's
+            // list of connections and outlives it at exit: a connection still
+            // open then faults once the exit handlers have run. The program
+            // itself ends cleanly with its connections open.
+            for (clsConexionBD* cn : {&gConexion(), &gConexionRemota(), &gConexionEstadisticas()}) cn->Cerrar();
+            consola.CmdCancelar->click();
+        },
+        ::testing::ExitedWithCode(0), "");
+    qunsetenv(kTemporal);
+    if (tmpdir.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmpdir);
+    EXPECT_TRUE(delEnvio().isEmpty()) << delEnvio().join(' ').toStdString();
 }
 
 // The send window left with "Cerrar" after a voucher's mail, opened next for
@@ -401,12 +467,73 @@ TEST_F(VentanaDetalle, OnPaperTheWholeTotalIsInsideTheMargins) {
         }
         const QString texto = palabras.join(QLatin1Char(' '));
         EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL PESOS"))) << texto.toStdString();
-        // The total as the page writes it, whole (with or without thousands points).
-        const QString coma = QString::number(total.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-        QString conPuntos = coma;
-        for (int i = coma.indexOf(QLatin1Char(',')) - 3; i > 0; i -= 3) conPuntos.insert(i, QLatin1Char('.'));
-        EXPECT_TRUE(palabras.contains(coma) || palabras.contains(conPuntos)) << coma.toStdString() << "\n" << texto.toStdString();
+        // The total as the page writes it, whole.
+        const QStringList formas = formasDelImporte(total.toDouble());
+        EXPECT_TRUE(palabras.contains(formas[0]) || palabras.contains(formas[1]))
+            << formas[0].toStdString() << "\n" << texto.toStdString();
     }
+    delete v;
+}
+
+// "Imprimir" to a PDF file, then "Vista Preliminar" in the same window, on A4
+// and on Carta as "Configurar Impresora" sets them: the preview draws the
+// sheets of the PDF the browser lays out on that paper (as many, none blank,
+// the voucher's total inside the printable area), and the saved file stays
+// byte for byte as it was. The preview once took the file the print had left
+// in the window's printer for its own: it showed nothing and wrote over it.
+TEST_F(VentanaDetalle, ThePreviewAfterAPrintToAFileDrawsThePageAndLeavesTheFile) {
+    const QString factura = QStringLiteral("000100000003B");
+    const QStringList total = formasDelImporte(
+        valor(QStringLiteral("SELECT IMPORTE FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '%1'").arg(factura))
+            .toDouble());
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), factura), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("TOTAL PESOS")); }));
+    const auto aceptar = [](QDialog& d) {
+        if (auto* botones = d.findChild<QDialogButtonBox*>()) botones->button(QDialogButtonBox::Ok)->click();
+    };
+    for (const auto tamano : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize(tamano).name().toStdString());
+        alAbrirse<QPageSetupDialog>([&](QPageSetupDialog& d) {
+            auto* papel = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            if (papel) papel->setCurrentIndex(papel->findData(QVariant::fromValue(QPageSize(tamano))));
+            aceptar(d);
+        });
+        v->PulsarBoton(QStringLiteral("IMPR_CFG"));
+
+        const QString pdf = temp.ruta(QStringLiteral("guardado%1.pdf").arg(int(tamano)));
+        alAbrirse<QPrintDialog>([&](QPrintDialog& d) {
+            // The file is the last destination the dialog lists.
+            if (auto* destino = d.findChild<QComboBox*>(QStringLiteral("printers")))
+                destino->setCurrentIndex(destino->count() - 1);
+            if (auto* archivo = d.findChild<QLineEdit*>(QStringLiteral("filename"))) archivo->setText(pdf);
+            aceptar(d);
+        });
+        v->PulsarBoton(QStringLiteral("IMPRIMIR"));
+        const QByteArray guardado = bytes(pdf);
+        ASSERT_FALSE(guardado.isEmpty());
+
+        QList<prueba::HojaDibujada> hojas;
+        QPageSize::PageSizeId enVista = QPageSize::Custom;
+        alAbrirse<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            if (auto* vista = d.findChild<QPrintPreviewWidget*>()) hojas = prueba::HojasDeVistaPrevia(*vista, *d.printer());
+            enVista = d.printer()->pageLayout().pageSize().id();
+            d.reject();
+        });
+        v->PulsarBoton(QStringLiteral("VISTA_PRELIMINAR"));
+
+        EXPECT_EQ(enVista, tamano);
+        const prueba::DocumentoPdf documento = prueba::LeerPdf(pdf);
+        ASSERT_FALSE(documento.hojas.isEmpty());
+        EXPECT_NEAR(documento.hojas[0].width(), QPageSize(tamano).sizePoints().width(), 1);
+        const bool conPuntos = std::any_of(documento.palabras.begin(), documento.palabras.end(),
+                                           [&](const prueba::PalabraPdf& p) { return p.texto == total[1]; });
+        EXPECT_TRUE(prueba::HojasEnteras(documento, hojas, 100, {total[conPuntos ? 1 : 0]}));
+        EXPECT_EQ(bytes(pdf), guardado);
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
     delete v;
 }
 
