@@ -12,7 +12,6 @@
 // 1: the start ended or signed nobody on; 2: the upgrade failed. What it
 // showed goes to its error output.
 #include <QApplication>
-#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,9 +19,8 @@
 #include "EstadoEjecucion.h"
 #include "Esquema.h"
 #include "FinPrograma.h"
-#include "ModBases.h"
-#include "ModInicio.h"
 #include "LineaComando.h"
+#include "ModInicio.h"
 #include "clsConexionBD.h"
 
 namespace {
