@@ -42,6 +42,10 @@ public:
     bool EstaConectado() const { return m_conectado; }
     void setEstaConectado(bool valor) { m_conectado = valor && m_db.isOpen(); }
     QString CadenaConexion() const { return m_cadena; }
+    // The file an open SQLite connection works on; empty on any other.
+    QString ArchivoSqlite() const {
+        return m_cadena.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive) ? m_cadena.mid(7) : QString();
+    }
     bool EsSqlite() const { return m_dialecto->motor() == DialectoSQL::Motor::Sqlite; }
     const DialectoSQL& Dialecto() const { return *m_dialecto; }
     QSqlDatabase& BaseDatos() { return m_db; }

@@ -617,41 +617,39 @@ struct Clave {
 
 QString clsFunciones::ArchivoClave() { return CarpetaDatos() + QStringLiteral("/cierrecaja.key"); }
 
-std::optional<QString> clsFunciones::ProblemaArchivoClave() {
+namespace {
+// What is wrong with the key file and, when asked, what to do about it; the
+// file is read once for both.
+std::optional<QString> textoArchivoClave(bool conRemedio) {
     Clave clave;
-    const QString ruta = ArchivoClave();
+    const QString ruta = clsFunciones::ArchivoClave();
+    QString problema, remedio;
     switch (leerClaveEstado(QFile::encodeName(ruta), clave.bytes.data())) {
     case EstadoClave::Lista: return std::nullopt;
     case EstadoClave::Falta:
-        return QStringLiteral("No se encuentra el archivo de llave de esta instalación (se buscó en \"%1\").").arg(ruta);
+        problema = QStringLiteral("No se encuentra el archivo de llave de esta instalación (se buscó en \"%1\").");
+        remedio = QStringLiteral(" Copie allí el archivo cierrecaja.key de la estación de donde vino la base de datos "
+                                 "(o de otra estación de esta instalación, o de una copia de seguridad).");
+        break;
     case EstadoClave::SinLectura:
-        return QStringLiteral("No se puede abrir el archivo de llave de esta instalación \"%1\" (sin permiso de lectura).")
-            .arg(ruta);
+        problema =
+            QStringLiteral("No se puede abrir el archivo de llave de esta instalación \"%1\" (sin permiso de lectura).");
+        remedio = QStringLiteral(" Dé permiso de lectura sobre ese archivo al usuario que usa el programa.");
+        break;
     case EstadoClave::Danada:
-        return QStringLiteral("El archivo de llave de esta instalación \"%1\" está dañado: no tiene el largo de una llave.")
-            .arg(ruta);
+        problema = QStringLiteral(
+            "El archivo de llave de esta instalación \"%1\" está dañado: no tiene el largo de una llave.");
+        remedio = QStringLiteral(" Reemplácelo por el cierrecaja.key de otra estación de esta instalación o de una "
+                                 "copia de seguridad.");
+        break;
     }
-    return std::nullopt;
+    return problema.arg(ruta) + (conRemedio ? remedio : QString());
 }
+}  // namespace
 
-std::optional<QString> clsFunciones::AvisoArchivoClave() {
-    Clave clave;
-    switch (leerClaveEstado(QFile::encodeName(ArchivoClave()), clave.bytes.data())) {
-    case EstadoClave::Lista: return std::nullopt;
-    case EstadoClave::Falta:
-        return *ProblemaArchivoClave() +
-               QStringLiteral(" Copie allí el archivo cierrecaja.key de la estación de donde vino la base de datos (o "
-                              "de otra estación de esta instalación, o de una copia de seguridad).");
-    case EstadoClave::SinLectura:
-        return *ProblemaArchivoClave() +
-               QStringLiteral(" Dé permiso de lectura sobre ese archivo al usuario que usa el programa.");
-    case EstadoClave::Danada:
-        return *ProblemaArchivoClave() +
-               QStringLiteral(" Reemplácelo por el cierrecaja.key de otra estación de esta instalación o de una copia "
-                              "de seguridad.");
-    }
-    return std::nullopt;
-}
+std::optional<QString> clsFunciones::ProblemaArchivoClave() { return textoArchivoClave(false); }
+
+std::optional<QString> clsFunciones::AvisoArchivoClave() { return textoArchivoClave(true); }
 
 bool clsFunciones::CrearArchivoClave() {
     Clave clave;

@@ -1,9 +1,9 @@
 #include "Esquema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -13,8 +13,8 @@
 
 #include "DatosDemo.h"
 #include "Rutas.h"
-#include "clsFunciones.h"
 #include "clsConexionBD.h"
+#include "clsFunciones.h"
 
 static void iniciarRecursos() { Q_INIT_RESOURCE(schema); }
 
@@ -62,12 +62,17 @@ bool ejecutarScript(clsConexionBD& conexion, const QString& script) {
     return true;
 }
 
-// The step is recorded in the file's header, inside the step's transaction.
-bool registrarPaso(clsConexionBD& conexion, int numero) {
+// One statement as written; its failure goes to the connection's errors.
+bool ejecutarSentencia(clsConexionBD& conexion, const QString& sql) {
     QSqlQuery q(conexion.BaseDatos());
-    if (q.exec(QStringLiteral("PRAGMA user_version = %1").arg(numero))) return true;
+    if (q.exec(sql)) return true;
     conexion.AgregarError(conexion.Dialecto().TraducirError(q.lastError()));
     return false;
+}
+
+// The step is recorded in the file's header, inside the step's transaction.
+bool registrarPaso(clsConexionBD& conexion, int numero) {
+    return ejecutarSentencia(conexion, QStringLiteral("PRAGMA user_version = %1").arg(numero));
 }
 
 int leerEntero(clsConexionBD& conexion, const QString& sql) {
@@ -98,9 +103,8 @@ int pasoActual(clsConexionBD& conexion) {
 // commit nor see its step before running it again. Undone unless confirmed.
 class TransaccionPaso {
 public:
-    explicit TransaccionPaso(clsConexionBD& conexion) : m_cn(conexion) {
-        m_abierta = ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
-    }
+    explicit TransaccionPaso(clsConexionBD& conexion)
+        : m_cn(conexion), m_abierta(ejecutarSentencia(conexion, QStringLiteral("BEGIN IMMEDIATE"))) {}
     ~TransaccionPaso() {
         if (m_abierta) QSqlQuery(m_cn.BaseDatos()).exec(QStringLiteral("ROLLBACK"));
     }
@@ -109,20 +113,14 @@ public:
 
     bool Abierta() const { return m_abierta; }
     bool Confirmar() {
-        if (!m_abierta || !ejecutar(QStringLiteral("COMMIT"))) return false;
+        if (!m_abierta || !ejecutarSentencia(m_cn, QStringLiteral("COMMIT"))) return false;
         m_abierta = false;
         return true;
     }
 
 private:
-    bool ejecutar(const QString& sql) {
-        QSqlQuery q(m_cn.BaseDatos());
-        if (q.exec(sql)) return true;
-        m_cn.AgregarError(m_cn.Dialecto().TraducirError(q.lastError()));
-        return false;
-    }
     clsConexionBD& m_cn;
-    bool m_abierta = false;
+    bool m_abierta;
 };
 
 // The upgrade waits this long for another program holding the file, which
@@ -151,8 +149,10 @@ bool CrearTablas(clsConexionBD& conexion) {
 }
 
 bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error) {
+    // Read once: a file that has every step costs one look at every start.
+    const int alAbrir = pasoActual(conexion);
     for (const Paso& p : pasos) {
-        if (p.numero <= pasoActual(conexion)) continue;
+        if (p.numero <= alAbrir) continue;
         TransaccionPaso t(conexion);
         // Another program starting on the same file may have run the step
         // while this one waited for the lock: what it did is not done again.

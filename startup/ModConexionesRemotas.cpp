@@ -1,8 +1,6 @@
 #include "ModConexionesRemotas.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include "AjustesInstalacion.h"
 #include "Dialogos.h"
@@ -41,10 +39,9 @@ void dejarCorrerEventos() {
 // On an embedded main database the statistics database is a file beside it;
 // on a server it is the database of that name, reached by the manager.
 QString cadenaEstadisticas() {
-    const clsConexionBD& cn = gConexion();
-    const QString cadena = cn.CadenaConexion();
-    if (!cn.EsSqlite() || !cadena.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive)) return {};
-    return QStringLiteral("SQLITE:") + Esquema::RutaEstadisticasDe(cadena.mid(7));
+    const QString archivo = gConexion().ArchivoSqlite();
+    if (archivo.isEmpty()) return {};
+    return QStringLiteral("SQLITE:") + Esquema::RutaEstadisticasDe(archivo);
 }
 
 // Runs a reachability mark of V_TA_TPV on the main connection. A closed

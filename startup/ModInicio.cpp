@@ -204,10 +204,10 @@ void Secuencia::conectar() {
 // server's database is its administrators' to change.
 void Secuencia::actualizarBaseEmbebida() {
     clsConexionBD& cn = gConexion();
-    const QString cadena = cn.CadenaConexion();
-    if (!cn.EsSqlite() || !cadena.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive)) return;
+    const QString archivo = cn.ArchivoSqlite();
+    if (archivo.isEmpty()) return;
     QString error;
-    if (Esquema::ActualizarConEstadisticas(cadena.mid(7), &error)) return;
+    if (Esquema::ActualizarConEstadisticas(archivo, &error)) return;
     cn.Cerrar();
     m_cartel.CartelCerrar();
     Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
