@@ -13,6 +13,16 @@ void EstablecerFinPrograma(ManejadorFin manejador);
 // The hook installed now (empty for the default).
 ManejadorFin FinProgramaActual();
 
+// What a start builds on Qt's own objects (the connections on Qt Sql's list,
+// ...) must be taken down before those go, and the process's static objects
+// outlive them. A step given here runs once at the program's end, however it
+// ends: TerminarPrograma's default, the last window closed or a failed start
+// (main returning destroys the application object, which runs the steps).
+// Steps run last first.
+void AlTerminarPrograma(std::function<void()> paso);
+// Runs the steps given so far, each once. Safe to call again.
+void DesmontarPrograma();
+
 // What the test hook throws so that the routine that ended the program stops
 // there, as it would have.
 struct FinDelPrograma {

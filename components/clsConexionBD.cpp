@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "Dialogos.h"
+#include "FinPrograma.h"
 #include "TransaccionesAbiertas.h"
 #include "Rutas.h"
 #include "clsFunciones.h"
@@ -139,6 +140,10 @@ QList<clsConexionBD*> conexionesDelHilo() {
 clsConexionBD::clsConexionBD()
     : m_nombreConexion(QStringLiteral("cierrecaja_%1").arg(++g_siguienteConexion)),
       m_dialecto(DialectoSQL::Crear(DialectoSQL::Motor::SqlServer)) {
+    // Connections held by statics (the run-time state's) would otherwise be
+    // closed by their destructors after Qt Sql's list of connections is gone.
+    static const bool alFinal = (AlTerminarPrograma(&clsConexionBD::CerrarTodas), true);
+    Q_UNUSED(alFinal);
     RegistroConexiones& r = registro();
     QMutexLocker bloqueo(&r.mutex);
     r.conexiones.append({this, QThread::currentThread()});
@@ -151,6 +156,35 @@ clsConexionBD::~clsConexionBD() {
         r.conexiones.removeIf([this](const auto& par) { return par.first == this; });
     }
     Cerrar();
+}
+
+namespace {
+QMutex g_mutexPreparacion;
+clsConexionBD::PreparacionArchivo& preparacionGuardada() {
+    static auto* p = new clsConexionBD::PreparacionArchivo;
+    return *p;
+}
+// A copy, so that a preparation that opens connections of its own never
+// holds the lock.
+clsConexionBD::PreparacionArchivo preparacionInstalada() {
+    QMutexLocker bloqueo(&g_mutexPreparacion);
+    return preparacionGuardada();
+}
+}  // namespace
+
+void clsConexionBD::EstablecerPreparacionArchivo(PreparacionArchivo preparacion) {
+    QMutexLocker bloqueo(&g_mutexPreparacion);
+    preparacionGuardada() = std::move(preparacion);
+}
+
+void clsConexionBD::CerrarTodas() {
+    QList<clsConexionBD*> todas;
+    {
+        RegistroConexiones& r = registro();
+        QMutexLocker bloqueo(&r.mutex);
+        for (const auto& [cn, hilo] : std::as_const(r.conexiones)) todas << cn;
+    }
+    for (clsConexionBD* cn : std::as_const(todas)) cn->Cerrar();
 }
 
 bool HayTransaccionAbierta() {
@@ -234,6 +268,11 @@ bool clsConexionBD::OpenServerADODB(bool /*preguntar*/, int intentos, const QStr
             m_errores.clear();
             return true;
         }
+        // A file the preparation refused stays refused however often it is tried.
+        if (UltimoError().numero == kErrorPreparacion) {
+            if (mostrarError) Dialogos().MsgBox(UltimoError().descripcion, vb::vbCritical, QStringLiteral("Atencion"));
+            return false;
+        }
         if (!mostrarError || intento >= qMax(1, intentos)) return false;
         if (MensajeErrorBD(UltimoError(), vb::vbRetryCancel + vb::vbCritical, QStringLiteral("OpenServerADODB")) !=
             vb::vbRetry)
@@ -258,6 +297,14 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
         registrarErrorTexto(4060, QStringLiteral("No se puede abrir la base de datos \"%1\": el archivo no se puede leer.")
                                       .arg(QDir::toNativeSeparators(ruta)));
         return false;
+    }
+    if (info.exists() && !SinPreparacion) {
+        const PreparacionArchivo preparar = preparacionInstalada();
+        QString error;
+        if (preparar && !preparar(info.absoluteFilePath(), &error)) {
+            registrarErrorTexto(kErrorPreparacion, error);
+            return false;
+        }
     }
     // By default SQLite counts its memory behind one global mutex on every
     // allocation, and grouped reads allocate for each row; nothing here reads

@@ -38,6 +38,9 @@ public:
     bool EsAdministrador = false;
     int CommandTimeout = 30;  // seconds
     bool CrearArchivoSiFalta = false;  // SQLite: create the file (only when making a new database)
+    // SQLite: open the file as it is, without the preparation below (the
+    // connections that make or upgrade a database file themselves).
+    bool SinPreparacion = false;
 
     bool EstaConectado() const { return m_conectado; }
     void setEstaConectado(bool valor) { m_conectado = valor && m_db.isOpen(); }
@@ -50,6 +53,15 @@ public:
     const DialectoSQL& Dialecto() const { return *m_dialecto; }
     QSqlDatabase& BaseDatos() { return m_db; }
 
+    // What every opening of an existing SQLite file passes first, on every
+    // road that opens one (the program brings the file to the last step of
+    // its schema there). False with the reason in Spanish: the open then
+    // fails with kErrorPreparacion and that reason, is never retried, and
+    // with mostrarError the reason is shown as it stands. nullptr: none.
+    using PreparacionArchivo = std::function<bool(const QString& ruta, QString* error)>;
+    static void EstablecerPreparacionArchivo(PreparacionArchivo preparacion);
+    static constexpr long kErrorPreparacion = 50100;
+
     // Opens with the four connection properties, or with the connection text
     // when it is not empty. With mostrarError a failure is shown through
     // MensajeErrorBD (retry repeats, up to `intentos` times). The error stays
@@ -57,6 +69,8 @@ public:
     bool OpenServerADODB(bool preguntar = false, int intentos = 3, const QString& cadena = {},
                          bool mostrarError = true, bool reservado = false);
     void Cerrar();
+    // Closes every connection of the process (at the program's end).
+    static void CerrarTodas();
 
     // Opens rs on the rows of sql. Cursor 2 or 3 with a lock other than 1
     // gives an updatable set. False with the error in the list.

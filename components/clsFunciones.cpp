@@ -629,7 +629,9 @@ std::optional<QString> textoArchivoClave(bool conRemedio) {
     case EstadoClave::Falta:
         problema = QStringLiteral("No se encuentra el archivo de llave de esta instalación (se buscó en \"%1\").");
         remedio = QStringLiteral(" Copie allí el archivo cierrecaja.key de la estación de donde vino la base de datos "
-                                 "(o de otra estación de esta instalación, o de una copia de seguridad).");
+                                 "(o de otra estación de esta instalación, o de una copia de seguridad). Si ésta es la "
+                                 "primera estación de la instalación, cree la llave con \"cierrecaja --cifrar-clave "
+                                 "--nueva-llave\".");
         break;
     case EstadoClave::SinLectura:
         problema =
@@ -649,7 +651,36 @@ std::optional<QString> textoArchivoClave(bool conRemedio) {
 
 std::optional<QString> clsFunciones::ProblemaArchivoClave() { return textoArchivoClave(false); }
 
+bool clsFunciones::FaltaArchivoClave() {
+    Clave clave;
+    return leerClaveEstado(QFile::encodeName(ArchivoClave()), clave.bytes.data()) == EstadoClave::Falta;
+}
+
 std::optional<QString> clsFunciones::AvisoArchivoClave() { return textoArchivoClave(true); }
+
+std::optional<QString> clsFunciones::PedirArchivoClave() {
+    const std::optional<QString> problema = ProblemaArchivoClave();
+    if (!problema) return std::nullopt;
+    // An unreadable or damaged key file is the installation's key all the
+    // same: never replaced from here.
+    if (!FaltaArchivoClave()) return AvisoArchivoClave();
+    const QString pregunta =
+        *problema +
+        QStringLiteral("\n\n¿Es ésta la primera estación de esta instalación?\n\n"
+                       "Sí: se crea allí una llave nueva y se sigue. Lo que otras estaciones hayan guardado cifrado "
+                       "con su propia llave (claves de conexiones, de usuarios o de cuentas) no se podrá leer con "
+                       "ella.\n"
+                       "No: no se guarda nada; copie allí el archivo cierrecaja.key de otra estación de esta "
+                       "instalación.");
+    if (Dialogos().MsgBox(pregunta, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, QStringLiteral("Atencion")) !=
+        vb::vbYes)
+        return AvisoArchivoClave();
+    if (!CrearArchivoClave())
+        return QStringLiteral("No se pudo crear el archivo de llave \"%1\": revise el permiso de escritura sobre "
+                              "esa carpeta.")
+            .arg(ArchivoClave());
+    return std::nullopt;
+}
 
 bool clsFunciones::CrearArchivoClave() {
     Clave clave;

@@ -132,8 +132,9 @@ public:
     static std::optional<QString> Encriptar(const QString& texto);
     // Makes the installation's key file (mode 0600) when there is none; one
     // already there is kept, whatever it holds. Only a data folder's first
-    // database and the administrator's new-key command call it. True when a
-    // readable key is there afterwards.
+    // database, the administrator's new-key command and a user's own "Sí"
+    // to PedirArchivoClave call it. True when a readable key is there
+    // afterwards.
     static bool CrearArchivoClave();
     // The value given to Encriptar back. Empty for a text that is not one of
     // ours, was altered, or was enciphered under another installation's key.
@@ -152,6 +153,16 @@ public:
     // The same followed by what to do about it, for the roads that need the
     // key to store or read a secret.
     static std::optional<QString> AvisoArchivoClave();
+    // True when there is no key file at all (not one unreadable or damaged).
+    static bool FaltaArchivoClave();
+    // For a user about to store a secret: when the key file is missing, asks
+    // whether this desk is the installation's first, saying what a new key
+    // means for what other desks stored under theirs. "Sí" makes the key
+    // (never over a file there) and nothing is returned: the caller goes on.
+    // Otherwise (the answer "No", a key file unreadable or damaged, a key
+    // that could not be made) nothing is made and the reason is returned,
+    // with what to do, for the caller to say with what it did not store.
+    static std::optional<QString> PedirArchivoClave();
 
     // ---- Dialogs and windows ------------------------------------------------
 

@@ -180,6 +180,7 @@ bool ActualizarBaseDatos(const QString& ruta, const QList<Paso>& pasos, QString*
     clsConexionBD cn;
     cn.BaseConexion = ruta;
     cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.SinPreparacion = true;
     cn.CommandTimeout = kEsperaActualizacionSegundos;
     if (!cn.OpenServerADODB(false, 1, {}, false)) {
         if (error)
@@ -219,6 +220,7 @@ bool CrearBaseDatos(const QString& ruta, bool conDatosDemo, QString* error) {
     if (ok) {
         clsConexionBD cn;
         cn.CrearArchivoSiFalta = true;
+        cn.SinPreparacion = true;
         cn.BaseConexion = temporal;
         cn.ServidorConexion = QStringLiteral("SQLITE");
         ok = cn.OpenServerADODB(false, 1, {}, false);
@@ -250,9 +252,13 @@ QString RutaEstadisticasDe(const QString& rutaPrincipal) {
 
 bool ActualizarConEstadisticas(const QString& rutaPrincipal, QString* error) {
     const QString estadisticas = RutaEstadisticasDe(rutaPrincipal);
-    if (QFileInfo::exists(estadisticas) && !ActualizarBaseDatos(estadisticas, error)) return false;
+    const bool esLaDeEstadisticas = QFileInfo(estadisticas) == QFileInfo(rutaPrincipal);
+    if (!esLaDeEstadisticas && QFileInfo::exists(estadisticas) && !ActualizarBaseDatos(estadisticas, error))
+        return false;
     return ActualizarBaseDatos(rutaPrincipal, error);
 }
+
+void ActualizarEnCadaApertura() { clsConexionBD::EstablecerPreparacionArchivo(&ActualizarConEstadisticas); }
 
 bool AsegurarBaseEmbebida(QString* error) {
     // The statistics database sits beside the main one; it only needs the

@@ -51,6 +51,11 @@ QString RutaEstadisticasDe(const QString& rutaPrincipal);
 // statistics file to the last step; wherever the program opens an embedded
 // database, it goes through here first.
 bool ActualizarConEstadisticas(const QString& rutaPrincipal, QString* error);
+// Makes every opening of an existing SQLite file, on whatever road (the
+// sign-on, the start-up window's list, a viewer, a search window ...), pass
+// ActualizarConEstadisticas first: a step that fails refuses the open with
+// its reason. The program installs it once at its start.
+void ActualizarEnCadaApertura();
 
 // Creates a new database file at ruta with the schema and, when
 // conDatosDemo, the demo data (whose passwords need the installation's key:

@@ -17,6 +17,11 @@ std::optional<QString> SecretoInstalacion(const QString& clave, const QString& p
     return clsFunciones::Desencriptar(cifrado);
 }
 
+bool SecretoInstalacionSinLlave(const QString& clave) {
+    const QString cifrado = leer(clave);
+    return clsFunciones::CifradoSinLlave(cifrado) || clsFunciones::CifradoConOtraLlave(cifrado);
+}
+
 ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, const QString& donde) {
     ClaveGuardada r;
     const QString texto = guardada.trimmed();
@@ -43,7 +48,7 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
 }
 
 std::optional<QString> PasswordBaseDatos(const QString& baseDatos) {
-    return SecretoInstalacion(QStringLiteral("PasswordBaseDatos"), baseDatos.trimmed());
+    return SecretoInstalacion(QString::fromLatin1(kClavePasswordBaseDatos), baseDatos.trimmed());
 }
 
 AjustesServidorCentral LeerAjustesServidorCentral() {

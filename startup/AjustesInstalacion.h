@@ -27,6 +27,10 @@ inline const QString kSeccionAjustesInstalacion = QStringLiteral("CierreCaja");
 // be deciphered (altered, or enciphered under another installation's key),
 // so that it never matches anything.
 std::optional<QString> SecretoInstalacion(const QString& clave, const QString& porDefecto);
+// True when the section keeps `clave` enciphered by this program but this
+// installation's key file does not open it (missing, unreadable, damaged, or
+// another installation's key).
+bool SecretoInstalacionSinLlave(const QString& clave);
 
 // A password as the program uses it, whoever stored it.
 struct ClaveGuardada {
@@ -50,6 +54,7 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
 // The password of the database's own login, the one that signs on as the
 // user named like the database.
 std::optional<QString> PasswordBaseDatos(const QString& baseDatos);
+inline constexpr const char* kClavePasswordBaseDatos = "PasswordBaseDatos";
 
 struct AjustesServidorCentral {
     QString privado;      // private network address

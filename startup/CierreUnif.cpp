@@ -82,8 +82,13 @@ void CierreUnif::Conectar(const QString& lineaSeleccionada) {
 void CierreUnif::Abrir(const QString& lineaSeleccionada) {
     Conectar(lineaSeleccionada);
     if (!gConexionRemota().EstaConectado()) {
-        Dialogos().MsgBox(QStringLiteral("No se pudo conectar a la base remota"), vb::vbInformation,
-                          QStringLiteral("Atencion"));
+        // An embedded file whose upgrade failed is said as the sign-on says it.
+        const ErrorInfo error = gConexionRemota().UltimoError();
+        if (error.numero == clsConexionBD::kErrorPreparacion)
+            Dialogos().MsgBox(error.descripcion, vb::vbCritical, QStringLiteral("Atencion"));
+        else
+            Dialogos().MsgBox(QStringLiteral("No se pudo conectar a la base remota"), vb::vbInformation,
+                              QStringLiteral("Atencion"));
         return;
     }
 

@@ -14,6 +14,7 @@
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "clsConexionBD.h"
+#include "clsFunciones.h"
 
 namespace {
 // The embedded engine names its databases by file, and file names are case
@@ -140,6 +141,7 @@ void ControlAcceso::Conectar() {
     Estado().gUsuario = TxtUserId;
     Estado().gPassword = TxtUserPassword;
     Aceptar = true;
+    LlaveAvisada = false;
     RegistrarBases();
 }
 
@@ -163,8 +165,16 @@ void ControlAcceso::RegistrarConexion() {
 
     // First with the database's own login, then with the typed user.
     const QString basePrueba = esSqlite(TxtServidor, TxtDbName) ? TxtDbName : TxtDbName.toUpper();
+    ErrorInfo prueba;
     bool conectada = ExisteBaseDeDatos(TxtServidor, basePrueba, basePrueba,
-                                       PasswordBaseDatos(basePrueba).value_or(QString()));
+                                       PasswordBaseDatos(basePrueba).value_or(QString()), QStringLiteral("SQLOLEDB"),
+                                       &prueba);
+    // An embedded file whose upgrade failed is said as the sign-on says it;
+    // no other login would open it.
+    if (!conectada && prueba.numero == clsConexionBD::kErrorPreparacion) {
+        Dialogos().MsgBox(prueba.descripcion, vb::vbCritical, QStringLiteral("Atencion"));
+        return;
+    }
     if (!conectada) conectada = ExisteBaseDeDatos(TxtServidor, TxtDbName, TxtUserId, TxtUserPassword);
     if (!conectada) {
         Dialogos().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor +
@@ -173,6 +183,14 @@ void ControlAcceso::RegistrarConexion() {
         return;
     }
 
+    // The line keeps the password enciphered: on an installation's first
+    // desk the key is made here, at the user's word, and nowhere else.
+    if (const std::optional<QString> sinLlave = clsFunciones::PedirArchivoClave()) {
+        Dialogos().MsgBox(QStringLiteral("No se registró la conexión. ") + *sinLlave, vb::vbExclamation,
+                          QStringLiteral("Atencion"));
+        LlaveAvisada = true;
+        return;
+    }
     ErrorInfo error;
     if (!AgregaBase(nombre, TxtDbName, TxtDbName, PasswordBaseDatos(TxtDbName).value_or(TxtDbName), TxtServidor, {},
                     false, &error)) {
@@ -221,13 +239,14 @@ void ControlAcceso::CrearAccesoDirecto() {
 }
 
 bool ControlAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
-                                      const QString& Password, const QString& /*Proveedor*/) {
+                                      const QString& Password, const QString& /*Proveedor*/, ErrorInfo* error) {
     clsConexionBD prueba;
     prueba.ServidorConexion = Servidor;
     prueba.BaseConexion = Dbname;
     prueba.UsuarioConexion = Usuario;
     prueba.PasswordConexion = Password;
     const bool abierta = prueba.OpenServerADODB(false, 1, {}, false);
+    if (error) *error = abierta ? ErrorInfo{} : prueba.UltimoError();
     prueba.Cerrar();
     return abierta;
 }

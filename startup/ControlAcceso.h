@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "ErrorInfo.h"
+
 // The logic of the connection dialog "Control de Acceso" (frmAcceso): the
 // user types the application user and password and may change the
 // database and the server, picks a connection registered in BASES.TXT,
@@ -27,6 +29,10 @@ public:
 
     // True when the dialog was left with "Conectar", false with "Cancelar".
     bool Aceptar = false;
+    // True when the last "Conectar" already told the user why the key file
+    // cannot be used (its registration needed the key), so that the sign-on
+    // after it does not say it again.
+    bool LlaveAvisada = false;
 
     static QStringList Plataformas();  // "SQL Server", "ORACLE", "SQLite"
     // The line of Plataformas() of the engine a server and database open.
@@ -68,7 +74,10 @@ public:
     // typed user and password; a connection that opens is appended to
     // BASES.TXT, the registration helper program (if configured) is started
     // and the list filled again. The main connection is never touched: the
-    // tests run on a connection of their own.
+    // tests run on a connection of their own. The password is stored
+    // enciphered: without the installation's key file the user is asked
+    // whether this is its first desk (clsFunciones::PedirArchivoClave), and
+    // nothing is registered unless a key is there.
     void RegistrarConexion();
     // Registers the typed connection when BASES.TXT does not exist yet.
     void RegistrarBases();
@@ -78,9 +87,10 @@ public:
     void CrearAccesoDirecto();
 
     // True when a connection with the given data opens; the connection used
-    // is a scratch one, closed again at once.
+    // is a scratch one, closed again at once. *error: why it did not open.
     static bool ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario,
-                                  const QString& Password, const QString& Proveedor = QStringLiteral("SQLOLEDB"));
+                                  const QString& Password, const QString& Proveedor = QStringLiteral("SQLOLEDB"),
+                                  ErrorInfo* error = nullptr);
 
     // What the last DatosBase found.
     QString servidorEncontrado() const { return m_servidor; }

@@ -52,6 +52,8 @@ bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* e
     if (!base.isEmpty() && igualSinMayusculas(usuario, cn.BaseConexion)) {
         estado.gUsuario = usuario;
         const std::optional<QString> clave = PasswordBaseDatos(base);
+        // A password the key file cannot open is said as the users' is.
+        if (!clave && llaveAjena) *llaveAjena = SecretoInstalacionSinLlave(QString::fromLatin1(kClavePasswordBaseDatos));
         return clave.has_value() && password == *clave;
     }
 

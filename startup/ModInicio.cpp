@@ -100,7 +100,6 @@ private:
         throw Fin{};  // only reached when the installed end hook returns
     }
     void conectar();
-    void actualizarBaseEmbebida();
     void prepararBase();
     void passwordGuardada();
     // True when signed on; false when the dialog named another database or
@@ -187,31 +186,18 @@ void Secuencia::conectar() {
     cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
     cn.ServidorConexion = ObtieneIP(m_servidor);
     const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
+    // However the file was named (no parameters, a launcher's or shortcut's
+    // parameters, the sign-on dialog), an embedded database and its
+    // statistics file reach the last step of the schema as they are opened;
+    // a step that fails is said there and ends the start.
     cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true);
     if (!cn.EstaConectado()) terminar();
     clsFunciones::EstablecerMotorFechas(cn.Dialecto().motor());
-    actualizarBaseEmbebida();
 
     VerificaConexionCV();
     cn.CommandTimeout = estado.gTimeOut;
     // Readers never wait for writers, as the suite's programs expect.
     if (!cn.EsSqlite()) cn.EjecutarSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
-}
-
-// However the file was named (no parameters, a launcher's or shortcut's
-// parameters, the sign-on dialog), an embedded database and its statistics
-// file reach the last step of the schema before anything reads them. A
-// server's database is its administrators' to change.
-void Secuencia::actualizarBaseEmbebida() {
-    clsConexionBD& cn = gConexion();
-    const QString archivo = cn.ArchivoSqlite();
-    if (archivo.isEmpty()) return;
-    QString error;
-    if (Esquema::ActualizarConEstadisticas(archivo, &error)) return;
-    cn.Cerrar();
-    m_cartel.CartelCerrar();
-    Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
-    terminar();
 }
 
 void Secuencia::prepararBase() {
@@ -300,8 +286,11 @@ bool Secuencia::iniciarSesion() {
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
         if (!usuarioValido()) {
-            Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena() : QStringLiteral("Usuario o Clave incorrecta"),
-                              vb::vbInformation, QStringLiteral("Atencion"));
+            // The dialog's registration may just have said why the key file
+            // cannot be used: one "Conectar" says it once.
+            if (!(m_llaveAjena && r.llaveAvisada))
+                Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena() : QStringLiteral("Usuario o Clave incorrecta"),
+                                  vb::vbInformation, QStringLiteral("Atencion"));
             RegistraIntentoFallido();
             continue;
         }

@@ -50,6 +50,7 @@ struct RespuestaAcceso {
     QString servidor;
     QString usuario;   // becomes gUsuario
     QString password;  // becomes gPassword
+    bool llaveAvisada = false;  // the dialog already said why the key file cannot be used
 };
 // Shows the dialog modally for one attempt. The default shows frmAcceso
 // (loaded once per run of the sequence); tests answer instead. nullptr

@@ -237,7 +237,8 @@ RespuestaAcceso frmAcceso::Mostrar(const PedidoAcceso& pedido) {
     desdeLogica();
     m_logica.Aceptar = false;
     exec();
-    return {m_logica.Aceptar, m_logica.TxtDbName, m_logica.TxtServidor, m_logica.TxtUserId, m_logica.TxtUserPassword};
+    return {m_logica.Aceptar,   m_logica.TxtDbName,       m_logica.TxtServidor,
+            m_logica.TxtUserId, m_logica.TxtUserPassword, m_logica.Aceptar && m_logica.LlaveAvisada};
 }
 
 void frmAcceso::ComandoConectar() {

@@ -39,6 +39,10 @@ std::optional<QString> GuardarAjustesClienteFTP(const QString& servidor, const Q
         s.setValue(QStringLiteral("Password"), QString());
         return std::nullopt;
     }
+    // Kept enciphered: on an installation's first desk the key is made here,
+    // at the user's word.
+    if (const std::optional<QString> sinLlave = clsFunciones::PedirArchivoClave())
+        return QStringLiteral("La clave FTP no se guardó. ") + *sinLlave;
     const std::optional<QString> cifrada = clsFunciones::Encriptar(password);
     if (!cifrada)
         return QStringLiteral("La clave FTP no se guardó: no se pudo cifrar. ") +

@@ -402,6 +402,8 @@ TEST_F(Secretos, LaClaveSeCreaSoloAPedidoConPermiso600YSeReusa) {
     ASSERT_TRUE(aviso.has_value());
     EXPECT_TRUE(aviso->contains(archivo)) << aviso->toStdString();
     EXPECT_TRUE(aviso->contains("Copie allí el archivo cierrecaja.key")) << aviso->toStdString();
+    // An installation's first desk has no other to copy it from.
+    EXPECT_TRUE(aviso->contains("cierrecaja --cifrar-clave --nueva-llave")) << aviso->toStdString();
 
     ASSERT_TRUE(clsFunciones::CrearArchivoClave());
     EXPECT_FALSE(clsFunciones::AvisoArchivoClave().has_value());
@@ -435,6 +437,50 @@ TEST_F(SecretosConLlave, OtraInstalacionNoPuedeDescifrar) {
         EXPECT_FALSE(clsFunciones::Desencriptar(cifrado).has_value());
     }
     EXPECT_EQ(clsFunciones::Desencriptar(cifrado).value_or("?"), "prunelo");
+}
+
+// A user about to store a secret is asked only when the key file is
+// missing; an unreadable or damaged one is never replaced and nobody is
+// asked, and a key already there is used without a word.
+TEST_F(Secretos, PedirLaLlavePreguntaSoloCuandoFaltaYNuncaReemplazaUna) {
+    const QString archivo = clsFunciones::ArchivoClave();
+    struct Caso {
+        const char* nombre;
+        QByteArray contenido;  // of the key file beforehand; null: none
+        int respuesta;
+        bool pregunta;
+        bool lista;            // a key to store with afterwards
+    };
+    const Caso casos[] = {
+        {"missing, Sí", {}, vb::vbYes, true, true},
+        {"missing, No", {}, vb::vbNo, true, false},
+        {"damaged", QByteArray("corta"), vb::vbYes, false, false},
+        {"there", QByteArray(32, '\x07'), vb::vbYes, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(archivo);
+        if (!c.contenido.isNull()) {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenido);
+        }
+        GuionDialogos guion;
+        guion->respuestas = {c.respuesta};
+        const std::optional<QString> motivo = clsFunciones::PedirArchivoClave();
+        EXPECT_EQ(guion->mensajes.size(), c.pregunta ? 1 : 0);
+        EXPECT_EQ(!motivo.has_value(), c.lista) << motivo.value_or("").toStdString();
+        if (motivo) EXPECT_TRUE(motivo->contains(archivo)) << motivo->toStdString();
+        EXPECT_EQ(clsFunciones::Encriptar("x").has_value(), c.lista);
+        QFile f(archivo);
+        if (!c.contenido.isNull()) {
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.contenido);  // never replaced
+        } else {
+            EXPECT_EQ(f.exists(), c.lista);
+        }
+    }
+    QFile::remove(archivo);
 }
 
 TEST_F(Secretos, UnArchivoDeClaveDanadoNoSeReemplaza) {

@@ -102,25 +102,51 @@ TEST_F(VentanaFTPTest, ConectaYMuestraLaRaizConSusEntradas) {
 // A desk without its key file still connects, but the password is not
 // stored (the one kept stays), no key is made for it, and the window says
 // where the key was looked for.
-TEST_F(VentanaFTPTest, SinArchivoDeLlaveNoGuardaLaClaveYLoDice) {
-    {
+// Sin archivo de llave el cliente pregunta si ésta es la primera estación
+// de la instalación antes de guardar su clave: "Sí" crea la llave y guarda
+// la clave cifrada con ella; "No" no crea nada, deja la clave guardada como
+// estaba y dice dónde buscar la llave y cómo crearla.
+TEST_F(VentanaFTPTest, SinArchivoDeLlavePreguntaSiEsLaPrimeraEstacion) {
+    struct Caso {
+        const char* nombre;
+        int respuesta;
+    };
+    for (const Caso& c : {Caso{"Sí", vb::vbYes}, Caso{"No", vb::vbNo}}) {
+        SCOPED_TRACE(c.nombre);
+        {
+            QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
+            s.setValue(QStringLiteral("Settings/Password"), QStringLiteral("cx1.anterior"));
+        }
+        QTemporaryDir otra;
+        prueba::OtraCarpetaDatos datos(otra.path());
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {c.respuesta};
+        frmMainFTP w;
+        Conectar(w);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Conectado a 127.0.0.1 como cajero a la hora: 10/03/2024 18:30:05"));
+        ASSERT_GE(dialogos->mensajes.size(), 1);
+        EXPECT_EQ(dialogos->mensajes[0].botones(), vb::vbYesNo);
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("primera estación")));
         QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
-        s.setValue(QStringLiteral("Settings/Password"), QStringLiteral("cx1.anterior"));
+        EXPECT_EQ(s.value(QStringLiteral("Settings/Server")).toString(), QStringLiteral("127.0.0.1"));
+        const QString guardada = s.value(QStringLiteral("Settings/Password")).toString();
+        if (c.respuesta == vb::vbYes) {
+            EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
+            EXPECT_TRUE(QFile::exists(clsFunciones::ArchivoClave()));
+            EXPECT_EQ(QFile::permissions(clsFunciones::ArchivoClave()) & 0x0077, QFile::Permissions{});
+            EXPECT_EQ(clsFunciones::Desencriptar(guardada), std::optional<QString>(ServidorFTP::kPassword));
+        } else {
+            ASSERT_EQ(dialogos->mensajes.size(), 2);
+            const QString dicho = dialogos->mensajes[1].texto;
+            EXPECT_TRUE(dicho.contains(QStringLiteral("La clave FTP no se guardó"))) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(clsFunciones::ArchivoClave())) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(QStringLiteral("Copie allí el archivo cierrecaja.key"))) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(QStringLiteral("cierrecaja --cifrar-clave --nueva-llave"))) << dicho.toStdString();
+            EXPECT_EQ(dialogos->mensajes[1].icono(), vb::vbExclamation);
+            EXPECT_FALSE(QFile::exists(clsFunciones::ArchivoClave()));
+            EXPECT_EQ(guardada, QStringLiteral("cx1.anterior"));
+        }
     }
-    QTemporaryDir otra;
-    prueba::OtraCarpetaDatos datos(otra.path());
-    frmMainFTP w;
-    Conectar(w);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conectado a 127.0.0.1 como cajero a la hora: 10/03/2024 18:30:05"));
-    ASSERT_EQ(dialogos->mensajes.size(), 1);
-    const QString dicho = dialogos->mensajes[0].texto;
-    EXPECT_TRUE(dicho.contains(QStringLiteral("La clave FTP no se guardó"))) << dicho.toStdString();
-    EXPECT_TRUE(dicho.contains(clsFunciones::ArchivoClave())) << dicho.toStdString();
-    EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbExclamation);
-    EXPECT_FALSE(QFile::exists(clsFunciones::ArchivoClave()));
-    QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
-    EXPECT_EQ(s.value(QStringLiteral("Settings/Password")).toString(), QStringLiteral("cx1.anterior"));
-    EXPECT_EQ(s.value(QStringLiteral("Settings/Server")).toString(), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(VentanaFTPTest, SubeBajaRenombraYBorraArchivos) {

@@ -26,6 +26,7 @@ inline void PrepararCarpetaAnterior(const QString& carpeta) {
     clsConexionBD cn;
     cn.ServidorConexion = "SQLITE";
     cn.BaseConexion = carpeta + "/cierrecaja.db";
+    cn.SinPreparacion = true;
     ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false));
     {
         QSqlQuery q(cn.BaseDatos());
@@ -42,6 +43,7 @@ inline QString PrimerValor(const QString& ruta, const QString& sql) {
     clsConexionBD cn;
     cn.ServidorConexion = "SQLITE";
     cn.BaseConexion = ruta;
+    cn.SinPreparacion = true;
     if (!cn.OpenServerADODB(false, 1, {}, false)) return "(no abre)";
     QString valor;
     {

@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "ArchivoPrueba.h"
 #include "AccesoDirecto.h"
 #include "ArchivoIniSuite.h"
 #include "BaseTemporal.h"
+#include "CarpetaDatosPrueba.h"
 #include "ControlAcceso.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -137,6 +139,63 @@ TEST_F(Acceso, AFileTheEntryCannotBeWrittenToIsReportedAndTheListRefilled) {
     EXPECT_EQ(guion->mensajes[0].botones(), vb::vbOKOnly);
     EXPECT_EQ(LeerBases().entradas.size(), 1);
     EXPECT_EQ(logica.lstBases, QStringList{"A / S"});
+}
+
+// A shop's first desk has no key file and no database of its own (it works
+// on the shop's server). "Registrar" stores the connection's password
+// enciphered, so it asks whether this is the installation's first desk:
+// "Sí" makes the key (owner only) and registers a line that reads back
+// under it; "No" makes nothing, registers nothing and says both remedies.
+TEST_F(Acceso, RegistrarOnADeskWithoutAKeyAsksWhetherItIsTheInstallationsFirst) {
+    struct Caso {
+        const char* nombre;
+        int respuesta;
+    };
+    for (const Caso& c : {Caso{"Sí", vb::vbYes}, Caso{"No", vb::vbNo}}) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir primera;
+        prueba::OtraCarpetaDatos datos(primera.path());
+        const QString llave = clsFunciones::ArchivoClave();
+        ASSERT_TRUE(llave.startsWith(primera.path()));
+        QFile::remove(bases);
+        GuionDialogos guion;
+        guion->respuestas = {c.respuesta};
+        frmAcceso ventana;
+        ventana.Cargar();
+        ventana.TxtServidor->setText("SQLITE");
+        ventana.TxtDbName->setText(demo.ruta());
+        ventana.CmdRegistrar->click();
+
+        ASSERT_GE(guion->mensajes.size(), 1);
+        const auto& pregunta = guion->mensajes[0];
+        EXPECT_EQ(pregunta.botones(), vb::vbYesNo);
+        EXPECT_EQ(pregunta.icono(), vb::vbQuestion);
+        EXPECT_TRUE(pregunta.texto.contains(llave)) << pregunta.texto.toStdString();
+        EXPECT_TRUE(pregunta.texto.contains("primera estación")) << pregunta.texto.toStdString();
+        // What a new key means for what other desks stored.
+        EXPECT_TRUE(pregunta.texto.contains("no se podrá leer")) << pregunta.texto.toStdString();
+        const QString nombre = NombreConexion(demo.ruta(), "SQLITE");
+        if (c.respuesta == vb::vbYes) {
+            EXPECT_EQ(guion->mensajes.size(), 1) << guion->textosMostrados().join('\n').toStdString();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(llave).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            const auto e = BuscaBase(nombre);
+            ASSERT_TRUE(e.has_value());
+            EXPECT_EQ(DescifrarPassword(*e), demo.ruta());
+            EXPECT_EQ(ventana.lstBases->count(), 1);
+        } else {
+            ASSERT_EQ(guion->mensajes.size(), 2);
+            const QString dicho = guion->mensajes[1].texto;
+            EXPECT_TRUE(dicho.startsWith("No se registró la conexión.")) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(llave)) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains("Copie allí el archivo cierrecaja.key")) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains("cierrecaja --cifrar-clave --nueva-llave")) << dicho.toStdString();
+            EXPECT_FALSE(QFile::exists(llave));
+            EXPECT_FALSE(QFile::exists(bases));
+            EXPECT_EQ(ventana.lstBases->count(), 0);
+        }
+    }
 }
 
 TEST_F(Acceso, ConnectHandsBackTheTypedValuesAndRegistersTheFirstConnection) {

@@ -1,21 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
 #include "AccesoDirecto.h"
 #include "AjustesInicio.h"
+#include "AjustesInstalacion.h"
 #include "ArchivoIniSuite.h"
 #include "CarpetaAnterior.h"
 #include "CarpetaDatosPrueba.h"
+#include "ControlAcceso.h"
 #include "Esquema.h"
 #include "EsquemaPrueba.h"
 #include "BaseEstado.h"
 #include "Dialogos.h"
 #include "EstiloLiviano.h"
 #include "FinPrograma.h"
+#include "FrmCierreUnif.h"
+#include "frmAcceso.h"
 #include "ModAcceso.h"
 #include "ModBases.h"
 #include "ModInicio.h"
@@ -26,6 +35,17 @@
 #include "clsFunciones.h"
 
 namespace {
+
+// A console that only looks at the program while it runs.
+class ConsolaQueMira : public IConsolaCierre {
+public:
+    explicit ConsolaQueMira(std::function<void()> mirar) : m_mirar(std::move(mirar)) {}
+    void MostrarModal() override { m_mirar(); }
+    bool VerTodasCajas() const override { return true; }
+
+private:
+    std::function<void()> m_mirar;
+};
 
 const QString kFallido = QStringLiteral("SYSTEMUSER = 'Intento de inicio de sesion fallido'");
 const QString kPrimerAviso = QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente");
@@ -38,6 +58,8 @@ class Inicio : public ::testing::Test {
 protected:
     void SetUp() override {
         prueba::ReiniciarModulos();
+        // As the program does at its start.
+        Esquema::ActualizarEnCadaApertura();
         EstablecerArchivoIniSuite(carpeta.filePath("vxcfg00.ini"));
         EstablecerArchivoBases(carpeta.filePath("BASES.TXT"));
         EstablecerLineaComando(QString());
@@ -53,6 +75,7 @@ protected:
         fallidosAntes = demo.contar("V_MV_CPTEACCIONES", kFallido);
     }
     void TearDown() override {
+        clsConexionBD::EstablecerPreparacionArchivo(nullptr);
         EstablecerDialogoAcceso(nullptr);
         EstablecerGrabaConsultasPorDefecto(nullptr);
         EstablecerLineaComando(std::nullopt);
@@ -419,11 +442,12 @@ TEST_F(Inicio, AMissingOrDamagedKeyFileIsToldAsSuch) {
     llave.close();
 }
 
-// However the program is started on a data folder of the previous version,
-// the embedded file and its statistics file reach the last step with their
-// rows before sign-on reads them.
+// However the program reaches a data folder of the previous version (a
+// start, or a registered database opened afterwards), the embedded file and
+// its statistics file reach the last step with their rows before anything
+// reads them.
 TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
-    enum class Via { SinParametros, AccesoDirecto, ElegidaAlIniciarSesion };
+    enum class Via { SinParametros, AccesoDirecto, ElegidaAlIniciarSesion, ListaDeInicio, RegistradaAlIniciarSesion };
     struct Caso {
         const char* nombre;
         Via via;
@@ -436,18 +460,26 @@ TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
         {"the desktop shortcut's parameters", Via::AccesoDirecto, {}},
         // The first database refuses the password; the dialog names the old one.
         {"picked in the sign-on dialog", Via::ElegidaAlIniciarSesion, {kPrimerAviso}},
+        // Registered in BASES.TXT and opened from the start-up window's list.
+        {"an entry of the start-up window's list", Via::ListaDeInicio, {}},
+        // "Registrar" of the sign-on dialog tries the file before it writes its line.
+        {"registered in the sign-on dialog", Via::RegistradaAlIniciarSesion, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         gConexion().Cerrar();
         gConexionEstadisticas().Cerrar();
+        gConexionRemota().Cerrar();
         prueba::ReiniciarModulos();
+        QFile::remove(carpeta.filePath("BASES.TXT"));
         QTemporaryDir anterior;
         prueba::PrepararCarpetaAnterior(anterior.path());
         const QString archivo = anterior.filePath("cierrecaja.db");
+        const QString nombre = NombreConexion(archivo, "SQLITE");
         pedidos.clear();
         GuionDialogos guion;
         CapturaFin fin;
+        QString vistaPorLaConsola;
         switch (c.via) {
         case Via::SinParametros: {
             prueba::OtraCarpetaDatos datos(anterior.path());
@@ -470,12 +502,41 @@ TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
             respuestas = {RespuestaAcceso{true, archivo, "SQLITE", "CAJERO1", "caja1"}};
             VerificaConexion(false, parametros("CAJERO1", "mala"));
             break;
+        case Via::ListaDeInicio: {
+            VerificaConexion(false, parametros("CAJERO1", "caja1"));
+            ErrorInfo error;
+            ASSERT_TRUE(AgregaBase(nombre, archivo, archivo, archivo, "SQLITE", {}, false, &error))
+                << error.descripcion.toStdString();
+            FrmCierreUnif ventana([&]() -> std::unique_ptr<IConsolaCierre> {
+                return std::make_unique<ConsolaQueMira>([&] { vistaPorLaConsola = gConexion().CadenaConexion(); });
+            });
+            ventana.Logica().RutaBases = carpeta.filePath("BASES.TXT");
+            ventana.CargarBases(true);
+            ventana.show();
+            ASSERT_EQ(ventana.LstPDV->count(), 1);
+            ventana.LstPDV->setCurrentRow(0);
+            ventana.cmdRP_Cajas->click();
+            EXPECT_EQ(vistaPorLaConsola, "SQLITE:" + archivo);
+            gConexionRemota().Cerrar();
+            break;
+        }
+        case Via::RegistradaAlIniciarSesion: {
+            ControlAcceso acceso;
+            acceso.IniciarPrograma = nullptr;
+            acceso.TxtDbName = archivo;
+            acceso.TxtServidor = "SQLITE";
+            acceso.RegistrarConexion();
+            EXPECT_TRUE(BuscaBase(nombre).has_value());
+            break;
+        }
         }
         EXPECT_EQ(fin.veces, 0);
         EXPECT_EQ(guion->textosMostrados(), c.mensajes) << guion->textosMostrados().join('\n').toStdString();
-        EXPECT_EQ(gConexion().CadenaConexion(), "SQLITE:" + archivo);
-        EXPECT_EQ(Estado().gUsuario, "CAJERO1");
-        EXPECT_EQ(gConexionEstadisticas().CadenaConexion(), "SQLITE:" + anterior.filePath("CV_REGISTROSVAR.db"));
+        if (c.via != Via::ListaDeInicio && c.via != Via::RegistradaAlIniciarSesion) {
+            EXPECT_EQ(gConexion().CadenaConexion(), "SQLITE:" + archivo);
+            EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+            EXPECT_EQ(gConexionEstadisticas().CadenaConexion(), "SQLITE:" + anterior.filePath("CV_REGISTROSVAR.db"));
+        }
         gConexion().Cerrar();
         gConexionEstadisticas().Cerrar();
         prueba::ComprobarCarpetaAlDia(anterior.path());
@@ -503,6 +564,7 @@ TEST_F(Inicio, AnUpgradeThatFailsEndsTheStartAndSaysWhichStep) {
     ASSERT_FALSE(ocupado.isEmpty());
     {
         clsConexionBD cn;
+        cn.SinPreparacion = true;
         prueba::AbrirSqlite(cn, archivo);
         ASSERT_TRUE(cn.EjecutarSQL("CREATE TABLE " + ocupado + " (X INTEGER)"));
         cn.Cerrar();
@@ -558,13 +620,16 @@ TEST_F(Inicio, ADatabaseBroughtWithoutItsKeyFileMakesNoKeyAndSignOnSaysSo) {
         EXPECT_TRUE(dicho.contains("No se encuentra el archivo de llave")) << dicho.toStdString();
         EXPECT_TRUE(dicho.contains(llave)) << dicho.toStdString();
         EXPECT_TRUE(dicho.contains("Copie allí el archivo cierrecaja.key")) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains("cierrecaja --cifrar-clave --nueva-llave")) << dicho.toStdString();
         EXPECT_FALSE(QFile::exists(llave));
         // The registration the start makes needs the key too: left out, and why.
         EXPECT_TRUE(LeerBases().entradas.isEmpty());
         if (!c.conParametros) {
             QFile log(temporal.ruta("CVERR.LOG"));
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(llave));
+            const QString lineas = QString::fromLatin1(log.readAll());
+            EXPECT_TRUE(lineas.contains(llave)) << lineas.toStdString();
+            EXPECT_TRUE(lineas.contains("cierrecaja --cifrar-clave --nueva-llave")) << lineas.toStdString();
         }
     }
 
@@ -589,6 +654,83 @@ TEST_F(Inicio, ADatabaseBroughtWithoutItsKeyFileMakesNoKeyAndSignOnSaysSo) {
     EXPECT_TRUE(guion->textosMostrados().isEmpty()) << guion->textosMostrados().join('\n').toStdString();
     EXPECT_EQ(Estado().gUsuario, "CAJERO1");
     EXPECT_EQ(LeerBases().entradas.size(), 1);
+}
+
+// On a desk without the key file, one "Conectar" in the sign-on window
+// (which registers the first connection of a desk without BASES.TXT, and
+// needs the key for it) asks whether the desk is the installation's first;
+// answered "No", the key's problem and its remedies are said once, never
+// inside a server error, and the sign-on after it does not say them again.
+TEST_F(Inicio, OneConnectOnADeskWithoutTheKeySaysTheKeysProblemOnce) {
+    QTemporaryDir nueva;
+    ASSERT_TRUE(QFile::copy(demo.ruta(), nueva.filePath("cierrecaja.db")));
+    const QString llave = nueva.filePath("cierrecaja.key");
+    prueba::OtraCarpetaDatos datos(nueva.path());
+    EstablecerArchivoBases(nueva.filePath("BASES.TXT"));
+    EstablecerDialogoAcceso(nullptr);  // the sign-on window itself
+    EstablecerLineaComando(ParametrosAccesoDirecto("SQLITE", "cierrecaja.db", "CAJERO1", CodigoAccesoSuite()));
+    GuionDialogos guion;
+    guion->respuestas = {vb::vbNo};
+    CapturaFin fin;
+    // The first showing signs on as CAJERO1 with "Conectar"; the second is left.
+    // Either button hides the window at once, so a showing is met once.
+    int vistas = 0;
+    QTimer mano;
+    QObject::connect(&mano, &QTimer::timeout, [&] {
+        frmAcceso* ventana = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!ventana || !ventana->isVisible()) return;
+        if (++vistas == 1) {
+            ventana->TxtUserPassword->setText("caja1");
+            ventana->bcAceptar->click();
+        } else {
+            ventana->bcCancelar->click();
+        }
+    });
+    mano.start(10);
+    EXPECT_THROW(VerificaConexion(), FinDelPrograma);
+    mano.stop();
+    EXPECT_EQ(vistas, 2);
+    const QStringList dichos = guion->textosMostrados();
+    ASSERT_EQ(dichos.size(), 2) << dichos.join("\n").toStdString();
+    EXPECT_EQ(guion->mensajes[0].botones(), vb::vbYesNo);
+    EXPECT_TRUE(dichos[0].contains("primera estación")) << dichos[0].toStdString();
+    EXPECT_TRUE(dichos[0].contains(llave)) << dichos[0].toStdString();
+    EXPECT_TRUE(dichos[1].startsWith("No se registró la conexión.")) << dichos[1].toStdString();
+    EXPECT_TRUE(dichos[1].contains(llave)) << dichos[1].toStdString();
+    EXPECT_TRUE(dichos[1].contains("Copie allí el archivo cierrecaja.key")) << dichos[1].toStdString();
+    EXPECT_TRUE(dichos[1].contains("cierrecaja --cifrar-clave --nueva-llave")) << dichos[1].toStdString();
+    EXPECT_FALSE(QFile::exists(llave));
+    EXPECT_FALSE(QFile::exists(nueva.filePath("BASES.TXT")));
+}
+
+// The database's own login (the user named like the database) signs on
+// with the database's password of the INI file; on a desk without the key
+// file that enciphered password cannot be read, and the user is told so,
+// as for the users of the table, with a CVERR.LOG line naming the file.
+TEST_F(Inicio, TheDatabasesOwnLoginOnADeskWithoutTheKeyIsToldAboutTheKey) {
+    QTemporaryDir nueva;
+    ASSERT_TRUE(QFile::copy(demo.ruta(), nueva.filePath("cierrecaja.db")));
+    const QString llave = nueva.filePath("cierrecaja.key");
+    ASSERT_TRUE(clsArchivoIni::GrabarIni(carpeta.filePath("vxcfg00.ini"), kSeccionAjustesInstalacion,
+                                         "PasswordBaseDatos", *clsFunciones::Encriptar("secreta")));
+    QFile::remove(temporal.ruta("CVERR.LOG"));
+    prueba::OtraCarpetaDatos datos(nueva.path());
+    GuionDialogos guion;
+    CapturaFin fin;
+    EXPECT_THROW(VerificaConexion(false, "@server=SQLITE; @dbname=cierrecaja.db; @usuario=cierrecaja.db; "
+                                         "@Password=secreta;"),
+                 FinDelPrograma);  // the dialog that follows is left
+    ASSERT_EQ(guion->textosMostrados().size(), 1) << guion->textosMostrados().join("\n").toStdString();
+    const QString dicho = guion->textosMostrados().first();
+    EXPECT_TRUE(dicho.contains("No se encuentra el archivo de llave")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(llave)) << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains("cierrecaja --cifrar-clave --nueva-llave")) << dicho.toStdString();
+    QFile log(temporal.ruta("CVERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lineas = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(lineas.contains(llave)) << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains("secreta"));
+    EXPECT_FALSE(QFile::exists(llave));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace prueba {
 namespace {
 void abrir(clsConexionBD& cn, const QString& ruta, bool crear) {
     cn.CrearArchivoSiFalta = crear;
+    // The fixture makes and reads files as they are.
+    cn.SinPreparacion = true;
     cn.ServidorConexion = QStringLiteral("SQLITE");
     cn.BaseConexion = ruta;
     EXPECT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();

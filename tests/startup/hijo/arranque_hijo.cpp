@@ -62,6 +62,8 @@ int inicio(QString parametros) {
     EstablecerDialogoAcceso([](const PedidoAcceso& p) {
         return RespuestaAcceso{true, p.base, p.servidor, QStringLiteral("CAJERO1"), QStringLiteral("caja1")};
     });
+    // As the program does at its start.
+    Esquema::ActualizarEnCadaApertura();
     esperarSenal();
     if (parametros.trimmed().isEmpty()) {
         QString error;

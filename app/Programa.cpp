@@ -1,0 +1,65 @@
+#include "Programa.h"
+
+#include <QApplication>
+
+#include "CifrarClave.h"
+#include "Esquema.h"
+#include "Dialogos.h"
+#include "FrmCierreUnif.h"
+#include "FrmConsCpteVtasDetalle.h"
+#include "FrmDetalleCaja.h"
+#include "VisorCtrlDiff.h"
+#include "ModConsultasGuardadas.h"
+#include "ModInicio.h"
+#include "ModLanzador.h"
+#include "ModVexaCore.h"
+#include "Reloj.h"
+#include "TraduccionesQt.h"
+
+int EjecutarPrograma(int argc, char** argv) {
+    FijarZonaHorariaDelSistema();
+    // The administrator's command needs no window nor display.
+    if ((argc == 2 || argc == 3) && QString::fromLocal8Bit(argv[1]) == kOpcionCifrarClave &&
+        (argc == 2 || QString::fromLocal8Bit(argv[2]) == kOpcionNuevaLlave)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
+        return ComandoCifrarClave(argc == 3);
+    }
+    // The report's browser shares its drawing context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("cierrecaja"));
+    QApplication::setOrganizationName(QStringLiteral("cierrecaja"));
+    QApplication::setApplicationVersion(QStringLiteral(CIERRECAJA_VERSION));
+    CargarTraduccionesQt();
+
+    // The saved column sets live above the start-up library, so their
+    // writer is handed to it here.
+    EstablecerGrabaConsultasPorDefecto([] { GrabaConsultasPorDefecto(); });
+    // Edge commands for the suite's web modules sign on with a ticket first.
+    EstablecerAbrirModuloVexaCore(AbrirModuloVexaCore);
+    // The viewers a voucher link opens live above the console too.
+    FrmConsCpteVtasDetalle::Registrar();
+    VisorCtrlDiff::Registrar();
+
+    // However the program reaches an embedded database (the sign-on, the
+    // start-up window's list, a viewer's own connection ...), the file is
+    // brought to the last step of the schema as it is opened.
+    Esquema::ActualizarEnCadaApertura();
+
+    // Started with no parameters (as from the README), the program works on
+    // its embedded database, made and registered the first time.
+    if (LineaComando().trimmed().isEmpty()) {
+        QString error;
+        const QString linea = ParametrosBaseEmbebida(&error);
+        if (linea.isEmpty()) {
+            Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
+            return 1;
+        }
+        EstablecerLineaComando(linea);
+    }
+
+    FrmCierreUnif inicio(CrearConsolaDetalleCaja);
+    inicio.Cargar();
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "AccesoDirecto.h"
+#include "AjustesInicio.h"
+
+namespace {
+
+struct Fin {
+    QProcess::ExitStatus estado = QProcess::CrashExit;
+    int codigo = -1;
+    QString salida;
+};
+
+// The program in a process of its own, on the data folder `datos`, with a
+// temporary folder of its own: how it ended and what it said.
+Fin correr(const QString& datos, const QString& comoTermina, const QStringList& parametros) {
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("CIERRECAJA_HOME", datos);
+    entorno.insert("TEMP", QDir(datos).filePath("temp"));
+    entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    entorno.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QDir(datos).mkpath("temp");
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(PROGRAMA_HIJO, QStringList{comoTermina} + parametros);
+    Fin fin;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        fin.salida = "(no terminó) ";
+    }
+    fin.estado = p.exitStatus();
+    fin.codigo = p.exitCode();
+    fin.salida += QString::fromLocal8Bit(p.readAll());
+    return fin;
+}
+
+}  // namespace
+
+// A day started from the desktop shortcut the sign-on window makes (or any
+// parameter string) ends as cleanly as one started without parameters:
+// the connections the start opened go before Qt's own objects do, by
+// "Salir", by the close box and by a start that fails.
+TEST(Programa, EndsCleanlyHoweverItWasStartedAndEnded) {
+    QTemporaryDir carpeta;
+    const QString datos = carpeta.filePath("datos");
+    const QString atajo = ParametrosAccesoDirecto("SQLITE", "cierrecaja.db", "CAJERO1", CodigoAccesoSuite());
+    struct Caso {
+        const char* nombre;
+        const char* comoTermina;
+        QStringList parametros;
+        bool llegaALaConsola;
+    };
+    const Caso casos[] = {
+        // The first start makes the data folder, as a new user's does.
+        {"no parameters, Salir", "salir", {}, true},
+        {"the shortcut's parameters, Salir", "salir", {atajo}, true},
+        {"the shortcut's parameters, close box", "cierre", {atajo}, true},
+        {"a launcher's parameters with the password, Salir", "salir",
+         {"@server=SQLITE; @dbname=cierrecaja.db; @usuario=CAJERO1; @Password=caja1; @Caja=1;"}, true},
+        // The database it names is not there: the start says so and ends.
+        {"a failed start", "salir", {ParametrosAccesoDirecto("SQLITE", "no_esta.db", "CAJERO1", CodigoAccesoSuite())},
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Fin fin = correr(datos, c.comoTermina, c.parametros);
+        EXPECT_EQ(fin.estado, QProcess::NormalExit) << fin.salida.toStdString();
+        EXPECT_EQ(fin.codigo, 0) << fin.salida.toStdString();
+        EXPECT_EQ(fin.salida.contains(QStringLiteral("consola: ") + c.comoTermina), c.llegaALaConsola)
+            << fin.salida.toStdString();
+        if (!c.llegaALaConsola) EXPECT_TRUE(fin.salida.contains("no_esta.db")) << fin.salida.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(datos).filePath("cierrecaja.db")));
+}
