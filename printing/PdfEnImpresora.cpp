@@ -5,7 +5,9 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "ArchivoEntero.h"
 
@@ -13,6 +15,31 @@ namespace {
 // Pages are drawn as pictures of this resolution at most: sharp on paper,
 // and an A4 page stays a few tens of megabytes however fine the printer.
 constexpr int kPuntosPorPulgadaMaximos = 300;
+
+// What paper never shows, whatever the page's sheets say. The browser lays
+// the page out for the paper as the screen has it: the element with the
+// focus (after the find bar closes, the page's first link, whose anchor runs
+// on over the rule at a voucher's foot) got its orange frame on paper too.
+// And a row whose cells wrap ("$" over its figure, an article over two lines)
+// was split by a page break, a total's figures a sheet below its label.
+constexpr char kReglasPapel[] =
+    "@media print {"
+    " :focus, :focus-visible { outline: none !important; }"
+    " tr { break-inside: avoid; page-break-inside: avoid; }"
+    " }";
+constexpr char kIdReglas[] = "cierrecaja-papel";
+
+// Runs a script in the browser's own world, which runs whether or not the
+// page may run scripts of its own, and waits until it has run.
+void ejecutarEnPagina(QWebEnginePage& pagina, const QString& guion) {
+    bool listo = false;
+    QEventLoop espera;
+    pagina.runJavaScript(guion, QWebEngineScript::ApplicationWorld, [&](const QVariant&) {
+        listo = true;
+        espera.quit();
+    });
+    if (!listo) espera.exec();
+}
 }  // namespace
 
 bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* error) {
@@ -54,6 +81,14 @@ bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* er
 }
 
 bool PaginaEnImpresora(QWebEnginePage& pagina, QPrinter& impresora, QString* error) {
+    // The paper's rules are in the page for the print only: the screen keeps
+    // its page, and a page the program wrote never carries them.
+    ejecutarEnPagina(pagina, QStringLiteral("(function () {"
+                                            " var h = document.createElement('style');"
+                                            " h.id = '%1'; h.textContent = '%2';"
+                                            " (document.head || document.documentElement).appendChild(h);"
+                                            " })()")
+                                 .arg(QLatin1String(kIdReglas), QLatin1String(kReglasPapel)));
     // The browser lays the page out to the width between the printer's
     // margins; its own print to a printer laid it out on another width and
     // cut the right-hand column.
@@ -68,5 +103,8 @@ bool PaginaEnImpresora(QWebEnginePage& pagina, QPrinter& impresora, QString* err
         },
         impresora.pageLayout());
     if (!listo) espera.exec();
+    ejecutarEnPagina(pagina, QStringLiteral("(function () { var h = document.getElementById('%1');"
+                                            " if (h) h.remove(); })()")
+                                 .arg(QLatin1String(kIdReglas)));
     return PonerPdfEnImpresora(pdf, impresora, error);
 }

@@ -17,5 +17,7 @@ bool PonerPdfEnImpresora(const QByteArray& pdf, QPrinter& impresora, QString* er
 
 // The page a browser shows, laid out on the printer's page layout into a PDF
 // and put on the printer as above: the one road of a page to a PDF file, to
-// paper and to the print preview. Waits until the browser has made the PDF.
+// paper and to the print preview. Whatever has the focus on screen, paper
+// shows no focus frame; no table row is split by a page break. Waits until
+// the browser has made the PDF.
 bool PaginaEnImpresora(QWebEnginePage& pagina, QPrinter& impresora, QString* error = nullptr);

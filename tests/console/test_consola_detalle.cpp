@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +23,7 @@
 #include <QWebEngineScript>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QFileInfo>
@@ -48,6 +50,7 @@
 #include "BusquedaCodigo.h"
 #include "ComandosEnvio.h"
 #include "MarcoProgreso.h"
+#include "DatosDemo.h"
 #include "Dialogos.h"
 #include "EjecutarCmd.h"
 #include "EnlacesInforme.h"
@@ -117,6 +120,20 @@ bool mostrarInforme(FrmDetalleCaja& consola) {
         if (ok && consola.WbExplorer->url() == pagina) cargada = true;
     });
     return esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return cargada; });
+}
+
+// "&Imprimir" as a cashier prints to a file: in the print dialog the last
+// destination (the PDF file), the file's name, then OK. The page layout the
+// dialog set on the printer goes to *diseno.
+void imprimirAArchivo(FrmDetalleCaja& consola, const QString& pdf, QPageLayout* diseno = nullptr) {
+    alAbrirse<QPrintDialog>([pdf, diseno](QPrintDialog& d) {
+        if (auto* destino = d.findChild<QComboBox*>(QStringLiteral("printers")))
+            destino->setCurrentIndex(destino->count() - 1);
+        if (auto* archivo = d.findChild<QLineEdit*>(QStringLiteral("filename"))) archivo->setText(pdf);
+        if (auto* botones = d.findChild<QDialogButtonBox*>()) botones->button(QDialogButtonBox::Ok)->click();
+        if (diseno) *diseno = d.printer()->pageLayout();
+    });
+    consola.CmdImprimir->click();
 }
 
 // The send window as "Mensaje" fills it, with plain values.
@@ -631,9 +648,10 @@ TEST_F(ConsolaDemo, TheFirstSendWindowAfterCierreDiarioPreviewsTheReport) {
     consola.hide();
 }
 
-// "Imprimir" puts the report on paper by the viewers' road: on A4 the
-// printer and the preview get the sheets of the PDF the browser lays out on
-// the printable width, as many, none blank, and the widest tables (the
+// "&Imprimir" puts the report on paper by the viewers' road: to a PDF file
+// chosen in the print dialog on A4, the browser's PDF with its words; on a
+// printer (drawn here by a preview, on the paper and margins the dialog set)
+// the sheets of that PDF, as many, none blank, and the widest tables (the
 // consolidated cash table, the daily detail) whole, their last column inside
 // the printable area.
 TEST_F(ConsolaDemo, OnA4TheReportsWidestTablesAreDrawnWhole) {
@@ -642,23 +660,21 @@ TEST_F(ConsolaDemo, OnA4TheReportsWidestTablesAreDrawnWhole) {
     FrmDetalleCaja consola;
     ASSERT_TRUE(mostrarInforme(consola));
     ASSERT_TRUE(leer(consola.ArchTemp).contains(QStringLiteral("Detalle Diario")));
-    // The PDF the sheets are drawn from, as a PDF file gets it.
-    QPrinter archivo(QPrinter::HighResolution);
-    archivo.setPageSize(QPageSize(QPageSize::A4));
-    archivo.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    archivo.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = temp.ruta(QStringLiteral("informe.pdf"));
-    archivo.setOutputFileName(pdf);
-    ASSERT_TRUE(ComandosEnvio::ImprimirEn(*consola.WbExplorer, archivo));
+    QPageLayout diseno;
+    imprimirAArchivo(consola, pdf, &diseno);
+    const prueba::DocumentoPdf documento = prueba::LeerPdf(pdf);
+    ASSERT_FALSE(documento.hojas.isEmpty());
+    EXPECT_NEAR(documento.hojas[0].width(), QPageSize(QPageSize::A4).sizePoints().width(), 1);
 
     QPrinter papel(QPrinter::HighResolution);
-    papel.setPageLayout(archivo.pageLayout());
+    papel.setPageLayout(diseno);
     QPrintPreviewWidget vista(&papel);
     QObject::connect(&vista, &QPrintPreviewWidget::paintRequested,
                      [&](QPrinter* p) { ComandosEnvio::ImprimirEn(*consola.WbExplorer, *p); });
     vista.updatePreview();
     // The last columns: "Saldo Mon." of the consolidated table, "Factura" of the daily detail.
-    EXPECT_TRUE(prueba::HojasEnteras(prueba::LeerPdf(pdf), prueba::HojasDeVistaPrevia(vista, papel), 100,
+    EXPECT_TRUE(prueba::HojasEnteras(documento, prueba::HojasDeVistaPrevia(vista, papel), 100,
                                      {QStringLiteral("Mon."), QStringLiteral("Factura")}));
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
     consola.hide();
@@ -1363,6 +1379,93 @@ TEST_F(ConsolaDemo, TheSendWindowPreviewsThePageItAttachesAfterTheConsoleSwitche
         EXPECT_TRUE(leer(otra.adjunto).contains(QStringLiteral("Caja: 2    CAJA 2")));
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The report's paper on a larger day ------------------------------------------
+
+// The demo shop's day with 200 vouchers over its three boxes, and the cashier
+// with the report's seven sections ticked: box 1's report runs over more
+// than a dozen A4 sheets, the daily and the monthly detail over several.
+class ConsolaDiaGrande : public ConsolaBase {
+protected:
+    ConsolaDiaGrande() : ConsolaBase(false) {}
+    void SetUp() override {
+        ConsolaBase::SetUp();
+        DatosDemo::Opciones o;
+        o.comprobantes = 200;
+        ASSERT_TRUE(DatosDemo::Cargar(base.cn(), o)) << base.cn().UltimoError().descripcion.toStdString();
+        for (const char* seccion : {"_BANDAHORARIA", "_RUBRO", "_DETALLEVENTAS", "_DETALLE", "_COBRANZAS", "_DIARIO",
+                                    "_MENSUAL"})
+            clave(QStringLiteral("CIERECAJA_CAJERO1") + QLatin1String(seccion), QStringLiteral("1"));
+        Estado().gUsuario = QStringLiteral("CAJERO1");
+        abrirPrincipal();
+    }
+};
+
+// "&Imprimir" to a PDF file on A4: no table row is cut by a page break. The
+// rows whose cells wrap (an article over two lines, a "$" over its figure)
+// were split, a row's date on one sheet and its voucher on the next, the
+// monthly detail's "TOTAL $ $ $ $ $" on one sheet and its figures on the
+// next. Read in the order the browser drew them, every row of the daily and
+// monthly details has its first cell (the date) on the sheet of its last (the
+// voucher), and every TOTAL its figures.
+TEST_F(ConsolaDiaGrande, OnA4NoRowOfTheReportIsCutByAPageBreak) {
+    FrmDetalleCaja consola;
+    ASSERT_TRUE(mostrarInforme(consola));
+    const QString pdf = temp.ruta(QStringLiteral("informe.pdf"));
+    imprimirAArchivo(consola, pdf);
+    const prueba::DocumentoPdf documento = prueba::LeerPdf(pdf, true);
+    ASSERT_FALSE(documento.hojas.isEmpty());
+    EXPECT_NEAR(documento.hojas[0].width(), QPageSize(QPageSize::A4).sizePoints().width(), 1);
+    const QList<prueba::PalabraPdf>& w = documento.palabras;
+    const auto hojaDe = [&](const QString& texto, bool ultima) {
+        int hoja = -1;
+        for (const prueba::PalabraPdf& p : w)
+            if (p.texto == texto && (ultima || hoja < 0)) hoja = p.hoja;
+        return hoja;
+    };
+    // The monthly detail (the report's last section) starts a sheet or more
+    // before its TOTAL: page breaks fall inside it.
+    const int mensual = hojaDe(QStringLiteral("Mensual"), false);
+    ASSERT_GE(mensual, 0);
+    ASSERT_LT(mensual, hojaDe(QStringLiteral("TOTAL"), true));
+
+    static const QRegularExpression fecha(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")),
+        comprobante(QStringLiteral("-\\d{12}[A-Z]$")), importe(QStringLiteral("^-?[\\d.]+,\\d\\d$"));
+    QStringList cortadas;
+    int filas = 0, totales = 0;
+    int inicioFila = -1;
+    for (int i = 0; i < w.size(); ++i) {
+        if (fecha.match(w[i].texto).hasMatch()) inicioFila = i;
+        if (comprobante.match(w[i].texto).hasMatch() && inicioFila >= 0) {
+            ++filas;
+            if (w[inicioFila].hoja != w[i].hoja)
+                cortadas << QStringLiteral("%1 ... %2: sheets %3 and %4")
+                                .arg(w[inicioFila].texto, w[i].texto)
+                                .arg(w[inicioFila].hoja + 1)
+                                .arg(w[i].hoja + 1);
+        }
+        if (w[i].texto != QLatin1String("TOTAL")) continue;
+        ++totales;
+        for (int j = i + 1; j < w.size() && (w[j].texto == QLatin1String("$") || importe.match(w[j].texto).hasMatch());
+             ++j)
+            if (w[j].hoja != w[i].hoja) {
+                cortadas << QStringLiteral("TOTAL ... %1: sheets %2 and %3")
+                                .arg(w[j].texto)
+                                .arg(w[i].hoja + 1)
+                                .arg(w[j].hoja + 1);
+                break;
+            }
+    }
+    EXPECT_GT(filas, 100);
+    EXPECT_GT(totales, 2);
+    EXPECT_EQ(cortadas.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    consola.hide();
 }
 
 }  // namespace

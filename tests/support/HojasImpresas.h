@@ -82,12 +82,17 @@ struct DocumentoPdf {
 };
 
 // The sheets and words of a PDF (pdftotext -bbox); a missing pdftotext is
-// an error of the machine, not of the test.
-inline DocumentoPdf LeerPdf(const QString& ruta) {
+// an error of the machine, not of the test. The words come in reading order,
+// or in the order they were drawn: a table's row by row, each row's cells
+// in turn, whatever their height.
+inline DocumentoPdf LeerPdf(const QString& ruta, bool ordenDeDibujo = false) {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (programa.isEmpty()) throw std::runtime_error("falta pdftotext (poppler-utils, scripts/deps.sh)");
+    QStringList argumentos{QStringLiteral("-bbox")};
+    if (ordenDeDibujo) argumentos << QStringLiteral("-raw");
+    argumentos << ruta << QStringLiteral("-");
     QProcess p;
-    p.start(programa, {QStringLiteral("-bbox"), ruta, QStringLiteral("-")});
+    p.start(programa, argumentos);
     DocumentoPdf pdf;
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return pdf;
     const QString salida = QString::fromUtf8(p.readAllStandardOutput());

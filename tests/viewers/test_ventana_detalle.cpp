@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPageSetupDialog>
@@ -533,6 +534,140 @@ TEST_F(VentanaDetalle, ThePreviewAfterAPrintToAFileDrawsThePageAndLeavesTheFile)
         EXPECT_TRUE(prueba::HojasEnteras(documento, hojas, 100, {total[conPuntos ? 1 : 0]}));
         EXPECT_EQ(bytes(pdf), guardado);
     }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    delete v;
+}
+
+// The sheets of a PDF file drawn as pictures (poppler's pdftoppm), in order;
+// none when it cannot be read.
+QList<QImage> hojasDePdf(const QString& pdf, int dpi = 100) {
+    QList<QImage> hojas;
+    const QString prefijo = pdf + QStringLiteral("-hoja");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf, prefijo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return hojas;
+    const QFileInfo info(prefijo);
+    QStringList archivos = info.dir().entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+    // pdftoppm pads the sheet's number to the count's width, so the names sort.
+    for (const QString& a : archivos) hojas << QImage(info.dir().filePath(a)).convertToFormat(QImage::Format_RGB32);
+    return hojas;
+}
+
+// Two prints draw alike: as many sheets, dot for dot.
+::testing::AssertionResult mismasHojas(const QList<QImage>& esperadas, const QList<QImage>& dibujadas) {
+    if (esperadas.isEmpty()) return ::testing::AssertionFailure() << "nothing drawn";
+    if (esperadas.size() != dibujadas.size())
+        return ::testing::AssertionFailure() << dibujadas.size() << " sheets for " << esperadas.size();
+    for (int i = 0; i < esperadas.size(); ++i) {
+        const QImage& a = esperadas[i];
+        const QImage& b = dibujadas[i];
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << "sheet " << i + 1 << " of another size";
+        int distintos = 0;
+        QRect donde;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ++distintos;
+                    donde |= QRect(x, y, 1, 1);
+                }
+        if (distintos)
+            return ::testing::AssertionFailure() << "sheet " << i + 1 << ": " << distintos << " dots differ, from ("
+                                                 << donde.left() << ", " << donde.top() << ") to (" << donde.right()
+                                                 << ", " << donde.bottom() << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A toolbar command clicked as the cashier clicks it.
+void pulsarEnBarra(VentanaVisor& v, const char* clave) {
+    auto* accion = v.Toolbar1->findChild<QAction*>(QLatin1String(clave));
+    ASSERT_TRUE(accion) << clave;
+    QTest::mouseClick(v.Toolbar1->widgetForAction(accion), Qt::LeftButton);
+}
+
+// "Buscar Texto", a word, Enter, then "Cerrar" leaves the page's first link
+// ("[VER ASIENTO]", whose anchor runs on over the rule at the voucher's foot)
+// with the focus. The page goes to a PDF file ("Imprimir", the file chosen in
+// the print dialog) and to the preview as a print before the search drew it:
+// the browser drew the focused element's orange frame on the paper too.
+TEST_F(VentanaDetalle, AfterASearchThePaperAndThePreviewDrawThePageAsWithoutIt) {
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), QStringLiteral("000100000003B")), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("[VER ASIENTO]")); }));
+    struct Impreso {
+        QList<QImage> archivo, vista;
+    };
+    // The window a chooser or the preview leaves gets the input back, as the
+    // desktop gives it back: the page, and what has the focus in it, are
+    // focused again when the browser lays the page out for the paper.
+    const auto activar = [&] {
+        v->activateWindow();
+        return QTest::qWaitForWindowActive(v);
+    };
+    const auto imprimir = [&](const QString& nombre) {
+        Impreso r;
+        alAbrirse<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            if (auto* vista = d.findChild<QPrintPreviewWidget*>())
+                for (const prueba::HojaDibujada& h : prueba::HojasDeVistaPrevia(*vista, *d.printer()))
+                    r.vista << h.imagen;
+            d.reject();
+        });
+        pulsarEnBarra(*v, "VISTA_PRELIMINAR");
+        EXPECT_TRUE(activar());
+        const QString pdf = temp.ruta(nombre);
+        alAbrirse<QPrintDialog>([&](QPrintDialog& d) {
+            // The file is the last destination the dialog lists.
+            if (auto* destino = d.findChild<QComboBox*>(QStringLiteral("printers")))
+                destino->setCurrentIndex(destino->count() - 1);
+            if (auto* archivo = d.findChild<QLineEdit*>(QStringLiteral("filename"))) archivo->setText(pdf);
+            if (auto* botones = d.findChild<QDialogButtonBox*>()) botones->button(QDialogButtonBox::Ok)->click();
+            activar();
+        });
+        pulsarEnBarra(*v, "IMPRIMIR");
+        r.archivo = hojasDePdf(pdf);
+        EXPECT_TRUE(activar());
+        return r;
+    };
+    ASSERT_TRUE(activar());
+    const Impreso sinBuscar = imprimir(QStringLiteral("sin_buscar.pdf"));
+    ASSERT_FALSE(sinBuscar.archivo.isEmpty());
+    ASSERT_EQ(sinBuscar.vista.size(), sinBuscar.archivo.size());
+
+    pulsarEnBarra(*v, "BUSCAR_TEXTO");
+    ASSERT_TRUE(v->TxtBuscar->hasFocus());
+    int busquedas = 0;
+    QObject::connect(v->wbExplorer->page(), &QWebEnginePage::findTextFinished, v, [&] { ++busquedas; });
+    QTest::keyClicks(v->TxtBuscar, QStringLiteral("INSUMOS"));
+    QTest::keyClick(v->TxtBuscar, Qt::Key_Return);
+    ASSERT_TRUE(esperarHasta([&] { return busquedas > 0; }));
+    QPushButton* cerrar = nullptr;
+    for (auto* b : v->BarraBuscar->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Cerrar")) cerrar = b;
+    ASSERT_TRUE(cerrar);
+    QTest::mouseClick(cerrar, Qt::LeftButton);
+    // What the cashier then has on screen: the page's first link focused,
+    // with the browser's frame around it.
+    ASSERT_TRUE(activar());
+    QString enFoco;
+    ASSERT_TRUE(esperarHasta([&] {
+        bool listo = false;
+        v->wbExplorer->page()->runJavaScript(
+            QStringLiteral("var e = document.activeElement;"
+                           " e === document.querySelector('a') && e.matches(':focus-visible') ? e.textContent : ''"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
+                enFoco = r.toString();
+                listo = true;
+            });
+        esperarHasta([&] { return listo; });
+        return enFoco.contains(QStringLiteral("[VER ASIENTO]"));
+    }));
+
+    const Impreso tras = imprimir(QStringLiteral("tras_buscar.pdf"));
+    EXPECT_TRUE(mismasHojas(sinBuscar.archivo, tras.archivo)) << "the PDF file";
+    EXPECT_TRUE(mismasHojas(sinBuscar.vista, tras.vista)) << "the preview";
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
     delete v;
 }
