@@ -15,6 +15,25 @@
 #include "Reloj.h"
 
 #include "clsConexionBD.h"
+#include "clsFunciones.h"
+
+// What every benchmark does first, before its application object exists:
+// the program's data (report pages, the installation key) goes to its
+// scratch folder, and the folder gets its key as a first start gives it, for
+// the demo users' passwords are enciphered under it. False after saying why.
+inline bool UsarCarpetaBench(const QTemporaryDir& carpeta) {
+    if (!carpeta.isValid()) {
+        std::fprintf(stderr, "No se pudo crear la carpeta temporal: %s\n", qPrintable(carpeta.errorString()));
+        return false;
+    }
+    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
+    qputenv("TEMP", carpeta.path().toUtf8());
+    if (clsFunciones::CrearArchivoClave()) return true;
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(clsFunciones::AvisoArchivoClave().value_or(
+                     QStringLiteral("No se pudo crear el archivo de llave \"%1\".").arg(clsFunciones::ArchivoClave()))));
+    return false;
+}
 
 // Opens a connection on the embedded database file a benchmark made.
 inline bool AbrirSqlite(clsConexionBD& cn, const QString& ruta) {
@@ -60,10 +79,10 @@ inline double SoloInserciones(clsConexionBD& cn) {
 }
 
 // A benchmark's embedded database `nombre` in carpeta (with the demo data
-// when asked), the data folder pointed there, open on the main connection;
-// false after saying why.
+// when asked), the program's data in carpeta (UsarCarpetaBench), open on the
+// main connection; false after saying why.
 inline bool CrearBaseBench(const QTemporaryDir& carpeta, const QString& nombre, bool conDemo) {
-    qputenv("CIERRECAJA_HOME", carpeta.path().toUtf8());
+    if (!UsarCarpetaBench(carpeta)) return false;
     const QString ruta = carpeta.filePath(nombre);
     QString error;
     if (!Esquema::CrearBaseDatos(ruta, conDemo, &error)) {

@@ -1,20 +1,12 @@
 #pragma once
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <initializer_list>
 #include <utility>
 
 #include "clsConexionBD.h"
 
 // Helpers the benchmarks share.
-
-// What every benchmark does before its application object exists: the
-// program's data (installation key, report pages) goes to its scratch folder.
-inline void UsarCarpetaBench(const QTemporaryDir& carpeta) {
-    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
-    qputenv("TEMP", carpeta.path().toUtf8());
-}
 
 // Reads "--name N" options into whole numbers and "--name" alone into flags;
 // anything else is passed over.

@@ -25,8 +25,7 @@
 
 int main(int argc, char** argv) {
     QTemporaryDir carpeta;
-    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
-    qputenv("TEMP", carpeta.path().toUtf8());
+    if (!UsarCarpetaBench(carpeta)) return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int cajas = 20, comprobantes = 22000, repeticiones = 3;
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
     {
         clsConexionBD carga;
         if (!AbrirSqlite(carga, ruta) || !DatosDemo::Cargar(carga, opciones)) {
-            std::fprintf(stderr, "No se pudo generar el día\n");
+            std::fprintf(stderr, "No se pudo generar el día: %s\n", qPrintable(carga.UltimoError().descripcion));
             return 1;
         }
     }

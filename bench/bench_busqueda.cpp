@@ -78,11 +78,11 @@ void plan(clsConexionBD& cn, const QString& sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir carpeta;
+    if (!UsarCarpetaBench(carpeta)) return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const Argumentos arg = leerArgumentos(app.arguments());
-    QTemporaryDir carpeta;
-    qputenv("CIERRECAJA_HOME", carpeta.path().toUtf8());
     const QString ruta = carpeta.filePath(QStringLiteral("busqueda.db"));
     QString error;
     if (!Esquema::CrearBaseDatos(ruta, true, &error)) {
@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
                 ArmaConsultaLike(cn, QString::fromLatin1(t.consulta), QString::fromLatin1(texto), false, {}, ajustes).sql;
             const auto [tb, fb] = medir(cn, busqueda, arg.repeticiones);
             const auto [tl, fl] = medir(cn, like, arg.repeticiones);
+            if (tb < 0 || tl < 0) return 1;
             peor = std::max({peor, tb, tl});
             std::printf("%-24s %-20s %8.1f ms %10d %8.1f ms %10d\n", t.tipo, texto, tb, fb, tl, fl);
             if (arg.plan) {

@@ -123,6 +123,10 @@ double medirRecorrido(clsConexionBD& cn, int repeticiones) {
     return ms(total) / repeticiones;
 }
 
+// Set when a report did not complete: the figures of the others are still
+// printed, and the run ends in failure.
+bool incompleto = false;
+
 // The machine's speed drifts over the minutes a benchmark takes: each run is
 // set against a scan of the day timed just before it, and the figures are
 // medians.
@@ -132,6 +136,7 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
     informe.Medicion().registrarTextos = true;
     if (informe.verDetalleCaja(entrada, estado) != ResultadoInforme::Completo) {  // warms the page cache
         std::fprintf(stderr, "El informe no se completó.\n");
+        incompleto = true;
         return m;
     }
     const QStringList textos = informe.Medicion().textos;
@@ -433,11 +438,7 @@ bool medirHistoria(const QTemporaryDir& carpeta, const Argumentos& a) {
 
 int main(int argc, char** argv) {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) return 1;
-    // Everything the program keeps (the installation key of the demo users'
-    // passwords, the report pages) goes to the scratch folder.
-    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
-    qputenv("TEMP", carpeta.path().toUtf8());
+    if (!UsarCarpetaBench(carpeta)) return 1;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
     const Argumentos a = leerArgumentos(app.arguments());
@@ -510,5 +511,5 @@ int main(int argc, char** argv) {
              medir(informe, entrada, a.repeticiones, a.plan), recorrido);
     cn.Cerrar();
     if (!a.sinHistoria && !medirHistoria(carpeta, a)) return 1;
-    return 0;
+    return incompleto ? 1 : 0;
 }

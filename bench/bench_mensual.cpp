@@ -169,8 +169,7 @@ bool correrMes(const QString& carpeta, const QString& nombre, const Argumentos& 
 
 int main(int argc, char** argv) {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) return 1;
-    UsarCarpetaBench(carpeta);
+    if (!UsarCarpetaBench(carpeta)) return 1;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
     const Argumentos a = leerArgumentos(app.arguments());

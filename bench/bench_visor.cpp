@@ -117,9 +117,16 @@ bool cargarNCPE(int desde, int n) {
     return false;
 }
 
+// Set when a page could not be written: the figures of the others are
+// still printed, and the run ends in failure.
+bool fallo = false;
+
 template <class D, class F>
 void medir(const char* que, D& d, F&& escribir) {
-    escribir();  // warms the page cache
+    if (!escribir()) {  // also warms the page cache
+        std::fprintf(stderr, "%s: no se pudo escribir la página.\n", que);
+        fallo = true;
+    }
     QElapsedTimer t;
     t.start();
     escribir();
@@ -133,9 +140,7 @@ void medir(const char* que, D& d, F&& escribir) {
 
 int main(int argc, char** argv) {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) return 1;
-    qputenv("CIERRECAJA_HOME", (carpeta.path() + QStringLiteral("/datos")).toUtf8());
-    qputenv("TEMP", carpeta.path().toUtf8());
+    if (!UsarCarpetaBench(carpeta)) return 1;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
     int comprobantes = 10000, lineas = 1000;
@@ -160,22 +165,22 @@ int main(int argc, char** argv) {
                                                 QString::number(n).rightJustified(8, QLatin1Char('0')),
                                                 QStringLiteral("A"), {}};
     };
-    medir("Página de un comprobante de 10 líneas", d, [&] { d.GenerarDetalleComprobante(pagina, clave(10), true); });
+    medir("Página de un comprobante de 10 líneas", d, [&] { return d.GenerarDetalleComprobante(pagina, clave(10), true); });
     medir(qPrintable(QStringLiteral("Página de un comprobante de %1 líneas").arg(lineas)), d,
-          [&] { d.GenerarDetalleComprobante(pagina, clave(lineas), true); });
+          [&] { return d.GenerarDetalleComprobante(pagina, clave(lineas), true); });
     const long long enGrande = cabeceras();
     if (!abrir(chico)) return 1;
     const long long enChico = cabeceras();
     medir(qPrintable(QStringLiteral("Listado de %1 comprobantes con detalle").arg(enChico)), d,
-          [&] { d.writeHTML(pagina, QStringLiteral("Listado"), todos, true); });
+          [&] { return d.writeHTML(pagina, QStringLiteral("Listado"), todos, true); });
     if (!abrir(grande)) return 1;
     medir(qPrintable(QStringLiteral("Listado de %1 comprobantes con detalle").arg(enGrande)), d,
-          [&] { d.writeHTML(pagina, QStringLiteral("Listado"), todos, true); });
+          [&] { return d.writeHTML(pagina, QStringLiteral("Listado"), todos, true); });
 
     PaginasCtrlDiff desglose;
-    medir("Desglose: venta de 10 líneas", desglose, [&] { desglose.PaginaComprobante(pagina, clave(10), true); });
+    medir("Desglose: venta de 10 líneas", desglose, [&] { return desglose.PaginaComprobante(pagina, clave(10), true); });
     medir(qPrintable(QStringLiteral("Desglose: venta de %1 líneas").arg(lineas)), desglose,
-          [&] { desglose.PaginaComprobante(pagina, clave(lineas), true); });
+          [&] { return desglose.PaginaComprobante(pagina, clave(lineas), true); });
     const int pocos = 10, muchos = qMin(lineas, int(enGrande / 2));
     if (!cargarRecibo(pocos) || !cargarRecibo(muchos)) return 1;
     auto recibo = [](int n) {
@@ -185,9 +190,9 @@ int main(int argc, char** argv) {
     };
     for (int n : {pocos, muchos}) {
         medir(qPrintable(QStringLiteral("Desglose: recibo que aplica %1 comprobantes").arg(n)), desglose,
-              [&] { desglose.PaginaRecibo(pagina, recibo(n), true); });
+              [&] { return desglose.PaginaRecibo(pagina, recibo(n), true); });
         medir(qPrintable(QStringLiteral("Desglose: asiento de %1 líneas").arg(n + 1)), desglose,
-              [&] { desglose.PaginaAsiento(pagina, recibo(n)); });
+              [&] { return desglose.PaginaAsiento(pagina, recibo(n)); });
     }
     clsCtrlDiff_HTM lista;
     FiltrosAsientosNCPE f;
@@ -200,10 +205,10 @@ int main(int argc, char** argv) {
         if (!cargarNCPE(cargados + 1, n - cargados)) return 1;
         cargados = n;
         medir(qPrintable(QStringLiteral("Lista NCPE de %1 asientos").arg(n)), lista,
-              [&] { lista.writeHTML(pagina, QStringLiteral("Pendientes"), f); });
+              [&] { return lista.writeHTML(pagina, QStringLiteral("Pendientes"), f); });
     }
     // The connection goes before the application object does.
     gConexion().Cerrar();
     ReiniciarEstado();
-    return 0;
+    return fallo ? 1 : 0;
 }

@@ -59,6 +59,9 @@ public:
         return true;
     }
 
+    // A failure that is not the database's own (number 75, a file's).
+    void error(const QString& descripcion) { m_cn.AgregarError(ErrorInfo{75, descripcion, QStringLiteral("DatosDemo"), {}}); }
+
 private:
     clsConexionBD& m_cn;
 };
@@ -83,7 +86,13 @@ bool usuarios(Escritor& e) {
     for (const Usuario& u : Usuarios()) {
         const QString nombre = QString::fromLatin1(u.nombre);
         const auto cifrada = clsFunciones::Encriptar(QString::fromLatin1(u.password));
-        if (!cifrada) return false;
+        if (!cifrada) {
+            // The caller reports the connection's last error: without this
+            // one a missing key would stop the load with no reason given.
+            e.error(QStringLiteral("No se pudo cifrar la contraseña de los usuarios de demostración. ") +
+                    clsFunciones::AvisoArchivoClave().value_or(QString()));
+            return false;
+        }
         if (!e.fila(QStringLiteral("TA_USUARIOS"),
                     {"NOMBRE", "SISTEMA", "Password", "Administrador", "UNegocio", "IdCaja", "cierreciego"},
                     {nombre, QStringLiteral("VEXA"), *cifrada,
@@ -106,7 +115,11 @@ bool usuarios(Escritor& e) {
 
 bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
     QSqlDatabase& db = conexion.BaseDatos();
-    if (!db.transaction()) return false;
+    auto fallo = [&] {
+        conexion.AgregarError(conexion.Dialecto().TraducirError(db.lastError()));
+        return false;
+    };
+    if (!db.transaction()) return fallo();
     Escritor e(conexion);
     const bool ok = configuracion(e) && usuarios(e) && DatosDemoDia::Cargar(conexion, opciones) &&
                     DatosDemoBusqueda::Cargar(conexion) &&
@@ -136,7 +149,7 @@ bool Cargar(clsConexionBD& conexion, const Opciones& opciones) {
         db.rollback();
         return false;
     }
-    return db.commit();
+    return db.commit() || fallo();
 }
 
 }  // namespace DatosDemo

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "BaseTemporal.h"
+#include "CarpetaDatosPrueba.h"
 #include "DatosDemo.h"
 #include "Esquema.h"
 #include "clsFunciones.h"
@@ -49,6 +50,20 @@ TEST(Esquema, EmbeddedDatabaseIsCreatedOnceInTheDataFolder) {
     const auto antes = QFileInfo(Esquema::RutaBaseEmbebida()).lastModified();
     ASSERT_TRUE(Esquema::AsegurarBaseEmbebida(&error));
     EXPECT_EQ(QFileInfo(Esquema::RutaBaseEmbebida()).lastModified(), antes);
+}
+
+// A database made bare and filled with the demo rows afterwards (as the
+// benchmarks make their days) in a data folder without its key: the load
+// stops, says which file it looked for, and makes no key of its own.
+TEST(Esquema, DemoRowsWithoutTheKeyFileFailNamingIt) {
+    BaseTemporal base(false);
+    QTemporaryDir otra;
+    prueba::OtraCarpetaDatos datos(otra.path());
+    EXPECT_FALSE(DatosDemo::Cargar(base.cn(), DatosDemo::Opciones{}));
+    const QString motivo = base.cn().UltimoError().descripcion;
+    EXPECT_TRUE(motivo.contains(clsFunciones::ArchivoClave())) << motivo.toStdString();
+    EXPECT_EQ(base.contar("TA_USUARIOS"), 0);
+    EXPECT_FALSE(QFile::exists(clsFunciones::ArchivoClave()));
 }
 
 }  // namespace
