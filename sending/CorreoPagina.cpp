@@ -91,7 +91,7 @@ bool FrmEnviar::copiarPagina(const QString& Arch, QString& texto, QStringList& c
     texto = textoPagina(f.readAll());
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // One folder per mail: the last page's copies go with it.
-    m_carpetaPagina = std::make_unique<CarpetaEnvio>(clsEstacion::CarpetaTemporal());
+    m_carpetaPagina = std::make_unique<CarpetaProceso>(clsEstacion::CarpetaTemporal(), objectName());
     if (m_carpetaPagina->Ruta().isEmpty()) {
         motivo = QStringLiteral("No se pudo preparar la página para el correo: ") + m_carpetaPagina->Error();
         return false;

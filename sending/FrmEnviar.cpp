@@ -18,6 +18,7 @@
 #include <QWebEngineSettings>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "ArchivoIniSuite.h"
 #include "ArchivosEnvio.h"
@@ -93,10 +94,18 @@ bool variasDirecciones(const QString& para) {
     return para.contains(QLatin1Char(';')) || para.contains(QLatin1Char(',')) || para.count(QLatin1Char('@')) > 1;
 }
 
+// The window's name, which the folder of a mailed page's copies carries.
+const QString kNombre = QStringLiteral("FrmEnviar");
+
+// An earlier run that crashed left its folder behind; this start clears it.
+void limpiarAlIniciar() { CarpetaProceso::LimpiarRestosAlIniciar({kNombre}); }
+
 }  // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(limpiarAlIniciar)
+
 FrmEnviar::FrmEnviar(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmEnviar"));
+    setObjectName(kNombre);
     construir();
 }
 
@@ -251,6 +260,7 @@ void FrmEnviar::setTextoMensaje(const QString& texto) {
 bool FrmEnviar::ModoWhatsapp() const { return !m_c.frameWhatsapp->isHidden(); }
 
 void FrmEnviar::showEvent(QShowEvent* e) {
+    if (!e->spontaneous()) atarAlAbridor();
     if (!m_cargada && !m_cargando) Form_Load();
     else if (m_cargada && !m_cargando) {
         // A window kept loaded between sends reads the account again at each
@@ -269,6 +279,18 @@ void FrmEnviar::showEvent(QShowEvent* e) {
         }
     }
     QDialog::showEvent(e);
+}
+
+void FrmEnviar::atarAlAbridor() {
+    // The one shared window is opened from the console's report and from a
+    // voucher's window: each time it is tied, not owned, to the window whose
+    // command opened it (the active one), and stays above that window.
+    QWidget* abridor = QApplication::activeWindow();
+    QWindow* propia = windowHandle();
+    if (!propia || !abridor || abridor == this || !abridor->windowHandle() ||
+        propia->isAncestorOf(abridor->windowHandle(), QWindow::IncludeTransients))
+        return;
+    propia->setTransientParent(abridor->windowHandle());
 }
 
 void FrmEnviar::Form_Load() {

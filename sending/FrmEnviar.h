@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "CarpetaEnvio.h"
+#include "CarpetaProceso.h"
 #include "CuentaEnvio.h"
 
 class QCheckBox;
@@ -260,6 +260,7 @@ protected:
 
 private:
     void construir();
+    void atarAlAbridor();
     void Form_Load();
     void Form_Unload();
     void CargarCuentaEnvio();
@@ -287,7 +288,7 @@ private:
     CuentaEnvio m_cuenta;
     // The copies of the last page mailed with EnviarMail_Especial, kept
     // while the window can send them.
-    std::unique_ptr<CarpetaEnvio> m_carpetaPagina;
+    std::unique_ptr<CarpetaProceso> m_carpetaPagina;
     bool copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo);
     int m_altoMensaje = 0;
     bool m_navegadorVisible = false;

@@ -1,7 +1,5 @@
 #include "FrmConsCpteVtasDetalle.h"
 
-#include <QApplication>
-
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmEnviar.h"
@@ -80,13 +78,10 @@ void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, 
 }
 
 void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
-    if (modal) {
-        // Modal to the window whose link opened it (the closing report) only:
-        // the viewers its own links open stay usable beside it.
-        QWidget* abridor = QApplication::activeWindow();
-        if (abridor && abridor != this && !parentWidget()) setParent(abridor, windowFlags());
-        setWindowModality(Qt::WindowModal);
-    }
+    // Modal to the window whose link opened it (the closing report), which
+    // MostrarModalONo ties it to, only: the viewers its own links open stay
+    // usable beside it.
+    if (modal) setWindowModality(Qt::WindowModal);
     MostrarModalONo(modal);
 }
 

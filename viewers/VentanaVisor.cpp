@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,16 +15,17 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "CarpetaProceso.h"
 #include "Dialogos.h"
 #include "PaginaConsola.h"
 #include "PdfEnImpresora.h"
 #include "Twips.h"
 #include "VistaPrevia.h"
 #include "clsEstacion.h"
-#include "clsFunciones.h"
 
 namespace {
 // The toolbar's pictures come from the style: the platform's icon set.
@@ -47,10 +47,18 @@ QPointer<VentanaVisor>& abridorActual() {
     static QPointer<VentanaVisor> abridor;
     return abridor;
 }
+
+// An earlier run that crashed left its viewers' folders behind; this start
+// clears them.
+void limpiarAlIniciar() { CarpetaProceso::LimpiarRestosAlIniciar(VentanaVisor::NombresVisores()); }
 }  // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(limpiarAlIniciar)
+
+// A dialog's window, not a plain one: the window system keeps only a dialog
+// above the window it is tied to (MostrarModalONo).
 VentanaVisor::VentanaVisor(QWidget* padre)
-    : QDialog(padre, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
+    : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(0, 0, 0, 0);
@@ -123,22 +131,32 @@ void VentanaVisor::DesactivarBoton(const QString& clave) {
 
 void VentanaVisor::PulsarBoton(const QString& clave) { Comando(clave.toUpper()); }
 
+const QStringList& VentanaVisor::NombresVisores() {
+    static const QStringList nombres = {
+        QStringLiteral("FrmConsCpteVtasDetalle"),          QStringLiteral("FrmControlDiferenciasTCSTOCK"),
+        QStringLiteral("FrmControlDiferenciasCBTEDetalle"), QStringLiteral("FrmControlDiferenciasRECIBODetalle"),
+        QStringLiteral("FrmControlDiferenciasCBTECTABLE"),
+    };
+    return nombres;
+}
+
 QString VentanaVisor::CarpetaPropia(QString* error) {
-    if (!m_carpeta) {
-        const QString base = clsFunciones::AgregarBarra(clsEstacion::CarpetaTemporal());
-        m_carpeta = std::make_unique<QTemporaryDir>(QDir(base).filePath(objectName() + QStringLiteral("_XXXXXX")));
-    }
-    if (!m_carpeta->isValid()) {
-        if (error) *error = m_carpeta->errorString();
+    if (!m_carpeta) m_carpeta = std::make_unique<CarpetaProceso>(clsEstacion::CarpetaTemporal(), objectName());
+    if (m_carpeta->Ruta().isEmpty()) {
+        if (error) *error = m_carpeta->Error();
         return {};
     }
-    return m_carpeta->path() + QLatin1Char('/');
+    return m_carpeta->Ruta() + QLatin1Char('/');
 }
 
 void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::fromLocalFile(ruta)); }
 
 void VentanaVisor::MostrarModalONo(bool modal) {
-    if (!isVisible()) ubicarJuntoA(abridorActual());
+    if (!isVisible()) {
+        ubicarJuntoA(abridorActual());
+        // From the report, the window whose link was clicked is the active one.
+        atarA(abridorActual() ? abridorActual().data() : QApplication::activeWindow());
+    }
     if (modal) {
         exec();
     } else {
@@ -146,6 +164,17 @@ void VentanaVisor::MostrarModalONo(bool modal) {
         raise();
         activateWindow();
     }
+}
+
+void VentanaVisor::atarA(QWidget* abridor) {
+    // Tied, not owned: the opener may close (or a shared window outlive it)
+    // while this window stays.
+    QWidget* ventana = abridor ? abridor->window() : nullptr;
+    if (!ventana || ventana == this || !ventana->windowHandle()) return;
+    winId();
+    // A window tied under this one (the shared entry window) never becomes its owner.
+    if (windowHandle()->isAncestorOf(ventana->windowHandle(), QWindow::IncludeTransients)) return;
+    windowHandle()->setTransientParent(ventana->windowHandle());
 }
 
 void VentanaVisor::ubicarJuntoA(const QWidget* abridor) {
@@ -225,6 +254,18 @@ void VentanaVisor::ConfigurarPagina() {
     if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPageSetupDialog dialogo(m_impresora.get(), this);
     dialogo.exec();
+}
+
+void VentanaVisor::changeEvent(QEvent* evento) {
+    // A window manager may raise this window, modal, over the modeless ones
+    // tied to it (the send window, the viewers its links opened) when it
+    // takes the focus, as openbox does on a click on the console under it:
+    // they come back on top.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && windowHandle())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && w->windowHandle() && w->windowHandle()->transientParent() == windowHandle())
+                w->raise();
+    QDialog::changeEvent(evento);
 }
 
 void VentanaVisor::keyPressEvent(QKeyEvent* evento) {

@@ -1,10 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
+class CarpetaProceso;
 class PaginaConsola;
 class QLineEdit;
 class QToolBar;
@@ -41,8 +42,13 @@ public:
     // Shows the window, waiting until it closes when modal. A window first
     // shown from a link of another viewer opens down and right of that one,
     // on a spot no other viewer holds, so the windows of a chain never hide
-    // each other.
+    // each other. It is tied to the window it was opened from (that viewer,
+    // else the active window: the console whose report link was clicked) and
+    // stays above it; a modal one blocks that window only.
     void MostrarModalONo(bool modal);
+
+    // Every viewer's name (its objectName), which its own folder carries.
+    static const QStringList& NombresVisores();
 
     // The shared commands.
     void BuscarTexto();
@@ -59,21 +65,24 @@ protected:
     // A toolbar key (upper case) the frame does not know; true when handled.
     virtual bool Comando(const QString& clave) = 0;
     // The window's own folder under the temporary folder, made on first use
-    // and removed with the window: its page and style sheet live where no
-    // other window writes. Ends in "/"; empty when it could not be made
-    // (*error says why).
+    // and removed with the window, or when the program ends (CarpetaProceso):
+    // its page and style sheet live where no other window writes. Ends in
+    // "/"; empty when it could not be made (*error says why). The window's
+    // name must be one of NombresVisores(), or a crash's folder stays.
     QString CarpetaPropia(QString* error = nullptr);
     // The toolbar keys every viewer answers alike (find, preview, print,
     // page set-up, close); false for any other key.
     bool ComandoComun(const QString& clave);
     // A link clicked on the page.
     virtual void EnlacePulsado(const QUrl& direccion) = 0;
+    void changeEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void buscar(bool haciaAtras);
     void ubicarJuntoA(const QWidget* abridor);
+    void atarA(QWidget* abridor);
 
     std::unique_ptr<QPrinter> m_impresora;
-    std::unique_ptr<QTemporaryDir> m_carpeta;
+    std::unique_ptr<CarpetaProceso> m_carpeta;
 };

@@ -27,6 +27,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWindow>
+#include <csignal>
+#include <unistd.h>
 
 #include "AlAbrirse.h"
 #include "ConsolaPrueba.h"
@@ -75,16 +78,23 @@ protected:
 
 // A voucher link of the closing report, clicked in the console's page, opens
 // the detail window modally on that voucher; once it closes the report is on
-// screen again.
+// screen again. A window opened from another stays above it: tied to it, and
+// a dialog's window, the kind the window system keeps above the window it is
+// tied to. The detail window is tied to the console; the send window its
+// "Enviar Via Mail" opens, to the detail window; the one send window, opened
+// next by the console's own mail, to the console.
 TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
     marcarDetalleVentas();
     FrmDetalleCaja consola;
     ASSERT_TRUE(mostrarConsolaConVenta(consola, id));
     const QUrl informe = QUrl::fromLocalFile(consola.ArchTemp);
+    FrmEnviar& envio = FrmEnviar::Instancia();
 
-    // While the window is up (modal), read it and close it.
+    // While the window is up (modal), read it, mail it and close it.
     QString titulo, pagina, carpeta;
-    bool modal = false, conHoja = false;
+    bool modal = false, conHoja = false, envioSobreDetalle = false;
+    QWindow* atado = nullptr;
+    Qt::WindowType tipo = Qt::Widget, tipoEnvio = Qt::Widget;
     QUrl direccion;
     QPointer<FrmConsCpteVtasDetalle> visto;
     QTimer mirar;
@@ -95,11 +105,23 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
         visto = v;
         modal = v->isModal() || v->windowModality() != Qt::NonModal;
         titulo = v->windowTitle();
+        atado = v->windowHandle()->transientParent();
+        tipo = v->windowHandle()->type();
         if (esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("INSUMOS")); }))
             pagina = htmlDe(v->wbExplorer);
         direccion = v->wbExplorer->url();
         carpeta = QFileInfo(v->ArchivoHTML()).absolutePath();
         conHoja = QFile::exists(QDir(carpeta).filePath(QStringLiteral("Style.css")));
+        // Its mail command, as a click on the toolbar gives it, in the window now active.
+        QAction* mail = v->Toolbar1->findChild<QAction*>(QStringLiteral("MAIL"));
+        if (mail && QTest::qWaitForWindowActive(v)) {
+            mail->trigger();
+            if (envio.isVisible()) {
+                envioSobreDetalle = envio.windowHandle()->transientParent() == v->windowHandle();
+                tipoEnvio = envio.windowHandle()->type();
+            }
+            envio.cmdExit_Click();
+        }
         v->PulsarBoton(QStringLiteral("SALIR"));
     });
     mirar.start(20);
@@ -110,6 +132,10 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
     ASSERT_TRUE(esperarHasta([&] { return !titulo.isEmpty() && visto.isNull(); }))
         << "the detail window did not open and close";
     EXPECT_TRUE(modal);
+    EXPECT_EQ(atado, consola.windowHandle());
+    EXPECT_EQ(tipo, Qt::Dialog);
+    EXPECT_TRUE(envioSobreDetalle);
+    EXPECT_EQ(tipoEnvio, Qt::Dialog);
     EXPECT_EQ(titulo, QStringLiteral("Detalle del Comprobante FC ") + id);
     // Its page and sheet in a folder of its own under the temporary folder,
     // gone once the window is.
@@ -124,6 +150,28 @@ TEST_F(VentanaDetalle, AReportLinkOpensTheVoucherPageModally) {
     EXPECT_TRUE(esperarHasta([&] { return consola.WbExplorer->url() == informe; }));
     EXPECT_TRUE(esperarHasta([&] { return visto.isNull(); }));
     EXPECT_FALSE(QDir(carpeta).exists());
+
+    // The console is the active window again, as a person's click on it makes
+    // it, and its own mail opens the send window modally.
+    consola.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&consola));
+    QWindow* envioAtado = nullptr;
+    QTimer cerrar;
+    QObject::connect(&cerrar, &QTimer::timeout, [&] {
+        if (!envio.isVisible()) return;
+        cerrar.stop();
+        envioAtado = envio.windowHandle()->transientParent();
+        envio.cmdExit_Click();
+    });
+    cerrar.start(20);
+    // A window that never shows does not leave the test waiting.
+    QTimer::singleShot(30000, &envio, [&] {
+        if (envio.isVisible()) envio.cmdExit_Click();
+    });
+    consola.CmdMail->click();
+    cerrar.stop();
+    EXPECT_EQ(envioAtado, consola.windowHandle());
+    FrmEnviar::DestruirInstancia();
     consola.hide();
 }
 
@@ -226,11 +274,14 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
     consola.hide();
 }
 
-// The program's end ("Salir" of the console, which ends the process) takes
-// the send window's copies of a voucher's mail with it, the window still
-// open: nothing of it is left in TEMP. It runs in a process of its own, which
-// runs this test again and ends in "Salir".
-TEST_F(VentanaDetalle, AfterAVouchersMailTheProgramsEndLeavesNothingOfTheSendWindowInTemp) {
+// What the windows still open leave in TEMP: the voucher window's folder, a
+// drill-down viewer's of every kind and the send window's copies of the
+// voucher's mail. The program's end ("Salir" of the console, which ends the
+// process) takes them all with it. A crash leaves them, and the next start
+// clears them, but for a running program's folder, a link and another
+// account's folder. Each run is a process of its own: this test run again,
+// and a start of this program that runs no test.
+TEST_F(VentanaDetalle, NothingOfItsWindowsIsLeftInTempOnceTheProgramEndsOrAfterACrashOnceItStartsAgain) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // That process takes this one's temporary folder.
     const char* kTemporal = "CIERRECAJA_PRUEBA_TEMP";
@@ -241,34 +292,90 @@ TEST_F(VentanaDetalle, AfterAVouchersMailTheProgramsEndLeavesNothingOfTheSendWin
     const QByteArray tmpdir = qgetenv("TMPDIR");
     QDir(temporal).mkdir(QStringLiteral("proceso"));
     qputenv("TMPDIR", QDir(temporal).filePath(QStringLiteral("proceso")).toUtf8());
-    const auto delEnvio = [&] {
-        return QDir(temporal).entryList({QStringLiteral("FrmEnviar*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList nombres = VentanaVisor::NombresVisores() + QStringList{QStringLiteral("FrmEnviar")};
+    const auto deVentanas = [&] {
+        QStringList filtros;
+        for (const QString& n : nombres) filtros << n + QStringLiteral("_*");
+        return QDir(temporal).entryList(filtros, QDir::AllEntries | QDir::Hidden | QDir::System);
     };
-    ASSERT_TRUE(delEnvio().isEmpty());
-    EXPECT_EXIT(
-        {
-            EstablecerFinPrograma(nullptr);
-            FrmDetalleCaja consola;
-            consola.Cargar();
-            QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
-            v->Mostrar(clave(), true);
-            v->PulsarBoton(QStringLiteral("MAIL"));
-            const QString copias = FrmEnviar::Instancia().CarpetaPagina();
-            // Without the window's copies there is nothing to look for.
-            if (!FrmEnviar::Instancia().isVisible() || !QFileInfo(copias).isDir() || !delEnvio().contains(QFileInfo(copias).fileName()))
-                std::_Exit(3);
-            // In a test process the run-time state is made before Qt Sql's
-            // list of connections and outlives it at exit: a connection still
-            // open then faults once the exit handlers have run. The program
-            // itself ends cleanly with its connections open.
-            for (clsConexionBD* cn : {&gConexion(), &gConexionRemota(), &gConexionEstadisticas()}) cn->Cerrar();
-            consola.CmdCancelar->click();
-        },
-        ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(deVentanas().isEmpty());
+    VisorCtrlDiff::Registrar();
+    // The console, the voucher window opened from it with its mail, and a
+    // viewer of every kind, each with its page in its own folder.
+    const auto abrirVentanas = [&](FrmDetalleCaja& consola) {
+        consola.Cargar();
+        using VisoresComprobante::TipoVisor;
+        for (const TipoVisor t : {TipoVisor::DetalleComprobante, TipoVisor::Stock, TipoVisor::VentaCompra,
+                                  TipoVisor::ReciboPago, TipoVisor::Asiento})
+            VisoresComprobante::Abridor().Abrir({t, clave(), true, false});
+        FrmConsCpteVtasDetalle::Instancia()->PulsarBoton(QStringLiteral("MAIL"));
+        // Without every window's folder there is nothing to look for.
+        QStringList vistos;
+        for (const QString& n : deVentanas()) vistos << n.section(QLatin1Char('_'), 0, 0);
+        vistos.sort();
+        QStringList esperados = nombres;
+        esperados.sort();
+        if (!FrmEnviar::Instancia().isVisible() || vistos != esperados) std::_Exit(3);
+    };
+    for (const bool choque : {false, true}) {
+        SCOPED_TRACE(choque ? "a crash, then a start" : "Salir");
+        if (!choque) {
+            EXPECT_EXIT(
+                {
+                    EstablecerFinPrograma(nullptr);
+                    FrmDetalleCaja consola;
+                    abrirVentanas(consola);
+                    // In a test process the run-time state is made before Qt Sql's
+                    // list of connections and outlives it at exit: a connection still
+                    // open then faults once the exit handlers have run. The program
+                    // itself ends cleanly with its connections open.
+                    for (clsConexionBD* cn : {&gConexion(), &gConexionRemota(), &gConexionEstadisticas()}) cn->Cerrar();
+                    consola.CmdCancelar->click();
+                },
+                ::testing::ExitedWithCode(0), "");
+            EXPECT_TRUE(deVentanas().isEmpty()) << deVentanas().join(' ').toStdString();
+            continue;
+        }
+        EXPECT_EXIT(
+            {
+                FrmDetalleCaja consola;
+                abrirVentanas(consola);
+                std::abort();
+            },
+            ::testing::KilledBySignal(SIGABRT), "");
+        const QStringList restos = deVentanas();
+        ASSERT_EQ(restos.size(), nombres.size()) << restos.join(' ').toStdString();
+        // Named as the crashed process's folders are: a running program's
+        // (this one's), a link and another account's folder stay.
+        const QString muerto = restos.first().section(QLatin1Char('_'), 1, 1);
+        const QDir carpeta(temporal);
+        const QString vivo = QStringLiteral("FrmConsCpteVtasDetalle_%1_Vivo00").arg(QCoreApplication::applicationPid());
+        const QString enlace = QStringLiteral("FrmEnviar_%1_Enlace").arg(muerto);
+        const QString ajena = QStringLiteral("FrmControlDiferenciasTCSTOCK_%1_Ajena0").arg(muerto);
+        QStringList quedan{vivo, enlace};
+        ASSERT_TRUE(carpeta.mkdir(vivo));
+        ASSERT_TRUE(QFile::link(carpeta.filePath(vivo), carpeta.filePath(enlace)));
+        // Another account's folder can be made only by the administrator.
+        if (::geteuid() == 0 && carpeta.mkdir(ajena) &&
+            ::chown(QFile::encodeName(carpeta.filePath(ajena)).constData(), 65534, 65534) == 0)
+            quedan << ajena;
+        // The next start: this program again, which starts and runs no test.
+        EXPECT_EQ(QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Ninguna.Prueba")}),
+                  0);
+        QStringList despues = deVentanas();
+        despues.sort();
+        quedan.sort();
+        EXPECT_EQ(despues, quedan) << despues.join(' ').toStdString();
+        QFile::remove(carpeta.filePath(enlace));
+        carpeta.rmdir(vivo);
+        carpeta.rmdir(ajena);
+    }
+    for (auto t : {VisoresComprobante::TipoVisor::Stock, VisoresComprobante::TipoVisor::VentaCompra,
+                   VisoresComprobante::TipoVisor::ReciboPago, VisoresComprobante::TipoVisor::Asiento})
+        VisoresComprobante::RegistrarVisor(t, nullptr);
     qunsetenv(kTemporal);
     if (tmpdir.isNull()) qunsetenv("TMPDIR");
     else qputenv("TMPDIR", tmpdir);
-    EXPECT_TRUE(delEnvio().isEmpty()) << delEnvio().join(' ').toStdString();
 }
 
 // The send window left with "Cerrar" after a voucher's mail, opened next for
@@ -318,6 +425,7 @@ TEST_F(VentanaDetalle, AfterAVouchersMailTheReportsMailPreviewsTheReport) {
 // Opened modally from a window (the closing report), the detail window blocks
 // that window only: the receipt and entry viewers its links open come up
 // beside it, modeless, and take a person's clicks and keys while it is open.
+// Each is tied to the window it was opened from.
 TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
     VisorCtrlDiff::Registrar();
     const QString fc = valor(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID"))
@@ -332,7 +440,8 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
     QPointer<FrmConsCpteVtasDetalle> detalle;
     QPointer<VisorCtrlDiff> recibo, asiento;
     Qt::WindowModality modalidad = Qt::NonModal;
-    QWidget* padre = nullptr;
+    QWindow* atado = nullptr;
+    bool reciboAtadoAlDetalle = false;
     QString buscado, enInforme = QStringLiteral("(sin mirar)");
     bool reciboModal = true, asientoModal = true, detalleSigueModal = false;
     auto visible = [](auto* tipo) -> VisorCtrlDiff* {
@@ -348,7 +457,7 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
         mirar.stop();
         detalle = v;
         modalidad = v->windowModality();
-        padre = v->parentWidget();
+        atado = v->windowHandle()->transientParent();
         if (!esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); })) {
             v->close();
             return;
@@ -359,6 +468,7 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
         if (esperarHasta([&] { return visible(static_cast<FrmControlDiferenciasRECIBODetalle*>(nullptr)) != nullptr; })) {
             recibo = visible(static_cast<FrmControlDiferenciasRECIBODetalle*>(nullptr));
             reciboModal = recibo->isModal() || recibo->windowModality() != Qt::NonModal;
+            reciboAtadoAlDetalle = recibo->windowHandle()->transientParent() == v->windowHandle();
             static_cast<void>(QTest::qWaitForWindowActive(recibo));
             // A click on its find button and keys typed, through the window system as a person's are.
             QAction* accion = recibo->Toolbar1->findChild<QAction*>(QStringLiteral("BUSCAR_TEXTO"));
@@ -388,9 +498,11 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
     mirar.stop();
     ASSERT_TRUE(esperarHasta([&] { return detalle.isNull(); }));
     EXPECT_EQ(modalidad, Qt::WindowModal);
-    EXPECT_EQ(padre, &informe);
+    // Tied to the window it was opened from, which blocks nothing under it.
+    EXPECT_EQ(atado, informe.windowHandle());
     ASSERT_FALSE(recibo.isNull()) << "the receipt viewer did not open";
     EXPECT_FALSE(reciboModal);
+    EXPECT_TRUE(reciboAtadoAlDetalle);
     EXPECT_EQ(buscado, QStringLiteral("iva"));
     EXPECT_EQ(enInforme, QString());
     ASSERT_FALSE(asiento.isNull()) << "the entry viewer did not open";
