@@ -18,10 +18,10 @@
 #include <QWebEngineSettings>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QWindow>
 
 #include "ArchivoIniSuite.h"
 #include "ArchivosEnvio.h"
+#include "VentanaAtada.h"
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
 #include "EstadoEjecucion.h"
@@ -260,7 +260,10 @@ void FrmEnviar::setTextoMensaje(const QString& texto) {
 bool FrmEnviar::ModoWhatsapp() const { return !m_c.frameWhatsapp->isHidden(); }
 
 void FrmEnviar::showEvent(QShowEvent* e) {
-    if (!e->spontaneous()) atarAlAbridor();
+    // The one shared window is opened from the console's report and from a
+    // voucher's window: each time it is tied to the window whose command
+    // opened it (the active one), and stays above that window.
+    if (!e->spontaneous()) AtarVentanaA(this, QApplication::activeWindow());
     if (!m_cargada && !m_cargando) Form_Load();
     else if (m_cargada && !m_cargando) {
         // A window kept loaded between sends reads the account again at each
@@ -279,18 +282,6 @@ void FrmEnviar::showEvent(QShowEvent* e) {
         }
     }
     QDialog::showEvent(e);
-}
-
-void FrmEnviar::atarAlAbridor() {
-    // The one shared window is opened from the console's report and from a
-    // voucher's window: each time it is tied, not owned, to the window whose
-    // command opened it (the active one), and stays above that window.
-    QWidget* abridor = QApplication::activeWindow();
-    QWindow* propia = windowHandle();
-    if (!propia || !abridor || abridor == this || !abridor->windowHandle() ||
-        propia->isAncestorOf(abridor->windowHandle(), QWindow::IncludeTransients))
-        return;
-    propia->setTransientParent(abridor->windowHandle());
 }
 
 void FrmEnviar::Form_Load() {

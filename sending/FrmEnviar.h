@@ -260,7 +260,6 @@ protected:
 
 private:
     void construir();
-    void atarAlAbridor();
     void Form_Load();
     void Form_Unload();
     void CargarCuentaEnvio();

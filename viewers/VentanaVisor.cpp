@@ -24,6 +24,7 @@
 #include "PaginaConsola.h"
 #include "PdfEnImpresora.h"
 #include "Twips.h"
+#include "VentanaAtada.h"
 #include "VistaPrevia.h"
 #include "clsEstacion.h"
 
@@ -154,8 +155,9 @@ void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::
 void VentanaVisor::MostrarModalONo(bool modal) {
     if (!isVisible()) {
         ubicarJuntoA(abridorActual());
-        // From the report, the window whose link was clicked is the active one.
-        atarA(abridorActual() ? abridorActual().data() : QApplication::activeWindow());
+        // Tied, not owned, to its opener; from the report, the window whose
+        // link was clicked is the active one.
+        AtarVentanaA(this, abridorActual() ? abridorActual().data() : QApplication::activeWindow());
     }
     if (modal) {
         exec();
@@ -164,17 +166,6 @@ void VentanaVisor::MostrarModalONo(bool modal) {
         raise();
         activateWindow();
     }
-}
-
-void VentanaVisor::atarA(QWidget* abridor) {
-    // Tied, not owned: the opener may close (or a shared window outlive it)
-    // while this window stays.
-    QWidget* ventana = abridor ? abridor->window() : nullptr;
-    if (!ventana || ventana == this || !ventana->windowHandle()) return;
-    winId();
-    // A window tied under this one (the shared entry window) never becomes its owner.
-    if (windowHandle()->isAncestorOf(ventana->windowHandle(), QWindow::IncludeTransients)) return;
-    windowHandle()->setTransientParent(ventana->windowHandle());
 }
 
 void VentanaVisor::ubicarJuntoA(const QWidget* abridor) {

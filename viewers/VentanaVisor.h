@@ -81,7 +81,6 @@ protected:
 private:
     void buscar(bool haciaAtras);
     void ubicarJuntoA(const QWidget* abridor);
-    void atarA(QWidget* abridor);
 
     std::unique_ptr<QPrinter> m_impresora;
     std::unique_ptr<CarpetaProceso> m_carpeta;

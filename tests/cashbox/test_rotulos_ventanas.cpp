@@ -23,6 +23,10 @@ protected:
     void SetUp() override {
         DiaDemoPrueba::SetUp();
         Estado().gCaja = QStringLiteral("1");
+        // The status bar names the database as the program started on the
+        // embedded one does, not by the scratch copy's random path (one
+        // letter wider or narrower from run to run).
+        gConexion().BaseConexion = QStringLiteral("cierrecaja.db");
         qint32 id = 0;
         CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id);
         ASSERT_GT(id, 0);

@@ -325,11 +325,6 @@ TEST_F(VentanaDetalle, NothingOfItsWindowsIsLeftInTempOnceTheProgramEndsOrAfterA
                     EstablecerFinPrograma(nullptr);
                     FrmDetalleCaja consola;
                     abrirVentanas(consola);
-                    // In a test process the run-time state is made before Qt Sql's
-                    // list of connections and outlives it at exit: a connection still
-                    // open then faults once the exit handlers have run. The program
-                    // itself ends cleanly with its connections open.
-                    for (clsConexionBD* cn : {&gConexion(), &gConexionRemota(), &gConexionEstadisticas()}) cn->Cerrar();
                     consola.CmdCancelar->click();
                 },
                 ::testing::ExitedWithCode(0), "");

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+// Ties `ventana`'s native window to the window of `abridor` (its transient
+// parent, as the window manager reads it), so that it stays above that
+// window, without making it a child: the opener may close, or a shared
+// window outlive it. Nothing is tied when the opener has no window yet,
+// when they are one, or when the opener is already tied under `ventana`
+// (no loop).
+void AtarVentanaA(QWidget* ventana, QWidget* abridor);
