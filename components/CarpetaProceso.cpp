@@ -6,20 +6,21 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <unistd.h>
 
+#include "FinPrograma.h"
 #include "clsEstacion.h"
 
 namespace {
 
 // The folders this process holds. Never destroyed, so a window still holding
-// one when the process ends finds the list there; the list's own handler at
-// exit removes what is left.
+// one when the process ends finds the list there; the program's end removes
+// what is left, with whatever else the program takes down then.
 QStringList& carpetasVivas() {
     static QStringList* const carpetas = [] {
-        std::atexit([] {
+        AlTerminarPrograma([] {
             for (const QString& c : std::as_const(carpetasVivas())) QDir(c).removeRecursively();
+            carpetasVivas().clear();
         });
         return new QStringList;
     }();

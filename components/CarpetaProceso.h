@@ -5,9 +5,8 @@
 
 // A window's own folder under a temporary folder, for the files it writes
 // (a page, its style sheet, the copies it mails): "<prefix>_<process id>_XXXXXX".
-// It goes with the object; whatever this process still holds goes when the
-// process ends, by exit() too (the road TerminarPrograma takes) or a return
-// from main. A crash leaves its folder behind, and the process id in its
+// It goes with the object; whatever this process still holds goes at the
+// program's end (AlTerminarPrograma: TerminarPrograma, or a return from main). A crash leaves its folder behind, and the process id in its
 // name tells it from a running program's: the next start clears it.
 class CarpetaProceso {
 public:

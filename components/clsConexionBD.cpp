@@ -177,6 +177,12 @@ void clsConexionBD::EstablecerPreparacionArchivo(PreparacionArchivo preparacion)
     preparacionGuardada() = std::move(preparacion);
 }
 
+bool clsConexionBD::DecirErrorPreparacion(const ErrorInfo& error) {
+    if (error.numero != kErrorPreparacion) return false;
+    Dialogos().MsgBox(error.descripcion, vb::vbCritical, QStringLiteral("Atencion"));
+    return true;
+}
+
 void clsConexionBD::CerrarTodas() {
     QList<clsConexionBD*> todas;
     {
@@ -270,7 +276,7 @@ bool clsConexionBD::OpenServerADODB(bool /*preguntar*/, int intentos, const QStr
         }
         // A file the preparation refused stays refused however often it is tried.
         if (UltimoError().numero == kErrorPreparacion) {
-            if (mostrarError) Dialogos().MsgBox(UltimoError().descripcion, vb::vbCritical, QStringLiteral("Atencion"));
+            if (mostrarError) DecirErrorPreparacion(UltimoError());
             return false;
         }
         if (!mostrarError || intento >= qMax(1, intentos)) return false;

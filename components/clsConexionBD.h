@@ -61,6 +61,9 @@ public:
     using PreparacionArchivo = std::function<bool(const QString& ruta, QString* error)>;
     static void EstablecerPreparacionArchivo(PreparacionArchivo preparacion);
     static constexpr long kErrorPreparacion = 50100;
+    // Shows the preparation's refusal as it stands; false (nothing shown)
+    // for any other error, which its caller says in its own words.
+    static bool DecirErrorPreparacion(const ErrorInfo& error);
 
     // Opens with the four connection properties, or with the connection text
     // when it is not empty. With mostrarError a failure is shown through

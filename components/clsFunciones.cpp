@@ -618,54 +618,63 @@ struct Clave {
 QString clsFunciones::ArchivoClave() { return CarpetaDatos() + QStringLiteral("/cierrecaja.key"); }
 
 namespace {
-// What is wrong with the key file and, when asked, what to do about it; the
-// file is read once for both.
-std::optional<QString> textoArchivoClave(bool conRemedio) {
+// What is wrong with the key file and what to do about it, from one read of
+// the file.
+struct LecturaClave {
+    EstadoClave estado = EstadoClave::Lista;
+    QString problema;
+    QString remedio;
+    std::optional<QString> texto(bool conRemedio) const {
+        if (estado == EstadoClave::Lista) return std::nullopt;
+        return problema + (conRemedio ? remedio : QString());
+    }
+};
+
+LecturaClave leerArchivoClave() {
     Clave clave;
     const QString ruta = clsFunciones::ArchivoClave();
-    QString problema, remedio;
-    switch (leerClaveEstado(QFile::encodeName(ruta), clave.bytes.data())) {
-    case EstadoClave::Lista: return std::nullopt;
+    LecturaClave l;
+    l.estado = leerClaveEstado(QFile::encodeName(ruta), clave.bytes.data());
+    switch (l.estado) {
+    case EstadoClave::Lista: return l;
     case EstadoClave::Falta:
-        problema = QStringLiteral("No se encuentra el archivo de llave de esta instalación (se buscó en \"%1\").");
-        remedio = QStringLiteral(" Copie allí el archivo cierrecaja.key de la estación de donde vino la base de datos "
-                                 "(o de otra estación de esta instalación, o de una copia de seguridad). Si ésta es la "
-                                 "primera estación de la instalación, cree la llave con \"cierrecaja --cifrar-clave "
-                                 "--nueva-llave\".");
+        l.problema = QStringLiteral("No se encuentra el archivo de llave de esta instalación (se buscó en \"%1\").");
+        l.remedio = QStringLiteral(" Copie allí el archivo cierrecaja.key de la estación de donde vino la base de datos "
+                                   "(o de otra estación de esta instalación, o de una copia de seguridad). Si ésta es "
+                                   "la primera estación de la instalación, cree la llave con \"cierrecaja "
+                                   "--cifrar-clave --nueva-llave\".");
         break;
     case EstadoClave::SinLectura:
-        problema =
+        l.problema =
             QStringLiteral("No se puede abrir el archivo de llave de esta instalación \"%1\" (sin permiso de lectura).");
-        remedio = QStringLiteral(" Dé permiso de lectura sobre ese archivo al usuario que usa el programa.");
+        l.remedio = QStringLiteral(" Dé permiso de lectura sobre ese archivo al usuario que usa el programa.");
         break;
     case EstadoClave::Danada:
-        problema = QStringLiteral(
+        l.problema = QStringLiteral(
             "El archivo de llave de esta instalación \"%1\" está dañado: no tiene el largo de una llave.");
-        remedio = QStringLiteral(" Reemplácelo por el cierrecaja.key de otra estación de esta instalación o de una "
-                                 "copia de seguridad.");
+        l.remedio = QStringLiteral(" Reemplácelo por el cierrecaja.key de otra estación de esta instalación o de una "
+                                   "copia de seguridad.");
         break;
     }
-    return problema.arg(ruta) + (conRemedio ? remedio : QString());
+    l.problema = l.problema.arg(ruta);
+    return l;
 }
 }  // namespace
 
-std::optional<QString> clsFunciones::ProblemaArchivoClave() { return textoArchivoClave(false); }
+std::optional<QString> clsFunciones::ProblemaArchivoClave() { return leerArchivoClave().texto(false); }
 
-bool clsFunciones::FaltaArchivoClave() {
-    Clave clave;
-    return leerClaveEstado(QFile::encodeName(ArchivoClave()), clave.bytes.data()) == EstadoClave::Falta;
-}
+bool clsFunciones::FaltaArchivoClave() { return leerArchivoClave().estado == EstadoClave::Falta; }
 
-std::optional<QString> clsFunciones::AvisoArchivoClave() { return textoArchivoClave(true); }
+std::optional<QString> clsFunciones::AvisoArchivoClave() { return leerArchivoClave().texto(true); }
 
 std::optional<QString> clsFunciones::PedirArchivoClave() {
-    const std::optional<QString> problema = ProblemaArchivoClave();
-    if (!problema) return std::nullopt;
+    const LecturaClave lectura = leerArchivoClave();
+    if (lectura.estado == EstadoClave::Lista) return std::nullopt;
     // An unreadable or damaged key file is the installation's key all the
     // same: never replaced from here.
-    if (!FaltaArchivoClave()) return AvisoArchivoClave();
+    if (lectura.estado != EstadoClave::Falta) return lectura.texto(true);
     const QString pregunta =
-        *problema +
+        lectura.problema +
         QStringLiteral("\n\n¿Es ésta la primera estación de esta instalación?\n\n"
                        "Sí: se crea allí una llave nueva y se sigue. Lo que otras estaciones hayan guardado cifrado "
                        "con su propia llave (claves de conexiones, de usuarios o de cuentas) no se podrá leer con "
@@ -674,7 +683,7 @@ std::optional<QString> clsFunciones::PedirArchivoClave() {
                        "instalación.");
     if (Dialogos().MsgBox(pregunta, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, QStringLiteral("Atencion")) !=
         vb::vbYes)
-        return AvisoArchivoClave();
+        return lectura.texto(true);
     if (!CrearArchivoClave())
         return QStringLiteral("No se pudo crear el archivo de llave \"%1\": revise el permiso de escritura sobre "
                               "esa carpeta.")

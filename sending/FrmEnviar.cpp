@@ -21,7 +21,6 @@
 
 #include "ArchivoIniSuite.h"
 #include "ArchivosEnvio.h"
-#include "VentanaAtada.h"
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
 #include "EstadoEjecucion.h"
@@ -40,6 +39,7 @@
 #include "TeclasBarra.h"
 #include "Twips.h"
 #include "UtilVur.h"
+#include "VentanaAtada.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
 #include "eMailAux.h"

@@ -48,7 +48,7 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
 }
 
 std::optional<QString> PasswordBaseDatos(const QString& baseDatos) {
-    return SecretoInstalacion(QString::fromLatin1(kClavePasswordBaseDatos), baseDatos.trimmed());
+    return SecretoInstalacion(kClavePasswordBaseDatos, baseDatos.trimmed());
 }
 
 AjustesServidorCentral LeerAjustesServidorCentral() {

@@ -54,7 +54,7 @@ ClaveGuardada LeerClaveGuardada(const QString& guardada, const QString& rutina, 
 // The password of the database's own login, the one that signs on as the
 // user named like the database.
 std::optional<QString> PasswordBaseDatos(const QString& baseDatos);
-inline constexpr const char* kClavePasswordBaseDatos = "PasswordBaseDatos";
+inline const QString kClavePasswordBaseDatos = QStringLiteral("PasswordBaseDatos");
 
 struct AjustesServidorCentral {
     QString privado;      // private network address

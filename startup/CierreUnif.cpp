@@ -83,10 +83,7 @@ void CierreUnif::Abrir(const QString& lineaSeleccionada) {
     Conectar(lineaSeleccionada);
     if (!gConexionRemota().EstaConectado()) {
         // An embedded file whose upgrade failed is said as the sign-on says it.
-        const ErrorInfo error = gConexionRemota().UltimoError();
-        if (error.numero == clsConexionBD::kErrorPreparacion)
-            Dialogos().MsgBox(error.descripcion, vb::vbCritical, QStringLiteral("Atencion"));
-        else
+        if (!clsConexionBD::DecirErrorPreparacion(gConexionRemota().UltimoError()))
             Dialogos().MsgBox(QStringLiteral("No se pudo conectar a la base remota"), vb::vbInformation,
                               QStringLiteral("Atencion"));
         return;

@@ -171,10 +171,7 @@ void ControlAcceso::RegistrarConexion() {
                                        &prueba);
     // An embedded file whose upgrade failed is said as the sign-on says it;
     // no other login would open it.
-    if (!conectada && prueba.numero == clsConexionBD::kErrorPreparacion) {
-        Dialogos().MsgBox(prueba.descripcion, vb::vbCritical, QStringLiteral("Atencion"));
-        return;
-    }
+    if (!conectada && clsConexionBD::DecirErrorPreparacion(prueba)) return;
     if (!conectada) conectada = ExisteBaseDeDatos(TxtServidor, TxtDbName, TxtUserId, TxtUserPassword);
     if (!conectada) {
         Dialogos().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor +

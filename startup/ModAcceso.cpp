@@ -53,7 +53,7 @@ bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* e
         estado.gUsuario = usuario;
         const std::optional<QString> clave = PasswordBaseDatos(base);
         // A password the key file cannot open is said as the users' is.
-        if (!clave && llaveAjena) *llaveAjena = SecretoInstalacionSinLlave(QString::fromLatin1(kClavePasswordBaseDatos));
+        if (!clave && llaveAjena) *llaveAjena = SecretoInstalacionSinLlave(kClavePasswordBaseDatos);
         return clave.has_value() && password == *clave;
     }
 
