@@ -4,6 +4,7 @@
 #include "ComunCaja.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "ImporteTecleado.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "clsConexionBD.h"
@@ -41,29 +42,33 @@ void FondoFijo::Cargar() {
 bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {
     m_error = false;
     if (campoDatos.trimmed().compare(QLatin1String(kCampoImporte), Qt::CaseInsensitive) != 0) return true;
-    if (!clsFunciones::EsNumerico(texto)) {
+    const QString tecleado = ImporteTecleado(texto);
+    if (!clsFunciones::EsNumerico(tecleado)) {
         m_error = true;
         Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico!!!"), vb::vbCritical, kTituloAviso);
         return false;
     }
-    if (!ComunCaja::ImporteAdmitido(clsFunciones::TextoAMoneda(texto))) {
+    const double importe = clsFunciones::TextoAMoneda(tecleado);
+    if (!ComunCaja::ImporteAdmitido(importe)) {
         m_error = true;
         Dialogos().MsgBox(ComunCaja::TextoImporteExcedido(), vb::vbCritical, kTituloAviso);
         return false;
     }
     // A negative float would turn the whole over/short of the closing.
-    if (clsFunciones::TextoAMoneda(texto) < 0) {
+    if (importe < 0) {
         m_error = true;
         Dialogos().MsgBox(QStringLiteral("El importe del fondo fijo no puede ser negativo!!!"), vb::vbCritical,
                           kTituloAviso);
         return false;
     }
+    // The box shows the amount in the currency's decimals, so what is stored is what it shows.
+    TextoImporte = FmtMoneda(tecleado);
     return true;
 }
 
 bool FondoFijo::ComandoAceptar() {
     if (!CampoValida(TextoImporte)) return false;
-    const double importe = clsFunciones::TextoAMoneda(TextoImporte);
+    const double importe = clsFunciones::TextoAMoneda(ImporteTecleado(TextoImporte));
     // Without an open record the amount would be lost without a word.
     if (CierreAperturaCaja::ObtieneIdCierre(Caja, FhOper) == 0) {
         Dialogos().MsgBox(QStringLiteral("La caja no esta abierta, no se puede informar el fondo fijo"),

@@ -28,8 +28,10 @@ public:
     void Cargar();
 
     // Checks a box of the window: the amount box (data field FONDOFIJO, any
-    // case) must hold a number that is not negative; other boxes pass. Shows
-    // the reason when it does not and sets the error flag. True when valid.
+    // case) must hold a number that is not negative, read as a person types
+    // it (ImporteTecleado); other boxes pass. Shows the reason when it does
+    // not and sets the error flag. True when valid; a valid amount is then in
+    // TextoImporte in the money format, in the currency's decimals.
     bool CampoValida(const QString& texto, const QString& campoDatos = QString::fromLatin1(kCampoImporte));
     bool HayError() const { return m_error; }
 

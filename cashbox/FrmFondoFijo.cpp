@@ -80,11 +80,16 @@ void FrmFondoFijo::Cargar() {
 void FrmFondoFijo::showEvent(QShowEvent* evento) {
     if (!m_cargado) Cargar();
     QDialog::showEvent(evento);
+    // The amount shown is selected, so what is typed replaces it.
+    m_txtImporte->setFocus(Qt::OtherFocusReason);
+    m_txtImporte->selectAll();
 }
 
 void FrmFondoFijo::ComandoAceptar() {
     m_logica.TextoImporte = m_txtImporte->text();
-    if (!m_logica.ComandoAceptar()) {
+    const bool grabado = m_logica.ComandoAceptar();
+    m_txtImporte->setText(m_logica.TextoImporte);
+    if (!grabado) {
         m_txtImporte->setFocus();
         return;
     }
@@ -105,8 +110,10 @@ bool FrmFondoFijo::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (objeto == m_txtImporte && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
             // The end of the entry checks the amount; only a valid one moves on.
-            if (m_logica.CampoValida(m_txtImporte->text(), m_txtImporte->property("DataField").toString()))
+            if (m_logica.CampoValida(m_txtImporte->text(), m_txtImporte->property("DataField").toString())) {
+                m_txtImporte->setText(m_logica.TextoImporte);
                 focusNextChild();
+            }
             return true;
         }
     } else if (objeto == m_txtImporte && evento->type() == QEvent::FocusOut) {

@@ -23,6 +23,7 @@
 #include "EstiloLiviano.h"
 #include "FrmMsgBox.h"
 #include "GrabaComprobante.h"
+#include "ImporteTecleado.h"
 #include "ImprimeAsiento.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
@@ -275,10 +276,11 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         validarCuenta(texto, false);
     } else if (igual(campo, QStringLiteral("Importe"))) {
         bool ok = false;
-        const double importe = clsFunciones::TextoAMoneda(t, &ok);
+        const QString tecleado = ImporteTecleado(t);
+        const double importe = clsFunciones::TextoAMoneda(tecleado, &ok);
         if (!ok || t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
         if (!ComunCaja::ImporteAdmitido(importe)) return fallo(texto, ComunCaja::TextoImporteExcedido());
-        FijarTexto(texto, FmtMoneda(t, -1, false));
+        FijarTexto(texto, FmtMoneda(tecleado, -1, false));
     } else if (igual(campo, QStringLiteral("TC"))) {
         v.lblTC->setText(QStringLiteral("..."));
         if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un tipo de comprobante"));

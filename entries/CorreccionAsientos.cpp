@@ -14,6 +14,7 @@
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FrmMenus.h"
+#include "ImporteTecleado.h"
 #include "ModLanzador.h"
 #include "ModFormato.h"
 #include "ModSentencias.h"
@@ -410,8 +411,9 @@ bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
         bool ok = false;
         const QString t = texto.trimmed();
         const bool importe = col == ModeloAsientos::cDebe || col == ModeloAsientos::cHaber;
-        if (importe && !t.isEmpty()) clsFunciones::TextoAMoneda(t, &ok);
-        m_modelo.setTexto(fila, col, ok ? FmtMoneda(t) : t);
+        const QString tecleado = importe ? ImporteTecleado(t) : t;
+        if (importe && !t.isEmpty()) clsFunciones::TextoAMoneda(tecleado, &ok);
+        m_modelo.setTexto(fila, col, ok ? FmtMoneda(tecleado) : t);
     }
     CalculaDiferenciaDH(QString(), true);
     return true;

@@ -6,11 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
+#include <cmath>
 
 #include "CierreAperturaCaja.h"
 #include "DiaDemoPrueba.h"
 #include "FondoFijo.h"
 #include "FrmFondoFijo.h"
+#include "ImporteTecleado.h"
+#include "clsFunciones.h"
 
 namespace {
 
@@ -26,6 +30,14 @@ protected:
     }
     QVariant flotante(const char* caja = "   1") {
         return valor(QStringLiteral("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCaja = '%1'").arg(QLatin1String(caja)));
+    }
+    // The window of box 1 on the day, shown and active as the console opens it.
+    void abrir(FrmFondoFijo& ventana) {
+        ventana.setCaja(QStringLiteral("1"));
+        ventana.setFhOper(kFecha);
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
     }
     static FondoFijo logica(const QString& caja, const QString& fecha) {
         FondoFijo f;
@@ -203,6 +215,77 @@ TEST_F(FondoFijoPrueba, AFloatBeyondTheMoneyColumnsIsRefusedAndNotStored) {
     f.TextoImporte = QStringLiteral("99.999.999.999,99");
     EXPECT_TRUE(f.ComandoAceptar());
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// What a person types into the float, read back from the closing record. The
+// window opens with the stored float selected, so what is typed replaces it;
+// the amount is read as the program writes amounts ("1.500" is fifteen
+// hundred), the box then shows it in the currency's decimals, and what is
+// stored is what the box shows.
+TEST_F(FondoFijoPrueba, TheTypedFloatReplacesTheShownOneAndIsStoredAsTheBoxShowsIt) {
+    struct Caso {
+        const char* tecleado;
+        const char* mostrado;
+        double guardado;
+    };
+    const Caso casos[] = {
+        {"5", "5,00", 5},
+        {"1.500", "1.500,00", 1500},
+        {"12.345", "12.345,00", 12345},
+        {"1.234.567", "1.234.567,00", 1234567},
+        {"1.234,56", "1.234,56", 1234.56},
+        {"15.30", "15,30", 15.3},
+        {"15,3", "15,30", 15.3},
+        {"1,5", "1,50", 1.5},
+        {"1.234", "1.234,00", 1234},
+        {"999", "999,00", 999},
+        {"0,00999", "0,01", 0.01},
+        {"2,345", "2,34", 2.34},
+    };
+    int fila = 0;
+    for (const Caso& c : casos) {
+        // Every other row ends the entry with Enter before F2.
+        const bool conEnter = fila++ % 2 == 1;
+        SCOPED_TRACE(std::string(c.tecleado) + (conEnter ? " Enter" : ""));
+        ejecutar("UPDATE V_MV_CIERRECAJA SET CambioInicial = 300");
+        FrmFondoFijo ventana;
+        abrir(ventana);
+        ASSERT_EQ(QApplication::focusWidget(), ventana.TxtImporte());
+        EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("300,00"));
+
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.tecleado));
+        if (conEnter) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(ventana.TxtImporte()->text(), QLatin1String(c.mostrado));
+            EXPECT_NE(QApplication::focusWidget(), ventana.TxtImporte());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        EXPECT_FALSE(ventana.isVisible());
+        EXPECT_EQ(ventana.result(), QDialog::Accepted);
+        EXPECT_EQ(ventana.TxtImporte()->text(), QLatin1String(c.mostrado));
+        const double guardado = flotante().toDouble();
+        EXPECT_DOUBLE_EQ(guardado, c.guardado);
+        EXPECT_DOUBLE_EQ(guardado, clsFunciones::TextoAMoneda(ImporteTecleado(ventana.TxtImporte()->text())));
+        EXPECT_DOUBLE_EQ(guardado * 100, std::round(guardado * 100));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    }
+}
+
+// A refused amount keeps the box as typed and stores nothing.
+TEST_F(FondoFijoPrueba, ARefusedFloatKeepsWhatWasTyped) {
+    ejecutar("UPDATE V_MV_CIERRECAJA SET CambioInicial = 300");
+    FrmFondoFijo ventana;
+    abrir(ventana);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-1.500"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("-1.500"));
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("El importe del fondo fijo no puede ser negativo!!!")});
+    EXPECT_EQ(flotante().toDouble(), 300);
 }
 
 }  // namespace

@@ -131,3 +131,44 @@ TEST_F(VentanaBilletes, ContarBilletesAnswersWhetherTheCountWasAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count is typed as the program writes numbers ("9.999.999" in the box's
+// own tip): the thousands points are no decimal mark, so the pieces stored
+// are the pieces meant, and their value follows.
+TEST_F(VentanaBilletes, ACountTypedWithThousandsPointsIsStoredWhole) {
+    const struct {
+        const char* tecleado;
+        const char* mostrado;
+        double piezas;
+    } casos[] = {
+        {"1.500", "1500", 1500},
+        {"12.345", "12345", 12345},
+        {"1.234.567", "1234567", 1234567},
+        {"9.999.999", "9999999", 9999999},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ejecutar("DELETE FROM V_MV_CIERRECAJA00");
+        FrmBilletes ventana;
+        ventana.Inicializa();
+        ventana.Logica().NoEsGuiaCarga = true;
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        ASSERT_EQ(ventana.TxtBilletes(9)->text(), QStringLiteral("10"));
+        ventana.TxtCantidad(9)->setFocus();
+        escribir(c.tecleado);
+        EXPECT_EQ(ventana.TxtCantidad(9)->text(), QLatin1String(c.mostrado));
+        EXPECT_EQ(ventana.TxtTotal()->text(), FmtMoneda(QString::number(c.piezas * 10, 'f', 0), -1, false));
+        tecla(Qt::Key_F2);
+        EXPECT_FALSE(ventana.isVisible());
+        EXPECT_EQ(valor("SELECT Cantidad FROM V_MV_CIERRECAJA00 WHERE Denominacion = 10").toDouble(), c.piezas);
+        EXPECT_EQ(valor("SELECT Valor FROM V_MV_CIERRECAJA00 WHERE Denominacion = 10").toDouble(), c.piezas * 10);
+        EXPECT_DOUBLE_EQ(ventana.ImporteBilletes(), c.piezas * 10);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    }
+}
+
+}  // namespace

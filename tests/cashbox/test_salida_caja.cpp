@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "Billetes.h"
 #include "BusquedaCodigo.h"
@@ -818,6 +819,49 @@ TEST_F(MovimientoCaja, AnAmountBeyondTheMoneyColumnsIsRefused) {
     escribir("Importe", "99999999999,99");
     s().CampoValida(s().Campo("Importe"));
     EXPECT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What a person types into the movement's amount, read back from the ledger
+// rows: the amount is read as the program writes amounts ("1.500" is fifteen
+// hundred, "15.30" the keypad's decimal point), the box shows it in the
+// currency's decimals, and what is stored is what the box showed.
+TEST_F(MovimientoCaja, TheTypedAmountIsStoredAsTheBoxShowsIt) {
+    const struct {
+        const char* tecleado;
+        const char* mostrado;
+        double guardado;
+    } casos[] = {
+        {"1.500", "1500,00", 1500},       {"12.345", "12345,00", 12345}, {"1.234.567", "1234567,00", 1234567},
+        {"1.234,56", "1234,56", 1234.56}, {"15.30", "15,30", 15.3},      {"15,3", "15,30", 15.3},
+        {"1,5", "1,50", 1.5},             {"-1.500", "-1500,00", -1500}, {"0,125", "0,12", 0.12},
+    };
+    ventana->show();
+    QLineEdit* importe = caja("Importe");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        // The save's notice takes the activation: the cashier comes back to the window.
+        QApplication::setActiveWindow(ventana.get());
+        const QString numero = texto("NUMERO");
+        escribir("Cuenta", "1110101");
+        importe->setFocus();
+        importe->clear();
+        QTest::keyClicks(importe, QString::fromLatin1(c.tecleado));
+        QTest::keyClick(importe, Qt::Key_Return);
+        const QString mostrado = importe->text();
+        EXPECT_EQ(mostrado, QLatin1String(c.mostrado));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+        const QString donde = QString("TC = 'CC' AND NUMERO = '%1' AND SECUENCIA = 1").arg(numero);
+        const double guardado = valor("SELECT CabImporte FROM MV_ASIENTOS WHERE " + donde).toDouble();
+        EXPECT_DOUBLE_EQ(guardado, c.guardado);
+        EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE " + donde).toDouble(), std::fabs(c.guardado));
+        EXPECT_DOUBLE_EQ(guardado, clsFunciones::TextoAMoneda(mostrado));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    }
 }
 
 }  // namespace

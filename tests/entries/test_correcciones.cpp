@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -126,6 +127,23 @@ protected:
         if (!e->ValidaCuentaCelda(fila, texto)) return false;
         return e->GuardarCuentaCelda(fila, e->CuentaResuelta());
     }
+    // The first editable debit line and the first credit line of the
+    // collection, the latter made editable when it is a customer's.
+    std::pair<int, int> lineasDebeHaber() {
+        ModeloAsientos& m = e->Modelo();
+        int debe = -1, haber = -1;
+        for (int r = 1; r < m.Filas(); ++r) {
+            if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
+            if (debe < 0 && m.Editable(r, 3)) debe = r;
+            if (haber < 0 && m.Editable(r, 4)) haber = r;
+        }
+        if (haber < 0) {
+            for (int r = 1; r < m.Filas(); ++r)
+                if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 4) != FmtMoneda("0")) haber = r;
+            if (haber > 0) m.FilaModificable(haber).celdas.setEditable(4, true);
+        }
+        return {debe, haber};
+    }
     QVariant linea(const QString& columna) {
         return valor(base.cn(), QString("SELECT %1 FROM MV_ASIENTOS WHERE ID = %2").arg(columna).arg(idTarjeta));
     }
@@ -194,18 +212,7 @@ TEST_F(Correccion, AnAccountChangedElsewhereIsNotOverwritten) {
 TEST_F(Correccion, GrabarWritesTheBalancedAmountsAllOrNone) {
     // Two lines of the collection changed by the same amount on opposite sides.
     const ModeloAsientos& m = e->Modelo();
-    int debe = -1, haber = -1;
-    for (int r = 1; r < m.Filas(); ++r) {
-        if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
-        if (debe < 0 && m.Editable(r, 3)) debe = r;
-        if (haber < 0 && m.Editable(r, 4)) haber = r;
-    }
-    if (haber < 0) {
-        // The receipt's credit line is on a customer's account: make it editable for the test.
-        for (int r = 1; r < m.Filas(); ++r)
-            if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 4) != FmtMoneda("0")) haber = r;
-        e->Modelo().FilaModificable(haber).celdas.setEditable(4, true);
-    }
+    const auto [debe, haber] = lineasDebeHaber();
     ASSERT_GT(debe, 0);
     ASSERT_GT(haber, 0);
     const double d0 = clsFunciones::TextoAMoneda(m.Texto(debe, 3)), h0 = clsFunciones::TextoAMoneda(m.Texto(haber, 4));
@@ -627,6 +634,43 @@ TEST_F(Correccion, VerAsientoStartsTheEntryViewerOnTheRowsVoucher) {
     EXPECT_EQ(lanzados[0], esperado);
     EXPECT_EQ(e->ParametroVerAsiento(1), esperado.section(' ', 1));
     M::EstablecerLanzador(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An amount typed in the program's own grouping ("3.500") is thousands, not
+// three and a half: GRABAR stores what the cell shows.
+TEST_F(Correccion, AnAmountTypedWithAThousandsPointIsSavedAsTheCellShowsIt) {
+    ModeloAsientos& m = e->Modelo();
+    const auto [debe, haber] = lineasDebeHaber();
+    ASSERT_GT(debe, 0);
+    ASSERT_GT(haber, 0);
+    const double d0 = clsFunciones::TextoAMoneda(m.Texto(debe, 3)), h0 = clsFunciones::TextoAMoneda(m.Texto(haber, 4));
+    auto id = [&](int fila) {
+        return valor(base.cn(), QString("SELECT ID FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2' AND SECUENCIA = %3")
+                                    .arg(tc, numero, m.Fila(fila).clave.valores[3].toString()))
+            .toInt();
+    };
+    const int idDebe = id(debe), idHaber = id(haber);
+    auto importe = [&](int i) { return valor(base.cn(), QString("SELECT IMPORTE FROM MV_ASIENTOS WHERE ID = %1").arg(i)).toDouble(); };
+
+    // A whole number of thousands and five hundred above the line's amount.
+    const double nuevo = 1000 * (std::floor(d0 / 1000) + 1) + 500;
+    ASSERT_LT(nuevo, 1000000);
+    QString tecleado = QString::number(nuevo / 1000, 'f', 3);
+    ASSERT_EQ(tecleado.size() - tecleado.indexOf('.'), 4);
+    EXPECT_TRUE(e->TerminarEdicion(debe, 3, tecleado));
+    EXPECT_EQ(m.Texto(debe, 3), FmtMoneda(QString::number(nuevo, 'f', 2)));
+    QString otro = QString::number(h0 + nuevo - d0, 'f', 2).replace('.', ',');
+    EXPECT_TRUE(e->TerminarEdicion(haber, 4, otro));
+    EXPECT_FALSE(e->SumaDesbalanceada()) << e->TextoSuma().toStdString();
+
+    EXPECT_TRUE(e->Grabar()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_NEAR(importe(idDebe), nuevo, 1e-9);
+    EXPECT_NEAR(importe(idHaber), h0 + nuevo - d0, 1e-9);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
 }  // namespace

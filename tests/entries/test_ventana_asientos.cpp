@@ -219,3 +219,29 @@ TEST_F(VentanaAsientos, F5InABoxOpensItsSearchOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An amount typed into a cell is read as the program writes amounts: a point
+// before three digits groups thousands, before one or two it is the keypad's
+// decimal point; the cell then shows it as the grid shows every amount.
+TEST_F(EditorCelda, ATypedAmountIsReadAsTheProgramWritesAmounts) {
+    const ModeloAsientos& m = v.Logica().Modelo();
+    const int fila = filaEditable(3);
+    ASSERT_GT(fila, 0);
+    const struct {
+        const char* tecleado;
+        const char* mostrado;
+    } casos[] = {{"1.500", "1.500,00"}, {"12.345", "12.345,00"}, {"1.234.567", "1.234.567,00"},
+                 {"1.234,56", "1.234,56"}, {"15.30", "15,30"},    {"1,5", "1,50"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        editar(fila, 3, QString::fromLatin1(c.tecleado));
+        QTest::keyClick(v.TxtEdit, Qt::Key_Return);
+        EXPECT_FALSE(v.TxtEdit->isVisible());
+        EXPECT_EQ(m.Texto(fila, 3), QLatin1String(c.mostrado));
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+}  // namespace
