@@ -43,6 +43,7 @@ namespace {
 const QString kTitulo = QStringLiteral("CV - Aviso al Usuario");
 const QString kConcepto = QStringLiteral("Egreso de caja");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString kSinMovimientos = QStringLiteral("no se pueden ingresar movimientos");
 constexpr int kIntentos = 5;
 
 int px(int twips) { return twips / 15; }
@@ -266,9 +267,8 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         const QString fecha = f->date().toString(kFormatoFecha);
         // A closed day or box keeps the figures its closing recorded.
         const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
-        if (CierreAperturaCaja::EstadoCaja(caja, fecha) == QLatin1String(CierreAperturaCaja::kCerrado))
-            return fallo(texto, QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" está cerrada para la fecha ") +
-                                    fecha + QStringLiteral(": no se pueden ingresar movimientos."));
+        if (const auto estado = CierreAperturaCaja::LeerEstadoCierre(caja, fecha); estado.Cerrada())
+            return fallo(texto, CierreAperturaCaja::TextoCajaCerrada(caja, fecha, estado, kSinMovimientos));
         m_fechaRechazada.reset();
         FijarTexto(texto, fecha);
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
@@ -408,13 +408,28 @@ void SalidaCaja::ActualizarDatos() {
     c.unidadNegocio = unidadNegocio();
     // A number nobody typed is the books' one: taken again under the lock.
     c.numeroDelTalonario = numeroMostrado() == m_propuesto;
-    // One transaction: the ledger rows, the application row, the control row
-    // and the book's advance, the number and the entry number read under the
-    // write lock.
-    const auto s = GrabaComprobante::Grabar(*m_numeracion, gConexion(), c,
-                                            [this, &c](const GrabaComprobante::Registracion& r) {
-                                                return filasAsiento(r, c);
-                                            });
+    // One transaction: the box's state, the ledger rows, the application
+    // row, the control row and the book's advance, the number and the entry
+    // number read under the write lock. The box may have been closed on
+    // another desk since the date was checked.
+    clsConexionBD& cn = gConexion();
+    clsConexionBD::Transaccion tx(cn);
+    const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
+    const auto estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, c.fecha);
+    if (!estado.Abierta()) {
+        tx.Deshacer();
+        fallo(Campo(QStringLiteral("Fecha")), estado.Cerrada()
+                                                  ? CierreAperturaCaja::TextoCajaCerrada(caja, c.fecha, estado, kSinMovimientos)
+                                                  : estado.error.descripcion);
+        return;
+    }
+    const auto s = GrabaComprobante::Grabar(*m_numeracion, cn, c, [this, &c](const GrabaComprobante::Registracion& r) {
+        return filasAsiento(r, c);
+    });
+    if (s.resultado == GrabaComprobante::Resultado::Grabado && !tx.Confirmar()) {
+        fallo(nullptr, tx.Error().descripcion);
+        return;
+    }
     if (c.numeroDelTalonario && s.resultado == GrabaComprobante::Resultado::Grabado) {
         FijarTexto(Campo(QStringLiteral("SUCURSAL")), c.sucursal);
         FijarTexto(Campo(QStringLiteral("NUMERO")), c.numero);
