@@ -27,6 +27,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString kSinSegundoCierre = QStringLiteral("no se puede volver a cerrar");
 
 bool esSi(const QString& valor) { return valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
@@ -271,7 +272,14 @@ bool ComandosCaja::cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QSt
     const CAC::EstadoCierre estado = CAC::ComprobarCajaAbierta(caja, fecha);
     if (estado.Abierta()) return true;
     tx.Deshacer();
-    CAC::AvisarRechazo(caja, fecha, estado, QStringLiteral("no se puede volver a cerrar"));
+    CAC::AvisarRechazo(caja, fecha, estado, kSinSegundoCierre);
+    return false;
+}
+
+bool ComandosCaja::sigueAbierta(const QString& caja, const QString& fecha) {
+    const CAC::EstadoCierre estado = CAC::LeerEstadoCierre(caja, fecha);
+    if (!estado.Cerrada()) return true;
+    CAC::AvisarRechazo(caja, fecha, estado, kSinSegundoCierre);
     return false;
 }
 
@@ -357,7 +365,7 @@ void ComandosCaja::CierreDiario() {
     if (transferir) {
         // A box closed on another desk while the question waited has had its
         // balance sent already.
-        if (!cajaAbierta()) return;
+        if (!sigueAbierta(caja, fecha)) return;
         // The program runs while the notice waits, before the date is closed.
         if (!mozo) iniciarTransferencia(rango && desdeInicio);
         Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
@@ -417,6 +425,8 @@ void ComandosCaja::CierreX() {
 
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
+    // No ticket of a box another desk closed while the question waited.
+    if (!sigueAbierta(caja, fecha)) return;
     {
         // The ticket of the box the question named, whatever box the last
         // report ran on.

@@ -97,6 +97,9 @@ private:
     // The closing's own check, first in its transaction: a box found closed
     // undoes it and is told.
     static bool cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha);
+    // Read again before a closing's ticket or transfer: a box another desk
+    // closed meanwhile is told, naming its closing.
+    static bool sigueAbierta(const QString& caja, const QString& fecha);
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;
     bool preguntarTransferencia(const Destino& d) const;

@@ -291,14 +291,17 @@ TEST_F(DosPuestos, ABoxClosedOnOneDeskRefusesEveryLateWriteOfTheOtherNamingTheCl
     };
     const struct {
         const char* nombre;
-        Escritura escribir;
+        Escritura escribir;                     // a window's save; none: a closing of B's
+        QPushButton* FrmDetalleCaja::*comando;  // that closing's command
+        const char* pregunta;                   // the question of it A closes during
         const char* consecuencia;
     } escrituras[] = {
-        {"float", fondoFijo, "no se puede informar el fondo fijo"},
-        {"note count", conteoBilletes, "no se pueden informar los billetes rendidos"},
-        {"cash movement", ajusteCaja, "no se pueden ingresar movimientos"},
-        {"card correction", correccionTarjeta, "no se pueden corregir sus cobranzas"},
-        {"daily closing", nullptr, "no se puede volver a cerrar"},
+        {"float", fondoFijo, nullptr, nullptr, "no se puede informar el fondo fijo"},
+        {"note count", conteoBilletes, nullptr, nullptr, "no se pueden informar los billetes rendidos"},
+        {"cash movement", ajusteCaja, nullptr, nullptr, "no se pueden ingresar movimientos"},
+        {"card correction", correccionTarjeta, nullptr, nullptr, "no se pueden corregir sus cobranzas"},
+        {"daily closing", nullptr, &FrmDetalleCaja::cmdCierre, "RECUERDE", "no se puede volver a cerrar"},
+        {"X closing", nullptr, &FrmDetalleCaja::CmdTurno, "Se procedera al cierre de caja", "no se puede volver a cerrar"},
     };
     for (const auto& c : cierres) {
         for (const auto& w : escrituras) {
@@ -308,22 +311,25 @@ TEST_F(DosPuestos, ABoxClosedOnOneDeskRefusesEveryLateWriteOfTheOtherNamingTheCl
             consolaA.llamadas.clear();
             const int impresos = impresionesB, enviados = envioB.mostrada;
             QString cerrado;
-            int vecesCerrada = 0;
+            int vecesCerrada = 0, ticketsDeA = 0;
             const auto cerrar = [&] {
                 ++vecesCerrada;
                 cerrarComoA(c.cierre);
                 cerrado = volcado();
+                ticketsDeA = tickets.impresos;
             };
             if (w.escribir) {
                 w.escribir(b, cerrar);
             } else {
-                // B's own daily closing: A closes while B reads "RECUERDE ...".
+                // B's own closing: A closes while B reads the question.
                 guionB.alMostrar = [&](const QString& texto) {
-                    if (vecesCerrada == 0 && texto.startsWith(QLatin1String("RECUERDE"))) cerrar();
+                    if (vecesCerrada == 0 && texto.startsWith(QString::fromUtf8(w.pregunta))) cerrar();
                 };
-                QTest::mouseClick(b.cmdCierre, Qt::LeftButton);
+                QTest::mouseClick(b.*w.comando, Qt::LeftButton);
                 guionB.alMostrar = nullptr;
-                // The desk that found the box closed neither prints nor mails.
+                // The desk that found the box closed prints no ticket or
+                // report and mails nothing.
+                EXPECT_EQ(tickets.impresos, ticketsDeA);
                 EXPECT_EQ(impresionesB, impresos);
                 EXPECT_EQ(envioB.mostrada, enviados);
             }
