@@ -6,6 +6,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ModFormato.h"
 #include "ModLotes.h"
@@ -197,13 +198,17 @@ bool Billetes::leerGuardado(const char* columnaGuia, const QString& cuenta, doub
 
 qint32 Billetes::cierreDeLaVentana() { return cierreDeLaVentana(UltimaFecha()); }
 
+QString Billetes::cajaDeLaVentana() {
+    const QString caja = Estado().gCaja;
+    // The cash box given at start by default.
+    return caja.trimmed().isEmpty() ? QStringLiteral("1") : caja;
+}
+
 qint32 Billetes::cierreDeLaVentana(const QDate& dia) {
     m_idCierre = 0;
     if (!dia.isValid()) return 0;
-    QString caja = Estado().gCaja;
-    if (caja.trimmed().isEmpty()) caja = QStringLiteral("1");  // the cash box given at start by default
     qint32 id = 0;
-    CierreAperturaCaja::VerificaApertura(caja, dia.toString(kFormatoFecha), id);
+    CierreAperturaCaja::VerificaApertura(cajaDeLaVentana(), dia.toString(kFormatoFecha), id);
     m_idCierre = id;
     return id;
 }
@@ -351,7 +356,27 @@ bool Billetes::grillaAdmitida() const {
 bool Billetes::GrabaBilletes(const QString& cuenta) {
     // A count the money columns cannot hold is refused before anything is written.
     if (!grillaAdmitida()) return false;
-    const qint32 id = cierreDeLaVentana();
+    const QDate dia = UltimaFecha();
+    if (!dia.isValid()) return false;
+    clsConexionBD& cn = gConexion();
+    const QString caja = cajaDeLaVentana();
+    const QString fecha = dia.toString(kFormatoFecha);
+    // Another desk's write is waited for only briefly; then its lock is said.
+    const EsperaBloqueo espera(cn, ComunCaja::EsperaBloqueoMs());
+    CierreAperturaCaja::EstadoCierre estado;
+    {
+        // The box is looked at where its counts are written: one closed on
+        // another desk since the window opened keeps the counts it closed with.
+        clsConexionBD::Transaccion tx(cn);
+        estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, fecha);
+        if (estado.Abierta()) return grabarConteo(cuenta, dia, tx);
+    }
+    CierreAperturaCaja::AvisarRechazo(caja, fecha, estado, QStringLiteral("no se pueden informar los billetes rendidos"));
+    return false;
+}
+
+bool Billetes::grabarConteo(const QString& cuenta, const QDate& dia, clsConexionBD::Transaccion& tx) {
+    const qint32 id = cierreDeLaVentana(dia);
     if (id == 0) return false;
     clsConexionBD& cn = gConexion();
     const QString codigo = cuenta.trimmed();
@@ -380,7 +405,11 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
     bool huboError = false;
     long errorNativo = 0;
     GActualizarDatoScript(lote, huboError, errorNativo, false, false, nullptr, nullptr, true);
-    return !huboError;
+    if (huboError) return false;
+    if (tx.Confirmar()) return true;
+    if (cn.Errores().isEmpty()) cn.AgregarError(tx.Error());
+    ComunCaja::MostrarErrorBD(cn);
+    return false;
 }
 
 bool Billetes::grabarGuia() {

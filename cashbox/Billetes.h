@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "clsConexionBD.h"
+
 class clsRecordset;
 
 // The logic of the note-counting window "Apertura de Caja" (FrmBilletes):
@@ -114,8 +116,10 @@ public:
     // The total of the grid into TextoTotal; also returned.
     double Totaliza();
     // Stores the grid as the counts of the account, replacing its earlier
-    // counts in one transaction. False when nothing could be stored (no
-    // closing, or the transaction failed and was shown).
+    // counts in one transaction, which first checks that the window's box is
+    // still open on its date. False when nothing could be stored (no
+    // closing, a box closed on another desk, another desk's lock, or the
+    // transaction failed; each is shown).
     bool GrabaBilletes(const QString& cuenta);
     // The count typed for the first slot of that denomination ("0" when no
     // slot has it).
@@ -191,6 +195,10 @@ private:
     // Every denomination, count, value and the total fit the money columns;
     // otherwise the user is told and nothing may be stored.
     bool grillaAdmitida() const;
+    // The box the window counts for: gCaja, or box 1 without one.
+    static QString cajaDeLaVentana();
+    // Stores the grid inside `tx`, whose box was found open.
+    bool grabarConteo(const QString& cuenta, const QDate& dia, clsConexionBD::Transaccion& tx);
     // Gets or creates the closing of gCaja on the current operating date.
     qint32 cierreDeLaVentana();
     qint32 cierreDeLaVentana(const QDate& dia);

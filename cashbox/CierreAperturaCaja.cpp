@@ -1,6 +1,7 @@
 #include "CierreAperturaCaja.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "CierreAperturaCajaPruebas.h"
@@ -26,6 +27,10 @@ bool esCompetencia(long numero) { return numero == 2627 || numero == 1205 || num
 
 std::function<void(int)>& antesDeAlta() {
     static std::function<void(int)> hook;
+    return hook;
+}
+std::function<void()>& antesDeComprobar() {
+    static std::function<void()> hook;
     return hook;
 }
 
@@ -59,7 +64,7 @@ QString sqlRegistro(const clsConexionBD& cn, const QString& caja, const QString&
 // be read.
 struct Registro {
     qint32 idCierre = 0;
-    QVariant cambioInicial, efectivoInformado, fechaCierre;
+    QVariant cambioInicial, efectivoInformado;
 };
 std::optional<Registro> registroDe(const clsRecordset& rs) {
     if (rs.Eof()) return std::nullopt;
@@ -67,7 +72,6 @@ std::optional<Registro> registroDe(const clsRecordset& rs) {
     r.idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
     r.cambioInicial = rs.Campo(QStringLiteral("CambioInicial"));
     r.efectivoInformado = rs.Campo(QStringLiteral("TotalEfectivoInformado"));
-    r.fechaCierre = rs.Campo(QStringLiteral("FechaCierre"));
     return r;
 }
 std::optional<Registro> leerRegistro(clsConexionBD& cn, const QString& sql) {
@@ -78,6 +82,86 @@ std::optional<Registro> leerRegistro(clsConexionBD& cn, const QString& sql) {
 std::optional<Registro> buscarRegistro(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
     return leerRegistro(cn, sqlRegistro(cn, caja, fecha));
+}
+
+// A date and time column; an invalid one for a null.
+QDateTime fechaHora(const QVariant& valor) {
+    if (valor.isNull()) return {};
+    QDateTime f = valor.toDateTime();
+    if (!f.isValid()) f = clsFunciones::TextoAFecha(valor.toString()).value_or(QDateTime());
+    return f;
+}
+
+// The record (any of the date, for an empty box) and the day record, each
+// read with `bloqueo` after its table. A closed day decides even when the
+// record could not be read, as the state always read it.
+EstadoCierre leerEstado(clsConexionBD& cn, const QString& caja, const QString& fecha, const QString& bloqueo) {
+    EstadoCierre e;
+    const QString fechaSql = cn.LiteralFecha(fecha);
+    const QString registro =
+        QStringLiteral("Select * from V_Mv_CierreCaja") + bloqueo + QStringLiteral(" where ") +
+        (caja.isEmpty() ? QString() : QStringLiteral("idCaja = ") + Texto(cn, codigoCaja(caja)) + QStringLiteral(" and ")) +
+        QStringLiteral("FechaOperativa = ") + fechaSql;
+    bool leido = true, cerradoRegistro = false;
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(registro, rs)) {
+        leido = false;
+        e.error = ComunCaja::PrimerError(cn, QStringLiteral("CierreAperturaCaja"));
+    } else if (!rs.Eof()) {
+        e.idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
+        const QVariant cierre = rs.Campo(QStringLiteral("FechaCierre"));
+        if (!cierre.isNull()) {
+            cerradoRegistro = true;
+            e.usuario = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed();
+            e.cuando = fechaHora(cierre);
+        }
+    }
+    clsRecordset dia;
+    if (!cn.AbrirRecordset(QStringLiteral("Select * from V_Mv_ComandaCab") + bloqueo + QStringLiteral(" where Fecha = ") +
+                               fechaSql,
+                           dia)) {
+        if (leido) e.error = ComunCaja::PrimerError(cn, QStringLiteral("CierreAperturaCaja"));
+        return e;
+    }
+    if (!dia.Eof() && clsFunciones::NoNulo(dia.Campo(QStringLiteral("CERRADA"))) == QLatin1String("1")) {
+        e.estado = EstadoCierre::Estado::Cerrada;
+        e.porDia = true;
+        e.usuario = clsFunciones::NoNulo(dia.Campo(QStringLiteral("USUARIO"))).trimmed();
+        e.cuando = fechaHora(dia.Campo(QStringLiteral("FECHAHORA")));
+        return e;
+    }
+    if (leido) e.estado = cerradoRegistro ? EstadoCierre::Estado::Cerrada : EstadoCierre::Estado::Abierta;
+    return e;
+}
+
+// Stores one amount of the box's record, checked and written in one
+// transaction; `sinRegistro` runs, once it ended, when there is no record.
+Grabacion grabarImporte(const QString& caja, const QString& fecha, const char* columna, double valor,
+                        const QString& consecuencia, const std::function<void()>& sinRegistro) {
+    clsConexionBD& cn = gConexion();
+    EstadoCierre estado;
+    {
+        clsConexionBD::Transaccion tx(cn);
+        estado = ComprobarCajaAbierta(caja, fecha);
+        if (estado.Abierta() && estado.idCierre == 0) {
+            // Nothing was written: a caller's transaction goes on.
+            tx.Confirmar();
+        } else if (estado.Abierta()) {
+            if (cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + QLatin1String(columna) +
+                               QStringLiteral(" = ") + Numero(cn, valor) + QStringLiteral(" WHERE IDCIERRE = ") +
+                               QString::number(estado.idCierre)) &&
+                tx.Confirmar())
+                return {Grabacion::Resultado::Grabada};
+            estado.estado = EstadoCierre::Estado::Fallida;
+            estado.error = cn.Errores().isEmpty() ? tx.Error() : cn.Errores().first();
+        }
+    }
+    if (estado.Abierta()) {
+        if (sinRegistro) sinRegistro();
+        return {Grabacion::Resultado::SinRegistro};
+    }
+    AvisarRechazo(caja, fecha, estado, consecuencia);
+    return {Grabacion::Resultado::Rechazada};
 }
 
 // The first column "saldo" of the first row of a sum: 0 without a row or for
@@ -125,6 +209,7 @@ double saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QSt
 }  // namespace
 
 void Pruebas::EstablecerAntesDeAlta(std::function<void(int)> antes) { antesDeAlta() = std::move(antes); }
+void Pruebas::EstablecerAntesDeComprobar(std::function<void()> antes) { antesDeComprobar() = std::move(antes); }
 
 // ---- Closing record ---------------------------------------------------------
 
@@ -202,16 +287,44 @@ qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) {
 }
 
 QString EstadoCaja(const QString& caja, const QString& fecha) {
+    // A state that cannot be read reads open, as the record lookup always did.
+    return QString::fromLatin1(LeerEstadoCierre(caja, fecha).Cerrada() ? kCerrado : kAbierto);
+}
+
+EstadoCierre LeerEstadoCierre(const QString& caja, const QString& fecha) {
+    return leerEstado(gConexion(), caja, fecha, QStringLiteral(" "));
+}
+
+EstadoCierre ComprobarCajaAbierta(const QString& caja, const QString& fecha) {
+    if (antesDeComprobar()) antesDeComprobar()();
     clsConexionBD& cn = gConexion();
-    const QString fechaSql = cn.LiteralFecha(fecha);
-    const QString sql = caja.isEmpty() ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") + fechaSql
-                                       : sqlRegistro(cn, caja, fecha);
-    if (const auto r = leerRegistro(cn, sql); r && !r->fechaCierre.isNull()) return QString::fromLatin1(kCerrado);
-    clsRecordset rs;
-    const bool diaCerrado =
-        cn.AbrirRecordset(QStringLiteral("Select * from V_Mv_ComandaCab where Fecha = ") + fechaSql, rs) && !rs.Eof() &&
-        clsFunciones::NoNulo(rs.Campo(QStringLiteral("CERRADA"))) == QLatin1String("1");
-    return QString::fromLatin1(diaCerrado ? kCerrado : kAbierto);
+    // A write of no row: it takes the lock the caller's writes will need (and
+    // waits here for a closing another desk is committing) without touching
+    // the day record or firing its triggers.
+    if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET USUARIO = USUARIO WHERE 1 = 0"))) {
+        EstadoCierre e;
+        e.error = ComunCaja::PrimerError(cn, QStringLiteral("CierreAperturaCaja"));
+        return e;
+    }
+    return leerEstado(cn, caja, fecha, cn.Dialecto().BloqueoLecturaHastaFin());
+}
+
+QString TextoCajaCerrada(const QString& caja, const QString& fecha, const EstadoCierre& estado,
+                         const QString& consecuencia) {
+    QString cierre = estado.porDia ? QStringLiteral("Cierre Diario o Z") : QStringLiteral("Cierre X");
+    if (!estado.usuario.isEmpty()) cierre += QStringLiteral(" de ") + estado.usuario;
+    if (estado.cuando.isValid()) cierre += QStringLiteral(", ") + estado.cuando.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" está cerrada para la fecha ") + fecha.trimmed() +
+           QStringLiteral(" (") + cierre + QStringLiteral("): ") + consecuencia + QLatin1Char('.');
+}
+
+void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado,
+                   const QString& consecuencia) {
+    if (estado.Cerrada())
+        Dialogos().MsgBox(TextoCajaCerrada(caja, fecha, estado, consecuencia), vb::vbExclamation,
+                          QStringLiteral("Atencion"));
+    else if (!estado.Abierta())
+        Dialogos().MsgBox(estado.error.descripcion, vb::vbOKOnly);
 }
 
 double ObtieneCambioInicial(const QString& caja, const QString& fecha) {
@@ -222,12 +335,9 @@ double ObtieneCambioInicial(const QString& caja, const QString& fecha) {
     return r ? importe(r->cambioInicial) : 0;
 }
 
-bool GrabaCambioInicial(const QString& caja, const QString& fecha, double importeCambio) {
-    const auto r = buscarRegistro(caja, fecha);
-    if (!r) return false;
-    clsConexionBD& cn = gConexion();
-    return Ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = ") + Numero(cn, importeCambio) +
-                            QStringLiteral(" WHERE IDCIERRE = ") + QString::number(r->idCierre));
+Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double importeCambio) {
+    return grabarImporte(caja, fecha, "CambioInicial", importeCambio, QStringLiteral("no se puede informar el fondo fijo"),
+                         {});
 }
 
 double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
@@ -244,17 +354,13 @@ double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
         .value_or(0);
 }
 
-bool GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importeInformado) {
-    const auto r = buscarRegistro(caja, fecha);
-    if (!r) {
-        Dialogos().MsgBox(QStringLiteral("La caja no esta abierta, no se puede informar los billetes rendidos"),
-                          vb::vbOKOnly);
-        return false;
-    }
-    clsConexionBD& cn = gConexion();
-    return Ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = ") +
-                            Numero(cn, importeInformado) + QStringLiteral(" WHERE IDCIERRE = ") +
-                            QString::number(r->idCierre));
+Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importeInformado) {
+    return grabarImporte(caja, fecha, "TotalEfectivoInformado", importeInformado,
+                         QStringLiteral("no se pueden informar los billetes rendidos"), [] {
+                             Dialogos().MsgBox(
+                                 QStringLiteral("La caja no esta abierta, no se puede informar los billetes rendidos"),
+                                 vb::vbOKOnly);
+                         });
 }
 
 QString CuentasConSaldo(const QString& caja, const QString& fecha) {
@@ -407,18 +513,27 @@ constexpr struct {
 }  // namespace
 
 bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
-    const auto r = buscarRegistro(caja, fecha);
-    if (!r) return false;
     clsConexionBD& cn = gConexion();
-    // Totals read and written in one transaction (the caller's, when held).
+    // State, totals and stamp in one transaction (the caller's, when held).
     clsConexionBD::Transaccion tx(cn);
+    const EstadoCierre estado = ComprobarCajaAbierta(caja, fecha);
+    if (estado.Abierta() && estado.idCierre == 0) {
+        tx.Confirmar();
+        return false;
+    }
+    if (!estado.Abierta()) {
+        tx.Deshacer();
+        AvisarRechazo(caja, fecha, estado, QStringLiteral("no se puede volver a cerrar"));
+        return false;
+    }
 
     // The totals are read first: a close whose totals cannot be computed
     // writes nothing, instead of leaving a closed record with wrong figures.
     TotalesCierre t;
     if (!CalculaTotalesCierre(caja, fecha, t)) {
+        tx.Deshacer();
         MostrarErrorBD(cn);
-        idCierre = r->idCierre;
+        idCierre = estado.idCierre;
         return false;
     }
 
@@ -426,7 +541,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     // shared one, or the file's name on the embedded engine) only without one.
     QString usuario = Estado().gUsuario.trimmed();
     if (usuario.isEmpty()) usuario = cn.UsuarioConexion.trimmed();
-    const QString id = QString::number(r->idCierre);
+    const QString id = QString::number(estado.idCierre);
     QStringList asignaciones;
     for (const auto& [columna, total] : kColumnasTotales)
         asignaciones << QLatin1String(columna) + QStringLiteral(" = ") + Numero(cn, t.*total);
@@ -436,7 +551,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
                          QStringLiteral("  WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
                          QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id;
-    idCierre = r->idCierre;
+    idCierre = estado.idCierre;
     return Ejecutar(cn, lote) && confirmar(cn, tx);
 }
 

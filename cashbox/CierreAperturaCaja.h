@@ -1,6 +1,9 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+
+#include "ErrorInfo.h"
 
 // The closing record of one cash box and operating date (V_MV_CIERRECAJA)
 // and the day record of an operating date (V_MV_COMANDACAB): get or create,
@@ -43,21 +46,71 @@ qint32 ObtieneIdCierre(const QString& caja, const QString& fecha);
 // date has CERRADA 1.
 QString EstadoCaja(const QString& caja, const QString& fecha);
 
+// ---- The state where the write is ---------------------------------------------
+
+// The state of a box on a date, with the closing that closed it.
+struct EstadoCierre {
+    enum class Estado { Abierta, Cerrada, Fallida };
+    Estado estado = Estado::Fallida;
+    qint32 idCierre = 0;  // the box's closing record; 0 without one
+    // Closed by the day record (a daily closing, or a Z closing that closes
+    // the date); otherwise by the box's own record (an X closing).
+    bool porDia = false;
+    QString usuario;   // who closed it, when the record says
+    QDateTime cuando;  // when, when the record says
+    ErrorInfo error;   // why the state could not be read (Fallida)
+    bool Abierta() const { return estado == Estado::Abierta; }
+    bool Cerrada() const { return estado == Estado::Cerrada; }
+};
+
+// Reads the state of the box (of the first record of the date, for an empty
+// box) and of the day record.
+EstadoCierre LeerEstadoCierre(const QString& caja, const QString& fecha);
+
+// The check every write to a box's day makes, as the first statement of the
+// transaction it writes in (a clsConexionBD::Transaccion the caller holds):
+// a write of no row takes the database's write lock (SQLite) and the
+// record and day record are read held to the end (SQL Server), so a closing
+// on another desk either came first and is seen here, or waits for the
+// caller's commit. A read before it would keep the transaction from waiting
+// for that lock. The caller writes only when the answer is Abierta, and
+// tells the user only once its transaction ended.
+EstadoCierre ComprobarCajaAbierta(const QString& caja, const QString& fecha);
+
+// "La caja 3 está cerrada para la fecha 12/12/2026 (Cierre X de CAJERO1,
+// 12/12/2026 21:00): " + consecuencia + ".", naming what the record tells.
+QString TextoCajaCerrada(const QString& caja, const QString& fecha, const EstadoCierre& estado,
+                         const QString& consecuencia);
+
+// What a refused write says once its transaction ended: the closed box, as
+// above, or the database's own complaint (another desk's lock) in a plain box.
+void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado,
+                   const QString& consecuencia);
+
+// How a write to a box's record ended; true when it was stored.
+struct Grabacion {
+    enum class Resultado { Grabada, SinRegistro, Rechazada };
+    Resultado resultado = Resultado::Rechazada;
+    explicit operator bool() const { return resultado == Resultado::Grabada; }
+};
+
 // The float of the box (of the first record of the date, for an empty box);
 // 0 when none.
 double ObtieneCambioInicial(const QString& caja, const QString& fecha);
 
-// Stores the float of the box's record. Without a record nothing is stored
-// and nothing is shown; the result tells whether a record was updated.
-bool GrabaCambioInicial(const QString& caja, const QString& fecha, double importe);
+// Stores the float of the box's record, in one transaction with the check of
+// ComprobarCajaAbierta. Without a record nothing is stored and nothing is
+// shown (SinRegistro); a closed box or a database that refuses (another
+// desk's lock) is told and nothing is stored (Rechazada).
+Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double importe);
 
 // The counted cash of the box (summed over every box of the date, for an
 // empty box); 0 when none.
 double ObtieneEfectivoInformado(const QString& caja, const QString& fecha);
 
-// Stores the counted cash of the box's record; without a record shows "La
-// caja no esta abierta, ..." and stores nothing. True when stored.
-bool GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importe);
+// Stores the counted cash of the box's record, as the float is stored;
+// without a record shows "La caja no esta abierta, ..." and stores nothing.
+Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importe);
 
 // One line "description balance" (CR LF ended) per account of the box whose
 // consolidated balance on the date is above 0, in account order; empty when
@@ -121,11 +174,14 @@ struct TotalesCierre {
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales);
 
 // Closes the record of the box and date: the closing time, the closing user
-// (the signed-on cashier) and the thirteen totals, written together in one transaction, so a close
-// that fails leaves the record as it was (the error is shown). A record
-// already closed is closed again with fresh totals. Without a record nothing
-// happens. `idCierre` gets the record's id and `caja` comes back brought to
-// four characters when there is a record. True when the record was closed.
+// (the signed-on cashier) and the thirteen totals, written together in one
+// transaction with the check of ComprobarCajaAbierta, so a close that fails
+// leaves the record as it was (the error is shown). A box already closed,
+// by its record or its day, is not closed again: that is said and nothing
+// is written, as the record must keep the figures its tickets printed.
+// Without a record nothing happens. `idCierre` gets the record's id and
+// `caja` comes back brought to four characters when there is a record. True
+// when the record was closed.
 bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre);
 
 // Re-opens the record (closing time and user emptied, ten totals set to 0;

@@ -9,4 +9,9 @@ namespace CierreAperturaCaja::Pruebas {
 // there. An empty function removes it.
 void EstablecerAntesDeAlta(std::function<void(int intento)> antes);
 
+// Called when a write's check of the box's state (ComprobarCajaAbierta)
+// begins, before it takes the lock: a test closes the box from another
+// desk there. An empty function removes it.
+void EstablecerAntesDeComprobar(std::function<void()> antes);
+
 }  // namespace CierreAperturaCaja::Pruebas

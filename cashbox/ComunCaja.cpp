@@ -34,6 +34,16 @@ QString TextoImporteExcedido() {
     return QStringLiteral("El importe supera el máximo que se puede registrar (99.999.999.999,99).");
 }
 
+namespace {
+int& esperaBloqueo() {
+    static int ms = 2000;
+    return ms;
+}
+}  // namespace
+
+int EsperaBloqueoMs() { return esperaBloqueo(); }
+void EstablecerEsperaBloqueo(int milisegundos) { esperaBloqueo() = milisegundos; }
+
 bool ImporteAdmitido(double importe) { return std::isfinite(importe) && std::fabs(importe) <= kImporteMaximo; }
 
 void MostrarErrorBD(const clsConexionBD& cn) {

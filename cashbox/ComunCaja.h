@@ -46,6 +46,12 @@ QString TextoImporteExcedido();
 // True when the amount is within the bound (either sign).
 bool ImporteAdmitido(double importe);
 
+// How long a save a person started (the float, a note count) waits for
+// another desk's write lock before it says the lock's message, in
+// milliseconds: 2 000 unless a test shortens it.
+int EsperaBloqueoMs();
+void EstablecerEsperaBloqueo(int milisegundos);
+
 // The step helper lives in components/ (PasoReintentable.h).
 using ::EjecutarPaso;
 using ::Paso;

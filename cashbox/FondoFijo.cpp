@@ -3,6 +3,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ImporteTecleado.h"
 #include "ModConfiguracion.h"
@@ -69,11 +70,12 @@ bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {
 bool FondoFijo::ComandoAceptar() {
     if (!CampoValida(TextoImporte)) return false;
     const double importe = clsFunciones::TextoAMoneda(ImporteTecleado(TextoImporte));
+    // Another desk's write is waited for only briefly; then its lock is said.
+    const EsperaBloqueo espera(gConexion(), ComunCaja::EsperaBloqueoMs());
+    const auto grabacion = CierreAperturaCaja::GrabaCambioInicial(Caja, FhOper, importe);
     // Without an open record the amount would be lost without a word.
-    if (CierreAperturaCaja::ObtieneIdCierre(Caja, FhOper) == 0) {
+    if (grabacion.resultado == CierreAperturaCaja::Grabacion::Resultado::SinRegistro)
         Dialogos().MsgBox(QStringLiteral("La caja no esta abierta, no se puede informar el fondo fijo"),
                           vb::vbExclamation, kTituloAviso);
-        return false;
-    }
-    return CierreAperturaCaja::GrabaCambioInicial(Caja, FhOper, importe);
+    return bool(grabacion);
 }

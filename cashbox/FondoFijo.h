@@ -37,7 +37,8 @@ public:
 
     // "[F2] Aceptar": checks TextoImporte and stores it as the float of the
     // box and date. True when the window may close; false keeps it open
-    // (invalid amount, or no open record to store it in, with a message).
+    // (invalid amount, no record to store it in, a box closed meanwhile on
+    // another desk, or another desk's lock, each with its message).
     bool ComandoAceptar();
     // "[ESC] Cancelar": stores nothing.
     void ComandoCancelar() { Aceptar = false; }

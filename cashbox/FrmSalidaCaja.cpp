@@ -44,6 +44,7 @@ namespace {
 const QString kTitulo = QStringLiteral("CV - Aviso al Usuario");
 const QString kConcepto = QStringLiteral("Egreso de caja");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString kSinMovimientos = QStringLiteral("no se pueden ingresar movimientos");
 constexpr int kIntentos = 5;
 
 int px(int twips) { return twips / 15; }
@@ -267,9 +268,8 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         const QString fecha = f->date().toString(kFormatoFecha);
         // A closed day or box keeps the figures its closing recorded.
         const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
-        if (CierreAperturaCaja::EstadoCaja(caja, fecha) == QLatin1String(CierreAperturaCaja::kCerrado))
-            return fallo(texto, QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" está cerrada para la fecha ") +
-                                    fecha + QStringLiteral(": no se pueden ingresar movimientos."));
+        if (const auto estado = CierreAperturaCaja::LeerEstadoCierre(caja, fecha); estado.Cerrada())
+            return fallo(texto, CierreAperturaCaja::TextoCajaCerrada(caja, fecha, estado, kSinMovimientos));
         m_fechaRechazada.reset();
         FijarTexto(texto, fecha);
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
@@ -410,13 +410,31 @@ void SalidaCaja::ActualizarDatos() {
     c.unidadNegocio = unidadNegocio();
     // A number nobody typed is the books' one: taken again under the lock.
     c.numeroDelTalonario = numeroMostrado() == m_propuesto;
-    // One transaction: the ledger rows, the application row, the control row
-    // and the book's advance, the number and the entry number read under the
-    // write lock.
+    // One transaction: the box's state, the ledger rows, the application
+    // row, the control row and the book's advance, the number and the entry
+    // number read under the write lock. The box may have been closed on
+    // another desk since the date was checked.
+    const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
+    std::optional<QString> rechazo;
+    bool cajaCerrada = false;
+    c.controlAlGrabar = [&]() -> std::optional<QString> {
+        const auto estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, c.fecha);
+        if (estado.Abierta()) return std::nullopt;
+        cajaCerrada = estado.Cerrada();
+        rechazo = cajaCerrada ? CierreAperturaCaja::TextoCajaCerrada(caja, c.fecha, estado, kSinMovimientos)
+                              : estado.error.descripcion;
+        return rechazo;
+    };
     const auto s = GrabaComprobante::Grabar(*m_numeracion, gConexion(), c,
                                             [this, &c](const GrabaComprobante::Registracion& r) {
                                                 return filasAsiento(r, c);
                                             });
+    // Told here, once the save's transaction is over, with the date in focus
+    // when the box was closed.
+    if (rechazo) {
+        fallo(cajaCerrada ? Campo(QStringLiteral("Fecha")) : nullptr, *rechazo);
+        return;
+    }
     if (c.numeroDelTalonario && s.resultado == GrabaComprobante::Resultado::Grabado) {
         FijarTexto(Campo(QStringLiteral("SUCURSAL")), c.sucursal);
         FijarTexto(Campo(QStringLiteral("NUMERO")), c.numero);

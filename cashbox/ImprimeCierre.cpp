@@ -179,7 +179,10 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
 
     if (ciego) {
         if (ObtieneIdCierre(caja, fechaOperativa) == 0) VerificaApertura(caja, fechaOperativa, idCierre);
-        CerrarCaja(caja, fechaOperativa, idCierre);  // leaves `caja` at four characters
+        // A box that another desk closed meanwhile, or that could not be
+        // closed, gets no ticket of figures its record does not keep (the
+        // close said why).
+        if (!CerrarCaja(caja, fechaOperativa, idCierre)) return;  // leaves `caja` at four characters
         if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
                             QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
                             QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa)) &&

@@ -27,6 +27,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString kSinSegundoCierre = QStringLiteral("no se puede volver a cerrar");
 
 bool esSi(const QString& valor) { return valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
@@ -265,9 +266,35 @@ void ComandosCaja::AbrirCaja() {
 
 // ---- Daily closing ------------------------------------------------------------------
 
+bool ComandosCaja::cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha) {
+    // Another desk may have closed the box since the command began: the one
+    // that finds it closed here writes, prints and mails nothing.
+    const CAC::EstadoCierre estado = CAC::ComprobarCajaAbierta(caja, fecha);
+    if (estado.Abierta()) return true;
+    tx.Deshacer();
+    CAC::AvisarRechazo(caja, fecha, estado, kSinSegundoCierre);
+    return false;
+}
+
+bool ComandosCaja::sigueAbierta(const QString& caja, const QString& fecha) {
+    const CAC::EstadoCierre estado = CAC::LeerEstadoCierre(caja, fecha);
+    if (!estado.Cerrada()) return true;
+    CAC::AvisarRechazo(caja, fecha, estado, kSinSegundoCierre);
+    return false;
+}
+
+std::optional<QString> ComandosCaja::CajaCerradaAlGrabar(const QString& consecuencia) const {
+    const QString caja = CajaSeleccionada();
+    const QString fecha = m_consola.TextoFecha();
+    const CAC::EstadoCierre estado = CAC::ComprobarCajaAbierta(caja, fecha);
+    if (estado.Abierta()) return std::nullopt;
+    return estado.Cerrada() ? CAC::TextoCajaCerrada(caja, fecha, estado, consecuencia) : estado.error.descripcion;
+}
+
 bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
     clsConexionBD::Transaccion tx(cn);
+    if (!cajaAbiertaAlCerrar(tx, caja, fecha)) return false;
     if (!cerrarRegistro(tx, caja, fecha)) return false;
     // The day record is created when missing: else the date would stay open
     // while the closing says it is done.
@@ -287,8 +314,10 @@ bool ComandosCaja::cerrarRango(const QString& caja) {
     QString lote;
     for (QDate dia = desde->date(); dia <= hasta->date(); dia = dia.addDays(1)) {
         const QString fecha = dia.toString(kFormatoFecha);
-        if (!cerrarDia(cn, fecha)) return false;
+        // The record is closed while its day still reads open.
+        if (!cajaAbiertaAlCerrar(tx, caja, fecha)) return false;
         if (!cerrarRegistro(tx, caja, fecha)) return false;
+        if (!cerrarDia(cn, fecha)) return false;
         m_consola.FijarCajaReporte(caja);
 
         const QString idCierre = idCierreDe(caja, fecha);
@@ -334,6 +363,9 @@ void ComandosCaja::CierreDiario() {
     const QString fecha = m_consola.TextoFecha();
 
     if (transferir) {
+        // A box closed on another desk while the question waited has had its
+        // balance sent already.
+        if (!sigueAbierta(caja, fecha)) return;
         // The program runs while the notice waits, before the date is closed.
         if (!mozo) iniciarTransferencia(rango && desdeInicio);
         Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
@@ -393,6 +425,8 @@ void ComandosCaja::CierreX() {
 
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
+    // No ticket of a box another desk closed while the question waited.
+    if (!sigueAbierta(caja, fecha)) return;
     {
         // The ticket of the box the question named, whatever box the last
         // report ran on.

@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+#include "clsConexionBD.h"
+
 // What the closing commands read from and ask of the console: its date box,
 // its box list, the box and date of the report on screen, the range of a
 // range-mode closing, the vouchers picked for a hand-over, and the commands
@@ -55,10 +57,18 @@ public:
 
     // The selected box: the list's first four characters, four wide ("   1").
     QString CajaSeleccionada() const;
+    // A box is chosen in the list; without one "Seleccione la caja a
+    // cerrar." is said and the command writes nothing.
+    bool cajaElegida() const;
     // The selected box on the date box's date is still open; a closed one
     // is refused with a message (no movement, no ledger change, no second
     // closing).
     bool cajaAbierta() const;
+    // The check a write for the selected box and date makes inside its own
+    // transaction (see CierreAperturaCaja::ComprobarCajaAbierta): nothing
+    // when the box is still open, else what to tell once the transaction
+    // ended (the closing, with `consecuencia`, or the database's complaint).
+    std::optional<QString> CajaCerradaAlGrabar(const QString& consecuencia) const;
 
     // The operating date has restaurant orders not yet paid; with
     // mayorACero only those of a positive total count. Empty when the
@@ -84,7 +94,12 @@ private:
     };
     // Empty when no box is set, or when it is the box being closed.
     static Destino destino(const QString& cajaCerrada);
-    bool cajaElegida() const;
+    // The closing's own check, first in its transaction: a box found closed
+    // undoes it and is told.
+    static bool cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha);
+    // Read again before a closing's ticket or transfer: a box another desk
+    // closed meanwhile is told, naming its closing.
+    static bool sigueAbierta(const QString& caja, const QString& fecha);
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;
     bool preguntarTransferencia(const Destino& d) const;

@@ -23,6 +23,7 @@
 #include "ComandosCaja.h"
 #include "ComandosEnvio.h"
 #include "ComandosEnvioCentral.h"
+#include "ComunCaja.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -32,6 +33,7 @@
 #include "FrmFondoFijo.h"
 #include "MarcoProgreso.h"
 #include "EjecutarCmd.h"
+#include "EsperaBloqueo.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
 #include "RendicionCaja.h"
@@ -45,6 +47,7 @@ namespace {
 
 const QString kCampoFecha = QStringLiteral("FHOPERATIVA");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString kSinCorreccion = QStringLiteral("no se pueden corregir sus cobranzas");
 constexpr int kAltoSuperior = 1560;  // twips above the browser: date, box and two rows of commands
 
 class ConsolaDetalleCaja : public IConsolaCierre {
@@ -280,7 +283,8 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
             [this] {
                 MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada(),
-                                    [this] { return m_comandos->cajaAbierta(); });
+                                    [this] { return m_comandos->cajaAbierta(); },
+                                    [this] { return m_comandos->CajaCerradaAlGrabar(kSinCorreccion); });
             });
     connect(cmdSincronizar, &QPushButton::clicked, this, [this] { cmdSincronizar_Click(); });
 }
@@ -809,12 +813,18 @@ void FrmDetalleCaja::cmdBilletesClick() {
     // storing it would report notes nobody counted now.
     if (!ventana.ContarBilletes()) return;
     BilletesRendidos = ventana.ImporteBilletes();
-    CierreAperturaCaja::GrabaEfectivoInformado(CajaSeleccionada().trimmed(), m_txtFecha->text(),
-                                               clsFunciones::RedondearMoneda(BilletesRendidos, 4));
+    {
+        // Another desk's write is waited for only briefly; then its lock is said.
+        const EsperaBloqueo espera(gConexion(), ComunCaja::EsperaBloqueoMs());
+        CierreAperturaCaja::GrabaEfectivoInformado(CajaSeleccionada().trimmed(), m_txtFecha->text(),
+                                                   clsFunciones::RedondearMoneda(BilletesRendidos, 4));
+    }
     CmdAceptar_Click();
 }
 
 void FrmDetalleCaja::cmdFFClick() {
+    // Without a box in the list the float would go to another box's record.
+    if (!m_comandos->cajaElegida()) return;
     {
         FrmFondoFijo ventana(this);
         ventana.setCaja(CajaReporte());

@@ -95,6 +95,15 @@ void ModificaAsientos::pedirRecarga(const QString& motivo) {
     CmdEjecutar();
 }
 
+bool ModificaAsientos::permiteGrabar(clsConexionBD::Transaccion& t) {
+    if (!ControlAlGrabar) return true;
+    const std::optional<QString> motivo = ControlAlGrabar();
+    if (!motivo) return true;
+    t.Deshacer();
+    Dialogos().MsgBox(*motivo, vb::vbExclamation, kAviso);
+    return false;
+}
+
 bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     if (fila < 1 || fila >= m_modelo.Filas() || !m_modelo.Editable(fila, ModeloAsientos::cCuenta)) return false;
     const FilaAsiento& f = m_modelo.Fila(fila);
@@ -109,6 +118,8 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     // Opened with a write, as the amounts' save is: the write lock is waited
     // for here. A transaction that read first could not wait for it later
     // (another desk's save would need the read undone), so it failed at once.
+    // The box's check, when there is one, begins with such a write.
+    if (!permiteGrabar(t)) return false;
     if (!cn.EjecutarSQL(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA WHERE ") + donde)) {
         const ErrorInfo e = cn.UltimoError();
         t.Deshacer();
@@ -220,6 +231,7 @@ bool ModificaAsientos::Grabar() {
     {
         const EsperaBloqueo espera(cn, esperaBloqueo());
         clsConexionBD::Transaccion t(cn);
+        if (!cambios.isEmpty() && !permiteGrabar(t)) return false;
         for (const Cambio& c : cambios) {
             const FilaAsiento& f = m_modelo.Fila(c.fila);
             const QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = ") + cn.FormatoSQL(c.importe, QStringLiteral("@")) +

@@ -138,6 +138,7 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
     {
         FrmModificaAsientos editor(this);
         editor.Logica().gLlamadoInterno = true;
+        editor.Logica().ControlAlGrabar = ControlAlGrabar;
         editor.Cargar();
         editor.Frame1->setEnabled(false);
         editor.FrmReemplazo->setEnabled(false);
@@ -158,9 +159,11 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
 }
 
 void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja,
-                         std::function<bool()> permiteCorregir) {
+                         std::function<bool()> permiteCorregir,
+                         std::function<std::optional<QString>()> controlAlGrabar) {
     FrmDatosTarjetaCierre v(padre);
     v.PermiteCorregir = std::move(permiteCorregir);
+    v.ControlAlGrabar = std::move(controlAlGrabar);
     v.Cargar(fecha, caja);
     if (mostrarRevision()) mostrarRevision()(v);
     else v.exec();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "DatosTarjetaCierre.h"
 
@@ -27,6 +28,9 @@ public:
     // the user why).
     void Corregir(int fila);
     std::function<bool()> PermiteCorregir;
+    // Handed to the editor (ModificaAsientos::ControlAlGrabar): the check
+    // its saves make where they write.
+    std::function<std::optional<QString>()> ControlAlGrabar;
     // Tests look at the editor instead of showing it; nullptr restores exec.
     using MostrarEditor = std::function<void(FrmModificaAsientos&)>;
     static void EstablecerMostrarEditor(MostrarEditor mostrar);
@@ -49,6 +53,8 @@ private:
 
 // The console's "Control Tarjetas": the review on its operating date and
 // cash box, modal; returns when it is closed. `permiteCorregir` guards the
-// correction (none: always allowed).
+// correction (none: always allowed), and `controlAlGrabar` each of its
+// saves.
 void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja,
-                         std::function<bool()> permiteCorregir = {});
+                         std::function<bool()> permiteCorregir = {},
+                         std::function<std::optional<QString>()> controlAlGrabar = {});

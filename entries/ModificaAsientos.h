@@ -5,11 +5,12 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "FiltroAsientos.h"
+#include "clsConexionBD.h"
 #include "ModeloAsientos.h"
 
-class clsConexionBD;
 class clsRecordset;
 struct ErrorInfo;
 
@@ -40,6 +41,12 @@ public:
 
     // Set by the opener before Cargar.
     bool gLlamadoInterno = false;
+    // A correction made for one box's day (the console's card review): run
+    // inside each save's transaction once it holds the write lock, it says
+    // why the save may not write (the box closed meanwhile on another desk),
+    // or nothing to let it go on. The save then writes nothing and tells it
+    // once the transaction is undone.
+    std::function<std::optional<QString>()> ControlAlGrabar;
     // "&Obtener datos de la cuenta principal"
     bool DatosCabecera = false;
 
@@ -174,6 +181,9 @@ signals:
 
 private:
     static int esperaBloqueo();
+    // ControlAlGrabar inside the save's transaction `t`: false (undone and
+    // told) when the save may not write.
+    bool permiteGrabar(clsConexionBD::Transaccion& t);
     FiltrosAsientos filtros() const;
     void cargarAsientos();
     void habilitar(const QString& tag, bool valor);

@@ -72,6 +72,12 @@ Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprob
                                     cn.FormatoSQL(tipoLibro));
     if (!tx.Iniciada()) return avisos.fallaEscritura(cn);
     if (trasBloqueo()) trasBloqueo()();
+    if (comprobante.controlAlGrabar) {
+        if (const auto rechazo = comprobante.controlAlGrabar()) {
+            tx.Deshacer();
+            return avisos.fallar(*rechazo, false);
+        }
+    }
 
     // Under the lock the books' proposal is the number no other desk is
     // saving: a proposal taken meanwhile by another desk moves on here.

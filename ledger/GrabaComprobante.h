@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class clsConexionBD;
 class clsNumeracion;
@@ -28,6 +29,11 @@ struct Comprobante {
     // wait for each other instead of meeting a duplicate. Off: the number
     // was typed and is saved as it stands.
     bool numeroDelTalonario = false;
+    // Asked inside the save's transaction once it holds the write lock (the
+    // state of what the voucher belongs to, which another desk may change):
+    // a text refuses the save, nothing is written and the text is returned as
+    // the failure's message, for the caller to tell.
+    std::function<std::optional<QString>()> controlAlGrabar;
 };
 
 // What the ledger rows of the voucher carry besides their own values.

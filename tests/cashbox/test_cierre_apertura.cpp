@@ -371,11 +371,20 @@ TEST_F(TotalesCierre, CloseStoresTheTotalsThenReopenClearsThemAndTheDay) {
                                           .join('|'));
     EXPECT_EQ(base->contar("V_MV_CIERRECAJA", "IdCaja = '   1' AND FechaCierre IS NOT NULL AND Usuario = 'CAJERO1'"), 1);
 
-    // Closing again overwrites the totals.
-    CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, 93126.61);
-    ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, cerrado));
-    EXPECT_EQ(valor("SELECT printf('%.2f', DifCaja) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1'").toString(),
-              QStringLiteral("0.00"));
+    // A closed box takes no new count and no second close: the record keeps
+    // the figures its closing stored, and both say which closing it was.
+    const QString alCerrar = valor(fila).toString();
+    EXPECT_FALSE(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, 93126.61));
+    EXPECT_FALSE(CAC::CerrarCaja(caja, kFecha, cerrado));
+    EXPECT_EQ(valor(fila).toString(), alCerrar);
+    const QStringList dichos = dialogos->textosMostrados();
+    ASSERT_EQ(dichos.size(), 2);
+    for (const QString& d : dichos)
+        EXPECT_TRUE(d.startsWith(QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X de CAJERO1, ")))
+            << d.toStdString();
+    EXPECT_TRUE(dichos[0].endsWith(QStringLiteral("): no se pueden informar los billetes rendidos.")));
+    EXPECT_TRUE(dichos[1].endsWith(QStringLiteral("): no se puede volver a cerrar.")));
+    dialogos->mensajes.clear();
 
     // The daily closing also closed the date.
     ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = 1, USUARIO = 'ADMIN', FECHAHORA = '2026-12-12 21:30:00' "
@@ -387,11 +396,17 @@ TEST_F(TotalesCierre, CloseStoresTheTotalsThenReopenClearsThemAndTheDay) {
                     "TotalOtrosIngresos, TotalGastos, TotalTarjetas, TotalEfectivo, TotalOtros, DifCaja, "
                     "TotalEfectivoInformado, CambioInicial, CambioFinal) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1'")
                   .toString(),
-              QStringLiteral("-|-|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|93126.61|20000.00|93126.61"));
+              QStringLiteral("-|-|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|83000.00|20000.00|83000.00"));
     EXPECT_EQ(valor("SELECT ifnull(CERRADA, '-') || '|' || ifnull(FECHAHORA, '-') || '|' || USUARIO FROM V_MV_COMANDACAB "
                     "WHERE FECHA = '2026-12-12 00:00:00'")
                   .toString(),
               QStringLiteral("-|-|ADMIN"));
+
+    // Open again, it takes the new count, and its next close the new totals.
+    ASSERT_TRUE(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, 93126.61));
+    ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, cerrado));
+    EXPECT_EQ(valor("SELECT printf('%.2f', DifCaja) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1'").toString(),
+              QStringLiteral("0.00"));
 
     // Re-opening a box without a record still re-opens the date.
     ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = 1 WHERE FECHA = '2026-12-12 00:00:00'");

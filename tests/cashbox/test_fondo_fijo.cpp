@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "CierreAperturaCaja.h"
+#include "ComunCaja.h"
 #include "DiaDemoPrueba.h"
 #include "FondoFijo.h"
 #include "FrmFondoFijo.h"
@@ -286,6 +287,80 @@ TEST_F(FondoFijoPrueba, ARefusedFloatKeepsWhatWasTyped) {
     EXPECT_EQ(ventana.TxtImporte()->text(), QStringLiteral("-1.500"));
     EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("El importe del fondo fijo no puede ser negativo!!!")});
     EXPECT_EQ(flotante().toDouble(), 300);
+}
+
+// Another desk holds the database's write lock: F2 waits only briefly, says
+// the lock's own message (not that the box is not open), writes nothing and
+// keeps the window; once the lock is gone F2 stores the float.
+TEST_F(FondoFijoPrueba, UnderAnotherDesksWriteLockF2SaysTheLocksMessage) {
+    ComunCaja::EstablecerEsperaBloqueo(100);
+    clsConexionBD otra;
+    otra.ServidorConexion = QStringLiteral("SQLITE");
+    otra.BaseConexion = base->ruta();
+    ASSERT_TRUE(otra.OpenServerADODB(false, 1, {}, false));
+    QSqlQuery bloqueo(otra.BaseDatos());
+    ASSERT_TRUE(bloqueo.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+    FrmFondoFijo ventana;
+    ventana.setCaja(QStringLiteral("1"));
+    ventana.setFhOper(kFecha);
+    ventana.show();
+    ventana.TxtImporte()->setFocus();
+    ventana.TxtImporte()->selectAll();
+    QTest::keyClicks(ventana.TxtImporte(), QStringLiteral("1500"));
+    QTest::keyClick(ventana.TxtImporte(), Qt::Key_F2);
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList{QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo: la base de datos está "
+                                         "en uso por otra conexión.")});
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_TRUE(flotante().isNull());
+
+    ASSERT_TRUE(bloqueo.exec(QStringLiteral("ROLLBACK")));
+    dialogos->mensajes.clear();
+    QTest::keyClick(ventana.TxtImporte(), Qt::Key_F2);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_FALSE(ventana.isVisible());
+    EXPECT_EQ(flotante().toDouble(), 1500);
+    // The connection's own wait is back for everything else.
+    QSqlQuery espera(gConexion().BaseDatos());
+    ASSERT_TRUE(espera.exec(QStringLiteral("PRAGMA busy_timeout")) && espera.next());
+    EXPECT_EQ(espera.value(0).toInt(), gConexion().CommandTimeout * 1000);
+    ComunCaja::EstablecerEsperaBloqueo(2000);
+}
+
+// A box another desk closed (by its record: an X closing; by its day: a daily
+// or Z closing) refuses the float where it is written, naming the closing
+// the records tell; nothing is stored.
+TEST_F(FondoFijoPrueba, ABoxClosedOnAnotherDeskRefusesTheFloatNamingTheClosing) {
+    struct Caso {
+        const char* nombre;
+        const char* cerrar;
+        const char* abrir;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"X closing", "UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-12 21:00:00', Usuario = 'CAJERO2'",
+         "UPDATE V_MV_CIERRECAJA SET FechaCierre = NULL",
+         "La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X de CAJERO2, 12/12/2026 21:00): no se puede "
+         "informar el fondo fijo."},
+        {"daily or Z closing",
+         "INSERT OR REPLACE INTO V_MV_COMANDACAB (FECHA, CERRADA, USUARIO, FECHAHORA) VALUES "
+         "('2026-12-12 00:00:00', 1, 'ADMIN', '2026-12-12 22:15:00')",
+         "UPDATE V_MV_COMANDACAB SET CERRADA = NULL",
+         "La caja 1 está cerrada para la fecha 12/12/2026 (Cierre Diario o Z de ADMIN, 12/12/2026 22:15): no se puede "
+         "informar el fondo fijo."},
+    };
+    for (const Caso& c : casos) {
+        ejecutar(QLatin1String(c.cerrar));
+        dialogos->mensajes.clear();
+        FondoFijo f = logica(QStringLiteral("1"), kFecha);
+        f.TextoImporte = QStringLiteral("1500");
+        EXPECT_FALSE(f.ComandoAceptar()) << c.nombre;
+        EXPECT_EQ(dialogos->textosMostrados(), QStringList{QString::fromUtf8(c.mensaje)}) << c.nombre;
+        EXPECT_TRUE(flotante().isNull()) << c.nombre;
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0) << c.nombre;
+        ejecutar(QLatin1String(c.abrir));
+    }
 }
 
 }  // namespace

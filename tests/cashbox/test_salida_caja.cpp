@@ -20,6 +20,7 @@
 #include "Billetes.h"
 #include "BusquedaCodigo.h"
 #include "CierreAperturaCaja.h"
+#include "CierreAperturaCajaPruebas.h"
 #include "ComunCaja.h"
 #include "FondoFijo.h"
 #include "FrmBilletes.h"
@@ -780,10 +781,14 @@ TEST_F(MovimientoCaja, AClosedBoxOrDayRefusesTheMovementAndWritesNothing) {
     const struct {
         const char* nombre;
         const char* cerrar;
+        const char* cierre;  // what the message names
     } casos[] = {
         {"box closed", "INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, FechaCierre) VALUES "
-                       "(77, '   1', '2026-12-12 00:00:00', '2026-12-12 21:00:00')"},
-        {"day closed", "UPDATE V_MV_COMANDACAB SET CERRADA = 1 WHERE FECHA = '2026-12-12 00:00:00'"},
+                       "(77, '   1', '2026-12-12 00:00:00', '2026-12-12 21:00:00')",
+         "Cierre X, 12/12/2026 21:00"},
+        {"day closed", "UPDATE V_MV_COMANDACAB SET CERRADA = 1, USUARIO = 'ADMIN', FECHAHORA = '2026-12-12 22:15:00' "
+                       "WHERE FECHA = '2026-12-12 00:00:00'",
+         "Cierre Diario o Z de ADMIN, 12/12/2026 22:15"},
     };
     ejecutar("DELETE FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = '2026-12-12 00:00:00'");
     for (const auto& c : casos) {
@@ -797,11 +802,47 @@ TEST_F(MovimientoCaja, AClosedBoxOrDayRefusesTheMovementAndWritesNothing) {
         grabar();
         EXPECT_TRUE(s().HayError);
         EXPECT_EQ(dialogos->textosMostrados(),
-                  QStringList({"La caja 1 está cerrada para la fecha 12/12/2026: no se pueden ingresar movimientos."}));
+                  QStringList({QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (") +
+                               QString::fromUtf8(c.cierre) + QStringLiteral("): no se pueden ingresar movimientos.")}));
         EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
         ejecutar("DELETE FROM V_MV_CIERRECAJA WHERE IdCierre = 77");
         ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = NULL WHERE FECHA = '2026-12-12 00:00:00'");
     }
+}
+
+// Another desk closes the box after the date was checked, while the save
+// begins: the save finds it closed where it writes, writes nothing (no
+// ledger row, no number taken) and names the closing.
+TEST_F(MovimientoCaja, ABoxClosedOnAnotherDeskAsTheSaveBeginsRefusesItWhereItWrites) {
+    ejecutar("DELETE FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = '2026-12-12 00:00:00'");
+    escribir("Fecha", "12/12/2026");
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "50");
+    const int asientos = contar("MV_ASIENTOS");
+    const int controles = contar("V_MV_CTROL_CPTE");
+    const int numero = libro();
+    int cierres = 0;
+    // The check runs under the save's write lock, so another desk's closing
+    // can only have committed before it: the record is written on the save's
+    // own connection, which its undoing then takes away with the rest.
+    CierreAperturaCaja::Pruebas::EstablecerAntesDeComprobar([&] {
+        if (cierres++ > 0) return;
+        ASSERT_TRUE(gConexion().EjecutarSQL(
+            "INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, FechaCierre, Usuario) VALUES "
+            "(78, '   1', '2026-12-12 00:00:00', '2026-12-12 21:40:00', 'CAJERO2')"));
+    });
+    dialogos->mensajes.clear();
+    grabar();
+    CierreAperturaCaja::Pruebas::EstablecerAntesDeComprobar({});
+    EXPECT_EQ(cierres, 1);
+    EXPECT_TRUE(s().HayError);
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList({"La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X de CAJERO2, 12/12/2026 21:40): "
+                           "no se pueden ingresar movimientos."}));
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
+    EXPECT_EQ(contar("V_MV_CTROL_CPTE"), controles);
+    EXPECT_EQ(libro(), numero);
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
 }
 
 // Amounts beyond what the money columns hold are refused with their reason.

@@ -12,6 +12,7 @@
 
 #include "BaseTemporal.h"
 #include "ComandosCaja.h"
+#include "ConsolaFalsa.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "InformePrueba.h"
@@ -26,37 +27,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The window as the commands see it, with plain values; records the
-// commands they run on it.
-struct ConsolaFalsa : IConsolaCaja {
-    QString fecha, caja, cajaReporte, fechaReporte, desde, hasta, incluidos;
-    bool rango = false;
-    QStringList llamadas;
-
-    QString TextoFecha() const override { return fecha; }
-    QString TextoCaja() const override { return caja; }
-    QString CajaReporte() const override { return cajaReporte; }
-    QString FechaReporte() const override { return fechaReporte; }
-    void FijarCajaReporte(const QString& c) override { cajaReporte = c; }
-    bool CierreCajaRango() const override { return rango; }
-    QString& FhRangoDesde() override { return desde; }
-    QString& FhRangoHasta() override { return hasta; }
-    QString ComprobantesIncluidos() const override { return incluidos; }
-    void Aceptar() override { llamadas << QStringLiteral("Aceptar"); }
-    void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
-    void Mensaje() override { llamadas << QStringLiteral("Mensaje"); }
-    void EnviarInformacion() override { llamadas << QStringLiteral("Enviar"); }
-};
-
-// Scripted prompts that let the test look around while one is showing.
-class GuionConPausa : public DialogosGuion {
-public:
-    std::function<void(const QString&)> alMostrar;
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
-        if (alMostrar) alMostrar(texto);
-        return DialogosGuion::MsgBox(texto, estilo, titulo);
-    }
-};
+using prueba::ConsolaFalsa;
+using prueba::GuionConPausa;
 
 // Stands in for the preview window: keeps the text of every ticket shown.
 class SalidaFalsa : public ISalidaReporte {

@@ -17,6 +17,7 @@
 #include "FrmModificaAsientos.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
+#include "PuestoDemo.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -25,16 +26,8 @@ class TarjetasCajaCerrada : public ::testing::Test {
 protected:
     TarjetasCajaCerrada() { ReiniciarEstado(); }
     void SetUp() override {
-        gCacheCfg() = CacheConfiguracion{};
-        gCacheCfgCargada() = false;
-        Estado().gUNegocio = QStringLiteral("   1");
-        Estado().gCantidadDecimales = QStringLiteral("2");
-        Estado().gCaja = QStringLiteral("1");
-        Estado().gUsuario = QStringLiteral("CAJERO1");
-        clsFunciones::EstablecerUsuario(QStringLiteral("PRUEBA_TARJETAS"));
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        prueba::PrepararPuestoDemo(QStringLiteral("PRUEBA_TARJETAS"));
+        ASSERT_TRUE(prueba::AbrirSqlite(gConexion(), base.ruta()));
     }
     void TearDown() override {
         FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);

@@ -673,4 +673,40 @@ TEST_F(Correccion, AnAmountTypedWithAThousandsPointIsSavedAsTheCellShowsIt) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// A correction made for one box's day asks its control where each save
+// writes, inside the save's transaction: a refusal writes nothing and is
+// told once the transaction is undone; an answer of nothing lets it save.
+TEST_F(Correccion, EachSaveAsksItsControlWhereItWritesAndARefusalWritesNothing) {
+    const int fila = filaTarjeta();
+    ASSERT_GT(fila, 0);
+    const QString antes = linea("CUENTA").toString();
+    const QString destino = e->Modelo().Texto(fila, 1) == "1110302" ? "VI" : "MC";
+    const QString rechazo = "La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X de ADMIN, 12/12/2026 22:15): "
+                            "no se pueden corregir sus cobranzas.";
+    int preguntas = 0;
+    bool enTransaccion = false;
+    e->ControlAlGrabar = [&]() -> std::optional<QString> {
+        ++preguntas;
+        enTransaccion = gConexion().NivelTransaccion() > 0;
+        return rechazo;
+    };
+    dialogos->mensajes.clear();
+    EXPECT_FALSE(cambiarCuenta(fila, destino));
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_TRUE(enTransaccion);
+    EXPECT_EQ(dialogos->textosMostrados(), QStringList{rechazo});
+    EXPECT_EQ(linea("CUENTA").toString(), antes);
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+
+    e->ControlAlGrabar = [&]() -> std::optional<QString> {
+        ++preguntas;
+        return std::nullopt;
+    };
+    dialogos->mensajes.clear();
+    EXPECT_TRUE(cambiarCuenta(fila, destino));
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_NE(linea("CUENTA").toString(), antes);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
 }  // namespace

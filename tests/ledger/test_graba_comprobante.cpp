@@ -220,6 +220,34 @@ TEST_F(Grabacion, AFailedCheckOrWriteLeavesNothingWritten) {
     }
 }
 
+// The caller's control is asked under the write lock, inside the save: a
+// refusal writes nothing, takes no number, shows nothing (the caller tells
+// it) and leaves no transaction; a control that lets it pass saves.
+TEST_F(Grabacion, TheCallersControlIsAskedUnderTheLockAndARefusalWritesNothing) {
+    clsNumeracion n;
+    Comprobante comp = propuesta(n);
+    clsConexionBD& cn = gConexion();
+    bool bajoBloqueo = false;
+    comp.controlAlGrabar = [&]() -> std::optional<QString> {
+        bajoBloqueo = cn.NivelTransaccion() > 0;
+        return QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X)");
+    };
+    dialogos->mensajes.clear();
+    const auto s = GrabaComprobante::Grabar(n, cn, comp, filasDe(cn, comp, 10));
+    EXPECT_EQ(s.resultado, Resultado::Fallido);
+    EXPECT_TRUE(bajoBloqueo);
+    EXPECT_EQ(s.mensaje, "La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X)");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    EXPECT_EQ(contar("MV_ASIENTOS"), 0);
+    EXPECT_EQ(contar("V_MV_CTROL_CPTE"), 0);
+    EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 5);
+    EXPECT_EQ(cn.NivelTransaccion(), 0);
+
+    comp.controlAlGrabar = [] { return std::optional<QString>(); };
+    EXPECT_EQ(GrabaComprobante::Grabar(n, cn, comp, filasDe(cn, comp, 10)).resultado, Resultado::Grabado);
+    EXPECT_GT(contar("MV_ASIENTOS"), 0);
+}
+
 // Leaving the database dialog of a read inside the save stops it: nothing
 // is written and no further message is shown.
 TEST_F(Grabacion, LeavingADialogInsideTheSaveStopsIt) {

@@ -1,0 +1,420 @@
+// Two desks on one database file, each with a connection of its own: desk A
+// closes box 1 of 12/12/2026 ("Cierre X", a blind user's "Cierre Z",
+// "Cierre Diario") while desk B, whose console still shows the box open, is
+// in the middle of a write. B's write is refused where it writes, names the
+// closing, and the closed record, its counted notes, the box's ledger and
+// the day record stay byte for byte as the closing left them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <functional>
+
+#include "AlAbrirse.h"
+#include "BaseTemporal.h"
+#include "CierreAperturaCaja.h"
+#include "ComandosCaja.h"
+#include "ComandosEnvio.h"
+#include "ConsolaFalsa.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FrmBilletes.h"
+#include "FrmDatosTarjetaCierre.h"
+#include "FrmDetalleCaja.h"
+#include "FrmFondoFijo.h"
+#include "FrmModificaAsientos.h"
+#include "FrmSalidaCaja.h"
+#include "InformePrueba.h"
+#include "ModConfiguracion.h"
+#include "ModFormato.h"
+#include "PuestoDemo.h"
+#include "SalidaReporte.h"
+#include "clsFunciones.h"
+#include "clsReporte.h"
+
+namespace {
+
+const QString kFecha = QStringLiteral("12/12/2026");
+const QString kDia = QStringLiteral("'2026-12-12 00:00:00'");
+
+// Desk B's send window: counts its showings.
+struct EnvioB : ComandosEnvio::IVentanaEnvio {
+    int mostrada = 0;
+    QString whatsapp, de;
+    void FijarMostrarAntes(bool) override {}
+    void FijarArchivoWeb(const QString&) override {}
+    void FijarWhatsapp(const QString& n) override { whatsapp = n; }
+    QString Whatsapp() override { return whatsapp; }
+    QString De() override { return de; }
+    void FijarDe(const QString& d) override { de = d; }
+    void FijarPara(const QString&) override {}
+    void FijarAsunto(const QString&) override {}
+    void FijarMensaje(const QString&) override {}
+    void FijarAdjuntos(const QString&) override {}
+    void MostrarModal() override { ++mostrada; }
+};
+
+// The tickets' preview: nothing is shown, each ticket counted.
+struct Tickets : ISalidaReporte {
+    int impresos = 0;
+    bool Mostrar(QTextDocument&, const QPageLayout&, const QString&, QString*) override { return ++impresos; }
+    bool Imprimir(QTextDocument&, const QPageLayout&, const QString&, const QString&, QString*) override {
+        return ++impresos;
+    }
+};
+
+enum class Cierre { X, Z, Diario };
+
+class DosPuestos : public ::testing::Test {
+protected:
+    DosPuestos() { ReiniciarEstado(); }
+    void SetUp() override {
+        prueba::PrepararPuestoDemo(QStringLiteral("PRUEBA_PUESTOS"));
+        EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(22, 15, 0)); });
+        EstablecerSalidaReporte(&tickets);
+        // Every closing takes the road without a transfer, and no table is unpaid.
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
+        ejecutar(QStringLiteral("DELETE FROM V_MV_COMANDA"));
+        consolaA.fecha = consolaA.fechaReporte = kFecha;
+        consolaA.caja = QStringLiteral("1    CAJA UNO");
+        consolaA.cajaReporte = QStringLiteral("   1");
+        // Desk B works on the main connection, desk A on one of its own.
+        ASSERT_TRUE(prueba::AbrirSqlite(gConexion(), base.ruta()));
+        ASSERT_TRUE(prueba::AbrirSqlite(gConexionRemota(), base.ruta()));
+        EstablecerDialogos(&guionB);
+        ComandosEnvio::EstablecerElegirImpresora([this](QPrinter&, QWidget*) {
+            ++impresionesB;
+            return false;
+        });
+    }
+    void TearDown() override {
+        ComandosEnvio::EstablecerElegirImpresora({});
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+        EstablecerSalidaReporte(nullptr);
+        EstablecerFechaServidor(nullptr);
+        EstablecerDialogos(nullptr);
+        gConexion().Cerrar();
+        gConexionRemota().Cerrar();
+        clsFunciones::EstablecerUsuario({});
+        ReiniciarEstado();
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
+    }
+
+    // Runs `f` as desk A: its own connection, ADMIN signed on, its prompts.
+    void comoPuestoA(const std::function<void()>& f) {
+        EstadoEjecucion& e = Estado();
+        e.IntercambiarConexionPrincipalYRemota();
+        const QString usuario = e.gUsuario, caja = e.gCaja;
+        e.gUsuario = QStringLiteral("ADMIN");
+        e.gCaja = QStringLiteral("1");
+        IDialogos& anterior = Dialogos();
+        EstablecerDialogos(&guionA);
+        f();
+        EstablecerDialogos(&anterior);
+        e.gUsuario = usuario;
+        e.gCaja = caja;
+        e.IntercambiarConexionPrincipalYRemota();
+    }
+    // Desk A closes box 1 with its console's command.
+    void cerrarComoA(Cierre cierre) {
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET cierreciego = '%1' WHERE NOMBRE = 'ADMIN'")
+                     .arg(cierre == Cierre::Z ? QStringLiteral("SI") : QStringLiteral("NO")));
+        comoPuestoA([&] {
+            ComandosCaja a(consolaA);
+            if (cierre == Cierre::X) a.CierreX();
+            else if (cierre == Cierre::Z) a.CierreZ();
+            else a.CierreDiario();
+        });
+    }
+    // Desk A opens the box again.
+    void reabrirComoA() {
+        comoPuestoA([] { ASSERT_TRUE(CierreAperturaCaja::ReabrirCaja(QStringLiteral("1"), kFecha)); });
+    }
+
+    // The closing record of box 1 on the day, its counted notes, the box's
+    // ledger of the day and the day record, every column.
+    QString volcado() {
+        QStringList r;
+        const QString registro =
+            QStringLiteral("FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = ") + kDia;
+        for (const QString& sql :
+             {QStringLiteral("SELECT * ") + registro,
+              QStringLiteral("SELECT * FROM V_MV_CIERRECAJA00 WHERE IdCierre IN (SELECT IdCierre ") + registro +
+                  QStringLiteral(") ORDER BY ID"),
+              QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE IdCajas = '   1' AND FECHA = ") + kDia +
+                  QStringLiteral(" ORDER BY rowid"),
+              QStringLiteral("SELECT * FROM V_MV_COMANDACAB WHERE FECHA = ") + kDia}) {
+            QSqlQuery q(base.cn().BaseDatos());
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            while (q.next()) {
+                QStringList campos;
+                for (int i = 0; i < q.record().count(); ++i)
+                    campos << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+                r << campos.join(QLatin1Char('|'));
+            }
+            r << QStringLiteral("#");
+        }
+        return r.join(QLatin1Char('\n'));
+    }
+    int cierresDelDia() {
+        return base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                         "FechaCierre IS NOT NULL AND FechaOperativa = ") +
+                          kDia)
+            .toInt();
+    }
+
+    // Desk B's console on the day, showing box 1 open, its notes counted.
+    void cargarB(FrmDetalleCaja& b) {
+        b.VentanaEnvio = &envioB;
+        b.Cargar();
+        b.TxtFields(0)->setText(kFecha);
+        b.CargarUsuarios();
+        b.CmdAceptar_Click();
+        ASSERT_EQ(b.CmbUsuarios->currentText().left(4).trimmed(), QStringLiteral("1"));
+        ASSERT_EQ(b.LblEstado->text(), QStringLiteral("Abierto"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor) "
+                                "SELECT IdCierre, '1110101', 1000, 2, 2000 FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' "
+                                "AND FechaOperativa = ") +
+                 kDia);
+    }
+
+    prueba::TempPropio temp;
+    BaseTemporal base{true};
+    // Every question answered with its default (Yes); the test sees each text first.
+    prueba::GuionConPausa guionB;
+    DialogosGuion guionA;
+    prueba::ConsolaFalsa consolaA;
+    EnvioB envioB;
+    Tickets tickets;
+    int impresionesB = 0;
+};
+
+// Desk B's write, which calls `cerrar` where desk A closes the box: after B
+// opened its window or answered its questions, before B writes.
+using Escritura = std::function<void(FrmDetalleCaja& b, const std::function<void()>& cerrar)>;
+
+void fondoFijo(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
+    alAbrirse<FrmFondoFijo>([cerrar](FrmFondoFijo& v) {
+        cerrar();
+        v.TxtImporte()->setFocus();
+        v.TxtImporte()->selectAll();
+        QTest::keyClicks(v.TxtImporte(), QStringLiteral("1500"));
+        QTest::keyClick(v.TxtImporte(), Qt::Key_F2);
+        if (v.isVisible()) QTest::keyClick(v.TxtImporte(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(b.CmdFF, Qt::LeftButton);
+}
+
+void conteoBilletes(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
+    alAbrirse<FrmBilletes>([cerrar](FrmBilletes& v) {
+        cerrar();
+        QLineEdit* cantidad = v.TxtCantidad(0);
+        cantidad->setFocus();
+        cantidad->selectAll();
+        QTest::keyClicks(cantidad, QStringLiteral("3"));
+        QTest::keyClick(cantidad, Qt::Key_F2);
+        if (v.isVisible()) QTest::keyClick(cantidad, Qt::Key_Escape);
+    });
+    QTest::mouseClick(b.CmdBilletes, Qt::LeftButton);
+}
+
+void ajusteCaja(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
+    FrmSalidaCaja::EstablecerMostrador([cerrar](FrmSalidaCaja& v) {
+        cerrar();
+        SalidaCaja& s = v.Logica();
+        SalidaCaja::FijarTexto(s.Campo(QStringLiteral("Importe")), QStringLiteral("50"));
+        s.EjecutarComando(QStringLiteral("GRABAR"));
+        s.EjecutarComando(QStringLiteral("SALIR"));
+    });
+    QTest::mouseClick(b.CmdGastos, Qt::LeftButton);
+    FrmSalidaCaja::EstablecerMostrador(nullptr);
+}
+
+void correccionTarjeta(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
+    int editores = 0;
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
+        // A collection on a card, not in cash.
+        for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
+            const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
+            if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
+            v.MSFlexGrid2->setCurrentCell(r, 2);
+            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+            return;
+        }
+        ADD_FAILURE() << "no card collection in the review";
+    });
+    FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& editor) {
+        ++editores;
+        cerrar();
+        ModificaAsientos& e = editor.Logica();
+        for (int r = 1; r < e.Modelo().Filas(); ++r) {
+            const QString cuenta = e.Modelo().Texto(r, 1);
+            if (cuenta != QLatin1String("1110301") && cuenta != QLatin1String("1110302")) continue;
+            QString texto = cuenta == QLatin1String("1110302") ? QStringLiteral("VI") : QStringLiteral("MC");
+            if (e.ValidaCuentaCelda(r, texto)) e.GuardarCuentaCelda(r, e.CuentaResuelta());
+            return;
+        }
+        ADD_FAILURE() << "no card line in the editor";
+    });
+    QTest::mouseClick(b.CmdControlTarjeta, Qt::LeftButton);
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+    FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+    EXPECT_EQ(editores, 1);
+}
+
+TEST_F(DosPuestos, ABoxClosedOnOneDeskRefusesEveryLateWriteOfTheOtherNamingTheClosing) {
+    FrmDetalleCaja b;
+    cargarB(b);
+    const struct {
+        const char* nombre;
+        Cierre cierre;
+        const char* texto;  // how B's message names it
+    } cierres[] = {
+        {"Cierre X", Cierre::X, "Cierre X de ADMIN, 12/12/2026 22:15"},
+        {"Cierre Z", Cierre::Z, "Cierre Diario o Z de ADMIN, 12/12/2026 22:15"},
+        {"Cierre Diario", Cierre::Diario, "Cierre Diario o Z de ADMIN, 12/12/2026 22:15"},
+    };
+    const struct {
+        const char* nombre;
+        Escritura escribir;                     // a window's save; none: a closing of B's
+        QPushButton* FrmDetalleCaja::*comando;  // that closing's command
+        const char* pregunta;                   // the question of it A closes during
+        const char* consecuencia;
+    } escrituras[] = {
+        {"float", fondoFijo, nullptr, nullptr, "no se puede informar el fondo fijo"},
+        {"note count", conteoBilletes, nullptr, nullptr, "no se pueden informar los billetes rendidos"},
+        {"cash movement", ajusteCaja, nullptr, nullptr, "no se pueden ingresar movimientos"},
+        {"card correction", correccionTarjeta, nullptr, nullptr, "no se pueden corregir sus cobranzas"},
+        {"daily closing", nullptr, &FrmDetalleCaja::cmdCierre, "RECUERDE", "no se puede volver a cerrar"},
+        {"X closing", nullptr, &FrmDetalleCaja::CmdTurno, "Se procedera al cierre de caja", "no se puede volver a cerrar"},
+    };
+    for (const auto& c : cierres) {
+        for (const auto& w : escrituras) {
+            SCOPED_TRACE(std::string(c.nombre) + " / " + w.nombre);
+            guionB.mensajes.clear();
+            guionA.mensajes.clear();
+            consolaA.llamadas.clear();
+            const int impresos = impresionesB, enviados = envioB.mostrada;
+            QString cerrado;
+            int vecesCerrada = 0, ticketsDeA = 0;
+            const auto cerrar = [&] {
+                ++vecesCerrada;
+                cerrarComoA(c.cierre);
+                cerrado = volcado();
+                ticketsDeA = tickets.impresos;
+            };
+            if (w.escribir) {
+                w.escribir(b, cerrar);
+            } else {
+                // B's own closing: A closes while B reads the question.
+                guionB.alMostrar = [&](const QString& texto) {
+                    if (vecesCerrada == 0 && texto.startsWith(QString::fromUtf8(w.pregunta))) cerrar();
+                };
+                QTest::mouseClick(b.*w.comando, Qt::LeftButton);
+                guionB.alMostrar = nullptr;
+                // The desk that found the box closed prints no ticket or
+                // report and mails nothing.
+                EXPECT_EQ(tickets.impresos, ticketsDeA);
+                EXPECT_EQ(impresionesB, impresos);
+                EXPECT_EQ(envioB.mostrada, enviados);
+            }
+            ASSERT_EQ(vecesCerrada, 1);
+            EXPECT_EQ(cierresDelDia(), 1);
+            EXPECT_EQ(volcado(), cerrado);
+            EXPECT_TRUE(guionB.textosMostrados().contains(QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (") +
+                                                          QString::fromUtf8(c.texto) + QStringLiteral("): ") +
+                                                          QString::fromUtf8(w.consecuencia) + QLatin1Char('.')))
+                << guionB.textosMostrados().join(QStringLiteral("\n|")).toStdString();
+            EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+
+            // Open again, and B's console shows it open.
+            reabrirComoA();
+            b.CmdAceptar_Click();
+            ASSERT_EQ(b.LblEstado->text(), QStringLiteral("Abierto"));
+        }
+    }
+}
+
+// Both desks run "Cierre Diario" and answer "RECUERDE ..." with Yes at once:
+// A's closing lands first. One closing record, one print and one mail (A's);
+// B, finding the box closed where it writes, stops there and says so.
+TEST_F(DosPuestos, TwoDailyClosingsOfOneBoxAtOnceLeaveOneRecordOnePrintAndOneMail) {
+    FrmDetalleCaja b;
+    cargarB(b);
+    guionB.alMostrar = [&](const QString& texto) {
+        if (consolaA.llamadas.isEmpty() && texto.startsWith(QLatin1String("RECUERDE"))) cerrarComoA(Cierre::Diario);
+    };
+    QTest::mouseClick(b.cmdCierre, Qt::LeftButton);
+    guionB.alMostrar = nullptr;
+
+    EXPECT_EQ(consolaA.llamadas, (QStringList{QStringLiteral("Imprimir"), QStringLiteral("Mensaje"), QStringLiteral("Aceptar")}));
+    EXPECT_EQ(impresionesB, 0);
+    EXPECT_EQ(envioB.mostrada, 0);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = ") +
+                         kDia)
+                  .toInt(),
+              1);
+    EXPECT_EQ(cierresDelDia(), 1);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Usuario FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = ") +
+                         kDia)
+                  .toString(),
+              QStringLiteral("ADMIN"));
+    const QStringList dichos = guionB.textosMostrados();
+    ASSERT_FALSE(dichos.isEmpty());
+    EXPECT_EQ(dichos.last(), QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre Diario o Z de ADMIN, "
+                                            "12/12/2026 22:15): no se puede volver a cerrar."));
+    // B's console, rebuilt by nothing, still offers the closing: a second
+    // try is refused before any question.
+    guionB.mensajes.clear();
+    QTest::mouseClick(b.cmdCierre, Qt::LeftButton);
+    EXPECT_EQ(guionB.mensajes.size(), 1);
+    EXPECT_EQ(impresionesB, 0);
+}
+
+// On a date without movements the box list is empty: "Fondo Fijo" says what
+// the closings say, opens no window and writes nothing.
+TEST_F(DosPuestos, TheFloatOnADateWithNoBoxChosenSaysSoAndWritesNothing) {
+    FrmDetalleCaja b;
+    b.Cargar();
+    b.TxtFields(0)->setText(QStringLiteral("01/01/2020"));
+    b.CargarUsuarios();
+    ASSERT_EQ(b.CmbUsuarios->count(), 0);
+    const QString antes = base.valor(QStringLiteral("SELECT group_concat(IdCierre || '|' || IdCaja || '|' || "
+                                                    "FechaOperativa || '|' || ifnull(CambioInicial, '~'), ';') FROM "
+                                                    "V_MV_CIERRECAJA"))
+                              .toString();
+    // A float window that opened would be closed here, and counted.
+    int ventanas = 0;
+    QTimer::singleShot(0, &b, [&ventanas] {
+        if (auto* v = qobject_cast<FrmFondoFijo*>(QApplication::activeModalWidget())) {
+            ++ventanas;
+            v->reject();
+        }
+    });
+    guionB.mensajes.clear();
+    ASSERT_TRUE(b.CmdFF->isEnabled());
+    QTest::mouseClick(b.CmdFF, Qt::LeftButton);
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(guionB.textosMostrados(), QStringList{QStringLiteral("Seleccione la caja a cerrar.")});
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT group_concat(IdCierre || '|' || IdCaja || '|' || FechaOperativa || '|' "
+                                        "|| ifnull(CambioInicial, '~'), ';') FROM V_MV_CIERRECAJA"))
+                  .toString(),
+              antes);
+}
+
+}  // namespace
