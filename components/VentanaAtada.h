@@ -5,7 +5,9 @@ class QWidget;
 // Ties `ventana`'s native window to the window of `abridor` (its transient
 // parent, as the window manager reads it), so that it stays above that
 // window, without making it a child: the opener may close, or a shared
-// window outlive it. Nothing is tied when the opener has no window yet,
-// when they are one, or when the opener is already tied under `ventana`
-// (no loop).
+// window outlive it. When the opener closes (or hides), the windows tied to
+// it are tied to its own opener, the first one up the chain still on screen
+// (in the end the console), and the window manager is told at once.
+// Nothing is tied when the opener has no window yet, when they are one, or
+// when the opener is already tied under `ventana` (no loop).
 void AtarVentanaA(QWidget* ventana, QWidget* abridor);

@@ -684,11 +684,15 @@ std::optional<QString> clsFunciones::PedirArchivoClave() {
     if (Dialogos().MsgBox(pregunta, vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, QStringLiteral("Atencion")) !=
         vb::vbYes)
         return lectura.texto(true);
-    if (!CrearArchivoClave())
-        return QStringLiteral("No se pudo crear el archivo de llave \"%1\": revise el permiso de escritura sobre "
-                              "esa carpeta.")
-            .arg(ArchivoClave());
-    return std::nullopt;
+    if (CrearArchivoClave()) return std::nullopt;
+    // A file that came meanwhile (another desk copying its key in) is kept,
+    // and its own fault is the one to mend, not the folder's permission.
+    const LecturaClave despues = leerArchivoClave();
+    if (despues.estado == EstadoClave::Lista) return std::nullopt;
+    if (despues.estado != EstadoClave::Falta) return despues.texto(true);
+    return QStringLiteral("No se pudo crear el archivo de llave \"%1\": revise el permiso de escritura sobre "
+                          "esa carpeta.")
+        .arg(ArchivoClave());
 }
 
 bool clsFunciones::CrearArchivoClave() {

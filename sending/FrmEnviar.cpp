@@ -34,6 +34,7 @@
 #include "ModSentencias.h"
 #include "ModUtilVurBar.h"
 #include "PaginaConsola.h"
+#include "PyEmail.h"
 #include "PersistenciaBarra.h"
 #include "Rutas.h"
 #include "TeclasBarra.h"
@@ -530,7 +531,9 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString
     const QList<QPair<QString, QVariant>> valores = {
         {QStringLiteral("De"), esWhatsapp ? Estado().gUsuario : c.TxtFields[0]->text()},
         {QStringLiteral("Para"), esWhatsapp ? para : DestinatariosPara()},
-        {QStringLiteral("Asunto"), esWhatsapp ? QStringLiteral("Enviado Via Whatsapp") : c.TxtFields[2]->text()},
+        // The subject as the mail carried it: a pasted line break went as a blank.
+        {QStringLiteral("Asunto"),
+         esWhatsapp ? QStringLiteral("Enviado Via Whatsapp") : PyEmail::EnUnaLinea(c.TxtFields[2]->text())},
         {QStringLiteral("mensaje"), esWhatsapp ? mensajeWhatsapp : TextoMensaje()},
         {QStringLiteral("Adjunto"), esWhatsapp ? QString() : c.txtAttach->text()},
         {QStringLiteral("CodigoActivador"), CodigoActivador},

@@ -14,11 +14,7 @@
 namespace {
 
 // A header value never carries a line break: it would start a header of its own.
-QByteArray SinSaltos(const QString& texto) {
-    QString t = texto;
-    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return t.trimmed().toUtf8();
-}
+QByteArray SinSaltos(const QString& texto) { return PyEmail::EnUnaLinea(texto).trimmed().toUtf8(); }
 
 struct LineasServidor {
     QString ultima;
@@ -66,6 +62,11 @@ bool PyEmail::EsDireccion(const QString& texto) {
     static const QRegularExpression direccion(
         QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s<>(),;:\"\\[\\]\\\\\\p{Cc}\\x{FFFD}]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*")));
     return direccion.match(texto).hasMatch();
+}
+
+QString PyEmail::EnUnaLinea(const QString& texto) {
+    QString t = texto;
+    return t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QByteArray PyEmail::CodificarEncabezado(const QString& texto) {

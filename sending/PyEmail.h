@@ -53,6 +53,8 @@ public:
     static bool EsDireccion(const QString& texto);
     // The subject (or any header text) as an RFC 2047 word when it is not ASCII.
     static QByteArray CodificarEncabezado(const QString& texto);
+    // A header's text on one line, as it goes out: each CR and each LF a blank.
+    static QString EnUnaLinea(const QString& texto);
 
 private:
     struct Intento;

@@ -31,23 +31,26 @@ QString Segundos(const QElapsedTimer& reloj) {
 
 std::optional<QString> GuardarAjustesClienteFTP(const QString& servidor, const QString& usuario,
                                                 const QString& password) {
+    // The three go together or not at all: a new server beside the last
+    // one's password would be tried with a password that is not its own.
+    QString guardada;
+    if (!password.isEmpty()) {
+        // Kept enciphered: on an installation's first desk the key is made
+        // here, at the user's word.
+        if (const std::optional<QString> sinLlave = clsFunciones::PedirArchivoClave())
+            return QStringLiteral("No se guardaron el servidor, el usuario ni la clave FTP. ") + *sinLlave;
+        const std::optional<QString> cifrada = clsFunciones::Encriptar(password);
+        if (!cifrada)
+            return QStringLiteral("No se guardaron el servidor, el usuario ni la clave FTP: no se pudo cifrar la "
+                                  "clave. ") +
+                   clsFunciones::AvisoArchivoClave().value_or(QString());
+        guardada = *cifrada;
+    }
     QSettings s = Ajustes();
     s.beginGroup(QStringLiteral("Settings"));
     s.setValue(QStringLiteral("Server"), servidor);
     s.setValue(QStringLiteral("User"), usuario);
-    if (password.isEmpty()) {
-        s.setValue(QStringLiteral("Password"), QString());
-        return std::nullopt;
-    }
-    // Kept enciphered: on an installation's first desk the key is made here,
-    // at the user's word.
-    if (const std::optional<QString> sinLlave = clsFunciones::PedirArchivoClave())
-        return QStringLiteral("La clave FTP no se guardó. ") + *sinLlave;
-    const std::optional<QString> cifrada = clsFunciones::Encriptar(password);
-    if (!cifrada)
-        return QStringLiteral("La clave FTP no se guardó: no se pudo cifrar. ") +
-               clsFunciones::AvisoArchivoClave().value_or(QString());
-    s.setValue(QStringLiteral("Password"), *cifrada);
+    s.setValue(QStringLiteral("Password"), guardada);
     return std::nullopt;
 }
 

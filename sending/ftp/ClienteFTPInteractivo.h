@@ -73,9 +73,10 @@ private:
 };
 
 // Where the client's last server, user and password are kept (the password
-// enciphered). Without the installation's key file the user is asked
-// whether this is the installation's first desk (a "Sí" makes the key and
-// the password is stored); otherwise the password is not stored (the one
-// kept stays as it was) and the reason is returned.
+// enciphered), the three together. Without the installation's key file the
+// user is asked whether this is the installation's first desk (a "Sí" makes
+// the key and the three are stored); when the password cannot be stored
+// none of them is (the ones kept stay as they were) and the reason is
+// returned.
 std::optional<QString> GuardarAjustesClienteFTP(const QString& servidor, const QString& usuario,
                                                 const QString& password);

@@ -483,6 +483,55 @@ TEST_F(Secretos, PedirLaLlavePreguntaSoloCuandoFaltaYNuncaReemplazaUna) {
     QFile::remove(archivo);
 }
 
+// A key file that turns up while the question is open (another desk copying
+// its key in) is kept on "Sí": a whole one is used, a damaged one is told as
+// the file's own fault with its own remedy, never as the folder's permission.
+TEST_F(Secretos, UnaLlaveQueLlegaMientrasSePreguntaSeConservaYSeDiceSuFalla) {
+    class CopiaMientrasPregunta : public DialogosGuion {
+    public:
+        QByteArray contenido;
+        int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+            QFile f(clsFunciones::ArchivoClave());
+            if (f.open(QIODevice::WriteOnly)) f.write(contenido);
+            return DialogosGuion::MsgBox(texto, estilo, titulo);
+        }
+    };
+    const QString archivo = clsFunciones::ArchivoClave();
+    struct Caso {
+        const char* nombre;
+        QByteArray contenido;
+        bool lista;
+    };
+    const Caso casos[] = {
+        {"dañada", QByteArray("media llave"), false},
+        {"entera", QByteArray(32, '\x05'), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(archivo);
+        CopiaMientrasPregunta guion;
+        guion.contenido = c.contenido;
+        guion.respuestas = {vb::vbYes};
+        EstablecerDialogos(&guion);
+        const std::optional<QString> motivo = clsFunciones::PedirArchivoClave();
+        EstablecerDialogos(nullptr);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_TRUE(guion.mensajes[0].texto.contains(QStringLiteral("primera estación")));
+        EXPECT_EQ(!motivo.has_value(), c.lista) << motivo.value_or("").toStdString();
+        if (motivo) {
+            EXPECT_EQ(*motivo, *clsFunciones::AvisoArchivoClave());
+            EXPECT_TRUE(motivo->contains(QStringLiteral("\"%1\" está dañado").arg(archivo))) << motivo->toStdString();
+            EXPECT_TRUE(motivo->contains(QStringLiteral("Reemplácelo por el cierrecaja.key"))) << motivo->toStdString();
+            EXPECT_FALSE(motivo->contains(QStringLiteral("permiso de escritura"))) << motivo->toStdString();
+        }
+        EXPECT_EQ(clsFunciones::Encriptar("x").has_value(), c.lista);
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.contenido);  // the file that came is the one kept
+    }
+    QFile::remove(archivo);
+}
+
 TEST_F(Secretos, UnArchivoDeClaveDanadoNoSeReemplaza) {
     const QString archivo = clsFunciones::ArchivoClave();
     {

@@ -1,5 +1,7 @@
 // The send window's mail through a real SMTP server on loopback.
 #include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
+#include <QTest>
 
 #include "EnvioCorreo.h"
 #include "EnvioPrueba.h"
@@ -108,6 +111,40 @@ TEST_F(EnvioCorreoTest, TheDemoShopsAccountSendsThroughAServerOnThisMachine) {
     EXPECT_EQ(recibidos[0]["mail_from"].toString(), QStringLiteral("cierres@laesquina.demo"));
     EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray({"encargado@laesquina.demo"}));
     EXPECT_TRUE(recibidos[0]["login"].toString().isEmpty());
+}
+
+// A subject pasted with its line breaks goes on one line (each break a
+// blank, no header of its own), and the send log keeps it as it went, not
+// with the breaks the box held.
+TEST_F(EnvioCorreoTest, APastedSubjectIsLoggedOnTheOneLineItWasSentOn) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    v().pSilencioso = true;
+    v().show();
+    // Typed over whatever the set-up filled in.
+    for (const auto& [caja, texto] : {std::pair{v().C().TxtFields[0], QStringLiteral("ventas@tienda.test")},
+                                      std::pair{v().C().TxtFields[1], QStringLiteral("a@x.test")}}) {
+        QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caja, texto);
+    }
+    QLineEdit* asunto = v().C().TxtFields[2];
+    QGuiApplication::clipboard()->setText(QStringLiteral("FACTURA N 12\r\nBcc: intruso@x.test"));
+    asunto->setFocus();
+    QTest::keyClick(asunto, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(asunto, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(asunto->text().contains(QStringLiteral("\r\n"))) << asunto->text().toStdString();
+    QTest::keyClicks(v().C().Mensaje, QStringLiteral("Adjunto la factura"));
+    QTest::keyClick(asunto, Qt::Key_F2);
+
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray({"a@x.test"}));
+    ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
+    const QString logueado = base->valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString();
+    EXPECT_EQ(logueado, QStringLiteral("FACTURA N 12  Bcc: intruso@x.test"));
+    // The subject the mail carried is the logged one in the mail's letter case.
+    EXPECT_EQ(recibidos[0]["subject"].toString().simplified(), MotivoCorreo(logueado).simplified());
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
 }
 
 // With no server listening the box names the server and port tried.

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "CarpetaDatosPrueba.h"
@@ -39,6 +40,37 @@ protected:
         l.txtPassword = ServidorFTP::kPassword;
         l.Puerto = servidor.puerto();
         l.Conectar();
+    }
+    // Server, user and password an earlier connection left stored.
+    const QStringList kAnteriores = {QStringLiteral("ftp.anterior.test"), QStringLiteral("usuario.anterior"),
+                                     QStringLiteral("cx1.anterior")};
+    void GuardarAnteriores() const {
+        QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
+        s.beginGroup(QStringLiteral("Settings"));
+        for (int i = 0; i < kClaves.size(); ++i) s.setValue(kClaves[i], kAnteriores[i]);
+    }
+    // The server, user and password stored now.
+    QStringList Guardados() const {
+        QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
+        s.beginGroup(QStringLiteral("Settings"));
+        QStringList valores;
+        for (const QString& clave : kClaves) valores << s.value(clave).toString();
+        return valores;
+    }
+    const QStringList kClaves = {QStringLiteral("Server"), QStringLiteral("User"), QStringLiteral("Password")};
+
+    // As a person does it: the three boxes typed over, then "Conectar" clicked.
+    void ConectarConTeclado(frmMainFTP& w) {
+        w.logica().Puerto = servidor.puerto();
+        w.show();
+        const std::pair<QLineEdit*, QString> cajas[] = {{w.txtServer, QStringLiteral("127.0.0.1")},
+                                                        {w.txtUser, ServidorFTP::kUsuario},
+                                                        {w.txtPassword, ServidorFTP::kPassword}};
+        for (const auto& [caja, texto] : cajas) {
+            QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(caja, texto);
+        }
+        QTest::mouseClick(w.cmdConnect, Qt::LeftButton);
     }
     QStringList Nombres(const frmMainFTP& w) const {
         QStringList n;
@@ -100,12 +132,13 @@ TEST_F(VentanaFTPTest, ConectaYMuestraLaRaizConSusEntradas) {
 }
 
 // A desk without its key file still connects, but the password is not
-// stored (the one kept stays), no key is made for it, and the window says
+// stored without the user's word, no key is made for it, and the window says
 // where the key was looked for.
 // Sin archivo de llave el cliente pregunta si ésta es la primera estación
 // de la instalación antes de guardar su clave: "Sí" crea la llave y guarda
-// la clave cifrada con ella; "No" no crea nada, deja la clave guardada como
-// estaba y dice dónde buscar la llave y cómo crearla.
+// servidor, usuario y clave (cifrada con ella); "No" no crea nada, deja los
+// tres como estaban (nunca un servidor nuevo junto a la clave del anterior)
+// y dice dónde buscar la llave y cómo crearla.
 TEST_F(VentanaFTPTest, SinArchivoDeLlavePreguntaSiEsLaPrimeraEstacion) {
     struct Caso {
         const char* nombre;
@@ -113,40 +146,84 @@ TEST_F(VentanaFTPTest, SinArchivoDeLlavePreguntaSiEsLaPrimeraEstacion) {
     };
     for (const Caso& c : {Caso{"Sí", vb::vbYes}, Caso{"No", vb::vbNo}}) {
         SCOPED_TRACE(c.nombre);
-        {
-            QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
-            s.setValue(QStringLiteral("Settings/Password"), QStringLiteral("cx1.anterior"));
-        }
+        GuardarAnteriores();
         QTemporaryDir otra;
         prueba::OtraCarpetaDatos datos(otra.path());
         dialogos->mensajes.clear();
         dialogos->respuestas = {c.respuesta};
         frmMainFTP w;
-        Conectar(w);
+        ConectarConTeclado(w);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Conectado a 127.0.0.1 como cajero a la hora: 10/03/2024 18:30:05"));
         ASSERT_GE(dialogos->mensajes.size(), 1);
         EXPECT_EQ(dialogos->mensajes[0].botones(), vb::vbYesNo);
         EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("primera estación")));
-        QSettings s(QStringLiteral("QDFTPCliente"), QStringLiteral("QDFTPCliente"));
-        EXPECT_EQ(s.value(QStringLiteral("Settings/Server")).toString(), QStringLiteral("127.0.0.1"));
-        const QString guardada = s.value(QStringLiteral("Settings/Password")).toString();
+        const QStringList guardados = Guardados();
         if (c.respuesta == vb::vbYes) {
             EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
             EXPECT_TRUE(QFile::exists(clsFunciones::ArchivoClave()));
             EXPECT_EQ(QFile::permissions(clsFunciones::ArchivoClave()) & 0x0077, QFile::Permissions{});
-            EXPECT_EQ(clsFunciones::Desencriptar(guardada), std::optional<QString>(ServidorFTP::kPassword));
+            EXPECT_EQ(guardados[0], QStringLiteral("127.0.0.1"));
+            EXPECT_EQ(guardados[1], ServidorFTP::kUsuario);
+            EXPECT_EQ(clsFunciones::Desencriptar(guardados[2]), std::optional<QString>(ServidorFTP::kPassword));
         } else {
             ASSERT_EQ(dialogos->mensajes.size(), 2);
             const QString dicho = dialogos->mensajes[1].texto;
-            EXPECT_TRUE(dicho.contains(QStringLiteral("La clave FTP no se guardó"))) << dicho.toStdString();
+            EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se guardaron el servidor, el usuario ni la clave FTP. ")))
+                << dicho.toStdString();
             EXPECT_TRUE(dicho.contains(clsFunciones::ArchivoClave())) << dicho.toStdString();
             EXPECT_TRUE(dicho.contains(QStringLiteral("Copie allí el archivo cierrecaja.key"))) << dicho.toStdString();
             EXPECT_TRUE(dicho.contains(QStringLiteral("cierrecaja --cifrar-clave --nueva-llave"))) << dicho.toStdString();
             EXPECT_EQ(dialogos->mensajes[1].icono(), vb::vbExclamation);
             EXPECT_FALSE(QFile::exists(clsFunciones::ArchivoClave()));
-            EXPECT_EQ(guardada, QStringLiteral("cx1.anterior"));
+            // The three as they were stored before.
+            EXPECT_EQ(guardados, kAnteriores);
+            // The next window opens on them.
+            frmMainFTP siguiente;
+            EXPECT_EQ(siguiente.txtServer->text(), QStringLiteral("ftp.anterior.test"));
+            EXPECT_EQ(siguiente.txtUser->text(), QStringLiteral("usuario.anterior"));
         }
     }
+}
+
+// "Sí" while another desk copies its key in, and the file that came is
+// damaged: the key is kept as it came, nothing of the three is stored, and
+// the window says the file's own fault and what to do about it (not the
+// folder's permission, which is fine).
+TEST_F(VentanaFTPTest, SiContraUnaLlaveDanadaQueLlegaDiceSuFallaYLaConserva) {
+    class CopiaMientrasPregunta : public DialogosGuion {
+    public:
+        int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+            if (texto.contains(QStringLiteral("primera estación"))) {
+                QFile f(clsFunciones::ArchivoClave());
+                if (f.open(QIODevice::WriteOnly)) f.write("media llave");
+            }
+            return DialogosGuion::MsgBox(texto, estilo, titulo);
+        }
+    };
+    GuardarAnteriores();
+    QTemporaryDir otra;
+    prueba::OtraCarpetaDatos datos(otra.path());
+    CopiaMientrasPregunta guion;
+    guion.respuestas = {vb::vbYes};
+    EstablecerDialogos(&guion);
+    {
+        frmMainFTP w;
+        ConectarConTeclado(w);
+        EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1")));
+    }
+    EstablecerDialogos(&dialogos.guion);
+    ASSERT_EQ(guion.mensajes.size(), 2) << guion.textosMostrados().join('\n').toStdString();
+    const QString dicho = guion.mensajes[1].texto;
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se guardaron el servidor, el usuario ni la clave FTP. ")))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("\"%1\" está dañado").arg(clsFunciones::ArchivoClave())))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("Reemplácelo por el cierrecaja.key de otra estación"))) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains(QStringLiteral("permiso de escritura"))) << dicho.toStdString();
+    QFile llave(clsFunciones::ArchivoClave());
+    ASSERT_TRUE(llave.open(QIODevice::ReadOnly));
+    EXPECT_EQ(llave.readAll(), QByteArray("media llave"));
+    EXPECT_EQ(Guardados(), kAnteriores);
 }
 
 TEST_F(VentanaFTPTest, SubeBajaRenombraYBorraArchivos) {

@@ -35,6 +35,7 @@
 #include "ConsolaPrueba.h"
 #include "EscritorInforme.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
+#include "FrmControlDiferenciasCBTEDetalle.h"
 #include "FrmControlDiferenciasRECIBODetalle.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
@@ -510,6 +511,128 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
         VisoresComprobante::RegistrarVisor(t, nullptr);
     delete recibo.data();
     delete asiento.data();
+}
+
+// The supervisor's walk: the report's receipt link opens the voucher window;
+// there the invoice it pays; in the invoice, under the vouchers that apply to
+// it, the receipt again, in a viewer of its own. The invoice's window closes,
+// and the voucher window's mail opens the send window: the receipt's viewer
+// is tied to the voucher window (still open, tied to the console), not to
+// the invoice's window that is gone, so it stays above the console. Once the
+// voucher window closes too, the receipt's viewer is tied to the console.
+TEST_F(VentanaDetalle, AViewerWhoseOpenerClosesIsTiedToTheOpenersOwnOpener) {
+    VisorCtrlDiff::Registrar();
+    const QString cb = valor(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID")).toString();
+    ASSERT_FALSE(cb.isEmpty());
+    marcarDetalleVentas();
+    FrmDetalleCaja consola;
+    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [cb](ContextoInforme& ctx) {
+        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                            EnlacesInforme::AnclaOrigen(QStringLiteral("CB  "), cb, QStringLiteral("CB")) +
+                            QStringLiteral("</TD></TR></TABLE>"));
+    });
+    consola.showMaximized();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(consola.WbExplorer).contains(QStringLiteral("_TCorigen_")); }));
+    FrmEnviar& envio = FrmEnviar::Instancia();
+
+    // A click on a toolbar button, through the window system as a person's is.
+    auto pulsar = [](VentanaVisor* v, const char* clave) {
+        QAction* accion = v->Toolbar1->findChild<QAction*>(QLatin1String(clave));
+        QWidget* boton = accion ? v->Toolbar1->widgetForAction(accion) : nullptr;
+        if (boton) QTest::mouseClick(v->windowHandle(), Qt::LeftButton, {}, boton->mapTo(v, boton->rect().center()));
+    };
+    auto clic = [](QWebEngineView* vista, const QString& marca) {
+        vista->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"%1\"]').click();").arg(marca),
+                                     QWebEngineScript::ApplicationWorld);
+    };
+    // Clicks the first link to `marca` once the window's page shows one.
+    auto seguir = [&](VentanaVisor* v, const QString& marca) {
+        if (!v || !htmlDe(v->wbExplorer).contains(marca)) return false;
+        clic(v->wbExplorer, marca);
+        return true;
+    };
+    auto parientes = [](QWidget* w) {
+        QList<QWindow*> cadena;
+        for (QWindow* v = w ? w->windowHandle() : nullptr; v && cadena.size() < 8; v = v->transientParent())
+            cadena << v->transientParent();
+        return cadena;
+    };
+    const QString aFactura = QStringLiteral("_TC_FC_SUCURSAL_"), aRecibo = QStringLiteral("_TC_CB_SUCURSAL_");
+    QPointer<FrmConsCpteVtasDetalle> detalle;
+    QPointer<VisorCtrlDiff> factura, recibo;
+    int paso = 0;
+    bool ocupado = false, reciboSobreFactura = false, envioVisible = false;
+    QWindow *ventanaDetalle = nullptr, *reciboTrasCerrarFactura = nullptr, *reciboConEnvio = nullptr,
+            *envioAtado = nullptr, *detalleAtado = nullptr;
+    QList<QWindow*> cadenaRecibo;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        if (ocupado) return;
+        ocupado = true;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (paso == 0) {
+            detalle = qobject_cast<FrmConsCpteVtasDetalle*>(modal);
+            if (seguir(detalle, aFactura)) paso = 1;
+        } else if (paso == 1) {
+            factura = qobject_cast<FrmControlDiferenciasCBTEDetalle*>(modal);
+            if (seguir(factura, aRecibo)) paso = 2;
+        } else if (paso == 2) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<FrmControlDiferenciasRECIBODetalle*>(w); r && r->isVisible()) recibo = r;
+            if (recibo && factura) {
+                reciboSobreFactura = recibo->windowHandle()->transientParent() == factura->windowHandle();
+                paso = 3;
+                // The invoice's window closes by its own "Salir".
+                pulsar(factura, "SALIR");
+            }
+        } else if (paso == 3 && detalle && modal == detalle.data() && (!factura || !factura->isVisible())) {
+            ventanaDetalle = detalle->windowHandle();
+            reciboTrasCerrarFactura = recibo ? recibo->windowHandle()->transientParent() : nullptr;
+            // The click on its button makes the voucher window the active one, as on screen.
+            detalle->activateWindow();
+            static_cast<void>(QTest::qWaitForWindowActive(detalle));
+            pulsar(detalle, "MAIL");
+            envioVisible = envio.isVisible();
+            if (envioVisible) envioAtado = envio.windowHandle()->transientParent();
+            reciboConEnvio = recibo ? recibo->windowHandle()->transientParent() : nullptr;
+            cadenaRecibo = parientes(recibo);
+            detalleAtado = detalle->windowHandle()->transientParent();
+            envio.cmdExit_Click();
+            paso = 4;
+            pulsar(detalle, "SALIR");
+        }
+        ocupado = false;
+    });
+    mirar.start(20);
+    clic(consola.WbExplorer, QStringLiteral("_TCorigen_CB_CpteOrigen_") + cb);
+    const bool recorrido = esperarHasta([&] { return paso == 4 && detalle.isNull(); }, 60000);
+    mirar.stop();
+    ASSERT_TRUE(recorrido) << "stopped at step " << paso;
+    ASSERT_FALSE(recibo.isNull());
+    EXPECT_TRUE(reciboSobreFactura);
+    EXPECT_TRUE(envioVisible);
+    QWindow* const ventanaConsola = consola.windowHandle();
+    // The voucher window is still there, tied to the console.
+    EXPECT_EQ(detalleAtado, ventanaConsola);
+    ASSERT_NE(ventanaDetalle, nullptr);
+    // The receipt's viewer is tied to the voucher window from the invoice's
+    // close on, the send window's opening included, as the send window is.
+    EXPECT_EQ(reciboTrasCerrarFactura, ventanaDetalle);
+    EXPECT_EQ(reciboConEnvio, ventanaDetalle);
+    EXPECT_EQ(envioAtado, ventanaDetalle);
+    // Receipt -> voucher window -> console.
+    ASSERT_EQ(cadenaRecibo.size(), 3);
+    EXPECT_EQ(cadenaRecibo[0], ventanaDetalle);
+    EXPECT_EQ(cadenaRecibo[1], ventanaConsola);
+    EXPECT_EQ(cadenaRecibo[2], nullptr);
+    // With the voucher window gone as well, the console.
+    EXPECT_EQ(recibo->windowHandle()->transientParent(), ventanaConsola);
+    for (auto t : {VisoresComprobante::TipoVisor::Stock, VisoresComprobante::TipoVisor::VentaCompra,
+                   VisoresComprobante::TipoVisor::ReciboPago, VisoresComprobante::TipoVisor::Asiento})
+        VisoresComprobante::RegistrarVisor(t, nullptr);
+    delete recibo.data();
+    FrmEnviar::DestruirInstancia();
+    consola.hide();
 }
 
 // Printed to a PDF file, the page goes as text: small, and its voucher number

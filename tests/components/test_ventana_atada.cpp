@@ -1,0 +1,131 @@
+// Windows tied to the window they were opened from: when one closes, the
+// windows tied to it are tied to its own opener, up to the console, so that
+// none stays tied to a window that is gone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <map>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+#include "VentanaAtada.h"
+
+namespace {
+
+// The console and a chain of viewers opened one from the other, each a
+// modeless dialog that goes when it closes, as the viewers do.
+class Cadena {
+public:
+    explicit Cadena(const QStringList& visores) {
+        consola.setObjectName(QStringLiteral("consola"));
+        consola.resize(800, 600);
+        consola.show();
+        QWidget* abridor = &consola;
+        for (const QString& nombre : visores) {
+            auto* v = new QDialog(nullptr, Qt::Dialog);
+            v->setObjectName(nombre);
+            v->setAttribute(Qt::WA_DeleteOnClose);
+            v->resize(300, 200);
+            AtarVentanaA(v, abridor);
+            v->show();
+            ventanas[nombre] = v;
+            abridor = v;
+        }
+    }
+    ~Cadena() {
+        for (auto& [nombre, v] : ventanas) delete v.data();
+    }
+    void cerrar(const QString& nombre) {
+        ventanas.at(nombre)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The name of the window `nombre` is tied to; "" for none, "?" for a
+    // window that is not one of the chain.
+    QString atadaA(const QString& nombre) const {
+        const QPointer<QDialog>& v = ventanas.at(nombre);
+        if (!v) return QStringLiteral("(cerrada)");
+        const QWindow* padre = v->windowHandle()->transientParent();
+        if (!padre) return {};
+        if (padre == consola.windowHandle()) return consola.objectName();
+        for (const auto& [otro, w] : ventanas)
+            if (w && w->windowHandle() == padre) return otro;
+        return QStringLiteral("?");
+    }
+
+    // Under X, what the window manager reads: WM_TRANSIENT_FOR names the
+    // same window as Qt's transient parent. True elsewhere (offscreen).
+    bool igualEnX(const QString& nombre) const {
+#if QT_CONFIG(xcb)
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const QPointer<QDialog>& v = ventanas.at(nombre);
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !v) return true;
+        xcb_connection_t* c = x11->connection();
+        const auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(v->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                                             XCB_ATOM_WINDOW, 0, 1);
+        xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
+        xcb_window_t enX = 0;
+        if (r && xcb_get_property_value_length(r) == 4) enX = *static_cast<xcb_window_t*>(xcb_get_property_value(r));
+        free(r);
+        const QWindow* padre = v->windowHandle()->transientParent();
+        return padre && enX == static_cast<xcb_window_t>(padre->winId());
+#else
+        Q_UNUSED(nombre);
+        return true;
+#endif
+    }
+
+    QWidget consola;
+    std::map<QString, QPointer<QDialog>> ventanas;
+};
+
+}  // namespace
+
+TEST(VentanaAtada, QuienCierraDejaLasSuyasAtadasASuPropioAbridor) {
+    struct Caso {
+        const char* nombre;
+        QStringList cerradas;                  // in this order
+        std::map<QString, QString> esperado;   // window -> the window it is tied to
+    };
+    const QList<Caso> casos = {
+        {"nada se cierra", {}, {{"a", "consola"}, {"b", "a"}, {"c", "b"}}},
+        {"una del medio", {"b"}, {{"a", "consola"}, {"c", "a"}}},
+        {"la primera, hija de la consola", {"a"}, {{"b", "consola"}, {"c", "b"}}},
+        {"la última", {"c"}, {{"a", "consola"}, {"b", "a"}}},
+        {"dos, de abajo hacia arriba", {"b", "a"}, {{"c", "consola"}}},
+        {"dos, de arriba hacia abajo", {"a", "b"}, {{"c", "consola"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cadena cadena({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        for (const QString& v : c.cerradas) cadena.cerrar(v);
+        for (const auto& [ventana, abridor] : c.esperado) {
+            EXPECT_EQ(cadena.atadaA(ventana), abridor) << ventana.toStdString();
+            EXPECT_TRUE(cadena.igualEnX(ventana)) << ventana.toStdString();
+        }
+        for (const QString& v : c.cerradas) EXPECT_TRUE(cadena.ventanas.at(v).isNull()) << v.toStdString();
+    }
+}
+
+// A window merely hidden (a shared one, kept for later) is no opener either:
+// what was tied to it goes to the next window up that is on screen.
+TEST(VentanaAtada, UnaVentanaOcultaTampocoQuedaComoAbridor) {
+    Cadena cadena({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    cadena.ventanas.at(QStringLiteral("b"))->hide();
+    EXPECT_EQ(cadena.atadaA(QStringLiteral("c")), QStringLiteral("a"));
+    // Shown again from the console, it is tied there, and stays above it.
+    AtarVentanaA(cadena.ventanas.at(QStringLiteral("b")), &cadena.consola);
+    cadena.ventanas.at(QStringLiteral("b"))->show();
+    EXPECT_EQ(cadena.atadaA(QStringLiteral("b")), QStringLiteral("consola"));
+    cadena.cerrar(QStringLiteral("a"));
+    EXPECT_EQ(cadena.atadaA(QStringLiteral("c")), QStringLiteral("consola"));
+    EXPECT_EQ(cadena.atadaA(QStringLiteral("b")), QStringLiteral("consola"));
+}
