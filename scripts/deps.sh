@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
   qt6-webengine-dev qt6-pdf-dev qt6-serialport-dev
   libsqlite3-dev unixodbc-dev tdsodbc
-  libkainjow-mustache-dev libcurl4-openssl-dev libqrencode-dev libsodium-dev libxlsxwriter-dev
+  libkainjow-mustache-dev libcurl4-openssl-dev libxcb1-dev libqrencode-dev libsodium-dev libxlsxwriter-dev
   fonts-liberation poppler-utils socat python3 python3-pyftpdlib python3-aiosmtpd zbar-tools
   ccache sqlite3 openssl xdg-utils unzip qt6-translations-l10n
 )
