@@ -227,6 +227,7 @@ TEST(ActualizacionEsquema, AFileThatIsNotTheProgramsIsRefusedAndLeftAsItWas) {
         prueba::CrearArchivoAjeno(ruta, c.tipo);
         ASSERT_TRUE(QFile::copy(plantilla.filePath("CV_REGISTROSVAR.db"), estadisticas));
         const QByteArray antes = prueba::Bytes(ruta), antesEstadisticas = prueba::Bytes(estadisticas);
+        const QByteArray antesWal = prueba::Bytes(ruta + "-wal");
         const QStringList archivos = prueba::ArchivosDe(carpeta.path());
 
         QString error;
@@ -236,6 +237,7 @@ TEST(ActualizacionEsquema, AFileThatIsNotTheProgramsIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(error, "El archivo \"" + ruta + "\" no es una base de datos de cierrecaja: no se abrió ni se modificó.");
         EXPECT_EQ(prueba::Bytes(ruta), antes);
         EXPECT_EQ(prueba::Bytes(estadisticas), antesEstadisticas);
+        EXPECT_EQ(prueba::Bytes(ruta + "-wal"), antesWal);
         EXPECT_EQ(prueba::ArchivosDe(carpeta.path()), archivos);
 
         // The file's own upgrade says the same, whatever steps it is given.

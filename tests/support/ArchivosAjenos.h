@@ -14,7 +14,17 @@
 
 namespace prueba {
 
-enum class Ajeno { OtroProgramaV0, OtroProgramaV3, OtroProgramaV45, OtroProgramaWal, OtraMarca, SinObjetos, Vacio, Texto };
+enum class Ajeno {
+    OtroProgramaV0,
+    OtroProgramaV3,
+    OtroProgramaV45,
+    OtroProgramaWal,
+    OtroProgramaWalPendiente,
+    OtraMarca,
+    SinObjetos,
+    Vacio,
+    Texto
+};
 
 struct CasoAjeno {
     const char* nombre;
@@ -26,15 +36,15 @@ inline const CasoAjeno kArchivosAjenos[] = {
     {"another program's SQLite file at version 3", Ajeno::OtroProgramaV3},
     {"another program's SQLite file at version 45", Ajeno::OtroProgramaV45},
     {"another program's WAL file", Ajeno::OtroProgramaWal},
+    {"another program's WAL file with pages not yet written back", Ajeno::OtroProgramaWalPendiente},
     {"the program's tables under another program's mark", Ajeno::OtraMarca},
     {"an SQLite file with no objects", Ajeno::SinObjetos},
     {"a 0-byte file", Ajeno::Vacio},
     {"a text file named .db", Ajeno::Texto},
 };
 
-// Runs each statement on a new SQLite file at ruta, as it is.
-inline void EjecutarEnArchivoNuevo(const QString& ruta, const QStringList& sentencias) {
-    clsConexionBD cn;
+// Opens a new SQLite file at ruta, as it is, and runs each statement on it.
+inline void AbrirArchivoNuevo(clsConexionBD& cn, const QString& ruta, const QStringList& sentencias) {
     cn.CrearArchivoSiFalta = true;
     cn.SinPreparacion = true;
     cn.ServidorConexion = QStringLiteral("SQLITE");
@@ -44,6 +54,11 @@ inline void EjecutarEnArchivoNuevo(const QString& ruta, const QStringList& sente
         QSqlQuery q(cn.BaseDatos());
         ASSERT_TRUE(q.exec(s)) << s.toStdString();
     }
+}
+
+inline void EjecutarEnArchivoNuevo(const QString& ruta, const QStringList& sentencias) {
+    clsConexionBD cn;
+    AbrirArchivoNuevo(cn, ruta, sentencias);
     cn.Cerrar();
 }
 
@@ -66,6 +81,21 @@ inline void CrearArchivoAjeno(const QString& ruta, Ajeno tipo) {
         EjecutarEnArchivoNuevo(ruta, QStringList{QStringLiteral("PRAGMA journal_mode = WAL")} + agenda +
                                          QStringList{QStringLiteral("PRAGMA user_version = 3")});
         break;
+    case Ajeno::OtroProgramaWalPendiente: {
+        // The other program stopped before writing its WAL back: its file
+        // and the -wal beside it, as it left them.
+        const QString origen = ruta + QStringLiteral(".origen");
+        clsConexionBD cn;
+        AbrirArchivoNuevo(cn, origen,
+                          QStringList{QStringLiteral("PRAGMA journal_mode = WAL"),
+                                      QStringLiteral("PRAGMA wal_autocheckpoint = 0")} +
+                              agenda + QStringList{QStringLiteral("PRAGMA user_version = 3")});
+        ASSERT_TRUE(QFile::copy(origen, ruta));
+        ASSERT_TRUE(QFile::copy(origen + QStringLiteral("-wal"), ruta + QStringLiteral("-wal")));
+        cn.Cerrar();
+        for (const char* resto : {"", "-wal", "-shm"}) QFile::remove(origen + QLatin1String(resto));
+        break;
+    }
     case Ajeno::OtraMarca:
         CrearBaseEsquemaAnterior(ruta);
         EjecutarEnArchivoNuevo(ruta, {QStringLiteral("PRAGMA application_id = 1634166113")});
