@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -178,8 +179,10 @@ void clsConexionBD::EstablecerPreparacionArchivo(PreparacionArchivo preparacion)
 }
 
 bool clsConexionBD::DecirErrorPreparacion(const ErrorInfo& error) {
-    if (error.numero != kErrorPreparacion) return false;
-    Dialogos().MsgBox(error.descripcion, vb::vbCritical, QStringLiteral("Atencion"));
+    if (!EsRechazoPreparacion(error)) return false;
+    // A file picked by mistake is the user's to correct, not a fault.
+    Dialogos().MsgBox(error.descripcion, error.numero == kErrorArchivoAjeno ? vb::vbExclamation : vb::vbCritical,
+                      QStringLiteral("Atencion"));
     return true;
 }
 
@@ -275,7 +278,7 @@ bool clsConexionBD::OpenServerADODB(bool /*preguntar*/, int intentos, const QStr
             return true;
         }
         // A file the preparation refused stays refused however often it is tried.
-        if (UltimoError().numero == kErrorPreparacion) {
+        if (EsRechazoPreparacion(UltimoError())) {
             if (mostrarError) DecirErrorPreparacion(UltimoError());
             return false;
         }
@@ -304,11 +307,13 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
                                       .arg(QDir::toNativeSeparators(ruta)));
         return false;
     }
-    if (info.exists() && !SinPreparacion) {
+    if (info.exists() && !SinPreparacion && !SoloLecturaTalCual) {
         const PreparacionArchivo preparar = preparacionInstalada();
-        QString error;
+        ErrorInfo error{kErrorPreparacion, {}, kOrigen, {}};
         if (preparar && !preparar(info.absoluteFilePath(), &error)) {
-            registrarErrorTexto(kErrorPreparacion, error);
+            if (!EsRechazoPreparacion(error)) error.numero = kErrorPreparacion;
+            if (error.origen.isEmpty()) error.origen = kOrigen;
+            m_errores.append(error);
             return false;
         }
     }
@@ -320,8 +325,17 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
     Q_UNUSED(sinCuentaDeMemoria);
     m_dialecto = DialectoSQL::Crear(DialectoSQL::Motor::Sqlite);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombreConexion);
-    m_db.setDatabaseName(ruta);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, CommandTimeout) * 1000));
+    if (SoloLecturaTalCual) {
+        // SQLite's "immutable" reads the file alone, with no lock and no
+        // file of its own beside it.
+        QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+        uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
+        m_db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        m_db.setDatabaseName(ruta);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, CommandTimeout) * 1000));
+    }
     if (!m_db.open()) {
         registrarErrorSql(m_db.lastError());
         Cerrar();

@@ -41,6 +41,12 @@ public:
     // SQLite: open the file as it is, without the preparation below (the
     // connections that make or upgrade a database file themselves).
     bool SinPreparacion = false;
+    // SQLite: only read the file as it lies on disk, without the preparation,
+    // writing and making nothing beside it (a WAL file's -wal and -shm are
+    // neither read nor made) and taking no lock: for a first look at a file
+    // that may not be the program's. Another program's writes meanwhile may
+    // not be seen.
+    bool SoloLecturaTalCual = false;
 
     bool EstaConectado() const { return m_conectado; }
     void setEstaConectado(bool valor) { m_conectado = valor && m_db.isOpen(); }
@@ -55,12 +61,18 @@ public:
 
     // What every opening of an existing SQLite file passes first, on every
     // road that opens one (the program brings the file to the last step of
-    // its schema there). False with the reason in Spanish: the open then
-    // fails with kErrorPreparacion and that reason, is never retried, and
+    // its schema there). False with the refusal in *error: its number,
+    // kErrorArchivoAjeno for a file that is not one of the program's
+    // databases or kErrorPreparacion for any other, and its reason in
+    // Spanish. The open then fails with that error, is never retried, and
     // with mostrarError the reason is shown as it stands. nullptr: none.
-    using PreparacionArchivo = std::function<bool(const QString& ruta, QString* error)>;
+    using PreparacionArchivo = std::function<bool(const QString& ruta, ErrorInfo* error)>;
     static void EstablecerPreparacionArchivo(PreparacionArchivo preparacion);
     static constexpr long kErrorPreparacion = 50100;
+    static constexpr long kErrorArchivoAjeno = 50101;
+    static bool EsRechazoPreparacion(const ErrorInfo& error) {
+        return error.numero == kErrorPreparacion || error.numero == kErrorArchivoAjeno;
+    }
     // Shows the preparation's refusal as it stands; false (nothing shown)
     // for any other error, which its caller says in its own words.
     static bool DecirErrorPreparacion(const ErrorInfo& error);

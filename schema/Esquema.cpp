@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
+#include <QtEndian>
 #include <algorithm>
 #include <utility>
 
@@ -70,9 +72,15 @@ bool ejecutarSentencia(clsConexionBD& conexion, const QString& sql) {
     return false;
 }
 
-// The step is recorded in the file's header, inside the step's transaction.
+bool escribirMarca(clsConexionBD& conexion) {
+    return ejecutarSentencia(conexion, QStringLiteral("PRAGMA application_id = %1").arg(kMarcaPrograma));
+}
+
+// The step is recorded in the file's header, with the program's mark,
+// inside the step's transaction.
 bool registrarPaso(clsConexionBD& conexion, int numero) {
-    return ejecutarSentencia(conexion, QStringLiteral("PRAGMA user_version = %1").arg(numero));
+    return escribirMarca(conexion) &&
+           ejecutarSentencia(conexion, QStringLiteral("PRAGMA user_version = %1").arg(numero));
 }
 
 int leerEntero(clsConexionBD& conexion, const QString& sql) {
@@ -82,6 +90,89 @@ int leerEntero(clsConexionBD& conexion, const QString& sql) {
 
 // The user's seller column came with the first step after the unrecorded ones.
 constexpr int kPasoVendedor = 39;
+
+QString textoAjena(const QString& ruta) {
+    return QStringLiteral("El archivo \"%1\" no es una base de datos de cierrecaja: no se abrió ni se modificó.")
+        .arg(QDir::toNativeSeparators(ruta));
+}
+
+// The tables the first step makes, upper-cased: every file of the program
+// has them, from before the mark too.
+const QSet<QString>& tablasPrimerPaso() {
+    static const QSet<QString> tablas = [] {
+        QSet<QString> r;
+        const QList<Paso> pasos = Pasos();
+        if (pasos.isEmpty()) return r;
+        static const QRegularExpression crear(
+            QStringLiteral("\\bCREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\\[\"]?(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto m = crear.globalMatch(pasos.first().texto); m.hasNext();) r.insert(m.next().captured(1).toUpper());
+        return r;
+    }();
+    return tablas;
+}
+
+enum class Pertenencia { Propia, Ajena, SinLeer };
+
+// Whether the open database is one of the program's: its mark, or, with
+// no mark at all, every table of the first step. Only reads.
+Pertenencia pertenencia(clsConexionBD& conexion) {
+    auto fallo = [&](const QSqlQuery& q) {
+        // SQLite's "file is not a database".
+        if (q.lastError().nativeErrorCode() == QLatin1String("26")) return Pertenencia::Ajena;
+        conexion.AgregarError(conexion.Dialecto().TraducirError(q.lastError()));
+        return Pertenencia::SinLeer;
+    };
+    QSqlQuery q(conexion.BaseDatos());
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) return fallo(q);
+    const qint64 marca = q.value(0).toLongLong();
+    if (marca == kMarcaPrograma) return Pertenencia::Propia;
+    if (marca != 0 || tablasPrimerPaso().isEmpty()) return Pertenencia::Ajena;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) return fallo(q);
+    QSet<QString> tiene;
+    while (q.next()) tiene.insert(q.value(0).toString().toUpper());
+    return tiene.contains(tablasPrimerPaso()) ? Pertenencia::Propia : Pertenencia::Ajena;
+}
+
+// What SQLite's header, read as a plain file, says of whose the file is.
+enum class Cabecera { Propia, SinMarca, SinMarcaWal, Ajena, SinLeer };
+
+Cabecera leerCabecera(const QString& ruta) {
+    QFile f(ruta);
+    // The open that follows says why it cannot be read.
+    if (!f.open(QIODevice::ReadOnly)) return Cabecera::SinLeer;
+    const QByteArray cabecera = f.read(100);
+    // An empty file is a database only to SQLite; a text file is none.
+    static const QByteArray firma("SQLite format 3", 16);
+    if (cabecera.size() < 100 || !cabecera.startsWith(firma)) return Cabecera::Ajena;
+    const qint32 marca = qFromBigEndian<qint32>(cabecera.constData() + 68);
+    if (marca == kMarcaPrograma) return Cabecera::Propia;
+    if (marca != 0) return Cabecera::Ajena;
+    // Its file format versions: 2 is a WAL file.
+    return cabecera.at(18) == 2 || cabecera.at(19) == 2 ? Cabecera::SinMarcaWal : Cabecera::SinMarca;
+}
+
+// A WAL file without the mark is looked at without a lock or a file beside
+// it: an ordinary open would make its -wal and -shm, and closing would
+// write another program's pending pages into it.
+Pertenencia pertenenciaSinEscribir(const QString& ruta, QString* error) {
+    clsConexionBD cn;
+    cn.BaseConexion = ruta;
+    cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.SoloLecturaTalCual = true;
+    if (!cn.OpenServerADODB(false, 1, {}, false)) {
+        if (error)
+            *error = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(ruta), cn.UltimoError().descripcion.trimmed());
+        return Pertenencia::SinLeer;
+    }
+    const Pertenencia r = pertenencia(cn);
+    if (r == Pertenencia::SinLeer && error)
+        *error = QStringLiteral("No se pudo leer la base de datos \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(ruta), cn.UltimoError().descripcion.trimmed());
+    cn.Cerrar();
+    return r;
+}
 
 // The last step the open database has.
 int pasoActual(clsConexionBD& conexion) {
@@ -126,6 +217,18 @@ private:
 // The upgrade waits this long for another program holding the file, which
 // may be running a long step (an index over a large ledger) of its own start.
 constexpr int kEsperaActualizacionSegundos = 300;
+
+// A file of the program at the last step without the mark (made before
+// there was one) gets it in one short write. One that cannot be written
+// now (a read-only copy) opens as before and is known by its tables.
+void marcar(clsConexionBD& conexion) {
+    if (leerEntero(conexion, QStringLiteral("PRAGMA application_id")) == kMarcaPrograma) return;
+    TransaccionPaso t(conexion);
+    if (!t.Abierta()) return;
+    if (leerEntero(conexion, QStringLiteral("PRAGMA application_id")) != kMarcaPrograma && !escribirMarca(conexion))
+        return;
+    t.Confirmar();
+}
 }  // namespace
 
 bool CrearTablas(clsConexionBD& conexion) {
@@ -141,14 +244,29 @@ bool CrearTablas(clsConexionBD& conexion) {
             return false;
         }
     }
-    if (!pasos.isEmpty() && !registrarPaso(conexion, pasos.last().numero)) {
+    if (!(pasos.isEmpty() ? escribirMarca(conexion) : registrarPaso(conexion, pasos.last().numero))) {
         db.rollback();
         return false;
     }
     return db.commit();
 }
 
-bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error) {
+bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* error, bool* ajena) {
+    if (ajena) *ajena = false;
+    // Nothing is written to a file before it is known to be the program's.
+    switch (pertenencia(conexion)) {
+    case Pertenencia::Propia:
+        break;
+    case Pertenencia::Ajena:
+        if (ajena) *ajena = true;
+        if (error) *error = textoAjena(conexion.BaseConexion);
+        return false;
+    case Pertenencia::SinLeer:
+        if (error)
+            *error = QStringLiteral("No se pudo leer la base de datos \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(conexion.BaseConexion), conexion.UltimoError().descripcion.trimmed());
+        return false;
+    }
     // Read once: a file that has every step costs one look at every start.
     const int alAbrir = pasoActual(conexion);
     for (const Paso& p : pasos) {
@@ -171,12 +289,36 @@ bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* erro
             return false;
         }
     }
+    marcar(conexion);
     return true;
 }
 
-bool ActualizarBaseDatos(const QString& ruta, QString* error) { return ActualizarBaseDatos(ruta, Pasos(), error); }
+bool ActualizarBaseDatos(const QString& ruta, QString* error, bool* ajena) {
+    return ActualizarBaseDatos(ruta, Pasos(), error, ajena);
+}
 
-bool ActualizarBaseDatos(const QString& ruta, const QList<Paso>& pasos, QString* error) {
+bool ActualizarBaseDatos(const QString& ruta, const QList<Paso>& pasos, QString* error, bool* ajena) {
+    if (ajena) *ajena = false;
+    // What the header alone tells is told before SQLite opens the file.
+    Pertenencia vista = Pertenencia::Propia;
+    switch (leerCabecera(ruta)) {
+    case Cabecera::Ajena:
+        vista = Pertenencia::Ajena;
+        break;
+    case Cabecera::SinMarcaWal:
+        vista = pertenenciaSinEscribir(ruta, error);
+        if (vista == Pertenencia::SinLeer) return false;
+        break;
+    case Cabecera::Propia:
+    case Cabecera::SinMarca:
+    case Cabecera::SinLeer:
+        break;
+    }
+    if (vista == Pertenencia::Ajena) {
+        if (ajena) *ajena = true;
+        if (error) *error = textoAjena(ruta);
+        return false;
+    }
     clsConexionBD cn;
     cn.BaseConexion = ruta;
     cn.ServidorConexion = QStringLiteral("SQLITE");
@@ -188,7 +330,7 @@ bool ActualizarBaseDatos(const QString& ruta, const QList<Paso>& pasos, QString*
                          .arg(QDir::toNativeSeparators(ruta), cn.UltimoError().descripcion.trimmed());
         return false;
     }
-    const bool ok = Actualizar(cn, pasos, error);
+    const bool ok = Actualizar(cn, pasos, error, ajena);
     cn.Cerrar();
     return ok;
 }
@@ -250,25 +392,53 @@ QString RutaEstadisticasDe(const QString& rutaPrincipal) {
     return QFileInfo(rutaPrincipal).absoluteDir().filePath(QStringLiteral("CV_REGISTROSVAR.db"));
 }
 
-bool ActualizarConEstadisticas(const QString& rutaPrincipal, QString* error) {
+bool ActualizarConEstadisticas(const QString& rutaPrincipal, QString* error, bool* ajena) {
+    const QList<Paso> pasos = Pasos();
+    // The chosen file first: one that is refused leaves the file beside it
+    // as it was.
+    if (!ActualizarBaseDatos(rutaPrincipal, pasos, error, ajena)) return false;
     const QString estadisticas = RutaEstadisticasDe(rutaPrincipal);
-    const bool esLaDeEstadisticas = QFileInfo(estadisticas) == QFileInfo(rutaPrincipal);
-    if (!esLaDeEstadisticas && QFileInfo::exists(estadisticas) && !ActualizarBaseDatos(estadisticas, error))
-        return false;
-    return ActualizarBaseDatos(rutaPrincipal, error);
+    if (QFileInfo(estadisticas) == QFileInfo(rutaPrincipal) || !QFileInfo::exists(estadisticas)) return true;
+    // A statistics file of another program is left alone; the chosen file
+    // still opens.
+    QString errorEstadisticas;
+    bool estadisticasAjena = false;
+    if (ActualizarBaseDatos(estadisticas, pasos, &errorEstadisticas, &estadisticasAjena) || estadisticasAjena)
+        return true;
+    if (error) *error = errorEstadisticas;
+    return false;
 }
 
-void ActualizarEnCadaApertura() { clsConexionBD::EstablecerPreparacionArchivo(&ActualizarConEstadisticas); }
+void ActualizarEnCadaApertura() {
+    clsConexionBD::EstablecerPreparacionArchivo([](const QString& ruta, ErrorInfo* error) {
+        QString texto;
+        bool ajena = false;
+        if (ActualizarConEstadisticas(ruta, &texto, &ajena)) return true;
+        if (error) {
+            error->numero = ajena ? clsConexionBD::kErrorArchivoAjeno : clsConexionBD::kErrorPreparacion;
+            error->descripcion = texto;
+        }
+        return false;
+    });
+}
 
 bool AsegurarBaseEmbebida(QString* error) {
-    // The statistics database sits beside the main one; it only needs the
-    // settings table, and the same schema keeps the two alike.
-    for (const auto& [ruta, conDatosDemo] : {std::pair{RutaBaseEstadisticas(), false}, std::pair{RutaBaseEmbebida(), true}}) {
-        bool listo = QFileInfo::exists(ruta) ? ActualizarBaseDatos(ruta, error)
+    // The statistics database sits beside the main one and goes after it, as
+    // at every opening; it only needs the settings table, and the same
+    // schema keeps the two alike.
+    for (const auto& [ruta, conDatosDemo] : {std::pair{RutaBaseEmbebida(), true}, std::pair{RutaBaseEstadisticas(), false}}) {
+        bool ajena = false;
+        bool listo = QFileInfo::exists(ruta) ? ActualizarBaseDatos(ruta, error, &ajena)
                                              : CrearBaseDatos(ruta, conDatosDemo, error);
         // Another desk starting on the same folder made it meanwhile: theirs
         // is the one, brought up to date as any other.
-        if (!listo && QFileInfo::exists(ruta)) listo = ActualizarBaseDatos(ruta, error);
+        if (!listo && !ajena && QFileInfo::exists(ruta)) listo = ActualizarBaseDatos(ruta, error, &ajena);
+        // The folder's own database is the one the program starts on; another
+        // program's statistics file is only left alone.
+        if (!listo && ajena && !conDatosDemo) {
+            if (error) error->clear();
+            continue;
+        }
         if (!listo) return false;
     }
     return true;

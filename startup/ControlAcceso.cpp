@@ -137,12 +137,17 @@ void ControlAcceso::AsignarDatosBase() {
     TxtPuerto = m_puerto;
 }
 
-void ControlAcceso::Conectar() {
+bool ControlAcceso::Conectar() {
     Estado().gUsuario = TxtUserId;
     Estado().gPassword = TxtUserPassword;
     Aceptar = true;
     LlaveAvisada = false;
+    ArchivoAjeno = false;
     RegistrarBases();
+    // A file picked by mistake has just been said: opening it again would
+    // only say it twice.
+    if (ArchivoAjeno) Aceptar = false;
+    return Aceptar;
 }
 
 void ControlAcceso::RegistrarBases() {
@@ -151,6 +156,7 @@ void ControlAcceso::RegistrarBases() {
 
 void ControlAcceso::RegistrarConexion() {
     const QString nombre = NombreConexion(TxtDbName, TxtServidor);
+    ArchivoAjeno = false;
     m_servidor.clear();
     DatosBase(nombre);
     if (!m_servidor.trimmed().isEmpty()) {
@@ -171,7 +177,10 @@ void ControlAcceso::RegistrarConexion() {
                                        &prueba);
     // An embedded file whose upgrade failed is said as the sign-on says it;
     // no other login would open it.
-    if (!conectada && clsConexionBD::DecirErrorPreparacion(prueba)) return;
+    if (!conectada && clsConexionBD::DecirErrorPreparacion(prueba)) {
+        ArchivoAjeno = prueba.numero == clsConexionBD::kErrorArchivoAjeno;
+        return;
+    }
     if (!conectada) conectada = ExisteBaseDeDatos(TxtServidor, TxtDbName, TxtUserId, TxtUserPassword);
     if (!conectada) {
         Dialogos().MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor +

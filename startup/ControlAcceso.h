@@ -33,6 +33,9 @@ public:
     // cannot be used (its registration needed the key), so that the sign-on
     // after it does not say it again.
     bool LlaveAvisada = false;
+    // True when the last registration found the typed database to be a file
+    // that is not one of the program's, and said so.
+    bool ArchivoAjeno = false;
 
     static QStringList Plataformas();  // "SQL Server", "ORACLE", "SQLite"
     // The line of Plataformas() of the engine a server and database open.
@@ -64,8 +67,10 @@ public:
 
     // "Conectar": gUsuario and gPassword take the typed user and password
     // (untrimmed), Aceptar becomes true, and on a workstation without
-    // BASES.TXT the typed connection is registered.
-    void Conectar();
+    // BASES.TXT the typed connection is registered. False (Aceptar false)
+    // when that registration refused the typed file as not one of the
+    // program's: the dialog stays for another choice.
+    bool Conectar();
     // "Cancelar".
     void Cancelar() { Aceptar = false; }
 

@@ -100,6 +100,7 @@ private:
         throw Fin{};  // only reached when the installed end hook returns
     }
     void conectar();
+    void elegirOtraBase();
     void prepararBase();
     void passwordGuardada();
     // True when signed on; false when the dialog named another database or
@@ -170,34 +171,53 @@ void Secuencia::Ejecutar() {
 void Secuencia::conectar() {
     EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
-    const QString servidor = m_servidor.trimmed();
-    if (servidor.startsWith(QLatin1Char('#'))) {
-        m_cartel.CartelCerrar();
-        Dialogos().MsgBox(QStringLiteral("No se puede conectar con el servidor Oracle \"%1\": este sistema trabaja "
-                                         "con SQL Server o con su base de datos propia.")
-                              .arg(servidor.mid(1)),
-                          vb::vbCritical, QStringLiteral("Atencion!"));
-        terminar();
+    for (;;) {
+        const QString servidor = m_servidor.trimmed();
+        if (servidor.startsWith(QLatin1Char('#'))) {
+            m_cartel.CartelCerrar();
+            Dialogos().MsgBox(QStringLiteral("No se puede conectar con el servidor Oracle \"%1\": este sistema trabaja "
+                                             "con SQL Server o con su base de datos propia.")
+                                  .arg(servidor.mid(1)),
+                              vb::vbCritical, QStringLiteral("Atencion!"));
+            terminar();
+        }
+        // The database's own login opens the main connection; the application
+        // user is checked apart, against the users table.
+        cn.UsuarioConexion = m_base;
+        cn.BaseConexion = m_base;
+        cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
+        cn.ServidorConexion = ObtieneIP(m_servidor);
+        const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
+        // However the file was named (no parameters, a launcher's or shortcut's
+        // parameters, the sign-on dialog), an embedded database and its
+        // statistics file reach the last step of the schema as they are opened;
+        // a step that fails is said there and ends the start.
+        cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true);
+        if (cn.EstaConectado()) break;
+        // A file that is not one of the program's databases, named by
+        // mistake, has been said and left as it was: another is picked.
+        if (cn.UltimoError().numero != clsConexionBD::kErrorArchivoAjeno) terminar();
+        elegirOtraBase();
     }
-    // The database's own login opens the main connection; the application
-    // user is checked apart, against the users table.
-    cn.UsuarioConexion = m_base;
-    cn.BaseConexion = m_base;
-    cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
-    cn.ServidorConexion = ObtieneIP(m_servidor);
-    const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
-    // However the file was named (no parameters, a launcher's or shortcut's
-    // parameters, the sign-on dialog), an embedded database and its
-    // statistics file reach the last step of the schema as they are opened;
-    // a step that fails is said there and ends the start.
-    cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true);
-    if (!cn.EstaConectado()) terminar();
     clsFunciones::EstablecerMotorFechas(cn.Dialecto().motor());
 
     VerificaConexionCV();
     cn.CommandTimeout = estado.gTimeOut;
     // Readers never wait for writers, as the suite's programs expect.
     if (!cn.EsSqlite()) cn.EjecutarSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+}
+
+void Secuencia::elegirOtraBase() {
+    EstadoEjecucion& estado = Estado();
+    const clsConexionBD& cn = gConexion();
+    const RespuestaAcceso r =
+        mostrarDialogo({cn.BaseConexion, cn.ServidorConexion, estado.gUsuario, estado.gPassword});
+    if (!r.aceptar) terminar();
+    estado.gUsuario = r.usuario;
+    estado.gPassword = r.password;
+    m_base = r.base;
+    m_servidor = r.servidor;
+    m_usuario = r.usuario;
 }
 
 void Secuencia::prepararBase() {

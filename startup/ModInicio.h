@@ -18,6 +18,10 @@
 // nothing is reconnected; the later steps, sign-on and access record
 // included, run again.
 //
+// A file named for the main connection that is not one of the program's
+// databases is said, left as it was, and the connection dialog asks for
+// another database.
+//
 // Ends the program (TerminarPrograma) when the main connection cannot be
 // opened (an Oracle server, which this system cannot reach, is told first),
 // when the connection dialog is cancelled, after the third failed attempt

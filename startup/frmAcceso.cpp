@@ -243,9 +243,10 @@ RespuestaAcceso frmAcceso::Mostrar(const PedidoAcceso& pedido) {
 
 void frmAcceso::ComandoConectar() {
     haciaLogica();
-    m_logica.Conectar();
+    const bool aceptado = m_logica.Conectar();
     listaDesdeLogica();
     desdeLogica();
+    if (!aceptado) return;
     hide();
     done(QDialog::Accepted);
 }

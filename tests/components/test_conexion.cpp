@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "ArchivosAjenos.h"
 #include "BaseTemporal.h"
 #include "Dialogos.h"
 #include "clsConexionBD.h"
@@ -430,6 +432,82 @@ TEST(Conexion, UnreachableOrUnreadableDatabaseGivesSpanishMessage) {
         EXPECT_EQ(guion->mensajes[0].botones(), vb::vbRetryCancel);
         EXPECT_FALSE(QFile::exists(carpeta.filePath("no_existe.db")));
     }
+}
+
+// The installed preparation's refusal fails the open with its own number,
+// is never retried, and is shown as it stands: a file picked by mistake as
+// a warning, any other refusal as an error. Whoever opens without the
+// preparation (or only to look) never meets it.
+TEST(Conexion, APreparationsRefusalIsShownOnceAndNeverRetried) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath("otra.db");
+    prueba::EjecutarEnArchivoNuevo(ruta, {"CREATE TABLE T (X INTEGER)"});
+    struct Caso {
+        long numero;
+        int icono;
+    };
+    for (const Caso c : {Caso{clsConexionBD::kErrorArchivoAjeno, vb::vbExclamation},
+                         Caso{clsConexionBD::kErrorPreparacion, vb::vbCritical}}) {
+        int veces = 0;
+        clsConexionBD::EstablecerPreparacionArchivo([&](const QString& archivo, ErrorInfo* error) {
+            ++veces;
+            EXPECT_EQ(archivo, ruta);
+            error->numero = c.numero;
+            error->descripcion = "rechazado: " + archivo;
+            return false;
+        });
+        GuionDialogos guion;
+        guion->respuestas = {vb::vbRetry, vb::vbRetry};
+        clsConexionBD cn;
+        cn.ServidorConexion = "SQLITE";
+        cn.BaseConexion = ruta;
+        EXPECT_FALSE(cn.OpenServerADODB(false, 3, {}, true));
+        EXPECT_EQ(veces, 1);
+        EXPECT_EQ(cn.UltimoError().numero, c.numero);
+        ASSERT_EQ(guion->mensajes.size(), 1);
+        EXPECT_EQ(guion->mensajes[0].texto, "rechazado: " + ruta);
+        EXPECT_EQ(guion->mensajes[0].icono(), c.icono);
+
+        for (bool soloMirar : {false, true}) {
+            clsConexionBD propia;
+            propia.ServidorConexion = "SQLITE";
+            propia.BaseConexion = ruta;
+            propia.SinPreparacion = !soloMirar;
+            propia.SoloLecturaTalCual = soloMirar;
+            EXPECT_TRUE(propia.OpenServerADODB(false, 1, {}, false)) << propia.UltimoError().descripcion.toStdString();
+            propia.Cerrar();
+        }
+        EXPECT_EQ(veces, 1);
+    }
+    clsConexionBD::EstablecerPreparacionArchivo(nullptr);
+}
+
+// A look at a file that may not be the program's: it reads the file as it
+// lies, writes nothing and leaves no file beside it, a WAL file's -wal and
+// -shm included.
+TEST(Conexion, ALookOnlyReadsTheFileAndLeavesNothingBesideIt) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath("wal.db");
+    prueba::EjecutarEnArchivoNuevo(ruta, {"PRAGMA journal_mode = WAL", "CREATE TABLE T (X INTEGER)",
+                                          "INSERT INTO T VALUES (7)"});
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    ASSERT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"wal.db"});
+
+    clsConexionBD cn;
+    cn.ServidorConexion = "SQLITE";
+    cn.BaseConexion = ruta;
+    cn.SoloLecturaTalCual = true;
+    ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
+    EXPECT_EQ(cn.BuscarCampo("T", 7, "X", "X", 3).toInt(), 7);
+    EXPECT_FALSE(cn.EjecutarSQL("INSERT INTO T VALUES (8)"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"wal.db"});
+    cn.Cerrar();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{"wal.db"});
 }
 
 TEST(Conexion, StatementsOnAClosedConnectionFailCleanly) {

@@ -2,11 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "ArchivosAjenos.h"
 #include "Esquema.h"
 #include "EsquemaPrueba.h"
 #include "clsConexionBD.h"
@@ -205,6 +208,154 @@ TEST(ActualizacionEsquema, AnUnrecordedFileWithTheSellerColumnIsBroughtToTheLast
     ASSERT_TRUE(Esquema::ActualizarBaseDatos(ruta, &error)) << error.toStdString();
     EXPECT_EQ(pasoRegistrado(ruta), Esquema::UltimoPaso());
     EXPECT_EQ(esquema(ruta), esquemaNuevo());
+}
+
+int marca(const QString& ruta) { return valor(ruta, "PRAGMA application_id").toInt(); }
+
+// Whatever a user picks by mistake where a database of the program is
+// expected is refused before anything is written: the file, and the old
+// statistics file beside it, stay byte for byte as they were, no journal
+// appears, and the reason names the file and no step.
+TEST(ActualizacionEsquema, AFileThatIsNotTheProgramsIsRefusedAndLeftAsItWas) {
+    QTemporaryDir plantilla;
+    crearBaseAnterior(plantilla.filePath("CV_REGISTROSVAR.db"), false);
+    for (const prueba::CasoAjeno& c : prueba::kArchivosAjenos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath("agenda.db");
+        const QString estadisticas = carpeta.filePath("CV_REGISTROSVAR.db");
+        prueba::CrearArchivoAjeno(ruta, c.tipo);
+        ASSERT_TRUE(QFile::copy(plantilla.filePath("CV_REGISTROSVAR.db"), estadisticas));
+        const QByteArray antes = prueba::Bytes(ruta), antesEstadisticas = prueba::Bytes(estadisticas);
+        const QByteArray antesWal = prueba::Bytes(ruta + "-wal");
+        const QStringList archivos = prueba::ArchivosDe(carpeta.path());
+
+        QString error;
+        bool ajena = false;
+        EXPECT_FALSE(Esquema::ActualizarConEstadisticas(ruta, &error, &ajena));
+        EXPECT_TRUE(ajena);
+        EXPECT_EQ(error, "El archivo \"" + ruta + "\" no es una base de datos de cierrecaja: no se abrió ni se modificó.");
+        EXPECT_EQ(prueba::Bytes(ruta), antes);
+        EXPECT_EQ(prueba::Bytes(estadisticas), antesEstadisticas);
+        EXPECT_EQ(prueba::Bytes(ruta + "-wal"), antesWal);
+        EXPECT_EQ(prueba::ArchivosDe(carpeta.path()), archivos);
+
+        // The file's own upgrade says the same, whatever steps it is given.
+        ajena = false;
+        EXPECT_FALSE(Esquema::ActualizarBaseDatos(ruta, &error, &ajena));
+        EXPECT_TRUE(ajena);
+        EXPECT_FALSE(error.contains("paso")) << error.toStdString();
+        EXPECT_EQ(prueba::Bytes(ruta), antes);
+        EXPECT_EQ(prueba::ArchivosDe(carpeta.path()), archivos);
+    }
+}
+
+// Every file of the program, of any step and from before the mark, is
+// still brought forward with its statistics file, and carries the mark
+// afterwards; a new file has it from the start.
+TEST(ActualizacionEsquema, TheProgramsFilesOfAnyStepAreBroughtForwardAndMarked) {
+    QTemporaryDir nueva;
+    QString error;
+    ASSERT_TRUE(Esquema::CrearBaseDatos(nueva.filePath("a.db"), false, &error)) << error.toStdString();
+    EXPECT_EQ(marca(nueva.filePath("a.db")), Esquema::kMarcaPrograma);
+
+    QList<Esquema::Paso> hasta44;
+    for (const Esquema::Paso& p : Esquema::Pasos())
+        if (p.numero <= 44) hasta44 << p;
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> preparar;
+        int pasoAntes;
+    };
+    const Caso casos[] = {
+        {"the previous schema, no mark", [](const QString&) {}, 0},
+        {"made by the program at step 44",
+         [&](const QString& ruta) { ASSERT_TRUE(Esquema::ActualizarBaseDatos(ruta, hasta44, &error)) << error.toStdString(); },
+         44},
+        // Brought to the last step by the version before the mark.
+        {"at the last step without the mark",
+         [&](const QString& ruta) {
+             ASSERT_TRUE(Esquema::ActualizarBaseDatos(ruta, &error)) << error.toStdString();
+             auto cn = abrir(ruta);
+             ejecutar(*cn, "PRAGMA application_id = 0");
+             cn->Cerrar();
+         },
+         Esquema::UltimoPaso()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath("tienda.db"), estadisticas = carpeta.filePath("CV_REGISTROSVAR.db");
+        crearBaseAnterior(ruta, true);
+        crearBaseAnterior(estadisticas, false);
+        const QStringList antes = filas(ruta);
+        c.preparar(ruta);
+        c.preparar(estadisticas);
+        ASSERT_EQ(pasoRegistrado(ruta), c.pasoAntes);
+        EXPECT_EQ(marca(ruta), c.pasoAntes == 44 ? Esquema::kMarcaPrograma : 0);
+
+        bool ajena = true;
+        ASSERT_TRUE(Esquema::ActualizarConEstadisticas(ruta, &error, &ajena)) << error.toStdString();
+        EXPECT_FALSE(ajena);
+        for (const QString& r : {ruta, estadisticas}) {
+            EXPECT_EQ(pasoRegistrado(r), Esquema::UltimoPaso());
+            EXPECT_EQ(marca(r), Esquema::kMarcaPrograma);
+            EXPECT_EQ(esquema(r), esquemaNuevo());
+        }
+        EXPECT_EQ(filas(ruta), antes);
+        EXPECT_EQ(prueba::ArchivosDe(carpeta.path()), (QStringList{"CV_REGISTROSVAR.db", "tienda.db"}));
+        // Marked once: the next opening writes nothing.
+        const QByteArray huellaMarcada = huella(ruta);
+        ASSERT_TRUE(Esquema::ActualizarConEstadisticas(ruta, &error)) << error.toStdString();
+        EXPECT_EQ(huella(ruta), huellaMarcada);
+    }
+}
+
+// The statistics file goes forward only after the chosen file, and only
+// when it is the program's: another program's file there is left alone
+// and the chosen file still opens.
+TEST(ActualizacionEsquema, AStatisticsFileOfAnotherProgramIsLeftAloneAndTheChosenFileOpens) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath("tienda.db"), estadisticas = carpeta.filePath("CV_REGISTROSVAR.db");
+    crearBaseAnterior(ruta, true);
+    prueba::CrearArchivoAjeno(estadisticas, prueba::Ajeno::OtroProgramaV3);
+    const QByteArray antesEstadisticas = prueba::Bytes(estadisticas);
+    QString error;
+    bool ajena = true;
+    ASSERT_TRUE(Esquema::ActualizarConEstadisticas(ruta, &error, &ajena)) << error.toStdString();
+    EXPECT_FALSE(ajena);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(pasoRegistrado(ruta), Esquema::UltimoPaso());
+    EXPECT_EQ(prueba::Bytes(estadisticas), antesEstadisticas);
+}
+
+// A data folder's own files at a start without parameters: another
+// program's cierrecaja.db refuses the start and nothing of the folder
+// changes; another program's statistics file is only left alone.
+TEST(ActualizacionEsquema, TheDataFolderOpensOnlyItsOwnFiles) {
+    const QString principal = Esquema::RutaBaseEmbebida(), estadisticas = Esquema::RutaBaseEstadisticas();
+    QFile::remove(principal);
+    QFile::remove(estadisticas);
+    prueba::CrearArchivoAjeno(principal, prueba::Ajeno::OtroProgramaV3);
+    crearBaseAnterior(estadisticas, false);
+    QByteArray antes = prueba::Bytes(principal), antesEstadisticas = prueba::Bytes(estadisticas);
+    QString error;
+    EXPECT_FALSE(Esquema::AsegurarBaseEmbebida(&error));
+    EXPECT_TRUE(error.contains(principal) && error.contains("no es una base de datos de cierrecaja")) << error.toStdString();
+    EXPECT_EQ(prueba::Bytes(principal), antes);
+    EXPECT_EQ(prueba::Bytes(estadisticas), antesEstadisticas);
+
+    QFile::remove(principal);
+    QFile::remove(estadisticas);
+    crearBaseAnterior(principal, true);
+    prueba::CrearArchivoAjeno(estadisticas, prueba::Ajeno::Vacio);
+    error.clear();
+    ASSERT_TRUE(Esquema::AsegurarBaseEmbebida(&error)) << error.toStdString();
+    EXPECT_EQ(pasoRegistrado(principal), Esquema::UltimoPaso());
+    EXPECT_EQ(marca(principal), Esquema::kMarcaPrograma);
+    EXPECT_EQ(QFileInfo(estadisticas).size(), 0);
+    QFile::remove(principal);
+    QFile::remove(estadisticas);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -8,9 +9,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 #include <sys/stat.h>
 
+#include <QTest>
+
 #include "AccesoDirecto.h"
+#include "ArchivosAjenos.h"
 #include "AjustesInicio.h"
 #include "AjustesInstalacion.h"
 #include "ArchivoIniSuite.h"
@@ -95,6 +100,37 @@ protected:
         return {true, demo.ruta(), "SQLITE", usuario, password};
     }
     int accesos() { return demo.contar("Control_Acceso") - accesosAntes; }
+    // A case of a table starts with no connection and no BASES.TXT.
+    void empezarDeNuevo() {
+        gConexion().Cerrar();
+        gConexionEstadisticas().Cerrar();
+        gConexionRemota().Cerrar();
+        prueba::ReiniciarModulos();
+        QFile::remove(carpeta.filePath("BASES.TXT"));
+    }
+    // Signs on to the demo, registers the file in BASES.TXT and opens it
+    // from the start-up window's list with a click: the database the console
+    // ran on (empty: none ran), and whether the list was still in sight.
+    QString abrirDesdeLaLista(const QString& archivo, bool* listaALaVista = nullptr) {
+        VerificaConexion(false, parametros("CAJERO1", "caja1"));
+        ErrorInfo registro;
+        EXPECT_TRUE(AgregaBase(NombreConexion(archivo, "SQLITE"), archivo, archivo, archivo, "SQLITE", {}, false,
+                               &registro))
+            << registro.descripcion.toStdString();
+        QString vista;
+        FrmCierreUnif ventana([&]() -> std::unique_ptr<IConsolaCierre> {
+            return std::make_unique<ConsolaQueMira>([&] { vista = gConexion().CadenaConexion(); });
+        });
+        ventana.Logica().RutaBases = carpeta.filePath("BASES.TXT");
+        ventana.CargarBases(true);
+        ventana.show();
+        EXPECT_EQ(ventana.LstPDV->count(), 1);
+        ventana.LstPDV->setCurrentRow(0);
+        QTest::mouseClick(ventana.cmdRP_Cajas, Qt::LeftButton);
+        if (listaALaVista) *listaALaVista = ventana.isVisible() && ventana.LstPDV->count() == 1;
+        gConexionRemota().Cerrar();
+        return vista;
+    }
     int fallidos() { return demo.contar("V_MV_CPTEACCIONES", kFallido) - fallidosAntes; }
 
     prueba::TemporalPropio temporal;
@@ -467,11 +503,7 @@ TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        gConexion().Cerrar();
-        gConexionEstadisticas().Cerrar();
-        gConexionRemota().Cerrar();
-        prueba::ReiniciarModulos();
-        QFile::remove(carpeta.filePath("BASES.TXT"));
+        empezarDeNuevo();
         QTemporaryDir anterior;
         prueba::PrepararCarpetaAnterior(anterior.path());
         const QString archivo = anterior.filePath("cierrecaja.db");
@@ -479,7 +511,6 @@ TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
         pedidos.clear();
         GuionDialogos guion;
         CapturaFin fin;
-        QString vistaPorLaConsola;
         switch (c.via) {
         case Via::SinParametros: {
             prueba::OtraCarpetaDatos datos(anterior.path());
@@ -502,24 +533,9 @@ TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
             respuestas = {RespuestaAcceso{true, archivo, "SQLITE", "CAJERO1", "caja1"}};
             VerificaConexion(false, parametros("CAJERO1", "mala"));
             break;
-        case Via::ListaDeInicio: {
-            VerificaConexion(false, parametros("CAJERO1", "caja1"));
-            ErrorInfo error;
-            ASSERT_TRUE(AgregaBase(nombre, archivo, archivo, archivo, "SQLITE", {}, false, &error))
-                << error.descripcion.toStdString();
-            FrmCierreUnif ventana([&]() -> std::unique_ptr<IConsolaCierre> {
-                return std::make_unique<ConsolaQueMira>([&] { vistaPorLaConsola = gConexion().CadenaConexion(); });
-            });
-            ventana.Logica().RutaBases = carpeta.filePath("BASES.TXT");
-            ventana.CargarBases(true);
-            ventana.show();
-            ASSERT_EQ(ventana.LstPDV->count(), 1);
-            ventana.LstPDV->setCurrentRow(0);
-            ventana.cmdRP_Cajas->click();
-            EXPECT_EQ(vistaPorLaConsola, "SQLITE:" + archivo);
-            gConexionRemota().Cerrar();
+        case Via::ListaDeInicio:
+            EXPECT_EQ(abrirDesdeLaLista(archivo), "SQLITE:" + archivo);
             break;
-        }
         case Via::RegistradaAlIniciarSesion: {
             ControlAcceso acceso;
             acceso.IniciarPrograma = nullptr;
@@ -540,6 +556,206 @@ TEST_F(Inicio, EveryWayOfStartingBringsAnOldEmbeddedFolderToTheLastStep) {
         gConexion().Cerrar();
         gConexionEstadisticas().Cerrar();
         prueba::ComprobarCarpetaAlDia(anterior.path());
+    }
+}
+
+// Every road that opens an existing embedded file opens only the program's
+// own: another program's SQLite file, an empty one, a file that is not
+// SQLite, each with an old statistics file beside it, are said once (the
+// file named, no step), left byte for byte as they were, and the user is
+// back where another choice is made: the sign-on window on its roads (the
+// program goes on), the list on the list. The program's files of the
+// previous schema and of an earlier step still reach the last step with
+// their statistics files, and carry the mark.
+TEST_F(Inicio, EveryRoadOpensOnlyTheProgramsOwnFilesAndLeavesAnyOtherAsItWas) {
+    enum class Via { ElegidaAlIniciarSesion, AccesoDirecto, ListaDeInicio, Registrar };
+    const std::pair<const char*, Via> vias[] = {{"the sign-on window's database", Via::ElegidaAlIniciarSesion},
+                                                {"the shortcut's string", Via::AccesoDirecto},
+                                                {"the start-up window's list", Via::ListaDeInicio},
+                                                {"\"Registrar\"", Via::Registrar}};
+    struct Archivo {
+        const char* nombre;
+        std::optional<prueba::Ajeno> ajeno;  // none: the program's, of the previous schema or step 44
+        bool paso44 = false;
+    };
+    QList<Archivo> archivos;
+    for (const prueba::CasoAjeno& c : prueba::kArchivosAjenos) archivos.append({c.nombre, c.tipo});
+    archivos.append({"the previous schema", std::nullopt});
+    archivos.append({"made by the program at step 44", std::nullopt, true});
+    // The folders of the previous schema and of step 44 are made once and
+    // copied for each case.
+    QTemporaryDir deAntes, dePaso44;
+    prueba::PrepararCarpetaAnterior(deAntes.path());
+    prueba::PrepararCarpetaAnterior(dePaso44.path());
+    QList<Esquema::Paso> hasta44;
+    for (const Esquema::Paso& p : Esquema::Pasos())
+        if (p.numero <= 44) hasta44 << p;
+    for (const char* nombre : {"cierrecaja.db", "CV_REGISTROSVAR.db"}) {
+        QString error;
+        ASSERT_TRUE(Esquema::ActualizarBaseDatos(dePaso44.filePath(nombre), hasta44, &error)) << error.toStdString();
+    }
+
+    for (const auto& [nombreVia, via] : vias) {
+        for (const Archivo& a : archivos) {
+            SCOPED_TRACE(std::string(nombreVia) + ", " + a.nombre);
+            empezarDeNuevo();
+            QTemporaryDir anterior;
+            for (const char* nombre : {"cierrecaja.db", "CV_REGISTROSVAR.db", "cierrecaja.key"})
+                ASSERT_TRUE(QFile::copy(QDir(a.paso44 ? dePaso44.path() : deAntes.path()).filePath(nombre),
+                                        anterior.filePath(nombre)));
+            const QString archivo = anterior.filePath("cierrecaja.db");
+            const QString estadisticas = anterior.filePath("CV_REGISTROSVAR.db");
+            if (a.ajeno) prueba::CrearArchivoAjeno(archivo, *a.ajeno);
+            const QByteArray antes = prueba::Bytes(archivo), antesEstadisticas = prueba::Bytes(estadisticas);
+            const QStringList enLaCarpeta = prueba::ArchivosDe(anterior.path());
+            const QString nombre = NombreConexion(archivo, "SQLITE");
+            pedidos.clear();
+            respuestas.clear();
+            GuionDialogos guion;
+            CapturaFin fin;
+            QString vistaPorLaConsola;
+            bool listaALaVista = false, registroALaVista = false;
+            switch (via) {
+            case Via::ElegidaAlIniciarSesion:
+                // The first database refuses the password; the dialog names the
+                // file, and after a refusal the demo database.
+                respuestas = {RespuestaAcceso{true, archivo, "SQLITE", "CAJERO1", "caja1"}, intento("CAJERO1", "caja1")};
+                VerificaConexion(false, parametros("CAJERO1", "mala"));
+                break;
+            case Via::AccesoDirecto:
+                EstablecerLineaComando(ParametrosAccesoDirecto("SQLITE", archivo, "CAJERO1", CodigoAccesoSuite()));
+                respuestas = {a.ajeno ? intento("CAJERO1", "caja1")
+                                      : RespuestaAcceso{true, archivo, "SQLITE", "CAJERO1", "caja1"}};
+                VerificaConexion();
+                break;
+            case Via::ListaDeInicio:
+                vistaPorLaConsola = abrirDesdeLaLista(archivo, &listaALaVista);
+                break;
+            case Via::Registrar: {
+                frmAcceso ventana;
+                ventana.Logica().IniciarPrograma = nullptr;
+                ventana.show();
+                ventana.TxtDbName->clear();
+                QTest::keyClicks(ventana.TxtDbName, archivo);
+                ventana.TxtServidor->clear();
+                QTest::keyClicks(ventana.TxtServidor, "SQLITE");
+                QTest::mouseClick(ventana.CmdRegistrar, Qt::LeftButton);
+                registroALaVista = ventana.isVisible();
+                break;
+            }
+            }
+            EXPECT_EQ(fin.veces, 0);
+            const QStringList dichos = guion->textosMostrados();
+            for (const QString& d : dichos) EXPECT_FALSE(d.contains("paso")) << d.toStdString();
+            gConexion().Cerrar();
+            gConexionEstadisticas().Cerrar();
+            if (a.ajeno) {
+                const QString rechazo =
+                    "El archivo \"" + archivo + "\" no es una base de datos de cierrecaja: no se abrió ni se modificó.";
+                QStringList esperados{rechazo};
+                if (via == Via::ElegidaAlIniciarSesion) esperados.prepend(kPrimerAviso);
+                // The list's only entry opens by itself as the list loads, and
+                // again at the click: each opening says it once.
+                if (via == Via::ListaDeInicio) esperados.append(rechazo);
+                EXPECT_EQ(dichos, esperados) << dichos.join('\n').toStdString();
+                EXPECT_EQ(prueba::Bytes(archivo), antes);
+                EXPECT_EQ(prueba::Bytes(estadisticas), antesEstadisticas);
+                EXPECT_EQ(prueba::ArchivosDe(anterior.path()), enLaCarpeta);
+                switch (via) {
+                case Via::ElegidaAlIniciarSesion:
+                case Via::AccesoDirecto:
+                    // Back in the sign-on window with the refused file, then on the demo.
+                    ASSERT_FALSE(pedidos.isEmpty());
+                    EXPECT_EQ(pedidos.last().base, archivo);
+                    EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+                    EXPECT_EQ(respuestas.size(), 0);
+                    break;
+                case Via::ListaDeInicio:
+                    EXPECT_TRUE(vistaPorLaConsola.isEmpty());
+                    EXPECT_TRUE(listaALaVista);
+                    break;
+                case Via::Registrar:
+                    EXPECT_FALSE(BuscaBase(nombre).has_value());
+                    EXPECT_TRUE(registroALaVista);
+                    break;
+                }
+            } else {
+                EXPECT_EQ(dichos, via == Via::ElegidaAlIniciarSesion ? QStringList{kPrimerAviso} : QStringList{})
+                    << dichos.join('\n').toStdString();
+                if (via == Via::ListaDeInicio) {
+                    EXPECT_EQ(vistaPorLaConsola, "SQLITE:" + archivo);
+                }
+                if (via == Via::Registrar) {
+                    EXPECT_TRUE(BuscaBase(nombre).has_value());
+                }
+                prueba::ComprobarCarpetaAlDia(anterior.path());
+                for (const QString& r : {archivo, estadisticas})
+                    EXPECT_EQ(prueba::PrimerValor(r, "PRAGMA application_id"), QString::number(Esquema::kMarcaPrograma));
+            }
+        }
+    }
+}
+
+// The sign-on window itself, a file that is not the program's typed in its
+// database box: "Conectar" says it once and the window is there again for
+// another choice, whether it registers the first connection of the desk
+// (it stays open) or hands the file to the start (it comes back).
+TEST_F(Inicio, TheSignOnWindowIsThereAgainAfterAFileThatIsNotTheProgramsIsTyped) {
+    for (const bool conBases : {false, true}) {
+        SCOPED_TRACE(conBases ? "with BASES.TXT" : "a desk without BASES.TXT");
+        gConexion().Cerrar();
+        gConexionEstadisticas().Cerrar();
+        prueba::ReiniciarModulos();
+        QFile::remove(carpeta.filePath("BASES.TXT"));
+        if (conBases) {
+            ErrorInfo registro;
+            ASSERT_TRUE(AgregaBase("DEMO", demo.ruta(), demo.ruta(), demo.ruta(), "SQLITE", {}, false, &registro));
+        }
+        QTemporaryDir otra;
+        const QString archivo = otra.filePath("agenda.db");
+        prueba::CrearArchivoAjeno(archivo, prueba::Ajeno::OtroProgramaV3);
+        const QByteArray antes = prueba::Bytes(archivo);
+        EstablecerDialogoAcceso(nullptr);
+        EstablecerLineaComando(ParametrosAccesoDirecto("SQLITE", demo.ruta(), "CAJERO1", CodigoAccesoSuite()));
+        GuionDialogos guion;
+        CapturaFin fin;
+        // Each step acts once on the window as it is then shown.
+        int paso = 0;
+        QString mostradaTrasElRechazo;
+        QTimer mano;
+        QObject::connect(&mano, &QTimer::timeout, [&] {
+            frmAcceso* ventana = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            if (!ventana || !ventana->isVisible()) return;
+            auto escribir = [](QLineEdit* caja, const QString& texto) {
+                caja->clear();
+                QTest::keyClicks(caja, texto);
+            };
+            if (paso == 0) {
+                escribir(ventana->TxtDbName, archivo);
+                escribir(ventana->TxtUserPassword, "caja1");
+                QTest::mouseClick(ventana->bcAceptar, Qt::LeftButton);
+            } else if (paso == 1) {
+                mostradaTrasElRechazo = ventana->TxtDbName->text();
+                escribir(ventana->TxtDbName, demo.ruta());
+                escribir(ventana->TxtUserPassword, "caja1");
+                QTest::mouseClick(ventana->bcAceptar, Qt::LeftButton);
+            }
+            ++paso;
+        });
+        mano.start(10);
+        VerificaConexion();
+        mano.stop();
+        EXPECT_EQ(fin.veces, 0);
+        EXPECT_EQ(paso, 2);
+        EXPECT_EQ(mostradaTrasElRechazo, archivo);
+        EXPECT_EQ(guion->textosMostrados(),
+                  QStringList{"El archivo \"" + archivo + "\" no es una base de datos de cierrecaja: no se abrió ni se "
+                              "modificó."});
+        EXPECT_EQ(gConexion().CadenaConexion(), "SQLITE:" + demo.ruta());
+        EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+        EXPECT_EQ(prueba::Bytes(archivo), antes);
+        EXPECT_EQ(prueba::ArchivosDe(otra.path()), QStringList{"agenda.db"});
+        EXPECT_FALSE(BuscaBase(NombreConexion(archivo, "SQLITE")).has_value());
     }
 }
 
