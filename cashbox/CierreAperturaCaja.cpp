@@ -318,6 +318,12 @@ QString TextoCajaCerrada(const QString& caja, const QString& fecha, const Estado
            QStringLiteral(" (") + cierre + QStringLiteral("): ") + consecuencia + QLatin1Char('.');
 }
 
+std::optional<QString> TextoRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado,
+                                    const QString& consecuencia) {
+    if (estado.Abierta()) return std::nullopt;
+    return estado.Cerrada() ? TextoCajaCerrada(caja, fecha, estado, consecuencia) : estado.error.descripcion;
+}
+
 void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado,
                    const QString& consecuencia) {
     if (estado.Cerrada())

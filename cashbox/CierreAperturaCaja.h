@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 #include "ErrorInfo.h"
 
@@ -81,6 +82,11 @@ EstadoCierre ComprobarCajaAbierta(const QString& caja, const QString& fecha);
 // 12/12/2026 21:00): " + consecuencia + ".", naming what the record tells.
 QString TextoCajaCerrada(const QString& caja, const QString& fecha, const EstadoCierre& estado,
                          const QString& consecuencia);
+
+// What a write refused by `estado` has to say: the closed box, as above, or
+// the database's own complaint; nothing for an open box.
+std::optional<QString> TextoRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado,
+                                    const QString& consecuencia);
 
 // What a refused write says once its transaction ended: the closed box, as
 // above, or the database's own complaint (another desk's lock) in a plain box.

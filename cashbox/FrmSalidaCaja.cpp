@@ -419,10 +419,8 @@ void SalidaCaja::ActualizarDatos() {
     bool cajaCerrada = false;
     c.controlAlGrabar = [&]() -> std::optional<QString> {
         const auto estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, c.fecha);
-        if (estado.Abierta()) return std::nullopt;
         cajaCerrada = estado.Cerrada();
-        rechazo = cajaCerrada ? CierreAperturaCaja::TextoCajaCerrada(caja, c.fecha, estado, kSinMovimientos)
-                              : estado.error.descripcion;
+        rechazo = CierreAperturaCaja::TextoRechazo(caja, c.fecha, estado, kSinMovimientos);
         return rechazo;
     };
     const auto s = GrabaComprobante::Grabar(*m_numeracion, gConexion(), c,

@@ -286,9 +286,7 @@ bool ComandosCaja::sigueAbierta(const QString& caja, const QString& fecha) {
 std::optional<QString> ComandosCaja::CajaCerradaAlGrabar(const QString& consecuencia) const {
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
-    const CAC::EstadoCierre estado = CAC::ComprobarCajaAbierta(caja, fecha);
-    if (estado.Abierta()) return std::nullopt;
-    return estado.Cerrada() ? CAC::TextoCajaCerrada(caja, fecha, estado, consecuencia) : estado.error.descripcion;
+    return CAC::TextoRechazo(caja, fecha, CAC::ComprobarCajaAbierta(caja, fecha), consecuencia);
 }
 
 bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha) {

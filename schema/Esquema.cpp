@@ -96,6 +96,11 @@ QString textoAjena(const QString& ruta) {
         .arg(QDir::toNativeSeparators(ruta));
 }
 
+QString textoSinLeer(const QString& ruta, const clsConexionBD& conexion) {
+    return QStringLiteral("No se pudo leer la base de datos \"%1\": %2")
+        .arg(QDir::toNativeSeparators(ruta), conexion.UltimoError().descripcion.trimmed());
+}
+
 // The tables the first step makes, upper-cased: every file of the program
 // has them, from before the mark too.
 const QSet<QString>& tablasPrimerPaso() {
@@ -167,9 +172,7 @@ Pertenencia pertenenciaSinEscribir(const QString& ruta, QString* error) {
         return Pertenencia::SinLeer;
     }
     const Pertenencia r = pertenencia(cn);
-    if (r == Pertenencia::SinLeer && error)
-        *error = QStringLiteral("No se pudo leer la base de datos \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(ruta), cn.UltimoError().descripcion.trimmed());
+    if (r == Pertenencia::SinLeer && error) *error = textoSinLeer(ruta, cn);
     cn.Cerrar();
     return r;
 }
@@ -262,9 +265,7 @@ bool Actualizar(clsConexionBD& conexion, const QList<Paso>& pasos, QString* erro
         if (error) *error = textoAjena(conexion.BaseConexion);
         return false;
     case Pertenencia::SinLeer:
-        if (error)
-            *error = QStringLiteral("No se pudo leer la base de datos \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(conexion.BaseConexion), conexion.UltimoError().descripcion.trimmed());
+        if (error) *error = textoSinLeer(conexion.BaseConexion, conexion);
         return false;
     }
     // Read once: a file that has every step costs one look at every start.
