@@ -25,6 +25,7 @@
 #include "GrabaComprobante.h"
 #include "ImporteTecleado.h"
 #include "ImprimeAsiento.h"
+#include "LimiteTecleo.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModSentencias.h"
@@ -86,7 +87,7 @@ QString SalidaCaja::Texto(const QWidget* caja) {
 }
 
 void SalidaCaja::FijarTexto(QWidget* caja, const QString& texto) {
-    if (auto* l = qobject_cast<QLineEdit*>(caja)) l->setText(texto);
+    if (auto* l = qobject_cast<QLineEdit*>(caja)) PonerTextoEntero(l, texto);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) p->setPlainText(texto);
 }
 
@@ -645,7 +646,7 @@ void FrmSalidaCaja::construir() {
             caja = p;
         } else {
             auto* l = new QLineEdit(marco);
-            if (d.largo > 0) l->setMaxLength(d.largo);
+            if (d.largo > 0) LimitarTecleo(l, d.largo);
             caja = l;
         }
         // One array, as the suite names it: saved values are kept under the

@@ -1348,6 +1348,11 @@ std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase&) const {
 
 QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
 
+QString DialectoSqlServer::SqlLargosColumnas() const {
+    return QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                          "WHERE TABLE_NAME = ? AND CHARACTER_MAXIMUM_LENGTH > 0");
+}
+
 // --- SQLite -----------------------------------------------------------------
 
 QString DialectoSqlite::AdaptarSQL(const QString& sql) const {
@@ -1508,6 +1513,12 @@ QStringList DialectoSqlite::SepararLote(const QString& lote) const {
 }
 
 QString DialectoSqlite::BloqueoLecturaHastaFin() const { return QStringLiteral(" "); }
+
+QString DialectoSqlite::SqlLargosColumnas() const {
+    // CAST reads the leading digits of "150)".
+    return QStringLiteral("SELECT name, CAST(substr(type, instr(type, '(') + 1) AS INTEGER) FROM pragma_table_info(?) "
+                          "WHERE instr(type, '(') > 0 AND CAST(substr(type, instr(type, '(') + 1) AS INTEGER) > 0");
+}
 
 bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     auto fallo = [&](const QString& texto) {

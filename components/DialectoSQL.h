@@ -47,6 +47,12 @@ public:
     // with a write already holds the database's write lock.
     virtual QString BloqueoLecturaHastaFin() const = 0;
 
+    // A query whose rows are (column, width in characters) for the text
+    // columns of the table bound to its one parameter that declare a width:
+    // INFORMATION_SCHEMA on SQL Server (-1 is varchar(max), no width); the
+    // declared type "VARCHAR(n)" on SQLite, which keeps it without enforcing it.
+    virtual QString SqlLargosColumnas() const = 0;
+
     // Called on every newly opened connection of this engine (collations,
     // functions, pragmas). Returns false with a message when it cannot.
     virtual bool PrepararConexion(QSqlDatabase& db, QString* error) const = 0;
@@ -84,6 +90,7 @@ public:
     ErrorInfo TraducirError(const QSqlError& error) const override;
     QStringList SepararLote(const QString& lote) const override;
     QString BloqueoLecturaHastaFin() const override;
+    QString SqlLargosColumnas() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;
@@ -104,6 +111,7 @@ public:
     ErrorInfo TraducirError(const QSqlError& error) const override;
     QStringList SepararLote(const QString& lote) const override;
     QString BloqueoLecturaHastaFin() const override;
+    QString SqlLargosColumnas() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;

@@ -839,6 +839,25 @@ clsConexionBD::Control clsConexionBD::controlDe(const QString& sentencia) {
                                                                                     : Control::Deshacer;
 }
 
+std::optional<QHash<QString, int>> clsConexionBD::LargosColumnas(const QString& tabla) {
+    m_errores.clear();
+    if (!necesitaConexion()) return std::nullopt;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(m_dialecto->SqlLargosColumnas())) {
+        registrarErrorSql(q.lastError());
+        return std::nullopt;
+    }
+    q.addBindValue(tabla);
+    if (!q.exec()) {
+        registrarErrorSql(q.lastError());
+        return std::nullopt;
+    }
+    QHash<QString, int> largos;
+    while (q.next()) largos.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+    return largos;
+}
+
 bool clsConexionBD::ejecutarMotor(const QString& sqlMotor) {
     QSqlQuery q(m_db);
     if (!q.exec(sqlMotor)) {

@@ -99,6 +99,11 @@ public:
     // one that opens its own leaves the ending to the caller, as on SQL Server.
     bool EjecutarSQL(const QString& sql, long* registrosAfectados = nullptr, clsRecordset* rs = nullptr);
 
+    // The declared widths, in characters, of the table's text columns that
+    // have one (upper-case column name -> width); a column of unbounded text
+    // is absent. nullopt, with the error in the list, when it cannot be read.
+    std::optional<QHash<QString, int>> LargosColumnas(const QString& tabla);
+
     const QList<ErrorInfo>& Errores() const { return m_errores; }
     void LimpiarErrores() { m_errores.clear(); }
     ErrorInfo UltimoError() const { return m_errores.isEmpty() ? ErrorInfo{} : m_errores.last(); }

@@ -12,6 +12,7 @@
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
+#include "LimiteTecleo.h"
 #include "ModConfiguracion.h"
 #include "PdfEnImpresora.h"
 #include "clsConexionBD.h"
@@ -50,14 +51,14 @@ public:
     void FijarMostrarAntes(bool mostrar) override { f.MostrarAntes = mostrar; }
     void FijarArchivoWeb(const QString& ruta) override { f.ArchivoWeb = ruta; }
     void FijarWhatsapp(const QString& numero) override {
-        f.C().txtParaWhatsapp->setText(numero);
+        PonerTextoEntero(f.C().txtParaWhatsapp, numero);
         f.C().LblMailWSapp->setText(numero);
     }
     QString Whatsapp() override { return f.C().txtParaWhatsapp->text(); }
     QString De() override { return f.C().TxtFields[0]->text(); }
-    void FijarDe(const QString& de) override { f.C().TxtFields[0]->setText(de); }
-    void FijarPara(const QString& para) override { f.C().TxtFields[1]->setText(para); }
-    void FijarAsunto(const QString& asunto) override { f.C().TxtFields[2]->setText(asunto); }
+    void FijarDe(const QString& de) override { PonerTextoEntero(f.C().TxtFields[0], de); }
+    void FijarPara(const QString& para) override { PonerTextoEntero(f.C().TxtFields[1], para); }
+    void FijarAsunto(const QString& asunto) override { PonerTextoEntero(f.C().TxtFields[2], asunto); }
     void FijarMensaje(const QString& texto) override {
         FrmEnviar::Controles& c = f.C();
         f.setTextoMensaje(texto);

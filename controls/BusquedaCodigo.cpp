@@ -10,9 +10,10 @@
 
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "LimiteTecleo.h"
+#include "ModValoresFormulario.h"
 #include "TeclasVirtuales.h"
 #include "TiposBusqueda.h"
-#include "ModValoresFormulario.h"
 #include "Twips.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -239,8 +240,8 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
 
     if (!m_conectado) AbrirConexion();
     imgMas->setVisible(AltaDisponible());
-    TxtBusqueda->setMaxLength(50);
-    if (!m_tabla.isEmpty() && !Buscar.isEmpty()) TxtBusqueda->setText(Buscar.trimmed());
+    LimitarTecleo(TxtBusqueda, 50);
+    if (!m_tabla.isEmpty() && !Buscar.isEmpty()) PonerTextoEntero(TxtBusqueda, Buscar.trimmed());
     return disponible;
 }
 
@@ -407,7 +408,7 @@ void BusquedaCodigo::lstBusquedaSeleccion(int fila) {
     if (!item) return;
     m_saltarBusqueda = true;
     const QString linea = item->text();
-    TxtBusqueda->setText(linea.left(qMax(0, int(linea.size()) - kRelleno)).trimmed());
+    PonerTextoEntero(TxtBusqueda, linea.left(qMax(0, int(linea.size()) - kRelleno)).trimmed());
 }
 
 void BusquedaCodigo::imgOkClick() {

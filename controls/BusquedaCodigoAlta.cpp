@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FuncionesVB.h"
+#include "LimiteTecleo.h"
 #include "Reloj.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -166,6 +167,6 @@ void BusquedaCodigo::AltaDirecta() {
         }
     }
     if (!cn.EjecutarSQL(QStringLiteral("COMMIT TRANSACTION"))) return fallar(alta);
-    TxtBusqueda->setText(nuevo);
+    PonerTextoEntero(TxtBusqueda, nuevo);
     ObtieneCodigo(true);
 }

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "BusquedaCodigo.h"
+#include "LimiteTecleo.h"
 #include "Twips.h"
 #include "clsFunciones.h"
 
@@ -112,7 +113,7 @@ void ActivaBusquedaCodigo(BusquedaCodigo* control, QLineEdit* caja, const int& k
             control->Buscar = caja->text();
             const int elegidosAntes = control->VecesObtenido();
             control->Busqueda();
-            if (!esFecha(tag)) caja->setText(control->CodigoAnt);
+            if (!esFecha(tag)) PonerTextoEntero(caja, control->CodigoAnt);
             // A choice made during the first search has already closed it.
             if (control->VecesObtenido() == elegidosAntes) control->show();
         } else {

@@ -18,6 +18,7 @@
 #include "BarraEstadoEjecucion.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
+#include "LimiteTecleo.h"
 #include "ModFormato.h"
 #include "PersistenciaBarra.h"
 #include "TeclasBarra.h"
@@ -53,7 +54,7 @@ void FrmModificaAsientos::construir() {
         caja->setProperty("Index", i);
         caja->setProperty("DataField", QString::fromLatin1(d.campoDatos));
         caja->setProperty("Tag", QString::fromLatin1(d.etiqueta));
-        caja->setMaxLength(d.largo);
+        LimitarTecleo(caja, d.largo);
         caja->installEventFilter(this);
         connect(caja, &QLineEdit::textEdited, this, [this, i](const QString& t) { m_logica.setTexto(i, t); });
         TxtFields << caja;
@@ -126,7 +127,7 @@ void FrmModificaAsientos::construir() {
     MSFlexGrid1->viewport()->installEventFilter(this);
     TxtEdit = new QLineEdit(MSFlexGrid1->viewport());
     TxtEdit->setFrame(false);
-    TxtEdit->setMaxLength(50);
+    LimitarTecleo(TxtEdit, 50);
     TxtEdit->hide();
     TxtEdit->installEventFilter(this);
     connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -139,7 +140,7 @@ void FrmModificaAsientos::construir() {
     connect(&m_logica, &ModificaAsientos::editorTerminado, this, [this] {
         if (!TxtEdit->isVisible()) abrirEditor(0);
         if (!TxtEdit->isVisible()) return;
-        TxtEdit->setText(m_logica.TextoEditor);
+        PonerTextoEntero(TxtEdit, m_logica.TextoEditor);
         terminarEditor();
     });
 
@@ -162,7 +163,7 @@ void FrmModificaAsientos::construir() {
     connect(ChkDatosCabecera, &QCheckBox::toggled, this, [this](bool v) { m_logica.DatosCabecera = v; });
     connect(UtilVur1, &UtilVur::click, this, [this](const QString& tag) { m_logica.Comando(tag); });
     connect(&m_logica, &ModificaAsientos::cajaCambiada, this, [this](int i) {
-        if (TxtFields[i]->text() != m_logica.Texto(i)) TxtFields[i]->setText(m_logica.Texto(i));
+        if (TxtFields[i]->text() != m_logica.Texto(i)) PonerTextoEntero(TxtFields[i], m_logica.Texto(i));
     });
     connect(&m_logica, &ModificaAsientos::itemBarra, this,
             [this](const QString& tag, bool v) { UtilVur1->SetItemEnabled(tag, v); });
@@ -200,7 +201,7 @@ void FrmModificaAsientos::Cargar() {
     // in the font the styling gave it: a date or a voucher number reads whole.
     for (int i = 0; i < TxtFields.size(); ++i) {
         QLineEdit* caja = TxtFields[i];
-        const int cifras = qMin(caja->maxLength(), 10);
+        const int cifras = qMin(LargoTecleo(caja), 10);
         caja->setMinimumWidth(caja->fontMetrics().horizontalAdvance(QString(cifras, QLatin1Char('0'))) + 14);
     }
     CargarBarraEstado(sbStatusBar, QString());
@@ -230,7 +231,7 @@ int FrmModificaAsientos::columnaActual() const { return MSFlexGrid1->currentInde
 void FrmModificaAsientos::abrirEditor(int codigo) {
     const QModelIndex i = MSFlexGrid1->currentIndex();
     if (!i.isValid() || !m_logica.Modelo().Editable(i.row() + 1, i.column())) return;
-    TxtEdit->setText(codigo >= 0 && codigo <= 32 ? m_logica.Modelo().Texto(i.row() + 1, i.column()) : QString(QChar(codigo)));
+    PonerTextoEntero(TxtEdit, codigo >= 0 && codigo <= 32 ? m_logica.Modelo().Texto(i.row() + 1, i.column()) : QString(QChar(codigo)));
     TxtEdit->setGeometry(MSFlexGrid1->visualRect(i));
     TxtEdit->show();
     TxtEdit->setFocus();
@@ -243,7 +244,7 @@ void FrmModificaAsientos::terminarEditor(int tecla) {
     const int col = columnaActual();
     QString texto = TxtEdit->text();
     if (!m_logica.TerminarEdicion(fila, col, texto)) {
-        TxtEdit->setText(texto);
+        PonerTextoEntero(TxtEdit, texto);
         TxtEdit->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
+#include "LimiteTecleo.h"
 #include "ModErrores.h"
 #include "Twips.h"
 #include "clsBuscador.h"
@@ -49,7 +50,7 @@ void FrmEnviar::CmdConsultar_Click() {
         gDestinatariosElegidos = QStringList{QString()} + elegidos;
         resultado = elegidos.size() == 1 ? elegidos.first() : kSeleccionMultiple;
     }
-    c.TxtFields[1]->setText(resultado);
+    PonerTextoEntero(c.TxtFields[1], resultado);
 }
 
 QString FrmEnviar::DestinatariosPara() {

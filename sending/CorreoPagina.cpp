@@ -11,12 +11,13 @@
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
-#include "eMailAux.h"
 #include "FuncionesVB.h"
+#include "LimiteTecleo.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
+#include "eMailAux.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
     if (!Cuenta.trimmed().isEmpty())
         para = columnaDe(QStringLiteral("MA_CUENTASADIC"), QStringLiteral("CODIGO"), Cuenta, QStringLiteral("Mail"));
     // The sender as the closing report's mail has it.
-    C().TxtFields[0]->setText(RemitentePagina(Estado().gUsuario));
+    PonerTextoEntero(C().TxtFields[0], RemitentePagina(Estado().gUsuario));
     if (Arch.isEmpty()) return;
     if (!pagina) {
         Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral("Aviso al operador!"));
@@ -75,7 +76,7 @@ void FrmEnviar::EnviarMail_Especial(QString& Cuenta, QString& Arch) {
     Controles& c = C();
     c.txtAttach->setText(adjuntos.join(QLatin1Char(';')));
     c.Mensaje->setPlainText(texto);
-    c.TxtFields[1]->setText(para);
+    PonerTextoEntero(c.TxtFields[1], para);
     show();
 }
 

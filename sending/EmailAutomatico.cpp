@@ -19,12 +19,13 @@
 #include "FrmEnviar.h"
 #include "ImprimirComprobante.h"
 #include "LecturaEnlazada.h"
+#include "LimiteTecleo.h"
 #include "MediosDePago.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
 #include "ReglasCorreo.h"
-#include "SeleccionReporte.h"
 #include "Reloj.h"
+#include "SeleccionReporte.h"
 #include "StagingComprobantes.h"
 #include "StagingRecibos.h"
 #include "Twips.h"
@@ -272,7 +273,7 @@ void FrmEnviar::VerificaeMail(QString& Cuenta, QString& TC, QString& IdComproban
     if (!Cuenta.trimmed().isEmpty()) {
         const QString whatsapp = clsFunciones::NoNulo(
             cn.BuscarCampo(QStringLiteral("vt_clientes"), Cuenta, QStringLiteral("fax"), QStringLiteral("Codigo")));
-        c.txtParaWhatsapp->setText(whatsapp);
+        PonerTextoEntero(c.txtParaWhatsapp, whatsapp);
         c.LblMailWSapp->setText(whatsapp);
     }
     const QString descripcion = clsFunciones::NoNulo(
@@ -283,16 +284,16 @@ void FrmEnviar::VerificaeMail(QString& Cuenta, QString& TC, QString& IdComproban
     QLineEdit* asunto = c.TxtFields[2];
     if (ForzarEnvio) {
         // What is already in the window stays.
-        if (de->text().trimmed().isEmpty()) de->setText(Cfg(QStringLiteral("email_de")).trimmed());
-        if (!Cuenta.trimmed().isEmpty() && para->text().trimmed().isEmpty()) para->setText(direcciones());
+        if (de->text().trimmed().isEmpty()) PonerTextoEntero(de, Cfg(QStringLiteral("email_de")).trimmed());
+        if (!Cuenta.trimmed().isEmpty() && para->text().trimmed().isEmpty()) PonerTextoEntero(para, direcciones());
         if (asunto->text().trimmed().isEmpty())
-            asunto->setText(TC + QLatin1Char(' ') + IdComprobante + QLatin1Char(' ') + descripcion);
+            PonerTextoEntero(asunto, TC + QLatin1Char(' ') + IdComprobante + QLatin1Char(' ') + descripcion);
     } else {
-        de->setText(regla->De);
+        PonerTextoEntero(de, regla->De);
         QString destinatarios = direcciones();
         if (destinatarios.trimmed().isEmpty()) destinatarios = regla->Para;
-        para->setText(destinatarios);
-        asunto->setText(AsuntoRegla(*regla, TC, IdComprobante, descripcion));
+        PonerTextoEntero(para, destinatarios);
+        PonerTextoEntero(asunto, AsuntoRegla(*regla, TC, IdComprobante, descripcion));
         setTextoMensaje(regla->mensaje);
     }
     // A budget (its type trimmed: the staging pads it) gets the link of its web page.

@@ -53,6 +53,8 @@ QString MotivoCorreo(const QString& asunto) {
     return t;
 }
 
+QString AsuntoEnviado(const QString& asunto) { return PyEmail::EnUnaLinea(MotivoCorreo(asunto)).trimmed(); }
+
 ServidorCorreo ElegirServidorCorreo(const QString& tipoCuenta, const QString& servidorOtro, int puertoLeido) {
     if (tipoCuenta.trimmed().compare(QLatin1String("Hotmail"), Qt::CaseInsensitive) == 0)
         // Outlook.com takes mail only with STARTTLS on 587; 25 with TLS fails there.
@@ -175,6 +177,8 @@ bool FrmEnviar::EnviarPyMail() {
         aviso(m_cuenta.motivoClave.isEmpty() ? kClaveNoCorresponde : m_cuenta.motivoClave, vb::vbCritical);
         return false;
     }
+    // A mail the log cannot keep whole is not sent.
+    if (!CabeEnRegistro(false)) return false;
 
     // This user's default message in this program: only a typed one, never a mailed page.
     if (ArchivoWeb.trimmed().isEmpty() && !mensaje.contains(QLatin1String("<html"), Qt::CaseInsensitive))
@@ -243,7 +247,7 @@ bool FrmEnviar::EnviarPyMail() {
         return abortar();
     }
     for (const QString& d : para) correo.AgregarDestinatario(d);
-    correo.Motivo = MotivoCorreo(c.TxtFields[2]->text());
+    correo.Motivo = AsuntoEnviado(c.TxtFields[2]->text());
     const QString cuerpoHTML = SinAcentos(EnvuelveHTML(mensaje));
     const QString respaldo = clsArchivoIni::LeerIni(ArchivoIniSuite(), kSeccionAjustesInstalacion,
                                                     kCuentaRespaldoServidor).trimmed();

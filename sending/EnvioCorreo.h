@@ -16,6 +16,11 @@ QString SinAcentos(const QString& texto);
 // The subject as it leaves: lower case with its first character upper case.
 QString MotivoCorreo(const QString& asunto);
 
+// The subject box's text as the mail's Subject header carries it: MotivoCorreo
+// on one line (each line break a blank), trimmed. The mail, the Outlook
+// companion and the send log take this one value.
+QString AsuntoEnviado(const QString& asunto);
+
 // The SMTP host and port of an account kind: "Hotmail" and "Gmail" have their
 // public servers (587 and 465 when the port is 0), any other kind uses its
 // own server and the port as read.

@@ -22,11 +22,13 @@
 #include "ArchivoIniSuite.h"
 #include "ArchivosEnvio.h"
 #include "Dialogos.h"
+#include "EnvioCorreo.h"
 #include "EnlaceWeb.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmMsgBox.h"
 #include "FuncionesVB.h"
+#include "LimiteTecleo.h"
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
 #include "ModFormato.h"
@@ -34,7 +36,6 @@
 #include "ModSentencias.h"
 #include "ModUtilVurBar.h"
 #include "PaginaConsola.h"
-#include "PyEmail.h"
 #include "PersistenciaBarra.h"
 #include "Rutas.h"
 #include "TeclasBarra.h"
@@ -58,6 +59,10 @@ const QString kSeleccionMultiple = QStringLiteral("Seleccion Multiple");
 const QString kErrorAlEnviar = QStringLiteral("ERROR AL ENVIAR: ");
 // Width of V_MA_EMAILMOV.status on SQL Server.
 constexpr int kLargoStatus = 255;
+// Typing limits of the boxes; what the program fills in goes in whole.
+constexpr int kLargoDePara = 150;
+constexpr int kLargoAsunto = 250;
+constexpr int kLargoWhatsapp = 150;
 
 constexpr int kAnchoVentana = 12045;
 constexpr int kAltoVentana = 10185;
@@ -157,7 +162,7 @@ void FrmEnviar::construir() {
     for (int i = 0; i < 3; ++i) (new QLabel(QString::fromLatin1(rotulos[i]), datos))->setGeometry(twips::Rect(120, 300 + i * 380, 900, 300));
     for (int i = 0; i < 2; ++i) {
         m_c.TxtFields[i] = new QLineEdit(datos);
-        m_c.TxtFields[i]->setMaxLength(150);
+        LimitarTecleo(m_c.TxtFields[i], kLargoDePara);
         m_c.TxtFields[i]->setGeometry(twips::Rect(1100, 300 + i * 380, 10400, 330));
         m_c.TxtFields[i]->installEventFilter(this);
     }
@@ -190,7 +195,7 @@ void FrmEnviar::construir() {
     mensaje->setGeometry(twips::Rect(120, 3180, 11700, 6200));
     (new QLabel(QStringLiteral("Asunto:"), mensaje))->setGeometry(twips::Rect(120, 300, 900, 300));
     m_c.TxtFields[2] = new QLineEdit(mensaje);
-    m_c.TxtFields[2]->setMaxLength(250);
+    LimitarTecleo(m_c.TxtFields[2], kLargoAsunto);
     m_c.TxtFields[2]->setGeometry(twips::Rect(1100, 300, 10400, 330));
     m_c.txtAttach = new QLineEdit(mensaje);
     m_c.txtAttach->setStyleSheet(QStringLiteral("background-color: #C0FFC0;"));
@@ -225,7 +230,7 @@ void FrmEnviar::construir() {
     m_c.frameWhatsapp = new QGroupBox(QStringLiteral("Datos de Whatsapp"), this);
     m_c.frameWhatsapp->setObjectName(QStringLiteral("frameWhatsapp"));
     m_c.txtParaWhatsapp = new QLineEdit(m_c.frameWhatsapp);
-    m_c.txtParaWhatsapp->setMaxLength(150);
+    LimitarTecleo(m_c.txtParaWhatsapp, kLargoWhatsapp);
     m_c.txtMensajeWhatsapp = new QPlainTextEdit(m_c.frameWhatsapp);
     m_c.frameWhatsapp->hide();
     m_c.frmEspera = new QGroupBox(this);
@@ -305,7 +310,7 @@ void FrmEnviar::Form_Load() {
     LinkPresupuestoActivo = Cfg(QStringLiteral("GeneralinkPrespuesto"));
     CargarCuentaEnvio();
     CargaMensaje();
-    if (m_c.TxtFields[0]->text().trimmed().isEmpty()) m_c.TxtFields[0]->setText(m_cuenta.eMailDe);
+    if (m_c.TxtFields[0]->text().trimmed().isEmpty()) PonerTextoEntero(m_c.TxtFields[0], m_cuenta.eMailDe);
     m_c.Mensaje->setVisible(true);
     VerificarContacto();
 
@@ -404,7 +409,7 @@ void FrmEnviar::VerificarContacto() {
         if (isVisible()) c.TxtNombre->setFocus();
     }
     if (igual(Estado().gParametroAdicional, QStringLiteral("Email_Prueba"))) {
-        c.TxtFields[2]->setText(QStringLiteral("MENSAJE DE PRUEBA VEXA VUR"));
+        PonerTextoEntero(c.TxtFields[2], QStringLiteral("MENSAJE DE PRUEBA VEXA VUR"));
         setTextoMensaje(QStringLiteral("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le "
                                        "agradecira responder. \r\nMuchas gracias\r\n\r\nSoporte Técnico\r\n"
                                        "Progracion Vexa Vur"));
@@ -504,10 +509,61 @@ void FrmEnviar::GrabarContacto(QString& EMail, const QString& CuentaRel, const Q
     if (error.hayError()) ManejaError(error, -1, rutina);
 }
 
+QList<FrmEnviar::CampoRegistro> FrmEnviar::CamposRegistro(bool esWhatsapp) {
+    Controles& c = C();
+    const QString usuario = Estado().gUsuario;
+    if (esWhatsapp) {
+        QString para = c.txtParaWhatsapp->text();
+        for (const char* quitar : {" ", "-", "/"}) para.remove(QString::fromLatin1(quitar), Qt::CaseInsensitive);
+        para = clsFunciones::LimpiarTexto(para);
+        QString mensaje = c.txtMensajeWhatsapp->toPlainText();
+        mensaje.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        return {{QStringLiteral("De"), QStringLiteral("Usuario"), usuario},
+                {QStringLiteral("Para"), QStringLiteral("Número de WhatsApp"), para},
+                {QStringLiteral("Asunto"), QStringLiteral("Asunto"), QStringLiteral("Enviado Via Whatsapp")},
+                {QStringLiteral("mensaje"), QStringLiteral("Mensaje de WhatsApp"), mensaje},
+                {QStringLiteral("Adjunto"), QStringLiteral("Adjunto"), QString()},
+                {QStringLiteral("Usuario"), QStringLiteral("Usuario"), usuario},
+                {QStringLiteral("TC"), QStringLiteral("Tipo de comprobante"), TC},
+                {QStringLiteral("IdComprobante"), QStringLiteral("Comprobante"), IdComprobante},
+                {QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), Cuenta},
+                {QStringLiteral("CuentaEmail"), QStringLiteral("Cuenta de correo"), QStringLiteral("Whatsapp")}};
+    }
+    return {{QStringLiteral("De"), QStringLiteral("De"), c.TxtFields[0]->text()},
+            {QStringLiteral("Para"), QStringLiteral("Para"), DestinatariosPara()},
+            // The subject the mail's header carried, not the box's text.
+            {QStringLiteral("Asunto"), QStringLiteral("Asunto"), AsuntoEnviado(c.TxtFields[2]->text())},
+            {QStringLiteral("mensaje"), QStringLiteral("Mensaje"), TextoMensaje()},
+            {QStringLiteral("Adjunto"), QStringLiteral("Adjunto"), c.txtAttach->text()},
+            {QStringLiteral("Usuario"), QStringLiteral("Usuario"), usuario},
+            {QStringLiteral("TC"), QStringLiteral("Tipo de comprobante"), TC},
+            {QStringLiteral("IdComprobante"), QStringLiteral("Comprobante"), IdComprobante},
+            {QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), Cuenta},
+            {QStringLiteral("CuentaEmail"), QStringLiteral("Cuenta de correo"), m_cuenta.eMailUsuario}};
+}
+
+bool FrmEnviar::CabeEnRegistro(bool esWhatsapp) {
+    // Widths that cannot be read are no reason to refuse: the log's own write reports its failure.
+    const auto largos = gConexion().LargosColumnas(QStringLiteral("V_MA_EMAILMOV"));
+    if (!largos) return true;
+    for (const CampoRegistro& campo : CamposRegistro(esWhatsapp)) {
+        const int largo = largos->value(campo.columna.toUpper(), 0);
+        if (largo <= 0 || campo.valor.size() <= largo) continue;
+        const QString texto = QStringLiteral("El campo \"%1\" tiene %2 caracteres y el registro de envíos guarda a lo sumo "
+                                             "%3: no se envió nada. Acórtelo y vuelva a intentar.")
+                                  .arg(campo.campo)
+                                  .arg(campo.valor.size())
+                                  .arg(largo);
+        RegistraEnCvErr(QStringLiteral("CabeEnRegistro"), texto);
+        if (!pSilencioso) Dialogos().MsgBox(texto, vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return false;
+    }
+    return true;
+}
+
 void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp) {
     const QString rutina = QStringLiteral("RegistrarEnvio");
     clsConexionBD& cn = gConexion();
-    Controles& c = C();
     QString status = QStringLiteral("OK");
     if (HayError) {
         if (!esWhatsapp && CodigoActivador.isEmpty()) {
@@ -520,32 +576,12 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString
             status = CodigoActivador;
         }
     }
-    QString para;
-    if (esWhatsapp) {
-        para = c.txtParaWhatsapp->text();
-        for (const char* quitar : {" ", "-", "/"}) para.remove(QString::fromLatin1(quitar), Qt::CaseInsensitive);
-        para = clsFunciones::LimpiarTexto(para);
-    }
-    QString mensajeWhatsapp = c.txtMensajeWhatsapp->toPlainText();
-    mensajeWhatsapp.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    const QList<QPair<QString, QVariant>> valores = {
-        {QStringLiteral("De"), esWhatsapp ? Estado().gUsuario : c.TxtFields[0]->text()},
-        {QStringLiteral("Para"), esWhatsapp ? para : DestinatariosPara()},
-        // The subject as the mail carried it: a pasted line break went as a blank.
-        {QStringLiteral("Asunto"),
-         esWhatsapp ? QStringLiteral("Enviado Via Whatsapp") : PyEmail::EnUnaLinea(c.TxtFields[2]->text())},
-        {QStringLiteral("mensaje"), esWhatsapp ? mensajeWhatsapp : TextoMensaje()},
-        {QStringLiteral("Adjunto"), esWhatsapp ? QString() : c.txtAttach->text()},
-        {QStringLiteral("CodigoActivador"), CodigoActivador},
-        {QStringLiteral("FechaHora"), ObtieneFechaServidor()},
-        {QStringLiteral("Usuario"), Estado().gUsuario},
-        {QStringLiteral("TC"), TC},
-        {QStringLiteral("IdComprobante"), IdComprobante},
-        {QStringLiteral("status"), status.left(kLargoStatus)},
-        {QStringLiteral("Cuenta"), Cuenta},
-        {QStringLiteral("CuentaEmail"), esWhatsapp ? QStringLiteral("Whatsapp") : m_cuenta.eMailUsuario},
-        {QStringLiteral("Tipo"), QStringLiteral("E")},
-    };
+    QList<QPair<QString, QVariant>> valores;
+    for (const CampoRegistro& campo : CamposRegistro(esWhatsapp)) valores.append({campo.columna, campo.valor});
+    valores << QPair<QString, QVariant>{QStringLiteral("CodigoActivador"), CodigoActivador}
+            << QPair<QString, QVariant>{QStringLiteral("FechaHora"), ObtieneFechaServidor()}
+            << QPair<QString, QVariant>{QStringLiteral("status"), status.left(kLargoStatus)}
+            << QPair<QString, QVariant>{QStringLiteral("Tipo"), QStringLiteral("E")};
     clsRecordset rs;
     for (;;) {
         if (cn.AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, clsRecordset::adOpenDynamic,
@@ -640,6 +676,7 @@ void FrmEnviar::cmdEnviarWhatsapp_Click() {
                           vb::vbInformation, aviso);
         return;
     }
+    if (!CabeEnRegistro(true)) return;
     if (!telefono.startsWith(QLatin1String("549"))) telefono.prepend(QStringLiteral("549"));
     telefono.prepend(QLatin1Char('+'));
     // The whole text is percent-encoded, so "&" or "#" cannot cut it; a line break is %0A.
@@ -679,9 +716,10 @@ void FrmEnviar::Form_Unload() {
 }
 
 void FrmEnviar::reiniciarCajas() {
+    // Emptied as the program fills them: a box lifted for a long text is back to its typing limit.
     for (QLineEdit* e : {m_c.TxtFields[0], m_c.TxtFields[1], m_c.TxtFields[2], m_c.txtAttach, m_c.TxtNombre,
                          m_c.TxtCargo, m_c.TxtTelefono})
-        e->clear();
+        PonerTextoEntero(e, {});
     m_c.Mensaje->clear();
     m_c.txtMensajeWhatsapp->clear();
     m_c.lstStatus->clear();

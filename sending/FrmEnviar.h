@@ -127,6 +127,19 @@ public:
     void GrabarContacto(QString& EMail, const QString& Cuenta, const QString& NombreCuenta);
     long ObtenerIdContacto(const QString& EMail);
     void RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp);
+    // The send log's texts of this send as RegistrarEnvio writes them, each
+    // with the name the window gives it: the e-mail's (its subject as the mail
+    // carries it) or, with esWhatsapp, the WhatsApp message's.
+    struct CampoRegistro {
+        QString columna;
+        QString campo;
+        QString valor;
+    };
+    QList<CampoRegistro> CamposRegistro(bool esWhatsapp);
+    // Whether each of those texts fits the width its column declares. When one
+    // does not, says which field (unless silent) and gives false: the send is
+    // refused before anything is sent or logged.
+    bool CabeEnRegistro(bool esWhatsapp);
     void ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail);
 
     // Endings of a send (the delivery calls them).

@@ -143,7 +143,7 @@ bool FrmEnviar::EnviarDesdeOutLook() {
     }
     Controles& c = C();
     const QString para = DestinatariosPara().trimmed();
-    const QString asunto = MotivoCorreo(c.TxtFields[2]->text()).trimmed();
+    const QString asunto = AsuntoEnviado(c.TxtFields[2]->text());
     const QString lista = c.txtAttach->text().trimmed();
     const QString mensaje = TextoMensaje();
 

@@ -18,9 +18,10 @@
 
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
+#include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "FrmImgNew.h"
-#include "EstadoEjecucion.h"
+#include "LimiteTecleo.h"
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
@@ -288,7 +289,7 @@ void FrmEnviar::cmdConsultarContacto_Click() {
         numero = fila.value(1);
         if (numero.trimmed().isEmpty()) numero = fila.value(2);
     }
-    c.txtParaWhatsapp->setText(numero);
+    PonerTextoEntero(c.txtParaWhatsapp, numero);
 }
 
 // ---- The pane's picture ---------------------------------------------------------------

@@ -532,3 +532,23 @@ TEST(Conexion, StoredProceduresServedInCode) {
 }
 
 }  // namespace
+
+// The widths a table declares for its texts: a column without one (TEXT)
+// is absent; SQLite keeps "VARCHAR(150)" as it was declared.
+TEST_F(Fixture, TheWidthsATableDeclaresForItsTexts) {
+    ejecutar("CREATE TABLE LOG (ID INTEGER PRIMARY KEY, Para VARCHAR(150) COLLATE VXCI, Asunto NVARCHAR (250), "
+             "mensaje TEXT COLLATE VXCI, Tipo char(1))");
+    const auto largos = cn.LargosColumnas("log");
+    ASSERT_TRUE(largos.has_value()) << cn.UltimoError().descripcion.toStdString();
+    EXPECT_EQ(*largos, (QHash<QString, int>{{"PARA", 150}, {"ASUNTO", 250}, {"TIPO", 1}}));
+    EXPECT_TRUE(cn.LargosColumnas("CAB")->isEmpty());
+    EXPECT_TRUE(cn.LargosColumnas("NO_EXISTE")->isEmpty());
+}
+
+// On SQL Server the widths come from INFORMATION_SCHEMA, varchar(max) (-1) left out.
+TEST(Conexion, SqlServerReadsTheWidthsFromInformationSchema) {
+    const DialectoSqlServer d;
+    EXPECT_EQ(d.SqlLargosColumnas(),
+              "SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? "
+              "AND CHARACTER_MAXIMUM_LENGTH > 0");
+}

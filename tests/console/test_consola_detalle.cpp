@@ -64,6 +64,7 @@
 #include "FrmEnviar.h"
 #include "Reloj.h"
 #include "InformePrueba.h"
+#include "LimiteTecleo.h"
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
 #include "ProgramaSustituto.h"
@@ -71,6 +72,7 @@
 #include "Twips.h"
 #include "VisoresComprobante.h"
 #include "clsFunciones.h"
+#include "../sending/ServidorSMTP.h"
 
 namespace {
 
@@ -159,6 +161,37 @@ struct VentanaEnvioFalsa : ComandosEnvio::IVentanaEnvio {
     }
 };
 
+// Six addresses in 152 characters, the last of them past the 150th.
+const QStringList kDireccionesCierre = {
+    QStringLiteral("administracion@laesquina.demo"), QStringLiteral("contador@laesquina.demo"),
+    QStringLiteral("encargado@laesquina.demo"),      QStringLiteral("tesoreria@laesquina.demo"),
+    QStringLiteral("auditoria@laesquina.demo"),      QStringLiteral("gerencia@laesquina.demo")};
+
+// Once the send window shows modally: reads "Para" and the subject, types a
+// letter at the end of "Para", and sends with F2.
+struct EnvioAlMostrarse {
+    QString para, asunto, paraTecleado;
+    QTimer vigia;
+    EnvioAlMostrarse() {
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            auto* f = qobject_cast<FrmEnviar*>(QApplication::activeModalWidget());
+            if (!f || !f->isVisible()) return;
+            vigia.stop();
+            FrmEnviar::Controles& c = f->C();
+            para = c.TxtFields[1]->text();
+            asunto = c.TxtFields[2]->text();
+            c.TxtFields[1]->setFocus();
+            c.TxtFields[1]->end(false);
+            QTest::keyClicks(c.TxtFields[1], QStringLiteral("x"));
+            paraTecleado = c.TxtFields[1]->text();
+            // The two-second notice of a sent mail is not waited for.
+            f->pSilencioso = true;
+            QTest::keyClick(f, Qt::Key_F2);
+        });
+        vigia.start(20);
+    }
+};
+
 // The run-time state on a scratch database, with the report folder, the
 // window states and the prompts of the test's own.
 class ConsolaBase : public ::testing::Test {
@@ -198,6 +231,23 @@ protected:
     static QString leer(const QString& ruta) {
         QFile f(ruta);
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    // The shop's mail account on a plain SMTP server on loopback, the report's
+    // recipients as configured, the user without an address of his own.
+    void correoLocal(int puerto, const QString& destinatarios) {
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_de', 'email_server', "
+                                "'eMail_OtroServer', 'email_puerto', 'eMail_SSL', 'email_usuario', 'email_password', "
+                                "'BIST_EMAIL_CAJAS', 'CierreCajaEmail')"));
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = NULL WHERE NOMBRE = 'CAJERO1'"));
+        clave(QStringLiteral("email_de"), QStringLiteral("cierres@laesquina.demo"));
+        clave(QStringLiteral("email_server"), QStringLiteral("OTRO"));
+        clave(QStringLiteral("eMail_OtroServer"), QStringLiteral("127.0.0.1"));
+        clave(QStringLiteral("email_puerto"), QString::number(puerto));
+        clave(QStringLiteral("eMail_SSL"), QStringLiteral("NO"));
+        clave(QStringLiteral("email_usuario"), QStringLiteral("caja@tienda.test"));
+        clave(QStringLiteral("BIST_EMAIL_CAJAS"), destinatarios);
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
     }
 
     prueba::TempPropio temp;
@@ -645,6 +695,44 @@ TEST_F(ConsolaDemo, TheFirstSendWindowAfterCierreDiarioPreviewsTheReport) {
     EXPECT_TRUE(visible);
     EXPECT_TRUE(texto.contains(QStringLiteral("EFECTIVO"))) << texto.left(300).toStdString();
     EXPECT_TRUE(leer(adjunto).contains(QStringLiteral("EFECTIVO")));
+    consola.hide();
+}
+
+// The daily closing's send window with a recipient list of 152 characters:
+// "Para" holds it whole and every recipient receives the report.
+TEST_F(ConsolaDemo, TheDailyClosingsSendWindowMailsAListOver150CharactersWhole) {
+    const QString lista = kDireccionesCierre.join(QLatin1Char(';'));
+    prueba::ServidorSMTP servidor(false);
+    correoLocal(servidor.puerto(), lista);
+    prueba::CentralPrueba central(QString(), false);
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    const QString pdf = QDir(base.carpeta()).filePath(QStringLiteral("cierre.pdf"));
+    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        return true;
+    });
+    FrmEnviar::DestruirInstancia();
+    FrmDetalleCaja consola;
+    consola.resize(1000, 700);
+    consola.show();
+    consola.Cargar();
+    EnvioAlMostrarse envio;
+    // No notes counted yet: Yes; the transfer to box 1: Yes; then the notices.
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbOK, vb::vbOK};
+    consola.cmdCierre->click();
+    envio.vigia.stop();
+    ComandosEnvio::EstablecerElegirImpresora({});
+    FrmEnviar::DestruirInstancia();
+    EXPECT_EQ(envio.para, lista);
+    EXPECT_EQ(envio.paraTecleado, lista);
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray::fromStringList(kDireccionesCierre));
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Para || '|' || status FROM V_MA_EMAILMOV")).toString(),
+              lista + QStringLiteral("|OK"));
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString(),
+              recibidos[0]["subject"].toString());
     consola.hide();
 }
 
@@ -1251,6 +1339,32 @@ TEST_F(ConsolaDiaChico, TheFirstWhatsAppNumberTypedIsKeptAndNeverOverwritten) {
     EXPECT_EQ(ventana.etiquetaWhatsapp, QStringLiteral("5491155551234"));
     EXPECT_EQ(base.valor(sqlNumero).toString(), QStringLiteral("5491155551234"));
     EXPECT_EQ(base.contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = 'CIERRECAJAWHATSAPP'")), 1);
+}
+
+// "Mensaje" with a recipient list of 152 characters: "Para" holds it whole,
+// typing does not lengthen it, every recipient receives the report, and the
+// log keeps the list and the subject the mail carried.
+TEST_F(ConsolaDiaChico, MensajeMailsAListOver150CharactersToEveryRecipientWhole) {
+    const QString lista = kDireccionesCierre.join(QLatin1Char(';'));
+    ASSERT_EQ(lista.size(), 152);
+    prueba::ServidorSMTP servidor(false);
+    correoLocal(servidor.puerto(), lista);
+    FrmEnviar::DestruirInstancia();
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    EnvioAlMostrarse envio;
+    consola.CmdMail->click();
+    envio.vigia.stop();
+    FrmEnviar::DestruirInstancia();
+    EXPECT_EQ(envio.para, lista);
+    EXPECT_EQ(envio.paraTecleado, lista);
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray::fromStringList(kDireccionesCierre));
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Para FROM V_MA_EMAILMOV")).toString(), lista);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString(),
+              recibidos[0]["subject"].toString());
+    EXPECT_EQ(recibidos[0]["subject"].toString(), QStringLiteral("Cierre de caja - fecha operativa: ") + consola.FechaReporte());
 }
 
 TEST_F(ConsolaDiaChico, MensajeBeforeAnyReportOpensNoWindow) {

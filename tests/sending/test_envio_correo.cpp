@@ -114,8 +114,8 @@ TEST_F(EnvioCorreoTest, TheDemoShopsAccountSendsThroughAServerOnThisMachine) {
 }
 
 // A subject pasted with its line breaks goes on one line (each break a
-// blank, no header of its own), and the send log keeps it as it went, not
-// with the breaks the box held.
+// blank, no header of its own), and the send log keeps it as it went: on
+// that line and in the mail's letter case, not as the box held it.
 TEST_F(EnvioCorreoTest, APastedSubjectIsLoggedOnTheOneLineItWasSentOn) {
     ServidorSMTP servidor;
     cuenta(servidor);
@@ -141,9 +141,9 @@ TEST_F(EnvioCorreoTest, APastedSubjectIsLoggedOnTheOneLineItWasSentOn) {
     EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray({"a@x.test"}));
     ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
     const QString logueado = base->valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString();
-    EXPECT_EQ(logueado, QStringLiteral("FACTURA N 12  Bcc: intruso@x.test"));
-    // The subject the mail carried is the logged one in the mail's letter case.
-    EXPECT_EQ(recibidos[0]["subject"].toString().simplified(), MotivoCorreo(logueado).simplified());
+    EXPECT_EQ(logueado, QStringLiteral("Factura n 12  bcc: intruso@x.test"));
+    EXPECT_EQ(logueado, AsuntoEnviado(asunto->text()));
+    EXPECT_EQ(recibidos[0]["subject"].toString().simplified(), logueado.simplified());
     EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
 }
 
