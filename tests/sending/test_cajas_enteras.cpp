@@ -11,6 +11,7 @@
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
 #include "LimiteTecleo.h"
+#include "ServidorFTP.h"
 #include "ServidorSMTP.h"
 #include "clsEstacion.h"
 
