@@ -276,6 +276,28 @@ protected:
         abrirPrincipal();
     }
     int cierres(const QString& condicion = {}) { return base.contar(QStringLiteral("V_MV_CIERRECAJA"), condicion); }
+    // The road of a first daily closing by CAJERO1 on the shown console, the
+    // transfer program missing: no notes counted yet (Yes), the transfer to
+    // box 1 (Yes), the notices; the report printed to the file pdf. The send
+    // window opens for the first time in the program.
+    void primerCierreDiario(FrmDetalleCaja& consola, const QString& pdf) {
+        prueba::CentralPrueba central(QString(), false);
+        Estado().gUsuario = QStringLiteral("CAJERO1");
+        ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            return true;
+        });
+        FrmEnviar::DestruirInstancia();
+        consola.resize(1000, 700);
+        consola.show();
+        consola.Cargar();
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbOK, vb::vbOK};
+        consola.cmdCierre->click();
+        ComandosEnvio::EstablecerElegirImpresora({});
+        FrmEnviar::DestruirInstancia();
+    }
 };
 
 TEST_F(ConsolaDemo, TheBoxListFollowsTheUsersRights) {
@@ -649,20 +671,8 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
 // first time in the program, previews the report it attaches: its browser
 // holds the page's text while the window is up.
 TEST_F(ConsolaDemo, TheFirstSendWindowAfterCierreDiarioPreviewsTheReport) {
-    prueba::CentralPrueba central(QString(), false);
-    Estado().gUsuario = QStringLiteral("CAJERO1");
     const QString pdf = QDir(base.carpeta()).filePath(QStringLiteral("cierre.pdf"));
-    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(pdf);
-        return true;
-    });
-    FrmEnviar::DestruirInstancia();
     FrmDetalleCaja consola;
-    consola.resize(1000, 700);
-    consola.show();
-    consola.Cargar();
-    dialogos->mensajes.clear();
     QString adjunto, texto;
     bool visible = false;
     QTimer vigia;
@@ -683,12 +693,8 @@ TEST_F(ConsolaDemo, TheFirstSendWindowAfterCierreDiarioPreviewsTheReport) {
         });
     });
     vigia.start(50);
-    // No notes counted yet: Yes; the transfer to box 1: Yes; then the notices.
-    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbOK, vb::vbOK};
-    consola.cmdCierre->click();
+    primerCierreDiario(consola, pdf);
     vigia.stop();
-    ComandosEnvio::EstablecerElegirImpresora({});
-    FrmEnviar::DestruirInstancia();
     EXPECT_TRUE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("Pendar")))
         << dialogos->textosMostrados().join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
@@ -704,26 +710,10 @@ TEST_F(ConsolaDemo, TheDailyClosingsSendWindowMailsAListOver150CharactersWhole) 
     const QString lista = kDireccionesCierre.join(QLatin1Char(';'));
     prueba::ServidorSMTP servidor(false);
     correoLocal(servidor.puerto(), lista);
-    prueba::CentralPrueba central(QString(), false);
-    Estado().gUsuario = QStringLiteral("CAJERO1");
-    const QString pdf = QDir(base.carpeta()).filePath(QStringLiteral("cierre.pdf"));
-    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(pdf);
-        return true;
-    });
-    FrmEnviar::DestruirInstancia();
     FrmDetalleCaja consola;
-    consola.resize(1000, 700);
-    consola.show();
-    consola.Cargar();
     EnvioAlMostrarse envio;
-    // No notes counted yet: Yes; the transfer to box 1: Yes; then the notices.
-    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbOK, vb::vbOK};
-    consola.cmdCierre->click();
+    primerCierreDiario(consola, QDir(base.carpeta()).filePath(QStringLiteral("cierre.pdf")));
     envio.vigia.stop();
-    ComandosEnvio::EstablecerElegirImpresora({});
-    FrmEnviar::DestruirInstancia();
     EXPECT_EQ(envio.para, lista);
     EXPECT_EQ(envio.paraTecleado, lista);
     const QList<QJsonObject> recibidos = servidor.mensajes();
