@@ -719,9 +719,9 @@ TEST_F(ConsolaDemo, TheDailyClosingsSendWindowMailsAListOver150CharactersWhole) 
     const QList<QJsonObject> recibidos = servidor.mensajes();
     ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
     EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray::fromStringList(kDireccionesCierre));
-    EXPECT_EQ(base.valor(QStringLiteral("SELECT Para || '|' || status FROM V_MA_EMAILMOV")).toString(),
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Para || '|' || status FROM V_MA_EMAILMOV ORDER BY IdEmailMov DESC")).toString(),
               lista + QStringLiteral("|OK"));
-    EXPECT_EQ(base.valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString(),
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV ORDER BY IdEmailMov DESC")).toString(),
               recibidos[0]["subject"].toString());
     consola.hide();
 }
@@ -1351,8 +1351,8 @@ TEST_F(ConsolaDiaChico, MensajeMailsAListOver150CharactersToEveryRecipientWhole)
     const QList<QJsonObject> recibidos = servidor.mensajes();
     ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
     EXPECT_EQ(recibidos[0]["rcpt_tos"].toArray(), QJsonArray::fromStringList(kDireccionesCierre));
-    EXPECT_EQ(base.valor(QStringLiteral("SELECT Para FROM V_MA_EMAILMOV")).toString(), lista);
-    EXPECT_EQ(base.valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString(),
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Para FROM V_MA_EMAILMOV ORDER BY IdEmailMov DESC")).toString(), lista);
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV ORDER BY IdEmailMov DESC")).toString(),
               recibidos[0]["subject"].toString());
     EXPECT_EQ(recibidos[0]["subject"].toString(), QStringLiteral("Cierre de caja - fecha operativa: ") + consola.FechaReporte());
 }

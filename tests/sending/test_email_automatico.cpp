@@ -135,6 +135,30 @@ protected:
     QList<EmailAutomatico::PedidoImpresion> pedidos;
 };
 
+// A rule's subject longer than the box's typing limit (250) goes into the
+// box whole, leaves whole and is logged as the header carried it.
+TEST_F(EmailAutomaticoTest, ARulesSubjectOverTheBoxsLimitLeavesWholeAndIsLoggedAsItLeft) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    const QString asunto = QStringLiteral("Factura de La Esquina con el detalle de su compra ").repeated(6);
+    ejecutar(QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "
+                            "VALUES ('FC', 0, 1, 'ventas@tienda.test', 'respaldo@tienda.test', '%1', 'Gracias')")
+                 .arg(asunto));
+    ejecutar(QStringLiteral("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, fax) VALUES ('1130107', 'DISTRIBUIDORA DEL SUR S.A.', "
+                            "'11 5555-0101')"));
+    Llamada l{kCliente, QStringLiteral("FC")};
+    verifica(l, kFactura);
+
+    const QList<QJsonObject> recibidos = servidor.mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+    const QString descripcion =
+        base->valor(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '1130107'")).toString();
+    const QString enviado = AsuntoEnviado(asunto + QStringLiteral("(FC   ") + kFactura + ") " + descripcion);
+    ASSERT_GT(enviado.size(), 300);
+    EXPECT_EQ(recibidos[0]["subject"].toString(), enviado);
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString(), enviado);
+}
+
 TEST_F(EmailAutomaticoTest, AnInvoiceTakesNoRuleOfPurchaseInvoices) {
     impresorQueEscribe();
     // The demo's rules list FCC, NCC, receipts and payments: none lists FC.
