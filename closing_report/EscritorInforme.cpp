@@ -170,10 +170,23 @@ bool EscritorInforme::Vaciar() {
 bool EscritorInforme::Cerrar() {
     if (!m_dispositivo) return !m_error;
     Vaciar();
-    if (m_propio) m_propio->close();
+    if (m_propio) {
+        // A short page sits whole in the file's own buffer: its write
+        // "succeeded", and only the flush inside close meets the full disk.
+        auto* archivo = static_cast<QFileDevice*>(m_propio.get());
+        if (!archivo->flush()) m_error = true;
+        archivo->close();
+        if (archivo->error() != QFileDevice::NoError) m_error = true;
+    }
     m_dispositivo = nullptr;
     m_propio.reset();
     return !m_error;
+}
+
+ErrorInfo ErrorInformeNoEscrito(const QString& archivo, const QString& causa) {
+    QString texto = QStringLiteral("No se pudo escribir el informe ") + archivo;
+    if (!causa.trimmed().isEmpty()) texto += QStringLiteral(". ") + causa.trimmed();
+    return ErrorInfo{75, texto, {}, {}};
 }
 
 AperturasFila::AperturasFila(const QString& clase)

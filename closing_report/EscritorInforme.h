@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <memory>
 
+#include "ErrorInfo.h"
+
 class QIODevice;
 
 // Database and user text made safe inside an HTML page: & < > " and ' become
@@ -46,7 +48,8 @@ public:
     void TextoHtml(QStringView texto);
 
     // Sends what is buffered to the device; Cerrar also closes an own file.
-    // False when the device refused a write.
+    // False when the device refused a write, or an own file's last flush or
+    // its close failed (a full disk often says so only there).
     bool Vaciar();
     bool Cerrar();
     bool HuboError() const { return m_error; }
@@ -67,6 +70,11 @@ private:
     bool m_error = false;
     QString m_errorApertura;
 };
+
+// A report page that could not be written whole, said alike by the console's
+// report and every viewer's page: error 75, the file, and the cause when one
+// is known.
+ErrorInfo ErrorInformeNoEscrito(const QString& archivo, const QString& causa = {});
 
 // The openings of one row class's cells, made once per table rather than
 // per cell: plain text, a bold link and a right-aligned amount.

@@ -1,5 +1,7 @@
 #include "InformeCaja.h"
 
+#include <QFile>
+
 #include "CierreAperturaCaja.h"
 #include "DetalleCobranzas.h"
 #include "Dialogos.h"
@@ -198,7 +200,9 @@ ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, Esta
         // 18.
         pie(ctx);
         if (!archivo.Cerrar()) {
-            ctx.Error(ErrorInfo{75, QStringLiteral("No se pudo escribir el informe ") + entrada.ArchTemp, {}, {}});
+            // A cut page is no report: nothing of it is left to show, print or mail.
+            QFile::remove(entrada.ArchTemp);
+            ctx.Error(ErrorInformeNoEscrito(entrada.ArchTemp));
             throw InterrupcionInforme{ResultadoInforme::Abandonado};
         }
         m_progreso.Ocultar();

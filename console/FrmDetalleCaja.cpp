@@ -669,19 +669,34 @@ void FrmDetalleCaja::CrearTemp() {
     DirTemp = a.DirTemp;
     ArchTemp = a.ArchTemp;
     if (!a.ArchivoCSS.isEmpty()) ArchivoCSS = a.ArchivoCSS;
+    // The page of the last run leaves the screen: until this run is whole no
+    // report is shown, and none is printed or mailed.
+    PaginaMostrada.clear();
     WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
     WbExplorer->setVisible(true);
 }
 
 void FrmDetalleCaja::NavegarA(const QString& ruta) { WbExplorer->setUrl(QUrl::fromLocalFile(ruta)); }
 
-void FrmDetalleCaja::CmdImprimir_Click() { ComandosEnvio::ImprimirPagina(*WbExplorer, this); }
+void FrmDetalleCaja::CmdImprimir_Click() {
+    if (PaginaMostrada.isEmpty()) {
+        Dialogos().MsgBox(QString::fromUtf8(kSinInformeImprimir), vb::vbExclamation, QStringLiteral("Imprimir"));
+        return;
+    }
+    ComandosEnvio::ImprimirPagina(*WbExplorer, this);
+}
 
 void FrmDetalleCaja::cmdSincronizar_Click() {
     ComandosEnvio::Sincronizar([this](bool activos) { comandosActivos(activos); });
 }
 
 void FrmDetalleCaja::CmdMail_Click() {
+    // Before any report nothing is said (the load runs one at once); after
+    // one that failed, a silent command would look broken.
+    if (PaginaMostrada.isEmpty() && !ArchTemp.isEmpty()) {
+        Dialogos().MsgBox(QString::fromUtf8(kSinInformeEnviar), vb::vbExclamation, QStringLiteral("Mensaje"));
+        return;
+    }
     std::unique_ptr<ComandosEnvio::IVentanaEnvio> compartida;
     if (!VentanaEnvio) compartida = ComandosEnvio::VentanaEnviar();
     ComandosEnvio::Mensaje(VentanaEnvio ? *VentanaEnvio : *compartida, PaginaMostrada, ArchivoCSS, FechaReporte());

@@ -97,15 +97,25 @@ public:
     // The selected cash box: the list's first four characters, four wide.
     QString CajaSeleccionada() const;
     // "&Imprimir": the page the browser shows, through the print dialog.
+    // With no whole report on screen (the last one could not be written or
+    // was cut short) it prints nothing, not even a blank sheet, and says so.
     void CmdImprimir_Click();
-    // "Mensaje": the report page into the send window.
+    // "Mensaje": the report page into the send window; after a report that
+    // could not be written it says so and opens nothing.
     void CmdMail_Click();
+    static constexpr const char* kSinInformeImprimir =
+        "No se imprime el informe: el último no se completó (no se pudo escribir o se interrumpió) y una hoja en "
+        "blanco no es el informe. Lo ya grabado queda grabado. Pulse \"Aceptar  >>>\" para generarlo de nuevo.";
+    static constexpr const char* kSinInformeEnviar =
+        "No se envía el informe: el último no se completó (no se pudo escribir o se interrumpió). Pulse "
+        "\"Aceptar  >>>\" para generarlo de nuevo.";
     // "Enviar Información", with the commands off while its program runs.
     void cmdSincronizar_Click();
     // The send window "Mensaje" fills: the shared one unless one is given
     // here (tests; the window does not own it).
     ComandosEnvio::IVentanaEnvio* VentanaEnvio = nullptr;
-    // The last report page shown; empty until a report was complete.
+    // The report page the browser shows; empty until a report is complete,
+    // and again from the start of each run until it is.
     QString PaginaMostrada;
 
     // ---- Links of the page ----------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "AdjuntosEnteros.h"
 #include "CuentaEnvio.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -88,6 +89,8 @@ bool FrmEnviar::copiarPagina(const QString& Arch, QString& texto, QStringList& c
         motivo = QStringLiteral("No se pudo leer la página \"%1\": %2").arg(Arch, f.errorString());
         return false;
     }
+    // What a page that could not be written leaves is no page to mail.
+    if (motivo = AdjuntosEnteros::MotivoPagina(Arch); !motivo.isEmpty()) return false;
     // The page keeps its line ends: joined without them, words of two lines ran together.
     texto = textoPagina(f.readAll());
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

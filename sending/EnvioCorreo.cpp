@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <cmath>
 
+#include "AdjuntosEnteros.h"
 #include "AjustesInstalacion.h"
 #include "ArchivoIniSuite.h"
 #include "Dialogos.h"
@@ -166,12 +167,11 @@ bool FrmEnviar::EnviarPyMail() {
         c.TxtFields[1]->setFocus();
         return false;
     }
+    // A missing or empty attachment is refused before anything is sent or logged.
     const QStringList adjuntos = Piezas(c.txtAttach->text());
-    for (const QString& a : adjuntos) {
-        if (!QFileInfo(a).isFile()) {
-            aviso(QStringLiteral("No se encuentra el archivo adjunto \"%1\".").arg(a), vb::vbInformation);
-            return false;
-        }
+    if (const QString motivo = AdjuntosEnteros::MotivoAdjuntos(adjuntos); !motivo.isEmpty()) {
+        aviso(motivo, vb::vbInformation);
+        return false;
     }
     if (m_cuenta.claveInvalida) {
         aviso(m_cuenta.motivoClave.isEmpty() ? kClaveNoCorresponde : m_cuenta.motivoClave, vb::vbCritical);

@@ -1,7 +1,10 @@
 #pragma once
+#include <QBuffer>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -40,13 +43,24 @@ inline QString recortado(const QVariant& v) { return Html(clsFunciones::NoNulo(v
 
 }  // namespace PaginaVisor
 
-// One page run: the open file, the query counter and the dialog per failure
+// One page run: the page, the query counter and the dialog per failure
 // (retry repeats the query, go on skips the section, anything else ends the
 // page through FinPagina).
+//
+// The page gathers in memory and reaches its file whole or not at all
+// (EscribirArchivoEntero): a full disk never leaves a cut page to be shown
+// or mailed as the voucher. A failed write is said as the console's report
+// says it, with retry (the same page again), go on and leave; given up, no
+// page stays under that name, not even an earlier one.
 class EscrituraPagina {
 public:
-    EscrituraPagina(clsConexionBD& cn, int& consultas, qint64& nanos) : cn(cn), m_consultas(consultas), m_nanos(nanos) {}
+    EscrituraPagina(clsConexionBD& cn, int& consultas, qint64& nanos);
 
+private:
+    QByteArray m_pagina;
+    std::unique_ptr<QBuffer> m_memoria;
+
+public:
     clsConexionBD& cn;
     EscritorInforme arc;
 
@@ -79,26 +93,9 @@ public:
         if (r != PaginaVisor::kReintentar && r != PaginaVisor::kIgnorar) throw PaginaVisor::FinPagina{};
         return r;
     }
-    // Opens the page file; a failure asks, and retry opens again. False when
-    // the user gave up.
-    bool abrir(const QString& archivo) {
-        while (!arc.Abrir(archivo)) {
-            const int r = clsFunciones::MensajeError(
-                ErrorInfo{75, QStringLiteral("No se pudo crear el archivo ") + archivo + QStringLiteral(": ") +
-                                  arc.ErrorApertura(),
-                          PaginaVisor::kRutina, {}},
-                18, PaginaVisor::kRutina);
-            if (r != PaginaVisor::kReintentar) return false;
-        }
-        return true;
-    }
-    // Closes the file; a failed write is shown once.
-    void cerrar(const QString& archivo) {
-        if (!arc.Cerrar())
-            clsFunciones::MensajeError(ErrorInfo{75, QStringLiteral("No se pudo escribir el archivo ") + archivo,
-                                                 PaginaVisor::kRutina, {}},
-                                       0, PaginaVisor::kRutina);
-    }
+    // Writes the page into its file whole. False when it could not be and
+    // the user gave up: the file is gone then.
+    bool cerrar(const QString& archivo);
     QString texto(const QString& t) const { return cn.FormatoSQL(t); }
 
 private:

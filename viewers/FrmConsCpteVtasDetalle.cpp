@@ -71,10 +71,14 @@ void FrmConsCpteVtasDetalle::Mostrar(const EnlacesInforme::ClaveComprobante& c, 
         RegistraEnCvErr(QStringLiteral("Mostrar"), QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
                                                        .arg(error.numero)
                                                        .arg(error.descripcion.isEmpty() ? motivo : error.descripcion));
-    if (m_carpetaHTML.isEmpty()) return;
-    if (EsSPNL) Documentador().GenerarDetalleSolicitud(m_archivoHTML, c);
-    else Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
-    NavegarArchivo(m_archivoHTML);
+    bool escrita = false;
+    if (m_carpetaHTML.isEmpty())
+        SinCarpetaPagina(m_archivoHTML, motivo);
+    else if (EsSPNL)
+        escrita = Documentador().GenerarDetalleSolicitud(m_archivoHTML, c);
+    else
+        escrita = Documentador().GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
+    MostrarPagina(m_archivoHTML, escrita);
 }
 
 void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
@@ -88,6 +92,7 @@ void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
 bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {
     if (ComandoComun(clave)) return true;
     if (clave == QLatin1String("MAIL")) {
+        if (!ExigirPaginaEntera(QStringLiteral("Enviar Via Mail"))) return true;
         QString cuenta;
         QString pagina = m_archivoHTML;
         FrmEnviar::Instancia().EnviarMail_Especial(cuenta, pagina);

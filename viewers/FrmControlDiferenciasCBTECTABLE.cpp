@@ -12,6 +12,6 @@ FrmControlDiferenciasCBTECTABLE* FrmControlDiferenciasCBTECTABLE::Compartida() {
     return ventana;
 }
 
-void FrmControlDiferenciasCBTECTABLE::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool) {
-    Paginas().PaginaAsiento(ruta, clave);
+bool FrmControlDiferenciasCBTECTABLE::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool) {
+    return Paginas().PaginaAsiento(ruta, clave);
 }

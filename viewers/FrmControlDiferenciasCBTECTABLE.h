@@ -11,6 +11,6 @@ public:
     static FrmControlDiferenciasCBTECTABLE* Compartida();
 
 protected:
-    void GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
+    bool GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
                                    bool esVenta) override;
 };

@@ -4,6 +4,6 @@ FrmControlDiferenciasCBTEDetalle::FrmControlDiferenciasCBTEDetalle(QWidget* padr
     : VisorCtrlDiff(RutasCtrlDiff::Ventana::Comprobante, QStringLiteral("FrmControlDiferenciasCBTEDetalle"), QStringLiteral("Detalle del Comprobante"),
                     QStringLiteral("Detalle del Comprobante "), 8895, 6750, padre) {}
 
-void FrmControlDiferenciasCBTEDetalle::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool esVenta) {
-    Paginas().PaginaComprobante(ruta, clave, esVenta);
+bool FrmControlDiferenciasCBTEDetalle::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool esVenta) {
+    return Paginas().PaginaComprobante(ruta, clave, esVenta);
 }

@@ -8,6 +8,6 @@ public:
     explicit FrmControlDiferenciasCBTEDetalle(QWidget* padre = nullptr);
 
 protected:
-    void GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
+    bool GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
                                    bool esVenta) override;
 };

@@ -4,6 +4,6 @@ FrmControlDiferenciasRECIBODetalle::FrmControlDiferenciasRECIBODetalle(QWidget* 
     : VisorCtrlDiff(RutasCtrlDiff::Ventana::Recibo, QStringLiteral("FrmControlDiferenciasRECIBODetalle"), QStringLiteral("Detalle del Recibo"),
                     QStringLiteral("Detalle de "), 8790, 6660, padre) {}
 
-void FrmControlDiferenciasRECIBODetalle::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool esVenta) {
-    Paginas().PaginaRecibo(ruta, clave, esVenta);
+bool FrmControlDiferenciasRECIBODetalle::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool esVenta) {
+    return Paginas().PaginaRecibo(ruta, clave, esVenta);
 }

@@ -4,6 +4,6 @@ FrmControlDiferenciasTCSTOCK::FrmControlDiferenciasTCSTOCK(QWidget* padre)
     : VisorCtrlDiff(RutasCtrlDiff::Ventana::Stock, QStringLiteral("FrmControlDiferenciasTCSTOCK"), QStringLiteral("Detalle del Comprobante"),
                     QStringLiteral("Detalle del Comprobante "), 8895, 6750, padre) {}
 
-void FrmControlDiferenciasTCSTOCK::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool esVenta) {
-    Paginas().PaginaStock(ruta, clave, esVenta);
+bool FrmControlDiferenciasTCSTOCK::GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave, bool esVenta) {
+    return Paginas().PaginaStock(ruta, clave, esVenta);
 }

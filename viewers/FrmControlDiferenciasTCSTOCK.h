@@ -9,6 +9,6 @@ public:
     explicit FrmControlDiferenciasTCSTOCK(QWidget* padre = nullptr);
 
 protected:
-    void GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
+    bool GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
                                    bool esVenta) override;
 };

@@ -78,7 +78,6 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                           ? QStringLiteral("V_MV_CPTE")
                           : QStringLiteral("C_MV_CPTE");
     EscrituraPagina e(m_cn, m_consultas, m_nanos);
-    if (!e.abrir(strNombreArchivo)) return false;
     try {
         e.arc.Linea(getCabeceraHTML(QStringLiteral("Consulta Comprobantes"), false));
         e.arc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
@@ -262,6 +261,5 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
     } catch (const FinPagina&) {
     }
     e.arc.Linea("<BR>Se resaltan los comprobantes anulado<BR></body></html>");
-    e.cerrar(strNombreArchivo);
-    return true;
+    return e.cerrar(strNombreArchivo);
 }

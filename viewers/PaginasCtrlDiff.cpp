@@ -44,7 +44,6 @@ bool escribirPagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QStr
     consultas = 0;
     nanos = 0;
     Escritura e(cn, consultas, nanos);
-    if (!e.abrir(archivo)) return false;
     const bool claveValida = VisoresComprobante::ClaveValida(clave);
     QString cuentaEnlace = clave.cuenta;
     try {
@@ -58,8 +57,7 @@ bool escribirPagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QStr
     if (marco.cierre) e.arc.Linea(marco.cierre);
     if (marco.enlaceAsiento) enlaceAsiento(e, clave, cuentaEnlace);
     e.arc.Linea("</body></html>");
-    e.cerrar(archivo);
-    return true;
+    return e.cerrar(archivo);
 }
 
 // ---- shared lower sections -------------------------------------------------------

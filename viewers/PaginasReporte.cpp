@@ -69,7 +69,6 @@ bool pagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QString& arc
     consultas = 0;
     nanos = 0;
     EscrituraPagina e(cn, consultas, nanos);
-    if (!e.abrir(archivo)) return false;
     try {
         e.arc.Linea(clsConsCptesVtas::getCabeceraHTML(kTituloPaginas, false));
         if (titulo)
@@ -79,8 +78,7 @@ bool pagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QString& arc
         cuerpo(e);
     } catch (const FinPagina&) {
     }
-    e.cerrar(archivo);
-    return true;
+    return e.cerrar(archivo);
 }
 
 void lineas(EscrituraPagina& e, std::initializer_list<const char*> ls) {

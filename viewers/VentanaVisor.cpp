@@ -21,12 +21,14 @@
 
 #include "CarpetaProceso.h"
 #include "Dialogos.h"
+#include "EscritorInforme.h"
 #include "PaginaConsola.h"
 #include "PdfEnImpresora.h"
 #include "Twips.h"
 #include "VentanaAtada.h"
 #include "VistaPrevia.h"
 #include "clsEstacion.h"
+#include "clsFunciones.h"
 
 namespace {
 // The toolbar's pictures come from the style: the platform's icon set.
@@ -150,7 +152,32 @@ QString VentanaVisor::CarpetaPropia(QString* error) {
     return m_carpeta->Ruta() + QLatin1Char('/');
 }
 
-void VentanaVisor::NavegarArchivo(const QString& ruta) { wbExplorer->load(QUrl::fromLocalFile(ruta)); }
+void VentanaVisor::NavegarArchivo(const QString& ruta) {
+    m_paginaEntera = true;
+    wbExplorer->load(QUrl::fromLocalFile(ruta));
+}
+
+void VentanaVisor::MostrarPagina(const QString& ruta, bool escrita) {
+    if (escrita) {
+        NavegarArchivo(ruta);
+        return;
+    }
+    // Not the file: what is left of it, if anything, is not this voucher.
+    m_paginaEntera = false;
+    wbExplorer->setHtml(QStringLiteral("<html><body><p>") + QString::fromUtf8(kSinPagina).toHtmlEscaped() +
+                        QStringLiteral("</p></body></html>"));
+}
+
+void VentanaVisor::SinCarpetaPagina(const QString& archivo, const QString& motivo) {
+    clsFunciones::MensajeError(ErrorInformeNoEscrito(archivo, motivo), vb::vbOKOnly | vb::vbCritical,
+                               QStringLiteral("Mostrar"));
+}
+
+bool VentanaVisor::ExigirPaginaEntera(const QString& titulo) {
+    if (m_paginaEntera) return true;
+    Dialogos().MsgBox(QString::fromUtf8(kSinPagina), vb::vbExclamation, titulo);
+    return false;
+}
 
 void VentanaVisor::MostrarModalONo(bool modal) {
     if (!isVisible()) {
@@ -221,12 +248,14 @@ bool VentanaVisor::ImprimirEn(QPrinter* impresora) {
 }
 
 void VentanaVisor::Imprimir() {
+    if (!ExigirPaginaEntera(QStringLiteral("Imprimir"))) return;
     if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialogo(m_impresora.get(), this);
     if (dialogo.exec() == QDialog::Accepted) ImprimirEn(m_impresora.get());
 }
 
 void VentanaVisor::VistaPreliminar() {
+    if (!ExigirPaginaEntera(QStringLiteral("Vista Preliminar"))) return;
     // The preview takes the paper, margins and printer the window keeps, never
     // the file a print to a file left in it: on such a printer the pages went
     // over that file and the preview stayed empty.

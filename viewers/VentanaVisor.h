@@ -38,6 +38,17 @@ public:
 
     // Shows a file of the disk in the browser.
     void NavegarArchivo(const QString& ruta);
+    // Shows the page just written to `ruta`. One that could not be written
+    // whole (`escrita` false) is never shown: the browser says so instead,
+    // and print, preview and mail refuse until a page is written whole.
+    void MostrarPagina(const QString& ruta, bool escrita);
+    // The browser holds a page that was written whole.
+    bool PaginaEntera() const { return m_paginaEntera; }
+    // Said when a command needs the page and there is none whole; false then.
+    bool ExigirPaginaEntera(const QString& titulo);
+    static constexpr const char* kSinPagina =
+        "La página de este comprobante no se pudo escribir entera en la carpeta temporal: no se muestra, no se "
+        "imprime ni se envía. Libere espacio en el disco y vuelva a abrir el comprobante.";
 
     // Shows the window, waiting until it closes when modal. A window first
     // shown from a link of another viewer opens down and right of that one,
@@ -70,6 +81,9 @@ protected:
     // "/"; empty when it could not be made (*error says why). The window's
     // name must be one of NombresVisores(), or a crash's folder stays.
     QString CarpetaPropia(QString* error = nullptr);
+    // The page could not be written because the window's folder could not
+    // be made (`motivo`): said as a failed page write is.
+    void SinCarpetaPagina(const QString& archivo, const QString& motivo);
     // The toolbar keys every viewer answers alike (find, preview, print,
     // page set-up, close); false for any other key.
     bool ComandoComun(const QString& clave);
@@ -84,4 +98,5 @@ private:
 
     std::unique_ptr<QPrinter> m_impresora;
     std::unique_ptr<CarpetaProceso> m_carpeta;
+    bool m_paginaEntera = false;
 };

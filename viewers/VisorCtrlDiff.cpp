@@ -138,9 +138,10 @@ void VisorCtrlDiff::Mostrar(const EnlacesInforme::ClaveComprobante& c, bool EsVe
         RegistraEnCvErr(QStringLiteral("Mostrar"), QStringLiteral("Ha ocurrido el Siguiente Error (%1) %2")
                                                        .arg(error.numero)
                                                        .arg(error.descripcion.isEmpty() ? motivo : error.descripcion));
-    if (carpeta.isEmpty()) return;
-    GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
-    NavegarArchivo(m_archivoHTML);
+    bool escrita = false;
+    if (carpeta.isEmpty()) SinCarpetaPagina(m_archivoHTML, motivo);
+    else escrita = GenerarDetalleComprobante(m_archivoHTML, c, EsVenta);
+    MostrarPagina(m_archivoHTML, escrita);
 }
 
 void VisorCtrlDiff::MostrarVentana(bool modal) {

@@ -58,8 +58,8 @@ public:
 protected:
     VisorCtrlDiff(RutasCtrlDiff::Ventana tipo, const QString& nombre, const QString& titulo, const QString& prefijoTitulo,
                   int anchoTwips, int altoTwips, QWidget* padre);
-    // Writes the window's page.
-    virtual void GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
+    // Writes the window's page; false when it could not be written whole.
+    virtual bool GenerarDetalleComprobante(const QString& ruta, const EnlacesInforme::ClaveComprobante& clave,
                                            bool esVenta) = 0;
     bool Comando(const QString& clave) override;
     void EnlacePulsado(const QUrl& direccion) override;

@@ -635,7 +635,6 @@ bool escribirPagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QStr
     consultas = 0;
     nanos = 0;
     Escritura e(cn, consultas, nanos);
-    if (!e.abrir(archivo)) return false;
     // A key that is no voucher key reaches no query: the page shows it as
     // given, with nothing under it.
     const bool claveValida = VisoresComprobante::ClaveValida(clave);
@@ -647,8 +646,7 @@ bool escribirPagina(clsConexionBD& cn, int& consultas, qint64& nanos, const QStr
     } catch (const FinPagina&) {
     }
     cierre(e);
-    e.cerrar(archivo);
-    return true;
+    return e.cerrar(archivo);
 }
 }  // namespace
 

@@ -21,7 +21,8 @@ struct FiltrosListado {
 
 // The page writer of the voucher detail window: its style sheet, the head of
 // its pages and the voucher page. Pages are written through EscritorInforme
-// (CR LF lines, plain ASCII), every database text escaped, values as the
+// (CR LF lines, plain ASCII) into memory and reach their file whole or not
+// at all (EscrituraPagina), every database text escaped, values as the
 // closing report writes them. Failures go to the library's error dialog
 // with the routine "Generar", once per failure: retry repeats the step, go
 // on skips the section, anything else ends the page; the page always gets its
@@ -42,8 +43,8 @@ public:
     // is today's unless one is given.
     static QString getCabeceraHTML(const QString& titulo, bool conMarcos, std::optional<QDate> fecha = std::nullopt);
 
-    // The voucher page of a sale (esVenta) or a purchase. False when the file
-    // could not be created (nothing to show).
+    // The voucher page of a sale (esVenta) or a purchase. False when it
+    // could not be written whole (said; no page is left under that name).
     bool GenerarDetalleComprobante(const QString& archivo, const EnlacesInforme::ClaveComprobante& clave,
                                    bool esVenta);
 
@@ -59,7 +60,7 @@ public:
     // links into it, its items or ledger lines under it when asked, then the
     // total (cancelled vouchers left out), the count and the cancelled count.
     // A fixed number of queries whatever the number of vouchers. False when
-    // the file could not be created.
+    // the page could not be written whole.
     bool writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosListado& filtros,
                    bool ConDetalleCpte);
 
@@ -74,8 +75,8 @@ public:
     // titled "C.R.M.". Date bounds go through the connection's date literal
     // (a text that is no date matches nothing), account bounds through
     // FormatoSQL; an empty bound is no bound. Subtitulo is not used. False
-    // when the file could not be created. A fixed number of queries whatever
-    // the number of rows.
+    // when the page could not be written whole. A fixed number of queries
+    // whatever the number of rows.
     //
     // `Where` of the agenda and the cheque pages is a clause the program
     // builds from its own values (each through FormatoSQL / LiteralFecha),

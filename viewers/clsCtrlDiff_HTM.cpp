@@ -107,7 +107,6 @@ bool clsCtrlDiff_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
     m_consultas = 0;
     m_nanos = 0;
     EscrituraPagina e(*m_cn, m_consultas, m_nanos);
-    if (!e.abrir(strNombreArchivo)) return false;
     try {
         e.arc.Linea(getCabeceraHTML(QStringLiteral("CtrlDiff"), false));
         e.arc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
@@ -196,6 +195,5 @@ bool clsCtrlDiff_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
     } catch (const FinPagina&) {
     }
     e.arc.Linea("</body></html>");
-    e.cerrar(strNombreArchivo);
-    return true;
+    return e.cerrar(strNombreArchivo);
 }

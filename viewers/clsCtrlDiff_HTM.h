@@ -42,8 +42,8 @@ public:
     // newest first, each with links to its originating voucher and to its
     // entry and the two action links. One query whatever the number of
     // lines. A state that is no whole number or a date that is no date is
-    // refused with a message before anything is written (false), as is a
-    // file that can't be created.
+    // refused with a message before anything is written (false); a page
+    // that could not be written whole answers false too.
     bool writeHTML(const QString& strNombreArchivo, const QString& Titulo, const FiltrosAsientosNCPE& filtros);
 
     // The chart-of-accounts level of a code, as the voucher page writer

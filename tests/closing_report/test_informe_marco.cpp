@@ -2,6 +2,10 @@
 // progress and cancel, errors and footer.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <QFile>
+
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
@@ -256,6 +260,26 @@ TEST_F(MarcoInforme, AFailedQueryAsksAndTheAnswerDecides) {
     EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
     EXPECT_FALSE(progreso.visible);
     EXPECT_FALSE(leer(e.ArchTemp).contains(QStringLiteral("</body></html>")));
+}
+
+// TEMP on a full disk (the page's name leads to /dev/full): the failed
+// write is said as error 75 with its file, the run is abandoned, the state
+// keeps the last whole report and nothing is left under the page's name.
+TEST_F(MarcoInforme, AReportTheDiskCannotHoldIsSaidAndLeavesNoPage) {
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists()) GTEST_SKIP() << "no /dev/full";
+    EntradaInforme e = caja2();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), e.ArchTemp));
+    estado.UltimoReporte = QStringLiteral("anterior.html");
+    dialogos->respuestas = {vb::vbIgnore};
+    EXPECT_EQ(correr(e), ResultadoInforme::Abandonado);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(
+        QStringLiteral("Ha ocurrido el siguiente error (75) No se pudo escribir el informe ") + e.ArchTemp))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_EQ(dialogos->mensajes[0].botones(), vb::vbAbortRetryIgnore);
+    EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
+    EXPECT_FALSE(QFileInfo(e.ArchTemp).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(e.ArchTemp));
 }
 
 TEST_F(MarcoInforme, AClosedBoxShowsItsClosingTime) {

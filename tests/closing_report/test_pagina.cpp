@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -252,6 +254,27 @@ TEST(EscritorInforme, ALongPageReachesTheFileWhole) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.size(), 20000 * 101);
     EXPECT_FALSE(EscritorInforme(temp.ruta(QStringLiteral("no/existe/x.html"))).Abierto());
+}
+
+// A short page sits whole in the file's own buffer: its writes answer well
+// and only the flush at its close meets the full disk (/dev/full is one).
+TEST(EscritorInforme, AShortPageOnAFullDiskFailsAtItsClose) {
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists()) GTEST_SKIP() << "no /dev/full";
+    EscritorInforme e(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(e.Abierto());
+    e.Linea(QStringLiteral("<HTML><BODY>una línea</BODY></HTML>"));
+    EXPECT_TRUE(e.Vaciar());
+    EXPECT_FALSE(e.Cerrar());
+    EXPECT_TRUE(e.HuboError());
+}
+
+TEST(EscritorInforme, APageThatCouldNotBeWrittenIsSaidAsError75) {
+    const ErrorInfo sinCausa = ErrorInformeNoEscrito(QStringLiteral("/tmp/CRM_1.html"));
+    EXPECT_EQ(sinCausa.numero, 75);
+    EXPECT_EQ(sinCausa.descripcion, QStringLiteral("No se pudo escribir el informe /tmp/CRM_1.html"));
+    const ErrorInfo conCausa =
+        ErrorInformeNoEscrito(QStringLiteral("/tmp/x.htm"), QStringLiteral(" El disco está lleno. "));
+    EXPECT_EQ(conCausa.descripcion, QStringLiteral("No se pudo escribir el informe /tmp/x.htm. El disco está lleno."));
 }
 
 TEST(PaginaInforme, ColoursAreWrittenRedFirst) {

@@ -65,6 +65,7 @@
 #include "Reloj.h"
 #include "InformePrueba.h"
 #include "LimiteTecleo.h"
+#include "PaginaInforme.h"
 #include "ModConfiguracion.h"
 #include "ModSentencias.h"
 #include "ProgramaSustituto.h"
@@ -664,6 +665,57 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     EXPECT_FALSE(consola.cmdCierre->isEnabled());
     EXPECT_EQ(despues, (QStringList{QStringLiteral("Imprimir"), QStringLiteral("Mensaje")}));
     ComandosEnvio::EstablecerElegirImpresora({});
+}
+
+// TEMP on a full disk when the report is written (its page leads to
+// /dev/full): "Aceptar" says error 75 and the cashier answers Omitir. The
+// daily closing (no notes counted: Yes; no transfer; close: Yes) then stores
+// the closing as ever, but prints no blank sheet (the printer is never
+// asked for, no PDF is made) and opens no send window on a report that is
+// not there: it says why, each time. Its own "Aceptar" writes the report
+// whole again once the disk has room.
+TEST_F(ConsolaDemo, ADailyClosingAfterAReportTheDiskCouldNotHoldPrintsNoBlankSheetAndSaysSo) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    RelojFijo reloj{QDateTime(QDate(2026, 12, 12), QTime(20, 0))};
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    const QString pdf = temp.ruta(QStringLiteral("cierre.pdf"));
+    int impresoras = 0;
+    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter& impresora, QWidget*) {
+        ++impresoras;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        return true;
+    });
+    VentanaEnvioFalsa ventana;
+    FrmDetalleCaja consola;
+    consola.VentanaEnvio = &ventana;
+    const QString pagina = PaginaInforme::CarpetaInforme() + PaginaInforme::NombreArchivo(QTime(20, 0));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pagina));
+    dialogos->respuestas = {vb::vbIgnore};
+    consola.Cargar();
+    ASSERT_EQ(consola.ArchTemp, pagina);
+    EXPECT_TRUE(dialogos->textosMostrados().join('\n').contains(
+        QStringLiteral("Ha ocurrido el siguiente error (75) No se pudo escribir el informe ") + pagina))
+        << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_TRUE(consola.PaginaMostrada.isEmpty());
+    EXPECT_FALSE(QFileInfo(pagina).isSymLink());
+    dialogos->mensajes.clear();
+
+    dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbYes};
+    consola.cmdCierre->click();
+    ComandosEnvio::EstablecerElegirImpresora({});
+    EXPECT_EQ(impresoras, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(ventana.mostrada);
+    const QStringList textos = dialogos->textosMostrados();
+    ASSERT_EQ(textos.size(), 5) << textos.join("\n|").toStdString();
+    EXPECT_EQ(textos[3], QString::fromUtf8(FrmDetalleCaja::kSinInformeImprimir));
+    EXPECT_EQ(dialogos->mensajes[3].titulo, QStringLiteral("Imprimir"));
+    EXPECT_EQ(textos[4], QString::fromUtf8(FrmDetalleCaja::kSinInformeEnviar));
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaCierre IS NOT NULL")), 1);
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    EXPECT_EQ(consola.PaginaMostrada, pagina);
+    EXPECT_TRUE(leer(pagina).contains(QStringLiteral("</body></html>")));
 }
 
 // The road of a first daily closing: the transfer program is missing (said

@@ -144,6 +144,19 @@ TEST_F(CorreoPaginaTest, AMissingPageIsToldAndTheWindowStaysHidden) {
     EXPECT_TRUE(dialogos->textosMostrados()[0].startsWith(QStringLiteral("No se pudo leer la página \"") + pagina));
 }
 
+// What a viewer's page that could not be written leaves (a file of nothing)
+// is refused with its reason: nothing is copied and the window stays hidden.
+TEST_F(CorreoPaginaTest, AnEmptyPageIsRefusedAndTheWindowStaysHidden) {
+    QString cuenta, pagina = archivo(QStringLiteral("visor/FrmConsCpteVtasDetalle.htm"), QByteArray());
+    v().EnviarMail_Especial(cuenta, pagina);
+    EXPECT_FALSE(v().isVisible());
+    ASSERT_EQ(dialogos->textosMostrados().size(), 1);
+    EXPECT_EQ(dialogos->textosMostrados()[0], QStringLiteral("La página \"") + pagina +
+                                                 QStringLiteral("\" está vacía: no se pudo escribir entera y no se "
+                                                                "envía. Vuelva a abrir el comprobante."));
+    EXPECT_TRUE(v().C().txtAttach->text().isEmpty());
+}
+
 // Each existing document of the list goes to the desktop; missing files and programs are told.
 TEST_F(CorreoPaginaTest, AttachmentsOpenOneByOneAndProgramsNever) {
     const QString conBlanco = archivo(QStringLiteral("mis docs/factura 12.pdf"));

@@ -386,6 +386,11 @@ TEST_F(EnvioCorreoTest, RefusalsAreLoggedWithTheServersAnswer) {
 TEST_F(EnvioCorreoTest, BadAddressesOrMissingFilesStopBeforeAnythingIsSaved) {
     ServidorSMTP servidor;
     cuenta(servidor);
+    // What a page that could not be written leaves: a file of nothing, beside a whole one.
+    const QString vacio = carpeta.filePath(QStringLiteral("FrmConsCpteVtasDetalle.htm"));
+    const QString entero = carpeta.filePath(QStringLiteral("Style.css"));
+    prueba::EscribirArchivo(vacio, QByteArray());
+    prueba::EscribirArchivo(entero, "body { }\r\n");
     struct Caso {
         QString de, para, adjunto, aviso;
     };
@@ -394,6 +399,9 @@ TEST_F(EnvioCorreoTest, BadAddressesOrMissingFilesStopBeforeAnythingIsSaved) {
         {"ventas", "a@x.test", {}, "La dirección De \"ventas\" no es válida."},
         {"ventas@tienda.test", " ; ", {}, "Debe informar al menos un destinatario en Para."},
         {"ventas@tienda.test", "a@x.test", "/no/existe.pdf", "No se encuentra el archivo adjunto \"/no/existe.pdf\"."},
+        {"ventas@tienda.test", "a@x.test", entero + ";" + vacio,
+         "El archivo adjunto \"" + vacio + "\" está vacío: no se pudo escribir entero y no se envía. Vuelva a generarlo."},
+        {"ventas@tienda.test", "a@x.test", carpeta.path(), "No se encuentra el archivo adjunto \"" + carpeta.path() + "\"."},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.aviso.toStdString());

@@ -28,6 +28,17 @@ protected:
         ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
                                 "'DATOS', '1')"));
     }
+    // The shop mails through a plain loopback server on `puerto`, from
+    // "cierres@laesquina.demo".
+    void correoLoopback(int puerto) {
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_de', 'email_server', "
+                                "'eMail_OtroServer', 'email_puerto', 'eMail_SSL', 'email_usuario')"));
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('email_de', 'DATOS', "
+                                "'cierres@laesquina.demo'), ('email_server', 'DATOS', 'OTRO'), ('eMail_OtroServer', "
+                                "'DATOS', '127.0.0.1'), ('email_puerto', 'DATOS', '%1'), ('eMail_SSL', 'DATOS', 'NO'), "
+                                "('email_usuario', 'DATOS', 'caja@tienda.test')")
+                     .arg(puerto));
+    }
     RelojFijo reloj{QDateTime(QDate(2026, 12, 12), QTime(20, 0))};
 };
 

@@ -225,13 +225,7 @@ TEST_F(VentanaDetalle, ItsMailLeavesTheReportAsItWasAndCarriesItsOwnSheet) {
 
     prueba::ServidorSMTP servidor(false);
     ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = NULL WHERE NOMBRE = 'CAJERO1'"));
-    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_de', 'email_server', 'eMail_OtroServer', "
-                            "'email_puerto', 'eMail_SSL', 'email_usuario')"));
-    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('email_de', 'DATOS', "
-                            "'cierres@laesquina.demo'), ('email_server', 'DATOS', 'OTRO'), ('eMail_OtroServer', 'DATOS', "
-                            "'127.0.0.1'), ('email_puerto', 'DATOS', '%1'), ('eMail_SSL', 'DATOS', 'NO'), "
-                            "('email_usuario', 'DATOS', 'caja@tienda.test')")
-                 .arg(servidor.puerto()));
+    correoLoopback(servidor.puerto());
 
     QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
     v->Mostrar(clave(), true);
