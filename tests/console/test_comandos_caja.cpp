@@ -579,7 +579,7 @@ TEST_F(ComandosDemo, CierreXWithATransferHandsTheRangeToTheProgram) {
 // itself and runs no transfer, written as stored ("   1") or not ("1").
 TEST_F(ComandosDemo, TheDestinationBoxsOwnClosingHasNoTransfer) {
     for (const char* destino : {"1", "   1"}) {
-        PendarSustituto pendar;
+        PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT 0"));
         ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = NULL WHERE IdCierre = 901"));
         ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
         clave(QStringLiteral("TPV_CAJADESTINO"), QString::fromLatin1(destino));
@@ -587,7 +587,7 @@ TEST_F(ComandosDemo, TheDestinationBoxsOwnClosingHasNoTransfer) {
         guion.respuestas = {vb::vbYes};
         comandos.CierreX();
         ASSERT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
-        EXPECT_FALSE(pendar.parametro().has_value()) << destino;
+        EXPECT_TRUE(pendar.Inicios().isEmpty()) << destino;
         EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).isNull());
     }
 }
