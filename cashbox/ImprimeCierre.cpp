@@ -153,7 +153,7 @@ private:
 }  // namespace
 
 
-void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) {
+void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio) {
     clsConexionBD& cn = gConexion();
     const EstadoEjecucion& e = Estado();
     Ticket t(cn, Z);
@@ -179,10 +179,20 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla) 
 
     if (ciego) {
         if (ObtieneIdCierre(caja, fechaOperativa) == 0) VerificaApertura(caja, fechaOperativa, idCierre);
-        // A box that another desk closed meanwhile, or that could not be
-        // closed, gets no ticket of figures its record does not keep (the
-        // close said why).
-        if (!CerrarCaja(caja, fechaOperativa, idCierre)) return;  // leaves `caja` at four characters
+        // The caller's own close, still standing, is this ticket's close:
+        // closing it again would be refused as a second closing.
+        const bool yaCerrada = cierrePropio != 0 && idCierre == cierrePropio && [&] {
+            const EstadoCierre estado = LeerEstadoCierre(caja, fechaOperativa);
+            return estado.Cerrada() && estado.idCierre == cierrePropio;
+        }();
+        if (yaCerrada) {
+            caja = clsFunciones::CompletarCodigo(caja, 4);
+        } else if (!CerrarCaja(caja, fechaOperativa, idCierre)) {  // leaves `caja` at four characters
+            // A box that another desk closed meanwhile, or that could not be
+            // closed, gets no ticket of figures its record does not keep (the
+            // close said why).
+            return;
+        }
         if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
                             QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
                             QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa)) &&

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 namespace CierreAperturaCaja {
 
@@ -14,7 +15,11 @@ namespace CierreAperturaCaja {
 //
 // A user who closes blind (TA_USUARIOS.cierreciego) sees "No autorizado"
 // instead of the balances, and the ticket also closes the box with its
-// totals and marks the operating date closed for every box.
+// totals and marks the operating date closed for every box. `cierrePropio`
+// is the record the calling command has just closed itself (the X closes
+// before its ticket): the blind road takes that close as done and only
+// marks the day; any other closed record is not closed again (the close
+// says why and nothing is printed).
 //
 // A blank date keeps the closing record's steps on the blank text and
 // stages with the server's date. Every value reaches SQL as a literal of the
@@ -23,6 +28,6 @@ namespace CierreAperturaCaja {
 // write fails) the user is told why and nothing is printed. The four
 // sections are staged in one transaction, so such a failure leaves the
 // staging table as it was. The templates show the staged amounts as money.
-void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla);
+void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio = 0);
 
 }  // namespace CierreAperturaCaja

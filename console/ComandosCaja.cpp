@@ -28,6 +28,11 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 const QString kSinSegundoCierre = QStringLiteral("no se puede volver a cerrar");
+// A closing refused on the transfer road also tells that nothing was sent.
+const QString kSinCierreNiTransferencia = QStringLiteral("no se puede volver a cerrar ni transferir su saldo");
+const QString kSinMovimientos = QStringLiteral("no se pueden ingresar movimientos");
+// A command refused at its start points to the way out.
+const QString kUseAbrirCaja = QStringLiteral("; use \"Abrir caja cerrada\" si necesita corregirla");
 
 bool esSi(const QString& valor) { return valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
@@ -59,11 +64,10 @@ bool cerrarDia(clsConexionBD& cn, const QString& fecha) {
                             cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(" WHERE FECHA=") + f);
 }
 
-// Gets or creates the closing record and closes it with its totals. The
-// routines show their own errors.
-bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja,
-                    const QString& fecha) {
-    qint32 id = 0;
+// Gets or creates the closing record and closes it with its totals; `id`
+// gets the record. The routines show their own errors.
+bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha, qint32& id) {
+    id = 0;
     CAC::VerificaApertura(caja.trimmed(), fecha, id);
     if (id == 0 || !tx.Vigente()) return false;
     QString c = caja.trimmed();
@@ -157,15 +161,13 @@ bool ComandosCaja::fechasValidas(bool rango) const {
     return true;
 }
 
-bool ComandosCaja::cajaAbierta() const {
+bool ComandosCaja::cajaAbierta(const QString& consecuencia) const {
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
-    if (CAC::EstadoCaja(caja, fecha).compare(QLatin1String(CAC::kCerrado), Qt::CaseInsensitive) != 0) return true;
-    Dialogos().MsgBox(QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" ya está cerrada para la fecha ") +
-                          fecha + QStringLiteral(".") + kCrLf +
-                          QStringLiteral("No se pueden ingresar movimientos ni volver a cerrarla; use \"Abrir caja "
-                                         "cerrada\" si necesita corregirla."),
-                      vb::vbExclamation, QStringLiteral("Atencion"));
+    const CAC::EstadoCierre estado = CAC::LeerEstadoCierre(caja, fecha);
+    // A state that cannot be read here is left to the write's own check.
+    if (!estado.Cerrada()) return true;
+    CAC::AvisarRechazo(caja, fecha, estado, consecuencia + kUseAbrirCaja);
     return false;
 }
 
@@ -183,7 +185,12 @@ bool ComandosCaja::preguntarTransferencia(const Destino& d) const {
               vb::vbYesNo | vb::vbExclamation, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
 }
 
-void ComandosCaja::iniciarTransferencia(bool desdeInicio, qint64* resultado) {
+QString ComandosCaja::parametroTransferencia(bool desdeInicio) const {
+    return ParametroTransferencia(Estado().gUNegocio, CajaSeleccionada(), m_consola.FhRangoDesde(),
+                                  m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos(), desdeInicio);
+}
+
+void ComandosCaja::iniciarTransferencia(const QString& parametroPrograma, qint64* resultado) {
     if (resultado) *resultado = 0;
     // The suite's transfer program is not part of this system: without it one
     // box says so and where it was looked for, instead of an error and a
@@ -199,8 +206,7 @@ void ComandosCaja::iniciarTransferencia(bool desdeInicio, qint64* resultado) {
         return;
     }
     QString comando = QString::fromLatin1(kProgramaTransferencia);
-    QString parametro = ParametroTransferencia(Estado().gUNegocio, CajaSeleccionada(), m_consola.FhRangoDesde(),
-                                               m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos(), desdeInicio);
+    QString parametro = parametroPrograma;
     qint64 tarea = 0;
     MenuExes(comando, parametro, tarea);
     if (resultado) *resultado = tarea;
@@ -266,20 +272,14 @@ void ComandosCaja::AbrirCaja() {
 
 // ---- Daily closing ------------------------------------------------------------------
 
-bool ComandosCaja::cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha) {
+bool ComandosCaja::cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha,
+                                       const QString& consecuencia) {
     // Another desk may have closed the box since the command began: the one
-    // that finds it closed here writes, prints and mails nothing.
+    // that finds it closed here writes, prints, mails and transfers nothing.
     const CAC::EstadoCierre estado = CAC::ComprobarCajaAbierta(caja, fecha);
     if (estado.Abierta()) return true;
     tx.Deshacer();
-    CAC::AvisarRechazo(caja, fecha, estado, kSinSegundoCierre);
-    return false;
-}
-
-bool ComandosCaja::sigueAbierta(const QString& caja, const QString& fecha) {
-    const CAC::EstadoCierre estado = CAC::LeerEstadoCierre(caja, fecha);
-    if (!estado.Cerrada()) return true;
-    CAC::AvisarRechazo(caja, fecha, estado, kSinSegundoCierre);
+    CAC::AvisarRechazo(caja, fecha, estado, consecuencia);
     return false;
 }
 
@@ -289,21 +289,26 @@ std::optional<QString> ComandosCaja::CajaCerradaAlGrabar(const QString& consecue
     return CAC::TextoRechazo(caja, fecha, CAC::ComprobarCajaAbierta(caja, fecha), consecuencia);
 }
 
-bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha) {
+bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha, const QString& consecuencia, bool conDia,
+                               qint32* idCierre) {
     clsConexionBD& cn = gConexion();
     clsConexionBD::Transaccion tx(cn);
-    if (!cajaAbiertaAlCerrar(tx, caja, fecha)) return false;
-    if (!cerrarRegistro(tx, caja, fecha)) return false;
+    if (!cajaAbiertaAlCerrar(tx, caja, fecha, consecuencia)) return false;
+    qint32 id = 0;
+    if (!cerrarRegistro(tx, caja, fecha, id)) return false;
     // The day record is created when missing: else the date would stay open
     // while the closing says it is done.
-    if (!cerrarDia(cn, fecha)) return false;
-    return confirmar(cn, tx);
+    if (conDia && !cerrarDia(cn, fecha)) return false;
+    if (!confirmar(cn, tx)) return false;
+    if (idCierre) *idCierre = id;
+    return true;
 }
 
-bool ComandosCaja::cerrarRango(const QString& caja) {
+bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, const QString& fechaHasta,
+                               const QString& consecuencia) {
     clsConexionBD& cn = gConexion();
-    const auto desde = clsFunciones::TextoAFecha(m_consola.FhRangoDesde());
-    const auto hasta = clsFunciones::TextoAFecha(m_consola.FhRangoHasta());
+    const auto desde = clsFunciones::TextoAFecha(fechaDesde);
+    const auto hasta = clsFunciones::TextoAFecha(fechaHasta);
     if (!desde || !hasta) return false;
 
     // The day records, the closing records and the balances of every date
@@ -313,8 +318,9 @@ bool ComandosCaja::cerrarRango(const QString& caja) {
     for (QDate dia = desde->date(); dia <= hasta->date(); dia = dia.addDays(1)) {
         const QString fecha = dia.toString(kFormatoFecha);
         // The record is closed while its day still reads open.
-        if (!cajaAbiertaAlCerrar(tx, caja, fecha)) return false;
-        if (!cerrarRegistro(tx, caja, fecha)) return false;
+        if (!cajaAbiertaAlCerrar(tx, caja, fecha, consecuencia)) return false;
+        qint32 id = 0;
+        if (!cerrarRegistro(tx, caja, fecha, id)) return false;
         if (!cerrarDia(cn, fecha)) return false;
         m_consola.FijarCajaReporte(caja);
 
@@ -349,7 +355,7 @@ void ComandosCaja::CierreDiario() {
     const Destino d = destino(CajaSeleccionada());
     const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
 
-    if (!cajaElegida() || !fechasValidas(rango) || !cajaAbierta()) return;
+    if (!cajaElegida() || !fechasValidas(rango) || !cajaAbierta(kSinSegundoCierre)) return;
     if (!confirmarSinConteo()) return;
     if (rango && !si(QStringLiteral("Se cerrará la caja en el rango informado: desde el ") + m_consola.FhRangoDesde() +
                          QStringLiteral(" hasta el ") + m_consola.FhRangoHasta(),
@@ -361,23 +367,23 @@ void ComandosCaja::CierreDiario() {
     const QString fecha = m_consola.TextoFecha();
 
     if (transferir) {
-        // A box closed on another desk while the question waited has had its
-        // balance sent already.
-        if (!sigueAbierta(caja, fecha)) return;
-        // The program runs while the notice waits, before the date is closed.
-        if (!mozo) iniciarTransferencia(rango && desdeInicio);
+        // The balance sent is the one of the range and vouchers the user
+        // chose; the closing moves the range's start.
+        const QString parametro = parametroTransferencia(rango && desdeInicio);
+        const QString hasta = m_consola.FhRangoHasta();
+        // The box is closed first, its check inside the close's transaction:
+        // only the desk whose close commits starts the transfer, so two desks
+        // never send one balance twice and no transfer leaves from a box
+        // still open. A desk refused here starts nothing and says so.
+        const QString consecuencia = mozo ? kSinSegundoCierre : kSinCierreNiTransferencia;
+        // A range closing closes only its last date.
+        if (rango ? !cerrarRango(caja, hasta, hasta, consecuencia) : !cerrarFecha(caja, fecha, consecuencia, true))
+            return;
+        m_consola.FhRangoDesde() = rango ? hasta : QString();
+        if (!mozo) iniciarTransferencia(parametro);
         Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
                               QStringLiteral("Pulse Aceptar para continuar"),
                           vb::vbOKOnly | vb::vbInformation, QStringLiteral("Atención"));
-        m_consola.FhRangoDesde().clear();
-        bool cerrado;
-        if (rango) {
-            m_consola.FhRangoDesde() = m_consola.FhRangoHasta();
-            cerrado = cerrarRango(caja);
-        } else {
-            cerrado = cerrarFecha(caja, fecha);
-        }
-        if (!cerrado) return;
         m_consola.Imprimir();
         m_consola.Mensaje();
         m_consola.Aceptar();
@@ -390,7 +396,7 @@ void ComandosCaja::CierreDiario() {
                 QStringLiteral("-Desea realizar el cierre?"),
             vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atencion")))
         return;
-    if (!cerrarFecha(caja, fecha)) return;
+    if (!cerrarFecha(caja, fecha, kSinSegundoCierre, true)) return;
     m_consola.Imprimir();
     m_consola.Mensaje();
     m_consola.Aceptar();
@@ -414,7 +420,7 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 
 void ComandosCaja::CierreX() {
     const Destino d = destino(CajaSeleccionada());
-    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta()) return;
+    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta(kSinSegundoCierre)) return;
     if (!confirmarSinConteo()) return;
     if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() + kCrLf +
                 QStringLiteral("-Confirma?"),
@@ -423,18 +429,19 @@ void ComandosCaja::CierreX() {
 
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
-    // No ticket of a box another desk closed while the question waited.
-    if (!sigueAbierta(caja, fecha)) return;
+    // The record is closed first: its totals are computed once, inside the
+    // close's transaction, and the ticket prints what was stored, so no
+    // other desk's write lands between the ticket's figures and the close.
+    // A box another desk closed meanwhile gets no ticket and no transfer.
+    qint32 id = 0;
+    if (!cerrarFecha(caja, fecha, kSinSegundoCierre, false, &id)) return;
     {
         // The ticket of the box the question named, whatever box the last
-        // report ran on.
+        // report ran on; a blind user's ticket takes this close as its own.
         CajaEnCurso enCurso(caja);
-        CAC::ImprimeCierre(false, caja, fecha, true);
+        CAC::ImprimeCierre(false, caja, fecha, true, id);
     }
-    if (!d.codigo.isEmpty() && preguntarTransferencia(d)) iniciarTransferencia(false);
-    QString c = caja.trimmed();
-    qint32 id = 0;
-    CAC::CerrarCaja(c, fecha, id);
+    if (!d.codigo.isEmpty() && preguntarTransferencia(d)) iniciarTransferencia(parametroTransferencia(false));
     m_consola.Aceptar();
 }
 
@@ -463,7 +470,7 @@ void ComandosCaja::CierreZ() {
 void ComandosCaja::Transferencias() {
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
     qint64 tarea = 0;
-    iniciarTransferencia(m_consola.CierreCajaRango() && desdeInicio, &tarea);
+    iniciarTransferencia(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio), &tarea);
     // Nothing to wait for when the program did not start (the launcher said why).
     if (tarea <= 0) return;
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"), vb::vbInformation,
@@ -473,7 +480,7 @@ void ComandosCaja::Transferencias() {
 }
 
 void ComandosCaja::AjusteCaja() {
-    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta()) return;
+    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta(kSinMovimientos)) return;
     clsConexionBD& cn = gConexion();
     FrmSalidaCaja ventana;
     // Set before the first use of a control: the load already sees it.

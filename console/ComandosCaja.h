@@ -60,10 +60,11 @@ public:
     // A box is chosen in the list; without one "Seleccione la caja a
     // cerrar." is said and the command writes nothing.
     bool cajaElegida() const;
-    // The selected box on the date box's date is still open; a closed one
-    // is refused with a message (no movement, no ledger change, no second
-    // closing).
-    bool cajaAbierta() const;
+    // The selected box on the date box's date is still open. A closed one is
+    // refused in the shared text that names its closing (kind, user, time),
+    // with `consecuencia` ("no se pueden ingresar movimientos") and the hint
+    // to re-open it; the command then writes nothing.
+    bool cajaAbierta(const QString& consecuencia) const;
     // The check a write for the selected box and date makes inside its own
     // transaction (see CierreAperturaCaja::ComprobarCajaAbierta): nothing
     // when the box is still open, else what to tell once the transaction
@@ -95,17 +96,23 @@ private:
     // Empty when no box is set, or when it is the box being closed.
     static Destino destino(const QString& cajaCerrada);
     // The closing's own check, first in its transaction: a box found closed
-    // undoes it and is told.
-    static bool cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha);
-    // Read again before a closing's ticket or transfer: a box another desk
-    // closed meanwhile is told, naming its closing.
-    static bool sigueAbierta(const QString& caja, const QString& fecha);
+    // undoes it and is told, with `consecuencia`.
+    static bool cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha,
+                                    const QString& consecuencia);
     bool fechasValidas(bool rango) const;
     bool confirmarSinConteo() const;
     bool preguntarTransferencia(const Destino& d) const;
-    void iniciarTransferencia(bool desdeInicio, qint64* resultado = nullptr);
-    bool cerrarFecha(const QString& caja, const QString& fecha);
-    bool cerrarRango(const QString& caja);
+    // The transfer program's argument from the console's range and vouchers
+    // as they stand now.
+    QString parametroTransferencia(bool desdeInicio) const;
+    void iniciarTransferencia(const QString& parametro, qint64* resultado = nullptr);
+    // The box's record of the date closed with its totals and, with
+    // `conDia`, the day marked closed, in one transaction after its check;
+    // `idCierre` gets the record closed. True once committed.
+    static bool cerrarFecha(const QString& caja, const QString& fecha, const QString& consecuencia, bool conDia,
+                            qint32* idCierre = nullptr);
+    // Every date from `desde` to `hasta`, with the balances of the box.
+    bool cerrarRango(const QString& caja, const QString& desde, const QString& hasta, const QString& consecuencia);
 
     IConsolaCaja& m_consola;
 };

@@ -283,7 +283,7 @@ void FrmDetalleCaja::conectarComandos() {
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
             [this] {
                 MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada(),
-                                    [this] { return m_comandos->cajaAbierta(); },
+                                    [this] { return m_comandos->cajaAbierta(kSinCorreccion); },
                                     [this] { return m_comandos->CajaCerradaAlGrabar(kSinCorreccion); });
             });
     connect(cmdSincronizar, &QPushButton::clicked, this, [this] { cmdSincronizar_Click(); });

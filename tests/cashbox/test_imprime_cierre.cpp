@@ -315,6 +315,50 @@ TEST_F(TicketCierre, ABlindUserClosesTheBoxAndTheDayAndSeesNoBalances) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join(" / ").toStdString();
 }
 
+// The X closes its record before its ticket: a blind user's ticket takes
+// that close, named by the caller, as its own. Nothing is closed twice or
+// refused, the day is still closed, and the summary is the stored record.
+// Without the caller's word the same closed record is not the ticket's: it
+// is refused as a second closing and nothing prints.
+TEST_F(TicketCierre, ABlindUsersTicketTakesTheCallersOwnCloseAndStillClosesTheDay) {
+    ejecutar("UPDATE TA_USUARIOS SET cierreciego = 'SI' WHERE NOMBRE = 'CAJERO1'");
+    QString caja = QStringLiteral("1");
+    qint32 id = 0;
+    CAC::VerificaApertura(caja, kFecha, id);
+    ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, id));
+    const QString registro = QStringLiteral("SELECT FechaCierre || '|' || Usuario || '|' || TotalEfectivo || '|' || "
+                                            "DifCaja FROM V_MV_CIERRECAJA WHERE IdCierre = ") +
+                             QString::number(id);
+    const QString cerrado = valor(registro).toString();
+    // The day is closed later than the record, at the ticket.
+    EstablecerFechaServidor([] { return kAhora.addSecs(60); });
+
+    CAC::ImprimeCierre(false, QStringLiteral("1"), kFecha, true, id);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join(" / ").toStdString();
+    ASSERT_EQ(salida.llamadas.size(), 1);
+    EXPECT_EQ(valor(registro).toString(), cerrado);
+    EXPECT_EQ(valor("SELECT CERRADA || '|' || USUARIO || '|' || FECHAHORA FROM V_MV_COMANDACAB "
+                    "WHERE FECHA = '2026-12-12 00:00:00'")
+                  .toString(),
+              QStringLiteral("1|CAJERO1|2026-12-12 21:31:05"));
+    EXPECT_EQ(filas(QStringLiteral("MP")), QStringList{QStringLiteral("MP|~|No autorizado|0|~|0|~|~")});
+    const QStringList xo = columna(QStringLiteral("XO"), 6);
+    ASSERT_EQ(xo.size(), 6);
+    const auto columnaRegistro = [&](const char* c) {
+        return valor(QStringLiteral("SELECT %1 FROM V_MV_CIERRECAJA WHERE IdCierre = %2").arg(QLatin1String(c)).arg(id))
+            .toDouble();
+    };
+    EXPECT_NEAR(numero(xo[2]), columnaRegistro("TotalEfectivo"), 0.005);
+    EXPECT_NEAR(numero(xo[5]), columnaRegistro("DifCaja"), 0.005);
+
+    CAC::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.endsWith(QStringLiteral("no se puede volver a cerrar.")))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_EQ(salida.llamadas.size(), 1);
+    EXPECT_EQ(valor(registro).toString(), cerrado);
+}
+
 TEST_F(TicketCierre, ABlindUsersDayRecordThatCannotBeClosedIsShownAndTheTicketGoesOn) {
     ejecutar("UPDATE TA_USUARIOS SET cierreciego = '1' WHERE NOMBRE = 'CAJERO1'");
     ejecutar("CREATE TRIGGER dia BEFORE UPDATE ON V_MV_COMANDACAB BEGIN SELECT RAISE(ABORT, 'dia bloqueado'); END");

@@ -246,23 +246,24 @@ TEST_F(CuadreDemo, AClosedBoxRefusesMovementsAndASecondClosing) {
     ComandosCaja comandos(consola);
     int ventanas = 0;
     FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja&) { ++ventanas; });
-    const QString aviso = QStringLiteral(
-        "La caja 1 ya está cerrada para la fecha 12/12/2026.\r\nNo se pueden ingresar movimientos ni volver a "
-        "cerrarla; use \"Abrir caja cerrada\" si necesita corregirla.");
+    // The closing is named with its user and time.
+    const QString aviso = QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X de CAJERO1, "
+                                         "19/12/2026 09:00): %1; use \"Abrir caja cerrada\" si necesita corregirla.");
     const struct {
         const char* nombre;
         std::function<void()> comando;
+        const char* consecuencia;
     } casos[] = {
-        {"Ajuste de Caja", [&] { comandos.AjusteCaja(); }},
-        {"Cierre X", [&] { comandos.CierreX(); }},
-        {"Cierre Diario", [&] { comandos.CierreDiario(); }},
+        {"Ajuste de Caja", [&] { comandos.AjusteCaja(); }, "no se pueden ingresar movimientos"},
+        {"Cierre X", [&] { comandos.CierreX(); }, "no se puede volver a cerrar"},
+        {"Cierre Diario", [&] { comandos.CierreDiario(); }, "no se puede volver a cerrar"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         dialogos->mensajes.clear();
         dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbYes};
         c.comando();
-        EXPECT_EQ(dialogos->textosMostrados(), QStringList{aviso});
+        EXPECT_EQ(dialogos->textosMostrados(), QStringList{aviso.arg(QString::fromUtf8(c.consecuencia))});
     }
     EXPECT_EQ(ventanas, 0);
     EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS").toInt(), asientos);

@@ -18,11 +18,15 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QProcess>
+#include <cstdio>
 #include <functional>
+#include <iostream>
 
 #include "AlAbrirse.h"
 #include "BaseTemporal.h"
 #include "CierreAperturaCaja.h"
+#include "CierreAperturaCajaPruebas.h"
 #include "ComandosCaja.h"
 #include "ComandosEnvio.h"
 #include "ConsolaFalsa.h"
@@ -37,7 +41,9 @@
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
+#include "ProgramaSustituto.h"
 #include "PuestoDemo.h"
+#include "ResumenTicket.h"
 #include "SalidaReporte.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
@@ -115,20 +121,32 @@ protected:
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
     }
 
-    // Runs `f` as desk A: its own connection, ADMIN signed on, its prompts.
-    void comoPuestoA(const std::function<void()>& f) {
+    // Runs `f` as the other desk: the other connection, `usuario` signed on
+    // at box 1, `guion` answering, then `vuelta` again. Desk B's steps run on
+    // the main connection; from inside one of desk A's, comoPuestoB turns
+    // back to it. (Dialogos() is not asked for the prompts in place: asking
+    // undoes every open transaction of the thread, as before a prompt.)
+    void comoOtroPuesto(const QString& usuario, IDialogos& guion, IDialogos& vuelta, const std::function<void()>& f) {
         EstadoEjecucion& e = Estado();
         e.IntercambiarConexionPrincipalYRemota();
-        const QString usuario = e.gUsuario, caja = e.gCaja;
-        e.gUsuario = QStringLiteral("ADMIN");
-        e.gCaja = QStringLiteral("1");
-        IDialogos& anterior = Dialogos();
-        EstablecerDialogos(&guionA);
-        f();
-        EstablecerDialogos(&anterior);
+        const QString usuarioAntes = e.gUsuario, cajaAntes = e.gCaja;
         e.gUsuario = usuario;
-        e.gCaja = caja;
+        e.gCaja = QStringLiteral("1");
+        EstablecerDialogos(&guion);
+        f();
+        EstablecerDialogos(&vuelta);
+        e.gUsuario = usuarioAntes;
+        e.gCaja = cajaAntes;
         e.IntercambiarConexionPrincipalYRemota();
+    }
+    void comoPuestoA(const std::function<void()>& f) { comoOtroPuesto(QStringLiteral("ADMIN"), guionA, guionB, f); }
+    void comoPuestoB(const std::function<void()>& f) { comoOtroPuesto(QStringLiteral("CAJERO1"), guionB, guionA, f); }
+    // The closings send the balance to box 2; no user closes blind.
+    void conDestino() {
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('TPV_CAJADESTINO', 'DATOS', '2')"));
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET cierreciego = 'NO'"));
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
     }
     // Desk A closes box 1 with its console's command.
     void cerrarComoA(Cierre cierre) {
@@ -197,7 +215,7 @@ protected:
     BaseTemporal base{true};
     // Every question answered with its default (Yes); the test sees each text first.
     prueba::GuionConPausa guionB;
-    DialogosGuion guionA;
+    prueba::GuionConPausa guionA;
     prueba::ConsolaFalsa consolaA;
     EnvioB envioB;
     Tickets tickets;
@@ -415,6 +433,337 @@ TEST_F(DosPuestos, TheFloatOnADateWithNoBoxChosenSaysSoAndWritesNothing) {
                                         "|| ifnull(CambioInicial, '~'), ';') FROM V_MV_CIERRECAJA"))
                   .toString(),
               antes);
+}
+
+// Both desks run "Cierre Diario" of box 1 with a destination box and "Sí" to
+// the transfer, one inside the other's command: while the other's transfer
+// question waits, and while the other's notice waits (its program already
+// started); each way round, many rounds. Every round leaves one closing
+// record and exactly one start of the transfer program, by the desk whose
+// close committed and after that commit: the program, reading the file from
+// its own process at its start, finds the box closed. So a desk stopped
+// between its close and the start leaves a closed box without a transfer,
+// never a transfer from an open box. The other desk starts nothing and says
+// why. (The same two closings truly at once, in two processes, below.)
+TEST_F(DosPuestos, TwoDailyClosingsWithATransferStartTheProgramOnceAfterTheCloseCommitted) {
+    conDestino();
+    PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                                         "FechaCierre IS NOT NULL AND FechaOperativa = ") +
+                                              kDia);
+    consolaA.desde = consolaA.hasta = kFecha;
+    prueba::ConsolaFalsa consolaB = consolaA;
+    const QStringList todo{QStringLiteral("Imprimir"), QStringLiteral("Mensaje"), QStringLiteral("Aceptar"),
+                           QStringLiteral("Enviar")};
+    enum class Punto { Pregunta, Aviso };
+    for (int ronda = 0; ronda < 12; ++ronda) {
+        const Punto punto = Punto(ronda % 2);
+        // Which desk's command the other one runs inside.
+        const bool afueraB = (ronda / 2) % 2 == 0;
+        SCOPED_TRACE(std::string("round ") + std::to_string(ronda) + ", " +
+                     (punto == Punto::Aviso ? "notice" : "transfer question") + " of desk " + (afueraB ? "B" : "A"));
+        guionA.mensajes.clear();
+        guionB.mensajes.clear();
+        consolaA.llamadas.clear();
+        consolaB.llamadas.clear();
+        // The winner's closing cleared its range start.
+        consolaA.desde = consolaB.desde = kFecha;
+
+        bool adentroCorrio = false;
+        const auto adentro = [&] {
+            if (adentroCorrio) return;
+            adentroCorrio = true;
+            if (afueraB) comoPuestoA([&] { ComandosCaja(consolaA).CierreDiario(); });
+            else comoPuestoB([&] { ComandosCaja(consolaB).CierreDiario(); });
+        };
+        prueba::GuionConPausa& guionAfuera = afueraB ? guionB : guionA;
+        guionAfuera.alMostrar = [&](const QString& texto) {
+            if ((punto == Punto::Pregunta && texto.startsWith(QLatin1String("Desea realizar una transferencia"))) ||
+                (punto == Punto::Aviso && texto.startsWith(QLatin1String("Cierre de Caja y Transferencia"))))
+                adentro();
+        };
+        if (afueraB) ComandosCaja(consolaB).CierreDiario();
+        else comoPuestoA([&] { ComandosCaja(consolaA).CierreDiario(); });
+        guionAfuera.alMostrar = nullptr;
+        ASSERT_TRUE(adentroCorrio);
+
+        // At the notice the outer desk had closed and started already.
+        const bool ganoB = afueraB == (punto == Punto::Aviso);
+        EXPECT_EQ(pendar.Inicios(), QStringList{QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|\t1")});
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                            "FechaOperativa = ") +
+                             kDia)
+                      .toInt(),
+                  1);
+        EXPECT_EQ(cierresDelDia(), 1);
+        const QString ganador = ganoB ? QStringLiteral("CAJERO1") : QStringLiteral("ADMIN");
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT Usuario FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                            "FechaOperativa = ") +
+                             kDia)
+                      .toString(),
+                  ganador);
+        EXPECT_EQ((ganoB ? consolaB : consolaA).llamadas, todo);
+        EXPECT_TRUE((ganoB ? consolaA : consolaB).llamadas.isEmpty());
+        const QStringList dichos = (ganoB ? guionA : guionB).textosMostrados();
+        ASSERT_FALSE(dichos.isEmpty());
+        // Refused in its close, or, after the other's start, at its own start.
+        EXPECT_EQ(dichos.last(), QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre Diario o Z de ") +
+                                     ganador + QStringLiteral(", 12/12/2026 22:15): ") +
+                                     (punto == Punto::Aviso
+                                          ? QStringLiteral("no se puede volver a cerrar; use \"Abrir caja cerrada\" si "
+                                                           "necesita corregirla.")
+                                          : QStringLiteral("no se puede volver a cerrar ni transferir su saldo.")));
+        EXPECT_FALSE(dichos.contains(QStringLiteral("Cierre de Caja y Transferencia\r\nPulse Aceptar para continuar")));
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        EXPECT_EQ(gConexionRemota().NivelTransaccion(), 0);
+        reabrirComoA();
+    }
+}
+
+// Desk A of the test below, in a process of its own: ADMIN signed on, its
+// prompts answered with their defaults. It says it is ready, waits for the
+// word to go, runs "Cierre Diario" on box 1 and writes what it was told and
+// what it ran on the console. Run only by that test.
+TEST(PuestoEnOtroProceso, DISABLED_CierreDiario) {
+    const QString base = qEnvironmentVariable("CIERRECAJA_PUESTO_BASE");
+    ASSERT_FALSE(base.isEmpty());
+    ReiniciarEstado();
+    prueba::PrepararPuestoDemo(QStringLiteral("PRUEBA_PUESTO_A"));
+    Estado().gUsuario = QStringLiteral("ADMIN");
+    EstablecerArchivoIniSuite(qEnvironmentVariable("CIERRECAJA_PUESTO_INI"));
+    EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(22, 15, 0)); });
+    ASSERT_TRUE(prueba::AbrirSqlite(gConexion(), base));
+    DialogosGuion guion;
+    EstablecerDialogos(&guion);
+    prueba::ConsolaFalsa consola;
+    consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = kFecha;
+    consola.caja = QStringLiteral("1    CAJA UNO");
+    consola.cajaReporte = QStringLiteral("   1");
+
+    std::fputs("LISTO\n", stdout);
+    std::fflush(stdout);
+    char linea[16];
+    ASSERT_NE(std::fgets(linea, sizeof linea, stdin), nullptr);
+    ComandosCaja(consola).CierreDiario();
+
+    // One line a message, its line breaks written as "\n".
+    for (QString t : guion.textosMostrados())
+        std::printf("MSG:%s\n", t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).toUtf8().constData());
+    std::printf("LLAMADAS:%s\n", consola.llamadas.join(QLatin1Char(',')).toUtf8().constData());
+    std::fflush(stdout);
+    EstablecerDialogos(nullptr);
+    EstablecerFechaServidor(nullptr);
+    EstablecerArchivoIniSuite({});
+    gConexion().Cerrar();
+    clsFunciones::EstablecerUsuario({});
+    ReiniciarEstado();
+}
+
+// Two desks, two processes, one box: both run "Cierre Diario" with a
+// destination box and "Sí" to the transfer, started at the same moment, many
+// rounds. Whatever desk's close commits first, the round leaves one closing
+// record and exactly one start of the transfer program, made after that
+// commit (the program finds the box closed); the other desk starts nothing,
+// runs nothing on its console and is told the closing that stood.
+TEST_F(DosPuestos, TwoDailyClosingsInTwoProcessesAtOnceStartTheTransferOnce) {
+    conDestino();
+    PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                                         "FechaCierre IS NOT NULL AND FechaOperativa = ") +
+                                              kDia);
+    consolaA.desde = consolaA.hasta = kFecha;
+    prueba::ConsolaFalsa consolaB = consolaA;
+    const QString todo = QStringLiteral("Imprimir,Mensaje,Aceptar,Enviar");
+    QMap<QString, int> ganados;
+    for (int ronda = 0; ronda < 12; ++ronda) {
+        SCOPED_TRACE(ronda);
+        guionB.mensajes.clear();
+        consolaB.llamadas.clear();
+        consolaB.desde = kFecha;
+
+        QProcess a;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("CIERRECAJA_PUESTO_BASE"), base.ruta());
+        entorno.insert(QStringLiteral("CIERRECAJA_PUESTO_INI"), pendar.Ini());
+        a.setProcessEnvironment(entorno);
+        a.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=PuestoEnOtroProceso.DISABLED_CierreDiario")});
+        QByteArray salida;
+        while (!salida.contains("LISTO\n") && a.waitForReadyRead(60000)) salida += a.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("LISTO\n")) << salida.toStdString();
+        // Go, both at once.
+        a.write("\n");
+        ASSERT_TRUE(a.waitForBytesWritten(10000));
+        ComandosCaja(consolaB).CierreDiario();
+        ASSERT_TRUE(a.waitForFinished(120000));
+        salida += a.readAllStandardOutput();
+        ASSERT_EQ(a.exitCode(), 0) << salida.toStdString();
+        QStringList dichosA;
+        QString llamadasA;
+        for (const QByteArray& l : salida.split('\n')) {
+            if (l.startsWith("MSG:"))
+                dichosA << QString::fromUtf8(l.mid(4)).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+            if (l.startsWith("LLAMADAS:")) llamadasA = QString::fromUtf8(l.mid(9));
+        }
+
+        EXPECT_EQ(pendar.Inicios(), QStringList{QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|\t1")});
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                            "FechaOperativa = ") +
+                             kDia)
+                      .toInt(),
+                  1);
+        EXPECT_EQ(cierresDelDia(), 1);
+        const QString ganador = base.valor(QStringLiteral("SELECT Usuario FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                                          "FechaOperativa = ") +
+                                           kDia)
+                                    .toString();
+        ASSERT_TRUE(ganador == QLatin1String("ADMIN") || ganador == QLatin1String("CAJERO1")) << ganador.toStdString();
+        ++ganados[ganador];
+        const bool ganoB = ganador == QLatin1String("CAJERO1");
+        EXPECT_EQ(ganoB ? consolaB.llamadas.join(QLatin1Char(',')) : llamadasA, todo);
+        EXPECT_TRUE((ganoB ? llamadasA : consolaB.llamadas.join(QLatin1Char(','))).isEmpty());
+        const QStringList dichos = ganoB ? dichosA : guionB.textosMostrados();
+        ASSERT_FALSE(dichos.isEmpty());
+        // Refused where it closed, or already at its start.
+        EXPECT_TRUE(dichos.last().startsWith(QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre "
+                                                            "Diario o Z de ") +
+                                             ganador + QStringLiteral(", 12/12/2026 22:15): no se puede volver a cerrar")))
+            << dichos.join(QStringLiteral("\n|")).toStdString();
+        EXPECT_FALSE(dichos.contains(QStringLiteral("Cierre de Caja y Transferencia\r\nPulse Aceptar para continuar")));
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        reabrirComoA();
+    }
+    std::cout << "closings won: ADMIN " << ganados.value(QStringLiteral("ADMIN")) << ", CAJERO1 "
+              << ganados.value(QStringLiteral("CAJERO1")) << std::endl;
+}
+
+// "Cierre X " on desk B while desk A and another program of the suite (a
+// third connection) write to box 1: a float, a count and a cash line land
+// right before B's close takes its lock, and they try again while B's
+// transfer question waits. Every round the ticket's final summary is the
+// stored record, figure by figure, and the float that landed is in both.
+TEST_F(DosPuestos, TheXTicketStatesTheStoredRecordWhileOtherDesksWrite) {
+    conDestino();
+    prueba::ConsolaFalsa consolaB = consolaA;
+    const QString registro = QStringLiteral(" FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = ") + kDia;
+    const auto escribir = [&](int ronda, int vez) {
+        const double n = ronda * 10 + vez;
+        comoPuestoA([&] {
+            CierreAperturaCaja::GrabaCambioInicial(QStringLiteral("1"), kFecha, 3000 + n + 0.25);
+            CierreAperturaCaja::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, 50000 + n * 7);
+        });
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, IdCajas, FECHA) VALUES ('CJA', '0001', '%1', 'X', 1, '1110101', 'D', %2, "
+                                "'   1', ")
+                     .arg(90000000 + ronda * 10 + vez)
+                     .arg(100 + n) +
+                 kDia + QLatin1Char(')'));
+    };
+    // The day's record, which the float and the count write to.
+    comoPuestoA([] {
+        qint32 id = 0;
+        CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id);
+        ASSERT_NE(id, 0);
+    });
+    for (int ronda = 1; ronda <= 8; ++ronda) {
+        SCOPED_TRACE(ronda);
+        guionA.mensajes.clear();
+        guionB.mensajes.clear();
+        const int impresos = tickets.impresos;
+        bool antes = false, despues = false;
+        CierreAperturaCaja::Pruebas::EstablecerAntesDeComprobar([&] {
+            if (antes) return;
+            antes = true;
+            escribir(ronda, 1);
+        });
+        guionB.alMostrar = [&](const QString& texto) {
+            if (!texto.startsWith(QLatin1String("Desea realizar una transferencia"))) return;
+            guionB.respuestas = {vb::vbNo};
+            CierreAperturaCaja::Pruebas::EstablecerAntesDeComprobar({});
+            despues = true;
+            escribir(ronda, 2);
+        };
+        ComandosCaja(consolaB).CierreX();
+        guionB.alMostrar = nullptr;
+        CierreAperturaCaja::Pruebas::EstablecerAntesDeComprobar({});
+        ASSERT_TRUE(antes && despues);
+
+        EXPECT_EQ(tickets.impresos, impresos + 1);
+        EXPECT_EQ(cierresDelDia(), 1);
+        // The float written right before the close is the stored one.
+        EXPECT_DOUBLE_EQ(base.valor(QStringLiteral("SELECT CambioInicial") + registro).toDouble(), 3000 + ronda * 10 + 1.25);
+        EXPECT_EQ(prueba::DiferenciasResumen(base, registro), QStringList{});
+        // A's late writes were refused, naming B's X.
+        EXPECT_TRUE(guionA.textosMostrados().contains(
+            QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (Cierre X de CAJERO1, 12/12/2026 22:15): no "
+                           "se puede informar el fondo fijo.")))
+            << guionA.textosMostrados().join(QStringLiteral("\n|")).toStdString();
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        reabrirComoA();
+    }
+}
+
+// A stale desk: B's console shows box 1 open while A has closed it at 22:15
+// (an X, then a daily closing). Every command of B's that refuses at its
+// start says the one text, naming that closing with its user and time, with
+// what cannot be done and the way out; it opens no window, prints nothing
+// and writes nothing.
+TEST_F(DosPuestos, EveryCommandOfAStaleDeskRefusesNamingTheClosingItsUserAndTime) {
+    FrmDetalleCaja b;
+    cargarB(b);
+    int ventanas = 0, editores = 0;
+    FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja&) { ++ventanas; });
+    FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos&) { ++editores; });
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
+        // "Corregir cobranza" on a card collection.
+        for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
+            const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
+            if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
+            v.MSFlexGrid2->setCurrentCell(r, 2);
+            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+            return;
+        }
+        ADD_FAILURE() << "no card collection in the review";
+    });
+    const struct {
+        const char* nombre;
+        Cierre cierre;
+        const char* texto;
+    } cierres[] = {
+        {"Cierre X", Cierre::X, "Cierre X de ADMIN, 12/12/2026 22:15"},
+        {"Cierre Diario", Cierre::Diario, "Cierre Diario o Z de ADMIN, 12/12/2026 22:15"},
+    };
+    const struct {
+        const char* nombre;
+        QPushButton* FrmDetalleCaja::*comando;
+        const char* consecuencia;
+    } comandos[] = {
+        {"Ajuste de Caja", &FrmDetalleCaja::CmdGastos, "no se pueden ingresar movimientos"},
+        {"Corregir cobranza", &FrmDetalleCaja::CmdControlTarjeta, "no se pueden corregir sus cobranzas"},
+        {"Cierre X ", &FrmDetalleCaja::CmdTurno, "no se puede volver a cerrar"},
+        {"Cierre Diario", &FrmDetalleCaja::cmdCierre, "no se puede volver a cerrar"},
+    };
+    for (const auto& c : cierres) {
+        cerrarComoA(c.cierre);
+        const QString cerrado = volcado();
+        const int impresos = tickets.impresos;
+        ASSERT_EQ(b.LblEstado->text(), QStringLiteral("Abierto"));
+        for (const auto& w : comandos) {
+            SCOPED_TRACE(std::string(c.nombre) + " / " + w.nombre);
+            guionB.mensajes.clear();
+            QTest::mouseClick(b.*w.comando, Qt::LeftButton);
+            EXPECT_EQ(guionB.textosMostrados(),
+                      QStringList{QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (") +
+                                  QString::fromUtf8(c.texto) + QStringLiteral("): ") + QString::fromUtf8(w.consecuencia) +
+                                  QStringLiteral("; use \"Abrir caja cerrada\" si necesita corregirla.")});
+            EXPECT_EQ(volcado(), cerrado);
+        }
+        EXPECT_EQ(ventanas, 0);
+        EXPECT_EQ(editores, 0);
+        EXPECT_EQ(tickets.impresos, impresos);
+        EXPECT_EQ(impresionesB, 0);
+        EXPECT_EQ(envioB.mostrada, 0);
+        reabrirComoA();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "BaseTemporal.h"
+#include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "ConsolaFalsa.h"
 #include "Dialogos.h"
@@ -20,6 +21,7 @@
 #include "ModFormato.h"
 #include "ProgramaSustituto.h"
 #include "RendicionCaja.h"
+#include "ResumenTicket.h"
 #include "SalidaReporte.h"
 #include "clsReporte.h"
 
@@ -167,9 +169,11 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
     QString diaDuranteAviso;
     guion.alMostrar = [&](const QString& texto) {
         if (!texto.startsWith(QStringLiteral("Cierre de Caja y Transferencia"))) return;
-        // The program runs while the notice waits, before anything is written.
+        // The program was started once the closing had committed, before the notice.
         parametro = pendar.parametro();
-        diaDuranteAviso = estadoDia();
+        diaDuranteAviso = valor(QStringLiteral("SELECT CERRADA || '|' || USUARIO FROM V_MV_COMANDACAB WHERE FECHA = "
+                                               "'2026-12-13 00:00:00'"))
+                              .toString();
     };
     for (int vez = 1; vez <= 1; ++vez) {
         guion.mensajes.clear();
@@ -191,7 +195,7 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
         ASSERT_TRUE(parametro.has_value()) << "the transfer program did not run";
         EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|13/12/2026|13/12/2026|"));
         if (vez == 1) {
-            EXPECT_TRUE(diaDuranteAviso.isEmpty()) << diaDuranteAviso.toStdString();
+            EXPECT_EQ(diaDuranteAviso, QStringLiteral("1|CAJERO1"));
         }
 
         EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
@@ -216,17 +220,19 @@ TEST_F(ComandosDiaChico, DailyClosingInRangeModeTransfersClosesAndStoresTheBalan
     consola.llamadas.clear();
     parametro.reset();
     comandos.CierreDiario();
-    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("La caja 1 ya está cerrada para la fecha 13/12/2026.\r\nNo se "
-                                                      "pueden ingresar movimientos ni volver a cerrarla; use \"Abrir "
-                                                      "caja cerrada\" si necesita corregirla.")});
+    EXPECT_EQ(mostrados(), QStringList{QStringLiteral("La caja 1 está cerrada para la fecha 13/12/2026 (Cierre Diario o "
+                                                      "Z de CAJERO1, 13/12/2026 22:15): no se puede volver a cerrar; use "
+                                                      "\"Abrir caja cerrada\" si necesita corregirla.")});
     EXPECT_FALSE(parametro.has_value());
     EXPECT_TRUE(consola.llamadas.isEmpty());
     EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), cierre);
     EXPECT_EQ(saldosCierre(5), kSaldosCaja1);
 }
 
-TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWas) {
-    PendarSustituto pendar;
+// A closing that fails halfway starts no transfer: the program only starts
+// once the close has committed.
+TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWasAndStartsNoTransfer) {
+    PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA"));
     clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
     consola.rango = true;
     ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_CIERRECAJA02 BEGIN "
@@ -238,11 +244,12 @@ TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWas) {
 
     guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
     comandos.CierreDiario();
-    EXPECT_TRUE(pendar.parametro().has_value());
+    EXPECT_TRUE(pendar.Inicios().isEmpty());
 
-    ASSERT_EQ(guion.mensajes.size(), 4) << mostrados().join('\n').toStdString();
-    EXPECT_TRUE(guion.mensajes[3].texto.contains(QStringLiteral("saldo rechazado"))) << guion.mensajes[3].texto.toStdString();
-    EXPECT_EQ(guion.mensajes[3].estilo, vb::vbOKOnly);
+    // The range and transfer questions, then the failure; no notice.
+    ASSERT_EQ(guion.mensajes.size(), 3) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(guion.mensajes[2].texto.contains(QStringLiteral("saldo rechazado"))) << guion.mensajes[2].texto.toStdString();
+    EXPECT_EQ(guion.mensajes[2].estilo, vb::vbOKOnly);
     for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(volcado(tablas[i]), antes[i]) << tablas[i].toStdString();
     EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
     EXPECT_EQ(gConexion().NivelTransaccion(), 0);
@@ -504,6 +511,53 @@ TEST_F(ComandosDemo, CierreXPrintsAndClosesTheBoxItsQuestionNamesAndLeavesTheDat
     EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
 }
 
+// "Cierre X " closes the record first and prints it after: the ticket's
+// final summary is the stored record. A blind user's ticket takes the X's
+// close as its own (it also closes the day) and the X ends without a word;
+// for a user who is not blind the day stays open and the balances show.
+TEST_F(ComandosDemo, CierreXPrintsTheStoredRecordAndABlindUsersXEndsWithoutARefusal) {
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("3"));
+    const QStringList diaAntes = volcado(QStringLiteral("V_MV_COMANDACAB"));
+    for (const bool ciego : {false, true}) {
+        SCOPED_TRACE(ciego ? "blind" : "not blind");
+        ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET cierreciego = '%1' WHERE NOMBRE = 'CAJERO1'")
+                     .arg(ciego ? QStringLiteral("SI") : QStringLiteral("NO")));
+        guion.mensajes.clear();
+        salida.mostrados.clear();
+        consola.llamadas.clear();
+        // "Sí" to the closing, "No" to the transfer.
+        guion.respuestas = {vb::vbYes, vb::vbNo};
+        comandos.CierreX();
+
+        ASSERT_EQ(guion.mensajes.size(), 2) << mostrados().join('\n').toStdString();
+        EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("Se procedera al cierre de caja")));
+        EXPECT_TRUE(guion.mensajes[1].texto.startsWith(QStringLiteral("Desea realizar una transferencia")));
+        ASSERT_EQ(salida.mostrados.size(), 1);
+        EXPECT_EQ(salida.mostrados[0].contains(QStringLiteral("No autorizado")), ciego);
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                            "FechaOperativa = '2026-12-12 00:00:00'"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT FechaCierre || '|' || Usuario FROM V_MV_CIERRECAJA WHERE IdCierre = "
+                                            "901"))
+                      .toString(),
+                  QStringLiteral("2026-12-13 22:15:00|CAJERO1"));
+        EXPECT_EQ(prueba::DiferenciasResumen(base, QStringLiteral("FROM V_MV_CIERRECAJA WHERE IdCierre = 901")),
+                  QStringList{});
+        if (ciego) {
+            EXPECT_EQ(base.valor(QStringLiteral("SELECT CERRADA || '|' || USUARIO FROM V_MV_COMANDACAB WHERE FECHA = "
+                                                "'2026-12-12 00:00:00'"))
+                          .toString(),
+                      QStringLiteral("1|CAJERO1"));
+        } else {
+            EXPECT_EQ(volcado(QStringLiteral("V_MV_COMANDACAB")), diaAntes);
+        }
+        EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        ASSERT_TRUE(CierreAperturaCaja::ReabrirCaja(QStringLiteral("1"), QStringLiteral("12/12/2026")));
+    }
+}
+
 TEST_F(ComandosDemo, CierreXWithATransferHandsTheRangeToTheProgram) {
     PendarSustituto pendar;
     clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("3"));
@@ -525,7 +579,7 @@ TEST_F(ComandosDemo, CierreXWithATransferHandsTheRangeToTheProgram) {
 // itself and runs no transfer, written as stored ("   1") or not ("1").
 TEST_F(ComandosDemo, TheDestinationBoxsOwnClosingHasNoTransfer) {
     for (const char* destino : {"1", "   1"}) {
-        PendarSustituto pendar;
+        PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT 0"));
         ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = NULL WHERE IdCierre = 901"));
         ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
         clave(QStringLiteral("TPV_CAJADESTINO"), QString::fromLatin1(destino));
@@ -533,7 +587,7 @@ TEST_F(ComandosDemo, TheDestinationBoxsOwnClosingHasNoTransfer) {
         guion.respuestas = {vb::vbYes};
         comandos.CierreX();
         ASSERT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
-        EXPECT_FALSE(pendar.parametro().has_value()) << destino;
+        EXPECT_TRUE(pendar.Inicios().isEmpty()) << destino;
         EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 901")).isNull());
     }
 }

@@ -77,8 +77,8 @@ TEST_F(TarjetasCajaCerrada, TheCorrectionIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(editores, 0);
     EXPECT_EQ(dialogos->textosMostrados(),
               QStringList{QStringLiteral(
-                  "La caja 1 ya está cerrada para la fecha 10/12/2026.\r\nNo se pueden ingresar movimientos ni volver a "
-                  "cerrarla; use \"Abrir caja cerrada\" si necesita corregirla.")});
+                  "La caja 1 está cerrada para la fecha 10/12/2026 (Cierre Diario o Z de CAJERO1, 10/12/2026 20:30): no "
+                  "se pueden corregir sus cobranzas; use \"Abrir caja cerrada\" si necesita corregirla.")});
     EXPECT_EQ(libro(), antes);
 
     // Opened again, the same row goes to the editor.
