@@ -1,8 +1,10 @@
 #include "Billetes.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
+#include "BilletesPruebas.h"
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "Dialogos.h"
@@ -26,6 +28,11 @@ using ComunCaja::Texto;
 
 double importe(const QString& valor) { return clsFunciones::TextoAMoneda(valor); }
 double producto(double a, double b) { return clsFunciones::RedondearMoneda(a * b, 4); }
+
+std::function<void()>& entreFilasYTotal() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 // A date column read as its calendar day; an invalid date for a null.
 QDate diaDe(const QVariant& valor) {
@@ -73,6 +80,8 @@ std::optional<bool> hayDia(clsConexionBD& cn, const QDate& dia, bool soloCerrado
 }
 
 }  // namespace
+
+void BilletesPruebas::EstablecerEntreFilasYTotal(std::function<void()> entre) { entreFilasYTotal() = std::move(entre); }
 
 // ---- Current operating date ---------------------------------------------------
 
@@ -156,11 +165,22 @@ void Billetes::Inicializa() {
     TextoTotal.clear();
 }
 
-double Billetes::sumaDeLaGrilla() const {
+double Billetes::sumaDeLaGrilla() const { return sumaDe(Ranuras); }
+
+double Billetes::sumaDe(const std::array<Ranura, kRanuras>& ranuras) {
     double total = 0;
-    for (const Ranura& r : Ranuras)
+    for (const Ranura& r : ranuras)
         total = clsFunciones::RedondearMoneda(total + producto(importe(r.denominacion), LeerCantidad(r.cantidad)), 4);
     return total;
+}
+
+int Billetes::cargarRanuras(clsRecordset& rs, std::array<Ranura, kRanuras>& ranuras) {
+    int i = 0;
+    for (; !rs.Eof() && i < kRanuras; rs.MoveNext(), ++i) {
+        ranuras[size_t(i)].denominacion = TextoNumero(rs.Campo(QStringLiteral("Denominacion")));
+        ranuras[size_t(i)].cantidad = TextoNumero(rs.Campo(QStringLiteral("Cantidad")));
+    }
+    return i;
 }
 
 double Billetes::Totaliza() {
@@ -183,6 +203,8 @@ QString Billetes::ObtieneInicial(double denominacion) {
 
 bool Billetes::leerGuardado(const char* columnaGuia, const QString& cuenta, double denominacion,
                             clsRecordset& rs) const {
+    // Without a closing nothing was counted yet (a guide's rows carry 0).
+    if (!guiaElegida() && m_idCierre == 0) return false;
     clsConexionBD& cn = gConexion();
     const QString clave = guiaElegida() ? QStringLiteral("select * from v_mv_cierrecaja00 where ") +
                                               QLatin1String(columnaGuia) + QStringLiteral(" = ") + Texto(cn, guia())
@@ -196,21 +218,26 @@ bool Billetes::leerGuardado(const char* columnaGuia, const QString& cuenta, doub
 
 // ---- Closing of the window -----------------------------------------------------
 
-qint32 Billetes::cierreDeLaVentana() { return cierreDeLaVentana(UltimaFecha()); }
+void Billetes::ContarPara(const QString& caja, const QDate& dia) {
+    m_caja = caja.trimmed();
+    m_dia = dia;
+    m_cajaCerrada = false;
+}
 
-QString Billetes::cajaDeLaVentana() {
+QString Billetes::cajaDeLaVentana() const {
+    if (!m_caja.isEmpty()) return m_caja;
     const QString caja = Estado().gCaja;
     // The cash box given at start by default.
     return caja.trimmed().isEmpty() ? QStringLiteral("1") : caja;
 }
 
-qint32 Billetes::cierreDeLaVentana(const QDate& dia) {
-    m_idCierre = 0;
-    if (!dia.isValid()) return 0;
-    qint32 id = 0;
-    CierreAperturaCaja::VerificaApertura(cajaDeLaVentana(), dia.toString(kFormatoFecha), id);
-    m_idCierre = id;
-    return id;
+QDate Billetes::diaDeLaVentana() const { return m_dia.isValid() ? m_dia : UltimaFecha(); }
+
+qint32 Billetes::leerCierre(const QDate& dia) {
+    // Looking creates nothing: the day's closing is made by the store that
+    // needs it, inside its checked transaction.
+    m_idCierre = dia.isValid() ? CierreAperturaCaja::ObtieneIdCierre(cajaDeLaVentana(), dia.toString(kFormatoFecha)) : 0;
+    return m_idCierre;
 }
 
 // ---- Load and showing -----------------------------------------------------------
@@ -226,7 +253,7 @@ void Billetes::Cargar() {
 void Billetes::Mostrar() {
     // The totals of the list follow what was stored since the last showing,
     // in the closing the window works on now.
-    cierreDeLaVentana();
+    leerCierre(diaDeLaVentana());
     CargarArqueo();
     if (!Cuentas.isEmpty()) Seleccionada = 0;
     ElegirSolapa(kSolapaCantidad);
@@ -299,15 +326,15 @@ void Billetes::CargaBillCuenta(QString cuenta) {
     vaciarRanuras();
     m_cuentaAbierta = cuenta;
 
-    const QDate dia = UltimaFecha();
+    const QDate dia = diaDeLaVentana();
     TextoFecha = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
     TextoUsuario = Estado().gUsuario;
     TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    cierreDeLaVentana(dia);
+    leerCierre(dia);
     Totaliza();
 
     clsConexionBD& cn = gConexion();
-    {
+    if (guiaElegida() || m_idCierre != 0) {
         const QString sql = guiaElegida() ? QStringLiteral("select * from v_mv_cierrecaja00 where nroguiacarga=") +
                                                 Texto(cn, guia())
                                           : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre=") +
@@ -316,10 +343,7 @@ void Billetes::CargaBillCuenta(QString cuenta) {
         // In the order they were stored, which is the grid's order.
         clsRecordset rs;
         if (cn.AbrirRecordset(sql + QStringLiteral(" order by ID"), rs) && !rs.Eof()) {
-            for (int i = 0; !rs.Eof() && i < kRanuras; rs.MoveNext(), ++i) {
-                Ranuras[size_t(i)].denominacion = TextoNumero(rs.Campo(QStringLiteral("Denominacion")));
-                Ranuras[size_t(i)].cantidad = TextoNumero(rs.Campo(QStringLiteral("Cantidad")));
-            }
+            cargarRanuras(rs, Ranuras);
             Totaliza();
             return;
         }
@@ -354,9 +378,10 @@ bool Billetes::grillaAdmitida() const {
 }
 
 bool Billetes::GrabaBilletes(const QString& cuenta) {
+    m_cajaCerrada = false;
     // A count the money columns cannot hold is refused before anything is written.
     if (!grillaAdmitida()) return false;
-    const QDate dia = UltimaFecha();
+    const QDate dia = diaDeLaVentana();
     if (!dia.isValid()) return false;
     clsConexionBD& cn = gConexion();
     const QString caja = cajaDeLaVentana();
@@ -364,19 +389,48 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
     // Another desk's write is waited for only briefly; then its lock is said.
     const EsperaBloqueo espera(cn, ComunCaja::EsperaBloqueoMs());
     CierreAperturaCaja::EstadoCierre estado;
+    std::function<void()> aviso;
     {
         // The box is looked at where its counts are written: one closed on
-        // another desk since the window opened keeps the counts it closed with.
+        // another desk since the window opened keeps the counts it closed
+        // with, and no other day or record gets them.
         clsConexionBD::Transaccion tx(cn);
         estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, fecha);
-        if (estado.Abierta()) return grabarConteo(cuenta, dia, tx);
+        if (estado.Abierta()) {
+            if (grabarConteo(cuenta, caja, fecha, aviso) && tx.Confirmar()) return true;
+            if (!aviso) {
+                if (cn.Errores().isEmpty()) cn.AgregarError(tx.Error());
+                const ErrorInfo error = cn.Errores().first();
+                aviso = [error] { Dialogos().MsgBox(error.descripcion, vb::vbOKOnly); };
+            }
+        }
     }
-    CierreAperturaCaja::AvisarRechazo(caja, fecha, estado, QStringLiteral("no se pueden informar los billetes rendidos"));
+    if (!estado.Abierta()) {
+        m_cajaCerrada = estado.Cerrada();
+        CierreAperturaCaja::AvisarRechazo(caja, fecha, estado,
+                                          QStringLiteral("no se pueden informar los billetes rendidos"));
+        return false;
+    }
+    if (aviso) aviso();
     return false;
 }
 
-bool Billetes::grabarConteo(const QString& cuenta, const QDate& dia, clsConexionBD::Transaccion& tx) {
-    const qint32 id = cierreDeLaVentana(dia);
+QString Billetes::cuentaDelTotal(const QString& guardada) const {
+    const QString efectivo = CierreAperturaCaja::CuentaEfectivo().trimmed();
+    for (const FilaCuenta& f : Cuentas)
+        if (!efectivo.isEmpty() && f.cuenta.trimmed().compare(efectivo, Qt::CaseInsensitive) == 0) return efectivo;
+    // Without the cash account in the list, accept hands back the account
+    // stored.
+    return guardada;
+}
+
+bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QString& fecha,
+                            std::function<void()>& aviso) {
+    // The day's closing is made here, inside the checked transaction, when
+    // the count is the first thing stored for it.
+    qint32 id = 0;
+    CierreAperturaCaja::VerificaApertura(caja, fecha, id);
+    m_idCierre = id;
     if (id == 0) return false;
     clsConexionBD& cn = gConexion();
     const QString codigo = cuenta.trimmed();
@@ -404,12 +458,31 @@ bool Billetes::grabarConteo(const QString& cuenta, const QDate& dia, clsConexion
     }
     bool huboError = false;
     long errorNativo = 0;
-    GActualizarDatoScript(lote, huboError, errorNativo, false, false, nullptr, nullptr, true);
-    if (huboError) return false;
-    if (tx.Confirmar()) return true;
-    if (cn.Errores().isEmpty()) cn.AgregarError(tx.Error());
-    ComunCaja::MostrarErrorBD(cn);
-    return false;
+    QString mensaje;
+    // Its complaint is said once the transaction ended.
+    GActualizarDatoScript(lote, huboError, errorNativo, false, false, nullptr, &mensaje, false);
+    if (huboError) {
+        aviso = [mensaje] {
+            if (!mensaje.trimmed().isEmpty())
+                Dialogos().MsgBox(mensaje, vb::vbCritical + vb::vbOKOnly, QStringLiteral("Aviso al Operador!"));
+        };
+        return false;
+    }
+    if (!NoEsGuiaCarga) return true;
+
+    if (entreFilasYTotal()) entreFilasYTotal()();
+    // The counted cash is what the stored rows of its account add up to, read
+    // back in this transaction the way the window reads them.
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("select Denominacion, Cantidad from v_mv_cierrecaja00 where idcierre=") +
+                               QString::number(id) + QStringLiteral(" and cuentamoneda=") +
+                               Texto(cn, cuentaDelTotal(codigo)) + QStringLiteral(" order by ID"),
+                           rs))
+        return false;
+    std::array<Ranura, kRanuras> guardadas{};
+    cargarRanuras(rs, guardadas);
+    return cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = ") +
+                          Numero(cn, sumaDe(guardadas)) + QStringLiteral(" WHERE IDCIERRE = ") + QString::number(id));
 }
 
 bool Billetes::grabarGuia() {

@@ -14,10 +14,12 @@ class clsRecordset;
 // The logic of the note-counting window "Apertura de Caja" (FrmBilletes):
 // the notes and coins of every cash account (payment class 'EF' with
 // denominations in TA_MONEDAS_BILLETE) counted per denomination, kept in
-// V_MV_CIERRECAJA00 under the closing of the run-time cash box (gCaja) on
-// the current operating date, and the counted total of the configured cash
-// account handed back in ImporteBilletes. It also works out the current
-// operating date of the whole system (UltimaFecha), which needs no window.
+// V_MV_CIERRECAJA00 under the closing of the box and day the console showed
+// (ContarPara; without one, of the run-time cash box gCaja on the current
+// operating date), and the counted total of the configured cash account
+// stored with them as the closing's TotalEfectivoInformado and handed back
+// in ImporteBilletes. It also works out the current operating date of the
+// whole system (UltimaFecha), which needs no window.
 //
 // The window only moves texts between its controls and this class; a test
 // drives the class without showing anything.
@@ -93,6 +95,15 @@ public:
 
     // ---- Procedures ------------------------------------------------------
 
+    // The box and day the count is for: the console's, as it showed them
+    // when it opened the window. Another desk's closing of the day since
+    // then refuses the count; it never moves to the next day. Without them
+    // (an invalid day) the window counts for gCaja on the current operating
+    // date.
+    void ContarPara(const QString& caja, const QDate& dia);
+    // The last store was refused because the box's day is closed.
+    bool CajaCerrada() const { return m_cajaCerrada; }
+
     // The load: user, server time, the window's closing, the list of cash
     // accounts and the first account opened on the counting tab.
     void Cargar();
@@ -116,10 +127,14 @@ public:
     // The total of the grid into TextoTotal; also returned.
     double Totaliza();
     // Stores the grid as the counts of the account, replacing its earlier
-    // counts in one transaction, which first checks that the window's box is
-    // still open on its date. False when nothing could be stored (no
-    // closing, a box closed on another desk, another desk's lock, or the
-    // transaction failed; each is shown).
+    // counts, in one transaction that first checks that the window's box is
+    // still open on its day and creates the day's closing when missing; when
+    // counting, the same transaction stores the counted total of the cash
+    // account (the account stored, when the list has no cash account) as
+    // the closing's TotalEfectivoInformado, so rows and total always agree.
+    // False when nothing could be stored (a box closed on another desk,
+    // another desk's lock, or the transaction failed; each is shown once the
+    // transaction ended).
     bool GrabaBilletes(const QString& cuenta);
     // The count typed for the first slot of that denomination ("0" when no
     // slot has it).
@@ -195,14 +210,24 @@ private:
     // Every denomination, count, value and the total fit the money columns;
     // otherwise the user is told and nothing may be stored.
     bool grillaAdmitida() const;
-    // The box the window counts for: gCaja, or box 1 without one.
-    static QString cajaDeLaVentana();
-    // Stores the grid inside `tx`, whose box was found open.
-    bool grabarConteo(const QString& cuenta, const QDate& dia, clsConexionBD::Transaccion& tx);
-    // Gets or creates the closing of gCaja on the current operating date.
-    qint32 cierreDeLaVentana();
-    qint32 cierreDeLaVentana(const QDate& dia);
+    // The box the window counts for: the console's, else gCaja, or box 1
+    // without one.
+    QString cajaDeLaVentana() const;
+    // The day it counts for: the console's, else the current operating date.
+    QDate diaDeLaVentana() const;
+    // Stores the grid (and, when counting, the total) inside the caller's
+    // transaction, whose box was found open; `aviso` gets what to say once
+    // the transaction ended.
+    bool grabarConteo(const QString& cuenta, const QString& caja, const QString& fecha, std::function<void()>& aviso);
+    // The closing of the window's box on the day, read: none (0) is created
+    // by looking.
+    qint32 leerCierre(const QDate& dia);
+    // The account whose count is the closing's counted cash.
+    QString cuentaDelTotal(const QString& guardada) const;
     double sumaDeLaGrilla() const;
+    static double sumaDe(const std::array<Ranura, kRanuras>& ranuras);
+    // The stored rows of a read into slots from slot 0 on; how many.
+    static int cargarRanuras(clsRecordset& rs, std::array<Ranura, kRanuras>& ranuras);
     // The saved row of one denomination of one account: of the delivery
     // guide (its key column spelled as each caller's statement has it), else
     // of the window's closing. False when there is none.
@@ -212,4 +237,7 @@ private:
     qint32 m_idCierre = 0;
     QString m_cuentaAbierta;
     bool m_campoInvalido = false;
+    QString m_caja;   // the console's box; empty: gCaja
+    QDate m_dia;      // the console's day; invalid: the current operating date
+    bool m_cajaCerrada = false;
 };

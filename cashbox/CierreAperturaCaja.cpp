@@ -298,10 +298,13 @@ EstadoCierre LeerEstadoCierre(const QString& caja, const QString& fecha) {
 EstadoCierre ComprobarCajaAbierta(const QString& caja, const QString& fecha) {
     if (antesDeComprobar()) antesDeComprobar()();
     clsConexionBD& cn = gConexion();
-    // A write of no row: it takes the lock the caller's writes will need (and
-    // waits here for a closing another desk is committing) without touching
-    // the day record or firing its triggers.
-    if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET USUARIO = USUARIO WHERE 1 = 0"))) {
+    // The lock the caller's writes will need is taken before anything is
+    // read, so a closing another desk is committing is waited for here: on
+    // an engine whose reads lock nothing, by a statement that changes no
+    // row; where the reads below hold what they read, by those reads.
+    const QString bloqueo =
+        cn.Dialecto().SqlTomarBloqueoEscritura(QStringLiteral("V_MV_COMANDACAB"), QStringLiteral("USUARIO"));
+    if (!bloqueo.isEmpty() && !cn.EjecutarSQL(bloqueo)) {
         EstadoCierre e;
         e.error = ComunCaja::PrimerError(cn, QStringLiteral("CierreAperturaCaja"));
         return e;

@@ -70,10 +70,11 @@ EstadoCierre LeerEstadoCierre(const QString& caja, const QString& fecha);
 
 // The check every write to a box's day makes, as the first statement of the
 // transaction it writes in (a clsConexionBD::Transaccion the caller holds):
-// a write of no row takes the database's write lock (SQLite) and the
-// record and day record are read held to the end (SQL Server), so a closing
-// on another desk either came first and is seen here, or waits for the
-// caller's commit. A read before it would keep the transaction from waiting
+// the engine's write lock is taken first (DialectoSQL::SqlTomarBloqueoEscritura:
+// a write of no row on SQLite, nothing on SQL Server) and the record and day
+// record are read held to the end (UPDLOCK, HOLDLOCK on SQL Server), so a
+// closing on another desk either came first and is seen here, or waits for
+// the caller's commit. A read before it would keep the transaction from waiting
 // for that lock. The caller writes only when the answer is Abierta, and
 // tells the user only once its transaction ended.
 EstadoCierre ComprobarCajaAbierta(const QString& caja, const QString& fecha);

@@ -274,6 +274,11 @@ void FrmBilletes::showEvent(QShowEvent* evento) {
     enfocarPrimeraCantidad();
 }
 
+bool FrmBilletes::ContarBilletes(const QString& caja, const QDate& dia) {
+    m_logica.ContarPara(caja, dia);
+    return ContarBilletes();
+}
+
 bool FrmBilletes::ContarBilletes() {
     if (!m_cargado) Cargar();
     m_logica.NoEsGuiaCarga = true;
@@ -297,12 +302,21 @@ void FrmBilletes::GrabarYVolver() {
         done(QDialog::Accepted);
         return;
     }
+    // A closed day takes no count: nothing is left to do here.
+    if (m_logica.CajaCerrada()) {
+        done(QDialog::Rejected);
+        return;
+    }
     mostrarLogica();
     if (m_logica.Solapa == Billetes::kSolapaMoneda) m_listView1->setFocus();
 }
 
 void FrmBilletes::ComandoAceptar() {
     if (!m_logica.ComandoAceptar()) {
+        if (m_logica.CajaCerrada()) {
+            done(QDialog::Rejected);
+            return;
+        }
         // The counts stay on screen so that the user can try again.
         enfocarPrimeraCantidad();
         return;

@@ -37,6 +37,11 @@ public:
     // ImporteBilletes. After a cancel the total is the one of the last
     // accept and must not be stored as a new count.
     bool ContarBilletes();
+    // The same for the box and day the console shows: the count, its rows
+    // and its total, is stored for them or not at all. A day another desk
+    // closed meanwhile is told once and the window closes unaccepted
+    // (Logica().CajaCerrada() then says so).
+    bool ContarBilletes(const QString& caja, const QDate& dia);
 
     double ImporteBilletes() const { return m_logica.ImporteBilletes; }
     bool Aceptar() const { return m_logica.Aceptar; }

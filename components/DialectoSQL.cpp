@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <unordered_map>
 
+#include "DialectoSQLPruebas.h"
 #include "SqlTokens.h"
 #include "SqliteFunciones.h"
 
@@ -1222,7 +1223,20 @@ QString sinEsquemaMain(QString nombre) {
 
 // ===========================================================================
 
+namespace {
+std::function<std::unique_ptr<DialectoSQL>(DialectoSQL::Motor)>& fabricaPruebas() {
+    static std::function<std::unique_ptr<DialectoSQL>(DialectoSQL::Motor)> fabrica;
+    return fabrica;
+}
+}  // namespace
+
+void DialectoSQLPruebas::EstablecerFabrica(std::function<std::unique_ptr<DialectoSQL>(DialectoSQL::Motor)> fabrica) {
+    fabricaPruebas() = std::move(fabrica);
+}
+
 std::unique_ptr<DialectoSQL> DialectoSQL::Crear(Motor motor) {
+    if (fabricaPruebas())
+        if (auto propio = fabricaPruebas()(motor)) return propio;
     if (motor == Motor::Sqlite) return std::make_unique<DialectoSqlite>();
     return std::make_unique<DialectoSqlServer>();
 }
@@ -1347,6 +1361,7 @@ QStringList DialectoSqlServer::SqlSoltarMarca(const QString&) const { return {};
 std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase&) const { return std::nullopt; }
 
 QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
+QString DialectoSqlServer::SqlTomarBloqueoEscritura(const QString&, const QString&) const { return {}; }
 
 QString DialectoSqlServer::SqlLargosColumnas() const {
     return QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
@@ -1513,6 +1528,10 @@ QStringList DialectoSqlite::SepararLote(const QString& lote) const {
 }
 
 QString DialectoSqlite::BloqueoLecturaHastaFin() const { return QStringLiteral(" "); }
+QString DialectoSqlite::SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const {
+    return QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + columna + QStringLiteral(" = ") + columna +
+           QStringLiteral(" WHERE 1 = 0");
+}
 
 QString DialectoSqlite::SqlLargosColumnas() const {
     // CAST reads the leading digits of "150)".

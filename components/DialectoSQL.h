@@ -53,6 +53,15 @@ public:
     // declared type "VARCHAR(n)" on SQLite, which keeps it without enforcing it.
     virtual QString SqlLargosColumnas() const = 0;
 
+    // The statement that takes the database's write lock as the first of a
+    // transaction that reads before it writes, changing no row of `tabla`
+    // (one of its columns given in `columna`): a write of no row on SQLite,
+    // whose reads take no lock that would keep another connection's write
+    // out; nothing on SQL Server, where an update of no row still runs the
+    // table's AFTER UPDATE triggers and the reads held to the end
+    // (BloqueoLecturaHastaFin) are the lock. Empty: run nothing.
+    virtual QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const = 0;
+
     // Called on every newly opened connection of this engine (collations,
     // functions, pragmas). Returns false with a message when it cannot.
     virtual bool PrepararConexion(QSqlDatabase& db, QString* error) const = 0;
@@ -91,6 +100,7 @@ public:
     QStringList SepararLote(const QString& lote) const override;
     QString BloqueoLecturaHastaFin() const override;
     QString SqlLargosColumnas() const override;
+    QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;
@@ -112,6 +122,7 @@ public:
     QStringList SepararLote(const QString& lote) const override;
     QString BloqueoLecturaHastaFin() const override;
     QString SqlLargosColumnas() const override;
+    QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;

@@ -33,7 +33,6 @@
 #include "FrmFondoFijo.h"
 #include "MarcoProgreso.h"
 #include "EjecutarCmd.h"
-#include "EsperaBloqueo.h"
 #include "ModConfiguracion.h"
 #include "PaginaInforme.h"
 #include "RendicionCaja.h"
@@ -822,18 +821,27 @@ void FrmDetalleCaja::conectarRendicion() {
 // ---- Commands on the records of the box -----------------------------------------------
 
 void FrmDetalleCaja::cmdBilletesClick() {
+    // Without a box in the list the count would go to another box's record.
+    if (!m_comandos->cajaElegida()) return;
+    const auto dia = clsFunciones::TextoAFecha(m_txtFecha->text());
+    if (!dia) {
+        Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
+                          QStringLiteral("Aviso al operador..."));
+        return;
+    }
     FrmBilletes& ventana = billetes();
     ventana.Logica().NoEsGuiaCarga = true;
-    // A cancelled count leaves the total of an earlier count in the window:
-    // storing it would report notes nobody counted now.
-    if (!ventana.ContarBilletes()) return;
-    BilletesRendidos = ventana.ImporteBilletes();
-    {
-        // Another desk's write is waited for only briefly; then its lock is said.
-        const EsperaBloqueo espera(gConexion(), ComunCaja::EsperaBloqueoMs());
-        CierreAperturaCaja::GrabaEfectivoInformado(CajaSeleccionada().trimmed(), m_txtFecha->text(),
-                                                   clsFunciones::RedondearMoneda(BilletesRendidos, 4));
+    // The count is for the box and day on screen now: the window stores its
+    // rows and their total there in one checked write, or nothing. A
+    // cancelled count leaves the total of an earlier count in the window,
+    // which nobody counted now.
+    if (!ventana.ContarBilletes(CajaSeleccionada().trimmed(), dia->date())) {
+        // Another desk closed the day: the console shows it closed, without
+        // rebuilding a report that would make records on a closed day.
+        if (ventana.Logica().CajaCerrada()) mostrarEstado(QString::fromLatin1(CierreAperturaCaja::kCerrado), true);
+        return;
     }
+    BilletesRendidos = ventana.ImporteBilletes();
     CmdAceptar_Click();
 }
 

@@ -181,10 +181,9 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     Billetes b;
     b.NoEsGuiaCarga = true;
     b.Cargar();
-    EXPECT_EQ(b.IdCierreActual(), 1);
-    EXPECT_EQ(base->contar("V_MV_CIERRECAJA", "IdCierre = 1 AND IdCaja = '   1' AND "
-                                              "FechaOperativa = '2026-12-12 00:00:00' AND Usuario = 'CAJERO1'"),
-              1);
+    // Looking makes no closing record: the count's store does.
+    EXPECT_EQ(b.IdCierreActual(), 0);
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA"), 0);
     ASSERT_EQ(b.Cuentas.size(), 1);
     EXPECT_EQ(b.Cuentas[0].cuenta, kEfectivo);
     EXPECT_EQ(b.Cuentas[0].descripcion, QStringLiteral("EFECTIVO"));
@@ -205,6 +204,10 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     ASSERT_TRUE(b.ComandoAceptar());
     EXPECT_DOUBLE_EQ(b.ImporteBilletes, kTotalDemo);
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos.guion.textosMostrados().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(b.IdCierreActual(), 1);
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA", "IdCierre = 1 AND IdCaja = '   1' AND "
+                                              "FechaOperativa = '2026-12-12 00:00:00' AND Usuario = 'CAJERO1'"),
+              1);
 
     // One row per denomination, the initial change beside its count.
     EXPECT_EQ(filasConteo(QStringLiteral("CuentaMoneda <> ''")),
@@ -225,8 +228,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     for (const auto& c : conteo) suma += c.valor;
     EXPECT_DOUBLE_EQ(suma, kTotalDemo);
 
-    // The console stores what the window handed back.
-    ASSERT_TRUE(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, b.ImporteBilletes));
+    // The counted cash was stored with the rows, as handed back.
     EXPECT_DOUBLE_EQ(CAC::ObtieneEfectivoInformado(QStringLiteral("1"), kFecha), kTotalDemo);
 
     // Read back by a new window: the list's total and the saved counts.

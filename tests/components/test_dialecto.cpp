@@ -854,6 +854,49 @@ TEST(Dialectos, CrearDaElMotorPedido) {
     EXPECT_EQ(DialectoSQL::Crear(DialectoSQL::Motor::SqlServer)->nombre(), QStringLiteral("SQLSERVER"));
 }
 
+// The write lock a transaction takes before it reads: on SQLite a write of
+// no row, which keeps another connection's write out until the end and
+// changes nothing (no row trigger runs); on SQL Server no statement at all,
+// the reads held with UPDLOCK and HOLDLOCK being the lock there.
+TEST(Dialectos, ElBloqueoDeEscrituraDeCadaMotor) {
+    EXPECT_EQ(DialectoSqlServer().SqlTomarBloqueoEscritura(QStringLiteral("V_MV_COMANDACAB"), QStringLiteral("USUARIO")),
+              QString());
+    EXPECT_EQ(DialectoSqlServer().BloqueoLecturaHastaFin(), QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "));
+    const DialectoSqlite d;
+    const QString bloqueo = d.SqlTomarBloqueoEscritura(QStringLiteral("DIAS"), QStringLiteral("USUARIO"));
+    EXPECT_EQ(bloqueo, QStringLiteral("UPDATE DIAS SET USUARIO = USUARIO WHERE 1 = 0"));
+
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("bloqueo.db"));
+    const auto abrir = [&](const QString& nombre) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        EXPECT_TRUE(db.open());
+        return db;
+    };
+    {
+        QSqlDatabase uno = abrir(QStringLiteral("bloqueo-uno")), otro = abrir(QStringLiteral("bloqueo-otro"));
+        QSqlQuery q(uno), r(otro);
+        for (const char* sql : {"CREATE TABLE DIAS (FECHA TEXT, USUARIO TEXT)", "CREATE TABLE DISPAROS (N INTEGER)",
+                                "CREATE TRIGGER DIAS_AU AFTER UPDATE ON DIAS BEGIN INSERT INTO DISPAROS VALUES (1); END",
+                                "INSERT INTO DIAS VALUES ('2026-12-12', 'ADMIN')", "BEGIN"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        ASSERT_TRUE(q.exec(d.AdaptarSQL(bloqueo))) << q.lastError().text().toStdString();
+        // Another connection's write waits for the end of this transaction.
+        EXPECT_FALSE(r.exec(QStringLiteral("UPDATE DIAS SET USUARIO = 'CAJERO1'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM DISPAROS")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        q.finish();
+        QSqlQuery despues(otro);
+        EXPECT_TRUE(despues.exec(QStringLiteral("UPDATE DIAS SET USUARIO = 'CAJERO1'")))
+            << despues.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bloqueo-uno"));
+    QSqlDatabase::removeDatabase(QStringLiteral("bloqueo-otro"));
+}
+
 TEST(DialectoSqlServer, DejaElTextoComoEstaSalvoElPrefijoAdmin) {
     const DialectoSqlServer d;
     for (const Caso& c : kCasos) {

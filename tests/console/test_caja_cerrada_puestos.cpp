@@ -368,6 +368,51 @@ TEST_F(DosPuestos, ABoxClosedOnOneDeskRefusesEveryLateWriteOfTheOtherNamingTheCl
     }
 }
 
+// Desk A's daily or X closing lands after desk B's "Conteo Billetes" opened
+// on the day its console shows. B's F2 writes nothing anywhere: no counted
+// row, no closing record and no day record for any day (the next one
+// included); B is told once, naming the closing, and its console then shows
+// the box closed.
+TEST_F(DosPuestos, ANoteCountOfADayClosedMeanwhileWritesNothingOnAnyDay) {
+    const auto todo = [this] {
+        QStringList r;
+        for (const char* sql : {"SELECT * FROM V_MV_CIERRECAJA ORDER BY IdCierre", "SELECT * FROM V_MV_CIERRECAJA00 ORDER BY ID",
+                                "SELECT * FROM V_MV_COMANDACAB ORDER BY FECHA"}) {
+            QSqlQuery q(base.cn().BaseDatos());
+            EXPECT_TRUE(q.exec(QString::fromLatin1(sql)));
+            while (q.next()) {
+                QStringList campos;
+                for (int i = 0; i < q.record().count(); ++i) campos << q.value(i).toString();
+                r << campos.join(QLatin1Char('|'));
+            }
+        }
+        return r.join(QLatin1Char('\n'));
+    };
+    for (const Cierre cierre : {Cierre::Diario, Cierre::X}) {
+        SCOPED_TRACE(cierre == Cierre::X ? "X" : "daily");
+        FrmDetalleCaja b;
+        cargarB(b);
+        guionB.mensajes.clear();
+        QString alAbrir, cerrado;
+        const QString antes = todo();
+        conteoBilletes(b, [&] {
+            alAbrir = todo();
+            cerrarComoA(cierre);
+            cerrado = todo();
+        });
+        EXPECT_EQ(alAbrir, antes);
+        EXPECT_EQ(todo(), cerrado);
+        EXPECT_EQ(guionB.textosMostrados(),
+                  QStringList{QStringLiteral("La caja 1 está cerrada para la fecha 12/12/2026 (") +
+                              (cierre == Cierre::X ? QStringLiteral("Cierre X") : QStringLiteral("Cierre Diario o Z")) +
+                              QStringLiteral(" de ADMIN, 12/12/2026 22:15): no se pueden informar los billetes rendidos.")});
+        EXPECT_EQ(b.LblEstado->text(), QStringLiteral("Cerrado"));
+        EXPECT_FALSE(b.CmdBilletes->isEnabled());
+        reabrirComoA();
+        ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA00"));
+    }
+}
+
 // Both desks run "Cierre Diario" and answer "RECUERDE ..." with Yes at once:
 // A's closing lands first. One closing record, one print and one mail (A's);
 // B, finding the box closed where it writes, stops there and says so.
