@@ -15,6 +15,7 @@
 #include "ModVexaCore.h"
 #include "Reloj.h"
 #include "TraduccionesQt.h"
+#include "VentanaEnPantalla.h"
 
 int EjecutarPrograma(int argc, char** argv) {
     FijarZonaHorariaDelSistema();
@@ -32,6 +33,8 @@ int EjecutarPrograma(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("cierrecaja"));
     QApplication::setApplicationVersion(QStringLiteral(CIERRECAJA_VERSION));
     CargarTraduccionesQt();
+    // Whatever its layout asks, a window opens inside the screen it opens on.
+    AjustarVentanasAPantalla();
 
     // The saved column sets live above the start-up library, so their
     // writer is handed to it here.

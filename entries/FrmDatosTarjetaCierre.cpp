@@ -20,15 +20,28 @@ FrmDatosTarjetaCierre::MostrarEditor& mostrarEditor() {
     return m;
 }
 
-// The grid's columns `anchos` letters wide ("X" in the window's font); each
-// row's fixed first cell white and its card column aligned as `alineacion`.
+// The grid's columns `anchos` letters wide ("X" in the window's font, which
+// the grid draws in); the amount column at least as wide as its widest
+// amount and its heading, so that no amount the day holds shows cut.
+void anchosGrilla(QTableWidget* g, const QList<int>& anchos, int columnaImporte) {
+    const QFontMetrics medida(g->window()->font());
+    for (int c = 0; c < anchos.size(); ++c) {
+        const int letras = medida.horizontalAdvance(QString(anchos[c], QLatin1Char('X')));
+        int ancho = letras;
+        if (c == columnaImporte) {
+            g->resizeColumnToContents(c);
+            ancho = qMax(letras, g->columnWidth(c));
+        }
+        g->setColumnWidth(c, ancho);
+    }
+}
+
+// Each row's fixed first cell white and its card column aligned as `alineacion`.
 void llenarGrilla(QTableWidget* g, const QStringList& encabezados, const QList<int>& anchos, const QList<QStringList>& filas,
                   int columnaTarjeta, Qt::Alignment alineacion, int columnaImporte) {
     g->clear();
     g->setColumnCount(encabezados.size());
     g->setHorizontalHeaderLabels(encabezados);
-    const QFontMetrics medida(g->window()->font());
-    for (int c = 0; c < anchos.size(); ++c) g->setColumnWidth(c, medida.horizontalAdvance(QString(anchos[c], QLatin1Char('X'))));
     g->setRowCount(filas.size());
     for (int r = 0; r < filas.size(); ++r)
         for (int c = 0; c < encabezados.size(); ++c) {
@@ -39,6 +52,12 @@ void llenarGrilla(QTableWidget* g, const QStringList& encabezados, const QList<i
             if (c == columnaImporte) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             g->setItem(r, c, item);
         }
+    anchosGrilla(g, anchos, columnaImporte);
+}
+
+// What a grid needs to show all its columns without scrolling sideways.
+int anchoParaColumnas(const QTableWidget* g) {
+    return g->horizontalHeader()->length() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
 }
 
 FrmDatosTarjetaCierre::MostrarRevision& mostrarRevision() {
@@ -70,6 +89,8 @@ FrmDatosTarjetaCierre::FrmDatosTarjetaCierre(QWidget* padre) : QDialog(padre) {
     aviso2->setStyleSheet(QStringLiteral("background-color: #008000; color: white;"));
     CmdModificar = new QPushButton(QStringLiteral("&Corregir cobranza"), this);
     MSFlexGrid2 = new QTableWidget(this);
+    // Its first column is the date, fixed; no row numbers beside it.
+    MSFlexGrid2->verticalHeader()->hide();
     MSFlexGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     TxtBuscar = new QLineEdit(this);
     auto* buscarBtn = new QPushButton(QStringLiteral("Buscar "), this);
@@ -102,13 +123,20 @@ void FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
     m_datos.Cargar(fecha, caja);
     llenar();
     AplicarEstiloLiviano(this, true, -1);
+    // The styling may change the font the widths are measured in.
+    anchosGrilla(MSFlexGrid2, DatosTarjetaCierre::AnchosDetalle(), 4);
+    anchosGrilla(MSFlexGrid3, DatosTarjetaCierre::AnchosTotales(), 1);
     anchoTotales();
+    // Wide enough for every detail column, the amount last among those a
+    // cashier reads; the screen's edge is the limit (the grid then scrolls).
+    const int ancho = anchoParaColumnas(MSFlexGrid2) + layout()->contentsMargins().left() +
+                      layout()->contentsMargins().right();
+    if (ancho > width()) resize(ancho, height());
 }
 
 void FrmDatosTarjetaCierre::anchoTotales() {
     // Card and amount side by side, whole, from the window's first size on.
-    MSFlexGrid3->setMinimumWidth(MSFlexGrid3->horizontalHeader()->length() + 2 * MSFlexGrid3->frameWidth() +
-                                 MSFlexGrid3->verticalScrollBar()->sizeHint().width());
+    MSFlexGrid3->setMinimumWidth(anchoParaColumnas(MSFlexGrid3));
 }
 
 void FrmDatosTarjetaCierre::llenar() {

@@ -40,9 +40,15 @@ FrmModificaAsientos::~FrmModificaAsientos() = default;
 
 void FrmModificaAsientos::construir() {
     auto* raiz = new QVBoxLayout(this);
+    // The progress bar and the check box beside the toolbar, as designed:
+    // under the totals they made the window wider than a 1024 screen.
+    auto* cabecera = new QHBoxLayout;
     UtilVur1 = new UtilVur(BolsaBarraEditorAsientos(), this);
     UtilVur1->setMinimumHeight(twips::APixeles(855));
-    raiz->addWidget(UtilVur1);
+    cabecera->addWidget(UtilVur1, 1);
+    auto* junto = new QVBoxLayout;
+    cabecera->addLayout(junto);
+    raiz->addLayout(cabecera);
 
     auto* arriba = new QHBoxLayout;
     Frame1 = new QGroupBox(QStringLiteral("PARAMETROS DE CONSULTA"), this);
@@ -102,18 +108,16 @@ void FrmModificaAsientos::construir() {
     r->addWidget(CmdReemplazar, 2, 1);
     arriba->addWidget(FrmReemplazo);
 
-    auto* derecha = new QVBoxLayout;
     Picture1 = new QLabel(this);
     Picture1->setFixedSize(twips::APixeles(2355), twips::APixeles(300));
     ChkDatosCabecera = new QCheckBox(QStringLiteral("&Obtener datos de la cuenta principal"), this);
+    junto->addWidget(Picture1);
+    junto->addWidget(ChkDatosCabecera);
     LblSuma = new QLabel(QStringLiteral("Debe:"), this);
     LblSuma->setFont(QFont(QStringLiteral("Calibri"), 8));
     LblSuma->setAutoFillBackground(true);
     LblSuma->setMinimumWidth(twips::APixeles(2655));
-    derecha->addWidget(Picture1);
-    derecha->addWidget(ChkDatosCabecera);
-    derecha->addWidget(LblSuma);
-    arriba->addLayout(derecha);
+    arriba->addWidget(LblSuma);
     raiz->addLayout(arriba);
 
     MSFlexGrid1 = new QTableView(this);

@@ -276,18 +276,6 @@ void VentanaVisor::ConfigurarPagina() {
     dialogo.exec();
 }
 
-void VentanaVisor::changeEvent(QEvent* evento) {
-    // A window manager may raise this window, modal, over the modeless ones
-    // tied to it (the send window, the viewers its links opened) when it
-    // takes the focus, as openbox does on a click on the console under it:
-    // they come back on top.
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && windowHandle())
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isVisible() && w->windowHandle() && w->windowHandle()->transientParent() == windowHandle())
-                w->raise();
-    QDialog::changeEvent(evento);
-}
-
 void VentanaVisor::keyPressEvent(QKeyEvent* evento) {
     // Ctrl+Break closes the window; Escape does nothing here.
     if (evento->key() == Qt::Key_Cancel || (evento->key() == Qt::Key_Pause && evento->modifiers() & Qt::ControlModifier)) {

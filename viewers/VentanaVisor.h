@@ -89,7 +89,6 @@ protected:
     bool ComandoComun(const QString& clave);
     // A link clicked on the page.
     virtual void EnlacePulsado(const QUrl& direccion) = 0;
-    void changeEvent(QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:

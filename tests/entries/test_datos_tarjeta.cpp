@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "ImportesAjenos.h"
 #include "ModFormato.h"
@@ -20,6 +23,7 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmModificaAsientos.h"
 #include "ModConfiguracion.h"
+#include "VentanaEnPantalla.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -202,3 +206,39 @@ TEST_F(Revision, CorrectingOpensTheEditorOnTheCollection) {
 }
 
 }  // namespace
+
+// Every amount the day holds reads whole in its column, as the cell draws
+// it (text and the cell's margins, in the grid's font): "42.161,13" and the
+// demo's own. At the window's first size every detail column shows on a
+// 1024 screen without scrolling sideways, and the window opens inside the
+// screen it opens on.
+TEST_F(Revision, AmountsReadWholeAndEveryColumnShows) {
+    AjustarVentanasAPantalla();
+    FrmDatosTarjetaCierre v;
+    v.Cargar("12/12/2026", "   1");
+    for (auto [g, c] : {std::pair{v.MSFlexGrid2, 4}, std::pair{v.MSFlexGrid3, 1}}) {
+        ASSERT_GT(g->rowCount(), 0);
+        const QFontMetrics fm(g->font());
+        const int margenes = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        QStringList importes = {QStringLiteral("42.161,13")};
+        for (int r = 0; r < g->rowCount(); ++r) importes << g->item(r, c)->text();
+        for (const QString& importe : importes)
+            EXPECT_GE(g->columnWidth(c), fm.horizontalAdvance(importe) + margenes) << importe.toStdString();
+        EXPECT_GE(g->columnWidth(c), QFontMetrics(g->horizontalHeader()->font()).horizontalAdvance(QStringLiteral("IMPORTE")));
+    }
+    QTableWidget* g = v.MSFlexGrid2;
+    const QMargins margenes = v.layout()->contentsMargins();
+    EXPECT_GE(v.width(), g->horizontalHeader()->length() + 2 * g->frameWidth() +
+                             g->verticalScrollBar()->sizeHint().width() + margenes.left() + margenes.right());
+    EXPECT_LE(v.width(), 1024 - 16) << v.width();
+    const int pedido = v.width();
+    v.show();
+    QCoreApplication::processEvents();
+    const QRect area = v.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(v.frameGeometry())) << v.frameGeometry().width();
+    // Where the screen left it its width, no column hides.
+    if (v.width() == pedido) {
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    }
+}

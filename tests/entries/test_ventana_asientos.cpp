@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include "BarraEstado.h"
@@ -16,6 +17,7 @@
 #include "FinPrograma.h"
 #include "FrmModificaAsientos.h"
 #include "UtilVur.h"
+#include "VentanaEnPantalla.h"
 #include "clsBuscador.h"
 
 namespace {
@@ -245,3 +247,22 @@ TEST_F(EditorCelda, ATypedAmountIsReadAsTheProgramWritesAmounts) {
 }
 
 }  // namespace
+
+// Maximised means the screen's available area: on a 1024x768 screen the
+// editor's layout fits inside a window manager's frame, so nothing is
+// squeezed; and on the screen it opens on its frame lies inside that area.
+TEST_F(VentanaAsientos, FitsTheScreenItOpensOn) {
+    AjustarVentanasAPantalla();
+    FrmModificaAsientos v;
+    v.Logica().gLlamadoInterno = true;
+    v.Cargar();
+    const QSize minimo = v.minimumSizeHint();
+    EXPECT_LE(minimo.width(), 1024 - 16) << minimo.width();
+    EXPECT_LE(minimo.height(), 720 - 40) << minimo.height();
+    v.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v.isMaximized());
+    const QRect area = v.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(v.frameGeometry())) << v.frameGeometry().width() << "x" << v.frameGeometry().height();
+    v.close();
+}
