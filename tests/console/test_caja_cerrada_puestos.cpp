@@ -263,19 +263,21 @@ void ajusteCaja(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
     FrmSalidaCaja::EstablecerMostrador(nullptr);
 }
 
+// In the card review: "Corregir cobranza" on a collection on a card, not in cash.
+void corregirCobranzaConTarjeta(FrmDatosTarjetaCierre& v) {
+    for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
+        const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
+        if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
+        v.MSFlexGrid2->setCurrentCell(r, 2);
+        QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        return;
+    }
+    ADD_FAILURE() << "no card collection in the review";
+}
+
 void correccionTarjeta(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
     int editores = 0;
-    FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
-        // A collection on a card, not in cash.
-        for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
-            const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
-            if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
-            v.MSFlexGrid2->setCurrentCell(r, 2);
-            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
-            return;
-        }
-        ADD_FAILURE() << "no card collection in the review";
-    });
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision(corregirCobranzaConTarjeta);
     FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& editor) {
         ++editores;
         cerrar();
@@ -713,17 +715,7 @@ TEST_F(DosPuestos, EveryCommandOfAStaleDeskRefusesNamingTheClosingItsUserAndTime
     int ventanas = 0, editores = 0;
     FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja&) { ++ventanas; });
     FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos&) { ++editores; });
-    FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
-        // "Corregir cobranza" on a card collection.
-        for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
-            const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
-            if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
-            v.MSFlexGrid2->setCurrentCell(r, 2);
-            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
-            return;
-        }
-        ADD_FAILURE() << "no card collection in the review";
-    });
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision(corregirCobranzaConTarjeta);
     const struct {
         const char* nombre;
         Cierre cierre;
