@@ -52,6 +52,10 @@ namespace {
 
 const QString kFecha = QStringLiteral("12/12/2026");
 const QString kDia = QStringLiteral("'2026-12-12 00:00:00'");
+// The closed records of box 1 on the day.
+const QString kSqlCierresDelDia = QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                                 "FechaCierre IS NOT NULL AND FechaOperativa = ") +
+                                  kDia;
 
 // Desk B's send window: counts its showings.
 struct EnvioB : ComandosEnvio::IVentanaEnvio {
@@ -189,11 +193,17 @@ protected:
         }
         return r.join(QLatin1Char('\n'));
     }
-    int cierresDelDia() {
-        return base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
-                                         "FechaCierre IS NOT NULL AND FechaOperativa = ") +
-                          kDia)
-            .toInt();
+    int cierresDelDia() { return base.valor(kSqlCierresDelDia).toInt(); }
+    // One record of box 1 for the day, closed, and one start of the transfer
+    // program, which found that closing committed.
+    void unCierreYUnaTransferencia(PendarConRegistro& pendar) {
+        EXPECT_EQ(pendar.Inicios(), QStringList{QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|\t1")});
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                            "FechaOperativa = ") +
+                             kDia)
+                      .toInt(),
+                  1);
+        EXPECT_EQ(cierresDelDia(), 1);
     }
 
     // Desk B's console on the day, showing box 1 open, its notes counted.
@@ -263,19 +273,21 @@ void ajusteCaja(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
     FrmSalidaCaja::EstablecerMostrador(nullptr);
 }
 
+// In the card review: "Corregir cobranza" on a collection on a card, not in cash.
+void corregirCobranzaConTarjeta(FrmDatosTarjetaCierre& v) {
+    for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
+        const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
+        if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
+        v.MSFlexGrid2->setCurrentCell(r, 2);
+        QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        return;
+    }
+    ADD_FAILURE() << "no card collection in the review";
+}
+
 void correccionTarjeta(FrmDetalleCaja& b, const std::function<void()>& cerrar) {
     int editores = 0;
-    FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
-        // A collection on a card, not in cash.
-        for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
-            const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
-            if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
-            v.MSFlexGrid2->setCurrentCell(r, 2);
-            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
-            return;
-        }
-        ADD_FAILURE() << "no card collection in the review";
-    });
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision(corregirCobranzaConTarjeta);
     FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& editor) {
         ++editores;
         cerrar();
@@ -492,9 +504,8 @@ TEST_F(DosPuestos, TheFloatOnADateWithNoBoxChosenSaysSoAndWritesNothing) {
 // why. (The same two closings truly at once, in two processes, below.)
 TEST_F(DosPuestos, TwoDailyClosingsWithATransferStartTheProgramOnceAfterTheCloseCommitted) {
     conDestino();
-    PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
-                                                         "FechaCierre IS NOT NULL AND FechaOperativa = ") +
-                                              kDia);
+    // The stand-in program tells how many closings of the box and day it finds.
+    PendarConRegistro pendar(base.ruta(), kSqlCierresDelDia);
     consolaA.desde = consolaA.hasta = kFecha;
     prueba::ConsolaFalsa consolaB = consolaA;
     const QStringList todo{QStringLiteral("Imprimir"), QStringLiteral("Mensaje"), QStringLiteral("Aceptar"),
@@ -533,13 +544,7 @@ TEST_F(DosPuestos, TwoDailyClosingsWithATransferStartTheProgramOnceAfterTheClose
 
         // At the notice the outer desk had closed and started already.
         const bool ganoB = afueraB == (punto == Punto::Aviso);
-        EXPECT_EQ(pendar.Inicios(), QStringList{QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|\t1")});
-        EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
-                                            "FechaOperativa = ") +
-                             kDia)
-                      .toInt(),
-                  1);
-        EXPECT_EQ(cierresDelDia(), 1);
+        unCierreYUnaTransferencia(pendar);
         const QString ganador = ganoB ? QStringLiteral("CAJERO1") : QStringLiteral("ADMIN");
         EXPECT_EQ(base.valor(QStringLiteral("SELECT Usuario FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
                                             "FechaOperativa = ") +
@@ -611,9 +616,8 @@ TEST(PuestoEnOtroProceso, DISABLED_CierreDiario) {
 // runs nothing on its console and is told the closing that stood.
 TEST_F(DosPuestos, TwoDailyClosingsInTwoProcessesAtOnceStartTheTransferOnce) {
     conDestino();
-    PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
-                                                         "FechaCierre IS NOT NULL AND FechaOperativa = ") +
-                                              kDia);
+    // The stand-in program tells how many closings of the box and day it finds.
+    PendarConRegistro pendar(base.ruta(), kSqlCierresDelDia);
     consolaA.desde = consolaA.hasta = kFecha;
     prueba::ConsolaFalsa consolaB = consolaA;
     const QString todo = QStringLiteral("Imprimir,Mensaje,Aceptar,Enviar");
@@ -650,13 +654,7 @@ TEST_F(DosPuestos, TwoDailyClosingsInTwoProcessesAtOnceStartTheTransferOnce) {
             if (l.startsWith("LLAMADAS:")) llamadasA = QString::fromUtf8(l.mid(9));
         }
 
-        EXPECT_EQ(pendar.Inicios(), QStringList{QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|\t1")});
-        EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
-                                            "FechaOperativa = ") +
-                             kDia)
-                      .toInt(),
-                  1);
-        EXPECT_EQ(cierresDelDia(), 1);
+        unCierreYUnaTransferencia(pendar);
         const QString ganador = base.valor(QStringLiteral("SELECT Usuario FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
                                                           "FechaOperativa = ") +
                                            kDia)
@@ -758,17 +756,7 @@ TEST_F(DosPuestos, EveryCommandOfAStaleDeskRefusesNamingTheClosingItsUserAndTime
     int ventanas = 0, editores = 0;
     FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja&) { ++ventanas; });
     FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos&) { ++editores; });
-    FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
-        // "Corregir cobranza" on a card collection.
-        for (int r = 0; r < v.MSFlexGrid2->rowCount(); ++r) {
-            const QTableWidgetItem* tarjeta = v.MSFlexGrid2->item(r, 3);
-            if (!tarjeta || tarjeta->text().contains(QStringLiteral("EFECTIVO"), Qt::CaseInsensitive)) continue;
-            v.MSFlexGrid2->setCurrentCell(r, 2);
-            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
-            return;
-        }
-        ADD_FAILURE() << "no card collection in the review";
-    });
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision(corregirCobranzaConTarjeta);
     const struct {
         const char* nombre;
         Cierre cierre;
