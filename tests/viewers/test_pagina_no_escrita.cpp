@@ -101,8 +101,12 @@ protected:
     }
     void TearDown() override {
         EstablecerDialogos(&dialogos.guion);
+        // Deleting a window may take windows it owns with it: each is
+        // deleted only while it still stands.
+        QList<QPointer<QWidget>> visores;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<VentanaVisor*>(w)) delete w;
+            if (qobject_cast<VentanaVisor*>(w)) visores << w;
+        for (const QPointer<QWidget>& w : visores) delete w.data();
         FrmEnviar::DestruirInstancia();
         DiaDemoVisor::TearDown();
     }
@@ -253,8 +257,10 @@ TEST_F(PaginaNoEscrita, AReportLinkOnAFullDiskShowsNoVoucherAndMailsNothing) {
     consola.WbExplorer->page()->runJavaScript(
         QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FC_CpteOrigen_%1\"]').click();").arg(factura),
         QWebEngineScript::ApplicationWorld);
-    ASSERT_TRUE(esperarHasta([&] { return !titulo.isEmpty() && !QApplication::activeModalWidget(); }))
-        << "the voucher window did not open and close";
+    // The console is modal itself: what must be gone is the voucher window.
+    ASSERT_TRUE(esperarHasta([&] {
+        return !titulo.isEmpty() && !qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+    })) << "the voucher window did not open and close";
     disco.limite.reset();
     VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr);
 
