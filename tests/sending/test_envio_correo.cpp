@@ -134,6 +134,7 @@ TEST_F(EnvioCorreoTest, APastedSubjectIsLoggedOnTheOneLineItWasSentOn) {
     QTest::keyClick(asunto, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(asunto->text().contains(QStringLiteral("\r\n"))) << asunto->text().toStdString();
     QTest::keyClicks(v().C().Mensaje, QStringLiteral("Adjunto la factura"));
+    const QString pegado = asunto->text();
     QTest::keyClick(asunto, Qt::Key_F2);
 
     const QList<QJsonObject> recibidos = servidor.mensajes();
@@ -142,7 +143,7 @@ TEST_F(EnvioCorreoTest, APastedSubjectIsLoggedOnTheOneLineItWasSentOn) {
     ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
     const QString logueado = base->valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV")).toString();
     EXPECT_EQ(logueado, QStringLiteral("Factura n 12  bcc: intruso@x.test"));
-    EXPECT_EQ(logueado, AsuntoEnviado(asunto->text()));
+    EXPECT_EQ(logueado, AsuntoEnviado(pegado));
     EXPECT_EQ(recibidos[0]["subject"].toString().simplified(), logueado.simplified());
     EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
 }
