@@ -61,12 +61,16 @@ bool EscribirArchivoEntero(const QString& ruta, const QByteArray& datos, QString
 
     // Beside the file, so the replacement is a rename within one file
     // system. A new file gets the usual mode (umask applies); an old one's
-    // mode is kept.
+    // mode is kept. The temporary name is short and its own: the final name
+    // plus a suffix would pass the 255 bytes a name may have on disk when the
+    // final name alone is near that (an accented name from a server).
+    const qsizetype barra = final.lastIndexOf('/');
+    const QByteArray carpeta = barra < 0 ? QByteArray() : final.left(barra + 1);
     QByteArray temporal;
     int fd = -1;
     for (int intento = 0; fd < 0 && intento < 100; ++intento) {
-        temporal = final + ".tmp" + QByteArray::number(qint64(::getpid())) + '.' +
-                   QByteArray::number(QRandomGenerator::global()->generate());
+        temporal = carpeta + ".entero-" + QByteArray::number(qint64(::getpid())) + '-' +
+                   QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
         fd = ::open(temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return fallar(errno);
     }

@@ -1,13 +1,15 @@
 #include "SalidaReporte.h"
 #include "VistaPrevia.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextDocument>
+
+#include "ArchivoEntero.h"
 
 namespace {
 ISalidaReporte* g_salida = nullptr;
@@ -60,13 +62,12 @@ bool SalidaReporteQt::Imprimir(QTextDocument& documento, const QPageLayout& pagi
 
 bool EscribirPdf(QTextDocument& documento, const QPageLayout& pagina, const QString& ruta, const QString& titulo,
                  QString* error) {
-    // Written beside the target and moved over it at the end, so a failure
-    // never leaves half a file where the caller looks.
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("No se pudo crear el archivo %1: %2").arg(nativa(ruta), archivo.errorString());
-        return false;
-    }
+    // Made in memory and written whole (EscribirArchivoEntero), so a failure
+    // never leaves half a file where the caller looks; its temporary has a
+    // short name of its own, so a long file name the disk takes is written
+    // over too.
+    QBuffer archivo;
+    archivo.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&archivo);
         pdf.setPageLayout(pagina);
@@ -74,18 +75,13 @@ bool EscribirPdf(QTextDocument& documento, const QPageLayout& pagina, const QStr
         pdf.setCreator(QStringLiteral("cierrecaja"));
         documento.print(&pdf);
     }
-    if (archivo.size() == 0 || !archivo.commit()) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(nativa(ruta), archivo.errorString());
+    if (archivo.data().isEmpty()) {
+        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: el documento quedó vacío").arg(nativa(ruta));
         return false;
     }
-    return true;
+    return EscribirArchivoEntero(ruta, archivo.data(), error);
 }
 
 bool EscribirHtml(const QString& html, const QString& ruta, QString* error) {
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(html.toUtf8()) < 0 || !archivo.commit()) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(nativa(ruta), archivo.errorString());
-        return false;
-    }
-    return true;
+    return EscribirArchivoEntero(ruta, html.toUtf8(), error);
 }

@@ -77,6 +77,48 @@ TEST(ArchivoEntero, AWriteThatFailsLeavesTheOldFileAsItWas) {
     }
 }
 
+// A name near the 255 bytes a name may have on disk (accented, so each "ó"
+// takes two): written new and over an old file keeping its mode; a failed
+// write leaves no temporary behind either.
+TEST(ArchivoEntero, ANameOfTwoHundredFiftyBytesIsWritten) {
+    QTemporaryDir carpeta;
+    QString nombre = QStringLiteral("Liquidación ");
+    while (nombre.toUtf8().size() < 246) nombre += QStringLiteral("ó");
+    nombre += QStringLiteral(".pdf");
+    ASSERT_EQ(nombre.toUtf8().size(), 250);
+    const QString ruta = carpeta.filePath(nombre);
+
+    QString error;
+    ASSERT_TRUE(EscribirArchivoEntero(ruta, "primero", &error)) << error.toStdString();
+    EXPECT_EQ(leer(ruta), "primero");
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0604), 0);
+    ASSERT_TRUE(EscribirArchivoEntero(ruta, "segundo", &error)) << error.toStdString();
+    EXPECT_EQ(leer(ruta), "segundo");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(archivos(carpeta), QStringList{nombre});
+
+    bool escrito = true;
+    {
+        LimiteArchivo limite(64);
+        escrito = EscribirArchivoEntero(ruta, QByteArray(4096, 'x'), &error);
+    }
+    EXPECT_FALSE(escrito);
+    EXPECT_TRUE(error.contains("supera el tamaño")) << error.toStdString();
+    EXPECT_EQ(leer(ruta), "segundo");
+    EXPECT_EQ(archivos(carpeta), QStringList{nombre});
+
+    // A relative name is written in the working folder, its temporary too.
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(carpeta.path()));
+    const bool relativo = EscribirArchivoEntero(QStringLiteral("relativo.txt"), "r", &error);
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(relativo) << error.toStdString();
+    EXPECT_EQ(leer(carpeta.filePath("relativo.txt")), "r");
+    EXPECT_EQ(archivos(carpeta).size(), 2);
+}
+
 TEST(ArchivoEntero, TheIniWriterUnderAFullDiskKeepsTheOldFile) {
     QTemporaryDir carpeta;
     const QString ruta = carpeta.filePath("vxcfg00.ini");

@@ -327,7 +327,31 @@ TEST(ImprimirReporte, AFileThatCannotBeWrittenSaysSo) {
     exportar(e.reporte, archivo, 31);
     EXPECT_FALSE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}));
     ASSERT_EQ(e.dialogos->mensajes.size(), 1);
-    EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("No se pudo crear el archivo")) << e.dialogos->mensajes[0].texto.toStdString();
+    EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("No se pudo grabar el archivo")) << e.dialogos->mensajes[0].texto.toStdString();
+    EXPECT_TRUE(e.dialogos->mensajes[0].texto.contains("la carpeta no existe")) << e.dialogos->mensajes[0].texto.toStdString();
+}
+
+// A report saved, and saved again over itself, under a name near the 255
+// bytes a name may have on disk (accented): PDF and HTML alike.
+TEST(ImprimirReporte, AFileNameOfTwoHundredFiftyBytesIsWrittenAndRewritten) {
+    EntornoReporte e;
+    for (const auto& [extension, formato] : {std::pair{QStringLiteral(".pdf"), 31}, std::pair{QStringLiteral(".html"), 22}}) {
+        SCOPED_TRACE(extension.toStdString());
+        QString nombre = QStringLiteral("Cierre ");
+        while (nombre.toUtf8().size() + extension.size() < 250) nombre += QStringLiteral("ñ");
+        if (nombre.toUtf8().size() + extension.size() > 250) nombre.chop(1), nombre += QStringLiteral("x");
+        nombre += extension;
+        ASSERT_EQ(nombre.toUtf8().size(), 250);
+        const QString archivo = e.archivo(nombre);
+        exportar(e.reporte, archivo, formato);
+        for (const char* empresa : {"EMPRESA = 'Kiosco Uno'", "EMPRESA = 'Kiosco Dos'"}) {
+            ASSERT_TRUE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}, empresa))
+                << e.reporte.UltimoError().toStdString();
+            const QString texto = formato == 31 ? EntornoReporte::textoPdf(archivo) : EntornoReporte::leer(archivo);
+            EXPECT_TRUE(texto.contains(QString::fromLatin1(empresa).section('\'', 1, 1))) << texto.toStdString();
+        }
+        EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
+    }
 }
 
 // ---- Missing and broken templates ----

@@ -136,6 +136,26 @@ TEST_F(EMailAux, AnExportThatCannotBeWrittenAsksOnlyInExportarArchivo) {
     }
 }
 
+// A report brought to an attachment under a name near the 255 bytes a name
+// may have on disk (accented): the disk takes it, so the copy is written.
+TEST_F(EMailAux, AnExportToANameOfTwoHundredFiftyBytesIsWritten) {
+    const QString pdf = enTemp(QStringLiteral("informe.pdf"));
+    escribir(pdf, "%PDF-1.4 informe");
+    QString nombre = QStringLiteral("Cierre de caja ");
+    while (nombre.toUtf8().size() < 246) nombre += QStringLiteral("é");
+    nombre += QStringLiteral(".pdf");
+    ASSERT_EQ(nombre.toUtf8().size(), 250);
+    const QString destino = enTemp(nombre);
+    for (const bool preguntar : {false, true}) {
+        SCOPED_TRACE(preguntar ? "ExportarArchivo" : "ExportarReporte");
+        QFile::remove(destino);
+        EXPECT_TRUE(preguntar ? eMailAux::ExportarArchivo(pdf, destino, 31) : eMailAux::ExportarReporte(pdf, destino, 31));
+        EXPECT_EQ(leer(destino), QByteArray("%PDF-1.4 informe"));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        EXPECT_EQ(archivosTemp(), (QStringList{nombre, QStringLiteral("informe.pdf")}));
+    }
+}
+
 TEST(ColorAHtml, WindowsColourNumbersAsHtml) {
     const QList<QPair<QString, QString>> casos = {
         {"255", "#FF0000"}, {"65280", "#00FF00"}, {"16711680", "#0000FF"}, {"0", "#000000"}, {"1193046", "#563412"},

@@ -17,6 +17,7 @@
 #include "clsFunciones.h"
 #include "frmMainFTP.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -283,6 +284,27 @@ TEST_F(VentanaFTPTest, SubeBajaRenombraYBorraArchivos) {
     dialogos->respuestas = {vb::vbYes, vb::vbOK};
     l.Eliminar();
     EXPECT_TRUE(dialogos->mensajes.last().texto.startsWith(QStringLiteral("550"))) << dialogos->mensajes.last().texto.toStdString();
+}
+
+// A name near the 255 bytes a name may have on disk (accented, two bytes a
+// letter) comes down whole under that name: the disk takes it, so must the client.
+TEST_F(VentanaFTPTest, BajaUnArchivoDeNombreLargoAcentuado) {
+    QString nombre = QStringLiteral("Liquidación ");
+    while (nombre.toUtf8().size() < 246) nombre += QStringLiteral("ñ");
+    nombre += QStringLiteral(".pdf");
+    ASSERT_EQ(nombre.toUtf8().size(), 250);
+    servidor.escribir(nombre, prueba::Bytes(1500));
+    frmMainFTP w;
+    Conectar(w);
+    ASSERT_TRUE(w.logica().Seleccionar(nombre)) << Nombres(w).join("|").toStdString();
+    const QString destino = local_.filePath(nombre);
+    dialogos->archivos = {destino};
+    w.cmdDownload->click();
+    EXPECT_EQ(prueba::LeerArchivo(destino), prueba::Bytes(1500));
+    ASSERT_FALSE(dialogos->mensajes.isEmpty());
+    EXPECT_TRUE(dialogos->mensajes.last().texto.startsWith(QStringLiteral("Bajada completada en ")))
+        << dialogos->mensajes.last().texto.toStdString();
+    EXPECT_EQ(QDir(local_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nombre});
 }
 
 TEST_F(VentanaFTPTest, SinConexionYConTransferenciaEnCurso) {
