@@ -9,7 +9,8 @@ namespace {
 
 enum class Falla { Ninguna, Falta, Vacio, Ilegible };
 
-Falla revisar(const QString& ruta, QString* causa) {
+// With `datos` the whole file is read into it; without, one byte tells.
+Falla revisar(const QString& ruta, QString* causa, QByteArray* datos = nullptr) {
     const QFileInfo info(ruta);
     if (!info.isFile()) return Falla::Falta;
     QFile f(ruta);
@@ -18,6 +19,14 @@ Falla revisar(const QString& ruta, QString* causa) {
         return Falla::Ilegible;
     }
     // The size as read, not as listed: a file cut to nothing reads nothing.
+    if (datos) {
+        *datos = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            *causa = f.errorString();
+            return Falla::Ilegible;
+        }
+        return datos->isEmpty() ? Falla::Vacio : Falla::Ninguna;
+    }
     char byte;
     if (f.read(&byte, 1) != 1) return Falla::Vacio;
     return Falla::Ninguna;
@@ -30,9 +39,9 @@ struct Textos {
     const char* ilegible;
 };
 
-QString motivo(const QString& ruta, const Textos& t) {
+QString motivo(const QString& ruta, const Textos& t, QByteArray* datos = nullptr) {
     QString causa;
-    switch (revisar(ruta, &causa)) {
+    switch (revisar(ruta, &causa, datos)) {
     case Falla::Ninguna: return {};
     case Falla::Falta: return QString::fromUtf8(t.falta).arg(ruta);
     case Falla::Vacio: return QString::fromUtf8(t.vacio).arg(ruta);
@@ -54,11 +63,16 @@ const Textos kPagina{
 
 }  // namespace
 
-QString MotivoAdjunto(const QString& ruta) { return motivo(ruta, kAdjunto); }
-
-QString MotivoAdjuntos(const QStringList& rutas) {
-    for (const QString& r : rutas)
-        if (QString m = MotivoAdjunto(r); !m.isEmpty()) return m;
+QString LeerAdjuntos(const QStringList& rutas, QList<Adjunto>* leidos) {
+    leidos->clear();
+    for (const QString& r : rutas) {
+        Adjunto a{r, {}};
+        if (QString m = motivo(r, kAdjunto, &a.datos); !m.isEmpty()) {
+            leidos->clear();
+            return m;
+        }
+        leidos->append(std::move(a));
+    }
     return {};
 }
 

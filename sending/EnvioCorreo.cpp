@@ -167,9 +167,11 @@ bool FrmEnviar::EnviarPyMail() {
         c.TxtFields[1]->setFocus();
         return false;
     }
-    // A missing or empty attachment is refused before anything is sent or logged.
+    // A missing or empty attachment is refused before anything is sent or
+    // logged; the bytes read for the check are the ones the mail carries.
     const QStringList adjuntos = Piezas(c.txtAttach->text());
-    if (const QString motivo = AdjuntosEnteros::MotivoAdjuntos(adjuntos); !motivo.isEmpty()) {
+    QList<AdjuntosEnteros::Adjunto> leidos;
+    if (const QString motivo = AdjuntosEnteros::LeerAdjuntos(adjuntos, &leidos); !motivo.isEmpty()) {
         aviso(motivo, vb::vbInformation);
         return false;
     }
@@ -268,8 +270,8 @@ bool FrmEnviar::EnviarPyMail() {
         correo.MensajeTexto = TextoPlanoMensaje(mensaje);
         correo.MensajeHTML = mensaje;
     }
-    for (const QString& a : adjuntos) {
-        if (!correo.Adjuntar(a)) {
+    for (const AdjuntosEnteros::Adjunto& a : leidos) {
+        if (!correo.Adjuntar(a.ruta, a.datos)) {
             aviso(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
                                  "vuelva a intentarlo"),
                   vb::vbCritical);
