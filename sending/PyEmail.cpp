@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "ClienteHttps.h"
 
@@ -30,6 +32,18 @@ int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* desti
         if (linea.startsWith(QLatin1Char('4')) || linea.startsWith(QLatin1Char('5'))) lineas->ultimoRechazo = linea;
     }
     return 0;
+}
+
+// An attachment's content type by its name's extension, as the mail library
+// gives a file part (application/octet-stream when none fits).
+const char* TipoAdjunto(const QString& nombre) {
+    static const std::pair<const char*, const char*> tipos[] = {
+        {".gif", "image/gif"},  {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},     {".png", "image/png"},
+        {".svg", "image/svg+xml"}, {".txt", "text/plain"}, {".htm", "text/html"},    {".html", "text/html"},
+        {".pdf", "application/pdf"}, {".xml", "application/xml"}};
+    for (const auto& [extension, tipo] : tipos)
+        if (nombre.endsWith(QLatin1String(extension), Qt::CaseInsensitive)) return tipo;
+    return "application/octet-stream";
 }
 
 }  // namespace
@@ -77,6 +91,90 @@ QByteArray PyEmail::CodificarEncabezado(const QString& texto) {
     return "=?UTF-8?B?" + utf8.toBase64() + "?=";
 }
 
+namespace {
+
+constexpr qsizetype kLineaPlegada = 78;  // where a folded header line ends when it can
+constexpr qsizetype kLineaMaxima = 998;  // what no line may pass
+constexpr qsizetype kPalabraMaxima = 75; // an encoded word, "=?UTF-8?B?" and "?=" included
+
+// The largest run of whole UTF-8 characters from `desde` that takes at most
+// `bytes` bytes.
+qsizetype caracteresEnteros(const QByteArray& utf8, qsizetype desde, qsizetype bytes) {
+    qsizetype fin = desde;
+    while (fin < utf8.size()) {
+        qsizetype siguiente = fin + 1;
+        while (siguiente < utf8.size() && (static_cast<unsigned char>(utf8[siguiente]) & 0xC0) == 0x80) ++siguiente;
+        if (siguiente - desde > bytes) break;
+        fin = siguiente;
+    }
+    return fin - desde;
+}
+
+// The text as encoded words, the first fitting after `usado` characters of
+// its line, each other one on a line of its own.
+QByteArray palabrasCodificadas(const QByteArray& utf8, qsizetype usado) {
+    static const QByteArray abre = "=?UTF-8?B?", cierra = "?=";
+    // The bytes whose base64 fits in `ancho` characters of a word.
+    auto bytesEn = [](qsizetype ancho) {
+        const qsizetype base64 = std::min(ancho, kPalabraMaxima) - abre.size() - cierra.size();
+        return base64 < 4 ? 0 : base64 / 4 * 3;
+    };
+    QByteArray salida;
+    qsizetype desde = 0;
+    bool primera = true;
+    while (desde < utf8.size()) {
+        const qsizetype ancho = primera ? kLineaPlegada - usado : kLineaPlegada - 1;
+        qsizetype largo = caracteresEnteros(utf8, desde, bytesEn(ancho));
+        if (largo == 0 && primera) {
+            // No room on the field's own line: the words start on the next.
+            primera = false;
+            continue;
+        }
+        if (!primera) salida += "\r\n ";
+        salida += abre + utf8.mid(desde, largo).toBase64() + cierra;
+        desde += largo;
+        primera = false;
+    }
+    return salida;
+}
+
+// ASCII text folded before a blank that follows a non-blank, each line at
+// 78 where a blank lets it; empty when a line would still pass 998.
+QByteArray plegarEnBlancos(const QByteArray& texto, qsizetype usado) {
+    QByteArray salida;
+    qsizetype inicio = 0;
+    while (usado + (texto.size() - inicio) > kLineaPlegada) {
+        qsizetype corte = -1;
+        for (qsizetype i = inicio + 1; i < texto.size(); ++i) {
+            if (texto[i] != ' ' || texto[i - 1] == ' ') continue;
+            if (corte >= 0 && usado + (i - inicio) > kLineaPlegada) break;
+            corte = i;
+        }
+        if (corte < 0) break;
+        if (usado + (corte - inicio) > kLineaMaxima) return {};
+        salida += texto.mid(inicio, corte - inicio) + "\r\n";
+        inicio = corte;
+        usado = 0;
+    }
+    if (usado + (texto.size() - inicio) > kLineaMaxima) return {};
+    return salida + texto.mid(inicio);
+}
+
+}  // namespace
+
+QByteArray PyEmail::EncabezadoPlegado(const QByteArray& campo, const QString& texto) {
+    const QByteArray utf8 = SinSaltos(texto);
+    const QByteArray inicio = campo + ": ";
+    bool ascii = true;
+    for (const char c : utf8) ascii = ascii && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    // Text that looks like an encoded word would be decoded by the reader: it goes encoded itself.
+    if (ascii && !utf8.contains("=?")) {
+        if (const QByteArray plegado = plegarEnBlancos(utf8, inicio.size()); !plegado.isEmpty() || utf8.isEmpty())
+            return inicio + plegado;
+    }
+    return inicio + palabrasCodificadas(utf8, inicio.size());
+}
+
 void PyEmail::fallar(long numero, const QString& descripcion) {
     ErrorNumero = numero;
     ErrorDescripcion = descripcion;
@@ -122,13 +220,13 @@ bool PyEmail::AgregarDestinatario(const QString& direccion) {
     return true;
 }
 
-bool PyEmail::Adjuntar(const QString& ruta) {
-    const QFileInfo archivo(ruta.trimmed());
-    if (!archivo.isFile() || !archivo.isReadable()) {
+bool PyEmail::Adjuntar(const QString& ruta, const QByteArray& datos) {
+    const QString nombre = QFileInfo(ruta.trimmed()).fileName();
+    if (nombre.isEmpty()) {
         fallar(kErrorFaltanDatos, QStringLiteral("No se encuentra el archivo adjunto \"%1\".").arg(ruta.trimmed()));
         return false;
     }
-    m_adjuntos.append(archivo.absoluteFilePath());
+    m_adjuntos.append({nombre, datos});
     return true;
 }
 
@@ -166,19 +264,15 @@ bool PyEmail::ejecutar(bool soloConectar) {
         encabezados << "From: " + SinSaltos(Remitente);
         if (!ResponderA.trimmed().isEmpty()) encabezados << "Reply-To: " + SinSaltos(ResponderA);
         encabezados << "To: " + SinSaltos(para.join(QStringLiteral(", ")));
-        encabezados << "Subject: " + CodificarEncabezado(Motivo);
+        encabezados << EncabezadoPlegado("Subject", Motivo);
         encabezados << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
                            SinSaltos(m_servidor) + ">";
         encabezados << "MIME-Version: 1.0";
     }
     const QByteArray texto = MensajeTexto.toUtf8();
     const QByteArray html = MensajeHTML.toUtf8();
-    QList<QByteArray> adjuntos;
     QList<QByteArray> nombres;
-    for (const QString& a : m_adjuntos) {
-        adjuntos.append(QFile::encodeName(a));
-        nombres.append(CodificarEncabezado(QFileInfo(a).fileName()));
-    }
+    for (const Archivo& a : m_adjuntos) nombres.append(CodificarEncabezado(a.nombre));
 
     Intento intento;
     auto transferir = [&] {
@@ -239,9 +333,11 @@ bool PyEmail::ejecutar(bool soloConectar) {
             curl_mime_type(parte, "multipart/alternative");
             curl_slist* disposicion = curl_slist_append(nullptr, "Content-Disposition: inline");
             curl_mime_headers(parte, disposicion, 1);
-            for (qsizetype i = 0; i < adjuntos.size(); ++i) {
+            for (qsizetype i = 0; i < m_adjuntos.size(); ++i) {
                 parte = curl_mime_addpart(mime);
-                curl_mime_filedata(parte, adjuntos[i].constData());
+                // The bytes held (curl copies them), never the file read again.
+                curl_mime_data(parte, m_adjuntos[i].datos.constData(), static_cast<size_t>(m_adjuntos[i].datos.size()));
+                curl_mime_type(parte, TipoAdjunto(m_adjuntos[i].nombre));
                 curl_mime_filename(parte, nombres[i].constData());
                 curl_mime_encoder(parte, "base64");
             }

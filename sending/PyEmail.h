@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +41,9 @@ public:
     // Plain SMTP without TLS when no password is used (setting "eMail_SSL" "NO").
     bool PermitirSinCifrado = false;
     bool AgregarDestinatario(const QString& direccion);
-    bool Adjuntar(const QString& ruta);
+    // Attaches `datos` under the file name of `ruta`: the bytes the caller
+    // read and checked are the ones sent, the file is not read again.
+    bool Adjuntar(const QString& ruta, const QByteArray& datos);
     // Sends the message to the server of the last Conectar.
     bool Enviar();
 
@@ -51,8 +55,16 @@ public:
 
     // An address as the mail layer takes it: one local part, one "@", a host.
     static bool EsDireccion(const QString& texto);
-    // The subject (or any header text) as an RFC 2047 word when it is not ASCII.
+    // An attachment's file name as an RFC 2047 word when it is not ASCII.
     static QByteArray CodificarEncabezado(const QString& texto);
+    // The header line "campo: texto" as it goes out, of any length: ASCII
+    // text stays as it is, folded at its blanks; any other text (or a word
+    // no fold can bring under 998 characters) goes as RFC 2047 words of at
+    // most 75 characters, each holding whole UTF-8 characters, one to a
+    // line. Lines are folded with CR LF and a blank at 78 characters where
+    // the text lets them; a reader unfolds and decodes it back to the text
+    // (line breaks in it as blanks, trimmed).
+    static QByteArray EncabezadoPlegado(const QByteArray& campo, const QString& texto);
     // A header's text on one line, as it goes out: each CR and each LF a blank.
     static QString EnUnaLinea(const QString& texto);
 
@@ -66,5 +78,9 @@ private:
     bool m_conectado = false;
     bool m_creado = false;
     QStringList m_destinatarios;
-    QStringList m_adjuntos;
+    struct Archivo {
+        QString nombre;
+        QByteArray datos;
+    };
+    QList<Archivo> m_adjuntos;
 };

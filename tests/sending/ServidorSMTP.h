@@ -63,6 +63,17 @@ public:
     }
 
     int puerto() const { return m_puerto; }
+
+    // What the server does to a file while it holds the client at RCPT
+    // (before it answers the first recipient): "vaciar" empties it, "mitad"
+    // cuts it to half, "borrar" removes it, "cambiar" writes other bytes of
+    // the same size over it. So a test changes an attachment during the send
+    // with no race and no sleep.
+    void alRecibirDestinatario(const QString& accion, const QString& ruta) {
+        QFile orden(m_carpeta.filePath(QStringLiteral("rcpt.json")));
+        orden.open(QIODevice::WriteOnly);
+        orden.write(QJsonDocument(QJsonObject{{"accion", accion}, {"ruta", ruta}}).toJson());
+    }
     QString certificado() const { return m_carpeta.filePath(QStringLiteral("cert.pem")); }
 
     // The messages taken, in order.
@@ -91,6 +102,22 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 class Handler:
     async def handle_RCPT(self, server, session, envelope, address, options):
+        order = os.path.join(os.path.dirname(folder), "rcpt.json")
+        if os.path.exists(order):
+            with open(order) as f:
+                o = json.load(f)
+            os.remove(order)
+            path = o["ruta"]
+            if o["accion"] == "vaciar":
+                open(path, "wb").close()
+            elif o["accion"] == "mitad":
+                os.truncate(path, os.path.getsize(path) // 2)
+            elif o["accion"] == "borrar":
+                os.remove(path)
+            elif o["accion"] == "cambiar":
+                size = os.path.getsize(path)
+                with open(path, "wb") as f:
+                    f.write(b"X" * size)
         if address.startswith("rechazado@"):
             return "550 5.1.1 Destinatario desconocido en este servidor"
         envelope.rcpt_tos.append(address)
@@ -107,9 +134,11 @@ class Handler:
             "subject": str(msg["Subject"]),
             "text": text.get_content() if text else None,
             "html": html.get_content() if html else None,
-            "attachments": [{"name": p.get_filename(),
+            "attachments": [{"name": p.get_filename(), "type": p.get_content_type(),
                              "data": base64.b64encode(p.get_payload(decode=True)).decode()}
                             for p in msg.iter_attachments() if p.get_filename()],
+            # The header block as it came, line by line (folds kept).
+            "header_lines": envelope.original_content.split(b"\r\n\r\n", 1)[0].decode("ascii", "replace").split("\r\n"),
         }
         n = len([f for f in os.listdir(folder) if f.endswith(".json")])
         with open(os.path.join(folder, "%04d.json" % n), "w") as f:

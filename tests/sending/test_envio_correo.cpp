@@ -2,11 +2,13 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "EnvioCorreo.h"
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
+#include "LimiteTecleo.h"
 #include "ModErrores.h"
 #include "PyEmail.h"
 #include "ServidorFTP.h"
@@ -416,6 +419,84 @@ TEST_F(EnvioCorreoTest, BadAddressesOrMissingFilesStopBeforeAnythingIsSaved) {
     EXPECT_EQ(base->contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE LIKE 'UM_%'")), 0);
 }
 
+// The server empties, cuts, removes or overwrites the attachment while it
+// holds the send at RCPT: the mail carries the bytes that were checked, under
+// the same name and type, and only then is it logged as sent.
+TEST_F(EnvioCorreoTest, AnAttachmentChangedDuringTheSendArrivesAsItWasChecked) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    const QString pdf = carpeta.filePath(QStringLiteral("cierre de caja ñandú.pdf"));
+    const QString hoja = carpeta.filePath(QStringLiteral("movimientos.xlsx"));
+    const QByteArray bytes = "%PDF-1.4\n" + prueba::Bytes(38890 - 9);
+    const QByteArray bytesHoja = "PK" + prueba::Bytes(3000);
+    prueba::EscribirArchivo(hoja, bytesHoja);
+    const QStringList acciones = {"vaciar", "mitad", "borrar", "cambiar"};
+    for (qsizetype i = 0; i < acciones.size(); ++i) {
+        SCOPED_TRACE(acciones[i].toStdString());
+        prueba::EscribirArchivo(pdf, bytes);
+        ventana.reset();
+        completar(QStringLiteral("a@x.test"), pdf + ";" + hoja);
+        v().pSilencioso = true;
+        servidor.alRecibirDestinatario(acciones[i], pdf);
+        v().cmdSend_Click();
+
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_EQ(recibidos.size(), i + 1) << dialogos->textosMostrados().join("|").toStdString();
+        const QJsonArray adjuntos = recibidos[i]["attachments"].toArray();
+        ASSERT_EQ(adjuntos.size(), 2);
+        const QJsonObject llegado = adjuntos[0].toObject();
+        EXPECT_EQ(llegado["name"].toString(), QStringLiteral("cierre de caja ñandú.pdf"));
+        EXPECT_EQ(llegado["type"].toString(), QStringLiteral("application/pdf"));
+        EXPECT_EQ(QByteArray::fromBase64(llegado["data"].toString().toLatin1()), bytes);
+        EXPECT_EQ(adjuntos[1].toObject()["name"].toString(), QStringLiteral("movimientos.xlsx"));
+        EXPECT_EQ(adjuntos[1].toObject()["type"].toString(), QStringLiteral("application/octet-stream"));
+        EXPECT_EQ(QByteArray::fromBase64(adjuntos[1].toObject()["data"].toString().toLatin1()), bytesHoja);
+        // The file did change while the server held the send.
+        EXPECT_NE(QFileInfo(pdf).exists() ? prueba::LeerArchivo(pdf) : QByteArray(), bytes);
+        EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV"), QStringLiteral("status = 'OK'")), i + 1);
+    }
+}
+
+// Subjects far past one line arrive whole: folded into lines of at most 78
+// characters, decoding to the subject the log keeps.
+TEST_F(EnvioCorreoTest, ALongSubjectArrivesWholeOnFoldedLines) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    QString ascii, acentos, tresBytes;
+    while (ascii.size() < 300) ascii += QStringLiteral("CIERRE DE CAJA 12 ");
+    while (acentos.size() < 600) acentos += QStringLiteral("Canción del árbol ñandú ");
+    while (tresBytes.size() < 250) tresBytes += QStringLiteral("€日");
+    const QStringList asuntos = {ascii.left(300), QString(300, QLatin1Char('x')), acentos.left(600), tresBytes.left(250)};
+    for (qsizetype i = 0; i < asuntos.size(); ++i) {
+        SCOPED_TRACE(asuntos[i].left(20).toStdString());
+        ventana.reset();
+        completar(QStringLiteral("a@x.test"));
+        PonerTextoEntero(v().C().TxtFields[2], asuntos[i]);
+        v().pSilencioso = true;
+        v().cmdSend_Click();
+
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_EQ(recibidos.size(), i + 1) << dialogos->textosMostrados().join("|").toStdString();
+        const QString enviado = AsuntoEnviado(asuntos[i]);
+        EXPECT_EQ(recibidos[i]["subject"].toString(), enviado);
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT Asunto FROM V_MA_EMAILMOV ORDER BY rowid DESC LIMIT 1")).toString(),
+                  enviado);
+        const QJsonArray lineas = recibidos[i]["header_lines"].toArray();
+        bool enAsunto = false;
+        int lineasAsunto = 0;
+        for (const QJsonValue& l : lineas) {
+            const QString linea = l.toString();
+            EXPECT_LE(linea.size(), 998);
+            if (linea.startsWith(QLatin1String("Subject:"))) enAsunto = true;
+            else if (!linea.startsWith(QLatin1Char(' ')) && !linea.startsWith(QLatin1Char('\t'))) enAsunto = false;
+            if (!enAsunto) continue;
+            ++lineasAsunto;
+            EXPECT_LE(linea.size(), 78) << linea.toStdString();
+        }
+        EXPECT_GT(lineasAsunto, 3);
+    }
+}
+
 TEST_F(EnvioCorreoTest, AnUntrustedCertificateIsRefused) {
     ServidorSMTP servidor;
     cuenta(servidor, ServidorSMTP::kPassword, false);
@@ -487,6 +568,74 @@ TEST(EnvioCorreoTextos, SubjectBodyPortAndServer) {
         EXPECT_FALSE(PyEmail::EsDireccion(QString::fromUtf8(mala))) << mala;
     EXPECT_FALSE(PyEmail::EsDireccion(QStringLiteral("a") + QChar(0) + QStringLiteral("b@x.test")));
     EXPECT_FALSE(PyEmail::EsDireccion(QString(QChar(0)) + QStringLiteral("@x.test")));
+}
+
+// The subject's header line: as it is when short and ASCII, folded at blanks
+// when longer, otherwise encoded words that never split a character.
+TEST(EnvioCorreoTextos, TheSubjectHeaderIsFoldedAndEncodedAsMailProgramsDo) {
+    // Each line of the header, and the bytes of each encoded word in order.
+    auto partes = [](const QByteArray& encabezado) {
+        QList<QByteArray> lineas = encabezado.split('\n');
+        for (QByteArray& l : lineas) {
+            if (l.endsWith('\r')) l.chop(1);
+        }
+        return lineas;
+    };
+    auto palabras = [](const QList<QByteArray>& lineas) {
+        QList<QByteArray> r;
+        static const QRegularExpression palabra(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="));
+        for (const QByteArray& l : lineas)
+            for (auto it = palabra.globalMatch(QString::fromLatin1(l)); it.hasNext();)
+                r.append(QByteArray::fromBase64(it.next().captured(1).toLatin1()));
+        return r;
+    };
+    struct Caso {
+        const char* nombre;
+        QString texto;
+        QByteArray exacto;  // the whole header when known
+        int lineas;
+        QList<int> bytesPorPalabra;  // of the first words, when they matter
+    };
+    const QString a69(69, QLatin1Char('a'));
+    const QList<Caso> casos = {
+        {"short ASCII", "Cierre de caja", "Subject: Cierre de caja", 1, {}},
+        {"empty", "", "Subject: ", 1, {}},
+        {"line breaks are blanks", "Cierre\r\nBcc: x@y.test", "Subject: Cierre  Bcc: x@y.test", 1, {}},
+        {"ASCII of 78 with the field", a69, "Subject: " + a69.toLatin1(), 1, {}},
+        {"ASCII of 79 without blanks", a69 + "a", "Subject: " + a69.toLatin1() + "a", 1, {}},
+        {"ASCII folded at blanks", QString(60, 'b') + " " + QString(30, 'c') + " d",
+         "Subject: " + QByteArray(60, 'b') + "\r\n " + QByteArray(30, 'c') + " d", 2, {}},
+        {"ASCII past 998 on one word", QString(990, 'e'), {}, 23, {42, 45}},
+        {"looks encoded", "=?UTF-8?B?YQ==?=", "Subject: =?UTF-8?B?PT9VVEYtOD9CP1lRPT0/PQ==?=", 1, {}},
+        {"accented", "Canción", "Subject: =?UTF-8?B?Q2FuY2nDs24=?=", 1, {}},
+        {"two bytes end the first word", QString(40, 'a') + "ñ" + "z", {}, 2, {42, 1}},
+        {"three bytes go to the next word", QString(41, 'a') + "€", {}, 2, {41, 3}},
+        {"a word of fifteen euros", QString(14, 'a') + QString(31, QChar(0x20AC)), {}, 3, {41, 45, 21}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray h = PyEmail::EncabezadoPlegado("Subject", c.texto);
+        if (!c.exacto.isEmpty()) EXPECT_EQ(h, c.exacto);
+        const QList<QByteArray> lineas = partes(h);
+        EXPECT_EQ(lineas.size(), c.lineas) << h.toStdString();
+        for (qsizetype i = 1; i < lineas.size(); ++i) EXPECT_TRUE(lineas[i].startsWith(' '));
+        const bool codificado = h.contains("=?UTF-8?B?");
+        const QList<QByteArray> pedazos = palabras(lineas);
+        QByteArray unido;
+        for (const QByteArray& l : lineas) {
+            EXPECT_LE(l.size(), codificado || !c.texto.contains(' ') ? 79 : 78);
+            if (codificado) EXPECT_LE(l.size(), 78);
+        }
+        for (qsizetype i = 0; i < pedazos.size(); ++i) {
+            // Each word holds whole characters: decoded alone it is valid UTF-8.
+            EXPECT_EQ(QString::fromUtf8(pedazos[i]).toUtf8(), pedazos[i]);
+            EXPECT_FALSE(QString::fromUtf8(pedazos[i]).contains(QChar(0xFFFD)));
+            if (i < c.bytesPorPalabra.size()) EXPECT_EQ(pedazos[i].size(), c.bytesPorPalabra[i]) << i;
+            unido += pedazos[i];
+        }
+        if (codificado) EXPECT_EQ(QString::fromUtf8(unido), PyEmail::EnUnaLinea(c.texto).trimmed());
+        else EXPECT_EQ(QByteArray(h).replace("\r\n", "").mid(9), PyEmail::EnUnaLinea(c.texto).trimmed().toUtf8());
+    }
 }
 
 }  // namespace
