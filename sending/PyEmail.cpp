@@ -94,7 +94,6 @@ QByteArray PyEmail::CodificarEncabezado(const QString& texto) {
 namespace {
 
 constexpr qsizetype kLineaPlegada = 78;  // where a folded header line ends when it can
-constexpr qsizetype kLineaMaxima = 998;  // what no line may pass
 constexpr qsizetype kPalabraMaxima = 75; // an encoded word, "=?UTF-8?B?" and "?=" included
 
 // The largest run of whole UTF-8 characters from `desde` that takes at most
@@ -139,7 +138,8 @@ QByteArray palabrasCodificadas(const QByteArray& utf8, qsizetype usado) {
 }
 
 // ASCII text folded before a blank that follows a non-blank, each line at
-// 78 where a blank lets it; empty when a line would still pass 998.
+// most 78; empty when a word is too long for that (it then goes encoded, as
+// mail programs do).
 QByteArray plegarEnBlancos(const QByteArray& texto, qsizetype usado) {
     QByteArray salida;
     qsizetype inicio = 0;
@@ -151,12 +151,12 @@ QByteArray plegarEnBlancos(const QByteArray& texto, qsizetype usado) {
             corte = i;
         }
         if (corte < 0) break;
-        if (usado + (corte - inicio) > kLineaMaxima) return {};
+        if (usado + (corte - inicio) > kLineaPlegada) return {};
         salida += texto.mid(inicio, corte - inicio) + "\r\n";
         inicio = corte;
         usado = 0;
     }
-    if (usado + (texto.size() - inicio) > kLineaMaxima) return {};
+    if (usado + (texto.size() - inicio) > kLineaPlegada) return {};
     return salida + texto.mid(inicio);
 }
 

@@ -57,13 +57,12 @@ public:
     static bool EsDireccion(const QString& texto);
     // An attachment's file name as an RFC 2047 word when it is not ASCII.
     static QByteArray CodificarEncabezado(const QString& texto);
-    // The header line "campo: texto" as it goes out, of any length: ASCII
+    // The header line "campo: texto" as it goes out, of any length, on
+    // lines of at most 78 characters folded with CR LF and a blank: ASCII
     // text stays as it is, folded at its blanks; any other text (or a word
-    // no fold can bring under 998 characters) goes as RFC 2047 words of at
-    // most 75 characters, each holding whole UTF-8 characters, one to a
-    // line. Lines are folded with CR LF and a blank at 78 characters where
-    // the text lets them; a reader unfolds and decodes it back to the text
-    // (line breaks in it as blanks, trimmed).
+    // too long for a line) goes as RFC 2047 words of at most 75 characters,
+    // each holding whole UTF-8 characters, one to a line. A reader unfolds
+    // and decodes it back to the text (line breaks in it as blanks, trimmed).
     static QByteArray EncabezadoPlegado(const QByteArray& campo, const QString& texto);
     // A header's text on one line, as it goes out: each CR and each LF a blank.
     static QString EnUnaLinea(const QString& texto);

@@ -83,7 +83,8 @@ TEST(ArchivoEntero, AWriteThatFailsLeavesTheOldFileAsItWas) {
 TEST(ArchivoEntero, ANameOfTwoHundredFiftyBytesIsWritten) {
     QTemporaryDir carpeta;
     QString nombre = QStringLiteral("Liquidación ");
-    while (nombre.toUtf8().size() < 246) nombre += QStringLiteral("ó");
+    while (nombre.toUtf8().size() + 2 <= 246) nombre += QStringLiteral("ó");
+    if (nombre.toUtf8().size() < 246) nombre += QLatin1Char('x');
     nombre += QStringLiteral(".pdf");
     ASSERT_EQ(nombre.toUtf8().size(), 250);
     const QString ruta = carpeta.filePath(nombre);

@@ -142,7 +142,8 @@ TEST_F(EMailAux, AnExportToANameOfTwoHundredFiftyBytesIsWritten) {
     const QString pdf = enTemp(QStringLiteral("informe.pdf"));
     escribir(pdf, "%PDF-1.4 informe");
     QString nombre = QStringLiteral("Cierre de caja ");
-    while (nombre.toUtf8().size() < 246) nombre += QStringLiteral("é");
+    while (nombre.toUtf8().size() + 2 <= 246) nombre += QStringLiteral("é");
+    if (nombre.toUtf8().size() < 246) nombre += QLatin1Char('x');
     nombre += QStringLiteral(".pdf");
     ASSERT_EQ(nombre.toUtf8().size(), 250);
     const QString destino = enTemp(nombre);

@@ -602,7 +602,7 @@ TEST(EnvioCorreoTextos, TheSubjectHeaderIsFoldedAndEncodedAsMailProgramsDo) {
         {"empty", "", "Subject: ", 1, {}},
         {"line breaks are blanks", "Cierre\r\nBcc: x@y.test", "Subject: Cierre  Bcc: x@y.test", 1, {}},
         {"ASCII of 78 with the field", a69, "Subject: " + a69.toLatin1(), 1, {}},
-        {"ASCII of 79 without blanks", a69 + "a", "Subject: " + a69.toLatin1() + "a", 1, {}},
+        {"ASCII of 79 without blanks goes encoded", a69 + "a", {}, 2, {42, 28}},
         {"ASCII folded at blanks", QString(60, 'b') + " " + QString(30, 'c') + " d",
          "Subject: " + QByteArray(60, 'b') + "\r\n " + QByteArray(30, 'c') + " d", 2, {}},
         {"ASCII past 998 on one word", QString(990, 'e'), {}, 23, {42, 45}},
@@ -622,10 +622,7 @@ TEST(EnvioCorreoTextos, TheSubjectHeaderIsFoldedAndEncodedAsMailProgramsDo) {
         const bool codificado = h.contains("=?UTF-8?B?");
         const QList<QByteArray> pedazos = palabras(lineas);
         QByteArray unido;
-        for (const QByteArray& l : lineas) {
-            EXPECT_LE(l.size(), codificado || !c.texto.contains(' ') ? 79 : 78);
-            if (codificado) EXPECT_LE(l.size(), 78);
-        }
+        for (const QByteArray& l : lineas) EXPECT_LE(l.size(), 78);
         for (qsizetype i = 0; i < pedazos.size(); ++i) {
             // Each word holds whole characters: decoded alone it is valid UTF-8.
             EXPECT_EQ(QString::fromUtf8(pedazos[i]).toUtf8(), pedazos[i]);

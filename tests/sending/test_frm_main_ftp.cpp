@@ -290,7 +290,8 @@ TEST_F(VentanaFTPTest, SubeBajaRenombraYBorraArchivos) {
 // letter) comes down whole under that name: the disk takes it, so must the client.
 TEST_F(VentanaFTPTest, BajaUnArchivoDeNombreLargoAcentuado) {
     QString nombre = QStringLiteral("Liquidación ");
-    while (nombre.toUtf8().size() < 246) nombre += QStringLiteral("ñ");
+    while (nombre.toUtf8().size() + 2 <= 246) nombre += QStringLiteral("ñ");
+    if (nombre.toUtf8().size() < 246) nombre += QLatin1Char('x');
     nombre += QStringLiteral(".pdf");
     ASSERT_EQ(nombre.toUtf8().size(), 250);
     servidor.escribir(nombre, prueba::Bytes(1500));
