@@ -67,13 +67,14 @@ class PrimeraPintura : public QObject {
 public:
     QElapsedTimer reloj;
     double ms = -1;
+    QWidget* antes = nullptr;  // a modal window already there (the console) is not the one awaited
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::Paint || !objeto->isWidgetType()) return false;
         QWidget* modal = QApplication::activeModalWidget();
         auto* w = static_cast<QWidget*>(objeto);
-        if (!modal || (w != modal && !modal->isAncestorOf(w))) return false;
+        if (!modal || modal == antes || (w != modal && !modal->isAncestorOf(w))) return false;
         if (this->ms < 0) this->ms = double(reloj.nsecsElapsed()) / 1e6;
         if (auto* d = qobject_cast<QDialog*>(modal)) QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
         return false;
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
         PrimeraPintura pintura;
         app.installEventFilter(&pintura);
         gReporte().setDestinoReporte(clsReporte::kPantalla);
+        pintura.antes = QApplication::activeModalWidget();
         pintura.reloj.start();
         QTest::mouseClick(consola.cmdImprimirDetalleRecibos, Qt::LeftButton);
         app.removeEventFilter(&pintura);

@@ -1729,7 +1729,9 @@ TEST_P(SeleccionConsola, TheHandOverTheClosingAndTheTransferActOnTheCashiersChoi
                 // A search narrows what is shown, nothing else.
                 EXPECT_EQ(fila(uno), nullptr);
                 EXPECT_EQ(s.Candidatos.size(), todas.size());
-                if (p == Paso::BuscarOtro) EXPECT_GT(v.lstCptesAfectados->topLevelItemCount(), 0);
+                if (p == Paso::BuscarOtro) {
+                    EXPECT_GT(v.lstCptesAfectados->topLevelItemCount(), 0);
+                }
                 break;
             case Paso::Desmarcar: QTest::mouseClick(v.cmdSelNingunoAfectados, Qt::LeftButton); break;
             case Paso::Marcar: QTest::mouseClick(v.cmdSelTodosAfectados, Qt::LeftButton); break;
