@@ -1712,6 +1712,8 @@ TEST_P(SeleccionConsola, TheHandOverTheClosingAndTheTransferActOnTheCashiersChoi
         }
         return nullptr;
     };
+    // The console is modal itself; no other window may stop the cashier.
+    QWidget* const modal = QApplication::activeModalWidget();
     for (Paso p : camino.pasos) {
         switch (p) {
             case Paso::Abrir: QTest::mouseClick(consola.cmdSeleccionarCptesARendir, Qt::LeftButton); break;
@@ -1738,7 +1740,7 @@ TEST_P(SeleccionConsola, TheHandOverTheClosingAndTheTransferActOnTheCashiersChoi
             case Paso::Aceptar: QTest::mouseClick(v.cmdCerrar, Qt::LeftButton); break;
             case Paso::Cancelar: QTest::mouseClick(v.cmdCerrarFrameComprobantesIncluidos, Qt::LeftButton); break;
         }
-        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_EQ(QApplication::activeModalWidget(), modal);
     }
     EXPECT_FALSE(consola.frmComprobantesAfectados->isVisibleTo(&consola));
 
