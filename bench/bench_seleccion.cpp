@@ -39,7 +39,7 @@
 namespace {
 
 struct Argumentos {
-    int comprobantes = 12000;  // about 11 000 collection vouchers to choose from
+    int comprobantes = 16500;  // about 11 000 collection vouchers to choose from
     int repeticiones = 3;
 };
 
