@@ -193,14 +193,15 @@ QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString
     return ComunCaja::SqlSaldosPorCuenta(
                QStringLiteral("(fecha< ") + fechaSql + QStringLiteral(") ") + filtroCaja +
                (incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
-               FiltroComprobantes(comprobantes, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                                  QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"))) +
+               FiltroComprobantes(ComprobantesElegidos::DeLista(comprobantes), QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+                                  QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn)) +
            QStringLiteral(" WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
 }
 
 double saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
                      const QString& comprobantes) {
     clsConexionBD& cn = gConexion();
+    if (!PrepararComprobantes(cn, ComprobantesElegidos::DeLista(comprobantes))) return 0;
     clsRecordset rs;
     if (!cn.AbrirRecordset(sqlSaldoAnterior(cn, cuenta, filtroCaja, fecha, comprobantes), rs) || rs.Eof()) return 0;
     return importe(rs.Campo(QStringLiteral("saldo")));
@@ -403,29 +404,6 @@ double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QS
                                           : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja)) +
                                                 QStringLiteral(" ");
     return saldoAnterior(CuentaEfectivo(), filtro, fecha, comprobantes);
-}
-
-QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero) {
-    return FiltroComprobantes(comprobantes, columnaTC, columnaNumero, gConexion());
-}
-
-QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero,
-                           const clsConexionBD& cn) {
-    if (comprobantes.trimmed().isEmpty()) return {};
-    // The selection keys carry the type trimmed ("CB-..."), while the column
-    // holds it filled to four ("CB  "): compared as stored, no key matched.
-    const QString clave =
-        cn.Concatenar({QStringLiteral("RTRIM(") + columnaTC + QLatin1Char(')'), QStringLiteral("'-'"), columnaNumero});
-    // One IN list, whatever the number of vouchers: a chain of one OR per
-    // voucher grows past the engine's expression depth on a busy day.
-    const QStringList piezas = comprobantes.split(QLatin1Char('|'));
-    QString lista;
-    lista.reserve(piezas.size() * 24);
-    for (const QString& pieza : piezas) {
-        if (!lista.isEmpty()) lista += QLatin1Char(',');
-        lista += Texto(cn, pieza);
-    }
-    return QStringLiteral(" AND (") + clave + QStringLiteral(" IN (") + lista + QStringLiteral(")) ");
 }
 
 // ---- Close and re-open ------------------------------------------------------

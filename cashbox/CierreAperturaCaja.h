@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "ComprobantesElegidos.h"
 #include "ErrorInfo.h"
 
 // The closing record of one cash box and operating date (V_MV_CIERRECAJA)
@@ -132,13 +133,6 @@ double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QSt
                            const QString& comprobantes);
 // The same for the configured cash account.
 double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
-
-// The condition " AND (TC-'-'-number IN ('piece',...)) " that keeps
-// the vouchers of the list ("CB-000100000001X": the type without its fill);
-// empty for an empty or blank list. The pieces reach SQL as quoted literals.
-QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero);
-QString FiltroComprobantes(const QString& comprobantes, const QString& columnaTC, const QString& columnaNumero,
-                           const clsConexionBD& cn);
 
 // The configured cash account: the account whose CodigoOpcional is the
 // setting MedioDePagoContado; empty when there is none.

@@ -222,7 +222,7 @@ public:
 private:
     // The period and type condition P and the common conditions C.
     void condiciones() {
-        const bool lista = !c.seleccion.ComprobantesIncluidos.trimmed().isEmpty();
+        const bool lista = c.seleccion.Restringe();
         const QString tipos = QStringLiteral(
             "( dbo.MV_ASIENTOS.TC = 'CBCT' OR dbo.MV_ASIENTOS.TC = 'CB' OR  dbo.MV_ASIENTOS.TC = 'CBFP')");
         // The ticked receipts are listed whatever their date.

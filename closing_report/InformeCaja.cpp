@@ -192,6 +192,12 @@ ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, Esta
 
         // 15. Range mode: the hand-over selection for the range.
         if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx, ctx.FhDesde, caja);
+        // The chosen vouchers staged once, for every section that joins them.
+        while (m_seleccion.Restringe() && !ctx.Medir([&] { return m_seleccion.Preparar(cn); })) {
+            ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
+            if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo preparar la selección de comprobantes."), {}, {}};
+            if (ctx.Error(e) != 4) break;  // 4: retry
+        }
 
         // 16-17.
         cabecera(ctx, entrada);

@@ -37,7 +37,7 @@ QString sinAndInicial(const QString& condiciones) {
 }
 
 bool hayComprobantes(const FiltroSaldos& f) {
-    return f.seleccion && !f.seleccion->ComprobantesIncluidos.trimmed().isEmpty();
+    return f.seleccion && f.seleccion->Restringe();
 }
 
 // ---- rows matched in memory ---------------------------------------------------
@@ -180,7 +180,7 @@ private:
             const QString fecha = cn.LiteralFecha(desdeRango());
             const QString filtroCaja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
             QString sql;
-            if (c.seleccion.ComprobantesIncluidos.trimmed().isEmpty()) {
+            if (!c.seleccion.Restringe()) {
                 sql = QStringLiteral("select idcajas, cuenta, sum(saldo) as saldo from vt_consolidado_caja where fecha <") +
                       fecha + filtroCaja + QStringLiteral(" group by idcajas, cuenta");
             } else {

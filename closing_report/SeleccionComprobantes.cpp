@@ -6,9 +6,11 @@
 #include "EstadoEjecucion.h"
 #include "clsConexionBD.h"
 
+bool SeleccionComprobantes::Preparar(clsConexionBD& cn) const { return CierreAperturaCaja::PrepararComprobantes(cn, Elegidos()); }
+
 QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, const QString& campoIdCpte,
                                                        const clsConexionBD& conexion) const {
-    return CierreAperturaCaja::FiltroComprobantes(ComprobantesIncluidos, campoTC, campoIdCpte, conexion);
+    return CierreAperturaCaja::FiltroComprobantes(Elegidos(), campoTC, campoIdCpte, conexion);
 }
 
 QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, const QString& campoIdCpte) const {
@@ -16,11 +18,18 @@ QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, c
 }
 
 bool SeleccionComprobantes::EstaElComprobanteSeleccionado(const QString& tc, const QString& idComprobante) const {
-    if (ComprobantesExcluidos.trimmed().isEmpty()) return true;
-    const QString clave = tc + QLatin1Char('-') + idComprobante;
-    for (const QString& entrada : ComprobantesExcluidos.split(QLatin1Char('|')))
-        if (entrada.compare(clave, Qt::CaseInsensitive) == 0) return false;
-    return true;
+    return Seleccionado(ClavesExcluidas(), tc, idComprobante);
+}
+
+QSet<QString> SeleccionComprobantes::ClavesExcluidas() const {
+    QSet<QString> claves;
+    if (ComprobantesExcluidos.trimmed().isEmpty()) return claves;
+    for (const QString& entrada : ComprobantesExcluidos.split(QLatin1Char('|'))) claves.insert(entrada.toUpper());
+    return claves;
+}
+
+bool SeleccionComprobantes::Seleccionado(const QSet<QString>& excluidas, const QString& tc, const QString& idComprobante) {
+    return excluidas.isEmpty() || !excluidas.contains((tc + QLatin1Char('-') + idComprobante).toUpper());
 }
 
 QString SeleccionComprobantes::QuitarClave(QString lista, const QString& clave) {
@@ -36,13 +45,21 @@ void SeleccionComprobantes::AgregarClave(QString& lista, const QString& clave) {
 }
 
 void SeleccionComprobantes::MarcarComprobante(const QString& clave, bool marcado) {
+    Elegida = true;
     QString& sale = marcado ? ComprobantesExcluidos : ComprobantesIncluidos;
     QString& entra = marcado ? ComprobantesIncluidos : ComprobantesExcluidos;
     sale = QuitarClave(sale, clave);
     AgregarClave(entra, clave);
 }
 
+void SeleccionComprobantes::MarcarCandidatos(const QList<int>& filas, bool marcar) {
+    for (int i : filas)
+        if (i >= 0 && i < Candidatos.size()) Candidatos[i].marcado = marcar;
+    AceptarMarcas();
+}
+
 void SeleccionComprobantes::AceptarMarcas() {
+    Elegida = true;
     ComprobantesIncluidos.clear();
     ComprobantesExcluidos.clear();
     for (const Candidato& f : std::as_const(Candidatos))

@@ -1,7 +1,11 @@
 #pragma once
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "ComprobantesElegidos.h"
 
 class clsConexionBD;
 class clsRecordset;
@@ -9,23 +13,40 @@ class clsRecordset;
 // The console's two lists of the vouchers of a hand-over: the ticked ones
 // (ComprobantesIncluidos) and the unticked ones (ComprobantesExcluidos), each
 // "TC-IDCOMPROBANTE" keys joined by "|". The hand-over selection fills them;
-// the report and the closing commands read them through the two routines
-// below. Both start empty, and empty lists restrict nothing.
+// the report and the closing commands read them through Elegidos(). Both
+// start empty, and until the cashier chooses, an empty list restricts
+// nothing; once the cashier chose (a tick, "Marcar"/"Desmarcar" or the
+// frame's "Aceptar"), an empty list is a choice of no voucher.
 class SeleccionComprobantes {
 public:
     QString ComprobantesIncluidos;
     QString ComprobantesExcluidos;
+    bool Elegida = false;
 
-    // The restriction the report's queries append: empty when no voucher is
-    // ticked, else " AND (<tc>-'-'-<id> IN (<key>,...)) ". The type column
-    // is compared without its fill (types are stored padded, "CB  ", while the
-    // keys carry them trimmed), the parts are joined with the connection's
-    // own concatenation and every key reaches SQL as a quoted literal.
-    // An empty entry (a leading or trailing "|") matches no voucher.
+    // What every road acts on: no restriction while nothing was chosen and
+    // the list is empty, else the listed keys (maybe none).
+    ComprobantesElegidos Elegidos() const {
+        return {Elegida || !ComprobantesIncluidos.trimmed().isEmpty(), ComprobantesIncluidos};
+    }
+    bool Restringe() const { return Elegidos().restringe; }
+    // Stages the chosen keys for the restriction below (see
+    // CierreAperturaCaja::PrepararComprobantes); run before the queries that
+    // append it.
+    bool Preparar(clsConexionBD& cn) const;
+
+    // The restriction the report's queries append: empty without a choice,
+    // else the condition that joins the staged keys. The type column is
+    // compared without its fill (types are stored padded, "CB  ", while the
+    // keys carry them trimmed).
     QString ArmaWhereCptesExcluidos(const QString& campoTC, const QString& campoIdCpte,
                                     const clsConexionBD& conexion) const;
     // The same on the main connection.
     QString ArmaWhereCptesExcluidos(const QString& campoTC, const QString& campoIdCpte) const;
+
+    // The unticked keys, upper-cased, for the test below: a loop over many
+    // rows builds it once.
+    QSet<QString> ClavesExcluidas() const;
+    static bool Seleccionado(const QSet<QString>& excluidas, const QString& tc, const QString& idComprobante);
 
     // False when TC + "-" + id is one of the unticked keys (whole entries,
     // compared without regard to case); true otherwise, and always true while
@@ -67,11 +88,18 @@ public:
     // before (in ComprobantesExcluidos) comes unticked. Three queries,
     // whatever the size of the day. False when one could not be read.
     bool CargaComprobantesASeleccionar(const clsConexionBD& cn, const Carga& carga, const Consulta& consulta);
+    // "Buscar": the list keys (claveControl) of the candidates the search
+    // text finds; the candidates and both lists stay as they are, a search
+    // only narrows what the frame shows. Nothing when a query failed.
+    std::optional<QSet<QString>> Buscar(const clsConexionBD& cn, const Carga& carga, const Consulta& consulta) const;
 
     // The tick event of a row: the key leaves one list (every occurrence,
     // then "||" becomes "|", and a single character left empties it) and is
     // appended to the other.
     void MarcarComprobante(const QString& clave, bool marcado);
+    // "Marcar" / "Desmarcar" over the given candidates: their ticks set and
+    // both lists rebuilt once.
+    void MarcarCandidatos(const QList<int>& filas, bool marcar);
     // The frame's "Aceptar": both lists rebuilt from the rows' ticks, first
     // to last.
     void AceptarMarcas();

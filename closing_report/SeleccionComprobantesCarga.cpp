@@ -126,6 +126,7 @@ bool SeleccionComprobantes::CargaComprobantesASeleccionar(const clsConexionBD& c
         if (!consulta(sqlTransferencias(cn, carga), rs)) return false;
         for (; !rs.Eof(); rs.MoveNext()) transferencias.insert(clavePorPartes(campo(rs, "TC"), campo(rs, "IDCOMPROBANTE")));
     }
+    const QSet<QString> excluidas = ClavesExcluidas();
     const auto esCja = [](const QString& tc) { return tc.trimmed().compare(QLatin1String("CJA"), Qt::CaseInsensitive) == 0; };
     // A row of the record set as a candidate (its id, name and amount
     // columns given); a CJA voucher across boxes is left out.
@@ -142,7 +143,7 @@ bool SeleccionComprobantes::CargaComprobantesASeleccionar(const clsConexionBD& c
         f.detalle = detalle;
         f.claveControl = f.tc + QLatin1Char('-') + f.idComprobante + QLatin1Char('-') + sufijoControl;
         // Unticked before: stays unticked (keys compare trimmed, as the lists hold them).
-        f.marcado = EstaElComprobanteSeleccionado(f.tc.trimmed(), f.idComprobante.trimmed());
+        f.marcado = Seleccionado(excluidas, f.tc.trimmed(), f.idComprobante.trimmed());
         if (f.marcado) AgregarClave(ComprobantesIncluidos, f.Clave());
         Candidatos << f;
     };
@@ -166,4 +167,14 @@ bool SeleccionComprobantes::CargaComprobantesASeleccionar(const clsConexionBD& c
                     campo(rs, "CUENTA") + campo(rs, "SALDO"));
     }
     return true;
+}
+
+std::optional<QSet<QString>> SeleccionComprobantes::Buscar(const clsConexionBD& cn, const Carga& carga,
+                                                           const Consulta& consulta) const {
+    SeleccionComprobantes hallados;
+    hallados.ComprobantesExcluidos = ComprobantesExcluidos;
+    if (!hallados.CargaComprobantesASeleccionar(cn, carga, consulta)) return std::nullopt;
+    QSet<QString> claves;
+    for (const Candidato& c : std::as_const(hallados.Candidatos)) claves.insert(c.claveControl);
+    return claves;
 }

@@ -73,6 +73,7 @@ void EscribirDetalleComprobantesExcluidos(ContextoInforme& ctx, QString& condici
               cFecha = columna("FECHA"), cCuenta = columna("CUENTA"), cNombre = columna("NOMBRE"),
               cImporte = columna("IMPORTE"), cCaja = columna("idcajas");
     const QString rendidoTexto = QStringLiteral("RENDIDO"), excluidoTexto = QStringLiteral("EXCLUIDO");
+    const QSet<QString> excluidas = ctx.seleccion.ClavesExcluidas();
     bool primera = true;
     ctx.TituloPaso = QStringLiteral("Comprobantes excluidos");
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -80,7 +81,7 @@ void EscribirDetalleComprobantesExcluidos(ContextoInforme& ctx, QString& condici
         const QString idCpte = clsFunciones::NoNulo(rs.Valor(cId));
         const bool rendido = !clsFunciones::NoNulo(rs.Valor(cRendido)).trimmed().isEmpty();
         // The lists hold trimmed types; the database pads them.
-        if (rendido || !ctx.seleccion.EstaElComprobanteSeleccionado(tc.trimmed(), idCpte.trimmed())) {
+        if (rendido || !SeleccionComprobantes::Seleccionado(excluidas, tc.trimmed(), idCpte.trimmed())) {
             QString clase = ctx.CambiarFila();
             if (rendido) clase = ctx.RowActual = QStringLiteral("TableRow2");
             if (!primera) arc.Linea("<TR>");

@@ -32,6 +32,9 @@ const QString kSinSegundoCierre = QStringLiteral("no se puede volver a cerrar");
 const QString kSinCierreNiTransferencia = QStringLiteral("no se puede volver a cerrar ni transferir su saldo");
 const QString kSinMovimientos = QStringLiteral("no se pueden ingresar movimientos");
 // A command refused at its start points to the way out.
+const QString kSinComprobantes =
+    QStringLiteral("No quedó ningún comprobante tildado en \"Seleccionar comprobantes\": no se rinde ni se transfiere "
+                   "ningún comprobante.");
 const QString kUseAbrirCaja = QStringLiteral("; use \"Abrir caja cerrada\" si necesita corregirla");
 
 bool esSi(const QString& valor) { return valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
@@ -76,7 +79,8 @@ bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja, c
 
 // The balance of every account of the box up to and including the date,
 // limited to the vouchers handed over when some were picked.
-QString sqlSaldos(const clsConexionBD& cn, const QString& caja, const QString& fecha, const QString& comprobantes) {
+QString sqlSaldos(const clsConexionBD& cn, const QString& caja, const QString& fecha,
+                  const ComprobantesElegidos& comprobantes) {
     return ComunCaja::SqlSaldosPorCuenta(
                QStringLiteral("(fecha<= ") + cn.LiteralFecha(fecha) + QStringLiteral(") ") +
                QStringLiteral(" and idCajas = ") + Texto(cn, caja) +
@@ -187,7 +191,14 @@ bool ComandosCaja::preguntarTransferencia(const Destino& d) const {
 
 QString ComandosCaja::parametroTransferencia(bool desdeInicio) const {
     return ParametroTransferencia(Estado().gUNegocio, CajaSeleccionada(), m_consola.FhRangoDesde(),
-                                  m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos(), desdeInicio);
+                                  m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos().lista, desdeInicio);
+}
+
+bool ComandosCaja::sinComprobantesATransferir() const {
+    if (!m_consola.ComprobantesIncluidos().Ninguno()) return false;
+    Dialogos().MsgBox(kSinComprobantes + kCrLf + QStringLiteral("La transferencia no se inicia."),
+                      vb::vbOKOnly | vb::vbInformation, QStringLiteral("Atención"));
+    return true;
 }
 
 void ComandosCaja::iniciarTransferencia(const QString& parametroPrograma, qint64* resultado) {
@@ -331,7 +342,8 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
             return false;
         }
         clsRecordset rs;
-        if (!cn.AbrirRecordset(sqlSaldos(cn, caja, fecha, m_consola.ComprobantesIncluidos()), rs)) {
+        const ComprobantesElegidos elegidos = m_consola.ComprobantesIncluidos();
+        if (!CAC::PrepararComprobantes(cn, elegidos) || !cn.AbrirRecordset(sqlSaldos(cn, caja, fecha, elegidos), rs)) {
             tx.Deshacer();
             MostrarErrorBD(cn);
             return false;
@@ -362,7 +374,15 @@ void ComandosCaja::CierreDiario() {
                      vb::vbYesNo | vb::vbInformation, QStringLiteral("Aviso")))
         return;
 
-    const bool transferir = mozo || (!d.codigo.isEmpty() && preguntarTransferencia(d));
+    bool transferir = false;
+    if ((mozo || !d.codigo.isEmpty()) && m_consola.ComprobantesIncluidos().Ninguno()) {
+        // An empty list would send the transfer program every voucher.
+        if (!si(kSinComprobantes + kCrLf + QStringLiteral("-Desea cerrar la caja sin transferencia?"),
+                vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atención")))
+            return;
+    } else {
+        transferir = mozo || (!d.codigo.isEmpty() && preguntarTransferencia(d));
+    }
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
 
@@ -441,7 +461,8 @@ void ComandosCaja::CierreX() {
         CajaEnCurso enCurso(caja);
         CAC::ImprimeCierre(false, caja, fecha, true, id);
     }
-    if (!d.codigo.isEmpty() && preguntarTransferencia(d)) iniciarTransferencia(parametroTransferencia(false));
+    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d))
+        iniciarTransferencia(parametroTransferencia(false));
     m_consola.Aceptar();
 }
 
@@ -469,6 +490,7 @@ void ComandosCaja::CierreZ() {
 
 void ComandosCaja::Transferencias() {
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
+    if (sinComprobantesATransferir()) return;
     qint64 tarea = 0;
     iniciarTransferencia(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio), &tarea);
     // Nothing to wait for when the program did not start (the launcher said why).

@@ -2,6 +2,7 @@
 #include <QString>
 #include <optional>
 
+#include "ComprobantesElegidos.h"
 #include "clsConexionBD.h"
 
 // What the closing commands read from and ask of the console: its date box,
@@ -22,8 +23,9 @@ public:
     virtual bool CierreCajaRango() const = 0;
     virtual QString& FhRangoDesde() = 0;
     virtual QString& FhRangoHasta() = 0;
-    // The vouchers picked for the hand-over, "TC-number|TC-number"; empty when none.
-    virtual QString ComprobantesIncluidos() const = 0;
+    // The vouchers picked for the hand-over: no choice (every voucher), or
+    // the chosen keys "TC-number|TC-number", which may be none.
+    virtual ComprobantesElegidos ComprobantesIncluidos() const = 0;
     // "Aceptar  >>>": re-reads the closing record and rebuilds the report.
     virtual void Aceptar() = 0;
     // "&Imprimir", "Mensaje" and "Enviar Información" as the daily closing
@@ -105,6 +107,9 @@ private:
     // The transfer program's argument from the console's range and vouchers
     // as they stand now.
     QString parametroTransferencia(bool desdeInicio) const;
+    // The cashier left no voucher ticked: said, and true; nothing is then
+    // handed to the transfer program (its empty list means every voucher).
+    bool sinComprobantesATransferir() const;
     void iniciarTransferencia(const QString& parametro, qint64* resultado = nullptr);
     // The box's record of the date closed with its totals and, with
     // `conDia`, the day marked closed, in one transaction after its check;

@@ -96,7 +96,7 @@ public:
     bool CierreCajaRango() const override { return m_f.CierreCajaRango; }
     QString& FhRangoDesde() override { return m_f.FhRangoDesde; }
     QString& FhRangoHasta() override { return m_f.FhRangoHasta; }
-    QString ComprobantesIncluidos() const override { return m_f.Seleccion().ComprobantesIncluidos; }
+    ComprobantesElegidos ComprobantesIncluidos() const override { return m_f.Seleccion().Elegidos(); }
     void Aceptar() override { m_f.CmdAceptar_Click(); }
     void Imprimir() override { m_f.CmdImprimir_Click(); }
     void Mensaje() override { m_f.CmdMail_Click(); }
@@ -790,26 +790,26 @@ void FrmDetalleCaja::CmdAceptar_Click() {
 // closing.
 void FrmDetalleCaja::conectarRendicion() {
     m_incluidos = new VistaComprobantesIncluidos(frmComprobantesAfectados, lstRendiciones, m_seleccion);
-    const auto cargar = [this](const clsConexionBD& cn, const QString& fecha, const QString& caja, bool todas,
-                               bool rendidos, const QString& buscar, const SeleccionComprobantes::Consulta& consulta) {
-        m_seleccion.CargaComprobantesASeleccionar(cn, {FhRangoDesde, FhRangoHasta, fecha, caja, todas, rendidos, buscar},
-                                                  consulta);
-    };
-    m_informe->CargarSeleccion = [this, cargar](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
-        cargar(ctx.cn, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, QString(),
-               [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
+    m_informe->CargarSeleccion = [this](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
+        m_seleccion.CargaComprobantesASeleccionar(
+            ctx.cn, {FhRangoDesde, FhRangoHasta, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, QString()},
+            [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
         m_incluidos->Llenar();
     };
-    m_incluidos->AlBuscar = [this, cargar](const QString& buscar) {
+    // A search finds rows to show; the candidates and the ticks stay.
+    m_incluidos->AlBuscar = [this](const QString& buscar) {
         QString caja = codigoDeEntrada(CmbUsuarios->currentText());
         if (caja.isEmpty()) caja = Estado().gCaja.trimmed();
         clsConexionBD& cn = gConexion();
-        cargar(cn, FhRangoDesde, clsFunciones::CompletarCodigo(caja, 4), m_todasCajas, m_estadoInforme.IncluirRendidos,
-               buscar, [&cn](const QString& sql, clsRecordset& rs) {
-                   if (cn.AbrirRecordset(sql, rs)) return true;
-                   if (!cn.Errores().isEmpty()) Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
-                   return false;
-               });
+        return m_seleccion.Buscar(cn,
+                                  {FhRangoDesde, FhRangoHasta, FhRangoDesde, clsFunciones::CompletarCodigo(caja, 4),
+                                   m_todasCajas, m_estadoInforme.IncluirRendidos, buscar},
+                                  [&cn](const QString& sql, clsRecordset& rs) {
+                                      if (cn.AbrirRecordset(sql, rs)) return true;
+                                      if (!cn.Errores().isEmpty())
+                                          Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
+                                      return false;
+                                  });
     };
     m_incluidos->AlAceptar = [this] { CmdAceptar_Click(); };
     m_incluidos->AlReimprimir = [this](const RendicionCaja::CierreAnterior& c) { RendicionCaja::ReimprimirCierre(c, m_todasCajas); };

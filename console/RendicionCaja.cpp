@@ -10,7 +10,6 @@
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
 #include "clsConexionBD.h"
-#include "clsEstacion.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 #include "clsReporte.h"
@@ -99,14 +98,14 @@ void mostrarError(const clsConexionBD& cn, const QString& porDefecto) {
 
 }  // namespace
 
-QString ClaveEstacion() { return (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed(); }
+QString ClaveEstacion() { return CierreAperturaCaja::ClaveEstacion(); }
 
 bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
-                                     const QString& comprobantes) {
+                                     const ComprobantesElegidos& comprobantes) {
     clsConexionBD& cn = gConexion();
     const QString clave = ClaveEstacion();
     QString filtro = CierreAperturaCaja::FiltroComprobantes(
-        comprobantes.trimmed(), QStringLiteral("a.TC"),
+        comprobantes, QStringLiteral("a.TC"),
         cn.Concatenar({QStringLiteral("a.SUCURSAL"), QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")}), cn);
     // Without a list the printed period bounds the lines: one day's hand-over
     // would otherwise list the box's whole history.
@@ -121,7 +120,8 @@ bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta,
     // The old rows and the new ones change together: a failure leaves the
     // station's earlier hand-over as it was and nothing half staged.
     clsConexionBD::Transaccion tx(cn);
-    bool ok = cn.EjecutarSQL(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, clave));
+    bool ok = cn.EjecutarSQL(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, clave)) &&
+              CierreAperturaCaja::PrepararComprobantes(cn, comprobantes);
     for (const QString& s : sentencias(cn, clave, cajaCond, filtro, periodo)) {
         if (!ok) break;
         ok = cn.EjecutarSQL(s);
@@ -135,7 +135,7 @@ bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta,
 }
 
 bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
-                              const QString& comprobantes) {
+                              const ComprobantesElegidos& comprobantes) {
     if (!GeneraAuxiliaresDetalleRecibido(desde, hasta, caja, todasCajas, comprobantes)) return false;
     const QString clave = ClaveEstacion();
     QString claveFormula = clave;
@@ -160,10 +160,16 @@ void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas) {
     if (consola.FhRangoDesde().isEmpty()) consola.FhRangoDesde() = consola.TextoFecha();
     if (consola.FhRangoHasta().isEmpty()) consola.FhRangoHasta() = consola.TextoFecha();
     if (desdeInicio && consola.CierreCajaRango()) consola.FhRangoDesde() = QStringLiteral("01/01/1990");
+    const ComprobantesElegidos elegidos = consola.ComprobantesIncluidos();
+    if (elegidos.Ninguno()) {
+        Dialogos().MsgBox(QStringLiteral("No quedó ningún comprobante tildado en \"Seleccionar comprobantes\": no hay "
+                                         "comprobantes que rendir."),
+                          vb::vbOKOnly | vb::vbInformation, QStringLiteral("Aviso"));
+        return;
+    }
     const QString texto = consola.TextoCaja();
     const QString caja = (todasCajas || texto.trimmed().isEmpty()) ? QString() : texto.left(4).trimmed();
-    imprimirDetalleRendicion(consola.FhRangoDesde(), consola.FhRangoHasta(), caja, todasCajas,
-                             consola.ComprobantesIncluidos());
+    imprimirDetalleRendicion(consola.FhRangoDesde(), consola.FhRangoHasta(), caja, todasCajas, elegidos);
 }
 
 QList<CierreAnterior> cargarUltimasRendiciones(const QString& textoCaja, bool todasCajas) {
@@ -217,7 +223,7 @@ void ReimprimirCierre(const CierreAnterior& cierre, bool todasCajas) {
                           vb::vbOKOnly | vb::vbInformation, QStringLiteral("Aviso"));
         return;
     }
-    imprimirDetalleRendicion(cierre.fecha, cierre.fecha, cierre.caja, todasCajas, comprobantes);
+    imprimirDetalleRendicion(cierre.fecha, cierre.fecha, cierre.caja, todasCajas, ComprobantesElegidos::Solo(comprobantes));
 }
 
 }  // namespace RendicionCaja

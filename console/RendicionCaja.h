@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include "ComprobantesElegidos.h"
+
 class IConsolaCaja;
 
 // The hand-over of a cashier ("Imprimir recibido"): the collections, cheques,
@@ -17,20 +19,21 @@ QString ClaveEstacion();
 
 // Deletes the station's rows and stages the five kinds, all in one
 // transaction. caja: the box code (any width); todasCajas: no box condition;
-// comprobantes: "TC-number|..." (the list alone restricts, whatever the
-// dates) or empty (then only the lines dated desde..hasta, "dd/mm/yyyy",
-// count, and collections, cheques and retentions keep to the collection
-// types). False after showing the first database error; the staging table is
-// then as it was.
+// comprobantes: the chosen keys (they alone restrict, whatever the dates;
+// none chosen stages nothing) or no choice (then only the lines dated
+// desde..hasta, "dd/mm/yyyy", count, and collections, cheques and retentions
+// keep to the collection types). False after showing the first database
+// error; the staging table is then as it was.
 bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
-                                     const QString& comprobantes);
+                                     const ComprobantesElegidos& comprobantes);
 
 // Stages and prints to the report printer's current destination; nothing is
 // printed when the staging failed. desde / hasta: "dd/mm/yyyy".
 bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
-                              const QString& comprobantes);
+                              const ComprobantesElegidos& comprobantes);
 
-// The console's "Imprimir recibido".
+// The console's "Imprimir recibido". A selection in which the cashier left
+// nothing ticked hands over nothing: it is said, and nothing is printed.
 void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas);
 
 // A row of "Cierres anteriores".

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The row's candidate, whatever the search shows.
+constexpr int kRolCandidato = Qt::UserRole + 1;
+
 struct Columna {
     const char* titulo;
     int twips;
@@ -41,6 +44,9 @@ VistaComprobantesIncluidos::VistaComprobantesIncluidos(QGroupBox* marco, QTreeWi
     lstCptesAfectados = new QTreeWidget(marco);
     lstCptesAfectados->setObjectName(QStringLiteral("lstCptesAfectados"));
     lstCptesAfectados->setRootIsDecorated(false);
+    // Rows of one height: the view places a day of thousands without
+    // measuring each.
+    lstCptesAfectados->setUniformRowHeights(true);
     QStringList titulos;
     for (const Columna& c : kColumnas) titulos << QString::fromLatin1(c.titulo);
     lstCptesAfectados->setHeaderLabels(titulos);
@@ -75,6 +81,9 @@ VistaComprobantesIncluidos::VistaComprobantesIncluidos(QGroupBox* marco, QTreeWi
 }
 
 void VistaComprobantesIncluidos::Mostrar() {
+    m_alAbrir = m_seleccion;
+    m_hallados.reset();
+    txtBuscarCpte->clear();
     Llenar();
     m_marco->show();
     m_marco->raise();
@@ -85,13 +94,20 @@ void VistaComprobantesIncluidos::Llenar() {
     // selection's already.
     m_llenando = true;
     lstCptesAfectados->clear();
-    for (const SeleccionComprobantes::Candidato& c : std::as_const(m_seleccion.Candidatos)) {
-        auto* fila = new QTreeWidgetItem(lstCptesAfectados,
-                                         {c.tc, c.idComprobante, c.fecha, c.cuenta, c.nombre, c.importe, c.detalle});
+    QList<QTreeWidgetItem*> filas;
+    filas.reserve(m_seleccion.Candidatos.size());
+    for (int i = 0; i < m_seleccion.Candidatos.size(); ++i) {
+        const SeleccionComprobantes::Candidato& c = m_seleccion.Candidatos[i];
+        if (m_hallados && !m_hallados->contains(c.claveControl)) continue;
+        auto* fila = new QTreeWidgetItem({c.tc, c.idComprobante, c.fecha, c.cuenta, c.nombre, c.importe, c.detalle});
         fila->setData(0, Qt::UserRole, c.claveControl);
+        fila->setData(0, kRolCandidato, i);
         fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
         fila->setCheckState(0, c.marcado ? Qt::Checked : Qt::Unchecked);
+        filas << fila;
     }
+    // One insertion for the whole list, not one per row.
+    lstCptesAfectados->addTopLevelItems(filas);
     m_llenando = false;
 }
 
@@ -102,8 +118,9 @@ void VistaComprobantesIncluidos::LlenarCierres(const QList<RendicionCaja::Cierre
 
 void VistaComprobantesIncluidos::filaCambiada(QTreeWidgetItem* fila, int columna) {
     if (m_llenando || columna != 0) return;
-    const int i = lstCptesAfectados->indexOfTopLevelItem(fila);
-    if (i < 0 || i >= m_seleccion.Candidatos.size()) return;
+    bool ok = false;
+    const int i = fila->data(0, kRolCandidato).toInt(&ok);
+    if (!ok || i < 0 || i >= m_seleccion.Candidatos.size()) return;
     const bool marcada = fila->checkState(0) == Qt::Checked;
     SeleccionComprobantes::Candidato& c = m_seleccion.Candidatos[i];
     if (c.marcado == marcada) return;
@@ -112,22 +129,42 @@ void VistaComprobantesIncluidos::filaCambiada(QTreeWidgetItem* fila, int columna
 }
 
 void VistaComprobantesIncluidos::MarcarTodos(bool marcar) {
+    // The ticks go to the selection at once and the list is drawn again:
+    // one pass, not one tick event (and one list edit) per row.
+    QList<int> filas;
+    filas.reserve(lstCptesAfectados->topLevelItemCount());
     for (int i = 0; i < lstCptesAfectados->topLevelItemCount(); ++i)
-        lstCptesAfectados->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+        filas << lstCptesAfectados->topLevelItem(i)->data(0, kRolCandidato).toInt();
+    m_seleccion.MarcarCandidatos(filas, marcar);
+    Llenar();
 }
 
 void VistaComprobantesIncluidos::Aceptar() {
-    for (int i = 0; i < lstCptesAfectados->topLevelItemCount() && i < m_seleccion.Candidatos.size(); ++i)
-        m_seleccion.Candidatos[i].marcado = lstCptesAfectados->topLevelItem(i)->checkState(0) == Qt::Checked;
+    // Every row counts, also those a search left out of sight.
     m_seleccion.AceptarMarcas();
+    m_alAbrir.reset();
+    m_hallados.reset();
     m_marco->hide();
     if (AlAceptar) AlAceptar();
 }
 
-void VistaComprobantesIncluidos::Cancelar() { m_marco->hide(); }
+void VistaComprobantesIncluidos::Cancelar() {
+    if (m_alAbrir) m_seleccion = *m_alAbrir;
+    m_alAbrir.reset();
+    m_hallados.reset();
+    m_marco->hide();
+    Llenar();
+}
 
 void VistaComprobantesIncluidos::Buscar() {
-    if (AlBuscar) AlBuscar(txtBuscarCpte->text().trimmed());
+    const QString texto = txtBuscarCpte->text().trimmed();
+    if (texto.isEmpty()) {
+        m_hallados.reset();
+    } else if (AlBuscar) {
+        const auto hallados = AlBuscar(texto);
+        if (!hallados) return;
+        m_hallados = hallados;
+    }
     Llenar();
 }
 

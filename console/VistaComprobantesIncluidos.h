@@ -1,28 +1,33 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 #include <functional>
+#include <optional>
 
 #include "RendicionCaja.h"
+#include "SeleccionComprobantes.h"
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class SeleccionComprobantes;
 
 // The frame "Comprobantes incluidos" and the list "Cierres anteriores" of the
 // console: thin views over the hand-over selection (SeleccionComprobantes)
 // and the hand-over commands (RendicionCaja). The frame shows what the last
-// report run or "Buscar" loaded; its ticks update the two lists as they
-// change, and its "Aceptar" rebuilds both lists and the report.
+// report run loaded, narrowed by "Buscar"; its ticks update the two lists as
+// they change, "Cancelar" gives back the selection as it was when the frame
+// opened, and "Aceptar" rebuilds both lists from every row, shown or not,
+// and the report.
 class VistaComprobantesIncluidos : public QObject {
 public:
     VistaComprobantesIncluidos(QGroupBox* marco, QTreeWidget* cierres, SeleccionComprobantes& seleccion);
 
-    // "Buscar": reloads the candidate list with the typed text (the console
-    // knows the range and box).
-    std::function<void(const QString& buscar)> AlBuscar;
+    // "Buscar": the list keys (claveControl) of the candidates the typed
+    // text finds (the console knows the range and box); nothing when the
+    // search failed (it was told).
+    std::function<std::optional<QSet<QString>>(const QString& buscar)> AlBuscar;
     // The frame's "Aceptar" after the lists were rebuilt: the console's Accept.
     std::function<void()> AlAceptar;
     // A double click on a past closing.
@@ -30,13 +35,13 @@ public:
 
     // Fills the list from the selection's candidates and shows the frame.
     void Mostrar();
-    // Fills the list from the selection's candidates; the tick handler stays
-    // out while it does.
+    // Fills the list from the selection's candidates (those the last search
+    // found, after one); the tick handler stays out while it does.
     void Llenar();
     // Fills "Cierres anteriores".
     void LlenarCierres(const QList<RendicionCaja::CierreAnterior>& cierres);
 
-    // "Marcar" / "Desmarcar".
+    // "Marcar" / "Desmarcar": every row shown, in one pass.
     void MarcarTodos(bool marcar);
     void Aceptar();
     void Cancelar();
@@ -59,4 +64,8 @@ private:
     QTreeWidget* m_cierres;
     SeleccionComprobantes& m_seleccion;
     bool m_llenando = false;
+    // The rows the last search found (claveControl); none: every row.
+    std::optional<QSet<QString>> m_hallados;
+    // The selection as it was when the frame opened, for "Cancelar".
+    std::optional<SeleccionComprobantes> m_alAbrir;
 };

@@ -7,6 +7,7 @@
 #include "DiaDemoPrueba.h"
 #include "DatosDemoDia.h"
 #include "clsConexionBD.h"
+#include "clsRecordset.h"
 
 namespace {
 
@@ -253,22 +254,53 @@ TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut)
     }
 }
 
-TEST_F(RegistroCierre, FiltroComprobantesListsTheVouchersInOneInList) {
-    const QString col = gConexion().Concatenar({"RTRIM(T.TC)", "'-'", "T.NRO"});
+// The chosen keys reach the queries as a staged set the engine joins: no
+// choice restricts nothing, a choice of none matches nothing, keys compare
+// without regard to case and a key stays a literal.
+TEST_F(RegistroCierre, FiltroComprobantesJoinsTheStagedKeysOfTheStation) {
+    clsConexionBD& cn = gConexion();
+    EXPECT_TRUE(CAC::FiltroComprobantes(ComprobantesElegidos::Todos(), "T.TC", "T.NRO", cn).isEmpty());
+    EXPECT_TRUE(CAC::FiltroComprobantes(ComprobantesElegidos::DeLista(QStringLiteral("  ")), "T.TC", "T.NRO", cn).isEmpty());
+    const QString clave = cn.Concatenar({"RTRIM(T.TC)", "'-'", "T.NRO"});
+    EXPECT_EQ(CAC::FiltroComprobantes(ComprobantesElegidos::Solo(QString()), "T.TC", "T.NRO", cn),
+              " AND (" + clave + " IN (SELECT CLAVE FROM AUX_CPTES_ELEGIDOS WHERE USUARIO = " +
+                  cn.FormatoSQL(CAC::ClaveEstacion(), "'") + ")) ");
+
+    // The vouchers of the demo day's box 1 that each choice keeps.
+    const auto elegidos = [&](const ComprobantesElegidos& e) {
+        EXPECT_TRUE(CAC::PrepararComprobantes(cn, e));
+        const QString id = cn.Concatenar({"SUCURSAL", "NUMERO", "LETRA"});
+        return valor("SELECT count(DISTINCT " + cn.Concatenar({"TC", id}) +
+                     ") FROM MV_ASIENTOS WHERE IdCajas = '   1' " + CAC::FiltroComprobantes(e, "TC", id, cn))
+            .toInt();
+    };
+    const int todos = elegidos(ComprobantesElegidos::Todos());
+    ASSERT_GT(todos, 2);
+    QStringList dos;
+    {
+        clsRecordset rs;
+        ASSERT_TRUE(cn.AbrirRecordset("SELECT DISTINCT " + cn.Concatenar({"RTRIM(TC)", "'-'", "SUCURSAL", "NUMERO", "LETRA"}) +
+                                          " AS K FROM MV_ASIENTOS WHERE IdCajas = '   1' ORDER BY 1",
+                                      rs));
+        for (; !rs.Eof() && dos.size() < 2; rs.MoveNext()) dos << rs.Campo(0).toString();
+    }
+    ASSERT_EQ(dos.size(), 2);
     struct Caso {
-        QString lista;
-        QString esperado;
+        const char* nombre;
+        ComprobantesElegidos e;
+        int esperado;
     };
     const Caso casos[] = {
-        {QString(), QString()},
-        {QStringLiteral("   "), QString()},
-        {QStringLiteral("CB-000100000001X"), " AND (" + col + " IN ('CB-000100000001X')) "},
-        {QStringLiteral("A-1|B-2"), " AND (" + col + " IN ('A-1','B-2')) "},
-        {QStringLiteral("A-1|"), " AND (" + col + " IN ('A-1','')) "},
-        {QStringLiteral("A-1') OR (1=1"), " AND (" + col + " IN ('A-1'') OR (1=1')) "},  // stays a literal
+        {"one, other case", ComprobantesElegidos::Solo(dos[0].toLower()), 1},
+        {"two and empty entries", ComprobantesElegidos::Solo("|" + dos[0] + "||" + dos[1] + "|"), 2},
+        {"none", ComprobantesElegidos::Solo(QString()), 0},
+        {"a quote", ComprobantesElegidos::Solo(QStringLiteral("A-1') OR (1=1")), 0},
+        {"no choice", ComprobantesElegidos::Todos(), todos},
     };
-    for (const Caso& c : casos)
-        EXPECT_EQ(CAC::FiltroComprobantes(c.lista, "T.TC", "T.NRO"), c.esperado) << c.lista.toStdString();
+    for (const Caso& c : casos) EXPECT_EQ(elegidos(c.e), c.esperado) << c.nombre;
+    // The station keeps one set: the last one staged.
+    EXPECT_TRUE(CAC::PrepararComprobantes(cn, ComprobantesElegidos::Solo(QStringLiteral("A-1|B-2"))));
+    EXPECT_EQ(valor("SELECT count(*) FROM AUX_CPTES_ELEGIDOS").toInt(), 2);
 }
 
 // ---- Totals of the demo day --------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CierreAperturaCaja.h"
 #include "InformePrueba.h"
 #include "SeccionesSaldo.h"
 #include "SeleccionComprobantes.h"
@@ -8,25 +9,33 @@
 
 namespace {
 
-TEST(SeleccionComprobantes, TheRestrictionNamesEveryTickedVoucherAsALiteral) {
+// Until the cashier chooses, an empty list restricts nothing; after a
+// choice, an empty list is a choice of none and still restricts. The keys
+// reach the engine as the station's staged set.
+TEST(SeleccionComprobantes, TheRestrictionJoinsTheStagedKeysOnceThereIsAChoice) {
     clsConexionBD sqlServer;  // not open: SQL Server's dialect
-    SeleccionComprobantes s;
+    const QString unido = QStringLiteral(" AND (RTRIM(TC) + '-' + ID IN (SELECT CLAVE FROM AUX_CPTES_ELEGIDOS WHERE USUARIO = ") +
+                          sqlServer.FormatoSQL(CierreAperturaCaja::ClaveEstacion(), QStringLiteral("'")) +
+                          QStringLiteral(")) ");
     const struct {
         const char* incluidos;
-        const char* condicion;
+        bool elegida;
+        bool restringe;
     } casos[] = {
-        {"", ""},
-        {"   ", ""},
-        {"CB-000100000001X", " AND (RTRIM(TC) + '-' + ID IN ('CB-000100000001X')) "},
-        {"CB-000100000001X|FC-000200000003B",
-         " AND (RTRIM(TC) + '-' + ID IN ('CB-000100000001X','FC-000200000003B')) "},
-        // An empty entry matches nothing; a quote cannot leave the literal.
-        {"|x'y", " AND (RTRIM(TC) + '-' + ID IN ('','x''y')) "},
+        {"", false, false},
+        {"   ", false, false},
+        {"", true, true},
+        {"CB-000100000001X", false, true},
+        {"CB-000100000001X|FC-000200000003B", true, true},
     };
     for (const auto& c : casos) {
+        SeleccionComprobantes s;
         s.ComprobantesIncluidos = QString::fromLatin1(c.incluidos);
+        s.Elegida = c.elegida;
+        EXPECT_EQ(s.Restringe(), c.restringe) << c.incluidos;
+        EXPECT_EQ(s.Elegidos().Ninguno(), c.elegida && QString::fromLatin1(c.incluidos).trimmed().isEmpty()) << c.incluidos;
         EXPECT_EQ(s.ArmaWhereCptesExcluidos(QStringLiteral("TC"), QStringLiteral("ID"), sqlServer),
-                  QString::fromLatin1(c.condicion))
+                  c.restringe ? unido : QString())
             << c.incluidos;
     }
 }
@@ -58,6 +67,7 @@ TEST_F(SeleccionEnBase, PaddedTypesMatchTheTrimmedKeys) {
     abrirPrincipal();
     clsConexionBD& cn = gConexion();
     seleccion.ComprobantesIncluidos = QStringLiteral("CB-000100000001X|CBFP-000100000001X");
+    ASSERT_TRUE(seleccion.Preparar(cn));
     const QString sql = QStringLiteral("SELECT sum(IMPORTE) AS s FROM MV_ASIENTOS WHERE 1 = 1") +
                         seleccion.ArmaWhereCptesExcluidos(QStringLiteral("TC"),
                                                           cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"),
@@ -68,7 +78,7 @@ TEST_F(SeleccionEnBase, PaddedTypesMatchTheTrimmedKeys) {
 }
 
 // A busy day's hand-over ticks thousands of vouchers: the restriction stays
-// one flat list the engine accepts, and keeps exactly the ticked vouchers.
+// one staged set the engine joins, and keeps exactly the ticked vouchers.
 TEST_F(SeleccionEnBase, ARestrictionOverFiveThousandVouchersRunsOnTheEmbeddedEngine) {
     ASSERT_TRUE(cargarDiaDemo());
     abrirPrincipal();
@@ -94,6 +104,7 @@ TEST_F(SeleccionEnBase, ARestrictionOverFiveThousandVouchersRunsOnTheEmbeddedEng
     f.seleccion = &seleccion;
     auto filas = [&](const QStringList& lista) {
         seleccion.ComprobantesIncluidos = lista.join(QLatin1Char('|'));
+        EXPECT_TRUE(seleccion.Preparar(cn));
         QStringList r;
         for (const QString& sql :
              {SeccionesSaldo::ObtenerSQLSaldoConsolidado(cn, f, QStringLiteral("12/12/2026"), QStringLiteral("12/12/2026"), {}),

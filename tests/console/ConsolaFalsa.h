@@ -24,7 +24,7 @@ struct ConsolaFalsa : IConsolaCaja {
     bool CierreCajaRango() const override { return rango; }
     QString& FhRangoDesde() override { return desde; }
     QString& FhRangoHasta() override { return hasta; }
-    QString ComprobantesIncluidos() const override { return incluidos; }
+    ComprobantesElegidos ComprobantesIncluidos() const override { return ComprobantesElegidos::DeLista(incluidos); }
     void Aceptar() override { llamadas << QStringLiteral("Aceptar"); }
     void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
     void Mensaje() override { llamadas << QStringLiteral("Mensaje"); }

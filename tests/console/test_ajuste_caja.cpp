@@ -29,7 +29,7 @@ struct Consola : IConsolaCaja {
     bool CierreCajaRango() const override { return false; }
     QString& FhRangoDesde() override { return desde; }
     QString& FhRangoHasta() override { return hasta; }
-    QString ComprobantesIncluidos() const override { return {}; }
+    ComprobantesElegidos ComprobantesIncluidos() const override { return {}; }
     void Aceptar() override {}
     void Imprimir() override {}
     void Mensaje() override {}

@@ -1625,3 +1625,200 @@ TEST_F(ConsolaDiaGrande, OnA4NoRowOfTheReportIsCutByAPageBreak) {
 }
 
 }  // namespace
+
+// ---- The hand-over selection's roads, through the frame's buttons ----------------------
+
+#include "RendicionCaja.h"
+#include "VistaComprobantesIncluidos.h"
+#include "clsReporte.h"
+
+namespace {
+
+// What the cashier does in "Seleccionar comprobantes" before the hand-over
+// and the daily closing.
+enum class Paso { Abrir, DesmarcarUno, BuscarNada, BuscarOtro, Desmarcar, Marcar, Aceptar, Cancelar };
+struct CaminoSeleccion {
+    const char* nombre;
+    QList<Paso> pasos;
+    enum { Todos, TodosMenosUno, Ninguno } quedan;
+};
+
+class SeleccionConsola : public ConsolaDemo, public ::testing::WithParamInterface<CaminoSeleccion> {
+protected:
+    // The keys kept by each voucher of the demo's box 1 up to the day, by
+    // account: what the closing must store for those keys.
+    QStringList saldosDe(const QStringList& claves) {
+        if (claves.isEmpty()) return {};
+        QStringList literales;
+        for (const QString& c : claves) literales << QLatin1Char('\'') + c + QLatin1Char('\'');
+        QSqlQuery q(base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT CUENTA, round(SUM(IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE -1 "
+                                          "END), 2) FROM V_COBRANZASPORUSUARIO WHERE FECHA <= '2026-12-12 00:00:00' AND "
+                                          "IdCajas = '   1' AND rtrim(TC) || '-' || NroComprobante IN (") +
+                           literales.join(QLatin1Char(',')) + QStringLiteral(") GROUP BY CUENTA ORDER BY CUENTA")))
+            << q.lastError().text().toStdString();
+        QStringList r;
+        while (q.next()) r << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble(), 'f', 2);
+        return r;
+    }
+    QStringList saldosGuardados() {
+        QSqlQuery q(base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT CUENTA, round(IMPORTE, 2) FROM V_MV_CIERRECAJA02 ORDER BY CUENTA")));
+        QStringList r;
+        while (q.next()) r << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble(), 'f', 2);
+        return r;
+    }
+    // The vouchers of the station's staged hand-over ("B" rows), as keys.
+    QSet<QString> entregados() {
+        QSqlQuery q(base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COLUMNA3 FROM AUX_MV_CPTE WHERE TIPO = 'B' AND USUARIO = ") +
+                           base.cn().FormatoSQL(RendicionCaja::ClaveEstacion(), QStringLiteral("'"))));
+        QSet<QString> r;
+        while (q.next()) r.insert(q.value(0).toString().simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+        return r;
+    }
+};
+
+TEST_P(SeleccionConsola, TheHandOverTheClosingAndTheTransferActOnTheCashiersChoice) {
+    const CaminoSeleccion& camino = GetParam();
+    PendarSustituto pendar;
+    prueba::CentralPrueba central(QStringLiteral("L-123"), false);
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    ComandosEnvio::EstablecerElegirImpresora([](QPrinter&, QWidget*) { return false; });
+    VentanaEnvioFalsa ventana;
+    FrmDetalleCaja consola;
+    consola.VentanaEnvio = &ventana;
+    consola.resize(1000, 700);
+    consola.show();
+    consola.Cargar();
+    SeleccionComprobantes& s = consola.Seleccion();
+    VistaComprobantesIncluidos& v = consola.Incluidos();
+    ASSERT_GT(s.Candidatos.size(), 3);
+    const QString uno = QStringLiteral("CB-000100000001X");
+    QStringList todas;
+    for (const auto& c : std::as_const(s.Candidatos)) todas << c.Clave();
+    ASSERT_TRUE(todas.contains(uno));
+    // Another voucher's number, which the search finds without the one unticked.
+    QString otro;
+    for (const auto& c : std::as_const(s.Candidatos))
+        if (c.Clave() != uno && !c.idComprobante.contains(QStringLiteral("00000001"))) otro = c.idComprobante.trimmed();
+    ASSERT_FALSE(otro.isEmpty());
+
+    const auto fila = [&](const QString& clave) -> QTreeWidgetItem* {
+        for (int i = 0; i < v.lstCptesAfectados->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* f = v.lstCptesAfectados->topLevelItem(i);
+            if (f->text(0).trimmed() + QLatin1Char('-') + f->text(1).trimmed() == clave) return f;
+        }
+        return nullptr;
+    };
+    // The console is modal itself; no other window may stop the cashier.
+    QWidget* const modal = QApplication::activeModalWidget();
+    for (Paso p : camino.pasos) {
+        switch (p) {
+            case Paso::Abrir: QTest::mouseClick(consola.cmdSeleccionarCptesARendir, Qt::LeftButton); break;
+            case Paso::DesmarcarUno: {
+                QTreeWidgetItem* f = fila(uno);
+                ASSERT_NE(f, nullptr);
+                f->setCheckState(0, Qt::Unchecked);
+                break;
+            }
+            case Paso::BuscarNada:
+            case Paso::BuscarOtro:
+                v.txtBuscarCpte->clear();
+                QTest::keyClicks(v.txtBuscarCpte, p == Paso::BuscarNada ? QStringLiteral("NADIE SE LLAMA ASI") : otro);
+                QTest::mouseClick(v.cmdBuscar, Qt::LeftButton);
+                // A search narrows what is shown, nothing else.
+                EXPECT_EQ(fila(uno), nullptr);
+                EXPECT_EQ(s.Candidatos.size(), todas.size());
+                if (p == Paso::BuscarOtro) {
+                    EXPECT_GT(v.lstCptesAfectados->topLevelItemCount(), 0);
+                }
+                break;
+            case Paso::Desmarcar: QTest::mouseClick(v.cmdSelNingunoAfectados, Qt::LeftButton); break;
+            case Paso::Marcar: QTest::mouseClick(v.cmdSelTodosAfectados, Qt::LeftButton); break;
+            case Paso::Aceptar: QTest::mouseClick(v.cmdCerrar, Qt::LeftButton); break;
+            case Paso::Cancelar: QTest::mouseClick(v.cmdCerrarFrameComprobantesIncluidos, Qt::LeftButton); break;
+        }
+        ASSERT_EQ(QApplication::activeModalWidget(), modal);
+    }
+    EXPECT_FALSE(consola.frmComprobantesAfectados->isVisibleTo(&consola));
+
+    QStringList quedan;
+    if (camino.quedan != CaminoSeleccion::Ninguno)
+        for (const QString& c : todas)
+            if (camino.quedan == CaminoSeleccion::Todos || c != uno) quedan << c;
+    QSet<QString> claves(quedan.begin(), quedan.end());
+    EXPECT_EQ(s.Elegidos().Claves(), quedan);
+
+    // "Imprimir recibido": the staged vouchers are the chosen ones, or
+    // nothing is staged and the cashier is told.
+    const QString pdf = temp.ruta(QStringLiteral("recibido.pdf"));
+    clsReporte& r = gReporte();
+    r.setDestinoReporte(clsReporte::kArchivo);
+    r.OpcionExportar(QStringLiteral("PrintFileName"), pdf);
+    dialogos->mensajes.clear();
+    QTest::mouseClick(consola.cmdImprimirDetalleRecibos, Qt::LeftButton);
+    r.setDestinoReporte(clsReporte::kPantalla);
+    const QSet<QString> b = entregados();
+    if (camino.quedan == CaminoSeleccion::Ninguno) {
+        EXPECT_TRUE(b.isEmpty());
+        EXPECT_FALSE(QFile::exists(pdf));
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("ningún comprobante tildado")));
+    } else {
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_FALSE(b.isEmpty());
+        EXPECT_TRUE(claves.contains(b)) << QStringList(b.begin(), b.end()).join(' ').toStdString();
+        EXPECT_EQ(b.contains(uno), claves.contains(uno));
+    }
+
+    // "Cierre Diario": the stored balances and the transfer program's
+    // parameter are the choice's; with none, nothing is transferred and the
+    // cashier is asked first.
+    dialogos->mensajes.clear();
+    if (camino.quedan == CaminoSeleccion::Ninguno)
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbYes};
+    else
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
+    QTest::mouseClick(consola.cmdCierre, Qt::LeftButton);
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaCierre IS NOT NULL")), 1);
+    if (camino.quedan == CaminoSeleccion::Ninguno) {
+        ASSERT_GE(dialogos->mensajes.size(), 4) << dialogos->textosMostrados().join("\n|").toStdString();
+        EXPECT_TRUE(dialogos->mensajes[2].texto.contains(QStringLiteral("ningún comprobante tildado")));
+        EXPECT_FALSE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("TRANSFERENCIA")));
+        EXPECT_TRUE(saldosGuardados().isEmpty());
+        EXPECT_FALSE(pendar.parametro(0).has_value());
+    } else {
+        ASSERT_GE(dialogos->mensajes.size(), 3) << dialogos->textosMostrados().join("\n|").toStdString();
+        EXPECT_EQ(dialogos->mensajes[2].titulo, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
+        const QStringList guardados = saldosGuardados();
+        EXPECT_FALSE(guardados.isEmpty());
+        EXPECT_EQ(guardados, saldosDe(quedan));
+        const auto parametro = pendar.parametro();
+        ASSERT_TRUE(parametro.has_value());
+        EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") + quedan.join(QLatin1Char('@')));
+    }
+    ComandosEnvio::EstablecerElegirImpresora({});
+    consola.hide();
+}
+
+const CaminoSeleccion kCaminosSeleccion[] = {
+    {"NuncaAbierto", {}, CaminoSeleccion::Todos},
+    {"DesmarcaUnoYAcepta", {Paso::Abrir, Paso::DesmarcarUno, Paso::Aceptar}, CaminoSeleccion::TodosMenosUno},
+    {"DesmarcaUnoBuscaNadaYCancela",
+     {Paso::Abrir, Paso::DesmarcarUno, Paso::Aceptar, Paso::Abrir, Paso::BuscarNada, Paso::Cancelar},
+     CaminoSeleccion::TodosMenosUno},
+    {"DesmarcaUnoSinAceptarYCancela", {Paso::Abrir, Paso::DesmarcarUno, Paso::BuscarNada, Paso::Cancelar},
+     CaminoSeleccion::Todos},
+    {"DesmarcaUnoBuscaOtroYAcepta",
+     {Paso::Abrir, Paso::DesmarcarUno, Paso::Aceptar, Paso::Abrir, Paso::BuscarOtro, Paso::Aceptar},
+     CaminoSeleccion::TodosMenosUno},
+    {"DesmarcaTodoYAcepta", {Paso::Abrir, Paso::Desmarcar, Paso::Aceptar}, CaminoSeleccion::Ninguno},
+    {"MarcaTrasDesmarcar", {Paso::Abrir, Paso::Desmarcar, Paso::Marcar, Paso::Aceptar}, CaminoSeleccion::Todos},
+};
+INSTANTIATE_TEST_SUITE_P(Caminos, SeleccionConsola, ::testing::ValuesIn(kCaminosSeleccion),
+                         [](const ::testing::TestParamInfo<CaminoSeleccion>& i) { return std::string(i.param.nombre); });
+
+}  // namespace

@@ -49,7 +49,7 @@ TEST_F(Rendicion, AFailedHandOverIsToldOnceItsStagingIsUndone) {
     EstablecerDialogos(&otraCaja);
     const bool ok = RendicionCaja::GeneraAuxiliaresDetalleRecibido(
         QStringLiteral("13/12/2026"), QStringLiteral("13/12/2026"), QStringLiteral("1"), false,
-        QStringLiteral("CB-000100000001X"));
+        ComprobantesElegidos::Solo(QStringLiteral("CB-000100000001X")));
     EstablecerDialogos(nullptr);
     EXPECT_FALSE(ok);
     ASSERT_EQ(otraCaja.mensajes.size(), 1);
@@ -63,7 +63,7 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
     const QString lista = QStringLiteral("CB-000100000001X|CB-000100000002X|CJA-000100000002X");
     // The list alone restricts, whatever the dates.
     ASSERT_TRUE(RendicionCaja::GeneraAuxiliaresDetalleRecibido(QStringLiteral("01/01/2027"), QStringLiteral("01/01/2027"),
-                                                               QStringLiteral("1"), false, lista));
+                                                               QStringLiteral("1"), false, ComprobantesElegidos::Solo(lista)));
     const QString h = QStringLiteral("2026-12-13 00:00:00");
     QStringList esperado{
         "B;GOMEZ JUAN;" + h + ";CB   000100000002X;20-11222333-4;;12.5;CAJA UNO;;300;A;1;0",
@@ -92,7 +92,7 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
     r.OpcionExportar(QStringLiteral("PrintFileName"), pdf);
     r.OpcionExportar(QStringLiteral("PrintFileType"), clsReporte::kFormatoPDF);
     ASSERT_TRUE(RendicionCaja::imprimirDetalleRendicion(QStringLiteral("01/12/2026"), QStringLiteral("13/12/2026"),
-                                                        QStringLiteral("1"), false, lista))
+                                                        QStringLiteral("1"), false, ComprobantesElegidos::Solo(lista)))
         << r.UltimoError().toStdString();
     const QString texto = prueba::TextoPdf(pdf, false);
     for (const char* t : {"KIOSCO EL SOL", "01/12/2026", "13/12/2026", "GOMEZ JUAN", "BANCO NACION", "12345678",
@@ -111,7 +111,7 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
 TEST_F(Rendicion, WithoutAListThePrintedPeriodBoundsTheLines) {
     const auto recibos = [this](const char* desde, const char* hasta, bool todas) {
         EXPECT_TRUE(RendicionCaja::GeneraAuxiliaresDetalleRecibido(QString::fromLatin1(desde), QString::fromLatin1(hasta),
-                                                                   QStringLiteral("   1"), todas, QString()));
+                                                                   QStringLiteral("   1"), todas, ComprobantesElegidos::Todos()));
         QStringList b;
         for (const QString& f : staged())
             if (f.startsWith(QLatin1String("B;"))) b << f.section(QLatin1Char(';'), 9, 9);
@@ -167,7 +167,7 @@ TEST_F(Rendicion, AFailedStagingShowsItsErrorKeepsTheOldRowsAndPrintsNothing) {
     r.setDestinoReporte(clsReporte::kArchivo);
     r.OpcionExportar(QStringLiteral("PrintFileName"), pdf);
     EXPECT_FALSE(RendicionCaja::imprimirDetalleRendicion(QStringLiteral("13/12/2026"), QStringLiteral("13/12/2026"),
-                                                         QStringLiteral("1"), false, QString()));
+                                                         QStringLiteral("1"), false, ComprobantesElegidos::Todos()));
     EXPECT_FALSE(QFile::exists(pdf));
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("disco lleno")));
@@ -270,7 +270,8 @@ TEST_F(ConsolaRango, AnUntickedVoucherStaysOutAfterAceptarBuscarAndTheNextReport
     EXPECT_TRUE(s.ComprobantesExcluidos.contains(clave));
     EXPECT_FALSE(s.ComprobantesIncluidos.contains(clave));
     EXPECT_FALSE(s.Candidatos[0].marcado);
-    EXPECT_TRUE(s.ArmaWhereCptesExcluidos(QStringLiteral("TC"), QStringLiteral("ID")).contains(s.Candidatos[1].Clave()));
+    EXPECT_TRUE(s.ComprobantesIncluidos.contains(s.Candidatos[1].Clave()));
+    EXPECT_TRUE(s.Restringe());
 
     v.txtBuscarCpte->setText(clave.mid(clave.indexOf(QLatin1Char('-')) + 1));
     v.cmdBuscar->click();
