@@ -11,6 +11,7 @@ CartelReporte::CartelReporte(const QString& reporte) : m_reporte(reporte) {}
 CartelReporte::~CartelReporte() { Cerrar(); }
 
 void CartelReporte::Empezar() {
+    if (m_abierto) return;
     m_cartel.CartelInicio(QStringLiteral("Procesando Datos"), true);
     if (Lbf_CtrlDisplay* v = m_cartel.Ventana()) {
         // Modality only takes hold on a window shown again.

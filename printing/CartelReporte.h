@@ -16,6 +16,7 @@ public:
     CartelReporte(const CartelReporte&) = delete;
     CartelReporte& operator=(const CartelReporte&) = delete;
 
+    // Puts the window up; once up, it stays as it is.
     void Empezar() override;
     bool Paso(int paginas) override;
     // Says what comes after the layout (the pages being drawn) and leaves

@@ -205,9 +205,17 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
             return fallar(error, vb::vbCritical);
     }
 
+    // Thousands of rows take seconds to fill the template: the wait window
+    // goes up before, where a person sees it.
+    CartelReporte cartel(nombre);
+    if (filas.size() + filasBloques.size() > 2 * kFilasPorParte &&
+        !(m_destino == kArchivo && formato != kFormatoPDF))
+        cartel.Empezar();
     QString html;
-    if (!plantilla.Renderizar(ArmarDatos(filas, formulas, plantilla.Bloques(), filasBloques), &html, &error))
+    if (!plantilla.Renderizar(ArmarDatos(filas, formulas, plantilla.Bloques(), filasBloques), &html, &error)) {
+        cartel.Cerrar();
         return fallar(error, vb::vbCritical);
+    }
 
     // Out.
     if (m_destino == kArchivo && formato == kFormatoHTML) {
@@ -226,7 +234,6 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     const qreal puntosPorMm = (pantalla ? pantalla->logicalDotsPerInchX() : 96.0) / 25.4;
     QTextDocument documento;
-    CartelReporte cartel(nombre);
     // RTF keeps the page's tables as they are: it is no print.
     const bool rtf = m_destino == kArchivo && formato == kFormatoRTF;
     if (!ArmarDocumentoReporte(documento, html, plantilla.Pagina().paintRect(QPageLayout::Millimeter).size() * puntosPorMm,
