@@ -8,6 +8,10 @@
 MarcoProgreso::MarcoProgreso(QWidget* padre) : QFrame(padre) {
     setObjectName(QStringLiteral("FrmCartel"));
     setFrameShape(QFrame::StyledPanel);
+    // The frame stands over the report's browser, which draws on a surface of
+    // its own: without a background of the frame's own, a line that changed
+    // was drawn over the one before it instead of in its place.
+    setAutoFillBackground(true);
     auto* capa = new QVBoxLayout(this);
     auto* espere = new QLabel(QStringLiteral("ESPERE POR FAVOR"), this);
     espere->setAlignment(Qt::AlignCenter);

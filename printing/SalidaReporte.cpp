@@ -1,4 +1,5 @@
 #include "SalidaReporte.h"
+#include "CartelReporte.h"
 #include "VistaPrevia.h"
 
 #include <QBuffer>
@@ -31,7 +32,11 @@ bool SalidaReporteQt::Mostrar(QTextDocument& documento, const QPageLayout& pagin
     QPrintPreviewDialog vista(&impresora);
     vista.setWindowTitle(QStringLiteral("Vista previa - %1").arg(titulo));
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
-                     [&documento](QPrinter* p) { documento.print(p); });
+                     [&documento](QPrinter* p) {
+                         documento.print(p);
+                         // The pages are drawn: the preview takes the wait's place.
+                         CartelReporte::CerrarActivo();
+                     });
     PrepararVistaPrevia(vista);
     vista.exec();
     return true;

@@ -4,12 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextDocument>
 
+#include "CartelReporte.h"
 #include "DatosReporte.h"
+#include "DocumentoReporte.h"
 #include "Dialogos.h"
 #include "DocumentoRtf.h"
 #include "EstadoEjecucion.h"
@@ -204,9 +205,17 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
             return fallar(error, vb::vbCritical);
     }
 
+    // Thousands of rows take seconds to fill the template: the wait window
+    // goes up before, where a person sees it.
+    CartelReporte cartel(nombre);
+    if (filas.size() + filasBloques.size() > 2 * kFilasPorParte &&
+        !(m_destino == kArchivo && formato != kFormatoPDF))
+        cartel.Empezar();
     QString html;
-    if (!plantilla.Renderizar(ArmarDatos(filas, formulas, plantilla.Bloques(), filasBloques), &html, &error))
+    if (!plantilla.Renderizar(ArmarDatos(filas, formulas, plantilla.Bloques(), filasBloques), &html, &error)) {
+        cartel.Cerrar();
         return fallar(error, vb::vbCritical);
+    }
 
     // Out.
     if (m_destino == kArchivo && formato == kFormatoHTML) {
@@ -218,18 +227,23 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
         if (!EscribirHojaXlsx(nombre, html, archivo, &error)) return fallar(error, vb::vbCritical);
         return true;
     }
-    QTextDocument documento;
-    documento.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
-    documento.setHtml(html);
-    documento.setMetaInformation(QTextDocument::DocumentTitle, nombre);
     // Laid out on the template's printable area at the screen's resolution
     // (print scales that area onto the page): left without a page size,
     // QTextDocument::print puts its own 2 cm margins inside the page's, and
     // an 80 mm ticket came out 40 mm wide.
     const QScreen* pantalla = QGuiApplication::primaryScreen();
     const qreal puntosPorMm = (pantalla ? pantalla->logicalDotsPerInchX() : 96.0) / 25.4;
-    documento.setPageSize(plantilla.Pagina().paintRect(QPageLayout::Millimeter).size() * puntosPorMm);
-    documento.setDocumentMargin(0);
+    QTextDocument documento;
+    // RTF keeps the page's tables as they are: it is no print.
+    const bool rtf = m_destino == kArchivo && formato == kFormatoRTF;
+    if (!ArmarDocumentoReporte(documento, html, plantilla.Pagina().paintRect(QPageLayout::Millimeter).size() * puntosPorMm,
+                               rtf ? nullptr : &cartel)) {
+        // Stopped by the user: nothing of it goes anywhere.
+        m_ultimoError = QStringLiteral("Se canceló el reporte %1.").arg(nombre);
+        return false;
+    }
+    documento.setMetaInformation(QTextDocument::DocumentTitle, nombre);
+    cartel.Dibujando();
     bool ok = false;
     switch (m_destino) {
         case kArchivo:
@@ -239,6 +253,7 @@ bool clsReporte::ImprimirReporte(const QString& reporte, const QStringList& camp
         case kImpresora: ok = SalidaReporte().Imprimir(documento, plantilla.Pagina(), m_impresora, nombre, &error); break;
         default: ok = SalidaReporte().Mostrar(documento, plantilla.Pagina(), nombre, &error); break;
     }
+    cartel.Cerrar();
     if (!ok) return fallar(error.isEmpty() ? QStringLiteral("No se pudo producir el reporte %1.").arg(nombre) : error,
                            vb::vbCritical);
     return true;

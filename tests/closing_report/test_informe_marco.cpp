@@ -7,7 +7,9 @@
 #include <QFile>
 
 #include <QBuffer>
+#include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 
 #include "EscritorInforme.h"
@@ -343,6 +345,39 @@ TEST(SobranteFaltante, TheCashDetailTableIsWrittenLineByLine) {
                              " <tr>\r\n <td class=TableRowOtros > Total Billetes Rendidos </td>\r\n"
                              " <td align=right class=TableRowOtrosNegativo > (2.000,00) </td>\r\n </tr>\r\n <tr>\r\n"));
     ReiniciarEstado();
+}
+
+// The frame stands over the report's browser, which paints nothing into the
+// window's own picture: a surface like it here. A line that changed is
+// drawn in place of the one before it, not over it.
+TEST(MarcoProgresoDibujo, AChangedLineIsDrawnInPlaceOfTheOneBefore) {
+    QWidget ventana;
+    ventana.resize(420, 260);
+    auto* navegador = new QWidget(&ventana);
+    navegador->setAttribute(Qt::WA_OpaquePaintEvent);
+    navegador->setGeometry(ventana.rect());
+    MarcoProgreso marco(&ventana);
+    marco.setGeometry(30, 30, 360, 160);
+    ventana.show();
+    marco.Mostrar();
+    const auto pantalla = [&] {
+        QApplication::processEvents();
+        return ventana.screen()->grabWindow(ventana.winId()).toImage();
+    };
+    const auto tinta = [&](const QImage& imagen, const QLabel* linea) {
+        const QRect r(linea->mapTo(&ventana, QPoint(0, 0)), linea->size());
+        int oscuros = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) oscuros += qGray(imagen.pixel(x, y)) < 128;
+        return oscuros;
+    };
+    marco.MostrarTextos(QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWW"));
+    const QImage antes = pantalla();
+    marco.MostrarTextos(QString(), QStringLiteral("i"));
+    const QImage despues = pantalla();
+    ASSERT_GT(tinta(antes, marco.LblCartel1()), 50);
+    EXPECT_EQ(tinta(despues, marco.LblCartel1()), 0);
+    EXPECT_LT(tinta(despues, marco.LblCartel2()), tinta(antes, marco.LblCartel2()) / 5);
 }
 
 }  // namespace
