@@ -19,6 +19,9 @@ namespace {
 
 // Marks a window tied here: only those are kept above their openers.
 constexpr const char* kAtada = "_cierrecaja_atada";
+// The order in which windows were tied as they opened: a window opened
+// later is kept above one opened earlier.
+constexpr const char* kApertura = "_cierrecaja_apertura";
 
 #if QT_CONFIG(xcb)
 xcb_connection_t* conexionX() {
@@ -43,7 +46,8 @@ xcb_atom_t atomoX(xcb_connection_t* c, const char* nombre) {
 // above the windows tied to it and to what they opened, whether tied when
 // they opened or re-tied since. After each change of the window manager's
 // stacking (_NET_CLIENT_LIST_STACKING on the root), a tied window found
-// under its opener is raised again, with what is tied to it above it.
+// under its opener is raised again, and with it the tied windows opened
+// after it that it would otherwise cover, in the order they were opened.
 class GuardiaPila : public QAbstractNativeEventFilter {
 public:
     static void Instalar() {
@@ -59,7 +63,11 @@ public:
         const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
         if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-        if (p->window != m_raiz || p->atom != m_pila || m_pendiente) return false;
+        if (p->window != m_raiz || p->atom != m_pila) return false;
+        // The server's time of the change: the pace of the changes is the
+        // window manager's, not this process's.
+        m_hora = p->time;
+        if (m_pendiente) return false;
         // Read once the burst of changes is over, outside Qt's event reading.
         m_pendiente = true;
         QMetaObject::invokeMethod(qGuiApp, [this] { revisar(); }, Qt::QueuedConnection);
@@ -67,6 +75,15 @@ public:
     }
 
 private:
+    // Corrections that follow one another closer than this (in the server's
+    // milliseconds) are one burst: a window manager undoing them at once, not
+    // a person raising a window again.
+    static constexpr uint32_t kRafagaMs = 250;
+    // Within one burst a window manager that keeps putting the order back is
+    // let be after this many corrections, until its changes pause: a few
+    // tenths of a second of flicker at the most.
+    static constexpr int kCorreccionesPorRafaga = 40;
+
     explicit GuardiaPila(xcb_connection_t* c)
         : m_conexion(c), m_raiz(raizX(c)), m_pila(atomoX(c, "_NET_CLIENT_LIST_STACKING")) {
         // The root's property changes reach this client (Qt asks for them too).
@@ -95,9 +112,13 @@ private:
 
     static bool enPantalla(const QWindow* w) { return w && w->isVisible() && !(w->windowStates() & Qt::WindowMinimized); }
 
-    static int profundidad(const QWindow* w) {
-        int n = 0;
-        for (const QWindow* p = w->transientParent(); p && n < 64; p = p->transientParent()) ++n;
+    // When the window was opened, never before its opener: an opener
+    // shown again later keeps the windows tied to it above it.
+    static quint64 apertura(const QWindow* w) {
+        quint64 n = 0;
+        int paso = 0;
+        for (const QWindow* v = w; v && paso < 64; v = v->transientParent(), ++paso)
+            n = std::max(n, v->property(kApertura).toULongLong());
         return n;
     }
 
@@ -108,7 +129,6 @@ private:
         for (int i = 0; i < int(orden.size()); ++i) lugar.insert(orden[size_t(i)], i);
         const auto lugarDe = [&lugar](const QWindow* w) { return lugar.value(xcb_window_t(w->winId()), -1); };
         std::vector<QWindow*> atadas;
-        bool alguna = false;
         // A modal window of another chain (a message) is not covered.
         const QWindow* modal = QGuiApplication::modalWindow();
         for (QWindow* w : QGuiApplication::allWindows()) {
@@ -116,18 +136,31 @@ private:
             if (!w->property(kAtada).toBool() || !enPantalla(w) || !enPantalla(abridor) || lugarDe(w) < 0) continue;
             if (modal && modal != w && !modal->isAncestorOf(w, QWindow::IncludeTransients)) continue;
             atadas.push_back(w);
-            if (lugarDe(w) < lugarDe(abridor)) alguna = true;
         }
-        if (!alguna) return;
-        // A window manager that puts them back as they were each time is not
-        // fought for ever.
-        m_vueltas = orden == m_corregida ? m_vueltas + 1 : 0;
-        m_corregida = orden;
-        if (m_vueltas > 2) return;
-        // Openers first, so that each window ends above the one it is tied to.
+        // In the order they were opened: raised so, a window opened later
+        // ends above, and each window above the one it is tied to.
         std::stable_sort(atadas.begin(), atadas.end(),
-                         [](const QWindow* a, const QWindow* b) { return profundidad(a) < profundidad(b); });
-        for (QWindow* w : atadas) w->raise();
+                         [](const QWindow* a, const QWindow* b) { return apertura(a) < apertura(b); });
+        std::vector<QWindow*> subir;
+        for (QWindow* w : atadas) {
+            const bool bajoSuAbridor = lugarDe(w) < lugarDe(w->transientParent());
+            // One opened after a window raised here, and now above it, would
+            // be covered by it: it goes up too (the send window, a viewer
+            // the raised one opened).
+            const bool tapada = std::any_of(subir.begin(), subir.end(), [&](const QWindow* s) {
+                return apertura(s) < apertura(w) && lugarDe(s) < lugarDe(w);
+            });
+            if (bajoSuAbridor || tapada) subir.push_back(w);
+        }
+        if (subir.empty()) return;
+        // A window manager that puts the order back at once, each time, is
+        // not fought for ever: the corrections of one burst are counted, and
+        // a raise a person asks for later starts a new burst.
+        const bool mismaRafaga = m_correcciones > 0 && uint32_t(m_hora - m_horaCorreccion) < kRafagaMs;
+        m_correcciones = mismaRafaga ? m_correcciones + 1 : 1;
+        m_horaCorreccion = m_hora;
+        if (m_correcciones > kCorreccionesPorRafaga) return;
+        for (QWindow* w : subir) w->raise();
         xcb_flush(m_conexion);
     }
 
@@ -135,8 +168,9 @@ private:
     xcb_window_t m_raiz;
     xcb_atom_t m_pila;
     bool m_pendiente = false;
-    std::vector<xcb_window_t> m_corregida;  // the stacking last corrected
-    int m_vueltas = 0;
+    xcb_timestamp_t m_hora = 0;             // of the last change of the stacking
+    xcb_timestamp_t m_horaCorreccion = 0;   // of the change last corrected (or let be)
+    int m_correcciones = 0;                 // in the burst that change belongs to
 };
 #endif
 
@@ -211,5 +245,8 @@ void AtarVentanaA(QWidget* ventana, QWidget* abridor) {
     QWindow* delAbridor = otra->windowHandle();
     // A window tied under this one (a shared window it opened) never becomes its owner.
     if (!nativa || nativa->isAncestorOf(delAbridor, QWindow::IncludeTransients)) return;
+    // Re-tied later (its opener gone), it keeps this place in the order.
+    static quint64 aperturas = 0;
+    nativa->setProperty(kApertura, ++aperturas);
     atar(nativa, delAbridor);
 }

@@ -186,9 +186,11 @@ private:
 // Under a real window manager (openbox raises a modal window over what is
 // tied to it): the console, the voucher window modal to it, an invoice
 // viewer and a receipt viewer opened one from the other; the invoice closes
-// and the receipt, re-tied to the voucher window, stays above it when the
-// voucher window is activated by the window manager, raised as a click on
-// its title bar raises it, or raised by the program.
+// and the receipt, re-tied to the voucher window, stays above it every time
+// the voucher window is activated by the window manager, raised as a click
+// on its title bar raises it, or raised by the program, nine times in all;
+// the send window opened from the voucher window, and then a message it
+// asks, stay on top whenever the voucher window is raised again.
 TEST(VentanaAtada, ReatadaQuedaSobreSuNuevoAbridorBajoUnGestorDeVentanas) {
     PantallaConGestor pantalla;
     ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
