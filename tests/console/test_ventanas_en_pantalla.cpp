@@ -38,13 +38,8 @@
 
 namespace {
 
-const bool kMotorWeb = [] {
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
+// The browser's start-up flags are set by the console's other tests of this
+// executable, before the application object exists.
 
 QString nombreDe(const QWidget* w) {
     QString texto;
