@@ -148,15 +148,19 @@ TEST_F(VentanasEnPantalla, DISABLED_CadaVentanaDesdeLaConsola) {
 
     // "Mensaje": the send window, its "Estado" in sight without scrolling.
     bool enviada = false;
-    QTimer::singleShot(0, &consola, [&] {
+    // Read once the window shows (the report's own events run before), then closed.
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, &consola, [&] {
         FrmEnviar& f = FrmEnviar::Instancia();
-        EXPECT_TRUE(f.isVisible());
+        if (!f.isVisible()) return;
+        vigia.stop();
         EXPECT_FALSE(revisar(&f, "envio"));
         auto* estado = f.findChild<QGroupBox*>(QStringLiteral("Frame4"));
         EXPECT_TRUE(estado && estado->isVisibleTo(&f));
         enviada = true;
         f.cmdExit_Click();
     });
+    vigia.start(20);
     consola.CmdMail->click();
     EXPECT_TRUE(enviada);
 
