@@ -38,6 +38,7 @@
 #include "RendicionCaja.h"
 #include "VistaComprobantesIncluidos.h"
 #include "Twips.h"
+#include "VentanaEnPantalla.h"
 #include "VisoresComprobante.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
@@ -259,6 +260,15 @@ void FrmDetalleCaja::construirControles() {
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusBar->setSizeGripEnabled(false);
     CrearPanelesBarraEstado(sbStatusBar);
+
+    // The places as designed, which the layout keeps while the window has
+    // room for them. A caption stays with the box it names.
+    m_piezasSuperiores = {{Label2, m_txtFecha}, {Label1, CmbUsuarios}, {ChkTodas}, {CmdAceptar}, {LblEstado}};
+    for (const QList<QWidget*>& pieza : std::as_const(m_piezasSuperiores))
+        for (QWidget* w : pieza) m_diseno.insert(w, w->geometry());
+    for (const QList<QPushButton*>& fila : std::as_const(m_filasComandos))
+        for (QPushButton* b : fila) m_diseno.insert(b, b->geometry());
+    m_diseno.insert(frmComprobantesAfectados, frmComprobantesAfectados->geometry());
 }
 
 void FrmDetalleCaja::conectarComandos() {
@@ -465,6 +475,8 @@ void FrmDetalleCaja::CargarUsuarios() {
                 CmbUsuarios->setCurrentIndex(i);
                 break;
             }
+    // "Todas las Cajas" and "Transferencias" may have come or gone.
+    ubicarControles();
 }
 
 QString FrmDetalleCaja::CajaSeleccionada() const {
@@ -625,8 +637,9 @@ void FrmDetalleCaja::ubicarControles() {
     // A caption too long for its place grows leftwards, up to the box it names.
     for (auto [rotulo, caja] : {std::pair<QLabel*, QWidget*>{Label2, m_txtFecha}, std::pair<QLabel*, QWidget*>{Label1, CmbUsuarios}}) {
         const int necesario = rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 2 * rotulo->margin() + 2;
-        if (rotulo->width() < necesario)
-            rotulo->setGeometry(qMax(0, caja->x() - 2 - necesario), rotulo->y(), necesario, rotulo->height());
+        const QRect diseno = m_diseno.value(rotulo);
+        if (diseno.width() < necesario)
+            m_diseno[rotulo] = QRect(qMax(0, m_diseno.value(caja).x() - 2 - necesario), diseno.y(), necesario, diseno.height());
     }
     // Each command as wide as its caption needs (never under the classic
     // width), in its row's order: no caption is cut.
@@ -634,27 +647,52 @@ void FrmDetalleCaja::ubicarControles() {
         int x = twips::APixeles(120);
         for (QPushButton* b : fila) {
             const int w = qMax(twips::APixeles(1380), b->sizeHint().width());
-            b->setGeometry(x, b->y(), w, b->height());
+            m_diseno[b] = QRect(x, m_diseno.value(b).y(), w, m_diseno.value(b).height());
             x += w + twips::APixeles(60);
         }
     }
+    // The rows as designed while they fit the window; a row that does not
+    // runs onto further lines, and what lies under it moves down with it, so
+    // a small screen still shows "Salir" and the box's state.
+    QList<QList<QList<QWidget*>>> filas = {m_piezasSuperiores};
+    for (const QList<QPushButton*>& fila : m_filasComandos) {
+        QList<QList<QWidget*>> piezas;
+        for (QPushButton* b : fila) piezas.append({b});
+        filas << piezas;
+    }
+    int bajada = 0;
+    for (const QList<QList<QWidget*>>& fila : std::as_const(filas))
+        bajada += UbicarFilaEnAncho(fila, m_diseno, width() - twips::APixeles(120), bajada);
+    m_altoSuperior = twips::APixeles(kAltoSuperior) + bajada;
+
     const int ancho = twips::DesdePixeles(width());
     const int alto = twips::DesdePixeles(height());
     const int altoBarra = twips::DesdePixeles(sbStatusBar->sizeHint().height());
     sbStatusBar->setGeometry(0, height() - sbStatusBar->sizeHint().height(), width(), sbStatusBar->sizeHint().height());
 
-    const int altoExplorador = qMax(300, alto - 1800 - altoBarra);
+    const int arriba = twips::DesdePixeles(m_altoSuperior);
+    const int altoExplorador = qMax(300, alto - (arriba + 1800 - kAltoSuperior) - altoBarra);
+    Label8->move(0, m_altoSuperior);
+    Frame1->move(twips::APixeles(120), m_altoSuperior);
     // The browser starts at the window's own left edge (its client origin):
     // the window's position on the screen has no say inside it.
     if (lstRendiciones->isVisibleTo(this)) {
         const int anchoLista = twips::DesdePixeles(lstRendiciones->width());
-        WbExplorer->setGeometry(twips::Rect(anchoLista + 100, kAltoSuperior, qMax(300, ancho - 300 - anchoLista),
+        WbExplorer->setGeometry(twips::Rect(anchoLista + 100, arriba, qMax(300, ancho - 300 - anchoLista),
                                             altoExplorador));
-        lstRendiciones->setGeometry(twips::Rect(0, kAltoSuperior + twips::DesdePixeles(Label8->height()), anchoLista,
+        lstRendiciones->setGeometry(twips::Rect(0, arriba + twips::DesdePixeles(Label8->height()), anchoLista,
                                                 qMax(300, altoExplorador - twips::DesdePixeles(Label8->height()) - 10)));
     } else {
-        WbExplorer->setGeometry(twips::Rect(0, kAltoSuperior, qMax(300, ancho - 250), altoExplorador));
+        WbExplorer->setGeometry(twips::Rect(0, arriba, qMax(300, ancho - 250), altoExplorador));
     }
+    // The voucher frame keeps its designed place and size where the window
+    // has room for them, else it is brought inside the window.
+    QRect marco = m_diseno.value(frmComprobantesAfectados).translated(0, bajada);
+    const QRect sitio = rect().adjusted(0, m_altoSuperior, 0, -sbStatusBar->height());
+    marco.setWidth(qMin(marco.width(), sitio.width()));
+    marco.setHeight(qMin(marco.height(), sitio.height()));
+    if (marco.right() > sitio.right()) marco.moveRight(sitio.right());
+    frmComprobantesAfectados->setGeometry(marco);
     const QSize cartel = twips::Tamano(5400, 1800);
     const QRect b = WbExplorer->geometry();
     FrmCartel->setGeometry(b.x() + (b.width() - cartel.width()) / 2, b.y() + (b.height() - cartel.height()) / 3,

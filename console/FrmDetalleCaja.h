@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
+#include <QRect>
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -201,6 +203,9 @@ private:
     QString m_fhOperativa;
     QString m_fechaAlEntrar;
     QList<QList<QPushButton*>> m_filasComandos;
+    QList<QList<QWidget*>> m_piezasSuperiores;
+    QHash<QWidget*, QRect> m_diseno;
+    int m_altoSuperior = 0;  // pixels above the browser: the top row and the commands
     bool m_todasCajas = false;
     int m_campoActual = 0;
     bool m_campoInvalido = false;

@@ -23,6 +23,7 @@
 #include "PersistenciaBarra.h"
 #include "TeclasBarra.h"
 #include "Twips.h"
+#include "VentanaEnPantalla.h"
 #include "UtilVur.h"
 #include "clsCampos.h"
 #include "clsFunciones.h"
@@ -188,6 +189,20 @@ void FrmModificaAsientos::construir() {
     connect(&m_logica, &ModificaAsientos::grillaCargada, this, &FrmModificaAsientos::ajustarColumnas);
     connect(&m_logica, &ModificaAsientos::cerrarVentana, this, [this] { close(); });
     ajustarColumnas();
+
+    // A screen narrower than the filters, the replacement and the balance
+    // side by side gets the replacement and the balance on a row of their
+    // own under the filters.
+    EstablecerAcomodo(this, [this, raiz, arriba](const QSize& sitio) {
+        if (sitio.width() >= minimumSizeHint().width() || arriba->indexOf(LblSuma) < 0) return;
+        arriba->removeWidget(FrmReemplazo);
+        arriba->removeWidget(LblSuma);
+        auto* debajo = new QHBoxLayout;
+        debajo->addWidget(FrmReemplazo);
+        debajo->addWidget(LblSuma);
+        debajo->addStretch(1);
+        raiz->insertLayout(raiz->indexOf(arriba) + 1, debajo);
+    });
 }
 
 void FrmModificaAsientos::ajustarColumnas() {

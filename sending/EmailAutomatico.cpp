@@ -307,10 +307,7 @@ void FrmEnviar::VerificaeMail(QString& Cuenta, QString& TC, QString& IdComproban
     c.WebBrowser1->hide();
     if (!pie.isEmpty()) pedirPagina(QUrl::fromLocalFile(pie));
     m_navegadorVisible = false;
-    m_altoMensaje = 5464;
-    QRect g = c.Mensaje->geometry();
-    g.setHeight(twips::APixeles(m_altoMensaje));
-    c.Mensaje->setGeometry(g);
+    fijarAltoMensaje(5464);
     CargaMensaje();
     MostrarAntes = false;
     if (sinConfirmacion) {

@@ -41,6 +41,7 @@
 #include "TeclasBarra.h"
 #include "Twips.h"
 #include "UtilVur.h"
+#include "VentanaEnPantalla.h"
 #include "VentanaAtada.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
@@ -68,6 +69,15 @@ constexpr int kAnchoVentana = 12045;
 constexpr int kAltoVentana = 10185;
 constexpr int kAltoMensajeConPagina = 1260;
 constexpr int kAltoMensajeSinPagina = 5460;
+// What a short screen may take from the message (or the page's preview) so
+// that the "Estado" group stays in sight, and what a narrow one may take from
+// the margin right of the groups.
+constexpr int kAltoCedible = 2800;
+constexpr int kAnchoCedible = 105;
+constexpr int kArribaMensaje = 3180;
+constexpr int kAltoMarcoMensaje = 6200;
+constexpr int kArribaEstado = 9400;
+constexpr int kFondoPagina = 6100;
 
 FrmEnviar*& instancia() {
     static FrmEnviar* v = nullptr;
@@ -131,7 +141,7 @@ void FrmEnviar::EstablecerExportadorReporte(ExportadorReporte f) { exportador() 
 void FrmEnviar::construir() {
     setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setFixedSize(twips::Tamano(kAnchoVentana, kAltoVentana));
+    fijarMedida(kAltoVentana);
 
     m_c.UtilVur1 = new UtilVur(BolsaBarraEnvio(), this);
     m_c.UtilVur1->setObjectName(QStringLiteral("UtilVur1"));
@@ -192,7 +202,8 @@ void FrmEnviar::construir() {
 
     auto* mensaje = new QGroupBox(QStringLiteral("Mensaje"), this);
     mensaje->setObjectName(QStringLiteral("Frame3"));
-    mensaje->setGeometry(twips::Rect(120, 3180, 11700, 6200));
+    mensaje->setGeometry(twips::Rect(120, kArribaMensaje, 11700, kAltoMarcoMensaje));
+    m_marcoMensaje = mensaje;
     (new QLabel(QStringLiteral("Asunto:"), mensaje))->setGeometry(twips::Rect(120, 300, 900, 300));
     m_c.TxtFields[2] = new QLineEdit(mensaje);
     LimitarTecleo(m_c.TxtFields[2], kLargoAsunto);
@@ -220,7 +231,8 @@ void FrmEnviar::construir() {
 
     auto* estado = new QGroupBox(QStringLiteral("Estado"), this);
     estado->setObjectName(QStringLiteral("Frame4"));
-    estado->setGeometry(twips::Rect(120, 9400, 11700, 700));
+    estado->setGeometry(twips::Rect(120, kArribaEstado, 11700, 700));
+    m_marcoEstado = estado;
     m_c.lblProgress = new QLabel(QStringLiteral("%"), estado);
     m_c.lblProgress->setFrameShape(QFrame::Box);
     m_c.lblProgress->setGeometry(twips::Rect(120, 250, 900, 330));
@@ -353,14 +365,45 @@ void FrmEnviar::CargarCuentaEnvio() {
     if (ArchivoWeb.isEmpty() || EnvioManual) m_navegadorVisible = false;
     m_c.WebBrowser1->setVisible(m_navegadorVisible);
     m_c.Mensaje->setVisible(true);
-    m_altoMensaje = m_navegadorVisible ? kAltoMensajeConPagina : kAltoMensajeSinPagina;
+    fijarAltoMensaje(m_navegadorVisible ? kAltoMensajeConPagina : kAltoMensajeSinPagina);
+}
+
+void FrmEnviar::fijarAltoMensaje(int twips) {
+    m_altoMensaje = twips;
+    ubicarAlto();
+}
+
+void FrmEnviar::fijarMedida(int altoTwips) {
+    setMinimumSize(twips::Tamano(kAnchoVentana - kAnchoCedible, altoTwips - kAltoCedible));
+    setMaximumSize(twips::Tamano(kAnchoVentana, altoTwips));
+    resize(maximumSize());
+    // Already on screen: brought inside it again.
+    if (isVisible()) AjustarAPantalla(this);
+}
+
+void FrmEnviar::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    ubicarAlto();
+}
+
+void FrmEnviar::ubicarAlto() {
+    if (!m_marcoEstado) return;
+    ubicarAltoWhatsapp();
+    const int falta = qMax(0, twips::APixeles(kAltoVentana) - height());
+    m_marcoMensaje->resize(m_marcoMensaje->width(), twips::APixeles(kAltoMarcoMensaje) - falta);
+    m_marcoEstado->move(m_marcoEstado->x(), twips::APixeles(kArribaEstado) - falta);
     QRect g = m_c.Mensaje->geometry();
-    g.setHeight(twips::APixeles(m_altoMensaje));
+    g.setHeight(twips::APixeles(m_altoMensaje) - (m_navegadorVisible ? 0 : falta));
     m_c.Mensaje->setGeometry(g);
     if (m_navegadorVisible) {
-        const int arriba = g.bottom() + twips::APixeles(60);
-        m_c.WebBrowser1->setGeometry(m_c.WebBrowser1->x(), arriba, m_c.WebBrowser1->width(),
-                                     twips::APixeles(6100) - arriba);
+        // The page under the message; where the message is hidden (the report
+        // shown as the message itself) the page takes its place too.
+        const int debajo = g.bottom() + twips::APixeles(60);
+        const int alto = twips::APixeles(kFondoPagina) - falta - debajo;
+        if (m_c.Mensaje->isHidden())
+            m_c.WebBrowser1->setGeometry(m_c.WebBrowser1->x(), g.y(), m_c.WebBrowser1->width(), alto + g.height());
+        else
+            m_c.WebBrowser1->setGeometry(m_c.WebBrowser1->x(), debajo, m_c.WebBrowser1->width(), alto);
     }
 }
 

@@ -267,6 +267,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
@@ -304,6 +305,16 @@ private:
     bool copiarPagina(const QString& Arch, QString& texto, QStringList& copias, QString& motivo);
     int m_altoMensaje = 0;
     bool m_navegadorVisible = false;
+    // The message's height as designed (twips); a window shorter than
+    // designed takes what it lacks from the message or the page's preview.
+    void fijarAltoMensaje(int twips);
+    void ubicarAlto();
+    void ubicarAltoWhatsapp();
+    // The window's size as designed for its pane (twips high), of which a
+    // short screen may take some height.
+    void fijarMedida(int altoTwips);
+    QGroupBox* m_marcoMensaje = nullptr;
+    QGroupBox* m_marcoEstado = nullptr;
     // The page asked of the browser and not loaded yet. Reloading before it
     // has loaded would drop that request and reload the page shown before.
     QUrl m_paginaPedida;

@@ -41,7 +41,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kAviso = QStringLiteral("Aviso");
 constexpr int kAltoPanel = 10635;
-constexpr int kAnchoVentana = 12045;
 // Text box limit of the WhatsApp message.
 constexpr int kLargoMensaje = 10000;
 const QString kCarpetaImagenes = QStringLiteral("IMAGENES/");
@@ -179,6 +178,16 @@ void FrmEnviar::Image2_Click() {
     optMetodoEnvio_Click(0);
 }
 
+void FrmEnviar::ubicarAltoWhatsapp() {
+    // A window shorter than designed takes what it lacks from the message.
+    if (!m_c.CmdCopiar) return;
+    const int falta = qMax(0, twips::APixeles(kAltoPanel) - height());
+    m_c.frameWhatsapp->resize(m_c.frameWhatsapp->width(), twips::APixeles(8000) - falta);
+    m_c.txtMensajeWhatsapp->resize(m_c.txtMensajeWhatsapp->width(), twips::APixeles(5600) - falta);
+    m_c.CmdCopiar->move(m_c.CmdCopiar->x(), twips::APixeles(6850) - falta);
+    m_c.lblAviso->move(m_c.lblAviso->x(), twips::APixeles(6900) - falta);
+}
+
 void FrmEnviar::mostrarPanelCorreo() {
     setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
     m_c.frameWhatsapp->hide();
@@ -192,7 +201,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index) {
     c.optMetodoEnvio[whatsapp ? 1 : 0]->setChecked(true);
     c.UtilVur1->SetItemChecked(QStringLiteral("Email"), !whatsapp);
     c.UtilVur1->SetItemChecked(QStringLiteral("Whatsapp"), whatsapp);
-    setFixedSize(twips::Tamano(kAnchoVentana, kAltoPanel));
+    fijarMedida(kAltoPanel);
     if (!whatsapp) {
         mostrarPanelCorreo();
         return;
