@@ -40,12 +40,10 @@ for ((i = 0; i < carga; i++)); do
   ocupados+=("$!")
 done
 
+# The indexes are ordered by the program's collation: the check loads it
+# from the plain build's extension (build/components/vxci.so).
 entera() {
-  python3 - "$1" <<'PY'
-import sqlite3, sys
-c = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True)
-print(c.execute("PRAGMA integrity_check").fetchone()[0])
-PY
+  sqlite3 -readonly "$1" -cmd ".load $PWD/build/components/vxci" "PRAGMA integrity_check"
 }
 
 precarga=""
