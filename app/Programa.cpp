@@ -5,6 +5,7 @@
 #include "CifrarClave.h"
 #include "Esquema.h"
 #include "Dialogos.h"
+#include "FinPrograma.h"
 #include "FrmCierreUnif.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
@@ -28,7 +29,11 @@ int EjecutarPrograma(int argc, char** argv) {
     }
     // The report's browser shares its drawing context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // On the heap and handed to the program's end, which every road passes
+    // (TerminarPrograma ends the process from inside the event loop): the
+    // end takes the windows and their browsers down first, the application
+    // last.
+    AdoptarAplicacion(new QApplication(argc, argv));
     QApplication::setApplicationName(QStringLiteral("cierrecaja"));
     QApplication::setOrganizationName(QStringLiteral("cierrecaja"));
     QApplication::setApplicationVersion(QStringLiteral(CIERRECAJA_VERSION));
@@ -57,12 +62,16 @@ int EjecutarPrograma(int argc, char** argv) {
         const QString linea = ParametrosBaseEmbebida(&error);
         if (linea.isEmpty()) {
             Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
-            return 1;
+            return FinalizarPrograma(1);
         }
         EstablecerLineaComando(linea);
     }
 
-    FrmCierreUnif inicio(CrearConsolaDetalleCaja);
-    inicio.Cargar();
-    return app.exec();
+    int codigo = 0;
+    {
+        FrmCierreUnif inicio(CrearConsolaDetalleCaja);
+        inicio.Cargar();
+        codigo = QApplication::exec();
+    }
+    return FinalizarPrograma(codigo);
 }

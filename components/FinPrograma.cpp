@@ -1,9 +1,13 @@
 #include "FinPrograma.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 ManejadorFin g_fin;
@@ -18,6 +22,39 @@ Desmontaje& desmontaje() {
     return *d;
 }
 
+QCoreApplication* g_aplicacion = nullptr;
+bool g_finalizando = false;
+
+// By class name: this layer does not link the browser engine.
+bool esNavegador(const QObject* o) { return o->inherits("QWebEngineView"); }
+bool esPagina(const QObject* o) { return o->inherits("QWebEnginePage"); }
+
+// Every window that holds a browser, shown or hidden (a closed viewer still
+// waiting for its deletion, the shared send window), is closed and deleted,
+// its pages before it, so that no page is still drawing when its view, the
+// engine's profile or the application goes. Windows are deleted here, not
+// left to deleteLater: an event loop that has ended, or an outer one that
+// will never get control back, would never delete them.
+void cerrarNavegadores() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QList<QPointer<QWidget>> ventanas;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const QList<QObject*> hijos = w->findChildren<QObject*>();
+        if (std::any_of(hijos.cbegin(), hijos.cend(), esNavegador)) ventanas << w;
+    }
+    for (const QPointer<QWidget>& v : std::as_const(ventanas))
+        if (v) v->close();
+    for (const QPointer<QWidget>& v : std::as_const(ventanas)) {
+        if (!v) continue;
+        QList<QPointer<QObject>> paginas;
+        for (QObject* o : v->findChildren<QObject*>())
+            if (esPagina(o)) paginas << o;
+        for (const QPointer<QObject>& p : std::as_const(paginas)) delete p.data();
+        delete v.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The application object runs this as it goes, while Qt's own objects are
 // still there; a program that ends through exit() runs it beforehand.
 void registrarEnAplicacion() { qAddPostRoutine(DesmontarPrograma); }
@@ -30,8 +67,9 @@ void TerminarPrograma(int codigo) {
         g_fin(codigo);
         return;
     }
-    DesmontarPrograma();
-    QCoreApplication::exit(codigo);
+    FinalizarPrograma(codigo);
+    // Only when the application was not the program's to take down.
+    if (QCoreApplication::instance()) QCoreApplication::exit(codigo);
     std::exit(codigo);
 }
 
@@ -56,6 +94,21 @@ void DesmontarPrograma() {
         }
         paso();
     }
+}
+
+void AdoptarAplicacion(QCoreApplication* aplicacion) { g_aplicacion = aplicacion; }
+
+int FinalizarPrograma(int codigo) {
+    // A window's close handler that ends the program finds the end under way.
+    if (g_finalizando) return codigo;
+    g_finalizando = true;
+    cerrarNavegadores();
+    DesmontarPrograma();
+    // The engine's own end runs in the application's destructor; after it
+    // no thread of the engine is left to outlive the process's statics.
+    delete std::exchange(g_aplicacion, nullptr);
+    g_finalizando = false;
+    return codigo;
 }
 
 CapturaFin::CapturaFin() {

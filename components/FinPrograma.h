@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 
+class QCoreApplication;
+
 // Ending the program from inside a routine goes through one hook, so that a
 // test sees the end instead of dying. The default ends the process at once,
-// as the classic End statement did.
+// as the classic End statement did, through FinalizarPrograma.
 using ManejadorFin = std::function<void(int codigo)>;
 
 // Ends the program. Does not return unless the installed hook returns.
@@ -22,6 +24,20 @@ ManejadorFin FinProgramaActual();
 void AlTerminarPrograma(std::function<void()> paso);
 // Runs the steps given so far, each once. Safe to call again.
 void DesmontarPrograma();
+
+// The program's application object, made on the heap by the program's body,
+// which hands it over here: the program's end takes it down, last.
+void AdoptarAplicacion(QCoreApplication* aplicacion);
+// The program's end, the one place every road passes (TerminarPrograma's
+// default, the return from the event loop, a start that fails). The browser
+// engine draws a page on threads of its own until the page goes, so first
+// every window holding a browser is closed and deleted, its pages before it,
+// while the engine and the application are whole; the deletions that waited
+// for an event loop run; then the steps (DesmontarPrograma); then the
+// adopted application goes, taking the engine (its profile, its drawing
+// threads) with it, before any static object of the process. Returns
+// `codigo`. Safe to call again.
+int FinalizarPrograma(int codigo);
 
 // What the test hook throws so that the routine that ended the program stops
 // there, as it would have.

@@ -79,3 +79,42 @@ TEST(Programa, EndsCleanlyHoweverItWasStartedAndEnded) {
     }
     EXPECT_TRUE(QFileInfo::exists(QDir(datos).filePath("cierrecaja.db")));
 }
+
+// "Salir" with a sale's voucher window, a receipt's viewer and the send
+// window open on their pages: every page (the console's too) goes while the
+// browser's profile and the application are still there, so no page is
+// drawing on the engine's threads while those go, and the process ends
+// cleanly.
+TEST(Programa, SalirWithViewersOpenEndsEveryPageBeforeTheBrowserAndTheApplication) {
+    QTemporaryDir carpeta;
+    const Fin fin = correr(carpeta.filePath("datos"), "visores", {});
+    const std::string salida = fin.salida.toStdString();
+    EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
+    EXPECT_EQ(fin.codigo, 0) << salida;
+    ASSERT_TRUE(fin.salida.contains("consola: visores")) << salida;
+    // The engine's own warning of a profile released under a live page.
+    EXPECT_FALSE(fin.salida.contains("still not deleted")) << salida;
+
+    const QStringList lineas = fin.salida.split(QLatin1Char('\n'));
+    auto posicion = [&](const QString& linea) { return lineas.indexOf(linea); };
+    QStringList abiertas;
+    for (const QString& l : lineas)
+        if (l.startsWith("paginas: ")) abiertas = l.mid(9).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    abiertas.sort();
+    EXPECT_EQ(abiertas, (QStringList{"FrmConsCpteVtasDetalle", "FrmControlDiferenciasRECIBODetalle", "FrmDetalleCaja",
+                                     "FrmEnviar"}))
+        << salida;
+
+    const int finAplicacion = posicion("aplicacion: fin");
+    const int perfil = posicion("perfil destruido");
+    ASSERT_GE(finAplicacion, 0) << salida;
+    ASSERT_GE(perfil, 0) << salida;
+    EXPECT_LT(finAplicacion, perfil) << salida;
+    for (const QString& ventana : std::as_const(abiertas)) {
+        SCOPED_TRACE(ventana.toStdString());
+        const int pagina = posicion("pagina destruida: " + ventana);
+        ASSERT_GE(pagina, 0) << salida;
+        EXPECT_LT(pagina, finAplicacion) << salida;
+        EXPECT_LT(pagina, perfil) << salida;
+    }
+}
