@@ -17,7 +17,6 @@ namespace CierreAperturaCaja {
 
 namespace {
 
-const QString kTabla = QStringLiteral("AUX_CPTES_ELEGIDOS");
 // Rows per INSERT: well inside SQL Server's 1 000 rows of one VALUES list.
 constexpr int kFilasPorSentencia = 500;
 
@@ -30,12 +29,15 @@ QString ClaveEstacion() { return (clsEstacion::NombrePC() + QLatin1Char('|') + c
 bool PrepararComprobantes(clsConexionBD& cn, const ComprobantesElegidos& elegidos) {
     if (!elegidos.restringe) return true;
     const QString estacion = texto(cn, ClaveEstacion());
+    const QString tabla = cn.Dialecto().TablaComprobantesElegidos();
     clsConexionBD::Transaccion tx(cn);
-    if (!cn.EjecutarSQL(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE USUARIO = ") + estacion))
+    const QString crear = cn.Dialecto().SqlCrearComprobantesElegidos();
+    if (!crear.isEmpty() && !cn.EjecutarSQL(crear)) return false;
+    if (!cn.EjecutarSQL(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE USUARIO = ") + estacion))
         return false;
     const QStringList claves = elegidos.Claves();
     for (qsizetype i = 0; i < claves.size(); i += kFilasPorSentencia) {
-        QString sql = QStringLiteral("INSERT INTO ") + kTabla + QStringLiteral(" (USUARIO, CLAVE) VALUES ");
+        QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (USUARIO, CLAVE) VALUES ");
         sql.reserve(sql.size() + kFilasPorSentencia * (estacion.size() + 24));
         const qsizetype fin = qMin(claves.size(), i + kFilasPorSentencia);
         for (qsizetype k = i; k < fin; ++k) {
@@ -54,7 +56,7 @@ QString FiltroComprobantes(const ComprobantesElegidos& elegidos, const QString& 
     // filled to four ("CB  ").
     const QString clave =
         cn.Concatenar({QStringLiteral("RTRIM(") + columnaTC + QLatin1Char(')'), QStringLiteral("'-'"), columnaNumero});
-    return QStringLiteral(" AND (") + clave + QStringLiteral(" IN (SELECT CLAVE FROM ") + kTabla +
+    return QStringLiteral(" AND (") + clave + QStringLiteral(" IN (SELECT CLAVE FROM ") + cn.Dialecto().TablaComprobantesElegidos() +
            QStringLiteral(" WHERE USUARIO = ") + texto(cn, ClaveEstacion()) + QStringLiteral(")) ");
 }
 

@@ -33,7 +33,8 @@ namespace CierreAperturaCaja {
 // name and the second identity joined by "|".
 QString ClaveEstacion();
 
-// Stages the chosen keys for this workstation in AUX_CPTES_ELEGIDOS, where
+// Stages the chosen keys for this workstation in the dialect's table (the
+// embedded file's AUX_CPTES_ELEGIDOS, a session table on SQL Server), where
 // the condition below joins them; the station's earlier keys go. Nothing to
 // stage without a choice. False (the connection holds the error) when the
 // rows could not be written; inside a caller's transaction it joins it.

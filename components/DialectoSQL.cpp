@@ -1363,6 +1363,16 @@ std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase&) const {
 QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
 QString DialectoSqlServer::SqlTomarBloqueoEscritura(const QString&, const QString&) const { return {}; }
 
+QString DialectoSqlServer::TablaComprobantesElegidos() const { return QStringLiteral("#CPTES_ELEGIDOS"); }
+
+QString DialectoSqlServer::SqlCrearComprobantesElegidos() const {
+    // The keys take the database's collation, not tempdb's: compared with
+    // the ledger's columns they would otherwise clash.
+    return QStringLiteral(
+        "IF OBJECT_ID('tempdb..#CPTES_ELEGIDOS') IS NULL CREATE TABLE #CPTES_ELEGIDOS ("
+        "USUARIO VARCHAR(100) COLLATE DATABASE_DEFAULT NOT NULL, CLAVE VARCHAR(40) COLLATE DATABASE_DEFAULT NOT NULL)");
+}
+
 QString DialectoSqlServer::SqlLargosColumnas() const {
     return QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
                           "WHERE TABLE_NAME = ? AND CHARACTER_MAXIMUM_LENGTH > 0");
@@ -1532,6 +1542,10 @@ QString DialectoSqlite::SqlTomarBloqueoEscritura(const QString& tabla, const QSt
     return QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + columna + QStringLiteral(" = ") + columna +
            QStringLiteral(" WHERE 1 = 0");
 }
+
+QString DialectoSqlite::TablaComprobantesElegidos() const { return QStringLiteral("AUX_CPTES_ELEGIDOS"); }
+
+QString DialectoSqlite::SqlCrearComprobantesElegidos() const { return {}; }
 
 QString DialectoSqlite::SqlLargosColumnas() const {
     // CAST reads the leading digits of "150)".

@@ -62,6 +62,14 @@ public:
     // (BloqueoLecturaHastaFin) are the lock. Empty: run nothing.
     virtual QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const = 0;
 
+    // The table where a connection stages the vouchers a cashier chose, and
+    // the statement that makes it where the session lacks it (empty: nothing
+    // to run). The embedded file has its own table from its upgrade; the
+    // suite's SQL Server database is left as it is, so there it is a
+    // temporary table of the connection's session.
+    virtual QString TablaComprobantesElegidos() const = 0;
+    virtual QString SqlCrearComprobantesElegidos() const = 0;
+
     // Called on every newly opened connection of this engine (collations,
     // functions, pragmas). Returns false with a message when it cannot.
     virtual bool PrepararConexion(QSqlDatabase& db, QString* error) const = 0;
@@ -101,6 +109,8 @@ public:
     QString BloqueoLecturaHastaFin() const override;
     QString SqlLargosColumnas() const override;
     QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const override;
+    QString TablaComprobantesElegidos() const override;
+    QString SqlCrearComprobantesElegidos() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;
@@ -123,6 +133,8 @@ public:
     QString BloqueoLecturaHastaFin() const override;
     QString SqlLargosColumnas() const override;
     QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const override;
+    QString TablaComprobantesElegidos() const override;
+    QString SqlCrearComprobantesElegidos() const override;
     bool PrepararConexion(QSqlDatabase& db, QString* error) const override;
     QString SqlIniciarTransaccion(int nivel) const override;
     QString SqlConfirmarTransaccion(int nivel) const override;

@@ -854,6 +854,22 @@ TEST(Dialectos, CrearDaElMotorPedido) {
     EXPECT_EQ(DialectoSQL::Crear(DialectoSQL::Motor::SqlServer)->nombre(), QStringLiteral("SQLSERVER"));
 }
 
+// Where the chosen vouchers are staged: the embedded file's own table, made
+// by its upgrade; on SQL Server a table of the session, made when missing,
+// whose keys take the database's collation so they compare with the ledger's.
+TEST(Dialectos, LaTablaDeLosComprobantesElegidosDeCadaMotor) {
+    EXPECT_EQ(DialectoSqlite().TablaComprobantesElegidos(), QStringLiteral("AUX_CPTES_ELEGIDOS"));
+    EXPECT_EQ(DialectoSqlite().SqlCrearComprobantesElegidos(), QString());
+    const DialectoSqlServer s;
+    EXPECT_EQ(s.TablaComprobantesElegidos(), QStringLiteral("#CPTES_ELEGIDOS"));
+    const QString crear = s.SqlCrearComprobantesElegidos();
+    EXPECT_TRUE(crear.startsWith(QStringLiteral("IF OBJECT_ID('tempdb..#CPTES_ELEGIDOS') IS NULL CREATE TABLE #CPTES_ELEGIDOS")))
+        << qPrintable(crear);
+    EXPECT_EQ(crear.count(QStringLiteral("COLLATE DATABASE_DEFAULT")), 2);
+    // Run as written there: the adaptation leaves it alone.
+    EXPECT_EQ(s.AdaptarSQL(crear), crear);
+}
+
 // The write lock a transaction takes before it reads: on SQLite a write of
 // no row, which keeps another connection's write out until the end and
 // changes nothing (no row trigger runs); on SQL Server no statement at all,
