@@ -18,7 +18,6 @@
 class BusquedaCodigo;
 class ComandosCaja;
 class IConsolaCaja;
-class FrmBilletes;
 class MarcoProgreso;
 class QCheckBox;
 class QComboBox;
@@ -182,7 +181,6 @@ private:
     void conectarComandos();
     void noDisponible();
     void comandosActivos(bool activos);
-    FrmBilletes& billetes();
     void mostrarEstado(const QString& estado, bool cerrada);
     bool leerClaveSi(const QString& prefijo, bool recortar) const;
 
@@ -211,7 +209,6 @@ private:
     SeleccionComprobantes m_seleccion;
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
-    std::unique_ptr<FrmBilletes> m_billetes;
     QList<QPointer<QPushButton>> m_comandosApagados;
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;
