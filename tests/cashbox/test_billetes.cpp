@@ -178,7 +178,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     ejecutar("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor, CambioFinal, "
              "CambioInicial, Cotizacion) VALUES (1, '', 1000, 0, 0, 0, 6, 1)");
 
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     // Looking makes no closing record: the count's store does.
@@ -232,7 +232,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     EXPECT_DOUBLE_EQ(CAC::ObtieneEfectivoInformado(QStringLiteral("1"), kFecha), kTotalDemo);
 
     // Read back by a new window: the list's total and the saved counts.
-    Billetes otra(QStringLiteral("1"), kDiaDemo);
+    Billetes otra(QStringLiteral("1"), kDia);
     otra.NoEsGuiaCarga = true;
     otra.Cargar();
     ASSERT_EQ(otra.Cuentas.size(), 1);
@@ -244,7 +244,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
 }
 
 TEST_F(ConteoBilletes, SavingAgainReplacesTheCountsAndAFailedSaveKeepsTheEarlierOnes) {
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     contarDemo(b);
@@ -278,7 +278,7 @@ TEST_F(ConteoBilletes, EachCashAccountIsCountedApartAndOnlyTheCashAccountIsHande
     ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110105', 20), ('1110105', 100), "
              "('1110105', 50), ('1110106', 5), ('1110201', 1000)");
 
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     // Accounts in code order, one row each even when they share a
@@ -317,7 +317,7 @@ TEST_F(ConteoBilletes, EachCashAccountIsCountedApartAndOnlyTheCashAccountIsHande
 }
 
 TEST_F(ConteoBilletes, WithOneAccountGrabarYVolverAccepts) {
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     contarDemo(b);
@@ -332,7 +332,7 @@ TEST_F(ConteoBilletes, DenominationsBeyondTwelveAreStoredButNotCounted) {
              "('1110101', 1), ('1110101', 0.5), ('1110101', 0.25), ('1110101', 0.1), ('1110101', 0.05), "
              "('1110101', 0.01), ('1110101', 9), ('1110101', 8), ('1110101', 7), ('1110101', 6), ('1110101', 4), "
              "('1110101', 3), ('1110101', 0.02), ('1110101', 0.03)");
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     const QStringList d = denominaciones(b);
@@ -350,7 +350,7 @@ TEST_F(ConteoBilletes, DenominationsBeyondTwelveAreStoredButNotCounted) {
 
 TEST_F(ConteoBilletes, WithoutCashAccountsAcceptHandsBackZeroAndStoresNothing) {
     ejecutar("DELETE FROM TA_MONEDAS_BILLETE");
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.ImporteBilletes = 999;
     b.Cargar();
@@ -364,7 +364,7 @@ TEST_F(ConteoBilletes, WithoutCashAccountsAcceptHandsBackZeroAndStoresNothing) {
 }
 
 TEST_F(ConteoBilletes, CancelStoresNothingAndKeepsTheLastAmount) {
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Aceptar = true;
     b.ImporteBilletes = 1234.5;
@@ -411,7 +411,7 @@ TEST_F(ConteoBilletes, TheCountsGoToTheBoxAndDayTheWindowIsMadeFor) {
 }
 
 TEST_F(ConteoBilletes, ADeliveryGuideKeepsItsCountsUnderItsNumber) {
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NroGuia = QStringLiteral(" G'0001 ");
     b.Cargar();
     contarDemo(b);
@@ -428,7 +428,7 @@ TEST_F(ConteoBilletes, ADeliveryGuideKeepsItsCountsUnderItsNumber) {
     EXPECT_EQ(b.ImporteBilletes, 0);
 
     // The guide reads back its own rows.
-    Billetes otra(QStringLiteral("1"), kDiaDemo);
+    Billetes otra(QStringLiteral("1"), kDia);
     otra.NroGuia = QStringLiteral("G'0001");
     otra.Cargar();
     ASSERT_EQ(otra.Cuentas.size(), 1);
@@ -497,7 +497,7 @@ namespace {
 // A count whose value the money columns cannot hold is refused before
 // anything is written, and the window stays open.
 TEST_F(ConteoBilletes, ACountBeyondTheMoneyColumnsIsRefusedAndTheEarlierCountKept) {
-    Billetes b(QStringLiteral("1"), kDiaDemo);
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     contarDemo(b);

@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(VentanaBilletes, CountsAreTypedWithTheKeyboardAloneAndTotalledAsTyped) {
-    FrmBilletes ventana(QStringLiteral("1"), kDiaDemo);
+    FrmBilletes ventana(QStringLiteral("1"), kDia);
     ventana.Inicializa();
     ventana.Logica().NoEsGuiaCarga = true;
     ventana.SSTab1()->setCurrentIndex(0);
@@ -109,7 +109,7 @@ TEST_F(VentanaBilletes, CountsAreTypedWithTheKeyboardAloneAndTotalledAsTyped) {
 
 // The console's entry: modal, true only when the user accepted.
 TEST_F(VentanaBilletes, ContarBilletesAnswersWhetherTheCountWasAccepted) {
-    FrmBilletes ventana(QStringLiteral("1"), kDiaDemo);
+    FrmBilletes ventana(QStringLiteral("1"), kDia);
     ventana.Inicializa();
     const struct {
         const char* cuenta;  // what the cashier types into the first count
@@ -151,7 +151,7 @@ TEST_F(VentanaBilletes, ACountTypedWithThousandsPointsIsStoredWhole) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
         ejecutar("DELETE FROM V_MV_CIERRECAJA00");
-        FrmBilletes ventana(QStringLiteral("1"), kDiaDemo);
+        FrmBilletes ventana(QStringLiteral("1"), kDia);
         ventana.Inicializa();
         ventana.Logica().NoEsGuiaCarga = true;
         ventana.show();
