@@ -218,25 +218,12 @@ bool Billetes::leerGuardado(const char* columnaGuia, const QString& cuenta, doub
 
 // ---- Closing of the window -----------------------------------------------------
 
-void Billetes::ContarPara(const QString& caja, const QDate& dia) {
-    m_caja = caja.trimmed();
-    m_dia = dia;
-    m_cajaCerrada = false;
-}
-
-QString Billetes::cajaDeLaVentana() const {
-    if (!m_caja.isEmpty()) return m_caja;
-    const QString caja = Estado().gCaja;
-    // The cash box given at start by default.
-    return caja.trimmed().isEmpty() ? QStringLiteral("1") : caja;
-}
-
-QDate Billetes::diaDeLaVentana() const { return m_dia.isValid() ? m_dia : UltimaFecha(); }
+Billetes::Billetes(const QString& caja, const QDate& dia) : m_caja(caja.trimmed()), m_dia(dia) {}
 
 qint32 Billetes::leerCierre(const QDate& dia) {
     // Looking creates nothing: the day's closing is made by the store that
     // needs it, inside its checked transaction.
-    m_idCierre = dia.isValid() ? CierreAperturaCaja::ObtieneIdCierre(cajaDeLaVentana(), dia.toString(kFormatoFecha)) : 0;
+    m_idCierre = dia.isValid() ? CierreAperturaCaja::ObtieneIdCierre(m_caja, dia.toString(kFormatoFecha)) : 0;
     return m_idCierre;
 }
 
@@ -253,7 +240,7 @@ void Billetes::Cargar() {
 void Billetes::Mostrar() {
     // The totals of the list follow what was stored since the last showing,
     // in the closing the window works on now.
-    leerCierre(diaDeLaVentana());
+    leerCierre(m_dia);
     CargarArqueo();
     if (!Cuentas.isEmpty()) Seleccionada = 0;
     ElegirSolapa(kSolapaCantidad);
@@ -326,7 +313,7 @@ void Billetes::CargaBillCuenta(QString cuenta) {
     vaciarRanuras();
     m_cuentaAbierta = cuenta;
 
-    const QDate dia = diaDeLaVentana();
+    const QDate dia = m_dia;
     TextoFecha = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
     TextoUsuario = Estado().gUsuario;
     TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -381,10 +368,10 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
     m_cajaCerrada = false;
     // A count the money columns cannot hold is refused before anything is written.
     if (!grillaAdmitida()) return false;
-    const QDate dia = diaDeLaVentana();
+    const QDate dia = m_dia;
     if (!dia.isValid()) return false;
     clsConexionBD& cn = gConexion();
-    const QString caja = cajaDeLaVentana();
+    const QString caja = m_caja;
     const QString fecha = dia.toString(kFormatoFecha);
     // Another desk's write is waited for only briefly; then its lock is said.
     const EsperaBloqueo espera(cn, ComunCaja::EsperaBloqueoMs());

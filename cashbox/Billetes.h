@@ -14,9 +14,8 @@ class clsRecordset;
 // The logic of the note-counting window "Apertura de Caja" (FrmBilletes):
 // the notes and coins of every cash account (payment class 'EF' with
 // denominations in TA_MONEDAS_BILLETE) counted per denomination, kept in
-// V_MV_CIERRECAJA00 under the closing of the box and day the console showed
-// (ContarPara; without one, of the run-time cash box gCaja on the current
-// operating date), and the counted total of the configured cash account
+// V_MV_CIERRECAJA00 under the closing of the box and day the window is made
+// for (the console's, as it showed them), and the counted total of the configured cash account
 // stored with them as the closing's TotalEfectivoInformado and handed back
 // in ImporteBilletes. It also works out the current operating date of the
 // whole system (UltimaFecha), which needs no window.
@@ -33,6 +32,12 @@ public:
     // What a count box says of the digits it takes.
     static QString TextoCantidadMaxima();
     static constexpr const char* kCampoFecha = "FHOPERATIVA";  // data field of the date box
+
+    // A window for the count of one box (its code, any fill) on one day:
+    // everything it reads and stores is for them. Another desk's closing of
+    // that day since then refuses the count; it never moves to another day
+    // or box.
+    Billetes(const QString& caja, const QDate& dia);
 
     // ---- Current operating date -----------------------------------------
 
@@ -95,12 +100,9 @@ public:
 
     // ---- Procedures ------------------------------------------------------
 
-    // The box and day the count is for: the console's, as it showed them
-    // when it opened the window. Another desk's closing of the day since
-    // then refuses the count; it never moves to the next day. Without them
-    // (an invalid day) the window counts for gCaja on the current operating
-    // date.
-    void ContarPara(const QString& caja, const QDate& dia);
+    // The box and day the window counts for.
+    const QString& Caja() const { return m_caja; }
+    const QDate& Dia() const { return m_dia; }
     // The last store was refused because the box's day is closed.
     bool CajaCerrada() const { return m_cajaCerrada; }
 
@@ -210,11 +212,6 @@ private:
     // Every denomination, count, value and the total fit the money columns;
     // otherwise the user is told and nothing may be stored.
     bool grillaAdmitida() const;
-    // The box the window counts for: the console's, else gCaja, or box 1
-    // without one.
-    QString cajaDeLaVentana() const;
-    // The day it counts for: the console's, else the current operating date.
-    QDate diaDeLaVentana() const;
     // Stores the grid (and, when counting, the total) inside the caller's
     // transaction, whose box was found open; `aviso` gets what to say once
     // the transaction ended.
@@ -237,7 +234,7 @@ private:
     qint32 m_idCierre = 0;
     QString m_cuentaAbierta;
     bool m_campoInvalido = false;
-    QString m_caja;   // the console's box; empty: gCaja
-    QDate m_dia;      // the console's day; invalid: the current operating date
+    const QString m_caja;
+    const QDate m_dia;
     bool m_cajaCerrada = false;
 };

@@ -46,8 +46,9 @@ bool esEnter(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || 
 
 }  // namespace
 
-FrmBilletes::FrmBilletes(QWidget* padre)
-    : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+FrmBilletes::FrmBilletes(const QString& caja, const QDate& dia, QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_logica(caja, dia) {
     setObjectName(QStringLiteral("FrmBilletes"));
     setWindowTitle(QStringLiteral("Apertura de Caja"));
     setFixedSize(twips::Tamano(9045, 5160));
@@ -272,11 +273,6 @@ void FrmBilletes::showEvent(QShowEvent* evento) {
     mostrarLogica();
     QDialog::showEvent(evento);
     enfocarPrimeraCantidad();
-}
-
-bool FrmBilletes::ContarBilletes(const QString& caja, const QDate& dia) {
-    m_logica.ContarPara(caja, dia);
-    return ContarBilletes();
 }
 
 bool FrmBilletes::ContarBilletes() {

@@ -13,18 +13,21 @@ class QTabWidget;
 class QTreeWidget;
 
 // "Apertura de Caja": the count of the notes and coins of the cash accounts
-// for the closing of the run-time cash box on the current operating date.
+// for the closing of one box on one day, given when the window is made.
 // Tab "Moneda" lists the cash accounts with their counted totals; tab
 // "Cantidad" holds the grid of one account (denominations above, counts
 // below). Enter moves to the next count, Tab as well; F2 accepts from
 // anywhere in the window, Esc cancels. The logic lives in Billetes.
 //
-// One instance serves the whole run: accept and cancel only hide it, so the
-// counted total (ImporteBilletes) stays readable afterwards.
+// Accept and cancel only hide it, so the counted total (ImporteBilletes)
+// stays readable afterwards.
 class FrmBilletes : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmBilletes(QWidget* padre = nullptr);
+    // The count of `caja` on `dia`: its rows and its total are stored for
+    // them or not at all. A day another desk closed meanwhile is told once
+    // and the window closes unaccepted (Logica().CajaCerrada() then says so).
+    FrmBilletes(const QString& caja, const QDate& dia, QWidget* padre = nullptr);
 
     Billetes& Logica() { return m_logica; }
 
@@ -37,11 +40,6 @@ public:
     // ImporteBilletes. After a cancel the total is the one of the last
     // accept and must not be stored as a new count.
     bool ContarBilletes();
-    // The same for the box and day the console shows: the count, its rows
-    // and its total, is stored for them or not at all. A day another desk
-    // closed meanwhile is told once and the window closes unaccepted
-    // (Logica().CajaCerrada() then says so).
-    bool ContarBilletes(const QString& caja, const QDate& dia);
 
     double ImporteBilletes() const { return m_logica.ImporteBilletes; }
     bool Aceptar() const { return m_logica.Aceptar; }

@@ -63,6 +63,8 @@ static_assert(sizeof(kTabla) / sizeof(kTabla[0]) == kSecciones);
 
 bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
+constexpr int kReintentar = 4;
+
 }  // namespace
 
 InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes& seleccion)
@@ -95,6 +97,13 @@ void InformeCaja::EstablecerSeccion(Seccion seccion, EscritorSeccion escritor) {
 bool InformeCaja::TieneSeccion(Seccion seccion) const { return bool(m_secciones[size_t(seccion)]); }
 
 ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, EstadoInforme& estado) {
+    // A page the disk could not hold is asked about: "Reintentar" runs the
+    // report again into the same page, once the user has made room.
+    for (;;)
+        if (const std::optional<ResultadoInforme> r = correr(entrada, estado)) return *r;
+}
+
+std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrada, EstadoInforme& estado) {
     const bool textos = m_medicion.registrarTextos;
     m_medicion = MedicionConsultas{};
     m_medicion.registrarTextos = textos;
@@ -168,7 +177,7 @@ ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, Esta
         while (!archivo.Abrir(entrada.ArchTemp))
             if (ctx.Error(ErrorInfo{75, QStringLiteral("No se pudo crear el informe ") + entrada.ArchTemp +
                                             QStringLiteral(": ") + archivo.ErrorApertura(),
-                                    {}, {}}) != 4)
+                                    {}, {}}) != kReintentar)
                 throw InterrupcionInforme{ResultadoInforme::Abandonado};
         archivo.Linea(PaginaInforme::getCabeceraHTML2(QStringLiteral("CtrlDiff"), false));
 
@@ -208,7 +217,10 @@ ResultadoInforme InformeCaja::verDetalleCaja(const EntradaInforme& entrada, Esta
         if (!archivo.Cerrar()) {
             // A cut page is no report: nothing of it is left to show, print or mail.
             QFile::remove(entrada.ArchTemp);
-            ctx.Error(ErrorInformeNoEscrito(entrada.ArchTemp));
+            if (ctx.Error(ErrorInformeNoEscrito(entrada.ArchTemp)) == kReintentar) {
+                m_progreso.Ocultar();
+                return std::nullopt;
+            }
             throw InterrupcionInforme{ResultadoInforme::Abandonado};
         }
         m_progreso.Ocultar();
@@ -269,6 +281,8 @@ void InformeCaja::secciones(ContextoInforme& ctx) {
         const QString titulo = QString::fromLatin1(fila.titulo);
         if (fila.pasoAntesDeGuarda) ctx.Paso(titulo);
         if (!fila.guarda(ctx.opciones)) continue;
+        // A page the disk already refused is not worth the rest of its sections.
+        if (ctx.NumeroArc.HuboError()) return;
         const EscritorSeccion& escritor = m_secciones[size_t(fila.seccion)];
         if (!escritor) continue;
         if (!fila.pasoAntesDeGuarda && !titulo.isEmpty()) ctx.Paso(titulo);

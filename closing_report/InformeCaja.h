@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "ContextoInforme.h"
 
@@ -91,6 +92,8 @@ public:
     // estado.UltimoReporte names it; the console shows it. FechaIncorrecta:
     // "Fecha incorrecta" was shown and nothing written. Cancelado and
     // Abandonado: the frame is hidden, the file closed and not to be shown.
+    // A page the disk could not hold is asked as error 75: "Reintentar"
+    // runs the report again into the same file.
     // The run-time cash box gCaja becomes the report's box.
     ResultadoInforme verDetalleCaja(const EntradaInforme& entrada, EstadoInforme& estado);
 
@@ -99,6 +102,9 @@ public:
     MedicionConsultas& Medicion() { return m_medicion; }
 
 private:
+    // One run; nothing when the page could not be written and the user
+    // asked to run it again.
+    std::optional<ResultadoInforme> correr(const EntradaInforme& entrada, EstadoInforme& estado);
     void cabecera(ContextoInforme& ctx, const EntradaInforme& entrada);
     void secciones(ContextoInforme& ctx);
     void pie(ContextoInforme& ctx);

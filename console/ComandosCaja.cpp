@@ -201,26 +201,42 @@ bool ComandosCaja::sinComprobantesATransferir() const {
     return true;
 }
 
-void ComandosCaja::iniciarTransferencia(const QString& parametroPrograma, qint64* resultado) {
-    if (resultado) *resultado = 0;
-    // The suite's transfer program is not part of this system: without it one
-    // box says so and where it was looked for, instead of an error and a
-    // second notice.
-    const QString ruta = RutaProgramaSuite(QStringLiteral("Pendar"), false);
+ComandosCaja::InicioTransferencia ComandosCaja::iniciarTransferencia(const QString& parametro) {
+    // The suite's transfer program is not part of this system: what kept it
+    // from starting is told in the caller's one message, with where it was
+    // looked for, instead of the launcher's error and its second notice.
+    const QString nombre = QString::fromLatin1(kProgramaTransferencia).section(QLatin1Char(':'), 1);
+    const QString ruta = RutaProgramaSuite(nombre, false);
+    const QString donde = QDir::toNativeSeparators(ruta);
     const QFileInfo programa(ruta);
-    if (!programa.isFile() || !programa.isExecutable()) {
-        Dialogos().MsgBox(QStringLiteral("El programa de transferencias entre cajas no está instalado.") + kCrLf +
-                              QStringLiteral("Se lo buscó en: ") + QDir::toNativeSeparators(ruta) + kCrLf +
-                              QStringLiteral("Indique su ubicación con la clave Pendar de la sección [") +
-                              kSeccionProgramasSuite + QStringLiteral("] de ") + ArchivoIniSuite() + QLatin1Char('.'),
-                          vb::vbExclamation, QStringLiteral("Transferencias"));
-        return;
+    InicioTransferencia inicio;
+    if (!programa.isFile()) {
+        inicio.motivo = QStringLiteral("El programa de transferencias entre cajas no está instalado.") + kCrLf +
+                        QStringLiteral("Se lo buscó en: ") + donde + kCrLf +
+                        QStringLiteral("Indique su ubicación con la clave Pendar de la sección [") +
+                        kSeccionProgramasSuite + QStringLiteral("] de ") + ArchivoIniSuite() + QLatin1Char('.');
+        return inicio;
     }
-    QString comando = QString::fromLatin1(kProgramaTransferencia);
-    QString parametro = parametroPrograma;
-    qint64 tarea = 0;
-    MenuExes(comando, parametro, tarea);
-    if (resultado) *resultado = tarea;
+    if (!programa.isExecutable()) {
+        inicio.motivo = QStringLiteral("El programa de transferencias entre cajas no se puede ejecutar: ") + donde +
+                        QStringLiteral(" no tiene permiso de ejecución.");
+        return inicio;
+    }
+    ErrorInfo error;
+    inicio.tarea = IniciarProgramaSuite(nombre, parametro, error);
+    if (inicio.tarea <= 0) {
+        inicio.tarea = 0;
+        inicio.motivo = QStringLiteral("El programa de transferencias entre cajas no se pudo iniciar: ") + donde +
+                        QLatin1Char('.');
+    }
+    return inicio;
+}
+
+bool ComandosCaja::transferir(const QString& parametro) {
+    const InicioTransferencia inicio = iniciarTransferencia(parametro);
+    if (inicio.tarea > 0) return true;
+    Dialogos().MsgBox(inicio.motivo, vb::vbExclamation, QStringLiteral("Transferencias"));
+    return false;
 }
 
 // ---- Re-open ----------------------------------------------------------------------
@@ -400,10 +416,21 @@ void ComandosCaja::CierreDiario() {
         if (rango ? !cerrarRango(caja, hasta, hasta, consecuencia) : !cerrarFecha(caja, fecha, consecuencia, true))
             return;
         m_consola.FhRangoDesde() = rango ? hasta : QString();
-        if (!mozo) iniciarTransferencia(parametro);
-        Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
-                              QStringLiteral("Pulse Aceptar para continuar"),
-                          vb::vbOKOnly | vb::vbInformation, QStringLiteral("Atención"));
+        const InicioTransferencia inicio = mozo ? InicioTransferencia{} : iniciarTransferencia(parametro);
+        if (mozo || inicio.tarea > 0) {
+            Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
+                                  QStringLiteral("Pulse Aceptar para continuar"),
+                              vb::vbOKOnly | vb::vbInformation, QStringLiteral("Atención"));
+        } else {
+            // The box is closed by now and nothing moved its balance: the
+            // cashier reads both in one message, and the way to send it.
+            Dialogos().MsgBox(QStringLiteral("La caja ") + caja.trimmed() + QStringLiteral(" quedó cerrada para la fecha ") +
+                                  (rango ? hasta : fecha) + QStringLiteral(", pero su saldo no se transfirió.") +
+                                  kCrLf + kCrLf + inicio.motivo + kCrLf + kCrLf +
+                                  QStringLiteral("Cuando el programa esté disponible, transfiera el saldo con "
+                                                 "\"Transferencias\"."),
+                              vb::vbOKOnly | vb::vbExclamation, QStringLiteral("Cierre Diario"));
+        }
         m_consola.Imprimir();
         m_consola.Mensaje();
         m_consola.Aceptar();
@@ -462,7 +489,7 @@ void ComandosCaja::CierreX() {
         CAC::ImprimeCierre(false, caja, fecha, true, id);
     }
     if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d))
-        iniciarTransferencia(parametroTransferencia(false));
+        transferir(parametroTransferencia(false));
     m_consola.Aceptar();
 }
 
@@ -491,10 +518,8 @@ void ComandosCaja::CierreZ() {
 void ComandosCaja::Transferencias() {
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
     if (sinComprobantesATransferir()) return;
-    qint64 tarea = 0;
-    iniciarTransferencia(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio), &tarea);
-    // Nothing to wait for when the program did not start (the launcher said why).
-    if (tarea <= 0) return;
+    // Nothing to wait for when the program did not start (said why).
+    if (!transferir(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio))) return;
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"), vb::vbInformation,
                       QStringLiteral("Atención"));
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar"), vb::vbInformation,

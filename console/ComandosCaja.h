@@ -110,7 +110,15 @@ private:
     // The cashier left no voucher ticked: said, and true; nothing is then
     // handed to the transfer program (its empty list means every voucher).
     bool sinComprobantesATransferir() const;
-    void iniciarTransferencia(const QString& parametro, qint64* resultado = nullptr);
+    // How the start of the transfer program went: the process id, or 0 and
+    // why it did not start, in the cashier's words, not yet said.
+    struct InicioTransferencia {
+        qint64 tarea = 0;
+        QString motivo;
+    };
+    static InicioTransferencia iniciarTransferencia(const QString& parametro);
+    // Starts the program; one that does not start is said, alone.
+    static bool transferir(const QString& parametro);
     // The box's record of the date closed with its totals and, with
     // `conDia`, the day marked closed, in one transaction after its check;
     // `idCierre` gets the record closed. True once committed.

@@ -318,11 +318,6 @@ void FrmDetalleCaja::noDisponible() {
     VisoresComprobante::AvisarNoDisponible();
 }
 
-FrmBilletes& FrmDetalleCaja::billetes() {
-    if (!m_billetes) m_billetes = std::make_unique<FrmBilletes>(this);
-    return *m_billetes;
-}
-
 bool FrmDetalleCaja::ProcesoCancelado() const { return FrmCartel->Cancelado(); }
 
 // ---- Load ------------------------------------------------------------------------
@@ -382,7 +377,6 @@ void FrmDetalleCaja::Cargar() {
 void FrmDetalleCaja::CargarUsuarios() {
     clsConexionBD& cn = gConexion();
     ChkTodas->hide();
-    billetes().Inicializa();
     CmbUsuarios->clear();
 
     if (!CierreCajaRango && m_txtFecha->text().compare(m_fhOperativa, Qt::CaseInsensitive) != 0)
@@ -867,13 +861,12 @@ void FrmDetalleCaja::cmdBilletesClick() {
                           QStringLiteral("Aviso al operador..."));
         return;
     }
-    FrmBilletes& ventana = billetes();
+    // The count is for the box and day on screen now: the window is made for
+    // them and stores its rows and their total there in one checked write,
+    // or nothing.
+    FrmBilletes ventana(CajaSeleccionada().trimmed(), dia->date(), this);
     ventana.Logica().NoEsGuiaCarga = true;
-    // The count is for the box and day on screen now: the window stores its
-    // rows and their total there in one checked write, or nothing. A
-    // cancelled count leaves the total of an earlier count in the window,
-    // which nobody counted now.
-    if (!ventana.ContarBilletes(CajaSeleccionada().trimmed(), dia->date())) {
+    if (!ventana.ContarBilletes()) {
         // Another desk closed the day: the console shows it closed, without
         // rebuilding a report that would make records on a closed day.
         if (ventana.Logica().CajaCerrada()) mostrarEstado(QString::fromLatin1(CierreAperturaCaja::kCerrado), true);

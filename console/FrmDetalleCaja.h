@@ -20,7 +20,6 @@
 class BusquedaCodigo;
 class ComandosCaja;
 class IConsolaCaja;
-class FrmBilletes;
 class MarcoProgreso;
 class QCheckBox;
 class QComboBox;
@@ -184,7 +183,6 @@ private:
     void conectarComandos();
     void noDisponible();
     void comandosActivos(bool activos);
-    FrmBilletes& billetes();
     void mostrarEstado(const QString& estado, bool cerrada);
     bool leerClaveSi(const QString& prefijo, bool recortar) const;
 
@@ -216,7 +214,6 @@ private:
     SeleccionComprobantes m_seleccion;
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
-    std::unique_ptr<FrmBilletes> m_billetes;
     QList<QPointer<QPushButton>> m_comandosApagados;
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;

@@ -190,6 +190,13 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, qint64& Resultado) 
     }
 }
 
+qint64 IniciarProgramaSuite(const QString& programa, QString parametroAdicional, ErrorInfo& error) {
+    error = {};
+    const int blanco = parametroAdicional.indexOf(QLatin1Char(' '));
+    if (blanco >= 0) parametroAdicional = parametroAdicional.mid(blanco + 1);
+    return iniciarPrograma(programa + ParametrosProgramaSuite(parametroAdicional), false, error);
+}
+
 bool AbrirEdge(const QString& comando) {
     const QString texto = comando.trimmed();
     QStringList argumentos;

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "ErrorInfo.h"
+
 // Starting the suite's other programs (the cash-transfer program, the
 // entry-consultation program, the article master) and opening the web
 // service of the database server's host, from a menu command text.
@@ -54,6 +56,13 @@ QString RutaProgramaSuite(const QString& programa, bool rutaCompleta);
 // A program that is missing or cannot be started goes to the error dialog
 // (ManejaError, routine "MenuExes"): retry tries again, ignore goes on.
 void MenuExes(QString& Comando, QString& ParametroAdicional, qint64& Resultado);
+
+// One start of a suite program by its name (as "shell:Name" names it), with
+// the parameter string built as MenuExes builds it, and no dialog: the
+// caller says what happened in its own words. The process id, or 0 with
+// `error` set (53: no executable file there; 75: it did not start). The
+// error names the program's path, never the parameter string.
+qint64 IniciarProgramaSuite(const QString& programa, QString parametroAdicional, ErrorInfo& error);
 
 // Starts Microsoft Edge with the arguments of a command "msedge ..." (none
 // for "msedge" alone): "msedge" on the search path, else RutaEdge. True when

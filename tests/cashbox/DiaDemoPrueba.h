@@ -17,6 +17,7 @@
 class DiaDemoPrueba : public ::testing::Test {
 protected:
     static inline const QString kFecha = QStringLiteral("12/12/2026");
+    static inline const QDate kDia{2026, 12, 12};
     static inline const QString kFechaAnterior = QStringLiteral("11/12/2026");
 
     static DatosDemo::Opciones Opciones() {

@@ -40,7 +40,7 @@ protected:
 TEST_F(AperturaFecha, GrabaCambioCreatesTheClosingOnceWithItsInitialChange) {
     ejecutar("DELETE FROM V_MV_CIERRECAJA00");
     ejecutar("DELETE FROM V_MV_CIERRECAJA");
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.Ranuras[0] = {QStringLiteral("100"), QStringLiteral("2")};
     b.Ranuras[1] = {QStringLiteral("50"), QString()};
     b.Ranuras[2] = {QString(), QStringLiteral("9")};
@@ -54,7 +54,7 @@ TEST_F(AperturaFecha, GrabaCambioCreatesTheClosingOnceWithItsInitialChange) {
     EXPECT_EQ(valor("SELECT CambioInicial FROM V_MV_CIERRECAJA00 WHERE Denominacion = 50").toDouble(), 0);
 
     // The date has its closing now: its initial change stays as it is.
-    Billetes otra;
+    Billetes otra(QStringLiteral("1"), kDia);
     otra.Ranuras[0] = {QStringLiteral("100"), QStringLiteral("7")};
     otra.GrabaCambio();
     EXPECT_EQ(otra.IdCierreActual(), 1);
@@ -63,7 +63,7 @@ TEST_F(AperturaFecha, GrabaCambioCreatesTheClosingOnceWithItsInitialChange) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 
     // Loaded back, the grid shows the stored change with its boxes locked.
-    Billetes carga;
+    Billetes carga(QStringLiteral("1"), kDia);
     carga.CuentaCambio.clear();
     ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('', 100)");
     ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('', 50)");
@@ -78,14 +78,14 @@ TEST_F(AperturaFecha, GrabaCambioCreatesTheClosingOnceWithItsInitialChange) {
 TEST_F(AperturaFecha, WithoutAClosingTheGridTakesTheConfiguredCounts) {
     ejecutar("DELETE FROM V_MV_CIERRECAJA00");
     ejecutar("DELETE FROM V_MV_CIERRECAJA");
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.CuentaCambio = kEfectivo;
     b.CargarCierreCaja();
     EXPECT_TRUE(b.CantidadesHabilitadas);
     EXPECT_EQ(b.Ranuras[0].cantidad, " ");
     EXPECT_EQ(b.TextoTotal, "0,00");
     clave("Cantidad_0", "3");
-    Billetes c;
+    Billetes c(QStringLiteral("1"), kDia);
     c.CuentaCambio = kEfectivo;
     c.CargarCierreCaja();
     EXPECT_EQ(c.Ranuras[0].cantidad, "3");
@@ -96,7 +96,7 @@ TEST_F(AperturaFecha, DatosObligatoriosDefaultsTheSettingsAndTheDenominationsOnc
     // A credit voucher type without voucher books.
     ejecutar("DELETE FROM V_TA_CPTE WHERE CODIGO = 'CC'");
     clave("TPV_CUENTADIF", " ");
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.DatosObligatorios();
     // The demo cash account has its denominations already.
     EXPECT_EQ(contar("SELECT count(*) FROM TA_MONEDAS_BILLETE WHERE CUENTA = '" + kEfectivo + "'"), 10);
@@ -122,7 +122,7 @@ TEST_F(AperturaFecha, DatosObligatoriosDefaultsTheSettingsAndTheDenominationsOnc
 TEST_F(AperturaFecha, AMissingCashAccountEndsTheProgram) {
     clave("MedioDePagoContado", "ZZ");
     CapturaFin fin;
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     EXPECT_THROW(b.DatosObligatorios(), FinDelPrograma);
     EXPECT_EQ(fin.veces, 1);
     EXPECT_TRUE(textos().contains(
@@ -131,7 +131,7 @@ TEST_F(AperturaFecha, AMissingCashAccountEndsTheProgram) {
 
 TEST_F(AperturaFecha, TheDateMustFollowTheSalesClosingAndNotBeAClosedDay) {
     clave("CIERREVENTAS", "10/05/2024");
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.TextoFecha = "10/05/2024";
     b.ValidaFechaApertura();
     EXPECT_TRUE(b.CampoInvalido());
@@ -139,7 +139,7 @@ TEST_F(AperturaFecha, TheDateMustFollowTheSalesClosingAndNotBeAClosedDay) {
 
     clave("CIERREVENTAS", " ");
     dialogos->mensajes.clear();
-    Billetes cerrada;
+    Billetes cerrada(QStringLiteral("1"), kDia);
     cerrada.TextoFecha = kFechaAnterior;
     cerrada.ValidaFechaApertura();
     EXPECT_TRUE(cerrada.CampoInvalido());
@@ -159,7 +159,7 @@ TEST_F(AperturaFecha, AnOpenEarlierDayAndAnOldClosingOnlyWarn) {
                           Caso{QDateTime(QDate(2026, 12, 14), QTime(10, 59)), false}}) {
         ahora = c.ahora;
         dialogos->mensajes.clear();
-        Billetes b;
+        Billetes b(QStringLiteral("1"), kDia);
         b.TextoFecha = "14/12/2026";
         b.ValidaFechaApertura();
         EXPECT_FALSE(b.CampoInvalido());
@@ -185,7 +185,7 @@ TEST_F(AperturaFecha, TheDateBoxRunsTheOpeningChecksByDefault) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
         dialogos->mensajes.clear();
-        Billetes b;
+        Billetes b(QStringLiteral("1"), kDia);
         EXPECT_EQ(b.CampoValida(QString::fromLatin1(c.texto), "FhOperativa"), c.valida);
         EXPECT_EQ(b.CampoInvalido(), !c.valida);
         ASSERT_EQ(dialogos->mensajes.size(), 1);

@@ -178,7 +178,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     ejecutar("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor, CambioFinal, "
              "CambioInicial, Cotizacion) VALUES (1, '', 1000, 0, 0, 0, 6, 1)");
 
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     // Looking makes no closing record: the count's store does.
@@ -232,7 +232,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     EXPECT_DOUBLE_EQ(CAC::ObtieneEfectivoInformado(QStringLiteral("1"), kFecha), kTotalDemo);
 
     // Read back by a new window: the list's total and the saved counts.
-    Billetes otra;
+    Billetes otra(QStringLiteral("1"), kDia);
     otra.NoEsGuiaCarga = true;
     otra.Cargar();
     ASSERT_EQ(otra.Cuentas.size(), 1);
@@ -244,7 +244,7 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
 }
 
 TEST_F(ConteoBilletes, SavingAgainReplacesTheCountsAndAFailedSaveKeepsTheEarlierOnes) {
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     contarDemo(b);
@@ -278,7 +278,7 @@ TEST_F(ConteoBilletes, EachCashAccountIsCountedApartAndOnlyTheCashAccountIsHande
     ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110105', 20), ('1110105', 100), "
              "('1110105', 50), ('1110106', 5), ('1110201', 1000)");
 
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     // Accounts in code order, one row each even when they share a
@@ -317,7 +317,7 @@ TEST_F(ConteoBilletes, EachCashAccountIsCountedApartAndOnlyTheCashAccountIsHande
 }
 
 TEST_F(ConteoBilletes, WithOneAccountGrabarYVolverAccepts) {
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     contarDemo(b);
@@ -332,7 +332,7 @@ TEST_F(ConteoBilletes, DenominationsBeyondTwelveAreStoredButNotCounted) {
              "('1110101', 1), ('1110101', 0.5), ('1110101', 0.25), ('1110101', 0.1), ('1110101', 0.05), "
              "('1110101', 0.01), ('1110101', 9), ('1110101', 8), ('1110101', 7), ('1110101', 6), ('1110101', 4), "
              "('1110101', 3), ('1110101', 0.02), ('1110101', 0.03)");
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     const QStringList d = denominaciones(b);
@@ -350,7 +350,7 @@ TEST_F(ConteoBilletes, DenominationsBeyondTwelveAreStoredButNotCounted) {
 
 TEST_F(ConteoBilletes, WithoutCashAccountsAcceptHandsBackZeroAndStoresNothing) {
     ejecutar("DELETE FROM TA_MONEDAS_BILLETE");
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.ImporteBilletes = 999;
     b.Cargar();
@@ -364,7 +364,7 @@ TEST_F(ConteoBilletes, WithoutCashAccountsAcceptHandsBackZeroAndStoresNothing) {
 }
 
 TEST_F(ConteoBilletes, CancelStoresNothingAndKeepsTheLastAmount) {
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Aceptar = true;
     b.ImporteBilletes = 1234.5;
@@ -382,26 +382,36 @@ TEST_F(ConteoBilletes, CancelStoresNothingAndKeepsTheLastAmount) {
     EXPECT_EQ(denominaciones(b).size(), 10);
 }
 
-TEST_F(ConteoBilletes, TheCountsGoToTheRunTimeCashBoxOnTheCurrentDate) {
-    // The demo day closed: the count belongs to the next operating date.
-    ejecutar("UPDATE V_MV_COMANDACAB SET CERRADA = 1 WHERE FECHA = '2026-12-12 00:00:00'");
+// The window counts for the box and day it was made for, whatever the
+// run-time cash box and the current operating date are: it looks at no
+// other day and makes no day record.
+TEST_F(ConteoBilletes, TheCountsGoToTheBoxAndDayTheWindowIsMadeFor) {
     Estado().gCaja = QStringLiteral("2");
-    qint32 existente = 0;
-    CAC::VerificaApertura(QStringLiteral("1"), QStringLiteral("13/12/2026"), existente);
-    Billetes b;
+    const int dias = base->contar("V_MV_COMANDACAB");
+    qint32 otroDia = 0;
+    CAC::VerificaApertura(QStringLiteral("3"), kFecha, otroDia);
+    Billetes b(QStringLiteral("   3"), QDate(2026, 12, 13));
+    EXPECT_EQ(b.Caja(), QStringLiteral("3"));
+    EXPECT_EQ(b.Dia(), QDate(2026, 12, 13));
     b.NoEsGuiaCarga = true;
     b.Cargar();
     EXPECT_EQ(b.TextoFecha, QStringLiteral("13/12/2026"));
     contarDemo(b);
     ASSERT_TRUE(b.ComandoAceptar());
-    EXPECT_EQ(base->contar("V_MV_CIERRECAJA", "IdCaja = '   2' AND FechaOperativa = '2026-12-13 00:00:00'"), 1);
-    const int id = valor("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   2'").toInt();
-    EXPECT_NE(id, existente);
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA", "IdCaja = '   3' AND FechaOperativa = '2026-12-13 00:00:00'"), 1);
+    const int id = valor("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   3' AND FechaOperativa = "
+                         "'2026-12-13 00:00:00'")
+                       .toInt();
+    EXPECT_NE(id, otroDia);
     EXPECT_EQ(base->contar("V_MV_CIERRECAJA00", QStringLiteral("IdCierre = %1").arg(id)), 10);
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA00", QStringLiteral("IdCierre <> %1").arg(id)), 0);
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA", "IdCaja = '   2'"), 0);
+    EXPECT_DOUBLE_EQ(CAC::ObtieneEfectivoInformado(QStringLiteral("3"), QStringLiteral("13/12/2026")), kTotalDemo);
+    EXPECT_EQ(base->contar("V_MV_COMANDACAB"), dias);
 }
 
 TEST_F(ConteoBilletes, ADeliveryGuideKeepsItsCountsUnderItsNumber) {
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NroGuia = QStringLiteral(" G'0001 ");
     b.Cargar();
     contarDemo(b);
@@ -418,7 +428,7 @@ TEST_F(ConteoBilletes, ADeliveryGuideKeepsItsCountsUnderItsNumber) {
     EXPECT_EQ(b.ImporteBilletes, 0);
 
     // The guide reads back its own rows.
-    Billetes otra;
+    Billetes otra(QStringLiteral("1"), kDia);
     otra.NroGuia = QStringLiteral("G'0001");
     otra.Cargar();
     ASSERT_EQ(otra.Cuentas.size(), 1);
@@ -444,7 +454,7 @@ TEST(LecturaBilletes, CountsAndDenominationsReadOneWay) {
 
 TEST(FechaOperativaBilletes, TheDateBoxRefusesAnythingButADate) {
     GuionDialogos dialogos;
-    Billetes b;
+    Billetes b(QStringLiteral("1"), QDate(2026, 12, 12));
     int verificadas = 0;
     b.ValidaFhOperativa = [&](Billetes& v) {
         ++verificadas;
@@ -487,7 +497,7 @@ namespace {
 // A count whose value the money columns cannot hold is refused before
 // anything is written, and the window stays open.
 TEST_F(ConteoBilletes, ACountBeyondTheMoneyColumnsIsRefusedAndTheEarlierCountKept) {
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
     b.Cargar();
     contarDemo(b);

@@ -144,7 +144,7 @@ protected:
             if (v.isVisible()) QTest::keyClick(cantidad, Qt::Key_Escape);
         });
         ventana.Logica().NoEsGuiaCarga = true;
-        return ventana.ContarBilletes(QStringLiteral("1"), kDia);
+        return ventana.ContarBilletes();
     }
 
     DialogosGuion dialogosA;
@@ -182,7 +182,7 @@ TEST_F(ConteoEntrePuestos, ACountForADayClosedOnAnotherDeskWritesNothingAnywhere
         dialogos->mensajes.clear();
         const QString inicial = volcado();
         QString alAbrir, cerrado;
-        FrmBilletes ventana;
+        FrmBilletes ventana(QStringLiteral("1"), kDia);
         const bool aceptado = contarComoB(ventana, [&] {
             alAbrir = volcado();
             ASSERT_TRUE(cerrarComoA(c.cierre));
@@ -234,7 +234,7 @@ TEST_F(ConteoEntrePuestos, TheRowsAndTheTotalOfACountAlwaysAgreeInTheStoredRecor
                 if (!otro.exec(sql)) rechazos << otro.lastError().text();
             EXPECT_TRUE(otro.exec(QStringLiteral("ROLLBACK")));
         });
-        FrmBilletes ventana;
+        FrmBilletes ventana(QStringLiteral("1"), kDia);
         ASSERT_TRUE(contarComoB(ventana, {})) << dialogos->textosMostrados().join('|').toStdString();
         BilletesPruebas::EstablecerEntreFilasYTotal({});
         EXPECT_DOUBLE_EQ(ventana.ImporteBilletes(), 60000);
@@ -263,9 +263,8 @@ TEST_F(ConteoEntrePuestos, TheRowsAndTheTotalOfACountAlwaysAgreeInTheStoredRecor
 TEST_F(ConteoEntrePuestos, EverySaveOfTheCashAccountStoresItsTotalWithItsRows) {
     ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('1110105', 'DOLARES', 'EF')"));
     ejecutar(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110105', 100)"));
-    Billetes b;
+    Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;
-    b.ContarPara(QStringLiteral("1"), kDia);
     b.Cargar();
     ASSERT_EQ(b.CuentaAbierta(), QStringLiteral("1110101"));
     b.Ranuras[1].cantidad = QStringLiteral("2");  // 2 x 10000
@@ -344,9 +343,8 @@ TEST_F(ConteoEntrePuestos, TheStateCheckLocksWithTheEnginesOwnStatement) {
             grabando = true;
             registro.clear();
         });
-        Billetes b;
+        Billetes b(QStringLiteral("1"), kDia);
         b.NoEsGuiaCarga = true;
-        b.ContarPara(QStringLiteral("1"), kDia);
         b.Cargar();
         b.Ranuras[0].cantidad = QStringLiteral("3");
         ASSERT_TRUE(b.GrabaBilletes(b.CuentaAbierta()))

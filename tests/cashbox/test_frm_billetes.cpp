@@ -33,8 +33,8 @@ protected:
 };
 
 TEST_F(VentanaBilletes, CountsAreTypedWithTheKeyboardAloneAndTotalledAsTyped) {
-    FrmBilletes ventana;
-    ventana.Inicializa();  // as the console does when it fills its cash boxes
+    FrmBilletes ventana(QStringLiteral("1"), kDia);
+    ventana.Inicializa();
     ventana.Logica().NoEsGuiaCarga = true;
     ventana.SSTab1()->setCurrentIndex(0);
     ventana.show();
@@ -109,7 +109,7 @@ TEST_F(VentanaBilletes, CountsAreTypedWithTheKeyboardAloneAndTotalledAsTyped) {
 
 // The console's entry: modal, true only when the user accepted.
 TEST_F(VentanaBilletes, ContarBilletesAnswersWhetherTheCountWasAccepted) {
-    FrmBilletes ventana;
+    FrmBilletes ventana(QStringLiteral("1"), kDia);
     ventana.Inicializa();
     const struct {
         const char* cuenta;  // what the cashier types into the first count
@@ -151,7 +151,7 @@ TEST_F(VentanaBilletes, ACountTypedWithThousandsPointsIsStoredWhole) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
         ejecutar("DELETE FROM V_MV_CIERRECAJA00");
-        FrmBilletes ventana;
+        FrmBilletes ventana(QStringLiteral("1"), kDia);
         ventana.Inicializa();
         ventana.Logica().NoEsGuiaCarga = true;
         ventana.show();

@@ -35,7 +35,7 @@ protected:
 
 // The note count shown as the console opens it, on one of its tabs.
 std::unique_ptr<QDialog> conteo(int solapa) {
-    auto v = std::make_unique<FrmBilletes>();
+    auto v = std::make_unique<FrmBilletes>(QStringLiteral("1"), QDate(2026, 12, 12));
     v->Inicializa();
     v->Logica().NoEsGuiaCarga = true;
     v->show();

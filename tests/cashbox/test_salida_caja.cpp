@@ -688,7 +688,7 @@ TEST_F(MovimientoCaja, EveryBoxOfAmountsTakesUpToTheBoundAndRefusesBeyond) {
                 EXPECT_EQ(valor(QStringLiteral("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCierre = %1").arg(id)).toDouble(),
                           clsFunciones::TextoAMoneda(QLatin1String(c.texto)));
         } else if (c.caja == Conteo) {
-            Billetes b;
+            Billetes b(QStringLiteral("1"), kDia);
             b.NoEsGuiaCarga = true;
             b.Cargar();
             ASSERT_EQ(b.Ranuras[0].denominacion, QStringLiteral("20000"));
@@ -742,7 +742,7 @@ TEST_F(MovimientoCaja, TheBoxWindowsShowTheirAmountsInTheirOwnForms) {
         EXPECT_EQ(prueba::TodosLosImportesAjenos(textosDe(fondo).join(QStringLiteral(" | "))), QStringList());
     }
     {
-        FrmBilletes billetes;
+        FrmBilletes billetes(QStringLiteral("1"), kDia);
         billetes.Inicializa();
         billetes.Logica().NoEsGuiaCarga = true;
         billetes.show();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTextDocument>
 #include <algorithm>
@@ -435,6 +437,115 @@ TEST_F(ComandosDiaChico, TransferenciasStartsTheProgramAndThenGivesItsTwoNotices
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"),
                                         QStringLiteral("Transferencia de Caja, pulse aceptar")}));
     EXPECT_TRUE(consola.llamadas.isEmpty());
+}
+
+// A data folder and suite INI file of their own, where the transfer program
+// is missing, present without the right to run, or present and runnable by
+// its mode but failing to start (its interpreter does not exist).
+class PendarQueNoArranca {
+public:
+    enum Tipo { Falta, SinPermiso, NoArranca };
+    explicit PendarQueNoArranca(Tipo tipo) {
+        m_homeAntes = qgetenv("CIERRECAJA_HOME");
+        qputenv("CIERRECAJA_HOME", m_carpeta.path().toUtf8());
+        EstablecerArchivoIniSuite(Ini());
+        if (tipo == Falta) return;
+        QFile f(Ruta());
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("script");
+        f.write("#!/no/existe/interprete\n");
+        f.close();
+        f.setPermissions(tipo == SinPermiso ? QFile::ReadOwner | QFile::WriteOwner
+                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        clsArchivoIni::GrabarIni(Ini(), kSeccionProgramasSuite, QStringLiteral("Pendar"), Ruta());
+    }
+    ~PendarQueNoArranca() {
+        EstablecerArchivoIniSuite({});
+        qputenv("CIERRECAJA_HOME", m_homeAntes);
+    }
+    QString Ini() const { return m_carpeta.filePath(QStringLiteral("vxcfg00.ini")); }
+    // Where the program is looked for (the data folder) or was put.
+    QString Ruta() const { return m_carpeta.filePath(QStringLiteral("Pendar")); }
+
+private:
+    QTemporaryDir m_carpeta;
+    QByteArray m_homeAntes;
+};
+
+// A daily closing whose transfer program does not start: the box is closed
+// once (record, day, balances of the range) and one message says so, that
+// the balance was not transferred, why, and that "Transferencias" sends it;
+// no notice of a transfer. The closing goes on with print, mail, the report
+// and the central server, and a second closing is refused.
+TEST_F(ComandosDiaChico, ADailyClosingWhoseTransferDidNotStartSaysTheBoxIsClosedAndTheBalanceNotSent) {
+    const struct {
+        const char* nombre;
+        PendarQueNoArranca::Tipo tipo;
+        bool rango;
+        const char* motivo;
+    } casos[] = {
+        {"missing", PendarQueNoArranca::Falta, false, "El programa de transferencias entre cajas no está instalado."},
+        {"not executable", PendarQueNoArranca::SinPermiso, true,
+         "El programa de transferencias entre cajas no se puede ejecutar: "},
+        {"fails to start", PendarQueNoArranca::NoArranca, false,
+         "El programa de transferencias entre cajas no se pudo iniciar: "},
+    };
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each case closes the box open again.
+        ASSERT_TRUE(CierreAperturaCaja::ReabrirCaja(QStringLiteral("1"), QStringLiteral("13/12/2026")));
+        ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA02"));
+        PendarQueNoArranca pendar(c.tipo);
+        consola.rango = c.rango;
+        consola.desde = consola.hasta = QStringLiteral("13/12/2026");
+        consola.llamadas.clear();
+        guion.mensajes.clear();
+        // The range question in range mode, the transfer question, the message.
+        guion.respuestas = c.rango ? QList<int>{vb::vbYes, vb::vbYes, vb::vbOK} : QList<int>{vb::vbYes, vb::vbOK};
+        comandos.CierreDiario();
+
+        const QStringList dichos = mostrados();
+        ASSERT_EQ(dichos.size(), c.rango ? 3 : 2) << dichos.join("\n|").toStdString();
+        EXPECT_TRUE(dichos[dichos.size() - 2].startsWith(QStringLiteral("Desea realizar una transferencia")));
+        const QString aviso = dichos.last();
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("La caja 1 quedó cerrada para la fecha 13/12/2026, pero su saldo no "
+                                                    "se transfirió.")))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QString::fromUtf8(c.motivo))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(pendar.Ruta()))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("\"Transferencias\""))) << aviso.toStdString();
+        EXPECT_EQ(guion.mensajes.last().estilo, vb::vbOKOnly | vb::vbExclamation);
+        for (const QString& d : dichos) {
+            EXPECT_FALSE(d.contains(QStringLiteral("Cierre de Caja y Transferencia"))) << d.toStdString();
+            EXPECT_FALSE(d.contains(QStringLiteral("Opcion no Implementada"))) << d.toStdString();
+            EXPECT_FALSE(d.contains(QStringLiteral("@Password"))) << d.toStdString();
+        }
+
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = "
+                                       "'2026-12-13 00:00:00' AND FechaCierre IS NOT NULL"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT CERRADA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-13 00:00:00'")).toInt(), 1);
+        if (c.rango) EXPECT_EQ(saldosCierre(5), kSaldosCaja1);
+        EXPECT_EQ(consola.llamadas, (QStringList{"Imprimir", "Mensaje", "Aceptar", "Enviar"}));
+
+        // The closed box takes no second closing and no second message.
+        const QStringList cierre = volcado(QStringLiteral("V_MV_CIERRECAJA"));
+        guion.mensajes.clear();
+        consola.llamadas.clear();
+        comandos.CierreDiario();
+        ASSERT_EQ(mostrados().size(), 1);
+        EXPECT_TRUE(mostrados()[0].contains(QStringLiteral("no se puede volver a cerrar"))) << mostrados()[0].toStdString();
+        EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), cierre);
+        EXPECT_TRUE(consola.llamadas.isEmpty());
+
+        // "Transferencias" then says the same reason once, alone.
+        guion.mensajes.clear();
+        comandos.Transferencias();
+        ASSERT_EQ(mostrados().size(), 1) << mostrados().join("\n|").toStdString();
+        EXPECT_TRUE(mostrados()[0].startsWith(QString::fromUtf8(c.motivo))) << mostrados()[0].toStdString();
+        EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Transferencias"));
+    }
 }
 
 TEST_F(ComandosDiaChico, TransferenciasWithoutTheProgramGivesNoNotices) {

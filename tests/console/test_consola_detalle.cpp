@@ -718,6 +718,127 @@ TEST_F(ConsolaDemo, ADailyClosingAfterAReportTheDiskCouldNotHoldPrintsNoBlankShe
     EXPECT_TRUE(leer(pagina).contains(QStringLiteral("</body></html>")));
 }
 
+// The scripted prompts with TEMP full for the report page: the program
+// removes a cut page before it asks, and while `llenas` questions remain
+// the disk stays full (the page's name leads to /dev/full again); after
+// them room has been made, as a cashier makes it before answering.
+class DialogosTempLleno : public DialogosGuion {
+public:
+    QString pagina;
+    int llenas = 0;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if (texto.contains(QStringLiteral("(75) No se pudo escribir el informe")) && llenas-- > 0)
+            QFile::link(QStringLiteral("/dev/full"), pagina);
+        return DialogosGuion::MsgBox(texto, estilo, titulo);
+    }
+};
+
+// The report page's name at a given time of the fixed clock.
+QString paginaALas(const QTime& hora) { return PaginaInforme::CarpetaInforme() + PaginaInforme::NombreArchivo(hora); }
+
+// "Aceptar  >>>" with TEMP full: "Reintentar" writes the report again, asked
+// once more while the disk is still full, and once there is room the page
+// is written whole and shown. "Omitir" and "Anular" leave no report, as
+// ever.
+TEST_F(ConsolaDemo, ReintentarAfterAReportTheDiskCouldNotHoldWritesItWholeAndShowsIt) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    QDateTime ahora(QDate(2026, 12, 12), QTime(20, 0));
+    EstablecerReloj([&ahora] { return ahora; });
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    const QString anterior = consola.PaginaMostrada;
+    ASSERT_FALSE(anterior.isEmpty());
+    ahora.setTime(QTime(20, 1));
+    const QString pagina = paginaALas(QTime(20, 1));
+    ASSERT_NE(pagina, anterior);
+
+    const struct {
+        const char* nombre;
+        QList<int> respuestas;
+        int llenas;  // retries that still meet the full disk
+        bool mostrado;
+    } casos[] = {
+        {"retry once there is room", {vb::vbRetry}, 0, true},
+        {"retry on a full disk, then with room", {vb::vbRetry, vb::vbRetry}, 1, true},
+        {"ignore", {vb::vbIgnore}, 0, false},
+        {"abort", {vb::vbAbort}, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(pagina);
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pagina));
+        DialogosTempLleno guion;
+        guion.pagina = pagina;
+        guion.llenas = c.llenas;
+        guion.respuestas = c.respuestas;
+        EstablecerDialogos(&guion);
+        QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+        EstablecerDialogos(&dialogos.guion);
+
+        ASSERT_EQ(guion.mensajes.size(), c.respuestas.size()) << guion.textosMostrados().join("\n|").toStdString();
+        for (const auto& m : guion.mensajes) {
+            EXPECT_TRUE(m.texto.contains(QStringLiteral("(75) No se pudo escribir el informe ") + pagina))
+                << m.texto.toStdString();
+            EXPECT_EQ(m.botones(), vb::vbAbortRetryIgnore);
+        }
+        EXPECT_FALSE(QFileInfo(pagina).isSymLink());
+        if (c.mostrado) {
+            EXPECT_EQ(consola.PaginaMostrada, pagina);
+            EXPECT_EQ(consola.WbExplorer->url(), QUrl::fromLocalFile(pagina));
+            const QString escrito = leer(pagina);
+            EXPECT_TRUE(escrito.contains(QStringLiteral("Firma Encargado"))) << escrito.right(200).toStdString();
+            EXPECT_TRUE(escrito.contains(QStringLiteral("</body></html>")));
+        } else {
+            EXPECT_TRUE(consola.PaginaMostrada.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(pagina));
+            EXPECT_EQ(consola.WbExplorer->url(), QUrl(QStringLiteral("about:blank")));
+        }
+    }
+    EstablecerReloj(nullptr);
+}
+
+// The daily closing's own report meets TEMP full: the closing stands, and
+// "Reintentar" once there is room writes that report whole and shows it,
+// the box closed.
+TEST_F(ConsolaDemo, ReintentarAfterTheDailyClosingsReportShowsTheClosedBox) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    QDateTime ahora(QDate(2026, 12, 12), QTime(20, 0));
+    EstablecerReloj([&ahora] { return ahora; });
+    ComandosEnvio::EstablecerElegirImpresora([](QPrinter&, QWidget*) { return false; });
+    VentanaEnvioFalsa ventana;
+    FrmDetalleCaja consola;
+    consola.VentanaEnvio = &ventana;
+    consola.Cargar();
+    ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
+    ahora.setTime(QTime(20, 1));
+    const QString pagina = paginaALas(QTime(20, 1));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), pagina));
+
+    DialogosTempLleno guion;
+    guion.pagina = pagina;
+    // No notes counted: Yes; no transfer; close: Yes; the report: Reintentar.
+    guion.respuestas = {vb::vbYes, vb::vbNo, vb::vbYes, vb::vbRetry};
+    EstablecerDialogos(&guion);
+    QTest::mouseClick(consola.cmdCierre, Qt::LeftButton);
+    EstablecerDialogos(&dialogos.guion);
+    ComandosEnvio::EstablecerElegirImpresora({});
+
+    const QStringList textos = guion.textosMostrados();
+    ASSERT_EQ(textos.size(), 4) << textos.join("\n|").toStdString();
+    EXPECT_TRUE(textos[3].contains(QStringLiteral("(75) No se pudo escribir el informe ") + pagina));
+    EXPECT_TRUE(ventana.mostrada);
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaCierre IS NOT NULL")), 1);
+    EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    EXPECT_EQ(consola.PaginaMostrada, pagina);
+    EXPECT_EQ(consola.WbExplorer->url(), QUrl::fromLocalFile(pagina));
+    const QString escrito = leer(pagina);
+    EXPECT_TRUE(escrito.contains(QStringLiteral("Firma Encargado")));
+    EXPECT_TRUE(escrito.contains(QStringLiteral("</body></html>")));
+    EstablecerReloj(nullptr);
+}
+
 // The road of a first daily closing: the transfer program is missing (said
 // once), the report is printed to a file, and the send window, opened for the
 // first time in the program, previews the report it attaches: its browser

@@ -205,6 +205,41 @@ TEST_F(Lanzador, AMissingProgramAsksFirstAndLogsNoPassword) {
     EXPECT_FALSE(log.contains("secreta"));
 }
 
+// The start a caller words itself: no dialog, the program's path in the
+// error and never the parameter string; a program that starts gets what
+// MenuExes would give it.
+TEST_F(Lanzador, IniciarProgramaSuiteStartsOnceWithoutADialog) {
+    Sustituto pendar(datos.path(), "Pendar");
+    ErrorInfo error;
+    const qint64 tarea = IniciarProgramaSuite("Pendar", "TRANSFERIR 0001|12/12/2026", error);
+    EXPECT_GT(tarea, 1);
+    EXPECT_FALSE(error.hayError());
+    const auto args = pendar.argumentos();
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, QStringList{parametros("0001|12/12/2026")});
+
+    const QString roto = datos.filePath("Roto");
+    QFile f(roto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/no/existe/interprete\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        const char* programa;
+        long numero;
+        QString ruta;
+    } casos[] = {{"Falta", 53, datos.filePath("Falta")}, {"Roto", 75, roto}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        ErrorInfo e;
+        EXPECT_EQ(IniciarProgramaSuite(c.programa, "0001", e), 0);
+        EXPECT_EQ(e.numero, c.numero);
+        EXPECT_TRUE(e.descripcion.contains(c.ruta)) << e.descripcion.toStdString();
+        EXPECT_FALSE(e.descripcion.contains("secreta"));
+    }
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+}
+
 TEST_F(Lanzador, WebServiceAddressGoesToTheServersHost) {
     QList<QUrl> abiertas;
     clsEstacion::EstablecerAbridor([&](const QUrl& u) {
