@@ -30,11 +30,14 @@ bool esNavegador(const QObject* o) { return o->inherits("QWebEngineView"); }
 bool esPagina(const QObject* o) { return o->inherits("QWebEnginePage"); }
 
 // Every window that holds a browser, shown or hidden (a closed viewer still
-// waiting for its deletion, the shared send window), is closed and deleted,
-// its pages before it, so that no page is still drawing when its view, the
-// engine's profile or the application goes. Windows are deleted here, not
-// left to deleteLater: an event loop that has ended, or an outer one that
-// will never get control back, would never delete them.
+// waiting for its deletion, the shared send window), is closed, and each of
+// its browsers deleted, the pages before them, so that no page is still
+// drawing when the engine's profile or the application goes. The windows
+// themselves are left alone: a window may live on its opener's stack, which
+// the end never unwinds, and only the browsers the windows made (always on
+// the heap, as children) are the engine's. Deletions waiting for an event
+// loop are run here: an event loop that has ended, or an outer one that will
+// never get control back, would never run them.
 void cerrarNavegadores() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QList<QPointer<QWidget>> ventanas;
@@ -44,13 +47,17 @@ void cerrarNavegadores() {
     }
     for (const QPointer<QWidget>& v : std::as_const(ventanas))
         if (v) v->close();
+    // A window that goes as it closes goes whole, before any browser of it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QWidget>& v : std::as_const(ventanas)) {
         if (!v) continue;
-        QList<QPointer<QObject>> paginas;
-        for (QObject* o : v->findChildren<QObject*>())
+        QList<QPointer<QObject>> paginas, navegadores;
+        for (QObject* o : v->findChildren<QObject*>()) {
             if (esPagina(o)) paginas << o;
+            else if (esNavegador(o)) navegadores << o;
+        }
         for (const QPointer<QObject>& p : std::as_const(paginas)) delete p.data();
-        delete v.data();
+        for (const QPointer<QObject>& n : std::as_const(navegadores)) delete n.data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -31,7 +31,8 @@ void AdoptarAplicacion(QCoreApplication* aplicacion);
 // The program's end, the one place every road passes (TerminarPrograma's
 // default, the return from the event loop, a start that fails). The browser
 // engine draws a page on threads of its own until the page goes, so first
-// every window holding a browser is closed and deleted, its pages before it,
+// every window holding a browser is closed and its browsers deleted, their
+// pages first (the windows stay: one may live on a stack never unwound),
 // while the engine and the application are whole; the deletions that waited
 // for an event loop run; then the steps (DesmontarPrograma); then the
 // adopted application goes, taking the engine (its profile, its drawing

@@ -13,8 +13,8 @@ namespace {
 // choice, an empty list is a choice of none and still restricts. The keys
 // reach the engine as the station's staged set.
 TEST(SeleccionComprobantes, TheRestrictionJoinsTheStagedKeysOnceThereIsAChoice) {
-    clsConexionBD sqlServer;  // not open: SQL Server's dialect
-    const QString unido = QStringLiteral(" AND (RTRIM(TC) + '-' + ID IN (SELECT CLAVE FROM AUX_CPTES_ELEGIDOS WHERE USUARIO = ") +
+    clsConexionBD sqlServer;  // not open: SQL Server's dialect, its keys in the session's table
+    const QString unido = QStringLiteral(" AND (RTRIM(TC) + '-' + ID IN (SELECT CLAVE FROM #CPTES_ELEGIDOS WHERE USUARIO = ") +
                           sqlServer.FormatoSQL(CierreAperturaCaja::ClaveEstacion(), QStringLiteral("'")) +
                           QStringLiteral(")) ");
     const struct {
