@@ -342,6 +342,10 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
     // land together.
     clsConexionBD::Transaccion tx(cn);
     QString lote;
+    const ComprobantesElegidos elegidos = m_consola.ComprobantesIncluidos();
+    // The chosen keys are staged once, after the first day's check: every
+    // day of the range joins the same set.
+    bool preparados = false;
     for (QDate dia = desde->date(); dia <= hasta->date(); dia = dia.addDays(1)) {
         const QString fecha = dia.toString(kFormatoFecha);
         // The record is closed while its day still reads open.
@@ -358,8 +362,8 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
             return false;
         }
         clsRecordset rs;
-        const ComprobantesElegidos elegidos = m_consola.ComprobantesIncluidos();
-        if (!CAC::PrepararComprobantes(cn, elegidos) || !cn.AbrirRecordset(sqlSaldos(cn, caja, fecha, elegidos), rs)) {
+        if (!preparados) preparados = CAC::PrepararComprobantes(cn, elegidos);
+        if (!preparados || !cn.AbrirRecordset(sqlSaldos(cn, caja, fecha, elegidos), rs)) {
             tx.Deshacer();
             MostrarErrorBD(cn);
             return false;
