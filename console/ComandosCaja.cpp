@@ -153,6 +153,57 @@ bool ComandosCaja::cajaElegida() const {
     return false;
 }
 
+namespace {
+
+bool mismaFecha(const QString& a, const QString& b) {
+    const auto fa = clsFunciones::TextoAFecha(a.trimmed());
+    const auto fb = clsFunciones::TextoAFecha(b.trimmed());
+    return fa && fb && fa->date() == fb->date();
+}
+
+QString nombreCaja(const QString& caja, bool todasCajas) {
+    if (todasCajas) return QStringLiteral("todas las cajas");
+    return caja.trimmed().isEmpty() ? QStringLiteral("ninguna caja") : QStringLiteral("la caja ") + caja.trimmed();
+}
+
+}  // namespace
+
+QString ComandosCaja::TextoOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
+                                   const QString& caja, bool todasCajas) {
+    const QString arriba = nombreCaja(caja, todasCajas) + QStringLiteral(" y la fecha ") + fecha.trimmed();
+    const QString salida = QStringLiteral("Pulse \"Aceptar  >>>\" para generar el informe de ") + arriba +
+                           QStringLiteral(" y vuelva a intentarlo.");
+    if (!enPantalla)
+        return QStringLiteral("El último informe se canceló antes de terminar: no hay informe en pantalla y no se "
+                              "grabó nada.") +
+               kCrLf + salida;
+    return QStringLiteral("El informe en pantalla es de ") + nombreCaja(enPantalla->caja, enPantalla->todasCajas) +
+           QStringLiteral(" y la fecha ") + enPantalla->fecha + QStringLiteral(", pero arriba figuran ") + arriba +
+           QStringLiteral(": no se grabó nada.") + kCrLf + salida;
+}
+
+std::optional<DiaEnPantalla> ComandosCaja::DiaAEscribir() const {
+    const bool todas = m_consola.TodasCajas();
+    // A blank list would have the command write for a box nobody chose.
+    if (!todas && !cajaElegida()) return std::nullopt;
+    const QString caja = CajaSeleccionada();
+    const QString fecha = m_consola.TextoFecha();
+    const std::optional<DiaEnPantalla> enPantalla = m_consola.InformeEnPantalla();
+    if (enPantalla && enPantalla->todasCajas == todas && mismaFecha(enPantalla->fecha, fecha) &&
+        (todas || clsFunciones::CompletarCodigo(enPantalla->caja.trimmed(), 4) == caja)) {
+        // With every box on screen the commands of one box take the list's,
+        // the one their questions name.
+        return DiaEnPantalla{caja, enPantalla->fecha.trimmed(), todas};
+    }
+    Dialogos().MsgBox(TextoOtroDia(enPantalla, fecha, caja, todas), vb::vbExclamation, QStringLiteral("Atencion"));
+    return std::nullopt;
+}
+
+std::optional<DiaEnPantalla> ComandosCaja::CajaYDiaAEscribir() const {
+    if (!cajaElegida() || !fechasValidas(false)) return std::nullopt;
+    return DiaAEscribir();
+}
+
 bool ComandosCaja::fechasValidas(bool rango) const {
     QStringList fechas{m_consola.TextoFecha()};
     if (rango) fechas << m_consola.FhRangoDesde() << m_consola.FhRangoHasta();
@@ -175,22 +226,22 @@ bool ComandosCaja::cajaAbierta(const QString& consecuencia) const {
     return false;
 }
 
-bool ComandosCaja::confirmarSinConteo() const {
-    if (CAC::ObtieneEfectivoInformado(m_consola.CajaReporte(), m_consola.FechaReporte()) != 0) return true;
+bool ComandosCaja::confirmarSinConteo(const DiaEnPantalla& dia) const {
+    if (CAC::ObtieneEfectivoInformado(dia.caja, dia.fecha) != 0) return true;
     return si(QStringLiteral("Aún no ha informado el conteo de billetes") + kCrLf +
                   QStringLiteral("-Esta seguro de realizar el cierre?"),
               vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atención"));
 }
 
-bool ComandosCaja::preguntarTransferencia(const Destino& d) const {
+bool ComandosCaja::preguntarTransferencia(const Destino& d, const DiaEnPantalla& dia) const {
     return si(QStringLiteral("Desea realizar una transferencia ") + kCrLf + QStringLiteral(" desde la caja ") +
-                  m_consola.CajaReporte() + QStringLiteral(" hacia la caja ") + d.texto + kCrLf +
+                  dia.caja + QStringLiteral(" hacia la caja ") + d.texto + kCrLf +
                   QStringLiteral(" -Desea realizar la transferencia?"),
               vb::vbYesNo | vb::vbExclamation, QStringLiteral("TRANSFERENCIA ENTRE CAJAS"));
 }
 
-QString ComandosCaja::parametroTransferencia(bool desdeInicio) const {
-    return ParametroTransferencia(Estado().gUNegocio, CajaSeleccionada(), m_consola.FhRangoDesde(),
+QString ComandosCaja::parametroTransferencia(bool desdeInicio, const DiaEnPantalla& dia) const {
+    return ParametroTransferencia(Estado().gUNegocio, dia.caja, m_consola.FhRangoDesde(),
                                   m_consola.FhRangoHasta(), m_consola.ComprobantesIncluidos().lista, desdeInicio);
 }
 
@@ -252,8 +303,10 @@ bool ComandosCaja::TieneComprobantesRendidos(const QString& caja, const QString&
 }
 
 void ComandosCaja::AbrirCaja() {
-    const QString caja = m_consola.CajaReporte();
-    const QString fecha = m_consola.FechaReporte();
+    const auto dia = DiaAEscribir();
+    if (!dia) return;
+    const QString caja = dia->caja;
+    const QString fecha = dia->fecha;
     if (CAC::CuentasConSaldo(caja, fecha).isEmpty())
         Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
                                          "transferencia para abrir nuevamente la caja"),
@@ -266,7 +319,8 @@ void ComandosCaja::AbrirCaja() {
                             kCrLf + QStringLiteral("¿Está seguro que quiere continuar?"),
                         vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")))
         return;
-    if (!si(QStringLiteral("Se procederá a abrir la fecha operativa ") + m_consola.TextoFecha() + kCrLf +
+    if (!si(QStringLiteral("Se procederá a abrir la fecha operativa ") + fecha + QStringLiteral(" de la caja ") +
+                dia->CajaVisible() + kCrLf +
                 QStringLiteral("-Esta seguro?"),
             vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")))
         return;
@@ -384,11 +438,14 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
 void ComandosCaja::CierreDiario() {
     const bool rango = m_consola.CierreCajaRango();
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
-    const Destino d = destino(CajaSeleccionada());
     const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
 
-    if (!cajaElegida() || !fechasValidas(rango) || !cajaAbierta(kSinSegundoCierre)) return;
-    if (!confirmarSinConteo()) return;
+    if (!cajaElegida() || !fechasValidas(rango)) return;
+    // Every step below works on this box and day, the ones on screen.
+    const auto dia = DiaAEscribir();
+    if (!dia || !cajaAbierta(kSinSegundoCierre)) return;
+    const Destino d = destino(dia->caja);
+    if (!confirmarSinConteo(*dia)) return;
     if (rango && !si(QStringLiteral("Se cerrará la caja en el rango informado: desde el ") + m_consola.FhRangoDesde() +
                          QStringLiteral(" hasta el ") + m_consola.FhRangoHasta(),
                      vb::vbYesNo | vb::vbInformation, QStringLiteral("Aviso")))
@@ -401,16 +458,17 @@ void ComandosCaja::CierreDiario() {
                 vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atención")))
             return;
     } else {
-        transferir = mozo || (!d.codigo.isEmpty() && preguntarTransferencia(d));
+        transferir = mozo || (!d.codigo.isEmpty() && preguntarTransferencia(d, *dia));
     }
-    const QString caja = CajaSeleccionada();
-    const QString fecha = m_consola.TextoFecha();
+    const QString caja = dia->caja;
+    const QString fecha = dia->fecha;
 
     if (transferir) {
         // The balance sent is the one of the range and vouchers the user
         // chose; the closing moves the range's start.
-        const QString parametro = parametroTransferencia(rango && desdeInicio);
-        const QString hasta = m_consola.FhRangoHasta();
+        const QString parametro = parametroTransferencia(rango && desdeInicio, *dia);
+        // The range ends on the day on screen, the one closed.
+        const QString hasta = fecha;
         // The box is closed first, its check inside the close's transaction:
         // only the desk whose close commits starts the transfer, so two desks
         // never send one balance twice and no transfer leaves from a box
@@ -443,7 +501,8 @@ void ComandosCaja::CierreDiario() {
     }
 
     if (!si(QStringLiteral("RECUERDE: Al realizar el cierre, ya no podrá ingresar ") + kCrLf +
-                QStringLiteral("movimientos en esta fecha ") + fecha + kCrLf + kCrLf +
+                QStringLiteral("movimientos en esta fecha ") + fecha + QStringLiteral(" en la caja ") +
+                dia->CajaVisible() + kCrLf + kCrLf +
                 QStringLiteral("-Desea realizar el cierre?"),
             vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atencion")))
         return;
@@ -470,16 +529,17 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 }
 
 void ComandosCaja::CierreX() {
-    const Destino d = destino(CajaSeleccionada());
-    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta(kSinSegundoCierre)) return;
-    if (!confirmarSinConteo()) return;
-    if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() + kCrLf +
-                QStringLiteral("-Confirma?"),
+    const auto dia = CajaYDiaAEscribir();
+    if (!dia || !cajaAbierta(kSinSegundoCierre)) return;
+    const Destino d = destino(dia->caja);
+    if (!confirmarSinConteo(*dia)) return;
+    if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() +
+                QStringLiteral(", fecha operativa ") + dia->fecha + kCrLf + QStringLiteral("-Confirma?"),
             vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")))
         return;
 
-    const QString caja = CajaSeleccionada();
-    const QString fecha = m_consola.TextoFecha();
+    const QString caja = dia->caja;
+    const QString fecha = dia->fecha;
     // The record is closed first: its totals are computed once, inside the
     // close's transaction, and the ticket prints what was stored, so no
     // other desk's write lands between the ticket's figures and the close.
@@ -492,18 +552,22 @@ void ComandosCaja::CierreX() {
         CajaEnCurso enCurso(caja);
         CAC::ImprimeCierre(false, caja, fecha, true, id);
     }
-    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d))
-        transferir(parametroTransferencia(false));
+    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia))
+        transferir(parametroTransferencia(false, *dia));
     m_consola.Aceptar();
 }
 
 void ComandosCaja::CierreZ() {
-    const QString fecha = m_consola.TextoFecha();
+    if (!fechasValidas(false)) return;
+    // The ticket is of the box and day on screen, which the question names.
+    const auto dia = DiaAEscribir();
+    if (!dia) return;
+    const QString fecha = dia->fecha;
     if (!si(kCrLf + QStringLiteral("Al emitir un cierre Z, no podrá ingresar más movimientos para la fecha operativa: ") +
-                fecha + kCrLf + QStringLiteral("¿Confirma?") + kCrLf.repeated(5),
+                fecha + QStringLiteral(" en la caja ") + dia->CajaVisible() + kCrLf + QStringLiteral("¿Confirma?") +
+                kCrLf.repeated(5),
             vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atención")))
         return;
-    if (!fechasValidas(false)) return;
     const auto abiertas = MesasAbiertas(fecha, true);
     if (!abiertas) {
         MostrarErrorBD(gConexion());
@@ -516,14 +580,17 @@ void ComandosCaja::CierreZ() {
                           vb::vbInformation, QStringLiteral("Aviso al Usuario"));
         return;
     }
-    CAC::ImprimeCierre(true, clsFunciones::CompletarCodigo(Estado().gCaja, 4), fecha, true);
+    CajaEnCurso enCurso(dia->caja);
+    CAC::ImprimeCierre(true, dia->caja, fecha, true);
 }
 
 void ComandosCaja::Transferencias() {
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
-    if (sinComprobantesATransferir()) return;
+    // The balance sent is that of the box, day and vouchers on screen.
+    const auto dia = CajaYDiaAEscribir();
+    if (!dia || sinComprobantesATransferir()) return;
     // Nothing to wait for when the program did not start (said why).
-    if (!transferir(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio))) return;
+    if (!transferir(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio, *dia))) return;
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"), vb::vbInformation,
                       QStringLiteral("Atención"));
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar"), vb::vbInformation,
@@ -531,9 +598,13 @@ void ComandosCaja::Transferencias() {
 }
 
 void ComandosCaja::AjusteCaja() {
-    if (!cajaElegida() || !fechasValidas(false) || !cajaAbierta(kSinMovimientos)) return;
+    const auto dia = CajaYDiaAEscribir();
+    if (!dia || !cajaAbierta(kSinMovimientos)) return;
     clsConexionBD& cn = gConexion();
+    // The movement window writes for the run-time box: the one on screen.
+    CajaEnCurso enCurso(dia->caja);
     FrmSalidaCaja ventana;
+    ventana.setWindowTitle(ventana.windowTitle() + QStringLiteral(" - Caja ") + dia->CajaVisible());
     // Set before the first use of a control: the load already sees it.
     ventana.SinCargar().TC_DEFAULT = Cfg(QStringLiteral("EQU_DOZ_CreditoCaja")).trimmed();
     SalidaCaja& s = ventana.Logica();
@@ -546,7 +617,7 @@ void ComandosCaja::AjusteCaja() {
     QWidget* cuenta = s.Campo(QStringLiteral("Cuenta"));
     SalidaCaja::FijarTexto(cuenta, s.CUENTA_DEFAULT);
     s.CampoValida(cuenta);
-    SalidaCaja::FijarTexto(s.Campo(QStringLiteral("FECHA")), m_consola.TextoFecha());
+    SalidaCaja::FijarTexto(s.Campo(QStringLiteral("FECHA")), dia->fecha);
     s.Importe.clear();
     if (cn.ExisteRegistro(QStringLiteral("MA_CUENTAS"), QStringLiteral("511"), QStringLiteral("Codigo"))) {
         QWidget* contra = s.Campo(QStringLiteral("CuentaContra"));

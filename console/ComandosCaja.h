@@ -5,6 +5,17 @@
 #include "ComprobantesElegidos.h"
 #include "clsConexionBD.h"
 
+// The cash box and operating date a command writes: those of the report on
+// screen, read once where the command starts, so every step of it stays on
+// the same box and day.
+struct DiaEnPantalla {
+    QString caja;   // four wide ("   1"); blank when the report is of every box
+    QString fecha;  // "dd/mm/yyyy"
+    bool todasCajas = false;
+    // The box as the cashier reads it ("1").
+    QString CajaVisible() const { return caja.trimmed(); }
+};
+
 // What the closing commands read from and ask of the console: its date box,
 // its box list, the box and date of the report on screen, the range of a
 // range-mode closing, the vouchers picked for a hand-over, and the commands
@@ -20,6 +31,14 @@ public:
     virtual QString CajaReporte() const = 0;
     virtual QString FechaReporte() const = 0;
     virtual void FijarCajaReporte(const QString& caja) = 0;
+    // The box and day of the last report written whole and shown; nothing
+    // while no such report is on screen (a run cancelled, refused or cut
+    // short). By default the report's box and date.
+    virtual std::optional<DiaEnPantalla> InformeEnPantalla() const {
+        return DiaEnPantalla{CajaReporte(), FechaReporte(), false};
+    }
+    // "Todas las Cajas" is ticked now.
+    virtual bool TodasCajas() const { return false; }
     virtual bool CierreCajaRango() const = 0;
     virtual QString& FhRangoDesde() = 0;
     virtual QString& FhRangoHasta() = 0;
@@ -62,6 +81,16 @@ public:
     // A box is chosen in the list; without one "Seleccione la caja a
     // cerrar." is said and the command writes nothing.
     bool cajaElegida() const;
+    // The box and day a writing command acts on: the report's on screen,
+    // when the date box and the box list still show them. Otherwise (a date
+    // typed and not applied, another box chosen, a run cancelled or not
+    // whole) the cashier is told to press "Aceptar  >>>" first, and nothing.
+    std::optional<DiaEnPantalla> DiaAEscribir() const;
+    // The same after the checks of a box chosen and a valid date.
+    std::optional<DiaEnPantalla> CajaYDiaAEscribir() const;
+    // The refusal's text: what is on screen and what the boxes show.
+    static QString TextoOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
+                                const QString& caja, bool todasCajas);
     // The selected box on the date box's date is still open. A closed one is
     // refused in the shared text that names its closing (kind, user, time),
     // with `consecuencia` ("no se pueden ingresar movimientos") and the hint
@@ -102,11 +131,11 @@ private:
     static bool cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha,
                                     const QString& consecuencia);
     bool fechasValidas(bool rango) const;
-    bool confirmarSinConteo() const;
-    bool preguntarTransferencia(const Destino& d) const;
+    bool confirmarSinConteo(const DiaEnPantalla& dia) const;
+    bool preguntarTransferencia(const Destino& d, const DiaEnPantalla& dia) const;
     // The transfer program's argument from the console's range and vouchers
     // as they stand now.
-    QString parametroTransferencia(bool desdeInicio) const;
+    QString parametroTransferencia(bool desdeInicio, const DiaEnPantalla& dia) const;
     // The cashier left no voucher ticked: said, and true; nothing is then
     // handed to the transfer program (its empty list means every voucher).
     bool sinComprobantesATransferir() const;

@@ -94,6 +94,8 @@ public:
     QString CajaReporte() const override { return m_f.CajaReporte(); }
     QString FechaReporte() const override { return m_f.FechaReporte(); }
     void FijarCajaReporte(const QString& caja) override { m_f.FijarCajaReporte(caja); }
+    std::optional<DiaEnPantalla> InformeEnPantalla() const override { return m_f.InformeEnPantalla(); }
+    bool TodasCajas() const override { return m_f.TodasCajas(); }
     bool CierreCajaRango() const override { return m_f.CierreCajaRango; }
     QString& FhRangoDesde() override { return m_f.FhRangoDesde; }
     QString& FhRangoHasta() override { return m_f.FhRangoHasta; }
@@ -291,7 +293,9 @@ void FrmDetalleCaja::conectarComandos() {
     // "Control Tarjetas" opens the card review on the console's date and box.
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
             [this] {
-                MostrarDatosTarjeta(this, m_txtFecha->text(), CajaSeleccionada(),
+                const auto dia = m_comandos->DiaAEscribir();
+                if (!dia) return;
+                MostrarDatosTarjeta(this, dia->fecha, dia->caja,
                                     [this] { return m_comandos->cajaAbierta(kSinCorreccion); },
                                     [this] { return m_comandos->CajaCerradaAlGrabar(kSinCorreccion); });
             });
@@ -457,6 +461,19 @@ void FrmDetalleCaja::CargarUsuarios() {
             if (claveCodigo(c.codigo) == propia) {
                 if (!listada(c.codigo))
                     CmbUsuarios->addItem(c.codigo.trimmed() + QStringLiteral("   ") + c.descripcion.trimmed());
+                break;
+            }
+    }
+
+    // A day with no movement of the user's boxes (a new day, a date typed)
+    // would leave the list blank while the report runs for the run-time box,
+    // and the commands would act for no box: that box is offered, as a
+    // waiter's own box is.
+    if (CmbUsuarios->count() == 0 && !Estado().gCaja.trimmed().isEmpty()) {
+        const QString propia = clsFunciones::CompletarCodigo(Estado().gCaja.trimmed(), 4).toUpper();
+        for (const Caja& c : cajas)
+            if (clsFunciones::CompletarCodigo(c.codigo.trimmed(), 4).toUpper() == propia) {
+                CmbUsuarios->addItem(c.codigo.trimmed() + QStringLiteral("   ") + c.descripcion.trimmed());
                 break;
             }
     }
@@ -797,6 +814,8 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     }
 
     CrearTemp();
+    // Until this run is whole no report is on screen, and no command writes.
+    m_enPantalla.reset();
 
     EntradaInforme entrada;
     entrada.TextoFecha = m_txtFecha->text();
@@ -814,6 +833,14 @@ void FrmDetalleCaja::CmdAceptar_Click() {
         NavegarA(ArchTemp);
         PaginaMostrada = ArchTemp;
     }
+    // A run that went through for the box and day above (whole, or with a
+    // page the disk could not hold) makes them the ones the commands write;
+    // a cancelled one leaves none.
+    const bool aplicado = m_estadoInforme.FechaReporte == entrada.TextoFecha &&
+                          (entrada.TodasCajas || m_estadoInforme.CajaReporte ==
+                                                     clsFunciones::CompletarCodigo(entrada.TextoCaja.left(4).trimmed(), 4));
+    if (aplicado && (resultado == ResultadoInforme::Completo || resultado == ResultadoInforme::Abandonado))
+        m_enPantalla = DiaEnPantalla{m_estadoInforme.CajaReporte, m_estadoInforme.FechaReporte, entrada.TodasCajas};
     if (CierreCajaRango) m_incluidos->LlenarCierres(RendicionCaja::cargarUltimasRendiciones(CmbUsuarios->currentText(), m_todasCajas));
 }
 
@@ -823,6 +850,12 @@ void FrmDetalleCaja::CmdAceptar_Click() {
 void FrmDetalleCaja::conectarRendicion() {
     m_incluidos = new VistaComprobantesIncluidos(frmComprobantesAfectados, lstRendiciones, m_seleccion);
     m_informe->CargarSeleccion = [this](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
+        // A choice made for another box or period is not carried over: the
+        // new one starts from its own candidates, every one ticked.
+        const QString clave = (ctx.TodasCajas ? QStringLiteral("*") : caja.trimmed()) + QLatin1Char('|') + fhDesde +
+                              QLatin1Char('|') + FhRangoHasta;
+        if (clave != m_claveSeleccion) m_seleccion = SeleccionComprobantes{};
+        m_claveSeleccion = clave;
         m_seleccion.CargaComprobantesASeleccionar(
             ctx.cn, {FhRangoDesde, FhRangoHasta, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, QString()},
             [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
@@ -830,7 +863,10 @@ void FrmDetalleCaja::conectarRendicion() {
     };
     // A search finds rows to show; the candidates and the ticks stay.
     m_incluidos->AlBuscar = [this](const QString& buscar) {
-        QString caja = codigoDeEntrada(CmbUsuarios->currentText());
+        // The candidates are those of the report's box, whatever the list
+        // shows now.
+        QString caja = m_estadoInforme.CajaReporte.trimmed();
+        if (caja.isEmpty()) caja = codigoDeEntrada(CmbUsuarios->currentText());
         if (caja.isEmpty()) caja = Estado().gCaja.trimmed();
         clsConexionBD& cn = gConexion();
         return m_seleccion.Buscar(cn,
@@ -845,7 +881,11 @@ void FrmDetalleCaja::conectarRendicion() {
     };
     m_incluidos->AlAceptar = [this] { CmdAceptar_Click(); };
     m_incluidos->AlReimprimir = [this](const RendicionCaja::CierreAnterior& c) { RendicionCaja::ReimprimirCierre(c, m_todasCajas); };
-    connect(cmdSeleccionarCptesARendir, &QPushButton::clicked, this, [this] { m_incluidos->Mostrar(); });
+    // The candidates shown are those of the report on screen: another day
+    // or box typed above is applied first.
+    connect(cmdSeleccionarCptesARendir, &QPushButton::clicked, this, [this] {
+        if (m_comandos->DiaAEscribir()) m_incluidos->Mostrar();
+    });
     connect(cmdImprimirDetalleRecibos, &QPushButton::clicked, this,
             [this] { RendicionCaja::ImprimirRecibido(*m_vistaComandos, m_todasCajas); });
 }
@@ -854,17 +894,16 @@ void FrmDetalleCaja::conectarRendicion() {
 
 void FrmDetalleCaja::cmdBilletesClick() {
     // Without a box in the list the count would go to another box's record.
-    if (!m_comandos->cajaElegida()) return;
-    const auto dia = clsFunciones::TextoAFecha(m_txtFecha->text());
-    if (!dia) {
-        Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
-                          QStringLiteral("Aviso al operador..."));
-        return;
-    }
+    const auto enPantalla = m_comandos->CajaYDiaAEscribir();
+    if (!enPantalla) return;
+    const auto dia = clsFunciones::TextoAFecha(enPantalla->fecha);
+    if (!dia) return;
     // The count is for the box and day on screen now: the window is made for
     // them and stores its rows and their total there in one checked write,
     // or nothing.
-    FrmBilletes ventana(CajaSeleccionada().trimmed(), dia->date(), this);
+    FrmBilletes ventana(enPantalla->caja.trimmed(), dia->date(), this);
+    ventana.setWindowTitle(ventana.windowTitle() + QStringLiteral(" - Caja ") + enPantalla->CajaVisible() +
+                           QStringLiteral(", fecha operativa ") + enPantalla->fecha);
     ventana.Logica().NoEsGuiaCarga = true;
     if (!ventana.ContarBilletes()) {
         // Another desk closed the day: the console shows it closed, without
@@ -877,12 +916,16 @@ void FrmDetalleCaja::cmdBilletesClick() {
 }
 
 void FrmDetalleCaja::cmdFFClick() {
-    // Without a box in the list the float would go to another box's record.
-    if (!m_comandos->cajaElegida()) return;
+    // Without a box in the list the float would go to another box's record;
+    // a day typed and not applied would get it under the last report's day.
+    const auto dia = m_comandos->CajaYDiaAEscribir();
+    if (!dia) return;
     {
         FrmFondoFijo ventana(this);
-        ventana.setCaja(CajaReporte());
-        ventana.setFhOper(FechaReporte());
+        ventana.setWindowTitle(ventana.windowTitle() + QStringLiteral(" - Caja ") + dia->CajaVisible() +
+                               QStringLiteral(", fecha operativa ") + dia->fecha);
+        ventana.setCaja(dia->caja);
+        ventana.setFhOper(dia->fecha);
         ventana.exec();
     }
     CmdAceptar_Click();

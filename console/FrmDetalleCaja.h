@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "ComandosCaja.h"
 #include "ComandosEnvio.h"
 #include "ConsolaCierre.h"
 #include "EnlacesInforme.h"
@@ -66,6 +67,10 @@ public:
     QString FechaReporte() const { return m_estadoInforme.FechaReporte; }
     InformeCaja& Informe() { return *m_informe; }
     void FijarCajaReporte(const QString& caja) { m_estadoInforme.CajaReporte = caja; }
+    // The box and day of the report on screen: set when a run for the date
+    // box and box list went through (its page whole or not), nothing from
+    // the start of the next run until one does (a cancel leaves none).
+    std::optional<DiaEnPantalla> InformeEnPantalla() const { return m_enPantalla; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
     // The frame "Comprobantes incluidos" and "Cierres anteriores".
     VistaComprobantesIncluidos& Incluidos() { return *m_incluidos; }
@@ -214,6 +219,9 @@ private:
     SeleccionComprobantes m_seleccion;
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
+    std::optional<DiaEnPantalla> m_enPantalla;
+    // The box and period the hand-over selection was made for.
+    QString m_claveSeleccion;
     QList<QPointer<QPushButton>> m_comandosApagados;
     std::unique_ptr<IConsolaCaja> m_vistaComandos;
     std::unique_ptr<ComandosCaja> m_comandos;

@@ -154,11 +154,15 @@ bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const 
 }
 
 void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas) {
+    // The hand-over is of the box and day on screen, with their selection;
+    // a blank list or a day not applied prints nothing and says why.
+    const auto dia = ComandosCaja(consola).DiaAEscribir();
+    if (!dia) return;
     const bool desdeInicio = Cfg(QStringLiteral("EFCierreCajaConSaldoanterior"))
                                  .trimmed()
                                  .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    if (consola.FhRangoDesde().isEmpty()) consola.FhRangoDesde() = consola.TextoFecha();
-    if (consola.FhRangoHasta().isEmpty()) consola.FhRangoHasta() = consola.TextoFecha();
+    if (consola.FhRangoDesde().isEmpty()) consola.FhRangoDesde() = dia->fecha;
+    if (consola.FhRangoHasta().isEmpty()) consola.FhRangoHasta() = dia->fecha;
     if (desdeInicio && consola.CierreCajaRango()) consola.FhRangoDesde() = QStringLiteral("01/01/1990");
     const ComprobantesElegidos elegidos = consola.ComprobantesIncluidos();
     if (elegidos.Ninguno()) {
@@ -167,8 +171,7 @@ void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas) {
                           vb::vbOKOnly | vb::vbInformation, QStringLiteral("Aviso"));
         return;
     }
-    const QString texto = consola.TextoCaja();
-    const QString caja = (todasCajas || texto.trimmed().isEmpty()) ? QString() : texto.left(4).trimmed();
+    const QString caja = todasCajas ? QString() : dia->CajaVisible();
     imprimirDetalleRendicion(consola.FhRangoDesde(), consola.FhRangoHasta(), caja, todasCajas, elegidos);
 }
 

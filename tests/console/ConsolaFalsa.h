@@ -14,6 +14,8 @@ namespace prueba {
 struct ConsolaFalsa : IConsolaCaja {
     QString fecha, caja, cajaReporte, fechaReporte, desde, hasta, incluidos;
     bool rango = false;
+    // The report on screen is whole (false: its run was cancelled or failed).
+    bool informeCompleto = true;
     QStringList llamadas;
 
     QString TextoFecha() const override { return fecha; }
@@ -21,6 +23,10 @@ struct ConsolaFalsa : IConsolaCaja {
     QString CajaReporte() const override { return cajaReporte; }
     QString FechaReporte() const override { return fechaReporte; }
     void FijarCajaReporte(const QString& c) override { cajaReporte = c; }
+    std::optional<DiaEnPantalla> InformeEnPantalla() const override {
+        if (!informeCompleto) return std::nullopt;
+        return DiaEnPantalla{cajaReporte, fechaReporte, false};
+    }
     bool CierreCajaRango() const override { return rango; }
     QString& FhRangoDesde() override { return desde; }
     QString& FhRangoHasta() override { return hasta; }

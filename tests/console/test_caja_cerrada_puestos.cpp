@@ -461,14 +461,15 @@ TEST_F(DosPuestos, TwoDailyClosingsOfOneBoxAtOnceLeaveOneRecordOnePrintAndOneMai
     EXPECT_EQ(impresionesB, 0);
 }
 
-// On a date without movements the box list is empty: "Fondo Fijo" says what
-// the closings say, opens no window and writes nothing.
-TEST_F(DosPuestos, TheFloatOnADateWithNoBoxChosenSaysSoAndWritesNothing) {
+// A date without movements typed and not applied: the box list offers the
+// run-time box, and "Fondo Fijo" says to apply the date first, opens no
+// window and writes nothing.
+TEST_F(DosPuestos, TheFloatOnADateNotAppliedSaysSoAndWritesNothing) {
     FrmDetalleCaja b;
     b.Cargar();
     b.TxtFields(0)->setText(QStringLiteral("01/01/2020"));
     b.CargarUsuarios();
-    ASSERT_EQ(b.CmbUsuarios->count(), 0);
+    ASSERT_EQ(b.CmbUsuarios->count(), 1);
     const QString antes = base.valor(QStringLiteral("SELECT group_concat(IdCierre || '|' || IdCaja || '|' || "
                                                     "FechaOperativa || '|' || ifnull(CambioInicial, '~'), ';') FROM "
                                                     "V_MV_CIERRECAJA"))
@@ -485,7 +486,9 @@ TEST_F(DosPuestos, TheFloatOnADateWithNoBoxChosenSaysSoAndWritesNothing) {
     ASSERT_TRUE(b.CmdFF->isEnabled());
     QTest::mouseClick(b.CmdFF, Qt::LeftButton);
     EXPECT_EQ(ventanas, 0);
-    EXPECT_EQ(guionB.textosMostrados(), QStringList{QStringLiteral("Seleccione la caja a cerrar.")});
+    ASSERT_EQ(guionB.textosMostrados().size(), 1);
+    EXPECT_TRUE(guionB.textosMostrados()[0].contains(QStringLiteral("arriba figuran la caja 1 y la fecha 01/01/2020")))
+        << guionB.textosMostrados()[0].toStdString();
     EXPECT_EQ(base.valor(QStringLiteral("SELECT group_concat(IdCierre || '|' || IdCaja || '|' || FechaOperativa || '|' "
                                         "|| ifnull(CambioInicial, '~'), ';') FROM V_MV_CIERRECAJA"))
                   .toString(),

@@ -263,7 +263,7 @@ TEST_F(ComandosDiaChico, WithoutATransferTheDateIsClosedAndItsDayRecordCreated) 
     comandos.CierreDiario();
     ASSERT_EQ(guion.mensajes.size(), 2) << mostrados().join('\n').toStdString();
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("RECUERDE: Al realizar el cierre, ya no podrá ingresar ") +
-                                           kCrLf + QStringLiteral("movimientos en esta fecha 13/12/2026") + kCrLf +
+                                           kCrLf + QStringLiteral("movimientos en esta fecha 13/12/2026 en la caja 1") + kCrLf +
                                            kCrLf + QStringLiteral("-Desea realizar el cierre?"));
     EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Atencion"));
     EXPECT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
@@ -348,7 +348,7 @@ TEST_F(ComandosDiaChico, ReopenAsksBothQuestionsBeforeReleasingAnything) {
         EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("Este cierre tiene comprobantes aplicados.")));
         if (c.respuestas.size() > 1) {
             EXPECT_EQ(guion.mensajes[1].texto,
-                      QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026") + kCrLf +
+                      QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026 de la caja 1") + kCrLf +
                           QStringLiteral("-Esta seguro?"));
         }
         if (!c.reabre) {
@@ -384,7 +384,7 @@ TEST_F(ComandosDiaChico, ReopenWithoutHandedOverVouchersKeepsTheBalancesAndRemin
     comandos.AbrirCaja();
     EXPECT_EQ(mostrados(), (QStringList{QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda "
                                                        "anular la transferencia para abrir nuevamente la caja"),
-                                        QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026") + kCrLf +
+                                        QStringLiteral("Se procederá a abrir la fecha operativa 13/12/2026 de la caja 1") + kCrLf +
                                             QStringLiteral("-Esta seguro?"),
                                         QStringLiteral("La caja    1 ha sido abierta con exito")}));
     EXPECT_TRUE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull());
@@ -578,10 +578,11 @@ protected:
         // The demo sends the balance to box 1; these tests choose their own.
         ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
         abrir();
-        Estado().gCaja = QStringLiteral("   2");  // the box of the last report run
+        // The run-time box is another: the commands act on the box on screen.
+        Estado().gCaja = QStringLiteral("   2");
         consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = QStringLiteral("12/12/2026");
         consola.caja = QStringLiteral("1    CAJA 1");
-        consola.cajaReporte = QStringLiteral("   2");
+        consola.cajaReporte = QStringLiteral("   1");
     }
 };
 
@@ -599,11 +600,26 @@ TEST_F(ComandosDemo, TheDemoOrdersArePaidTicketsAndOneEmptyTable) {
 
 TEST_F(ComandosDemo, CierreXPrintsAndClosesTheBoxItsQuestionNamesAndLeavesTheDateOpen) {
     const QStringList diaAntes = volcado(QStringLiteral("V_MV_COMANDACAB"));
+    const QStringList cierresAntes = volcado(QStringLiteral("V_MV_CIERRECAJA"));
+    // Another box chosen in the list and not applied: nothing is closed.
+    consola.cajaReporte = QStringLiteral("   2");
+    comandos.CierreX();
+    ASSERT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("El informe en pantalla es de la caja 2 y la fecha "
+                                                                  "12/12/2026, pero arriba figuran la caja 1 y la "
+                                                                  "fecha 12/12/2026")))
+        << guion.mensajes[0].texto.toStdString();
+    EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), cierresAntes);
+    EXPECT_TRUE(salida.mostrados.isEmpty());
+    consola.cajaReporte = QStringLiteral("   1");
+    guion.mensajes.clear();
+
     guion.respuestas = {vb::vbYes};
     comandos.CierreX();
     ASSERT_EQ(guion.mensajes.size(), 1) << mostrados().join('\n').toStdString();
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Se procedera al cierre de caja 1    CAJA 1") + kCrLf +
-                                           QStringLiteral("-Confirma?"));
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Se procedera al cierre de caja 1    CAJA 1, fecha operativa "
+                                                      "12/12/2026") +
+                                           kCrLf + QStringLiteral("-Confirma?"));
     ASSERT_EQ(salida.mostrados.size(), 1);
     EXPECT_TRUE(salida.mostrados[0].contains(QStringLiteral("CAJA 1"))) << salida.mostrados[0].toStdString();
     EXPECT_FALSE(salida.mostrados[0].contains(QStringLiteral("CAJA 2"))) << salida.mostrados[0].toStdString();
@@ -731,7 +747,7 @@ TEST_F(ComandosDemo, CierreZIsRefusedWhileATableWithAnAmountIsUnpaid) {
         ASSERT_FALSE(guion.mensajes.isEmpty());
         EXPECT_EQ(guion.mensajes[0].texto,
                   kCrLf + QStringLiteral("Al emitir un cierre Z, no podrá ingresar más movimientos para la fecha "
-                                         "operativa: 12/12/2026") +
+                                         "operativa: 12/12/2026 en la caja 1") +
                       kCrLf + QStringLiteral("¿Confirma?") + kCrLf.repeated(5));
         if (c.rechazado) {
             ASSERT_EQ(guion.mensajes.size(), 2);

@@ -348,13 +348,15 @@ TEST_F(ConsolaDemo, TheBoxListFollowsTheUsersRights) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
 }
 
-TEST_F(ConsolaDemo, ADateWithoutMovementsGivesAPlainUserAnEmptyList) {
+// The report runs for the run-time box: the list offers it rather than
+// stand blank, so no command acts for no box.
+TEST_F(ConsolaDemo, ADateWithoutMovementsOffersAPlainUserTheRunTimeBox) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     FrmDetalleCaja consola;
     consola.Cargar();
     consola.TxtFields(0)->setText(QStringLiteral("01/01/2020"));
     consola.CargarUsuarios();
-    EXPECT_EQ(consola.CmbUsuarios->count(), 0);
+    EXPECT_EQ(entradas(consola.CmbUsuarios), QStringList{QStringLiteral("1   CAJA 1")});
     EXPECT_EQ(consola.FhOperativa(), QStringLiteral("01/01/2020"));
 }
 
@@ -431,7 +433,7 @@ TEST_F(ConsolaDemo, AClosedBoxTurnsTheStateRedAndItsCommandsOver) {
     dialogos->mensajes.clear();  // every question answered Yes
     consola.CmdAbrir->click();
     EXPECT_TRUE(dialogos->textosMostrados().contains(QStringLiteral("Se procederá a abrir la fecha operativa "
-                                                                    "12/12/2026\r\n-Esta seguro?")));
+                                                                    "12/12/2026 de la caja 1\r\n-Esta seguro?")));
     EXPECT_TRUE(dialogos->textosMostrados().contains(QStringLiteral("La caja    1 ha sido abierta con exito")));
     EXPECT_TRUE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 1")).isNull());
     EXPECT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
@@ -1017,11 +1019,12 @@ TEST_F(ConsolaDemo, TheOperatingDateIsTypedWithTheKeyboardAndEscOnlyGivesItBack)
         EXPECT_TRUE(consola.CampoInvalido());
         ASSERT_EQ(QApplication::focusWidget(), fecha);
         // A real message box takes the focus, so the boxes are read for the
-        // refused date (none); Esc brings the date and its boxes back.
+        // refused date (none has lines: only the run-time box is offered);
+        // Esc brings the date and its boxes back.
         consola.CmbUsuarios->setFocus();
         fecha->setFocus();
         QCoreApplication::processEvents();
-        EXPECT_EQ(consola.CmbUsuarios->count(), 0);
+        EXPECT_EQ(consola.CmbUsuarios->count(), 1);
         tecla(Qt::Key_Escape);
         EXPECT_EQ(fecha->text(), QStringLiteral("12/12/2026"));
         EXPECT_NE(consola.CmbUsuarios->findText(QStringLiteral("CAJA 1"), Qt::MatchContains), -1);
