@@ -922,8 +922,9 @@ void FrmDetalleCaja::cmdFFClick() {
     if (!dia) return;
     {
         FrmFondoFijo ventana(this);
-        ventana.setWindowTitle(ventana.windowTitle() + QStringLiteral(" - Caja ") + dia->CajaVisible() +
-                               QStringLiteral(", fecha operativa ") + dia->fecha);
+        // The window is narrow: a short title that its bar shows whole.
+        ventana.setWindowTitle(QStringLiteral("Fondo Fijo - Caja ") + dia->CajaVisible() + QStringLiteral(" - ") +
+                               dia->fecha);
         ventana.setCaja(dia->caja);
         ventana.setFhOper(dia->fecha);
         ventana.exec();

@@ -271,7 +271,7 @@ TEST_F(DiaEnPantalla, AppliedTheFloatGoesToTheDayOnScreenAndReopenNamesTheDayAnd
     mostrar(consola, QStringLiteral("12/12/2026"), QStringLiteral("1"));
     mostrar(consola, QStringLiteral("13/12/2026"), QStringLiteral("1"));
     alAbrirse<FrmFondoFijo>([](FrmFondoFijo& v) {
-        EXPECT_TRUE(v.windowTitle().endsWith(QStringLiteral(" - Caja 1, fecha operativa 13/12/2026")))
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Fondo Fijo - Caja 1 - 13/12/2026"))
             << v.windowTitle().toStdString();
         v.TxtImporte()->setText(QStringLiteral("777"));
         v.ComandoAceptar();
