@@ -75,7 +75,7 @@ bool esRechazo(const QString& texto) {
            texto.startsWith(QStringLiteral("El último informe se canceló antes de terminar"));
 }
 
-class DiaEnPantalla : public ::testing::Test {
+class ConsolaDiaEnPantalla : public ::testing::Test {
 protected:
     void SetUp() override {
         ReiniciarEstado();
@@ -148,6 +148,8 @@ protected:
         ADD_FAILURE() << "box " << caja.toStdString() << " not listed";
     }
 
+    void recorrerTabla(FrmDetalleCaja& consola, bool rango);
+
     prueba::TempPropio temp;
     BaseTemporal base{true};
     prueba::GuionConPausa guion;
@@ -191,11 +193,7 @@ const char* nombre(Camino c) {
 
 // The table: every road x every writing command. Each is refused, says to
 // press "Aceptar  >>>", opens no window, prints nothing and writes nothing.
-void recorrerTabla(DiaEnPantalla* t, FrmDetalleCaja& consola, bool rango,
-                   const std::function<void(const QString&, const QString&)>& mostrar,
-                   const std::function<QString()>& volcado, prueba::GuionConPausa& guion, Impresos& impresos,
-                   int& movimientos) {
-    (void)t;
+void ConsolaDiaEnPantalla::recorrerTabla(FrmDetalleCaja& consola, bool rango) {
     const struct {
         const char* nombre;
         QPushButton* FrmDetalleCaja::*boton;
@@ -218,7 +216,7 @@ void recorrerTabla(DiaEnPantalla* t, FrmDetalleCaja& consola, bool rango,
             // On screen: box 1 on the closed 10/12 (handed over) or the open 12/12.
             const QString fecha = cerrada ? QStringLiteral("10/12/2026") : QStringLiteral("12/12/2026");
             const QString otraFecha = cerrada ? QStringLiteral("12/12/2026") : QStringLiteral("13/12/2026");
-            mostrar(fecha, QStringLiteral("1"));
+            mostrar(consola, fecha, QStringLiteral("1"));
             ASSERT_EQ(consola.LblEstado->text(), cerrada ? QStringLiteral("Cerrado") : QStringLiteral("Abierto"));
             tomarCamino(consola, camino, otraFecha, QStringLiteral("2"));
             for (const auto& c : comandos) {
@@ -244,28 +242,27 @@ void recorrerTabla(DiaEnPantalla* t, FrmDetalleCaja& consola, bool rango,
                 const QString arriba = camino == Camino::OtraCaja ? QStringLiteral("la caja 2 y la fecha ") + fecha
                                                                   : QStringLiteral("la caja 1 y la fecha ") + otraFecha;
                 EXPECT_TRUE(guion.mensajes[0].texto.contains(arriba)) << guion.mensajes[0].texto.toStdString();
-                if (camino != Camino::AceptarCancelado)
+                if (camino != Camino::AceptarCancelado) {
                     EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("El informe en pantalla es de la caja 1 y "
                                                                                   "la fecha ") + fecha))
                         << guion.mensajes[0].texto.toStdString();
+                }
             }
         }
     }
 }
 
-TEST_F(DiaEnPantalla, EveryWritingCommandOnADayOrBoxNotAppliedWritesNothingAndSaysToApplyIt) {
+TEST_F(ConsolaDiaEnPantalla, EveryWritingCommandOnADayOrBoxNotAppliedWritesNothingAndSaysToApplyIt) {
     for (const bool rango : {false, true}) {
         if (rango) rangos();
         FrmDetalleCaja consola;
         consola.Cargar();
-        recorrerTabla(
-            this, consola, rango, [&](const QString& f, const QString& c) { mostrar(consola, f, c); },
-            [&] { return volcado(); }, guion, impresos, movimientos);
+        recorrerTabla(consola, rango);
     }
 }
 
 // Once applied, the command writes on the day and box it names.
-TEST_F(DiaEnPantalla, AppliedTheFloatGoesToTheDayOnScreenAndReopenNamesTheDayAndBoxItOpens) {
+TEST_F(ConsolaDiaEnPantalla, AppliedTheFloatGoesToTheDayOnScreenAndReopenNamesTheDayAndBoxItOpens) {
     FrmDetalleCaja consola;
     consola.Cargar();
     mostrar(consola, QStringLiteral("12/12/2026"), QStringLiteral("1"));
@@ -309,7 +306,7 @@ TEST_F(DiaEnPantalla, AppliedTheFloatGoesToTheDayOnScreenAndReopenNamesTheDayAnd
 
 // In range mode a choice of vouchers belongs to its box and day: another box
 // or day starts from its own candidates, every one ticked.
-TEST_F(DiaEnPantalla, TheVoucherChoiceOfAnotherBoxOrDayIsNotCarriedOver) {
+TEST_F(ConsolaDiaEnPantalla, TheVoucherChoiceOfAnotherBoxOrDayIsNotCarriedOver) {
     rangos();
     FrmDetalleCaja consola;
     consola.Cargar();
@@ -334,7 +331,7 @@ TEST_F(DiaEnPantalla, TheVoucherChoiceOfAnotherBoxOrDayIsNotCarriedOver) {
 // A plain user on a day without movements of the unit: the list offers the
 // run-time box the report runs for, and the hand-over is that box's. A
 // run-time box that is no box leaves the list blank, and no command acts.
-TEST_F(DiaEnPantalla, TheBoxListIsNeverBlankWhileTheReportRunsForABoxAndABlankOneActsForNone) {
+TEST_F(ConsolaDiaEnPantalla, TheBoxListIsNeverBlankWhileTheReportRunsForABoxAndABlankOneActsForNone) {
     Estado().gUsuario = QStringLiteral("CAJERO1");
     {
         FrmDetalleCaja consola;
