@@ -16,9 +16,10 @@
 
 namespace {
 
-// The toolbar's icons: at the style's 24 points its last buttons ("Page
-// setup", "Print") went behind "»" on an 800-point screen.
-constexpr int kIconoBarra = 16;
+// The toolbar's icons where the style's own size leaves buttons out: at 24
+// points its last ones ("Page setup", "Print") went behind "»" on an
+// 800-point screen.
+constexpr int kIconoBarraChico = 16;
 
 // Whether the paper, at the zoom the view has now, reaches past the view's
 // right edge. The scene holds the first sheet's paper at its origin, with a
@@ -83,7 +84,8 @@ void PrepararVistaPrevia(QPrintPreviewDialog& vista) {
         vista.move(area.x() + (area.width() - tamano.width()) / 2,
                    area.y() + (area.height() - tamano.height()) * 3 / 4);
     }
-    if (auto* barra = vista.findChild<QToolBar*>()) barra->setIconSize(QSize(kIconoBarra, kIconoBarra));
+    if (auto* barra = vista.findChild<QToolBar*>(); barra && barra->sizeHint().width() > vista.width())
+        barra->setIconSize(QSize(kIconoBarraChico, kIconoBarraChico));
     if (auto* pagina = vista.findChild<QPrintPreviewWidget*>()) {
         pagina->setZoomFactor(1.0);
         new ZoomAlMostrarse(vista, *pagina);

@@ -7,8 +7,8 @@ class QPrintPreviewDialog;
 // at its real size (100 %) when its whole width fits the view, and fitted
 // to the view's width when it is wider (an A4 sheet on an 800x600 screen, a
 // landscape sheet on a small one), so no column lies past the right edge.
-// The toolbar's buttons are small enough for all of them to show on such a
-// screen, "Imprimir" among them. Every preview of the program passes here
+// Where the toolbar's buttons do not all fit at the style's size, they take
+// smaller icons, so that all show on such a screen, "Imprimir" among them. Every preview of the program passes here
 // before it opens.
 void PrepararVistaPrevia(QPrintPreviewDialog& vista);
 // The zoom the preview shows, 1.0 for 100 %; 0 when it has no page view.
