@@ -19,7 +19,7 @@ using prueba::EntornoReporte;
 
 namespace {
 
-// The screen the test runs on is as narrow as the issue's: 800 points.
+// The screen the test runs on is 800 points wide, as a small shop screen.
 void pantallaAngosta() {
     ASSERT_LE(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
 }
