@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString Html(const QString& texto) {
     // Most database texts hold nothing to escape: they are shared, not copied.
@@ -177,6 +179,14 @@ bool EscritorInforme::Cerrar() {
         if (!archivo->flush()) m_error = true;
         archivo->close();
         if (archivo->error() != QFileDevice::NoError) m_error = true;
+        // A page the disk left empty or cut is no page, whether the run
+        // ends here or is abandoned: nothing stays under its name for a
+        // later road to show, print or mail. Only a file or a link goes; a
+        // device the name stands for stays.
+        struct stat datos {};
+        const QByteArray nombre = QFile::encodeName(archivo->fileName());
+        if (m_error && ::lstat(nombre.constData(), &datos) == 0 && (S_ISREG(datos.st_mode) || S_ISLNK(datos.st_mode)))
+            ::unlink(nombre.constData());
     }
     m_dispositivo = nullptr;
     m_propio.reset();

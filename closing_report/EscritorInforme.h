@@ -49,7 +49,8 @@ public:
 
     // Sends what is buffered to the device; Cerrar also closes an own file.
     // False when the device refused a write, or an own file's last flush or
-    // its close failed (a full disk often says so only there).
+    // its close failed (a full disk often says so only there); an own file
+    // that was not written whole is removed then.
     bool Vaciar();
     bool Cerrar();
     bool HuboError() const { return m_error; }

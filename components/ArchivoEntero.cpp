@@ -10,9 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString causa(int numero) {
+QString CausaArchivoNoGrabado(int numero) {
     switch (numero) {
     case ENOSPC: return QStringLiteral("el disco está lleno");
     case EFBIG: return QStringLiteral("el archivo supera el tamaño que se permite escribir");
@@ -26,6 +24,12 @@ QString causa(int numero) {
     default: return QStringLiteral("error del sistema %1 (%2)").arg(numero).arg(QString::fromLocal8Bit(std::strerror(numero)));
     }
 }
+
+QString TextoArchivoNoGrabado(const QString& ruta, const QString& causa) {
+    return QStringLiteral("No se pudo grabar el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(ruta), causa);
+}
+
+namespace {
 
 bool escribirTodo(int fd, const char* datos, size_t largo) {
     size_t escritos = 0;
@@ -48,9 +52,7 @@ bool EscribirArchivoEntero(const QString& ruta, const QByteArray& datos, QString
     const QFileInfo info(ruta);
     if (info.isSymLink() && info.exists()) destino = info.canonicalFilePath();
     auto fallar = [&](int numero) {
-        if (error)
-            *error = QStringLiteral("No se pudo grabar el archivo \"%1\": %2.")
-                         .arg(QDir::toNativeSeparators(ruta), causa(numero));
+        if (error) *error = TextoArchivoNoGrabado(ruta, CausaArchivoNoGrabado(numero));
         return false;
     };
 

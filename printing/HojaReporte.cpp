@@ -2,17 +2,19 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-#include <cstdio>
+#include <cerrno>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ArchivoEntero.h"
 
 namespace {
 
@@ -97,11 +99,30 @@ void recorrer(QTextFrame::iterator it, QList<Fila>& filas) {
     }
 }
 
+// Why the workbook could not be made, in the words the other exports use
+// for a file: the system's cause when the library met one (its work files
+// on a full disk), else what the library says, told in Spanish.
+QString causaLibro(lxw_error resultado, int numero) {
+    switch (resultado) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("no hay memoria suficiente para armar el libro");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (numero != 0) return CausaArchivoNoGrabado(numero);
+        break;
+    default: break;
+    }
+    return QStringLiteral("no se pudo armar el libro de Excel (error %1 de libxlsxwriter)").arg(int(resultado));
+}
+
 }  // namespace
 
 bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const QString& ruta, QString* error) {
     auto fallar = [&](const QString& causa) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(ruta), causa);
+        if (error) *error = TextoArchivoNoGrabado(ruta, causa);
         return false;
     };
     QTextDocument documento;
@@ -109,14 +130,16 @@ bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const Q
     QList<Fila> filas;
     recorrer(documento.rootFrame()->begin(), filas);
 
-    // Written beside the target and moved over it once the workbook is closed.
-    QTemporaryFile parcial(QFileInfo(ruta).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
-    if (!parcial.open()) return fallar(parcial.errorString());
-    parcial.close();
-    const QByteArray rutaParcial = QFile::encodeName(parcial.fileName());
+    // The workbook is made in memory (a memory file the library writes by
+    // its name under /proc) and reaches its file as the PDF and the HTML
+    // do: whole or not at all, and a refusal said in their words.
+    const int memoria = ::memfd_create("cierrecaja-xlsx", MFD_CLOEXEC);
+    if (memoria < 0) return fallar(CausaArchivoNoGrabado(errno));
+    const auto cerrarMemoria = qScopeGuard([memoria] { ::close(memoria); });
+    const QByteArray nombreMemoria = "/proc/self/fd/" + QByteArray::number(memoria);
 
-    lxw_workbook* libro = workbook_new(rutaParcial.constData());
-    if (!libro) return fallar(QStringLiteral("no se pudo crear el libro"));
+    lxw_workbook* libro = workbook_new(nombreMemoria.constData());
+    if (!libro) return fallar(causaLibro(LXW_ERROR_MEMORY_MALLOC_FAILED, 0));
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nombreHoja(nombreReporte).toUtf8().constData());
     lxw_format* negrita = workbook_add_format(libro);
     format_set_bold(negrita);
@@ -142,11 +165,15 @@ bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const Q
         }
         ++numeroFila;
     }
+    errno = 0;
     const lxw_error resultado = workbook_close(libro);
-    if (resultado != LXW_NO_ERROR) return fallar(QString::fromUtf8(lxw_strerror(resultado)));
-    if (QFileInfo(parcial.fileName()).size() == 0) return fallar(QStringLiteral("el libro quedó vacío"));
-    if (std::rename(rutaParcial.constData(), QFile::encodeName(ruta).constData()) != 0)
-        return fallar(QStringLiteral("no se pudo reemplazar el archivo"));
-    parcial.setAutoRemove(false);
-    return true;
+    if (resultado != LXW_NO_ERROR) return fallar(causaLibro(resultado, errno));
+
+    struct stat datos {};
+    if (::fstat(memoria, &datos) != 0) return fallar(CausaArchivoNoGrabado(errno));
+    QByteArray libroEntero(qsizetype(datos.st_size), Qt::Uninitialized);
+    if (libroEntero.isEmpty()) return fallar(QStringLiteral("el libro quedó vacío"));
+    if (::pread(memoria, libroEntero.data(), size_t(libroEntero.size()), 0) != libroEntero.size())
+        return fallar(CausaArchivoNoGrabado(errno ? errno : EIO));
+    return EscribirArchivoEntero(ruta, libroEntero, error);
 }

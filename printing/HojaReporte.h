@@ -10,5 +10,6 @@
 // (a caption cell in bold); text outside tables is a row of one cell; a
 // table inside a cell is taken row by row in its place. Amounts ("1.234,50",
 // "3317,86") are numbers; everything else is the text shown. Pictures are
-// left out. Written whole: a failure never leaves a file cut short.
+// left out. Written whole (EscribirArchivoEntero): a failure never leaves a
+// file cut short, and is said in the words the PDF and HTML exports use.
 bool EscribirHojaXlsx(const QString& nombreReporte, const QString& html, const QString& ruta, QString* error);

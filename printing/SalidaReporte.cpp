@@ -3,7 +3,6 @@
 #include "VistaPrevia.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,8 +13,6 @@
 
 namespace {
 ISalidaReporte* g_salida = nullptr;
-
-QString nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 }  // namespace
 
 ISalidaReporte& SalidaReporte() {
@@ -81,7 +78,7 @@ bool EscribirPdf(QTextDocument& documento, const QPageLayout& pagina, const QStr
         documento.print(&pdf);
     }
     if (archivo.data().isEmpty()) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo %1: el documento quedó vacío").arg(nativa(ruta));
+        if (error) *error = TextoArchivoNoGrabado(ruta, QStringLiteral("el documento quedó vacío"));
         return false;
     }
     return EscribirArchivoEntero(ruta, archivo.data(), error);

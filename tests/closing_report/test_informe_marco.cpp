@@ -14,6 +14,7 @@
 
 #include "EscritorInforme.h"
 #include "InformePrueba.h"
+#include "LimiteArchivo.h"
 #include "MarcoProgreso.h"
 #include "SeccionesSaldo.h"
 #include "clsRecordset.h"
@@ -282,6 +283,40 @@ TEST_F(MarcoInforme, AReportTheDiskCannotHoldIsSaidAndLeavesNoPage) {
     EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
     EXPECT_FALSE(QFileInfo(e.ArchTemp).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(e.ArchTemp));
+}
+
+// A run the cashier abandons (a query failed: Anular) while TEMP is full:
+// the page, empty (its name leads to /dev/full) or cut where the disk
+// stopped taking it (no file may grow past 1 000 bytes meanwhile), is not
+// left in TEMP for a later road to show, print or mail. The state keeps the
+// last whole report.
+TEST_F(MarcoInforme, AReportAbandonedOnAFullDiskLeavesNoPage) {
+    for (const bool cortada : {false, true}) {
+        SCOPED_TRACE(cortada ? "cut" : "empty");
+        EntradaInforme e = caja2();
+        e.ArchTemp = temp.ruta(cortada ? QStringLiteral("CRM_cortada.html") : QStringLiteral("CRM_vacia.html"));
+        if (!cortada) {
+            if (!QFileInfo::exists(QStringLiteral("/dev/full"))) continue;
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), e.ArchTemp));
+        }
+        informe.EstablecerSeccion(Seccion::Transferencias, [cortada](ContextoInforme& ctx) {
+            if (cortada) {
+                LimiteArchivo limite(1000);
+                for (int i = 0; i < 3000; ++i) ctx.NumeroArc.Linea(QString(99, QLatin1Char('x')));
+            }
+            clsRecordset rs;
+            ctx.Consultar(QStringLiteral("SELECT * FROM TABLA_QUE_NO_EXISTE"), rs);
+        });
+        estado.UltimoReporte = QStringLiteral("anterior.html");
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbAbort};
+        EXPECT_EQ(correr(e), ResultadoInforme::Abandonado);
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
+        EXPECT_FALSE(QFileInfo(e.ArchTemp).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(e.ArchTemp));
+    }
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
 }
 
 TEST_F(MarcoInforme, AClosedBoxShowsItsClosingTime) {

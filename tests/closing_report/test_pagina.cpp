@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cmath>
+#include <optional>
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
@@ -266,6 +267,46 @@ TEST(EscritorInforme, AShortPageOnAFullDiskFailsAtItsClose) {
     EXPECT_TRUE(e.Vaciar());
     EXPECT_FALSE(e.Cerrar());
     EXPECT_TRUE(e.HuboError());
+    // The device a name stands for is never removed with the page.
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+}
+
+// A page the disk left empty (its name leads to /dev/full) or cut (a file
+// that may not grow past 1 000 bytes, a full disk for the test) is gone at
+// its close: nothing stays under its name for a later road to show, print or
+// mail. A page written whole stays.
+TEST(EscritorInforme, AnOwnPageNotWrittenWholeIsRemovedAtItsClose) {
+    prueba::TempPropio temp;
+    const QString linea = QString(99, QLatin1Char('x'));
+    const struct {
+        const char* nombre;
+        bool lleno;    // the name leads to /dev/full
+        int limite;    // bytes a file may reach, 0: none
+        bool entera;
+    } casos[] = {
+        {"empty on a full disk", true, 0, false},
+        {"cut at the size a file may reach", false, 1000, false},
+        {"whole", false, 0, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = temp.ruta(QStringLiteral("CRM_%1.html").arg(QLatin1String(c.nombre).size()));
+        if (c.lleno) {
+            if (!QFileInfo::exists(QStringLiteral("/dev/full"))) continue;
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), ruta));
+        }
+        EscritorInforme e(ruta);
+        ASSERT_TRUE(e.Abierto());
+        {
+            std::optional<LimiteArchivo> limite;
+            if (c.limite) limite.emplace(rlim_t(c.limite));
+            for (int i = 0; i < 3000; ++i) e.Linea(linea);  // more than one block
+            EXPECT_EQ(e.Cerrar(), c.entera);
+        }
+        EXPECT_EQ(QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink(), c.entera);
+        if (c.entera) EXPECT_EQ(QFileInfo(ruta).size(), 3000 * 101);
+    }
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
 }
 
 TEST(EscritorInforme, APageThatCouldNotBeWrittenIsSaidAsError75) {

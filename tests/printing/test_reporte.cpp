@@ -1,6 +1,7 @@
 #include <QFileInfo>
 
 #include "CeldasXlsx.h"
+#include "LimiteArchivo.h"
 #include "TextoRtf.h"
 
 #include "ReportePrueba.h"
@@ -156,7 +157,9 @@ TEST(ImprimirReporte, XlsHoldsWhatTheLayoutPrintsUnderItsCaptions) {
     exportar(e.reporte, e.archivo("no/existe/ticket.xls"), "25");
     EXPECT_FALSE(e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}));
     ASSERT_EQ(e.dialogos->mensajes.size(), 1);
-    EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("No se pudo escribir el archivo")) << e.dialogos->mensajes[0].texto.toStdString();
+    // In the words the PDF and HTML exports use.
+    EXPECT_EQ(e.dialogos->mensajes[0].texto,
+              "No se pudo grabar el archivo \"" + e.archivo("no/existe/ticket.xls") + "\": la carpeta no existe.");
 }
 
 // The page is laid out on the paper's printable width: a ticket line that
@@ -329,6 +332,33 @@ TEST(ImprimirReporte, AFileThatCannotBeWrittenSaysSo) {
     ASSERT_EQ(e.dialogos->mensajes.size(), 1);
     EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("No se pudo grabar el archivo")) << e.dialogos->mensajes[0].texto.toStdString();
     EXPECT_TRUE(e.dialogos->mensajes[0].texto.contains("la carpeta no existe")) << e.dialogos->mensajes[0].texto.toStdString();
+}
+
+// A disk that takes no more than a few bytes (the file-size limit stands in
+// for a full disk): every export refuses in the same words, naming the file
+// and the cause, and leaves nothing in the folder, neither under the file's
+// name nor beside it. The spreadsheet once said the library's English text.
+TEST(ImprimirReporte, EveryExportOnAFullDiskSaysSoAlikeAndLeavesNoFile) {
+    for (const auto& [extension, formato] : {std::pair{"pdf", clsReporte::kFormatoPDF}, std::pair{"html", clsReporte::kFormatoHTML},
+                                             std::pair{"rtf", clsReporte::kFormatoRTF}, std::pair{"xls", clsReporte::kFormatoXLS}}) {
+        SCOPED_TRACE(extension);
+        EntornoReporte e;
+        stageTicket(e);
+        const QString archivo = e.archivo(QStringLiteral("ticket.") + QLatin1String(extension));
+        exportar(e.reporte, archivo, formato);
+        bool ok = true;
+        {
+            LimiteArchivo limite(64);
+            ASSERT_TRUE(limite.activo());
+            ok = e.reporte.ImprimirReporte("PRUEBA", {""}, kSeleccionTicket, {}, "EMPRESA = 'Kiosco'");
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(e.dialogos->mensajes.size(), 1);
+        EXPECT_EQ(e.dialogos->mensajes[0].texto, "No se pudo grabar el archivo \"" + archivo +
+                                                     "\": el archivo supera el tamaño que se permite escribir.");
+        EXPECT_TRUE(QDir(e.salidas.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            << QDir(e.salidas.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+    }
 }
 
 // A report saved, and saved again over itself, under a name near the 255

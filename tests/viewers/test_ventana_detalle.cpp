@@ -47,6 +47,8 @@
 #include "VisorCtrlDiff.h"
 #include "TextoPdf.h"
 #include "VisorPrueba.h"
+#include "VistaPrevia.h"
+#include "VistaPreviaEntera.h"
 #include "../sending/ServidorSMTP.h"
 
 namespace {
@@ -757,6 +759,40 @@ TEST_F(VentanaDetalle, ThePreviewAfterAPrintToAFileDrawsThePageAndLeavesTheFile)
                                            [&](const prueba::PalabraPdf& p) { return p.texto == total[1]; });
         EXPECT_TRUE(prueba::HojasEnteras(documento, hojas, 100, {total[conPuntos ? 1 : 0]}));
         EXPECT_EQ(bytes(pdf), guardado);
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    delete v;
+}
+
+// "Vista Preliminar" of a voucher on A4 and on Carta, on a screen 800 points
+// wide (the test's): the sheet opens fitted to the view's width, every column
+// of the voucher inside the view, and the preview's own "Imprimir" on show,
+// not behind "»". It opened at 100 %, the amounts past the right edge.
+TEST_F(VentanaDetalle, ThePreviewShowsTheWholeWidthOfThePageOnANarrowScreen) {
+    ASSERT_LE(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
+    QPointer<FrmConsCpteVtasDetalle> v = FrmConsCpteVtasDetalle::Instancia();
+    v->Mostrar(DiaDemoVisor::clave(QStringLiteral("FC"), QStringLiteral("000100000003B")), true);
+    v->resize(800, 600);
+    v->show();
+    ASSERT_TRUE(esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("TOTAL PESOS")); }));
+    for (const auto tamano : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize(tamano).name().toStdString());
+        alAbrirse<QPageSetupDialog>([&](QPageSetupDialog& d) {
+            auto* papel = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+            if (papel) papel->setCurrentIndex(papel->findData(QVariant::fromValue(QPageSize(tamano))));
+            if (auto* botones = d.findChild<QDialogButtonBox*>()) botones->button(QDialogButtonBox::Ok)->click();
+        });
+        v->PulsarBoton(QStringLiteral("IMPR_CFG"));
+        bool abierta = false;
+        alAbrirse<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            abierta = true;
+            EXPECT_EQ(d.printer()->pageLayout().pageSize().id(), tamano);
+            EXPECT_TRUE(prueba::VistaPreviaEntera(d));
+            EXPECT_LT(ZoomVistaPrevia(d), 1.0);
+            d.reject();
+        });
+        v->PulsarBoton(QStringLiteral("VISTA_PRELIMINAR"));
+        EXPECT_TRUE(abierta);
     }
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
     delete v;
