@@ -130,12 +130,13 @@ FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
     conectarRendicion();
     ubicarControles();
     // A voucher of the report opens in its viewer; the report is shown again
-    // once a modal viewer closes.
+    // once a modal viewer closes: the page last shown whole, never one a run
+    // left unfinished meanwhile.
     AlAbrirEnlace = [this](const EnlacesInforme::Enlace& enlace) {
         const auto ruta = VisoresComprobante::RutaDe(enlace);
         if (!ruta) return;
         VisoresComprobante::Abridor().Abrir(*ruta);
-        if (ruta->modal && !ArchTemp.isEmpty()) NavegarA(ArchTemp);
+        if (ruta->modal && !PaginaMostrada.isEmpty()) NavegarA(PaginaMostrada);
     };
 }
 
