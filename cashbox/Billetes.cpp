@@ -364,10 +364,34 @@ bool Billetes::grillaAdmitida() const {
     return true;
 }
 
+bool Billetes::cajaConocida() const {
+    const QString consecuencia = QStringLiteral(": no se pueden informar los billetes rendidos.");
+    if (m_caja.isEmpty()) {
+        Dialogos().MsgBox(QStringLiteral("No se indicó la caja del conteo") + consecuencia, vb::vbExclamation,
+                          QStringLiteral("Atencion"));
+        return false;
+    }
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    // The setting and the list may write the code without its fill ("1" for "   1").
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT IdCajas FROM V_TA_CAJAS WHERE IdCajas IN (") +
+                               Texto(cn, clsFunciones::CompletarCodigo(m_caja, 4)) + QLatin1Char(',') +
+                               Texto(cn, m_caja) + QLatin1Char(')'),
+                           rs)) {
+        ComunCaja::MostrarErrorBD(cn);
+        return false;
+    }
+    if (!rs.Eof()) return true;
+    Dialogos().MsgBox(QStringLiteral("La caja ") + m_caja + QStringLiteral(" no existe") + consecuencia,
+                      vb::vbExclamation, QStringLiteral("Atencion"));
+    return false;
+}
+
 bool Billetes::GrabaBilletes(const QString& cuenta) {
     m_cajaCerrada = false;
-    // A count the money columns cannot hold is refused before anything is written.
-    if (!grillaAdmitida()) return false;
+    // A count the money columns cannot hold, or for a box the shop does not
+    // have, is refused before anything is written.
+    if (!grillaAdmitida() || !cajaConocida()) return false;
     const QDate dia = m_dia;
     if (!dia.isValid()) return false;
     clsConexionBD& cn = gConexion();

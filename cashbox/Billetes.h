@@ -134,9 +134,10 @@ public:
     // counting, the same transaction stores the counted total of the cash
     // account (the account stored, when the list has no cash account) as
     // the closing's TotalEfectivoInformado, so rows and total always agree.
-    // False when nothing could be stored (a box closed on another desk,
-    // another desk's lock, or the transaction failed; each is shown once the
-    // transaction ended).
+    // False when nothing could be stored (a blank box or one the shop does
+    // not have, a box closed on another desk, another desk's lock, or the
+    // transaction failed; each is shown, the last three once the transaction
+    // ended).
     bool GrabaBilletes(const QString& cuenta);
     // The count typed for the first slot of that denomination ("0" when no
     // slot has it).
@@ -230,6 +231,9 @@ private:
     // of the window's closing. False when there is none.
     bool leerGuardado(const char* columnaGuia, const QString& cuenta, double denominacion, clsRecordset& rs) const;
     bool grabarGuia();
+    // The window's box is one of the shop's boxes (V_TA_CAJAS); a blank or
+    // unknown one is told, as its count would make a closing of its own.
+    bool cajaConocida() const;
 
     qint32 m_idCierre = 0;
     QString m_cuentaAbierta;

@@ -182,9 +182,9 @@ Paso ejecutarPaso(F&& paso, const QString& rutina) {
 }
 
 QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString& filtroCaja, const QString& fecha,
-                         const QString& comprobantes) {
+                         const ComprobantesElegidos& elegidos) {
     const QString fechaSql = cn.LiteralFecha(fecha);
-    if (comprobantes.trimmed().isEmpty())
+    if (!elegidos.restringe)
         return QStringLiteral("select sum(saldo) as saldo from vt_consolidado_caja where fecha <") + fechaSql +
                QStringLiteral(" and cuenta = ") + Texto(cn, cuenta) + QStringLiteral(" ") + filtroCaja;
 
@@ -193,17 +193,17 @@ QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString
     return ComunCaja::SqlSaldosPorCuenta(
                QStringLiteral("(fecha< ") + fechaSql + QStringLiteral(") ") + filtroCaja +
                (incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
-               FiltroComprobantes(ComprobantesElegidos::DeLista(comprobantes), QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+               FiltroComprobantes(elegidos, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
                                   QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn)) +
            QStringLiteral(" WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
 }
 
 double saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
-                     const QString& comprobantes) {
+                     const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
-    if (!PrepararComprobantes(cn, ComprobantesElegidos::DeLista(comprobantes))) return 0;
+    if (!PrepararComprobantes(cn, elegidos)) return 0;
     clsRecordset rs;
-    if (!cn.AbrirRecordset(sqlSaldoAnterior(cn, cuenta, filtroCaja, fecha, comprobantes), rs) || rs.Eof()) return 0;
+    if (!cn.AbrirRecordset(sqlSaldoAnterior(cn, cuenta, filtroCaja, fecha, elegidos), rs) || rs.Eof()) return 0;
     return importe(rs.Campo(QStringLiteral("saldo")));
 }
 
@@ -396,23 +396,41 @@ double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QSt
                            const QString& comprobantes) {
     const QString filtro =
         caja.isEmpty() ? QString() : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja));
-    return saldoAnterior(cuenta, filtro, fecha, comprobantes);
+    return saldoAnterior(cuenta, filtro, fecha, ComprobantesElegidos::DeLista(comprobantes));
 }
 
 double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes) {
+    return SaldoAnteriorEfectivoElegidos(caja, fecha, ComprobantesElegidos::DeLista(comprobantes));
+}
+
+double SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha, const ComprobantesElegidos& elegidos) {
     const QString filtro = caja.isEmpty() ? QString()
                                           : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja)) +
                                                 QStringLiteral(" ");
-    return saldoAnterior(CuentaEfectivo(), filtro, fecha, comprobantes);
+    return saldoAnterior(CuentaEfectivo(), filtro, fecha, elegidos);
 }
 
 // ---- Close and re-open ------------------------------------------------------
 
-bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t) {
+bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t, const ComprobantesElegidos& elegidos) {
     caja = codigoCaja(caja);
     clsConexionBD& cn = gConexion();
     const QString cuentaEfectivo = CuentaEfectivo();
     t = TotalesCierre{};
+
+    // The over/short is the report's cash detail: the same statements, the
+    // same vouchers and the same formula, so record, report and tickets
+    // agree. It stages the chosen vouchers the sums below join. The suite's
+    // formula from the columns below would take the expenses off twice (the
+    // cash movement already holds the cash they took); the columns keep the
+    // suite's meaning, over the same vouchers.
+    CuadreEfectivo::Cuadre cuadre;
+    if (!CuadreEfectivo::CalcularDia(caja, fecha, cuadre, elegidos)) return false;
+    // Receipts count as the hand-over chose them, by the view's voucher
+    // number or by the ledger's own columns.
+    const QString recibosElegidos =
+        FiltroComprobantes(elegidos, QStringLiteral("TC"), QStringLiteral("NroComprobante"), cn);
+    const QString lineasElegidas = CuadreEfectivo::CondicionCobranzasElegidas(cn, elegidos, QStringLiteral("dbo.MV_ASIENTOS."));
 
     const QString f = cn.LiteralFecha(fecha);
     const QString c = Texto(cn, caja);
@@ -435,9 +453,9 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
         {&t.TotalProforma, QStringLiteral("Select ") + firmado + QStringLiteral("from mv_asientos where (fecha = ") + f +
                                QStringLiteral(") and (tc = 'FP' or tc = 'NCFP') and secuencia = 1 and IdCajas = ") + c},
         {&t.TotalCob, QStringLiteral("Select ") + firmado + QStringLiteral("from v_cobranzasporusuario where (fecha = ") +
-                          f + QStringLiteral(") and (tc = 'CB' or tc = 'CBCT') and IdCajas = ") + c},
+                          f + QStringLiteral(") and (tc = 'CB' or tc = 'CBCT') and IdCajas = ") + c + recibosElegidos},
         {&t.TotalCobP, QStringLiteral("Select ") + firmado + QStringLiteral("from v_cobranzasporusuario where (fecha = ") +
-                           f + QStringLiteral(") and (tc = 'CBFP') and IdCajas = ") + c},
+                           f + QStringLiteral(") and (tc = 'CBFP') and IdCajas = ") + c + recibosElegidos},
         {&t.TotalOtrosIngresos,
          QStringLiteral("SELECT sum(importe) as saldo FROM MV_ASIENTOS WHERE CUENTA = ") + efectivo +
              QStringLiteral(" AND [DEBE-HABER] = 'D' and fecha = ") + f +
@@ -448,7 +466,8 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
         {&t.TotalEfectivo, QStringLiteral("SELECT  ") + firmado + QStringLiteral("FROM dbo.MV_ASIENTOS ") +
                                QStringLiteral(" WHERE MV_ASIENTOS.CUENTA = ") + efectivo +
                                QStringLiteral(" AND (dbo.MV_ASIENTOS.IMPORTE > 0) ") + sinTransferencias +
-                               QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and IdCajas = ") + c},
+                               QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and IdCajas = ") + c +
+                               lineasElegidas},
         {&t.TotalTarjetas, mediosDePago + QStringLiteral(" AND (fecha = ") + f +
                                QStringLiteral(") and MedioDePago = 'TJ' and IdCajas = ") + c},
         {&t.TotalOtros, mediosDePago + QStringLiteral(" AND (fecha = ") + f + QStringLiteral(") and CUENTA <> ") +
@@ -460,13 +479,6 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t)
         *suma.total = *valor;
     }
 
-    // The over/short is the report's cash detail: the same statements and
-    // the same formula, so record, report and tickets agree. The suite's
-    // formula from the columns above would take the expenses off twice (the
-    // cash movement already holds the cash they took); the columns keep the
-    // suite's meaning.
-    CuadreEfectivo::Cuadre cuadre;
-    if (!CuadreEfectivo::CalcularDia(caja, fecha, cuadre)) return false;
     t.TotalEfectivoInformado = cuadre.rendido;
     t.CambioInicial = ObtieneCambioInicial(caja, fecha);
     // The final change is the counted cash itself: read once, the two can
@@ -499,7 +511,7 @@ constexpr struct {
 };
 }  // namespace
 
-bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
+bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
     // State, totals and stamp in one transaction (the caller's, when held).
     clsConexionBD::Transaccion tx(cn);
@@ -517,7 +529,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     // The totals are read first: a close whose totals cannot be computed
     // writes nothing, instead of leaving a closed record with wrong figures.
     TotalesCierre t;
-    if (!CalculaTotalesCierre(caja, fecha, t)) {
+    if (!CalculaTotalesCierre(caja, fecha, t, elegidos)) {
         tx.Deshacer();
         MostrarErrorBD(cn);
         idCierre = estado.idCierre;
@@ -532,8 +544,10 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre) {
     QStringList asignaciones;
     for (const auto& [columna, total] : kColumnasTotales)
         asignaciones << QLatin1String(columna) + QStringLiteral(" = ") + Numero(cn, t.*total);
-    // Stamp and totals go in one batch, which runs as one transaction.
-    const QString lote = QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = ") +
+    // Stamp, totals and the end of an earlier closing's balances go in one
+    // batch, which runs as one transaction.
+    const QString lote = QStringLiteral("DELETE FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
+                         QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = ") +
                          cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(", USUARIO = ") + Texto(cn, usuario) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
                          QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +

@@ -133,6 +133,9 @@ double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QSt
                            const QString& comprobantes);
 // The same for the configured cash account.
 double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
+// The same over the vouchers a hand-over chose, where a choice of none
+// counts no line (an empty list above counts every line).
+double SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha, const ComprobantesElegidos& elegidos);
 
 // The configured cash account: the account whose CodigoOpcional is the
 // setting MedioDePagoContado; empty when there is none.
@@ -168,22 +171,29 @@ struct TotalesCierre {
 // what the suite's other programs read in it (TotalEfectivo the signed cash
 // movement, TotalGastos the lines of the expense account BIST_CUENTAEGRESO,
 // TotalOtrosIngresos the other cash debits), but DifCaja, which is the
-// closing report's over/short (CuadreEfectivo), counted less expected. `caja`
-// comes back brought to four characters. False when a sum could not be read (the
-// error stays in the main connection's list); the totals read so far are
-// kept and the rest are 0.
-bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales);
+// closing report's over/short (CuadreEfectivo), counted less expected. With
+// a hand-over choice the receipts (CB, CBCT, CBFP) count only when chosen,
+// in every total as in the report's cash detail. `caja` comes back brought
+// to four characters. False when a sum could not be read (the error stays in
+// the main connection's list); the totals read so far are kept and the rest
+// are 0.
+bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales,
+                          const ComprobantesElegidos& elegidos = ComprobantesElegidos::Todos());
 
 // Closes the record of the box and date: the closing time, the closing user
-// (the signed-on cashier) and the thirteen totals, written together in one
-// transaction with the check of ComprobarCajaAbierta, so a close that fails
-// leaves the record as it was (the error is shown). A box already closed,
-// by its record or its day, is not closed again: that is said and nothing
-// is written, as the record must keep the figures its tickets printed.
-// Without a record nothing happens. `idCierre` gets the record's id and
+// (the signed-on cashier) and the thirteen totals over the vouchers of the
+// hand-over (`elegidos`), written together in one transaction with the check
+// of ComprobarCajaAbierta; the balances an earlier closing of the record
+// stored (V_MV_CIERRECAJA02) go in it, as they no longer describe the
+// record's last closing (a closing that hands over writes its own after
+// this). A close that fails leaves the record as it was (the error is
+// shown). A box already closed, by its record or its day, is not closed
+// again: that is said and nothing is written, as the record must keep the
+// figures its tickets printed. Without a record nothing happens. `idCierre` gets the record's id and
 // `caja` comes back brought to four characters when there is a record. True
 // when the record was closed.
-bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre);
+bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre,
+                const ComprobantesElegidos& elegidos = ComprobantesElegidos::Todos());
 
 // Re-opens the record (closing time and user emptied, ten totals set to 0;
 // float, counted cash and final change kept) and the operating date in the

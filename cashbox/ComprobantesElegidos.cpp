@@ -49,15 +49,21 @@ bool PrepararComprobantes(clsConexionBD& cn, const ComprobantesElegidos& elegido
     return tx.Confirmar();
 }
 
-QString FiltroComprobantes(const ComprobantesElegidos& elegidos, const QString& columnaTC, const QString& columnaNumero,
+QString ComprobanteElegido(const ComprobantesElegidos& elegidos, const QString& columnaTC, const QString& columnaNumero,
                            const clsConexionBD& cn) {
     if (!elegidos.restringe) return {};
     // The keys carry the type trimmed ("CB-..."), while the column holds it
     // filled to four ("CB  ").
     const QString clave =
         cn.Concatenar({QStringLiteral("RTRIM(") + columnaTC + QLatin1Char(')'), QStringLiteral("'-'"), columnaNumero});
-    return QStringLiteral(" AND (") + clave + QStringLiteral(" IN (SELECT CLAVE FROM ") + cn.Dialecto().TablaComprobantesElegidos() +
-           QStringLiteral(" WHERE USUARIO = ") + texto(cn, ClaveEstacion()) + QStringLiteral(")) ");
+    return clave + QStringLiteral(" IN (SELECT CLAVE FROM ") + cn.Dialecto().TablaComprobantesElegidos() +
+           QStringLiteral(" WHERE USUARIO = ") + texto(cn, ClaveEstacion()) + QLatin1Char(')');
+}
+
+QString FiltroComprobantes(const ComprobantesElegidos& elegidos, const QString& columnaTC, const QString& columnaNumero,
+                           const clsConexionBD& cn) {
+    if (!elegidos.restringe) return {};
+    return QStringLiteral(" AND (") + ComprobanteElegido(elegidos, columnaTC, columnaNumero, cn) + QStringLiteral(") ");
 }
 
 }  // namespace CierreAperturaCaja

@@ -40,6 +40,12 @@ QString ClaveEstacion();
 // rows could not be written; inside a caller's transaction it joins it.
 bool PrepararComprobantes(clsConexionBD& cn, const ComprobantesElegidos& elegidos);
 
+// The test that a line's voucher is one of the chosen ("<TC trimmed>-'-'-
+// <number> IN (the station's staged keys)"), for a caller that combines it
+// with other terms; empty without a choice.
+QString ComprobanteElegido(const ComprobantesElegidos& elegidos, const QString& columnaTC, const QString& columnaNumero,
+                           const clsConexionBD& cn);
+
 // The condition that keeps the chosen vouchers: empty without a choice,
 // else " AND (<TC trimmed>-'-'-<number> IN (the station's staged keys)) ",
 // which matches nothing when none was chosen. The engine joins the staged

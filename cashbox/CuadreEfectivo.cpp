@@ -21,6 +21,16 @@ bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::
 
 }  // namespace
 
+QString CondicionCobranzasElegidas(const clsConexionBD& cn, const ComprobantesElegidos& elegidos, const QString& tabla) {
+    if (!elegidos.restringe) return {};
+    const QString tc = tabla + QStringLiteral("TC");
+    const QString numero = cn.Concatenar({tabla + QStringLiteral("SUCURSAL"), tabla + QStringLiteral("NUMERO"),
+                                          tabla + QStringLiteral("LETRA")});
+    return QStringLiteral(" AND (") + tc + QStringLiteral(" IS NULL OR NOT ") + tc +
+           QStringLiteral(" in ('CB  ','CBCT','CBFP') OR ") +
+           CierreAperturaCaja::ComprobanteElegido(elegidos, tc, numero, cn) + QStringLiteral(") ");
+}
+
 QString CodigoNormal(const QString& codigo) {
     qsizetype n = codigo.size();
     while (n > 0 && codigo[n - 1] == QLatin1Char(' ')) --n;
@@ -135,6 +145,22 @@ Movimientos::Importes Movimientos::De(const QString& caja, const QString& cuenta
                                     textoCotizacion(clsFunciones::NoNuloNumero(cotizacion))));
 }
 
+Movimientos::Importes Movimientos::DeCuenta(const QString& cuenta) const {
+    const QString buscada = QChar(0x1f) + CodigoNormal(cuenta.trimmed()) + QChar(0x1f);
+    Importes suma;
+    for (const QString& k : m_orden) {
+        const qsizetype a = k.indexOf(QChar(0x1f));
+        if (k.mid(a, buscada.size()) != buscada) continue;
+        const Importes& i = m_grupos[k];
+        suma.cob = redondear(suma.cob + i.cob);
+        suma.ing = redondear(suma.ing + i.ing);
+        suma.egr = redondear(suma.egr + i.egr);
+        suma.tra = redondear(suma.tra + i.tra);
+        suma.ent = redondear(suma.ent + i.ent);
+    }
+    return suma;
+}
+
 void Movimientos::SumarCuenta(const QString& cuenta, Cuadre& cuadre) const {
     const QString buscada = QChar(0x1f) + CodigoNormal(cuenta.trimmed()) + QChar(0x1f);
     for (const QString& k : m_orden) {
@@ -156,19 +182,25 @@ bool ConSaldoAnterior() {
            esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
 }
 
-bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre) {
+bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre, const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
     const QString caja4 = clsFunciones::CompletarCodigo(caja, 4);
+    // The receipts the report's cash detail counts: those of the chosen
+    // vouchers, the same restriction the report appends.
+    if (!CierreAperturaCaja::PrepararComprobantes(cn, elegidos)) return false;
+    const QString excluidos = CierreAperturaCaja::FiltroComprobantes(
+        elegidos, QStringLiteral("TC"),
+        cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}), cn);
     Movimientos m;
     if (!m.Cargar(SqlMovimientos(cn, fecha, fecha, caja4, IncluirRendidos(),
-                                 CierreAperturaCaja::ObtieneIdCierre(caja4, fecha), QString()),
+                                 CierreAperturaCaja::ObtieneIdCierre(caja4, fecha), excluidos),
                   [&](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }))
         return false;
 
     Cuadre c;
     m.SumarCuenta(CierreAperturaCaja::CuentaEfectivo(), c);
     double inicial = CierreAperturaCaja::ObtieneCambioInicial(caja4, fecha);
-    if (ConSaldoAnterior()) inicial += CierreAperturaCaja::SaldoAnteriorEfectivo(caja4, fecha, QString());
+    if (ConSaldoAnterior()) inicial += CierreAperturaCaja::SaldoAnteriorEfectivoElegidos(caja4, fecha, elegidos);
     c.inicial = redondear(inicial);
     c.rendido = CierreAperturaCaja::ObtieneEfectivoInformado(caja4, fecha);
     cuadre = c;

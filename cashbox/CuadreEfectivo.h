@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "ComprobantesElegidos.h"
+
 class clsConexionBD;
 class clsRecordset;
 
@@ -55,6 +57,14 @@ struct Consultas {
 Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
                          bool incluirRendidos, qint32 idCierre, const QString& excluidos);
 
+// The condition a ledger line of MV_ASIENTOS (its columns named after
+// `tabla`, "dbo.MV_ASIENTOS." or "" for none) meets when it counts for a
+// hand-over: a receipt (CB, CBCT, CBFP) only when it is one of the chosen
+// vouchers, any other line always. Empty without a choice. The cash detail's
+// receipts and a closing's totals take the same vouchers through it.
+QString CondicionCobranzasElegidas(const clsConexionBD& cn, const ComprobantesElegidos& elegidos,
+                                   const QString& tabla = QStringLiteral("MV_ASIENTOS."));
+
 // A box, account or currency code as the database compares it: case and
 // trailing blanks aside.
 QString CodigoNormal(const QString& codigo);
@@ -76,6 +86,9 @@ public:
 
     // The amounts of one row of the consolidated table.
     Importes De(const QString& caja, const QString& cuenta, const QVariant& moneda, const QVariant& cotizacion) const;
+    // The amounts of every group of the account, summed: the row the table
+    // gives an account that has movements but no row of its own.
+    Importes DeCuenta(const QString& cuenta) const;
 
     // The cash detail of an account: every group of it the statements gave,
     // whether or not the consolidated table lists its row. A closing's
@@ -97,8 +110,11 @@ bool IncluirRendidos();
 bool ConSaldoAnterior();
 
 // The cash of one box on one operating date as the console's report shows
-// it, on the main connection. False when a statement failed (the error is in
-// the connection's list).
-bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre);
+// it, on the main connection, over the vouchers the hand-over chose (receipts
+// left out of it count nowhere; every voucher without a choice). The chosen
+// keys are staged here. False when a statement failed (the error is in the
+// connection's list).
+bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre,
+                 const ComprobantesElegidos& elegidos = ComprobantesElegidos::Todos());
 
 }  // namespace CuadreEfectivo

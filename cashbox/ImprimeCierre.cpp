@@ -153,7 +153,8 @@ private:
 }  // namespace
 
 
-void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio) {
+void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio,
+                   const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
     const EstadoEjecucion& e = Estado();
     Ticket t(cn, Z);
@@ -187,7 +188,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
         }();
         if (yaCerrada) {
             caja = clsFunciones::CompletarCodigo(caja, 4);
-        } else if (!CerrarCaja(caja, fechaOperativa, idCierre)) {  // leaves `caja` at four characters
+        } else if (!CerrarCaja(caja, fechaOperativa, idCierre, elegidos)) {  // leaves `caja` at four characters
             // A box that another desk closed meanwhile, or that could not be
             // closed, gets no ticket of figures its record does not keep (the
             // close said why).
@@ -259,7 +260,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
             if (rs.Campo(QStringLiteral("FechaCierre")).isNull()) {
                 QString cajaTotales = caja;
                 TotalesCierre totales;
-                if (!CalculaTotalesCierre(cajaTotales, fechaOperativa, totales)) {
+                if (!CalculaTotalesCierre(cajaTotales, fechaOperativa, totales, elegidos)) {
                     t.falla();
                     return;
                 }

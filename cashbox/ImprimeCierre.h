@@ -2,6 +2,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "ComprobantesElegidos.h"
+
 namespace CierreAperturaCaja {
 
 // The shift-closing ("Cierre X", Z false: report CX80MM) or Z-closing
@@ -19,7 +21,10 @@ namespace CierreAperturaCaja {
 // is the record the calling command has just closed itself (the X closes
 // before its ticket): the blind road takes that close as done and only
 // marks the day; any other closed record is not closed again (the close
-// says why and nothing is printed).
+// says why and nothing is printed). The figures of a box still open, and the
+// blind road's close, are taken over the vouchers of the hand-over
+// (`elegidos`), as the report and the closing record take them; a closed box
+// prints its record.
 //
 // A blank date keeps the closing record's steps on the blank text and
 // stages with the server's date. Every value reaches SQL as a literal of the
@@ -28,6 +33,7 @@ namespace CierreAperturaCaja {
 // write fails) the user is told why and nothing is printed. The four
 // sections are staged in one transaction, so such a failure leaves the
 // staging table as it was. The templates show the staged amounts as money.
-void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio = 0);
+void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio = 0,
+                   const ComprobantesElegidos& elegidos = ComprobantesElegidos::Todos());
 
 }  // namespace CierreAperturaCaja

@@ -229,14 +229,14 @@ private:
         c.DetallePaso = f.cuenta;
         c.Paso();
 
-        double inicial = 0, cob = 0, ing = 0, egr = 0, tra = 0;
-        if (!f.constante) {
-            const CuadreEfectivo::Movimientos::Importes m = movimientos.De(f.caja, f.cuenta, f.moneda, f.cotizacion);
-            cob = m.cob;
-            ing = m.ing;
-            egr = m.egr;
-            tra = m.tra;
-        }
+        // The constant row is the box's cash when the table lists no row (no
+        // voucher chosen, say): it shows the cash movements the cash detail
+        // below counts, so the two never tell the cash apart.
+        const CuadreEfectivo::Movimientos::Importes m =
+            f.constante ? movimientos.DeCuenta(f.cuenta) : movimientos.De(f.caja, f.cuenta, f.moneda, f.cotizacion);
+        double inicial = 0;
+        const double cob = m.cob, ing = m.ing, tra = m.tra;
+        double egr = m.egr;
 
         const bool efectivo = CodigoNormal(f.cuenta.trimmed()) == CodigoNormal(c.CuentaEfectivo.trimmed());
         egr = CuadreEfectivo::Cuadre::EgresoNeto(egr, tra);

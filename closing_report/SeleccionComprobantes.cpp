@@ -17,6 +17,12 @@ QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, c
     return ArmaWhereCptesExcluidos(campoTC, campoIdCpte, gConexion());
 }
 
+QString SeleccionComprobantes::AvisoSinElegidos() const {
+    if (!Elegidos().Ninguno()) return {};
+    return QStringLiteral("No quedó ningún comprobante tildado en \"Seleccionar comprobantes\": el cierre no rinde ni "
+                          "transfiere ningún comprobante y el informe no cuenta ninguna cobranza.");
+}
+
 bool SeleccionComprobantes::EstaElComprobanteSeleccionado(const QString& tc, const QString& idComprobante) const {
     return Seleccionado(ClavesExcluidas(), tc, idComprobante);
 }

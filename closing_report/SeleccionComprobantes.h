@@ -29,6 +29,10 @@ public:
         return {Elegida || !ComprobantesIncluidos.trimmed().isEmpty(), ComprobantesIncluidos};
     }
     bool Restringe() const { return Elegidos().restringe; }
+    // What the frame's "Aceptar" says when it leaves no voucher ticked (the
+    // closing then hands over none and the report counts no receipt); empty
+    // while some voucher is chosen or nothing was chosen.
+    QString AvisoSinElegidos() const;
     // Stages the chosen keys for the restriction below (see
     // CierreAperturaCaja::PrepararComprobantes); run before the queries that
     // append it.

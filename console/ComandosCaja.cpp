@@ -67,14 +67,16 @@ bool cerrarDia(clsConexionBD& cn, const QString& fecha) {
                             cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(" WHERE FECHA=") + f);
 }
 
-// Gets or creates the closing record and closes it with its totals; `id`
-// gets the record. The routines show their own errors.
-bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha, qint32& id) {
+// Gets or creates the closing record and closes it with its totals over the
+// vouchers of the hand-over; `id` gets the record. The routines show their
+// own errors.
+bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha, qint32& id,
+                    const ComprobantesElegidos& elegidos) {
     id = 0;
     CAC::VerificaApertura(caja.trimmed(), fecha, id);
     if (id == 0 || !tx.Vigente()) return false;
     QString c = caja.trimmed();
-    return CAC::CerrarCaja(c, fecha, id) && tx.Vigente();
+    return CAC::CerrarCaja(c, fecha, id, elegidos) && tx.Vigente();
 }
 
 // The balance of every account of the box up to and including the date,
@@ -376,7 +378,7 @@ bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha, const 
     clsConexionBD::Transaccion tx(cn);
     if (!cajaAbiertaAlCerrar(tx, caja, fecha, consecuencia)) return false;
     qint32 id = 0;
-    if (!cerrarRegistro(tx, caja, fecha, id)) return false;
+    if (!cerrarRegistro(tx, caja, fecha, id, m_consola.ComprobantesIncluidos())) return false;
     // The day record is created when missing: else the date would stay open
     // while the closing says it is done.
     if (conDia && !cerrarDia(cn, fecha)) return false;
@@ -405,7 +407,7 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
         // The record is closed while its day still reads open.
         if (!cajaAbiertaAlCerrar(tx, caja, fecha, consecuencia)) return false;
         qint32 id = 0;
-        if (!cerrarRegistro(tx, caja, fecha, id)) return false;
+        if (!cerrarRegistro(tx, caja, fecha, id, elegidos)) return false;
         if (!cerrarDia(cn, fecha)) return false;
         m_consola.FijarCajaReporte(caja);
 
@@ -550,7 +552,7 @@ void ComandosCaja::CierreX() {
         // The ticket of the box the question named, whatever box the last
         // report ran on; a blind user's ticket takes this close as its own.
         CajaEnCurso enCurso(caja);
-        CAC::ImprimeCierre(false, caja, fecha, true, id);
+        CAC::ImprimeCierre(false, caja, fecha, true, id, m_consola.ComprobantesIncluidos());
     }
     if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia))
         transferir(parametroTransferencia(false, *dia));
@@ -581,7 +583,7 @@ void ComandosCaja::CierreZ() {
         return;
     }
     CajaEnCurso enCurso(dia->caja);
-    CAC::ImprimeCierre(true, dia->caja, fecha, true);
+    CAC::ImprimeCierre(true, dia->caja, fecha, true, 0, m_consola.ComprobantesIncluidos());
 }
 
 void ComandosCaja::Transferencias() {

@@ -148,11 +148,12 @@ private:
     static InicioTransferencia iniciarTransferencia(const QString& parametro);
     // Starts the program; one that does not start is said, alone.
     static bool transferir(const QString& parametro);
-    // The box's record of the date closed with its totals and, with
-    // `conDia`, the day marked closed, in one transaction after its check;
-    // `idCierre` gets the record closed. True once committed.
-    static bool cerrarFecha(const QString& caja, const QString& fecha, const QString& consecuencia, bool conDia,
-                            qint32* idCierre = nullptr);
+    // The box's record of the date closed with its totals over the vouchers
+    // of the hand-over and, with `conDia`, the day marked closed, in one
+    // transaction after its check; `idCierre` gets the record closed. True
+    // once committed.
+    bool cerrarFecha(const QString& caja, const QString& fecha, const QString& consecuencia, bool conDia,
+                     qint32* idCierre = nullptr);
     // Every date from `desde` to `hasta`, with the balances of the box.
     bool cerrarRango(const QString& caja, const QString& desde, const QString& hasta, const QString& consecuencia);
 

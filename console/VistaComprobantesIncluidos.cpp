@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "Dialogos.h"
 #include "SeleccionComprobantes.h"
 #include "Twips.h"
 
@@ -145,6 +146,9 @@ void VistaComprobantesIncluidos::Aceptar() {
     m_alAbrir.reset();
     m_hallados.reset();
     m_marco->hide();
+    // Nothing ticked is a choice of none: said before the report shows it.
+    if (const QString aviso = m_seleccion.AvisoSinElegidos(); !aviso.isEmpty())
+        Dialogos().MsgBox(aviso, vb::vbOKOnly | vb::vbInformation, QStringLiteral("Aviso"));
     if (AlAceptar) AlAceptar();
 }
 

@@ -243,6 +243,45 @@ TEST_F(ConteoBilletes, TheDemoDayIsCountedStoredReadBackAndHandedToTheCaller) {
     EXPECT_EQ(base->contar("V_MV_CIERRECAJA"), 1);  // the same closing
 }
 
+// A count made for a blank box or one the shop does not have is refused by
+// the window's own logic, said, and leaves nothing: no rows, no closing.
+TEST_F(ConteoBilletes, ABlankOrUnknownBoxIsRefusedAndNothingIsWritten) {
+    const struct {
+        const char* caja;
+        const char* mensaje;
+    } casos[] = {
+        {"", "No se indicó la caja del conteo: no se pueden informar los billetes rendidos."},
+        {"   ", "No se indicó la caja del conteo: no se pueden informar los billetes rendidos."},
+        {"9", "La caja 9 no existe: no se pueden informar los billetes rendidos."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        dialogos->mensajes.clear();
+        Billetes b(QString::fromLatin1(c.caja), kDia);
+        b.NoEsGuiaCarga = true;
+        b.Cargar();
+        ASSERT_EQ(b.CuentaAbierta(), kEfectivo);
+        contarDemo(b);
+        EXPECT_FALSE(b.GrabaBilletes(b.CuentaAbierta()));
+        EXPECT_FALSE(b.ComandoAceptar());
+        EXPECT_FALSE(b.GrabarYVolver());
+        ASSERT_EQ(dialogos->mensajes.size(), 3) << dialogos.guion.textosMostrados().join(QLatin1Char('\n')).toStdString();
+        for (const auto& m : dialogos->mensajes) EXPECT_EQ(m.texto, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(base->contar("V_MV_CIERRECAJA"), 0);
+        EXPECT_EQ(base->contar("V_MV_CIERRECAJA00"), 0);
+        EXPECT_FALSE(b.CajaCerrada());
+    }
+    // The shop's box, written with or without its fill, is counted.
+    for (const char* caja : {"1", "   2"}) {
+        Billetes b(QString::fromLatin1(caja), kDia);
+        b.NoEsGuiaCarga = true;
+        b.Cargar();
+        contarDemo(b);
+        EXPECT_TRUE(b.ComandoAceptar()) << caja;
+    }
+    EXPECT_EQ(base->contar("V_MV_CIERRECAJA"), 2);
+}
+
 TEST_F(ConteoBilletes, SavingAgainReplacesTheCountsAndAFailedSaveKeepsTheEarlierOnes) {
     Billetes b(QStringLiteral("1"), kDia);
     b.NoEsGuiaCarga = true;

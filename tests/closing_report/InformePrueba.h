@@ -215,6 +215,12 @@ inline DetalleEfectivo detalleEfectivo(const QString& pagina) {
     return d;
 }
 
+// The over/short the cash detail states, signed as the closing record keeps
+// it: a surplus above 0, a shortage below.
+inline double DifCajaDe(const DetalleEfectivo& d) {
+    return d.diferencia.contains(QStringLiteral("SOBRANTE")) ? d.importeDiferencia : -d.importeDiferencia;
+}
+
 // One ledger line of voucher tc 0001-numero X in currency 1 at rate 1.
 inline void LineaAsiento(const std::function<void(const QString&)>& ejecutar, const char* tc, int numero,
                          int secuencia, const char* cuenta, const char* dh, double importe, const char* caja,

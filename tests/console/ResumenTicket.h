@@ -9,6 +9,15 @@
 
 namespace prueba {
 
+// The staged summary's amount of that label ("SALDO FINAL", ...), as a number.
+inline double ImporteResumen(BaseTemporal& base, const char* etiqueta) {
+    const QString t = base.valor(QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO = 'XO' AND COLUMNA2 = '%1'")
+                                     .arg(QLatin1String(etiqueta)))
+                          .toString();
+    // The ticket writes amounts in regional text ("1234,5").
+    return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
 // One text per figure of the staged summary that is missing or is not the
 // record's column (`registro`: "FROM V_MV_CIERRECAJA WHERE ..."); empty when
 // the ticket states the record.
