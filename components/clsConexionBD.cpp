@@ -689,7 +689,9 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
         }
         return false;
     }
-    if (!d.agregando && cn.filasAfectadas(q) == 0) {
+    const long filas = d.agregando ? 1 : cn.filasAfectadas(q);
+    if (filas < 0) return false;  // the count could not be read: the error is in the list
+    if (filas == 0) {
         cn.registrarErrorTexto(3197, QStringLiteral("No se encontró la fila a actualizar: otro usuario la cambió o la borró."));
         return false;
     }
@@ -766,6 +768,8 @@ bool clsConexionBD::ejecutarUno(const QString& sql, long* afectados, clsRecordse
         }
     } else if (afectados) {
         const long n = filasAfectadas(q);
+        // A count the engine had to be asked for and could not give fails
+        // the statement: the caller decides on it.
         if (n < 0 && !m_dialecto->SqlFilasAfectadas().isEmpty()) return false;
         if (n > 0) *afectados += n;
     }
