@@ -588,8 +588,8 @@ QString carpetaScripts() {
 }
 
 // The day's commands recorded through the SQL Server dialect's answers over
-// the SQLite file: a new day's record made by an X, the float and the
-// count, a range closing with transfer refused halfway and then done, and a
+// the SQLite file: the report in range mode, a new day's record made by an
+// X, the float and the count, a range closing with transfer refused halfway and then done, and a
 // re-open. Every text sent is one statement, every id is read by a
 // statement of its own, each session's first statements pin what the server
 // would otherwise take from the login, and a T-SQL parser reads every text.
@@ -608,6 +608,21 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
         consola.caja = QString::fromLatin1(codigo) + QStringLiteral("    ") + QString::fromLatin1(nombre);
         consola.cajaReporte = clsFunciones::CompletarCodigo(QString::fromLatin1(codigo), 4);
     };
+    // The report of box 1 in range mode, every section shown.
+    {
+        prueba::ProgresoPrueba progreso;
+        SeleccionComprobantes seleccion;
+        InformeCaja informe{progreso, seleccion};
+        EstadoInforme estado;
+        EntradaInforme e;
+        e.TextoFecha = e.FhRangoHasta = QStringLiteral("13/12/2026");
+        e.FhRangoDesde = QStringLiteral("12/12/2026");
+        e.TextoCaja = QStringLiteral("1    CAJA UNO");
+        e.ArchTemp = temp.ruta(QStringLiteral("CRM_1.html"));
+        prueba::MostrarTodasLasSecciones(e);
+        EXPECT_EQ(informe.verDetalleCaja(e, estado), ResultadoInforme::Completo) << mostrados().join('\n').toStdString();
+    }
+
     // An X on a box with no record for the day: the record is made, its id
     // read, and the box closed under that id.
     caja("2", "CAJA DOS");
