@@ -241,9 +241,9 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
         return;
     }
 
-    // The new id is the highest one plus one, read by the same statement
+    // The new id is the highest one plus one, taken by the same statement
     // that inserts the record, and the record is only inserted when nobody
-    // created it meanwhile; the id is read back in the same transaction.
+    // created it meanwhile.
     const EstadoEjecucion& e = Estado();
     const QString fechaSql = cn.LiteralFecha(fecha);
     const QString caja4 = Texto(cn, codigoCaja(caja));
@@ -255,31 +255,37 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
         QStringLiteral(" FROM (Select isnull(max(idcierre),0) + 1 as IdCierre from V_Mv_CierreCaja) n"
                        " WHERE NOT EXISTS (Select * from V_Mv_CierreCaja where idCaja = ") +
         caja4 + QStringLiteral(" and FechaOperativa = ") + fechaSql + QStringLiteral(")");
-    // The ";" keeps the read apart from the INSERT ... SELECT before it.
-    const QString lote = alta + QStringLiteral(";\r\nSelect IdCierre from V_Mv_CierreCaja where idCaja = ") + caja4 +
-                         QStringLiteral(" and FechaOperativa = ") + fechaSql;
+    const QString lecturaId = QStringLiteral("Select IdCierre from V_Mv_CierreCaja where idCaja = ") + caja4 +
+                            QStringLiteral(" and FechaOperativa = ") + fechaSql;
 
     for (int intento = 1;; ++intento) {
         if (antesDeAlta()) antesDeAlta()(intento);
-        // Each attempt joins the caller's transaction when one is held; a
-        // failed attempt's batch is undone by itself, so the scope can end
-        // cleanly and the next attempt start afresh.
-        clsConexionBD::Transaccion tx(cn);
-        clsRecordset rs;
-        if (cn.EjecutarSQL(lote, nullptr, &rs)) {
-            if (!tx.Confirmar()) {
-                MostrarErrorBD(cn);
-                return;
-            }
-            if (!rs.Eof()) idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
-            return;
-        }
-        if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero) &&
-            tx.Confirmar())
+        // One statement, joining the caller's transaction when one is held:
+        // a collision leaves nothing of it written. Where the server undoes
+        // the caller's whole transaction for it, the next attempt is refused
+        // and said.
+        if (cn.EjecutarSQL(alta)) break;
+        if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero))
             continue;
         MostrarErrorBD(cn);
         return;
     }
+    // The id is read by a statement of its own, never as a later result of
+    // the insert's, and a record that cannot be read back is said.
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(lecturaId, rs)) {
+        MostrarErrorBD(cn);
+        return;
+    }
+    const qint32 id = rs.Eof() ? 0 : rs.Campo(QStringLiteral("IdCierre")).toInt();
+    if (id <= 0) {
+        Dialogos().MsgBox(QStringLiteral("No se pudo leer el número de cierre de la caja ") + codigoCaja(caja).trimmed() +
+                              QStringLiteral(" del ") + fecha.trimmed() +
+                              QStringLiteral(": el registro no se encontró después de crearlo."),
+                          vb::vbOKOnly);
+        return;
+    }
+    idCierre = id;
 }
 
 qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) {

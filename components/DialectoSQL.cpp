@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 #include <unordered_map>
 
@@ -1234,6 +1235,15 @@ void DialectoSQLPruebas::EstablecerFabrica(std::function<std::unique_ptr<Dialect
     fabricaPruebas() = std::move(fabrica);
 }
 
+QString DialectoSQL::LiteralTexto(const QString& texto) const {
+    return u'\'' + QString(texto).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+QString DialectoSQL::TextoEsperaBloqueo() {
+    return QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo: la base de datos está en uso por "
+                          "otra conexión.");
+}
+
 std::unique_ptr<DialectoSQL> DialectoSQL::Crear(Motor motor) {
     if (fabricaPruebas())
         if (auto propio = fabricaPruebas()(motor)) return propio;
@@ -1338,13 +1348,39 @@ ErrorInfo DialectoSqlServer::TraducirError(const QSqlError& error) const {
     if (e.numero == 0) e.numero = kErrorGenerico;
     e.descripcion = error.databaseText().trimmed();
     if (e.descripcion.isEmpty()) e.descripcion = error.text().trimmed();
+    // The lock time-out says what the embedded database says for it.
+    if (e.numero == 1222) e.descripcion = TextoEsperaBloqueo();
     return e;
 }
 
-QStringList DialectoSqlServer::SepararLote(const QString& lote) const {
-    if (lote.trimmed().isEmpty()) return {};
-    return {lote};
+QString DialectoSqlServer::LiteralTexto(const QString& texto) const {
+    const QString base = DialectoSQL::LiteralTexto(texto);
+    QString r;
+    qsizetype desde = 0;
+    for (qsizetype i = 1; i + 1 < base.size(); ++i) {
+        if (base[i] != u'\\' || (base[i + 1] != u'\r' && base[i + 1] != u'\n')) continue;
+        // 'abc\' + '<line break>def': no backslash ends a line inside a literal.
+        r += base.mid(desde, i + 1 - desde) + QStringLiteral("' + '");
+        desde = i + 1;
+    }
+    if (desde == 0) return base;
+    return u'(' + r + base.mid(desde) + u')';
 }
+
+QStringList DialectoSqlServer::SqlAbrirSesion(int esperaMs) const {
+    // Row counts never come before a statement's rows; an error the server
+    // aborts a statement for undoes the whole transaction, so nothing after
+    // it runs; date literals read day first whatever the login's language;
+    // a lock held by another desk is waited for as long as a command.
+    return {QStringLiteral("SET NOCOUNT ON"), QStringLiteral("SET XACT_ABORT ON"), QStringLiteral("SET DATEFORMAT dmy"),
+            SqlEsperaBloqueo(esperaMs)};
+}
+
+QString DialectoSqlServer::SqlEsperaBloqueo(int milisegundos) const {
+    return QStringLiteral("SET LOCK_TIMEOUT %1").arg(milisegundos);
+}
+
+QString DialectoSqlServer::SqlFilasAfectadas() const { return QStringLiteral("SELECT @@ROWCOUNT"); }
 
 bool DialectoSqlServer::PrepararConexion(QSqlDatabase&, QString*) const { return true; }
 
@@ -1358,7 +1394,13 @@ QStringList DialectoSqlServer::SqlVolverAMarca(const QString& nombre) const {
     return {QStringLiteral("ROLLBACK TRANSACTION ") + nombre};
 }
 QStringList DialectoSqlServer::SqlSoltarMarca(const QString&) const { return {}; }
-std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase&) const { return std::nullopt; }
+std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase& db) const {
+    // With XACT_ABORT on, a failed statement may have undone the whole.
+    if (!db.isOpen()) return std::nullopt;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT @@TRANCOUNT")) || !q.next()) return std::nullopt;
+    return q.value(0).toInt() > 0;
+}
 
 QString DialectoSqlServer::BloqueoLecturaHastaFin() const { return QStringLiteral(" WITH(UPDLOCK, HOLDLOCK) "); }
 QString DialectoSqlServer::SqlTomarBloqueoEscritura(const QString&, const QString&) const { return {}; }
@@ -1486,8 +1528,7 @@ ErrorInfo DialectoSqlite::TraducirError(const QSqlError& error) const {
     if (contiene("Error de conversión")) return fijar(241, msg);
     if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED || contiene("database is locked") ||
         contiene("database table is locked"))
-        return fijar(1222, QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo: la base de "
-                                          "datos está en uso por otra conexión."));
+        return fijar(1222, TextoEsperaBloqueo());
     if (primario == SQLITE_READONLY || contiene("readonly database"))
         return fijar(3906, QStringLiteral("No se puede actualizar la base de datos porque es de sólo lectura."));
     if (primario == SQLITE_CANTOPEN || primario == SQLITE_NOTADB || contiene("unable to open database") ||
@@ -1526,7 +1567,13 @@ std::optional<bool> DialectoSqlite::TransaccionAbierta(QSqlDatabase& db) const {
     return sqlite3_get_autocommit(s) == 0;
 }
 
-QStringList DialectoSqlite::SepararLote(const QString& lote) const {
+QStringList DialectoSqlite::SqlAbrirSesion(int) const { return {}; }
+QString DialectoSqlite::SqlEsperaBloqueo(int milisegundos) const {
+    return QStringLiteral("PRAGMA busy_timeout = %1").arg(milisegundos);
+}
+QString DialectoSqlite::SqlFilasAfectadas() const { return {}; }
+
+QStringList DialectoSQL::SepararLote(const QString& lote) const {
     const TokensSQL t(lote);
     QStringList r;
     for (const auto& s : SentenciasDeLote(t)) {

@@ -39,7 +39,30 @@ public:
     // Splits a batch into the statements to run one by one (outside quotes:
     // on ";" and on line breaks that begin a new statement). Blank pieces are
     // dropped.
-    virtual QStringList SepararLote(const QString& lote) const = 0;
+    // The same splitting on every engine: SQL Server receives one statement
+    // per execution too, so each one's error is read.
+    QStringList SepararLote(const QString& lote) const;
+
+    // A text as this engine's string literal, including its quotes, read
+    // back by the engine exactly as given (apostrophes doubled).
+    virtual QString LiteralTexto(const QString& texto) const;
+
+    // The statements every new connection runs first, one per execution,
+    // before anything else is sent on it; `esperaMs` is how long a statement
+    // may wait for another connection's lock. Empty: none.
+    virtual QStringList SqlAbrirSesion(int esperaMs) const = 0;
+
+    // The statement that bounds how long the connection's statements wait
+    // for another connection's lock, in milliseconds.
+    virtual QString SqlEsperaBloqueo(int milisegundos) const = 0;
+
+    // The statement that reads how many rows the connection's last statement
+    // changed, where the engine's own count is not sent (SQL Server with
+    // NOCOUNT on). Empty: the driver's count is the answer.
+    virtual QString SqlFilasAfectadas() const = 0;
+
+    // The text of the lock time-out (1222), the same on every engine.
+    static QString TextoEsperaBloqueo();
 
     // The table hint of a read that must hold what it read until the
     // transaction ends (the maximum a new number is taken from): UPDLOCK and
@@ -101,11 +124,17 @@ class DialectoSqlServer : public DialectoSQL {
 public:
     Motor motor() const override { return Motor::SqlServer; }
     QString nombre() const override { return QStringLiteral("SQLSERVER"); }
+    // A backslash right before a line break would join the lines (T-SQL's
+    // line continuation): the literal is closed after it and the rest
+    // concatenated, so both arrive as typed.
+    QString LiteralTexto(const QString& texto) const override;
     QString AdaptarSQL(const QString& sql) const override;
     QString LiteralFecha(const QDateTime& fecha) const override;
     QString Concatenar(const QStringList& partes) const override;
     ErrorInfo TraducirError(const QSqlError& error) const override;
-    QStringList SepararLote(const QString& lote) const override;
+    QStringList SqlAbrirSesion(int esperaMs) const override;
+    QString SqlEsperaBloqueo(int milisegundos) const override;
+    QString SqlFilasAfectadas() const override;
     QString BloqueoLecturaHastaFin() const override;
     QString SqlLargosColumnas() const override;
     QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const override;
@@ -129,7 +158,9 @@ public:
     QString LiteralFecha(const QDateTime& fecha) const override;
     QString Concatenar(const QStringList& partes) const override;
     ErrorInfo TraducirError(const QSqlError& error) const override;
-    QStringList SepararLote(const QString& lote) const override;
+    QStringList SqlAbrirSesion(int esperaMs) const override;
+    QString SqlEsperaBloqueo(int milisegundos) const override;
+    QString SqlFilasAfectadas() const override;
     QString BloqueoLecturaHastaFin() const override;
     QString SqlLargosColumnas() const override;
     QString SqlTomarBloqueoEscritura(const QString& tabla, const QString& columna) const override;

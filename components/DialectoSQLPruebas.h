@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -11,5 +13,21 @@ namespace DialectoSQLPruebas {
 // DialectoSQL::Crear asks `fabrica` first; a null answer, or an empty
 // function, leaves the engine's own dialect.
 void EstablecerFabrica(std::function<std::unique_ptr<DialectoSQL>(DialectoSQL::Motor)> fabrica);
+
+// What each connection opened while a RegistroSqlServer is installed sent,
+// one list per connection in the order they opened: every text as the SQL
+// Server dialect writes it and sends it in one execution, the transaction
+// control included ("BEGIN TRANSACTION", "ROLLBACK TRANSACTION" ...).
+struct RegistroSqlServer {
+    QList<std::shared_ptr<QStringList>> conexiones;
+    QStringList Todos() const;
+};
+
+// From now on every SQLite file opens with a dialect that answers as SQL
+// Server's (the session's opening, the batches, the lock hints, the waits,
+// the row counts) and records each text into `registro`, then runs it in
+// SQLite's words; dates, literals and the staging table stay SQLite's so the
+// statements still run. nullptr: the engines' own dialects again.
+void RegistrarSqlServer(RegistroSqlServer* registro);
 
 }  // namespace DialectoSQLPruebas

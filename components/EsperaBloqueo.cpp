@@ -6,13 +6,12 @@
 
 namespace {
 // The engine's own statement for the wait; a negative wait gives back the
-// connection's.
+// connection's, the command time-out, on every engine.
 void establecer(clsConexionBD& cn, int milisegundos) {
     if (!cn.BaseDatos().isOpen()) return;
-    if (milisegundos < 0 && cn.EsSqlite()) milisegundos = qMax(1, cn.CommandTimeout) * 1000;
-    const QString sql = cn.EsSqlite() ? QStringLiteral("PRAGMA busy_timeout = %1") : QStringLiteral("SET LOCK_TIMEOUT %1");
+    if (milisegundos < 0) milisegundos = cn.EsperaBloqueoMs();
     QSqlQuery q(cn.BaseDatos());
-    q.exec(sql.arg(milisegundos));
+    q.exec(cn.Dialecto().SqlEsperaBloqueo(milisegundos));
 }
 }  // namespace
 

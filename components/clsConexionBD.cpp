@@ -334,7 +334,7 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else {
         m_db.setDatabaseName(ruta);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, CommandTimeout) * 1000));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueoMs()));
     }
     if (!m_db.open()) {
         registrarErrorSql(m_db.lastError());
@@ -347,6 +347,7 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
         Cerrar();
         return false;
     }
+    if (!abrirSesion()) return false;
     // Opening does not read the file: make sure it is a database now, not at
     // the first statement.
     QSqlQuery q(m_db);
@@ -392,6 +393,7 @@ bool clsConexionBD::abrirOdbc(const QString& cadenaOdbc) {
     }
     QString error;
     m_dialecto->PrepararConexion(m_db, &error);
+    if (!abrirSesion()) return false;
     // Passwords never stay in a text others can read back.
     m_cadena = QString(cadenaOdbc).replace(QRegularExpression(QStringLiteral("(PWD=)(\\{[^}]*\\}|[^;]*)"),
                                                               QRegularExpression::CaseInsensitiveOption),
@@ -401,6 +403,36 @@ bool clsConexionBD::abrirOdbc(const QString& cadenaOdbc) {
 }
 
 QString clsConexionBD::AdaptarSQL(const QString& sql) const { return m_dialecto->AdaptarSQL(sql); }
+
+bool clsConexionBD::abrirSesion() {
+    // A connection whose dates or waits could not be pinned would read them
+    // as the login's defaults: it is not used.
+    for (const QString& s : m_dialecto->SqlAbrirSesion(EsperaBloqueoMs())) {
+        if (ejecutarUno(s, nullptr, nullptr)) continue;
+        ErrorInfo e = UltimoError();
+        m_errores.clear();
+        m_errores.append({e.numero, QStringLiteral("No se pudo preparar la conexión (%1): %2").arg(s, e.descripcion),
+                          kOrigen, {}});
+        Cerrar();
+        return false;
+    }
+    return true;
+}
+
+long clsConexionBD::filasAfectadas(QSqlQuery& q) {
+    const QString lectura = m_dialecto->SqlFilasAfectadas();
+    if (lectura.isEmpty()) return q.numRowsAffected();
+    // Where the driver is sent no count, the count is read by a statement
+    // of its own, right after the one it counts.
+    q.finish();
+    QSqlQuery cuenta(m_db);
+    cuenta.setForwardOnly(true);
+    if (!cuenta.exec(AdaptarSQL(lectura)) || !cuenta.next()) {
+        registrarErrorSql(cuenta.lastError());
+        return -1;
+    }
+    return cuenta.value(0).toLongLong();
+}
 
 bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
     auto& d = *rs.d;
@@ -657,7 +689,9 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
         }
         return false;
     }
-    if (!d.agregando && q.numRowsAffected() == 0) {
+    const long filas = d.agregando ? 1 : cn.filasAfectadas(q);
+    if (filas < 0) return false;  // the count could not be read: the error is in the list
+    if (filas == 0) {
         cn.registrarErrorTexto(3197, QStringLiteral("No se encontró la fila a actualizar: otro usuario la cambió o la borró."));
         return false;
     }
@@ -732,8 +766,12 @@ bool clsConexionBD::ejecutarUno(const QString& sql, long* afectados, clsRecordse
             rs->Cerrar();
             if (!cargarFilas(q, *rs)) return false;
         }
-    } else if (afectados && q.numRowsAffected() > 0) {
-        *afectados += q.numRowsAffected();
+    } else if (afectados) {
+        const long n = filasAfectadas(q);
+        // A count the engine had to be asked for and could not give fails
+        // the statement: the caller decides on it.
+        if (n < 0 && !m_dialecto->SqlFilasAfectadas().isEmpty()) return false;
+        if (n > 0) *afectados += n;
     }
     q.finish();
     return true;
@@ -1067,7 +1105,7 @@ QString clsConexionBD::FormatoSQL(const QVariant& valor, const QString& marca) c
     case QMetaType::QDateTime: return LiteralFecha(valor.toDateTime());
     default: break;
     }
-    return '\'' + valor.toString().replace('\'', QLatin1String("''")) + '\'';
+    return m_dialecto->LiteralTexto(valor.toString());
 }
 
 bool clsConexionBD::BuscarRegistro(const QString& tabla, const QVariant& valorClave, const QString& columnaClave,

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -37,6 +38,9 @@ public:
     QString TipoServidor;
     bool EsAdministrador = false;
     int CommandTimeout = 30;  // seconds
+    // How long a statement waits for another connection's lock: the command
+    // time-out, on every engine.
+    int EsperaBloqueoMs() const { return qMax(1, CommandTimeout) * 1000; }
     bool CrearArchivoSiFalta = false;  // SQLite: create the file (only when making a new database)
     // SQLite: open the file as it is, without the preparation below (the
     // connections that make or upgrade a database file themselves).
@@ -201,6 +205,8 @@ private:
     void vigilarTransaccion();
     bool ejecutarSentencia(const QString& sentencia, long* afectados, clsRecordset* rs);
 
+    bool abrirSesion();
+    long filasAfectadas(QSqlQuery& q);
     bool abrirSqlite(const QString& archivo);
     bool abrirOdbc(const QString& cadenaOdbc);
     bool ejecutarUno(const QString& sqlAdaptado, long* afectados, clsRecordset* rs);

@@ -337,9 +337,11 @@ void ComandosCaja::AbrirCaja() {
                                     Texto(cn, idCierre);
             // The lines lose their mark without firing the table's triggers;
             // the embedded database has none to hold back.
+            // One statement per line, each run and checked on its own.
             const QString sql = cn.EsSqlite() ? liberar
-                                              : QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL ") + liberar +
-                                                    QStringLiteral(" ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL");
+                                              : QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL") + kCrLf +
+                                                    liberar + kCrLf +
+                                                    QStringLiteral("ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL");
             if (!Ejecutar(cn, sql)) return;
             if (!Ejecutar(cn, QStringLiteral("DELETE FROM V_MV_CierreCaja02 WHERE IDCIERRE=") + idCierre)) return;
         }

@@ -11,7 +11,7 @@ packages=(
   qt6-webengine-dev qt6-pdf-dev qt6-serialport-dev
   libsqlite3-dev unixodbc-dev tdsodbc
   libkainjow-mustache-dev libcurl4-openssl-dev libxcb1-dev libqrencode-dev libsodium-dev libxlsxwriter-dev
-  fonts-liberation poppler-utils socat python3 python3-pyftpdlib python3-aiosmtpd zbar-tools
+  fonts-liberation poppler-utils socat python3 python3-pyftpdlib python3-aiosmtpd python3-sqlglot zbar-tools
   ccache sqlite3 openssl xdg-utils unzip qt6-translations-l10n
   xvfb openbox
 )

@@ -117,6 +117,20 @@ TEST_F(RegistroCierre, ARecordThatCannotBeCreatedIsReportedAndNoIdIsGivenBack) {
     }
 }
 
+// The new record's id is read back by a statement of its own and checked:
+// a record that cannot be read back gives no id and is said.
+TEST_F(RegistroCierre, ANewRecordWhoseIdCannotBeReadBackGivesNoIdAndIsSaid) {
+    ejecutar("CREATE TRIGGER desaparece AFTER INSERT ON V_MV_CIERRECAJA BEGIN "
+             "DELETE FROM V_MV_CIERRECAJA WHERE IdCierre = NEW.IdCierre; END");
+    qint32 id = -5;
+    CAC::VerificaApertura(QStringLiteral("1"), kFecha, id);
+    EXPECT_EQ(id, -5);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("No se pudo leer el número de cierre de la caja 1 del 12/12/2026: "
+                                                          "el registro no se encontró después de crearlo."));
+    ejecutar("DROP TRIGGER desaparece");
+}
+
 TEST_F(RegistroCierre, AFailedLookUpGoesToTheCommonErrorDialog) {
     ejecutar("ALTER TABLE V_MV_CIERRECAJA RENAME TO V_MV_CIERRECAJA_OTRA");
     dialogos->respuestas = {vb::vbRetry, vb::vbAbort};

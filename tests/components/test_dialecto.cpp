@@ -925,8 +925,10 @@ TEST(DialectoSqlServer, DejaElTextoComoEstaSalvoElPrefijoAdmin) {
     EXPECT_EQ(d.AdaptarSQL(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) "
                                           "WHERE X = '@Admin_no'")),
               QStringLiteral("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOSCCOSTO WITH(NOLOCK) WHERE X = '@Admin_no'"));
+    // A batch goes one statement per execution, as on the embedded database.
     const QString lote = QStringLiteral("BEGIN TRANSACTION\rINSERT INTO A VALUES (1)\r");
-    EXPECT_EQ(d.SepararLote(lote), QStringList{lote});
+    EXPECT_EQ(d.SepararLote(lote), (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("INSERT INTO A VALUES (1)")}));
+    EXPECT_EQ(d.SepararLote(lote), DialectoSqlite().SepararLote(lote));
     EXPECT_TRUE(d.SepararLote(QStringLiteral(" \r\n")).isEmpty());
     QSqlDatabase db;
     QString error;

@@ -3,19 +3,25 @@
 // of the balance, the X and Z closings and "Transferencias".
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QTextDocument>
 #include <algorithm>
 #include <functional>
+#include <iostream>
 
 #include "BaseTemporal.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "ConsolaFalsa.h"
+#include "DialectoSQLPruebas.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "InformePrueba.h"
@@ -25,6 +31,8 @@
 #include "RendicionCaja.h"
 #include "ResumenTicket.h"
 #include "SalidaReporte.h"
+#include "SqlTokens.h"
+#include "clsFunciones.h"
 #include "clsReporte.h"
 
 namespace {
@@ -566,6 +574,166 @@ TEST_F(ComandosDiaChico, TransferenciasWithoutTheProgramGivesNoNotices) {
 }
 
 // ---- The demo day (12/12/2026, boxes 1 to 3) -----------------------------------------
+
+// ---- The same day as SQL Server receives it ------------------------------------------
+
+// The project's scripts folder, found upwards from the test's own folder.
+QString carpetaScripts() {
+    QDir d(QCoreApplication::applicationDirPath());
+    for (int i = 0; i < 8; ++i) {
+        if (QFile::exists(d.filePath(QStringLiteral("scripts/comprobar_tsql.py")))) return d.filePath(QStringLiteral("scripts"));
+        if (!d.cdUp()) break;
+    }
+    return {};
+}
+
+// The day's commands recorded through the SQL Server dialect's answers over
+// the SQLite file: the report in range mode, a new day's record made by an
+// X, the float and the count, a range closing with transfer refused halfway and then done, and a
+// re-open. Every text sent is one statement, every id is read by a
+// statement of its own, each session's first statements pin what the server
+// would otherwise take from the login, and a T-SQL parser reads every text.
+TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAndAFailedClosingIsUndoneAndSaid) {
+    DialectoSQLPruebas::RegistroSqlServer registro;
+    // Every connection the day opens is recorded, this test's only.
+    struct Registrando {
+        explicit Registrando(DialectoSQLPruebas::RegistroSqlServer* r) { DialectoSQLPruebas::RegistrarSqlServer(r); }
+        ~Registrando() { DialectoSQLPruebas::RegistrarSqlServer(nullptr); }
+    } registrando(&registro);
+    gConexion().Cerrar();
+    abrir();
+    PendarSustituto pendar;
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    auto caja = [&](const char* codigo, const char* nombre) {
+        consola.caja = QString::fromLatin1(codigo) + QStringLiteral("    ") + QString::fromLatin1(nombre);
+        consola.cajaReporte = clsFunciones::CompletarCodigo(QString::fromLatin1(codigo), 4);
+    };
+    // The report of box 1 in range mode, every section shown.
+    {
+        prueba::ProgresoPrueba progreso;
+        SeleccionComprobantes seleccion;
+        InformeCaja informe{progreso, seleccion};
+        EstadoInforme estado;
+        EntradaInforme e;
+        e.TextoFecha = e.FhRangoHasta = QStringLiteral("13/12/2026");
+        e.FhRangoDesde = QStringLiteral("12/12/2026");
+        e.TextoCaja = QStringLiteral("1    CAJA UNO");
+        e.ArchTemp = temp.ruta(QStringLiteral("CRM_1.html"));
+        prueba::MostrarTodasLasSecciones(e);
+        EXPECT_EQ(informe.verDetalleCaja(e, estado), ResultadoInforme::Completo) << mostrados().join('\n').toStdString();
+    }
+
+    // An X on a box with no record for the day: the record is made, its id
+    // read, and the box closed under that id.
+    caja("2", "CAJA DOS");
+    guion.respuestas = {vb::vbYes, vb::vbYes};
+    comandos.CierreX();
+    const QVariant idNuevo =
+        base.valor(QStringLiteral("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   2' AND FechaCierre IS NOT NULL"));
+    EXPECT_EQ(idNuevo.toInt(), 6) << mostrados().join('\n').toStdString();
+
+    // The float and the count of box 1.
+    CierreAperturaCaja::GrabaCambioInicial(QStringLiteral("1"), QStringLiteral("13/12/2026"), 1000);
+    CierreAperturaCaja::GrabaEfectivoInformado(QStringLiteral("1"), QStringLiteral("13/12/2026"), 2000);
+
+    // A range closing with transfer whose balances the database refuses:
+    // nothing of the closing stays and the refusal is said.
+    caja("1", "CAJA UNO");
+    consola.rango = true;
+    ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_CIERRECAJA02 BEGIN "
+                            "SELECT RAISE(ABORT, 'saldo rechazado'); END"));
+    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
+                             QStringLiteral("V_MV_CIERRECAJA02")};
+    QList<QStringList> antes;
+    for (const QString& t : tablas) antes << volcado(t);
+    guion.mensajes.clear();
+    guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+    const qsizetype inicioRechazo = registro.conexiones.last()->size();
+    comandos.CierreDiario();
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_TRUE(guion.mensajes.last().texto.contains(QStringLiteral("saldo rechazado"))) << mostrados().join('\n').toStdString();
+    for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(volcado(tablas[i]), antes[i]) << tablas[i].toStdString();
+    const QStringList rechazo = registro.conexiones.last()->mid(inicioRechazo);
+    const auto refusedAt = std::find_if(rechazo.cbegin(), rechazo.cend(), [](const QString& s) {
+        return s.startsWith(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02"));
+    });
+    ASSERT_NE(refusedAt, rechazo.cend()) << rechazo.join('\n').toStdString();
+    // Nothing but the undoing follows the refused statement.
+    EXPECT_TRUE(std::none_of(refusedAt + 1, rechazo.cend(), [](const QString& s) {
+        return s.startsWith(QStringLiteral("INSERT")) || s.startsWith(QStringLiteral("UPDATE"));
+    })) << rechazo.join('\n').toStdString();
+    EXPECT_TRUE(rechazo.contains(QStringLiteral("ROLLBACK TRANSACTION"))) << rechazo.join('\n').toStdString();
+    ejecutar(QStringLiteral("DROP TRIGGER rechazo"));
+
+    // The same closing, now accepted.
+    guion.mensajes.clear();
+    guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+    comandos.CierreDiario();
+    EXPECT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull())
+        << mostrados().join('\n').toStdString();
+    EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = 5")).toInt(), 3);
+    EXPECT_TRUE(pendar.parametro().has_value());
+
+    // And the re-open of box 1.
+    guion.mensajes.clear();
+    guion.respuestas = {};
+    comandos.AbrirCaja();
+    EXPECT_TRUE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull())
+        << mostrados().join('\n').toStdString();
+
+    // ---- What was sent ----
+    ASSERT_FALSE(registro.conexiones.isEmpty());
+    const QStringList apertura{QStringLiteral("SET NOCOUNT ON"), QStringLiteral("SET XACT_ABORT ON"),
+                               QStringLiteral("SET DATEFORMAT dmy"), QStringLiteral("SET LOCK_TIMEOUT %1").arg(
+                                                                         gConexion().EsperaBloqueoMs())};
+    for (const auto& c : registro.conexiones) EXPECT_EQ(c->mid(0, 4), apertura) << c->join('\n').toStdString();
+
+    const QStringList todos = registro.Todos();
+    for (const QString& s : todos) {
+        const TokensSQL t(s);
+        EXPECT_EQ(SentenciasDeLote(t).size(), 1u) << s.toStdString();
+        EXPECT_FALSE(s.contains(QStringLiteral("@@IDENTITY"), Qt::CaseInsensitive) ||
+                     s.contains(QStringLiteral("SCOPE_IDENTITY"), Qt::CaseInsensitive))
+            << s.toStdString();
+    }
+    // Every new closing record's id is read by the very next statement.
+    int altas = 0;
+    for (const auto& c : registro.conexiones) {
+        for (qsizetype i = 0; i < c->size(); ++i) {
+            if (!c->at(i).startsWith(QStringLiteral("INSERT INTO V_MV_CIERRECAJA ("))) continue;
+            ++altas;
+            ASSERT_LT(i + 1, c->size());
+            EXPECT_TRUE(c->at(i + 1).startsWith(QStringLiteral("Select IdCierre from V_Mv_CierreCaja where idCaja = ")))
+                << c->at(i + 1).toStdString();
+        }
+    }
+    EXPECT_EQ(altas, 1);
+
+    // A T-SQL parser reads every text as one statement.
+    const QString scripts = carpetaScripts();
+    ASSERT_FALSE(scripts.isEmpty()) << "scripts/comprobar_tsql.py not found";
+    QTemporaryDir carpeta;
+    QFile archivo(carpeta.filePath(QStringLiteral("textos.json")));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    // With them, the SQL Server texts a day on the embedded database does not
+    // reach: the chosen vouchers' session table, the re-open's held-back
+    // triggers, a concept typed with a backslash at a line's end.
+    const DialectoSqlServer servidor;
+    const QStringList soloServidor{
+        servidor.SqlCrearComprobantesElegidos(), QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL"),
+        QStringLiteral("UPDATE MV_ASIENTOS SET CONCEPTO = ") + servidor.LiteralTexto(QStringLiteral("Pago d'Angelo\\\r\nseña")) +
+            QStringLiteral(" WHERE OrdenDeCompra=5")};
+    archivo.write(QJsonDocument(QJsonArray::fromStringList(todos + soloServidor)).toJson());
+    archivo.close();
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QDir(scripts).filePath(QStringLiteral("comprobar_tsql.py")), archivo.fileName()});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(python.readAll());
+    EXPECT_EQ(python.exitCode(), 0) << salida.toStdString();
+    std::cout << salida.toStdString();
+}
 
 class ComandosDemo : public Comandos {
 protected:

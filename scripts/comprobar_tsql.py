@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""Reads every SQL Server text of a recorded run as a T-SQL parser does.
+
+    comprobar_tsql.py TEXTOS.json
+
+TEXTOS.json is a JSON list of the texts as they were sent, one execution
+each. Every text must be one statement that sqlglot's T-SQL dialect parses
+(Debian's python3-sqlglot). The forms that parser does not know are listed by
+name in FORMAS_NO_CONOCIDAS and checked by their own pattern instead. Prints
+how many texts and shapes were read and how many took each unknown form;
+exits 1 naming every text that fails.
+"""
+import json
+import re
+import sys
+
+import sqlglot
+from sqlglot.errors import ParseError, TokenError
+
+# T-SQL that sqlglot 10.6 (Debian 12) cannot parse, by name. Each form is a
+# pattern the whole text must match; the parts it names (a condition's query,
+# the statement an IF guards) are parsed in turn.
+_PARENTESIS = r"\((?:[^()']|'(?:[^']|'')*'|\((?:[^()']|'(?:[^']|'')*'|\([^()]*\))*\))*\)"
+FORMAS_NO_CONOCIDAS = {
+    "SAVE TRANSACTION <marca>": (r"SAVE\s+TRAN(SACTION)?\s+\w+", ()),
+    "ROLLBACK TRANSACTION <marca>": (r"ROLLBACK\s+TRAN(SACTION)?\s+\w+", ()),
+    "ALTER TABLE ... DISABLE/ENABLE TRIGGER ALL": (r"ALTER\s+TABLE\s+[\w.\[\]]+\s+(DISABLE|ENABLE)\s+TRIGGER\s+ALL", ()),
+    "IF [NOT] EXISTS (<consulta>) <sentencia>": (
+        r"IF\s+(NOT\s+)?EXISTS\s*(?P<consulta>" + _PARENTESIS + r")\s*(?P<sentencia>(INSERT|UPDATE|DELETE|SELECT)\b.*)",
+        ("consulta", "sentencia")),
+    "IF OBJECT_ID(...) IS NULL <sentencia>": (
+        r"IF\s+OBJECT_ID\s*\('([^']|'')*'\)\s+IS\s+NULL\s+(?P<sentencia>CREATE\s+TABLE\b.*)", ("sentencia",)),
+    "EXEC <procedimiento> <argumentos>": (
+        r"EXEC(UTE)?\s+[\w.\[\]]+(\s+('([^']|'')*'|[-\w.@]+)(\s*,\s*('([^']|'')*'|[-\w.@]+))*)?", ()),
+}
+
+_LITERAL = re.compile(r"'(?:[^']|'')*'")
+
+
+def forma(texto):
+    """The text with its literals and numbers blanked: its shape."""
+    t = _LITERAL.sub("'?'", texto)
+    t = re.sub(r"\b\d+(\.\d+)?\b", "0", t)
+    return re.sub(r"\s+", " ", t).strip()
+
+
+def una_sentencia(texto):
+    """None when sqlglot reads the text as one statement; else why not."""
+    texto = texto.strip()
+    if texto.startswith("(") and texto.endswith(")"):
+        texto = texto[1:-1]
+    try:
+        sentencias = [s for s in sqlglot.parse(texto, read="tsql") if s is not None]
+    except (ParseError, TokenError) as e:
+        return str(e).splitlines()[0]
+    if len(sentencias) != 1:
+        return "%d sentencias en un texto" % len(sentencias)
+    # A statement sqlglot keeps as a bare command (SET ...) holds one line.
+    if type(sentencias[0]).__name__ == "Command" and "\n" in texto:
+        return "una orden de varias líneas"
+    return None
+
+
+def leer(texto):
+    """(why the text is not read, or None; the unknown form it took, or None)."""
+    for nombre, (patron, partes) in FORMAS_NO_CONOCIDAS.items():
+        m = re.fullmatch(patron, texto.strip(), re.I | re.S)
+        if not m:
+            continue
+        for parte in partes:
+            error = una_sentencia(m.group(parte))
+            if error:
+                return "%s (%s): %s" % (nombre, parte, error), None
+        return None, nombre
+    return una_sentencia(texto), None
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    with open(sys.argv[1], encoding="utf-8") as f:
+        textos = json.load(f)
+    fallas = []
+    por_forma = {}
+    for texto in textos:
+        error, nombre = leer(texto)
+        if error:
+            fallas.append((texto, error))
+        elif nombre:
+            por_forma[nombre] = por_forma.get(nombre, 0) + 1
+    formas = {forma(t) for t in textos}
+    print("%d textos, %d formas, leídos con sqlglot %s (tsql)" % (len(textos), len(formas), sqlglot.__version__))
+    for nombre in FORMAS_NO_CONOCIDAS:
+        print("  forma que sqlglot no conoce, comprobada por su patrón: %s: %d" % (nombre, por_forma.get(nombre, 0)))
+    for texto, error in fallas:
+        print("NO SE LEE: %s\n  %s" % (error, texto))
+    print("%d leídos, %d sin leer" % (len(textos) - len(fallas), len(fallas)))
+    return 1 if fallas else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
