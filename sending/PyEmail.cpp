@@ -175,6 +175,24 @@ QByteArray PyEmail::EncabezadoPlegado(const QByteArray& campo, const QString& te
     return inicio + palabrasCodificadas(utf8, inicio.size());
 }
 
+QByteArray PyEmail::EncabezadoDirecciones(const QByteArray& campo, const QStringList& direcciones) {
+    QByteArray salida = campo + ":";
+    qsizetype enLinea = salida.size();
+    for (qsizetype i = 0; i < direcciones.size(); ++i) {
+        QByteArray direccion = SinSaltos(direcciones[i]);
+        if (i + 1 < direcciones.size()) direccion += ',';
+        // A server refuses a line past 998 bytes: the list breaks between
+        // addresses, never inside one.
+        if (i > 0 && enLinea + 1 + direccion.size() > kLineaPlegada) {
+            salida += "\r\n";
+            enLinea = 0;
+        }
+        salida += ' ' + direccion;
+        enLinea += 1 + direccion.size();
+    }
+    return salida;
+}
+
 void PyEmail::fallar(long numero, const QString& descripcion) {
     ErrorNumero = numero;
     ErrorDescripcion = descripcion;
@@ -258,12 +276,10 @@ bool PyEmail::ejecutar(bool soloConectar) {
     for (const QString& d : m_destinatarios) rcpt.append("<" + SinSaltos(d) + ">");
     QList<QByteArray> encabezados;
     if (!soloConectar) {
-        QStringList para;
-        for (const QString& d : m_destinatarios) para.append(d);
         encabezados << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
-        encabezados << "From: " + SinSaltos(Remitente);
-        if (!ResponderA.trimmed().isEmpty()) encabezados << "Reply-To: " + SinSaltos(ResponderA);
-        encabezados << "To: " + SinSaltos(para.join(QStringLiteral(", ")));
+        encabezados << EncabezadoDirecciones("From", {Remitente});
+        if (!ResponderA.trimmed().isEmpty()) encabezados << EncabezadoDirecciones("Reply-To", {ResponderA});
+        encabezados << EncabezadoDirecciones("To", m_destinatarios);
         encabezados << EncabezadoPlegado("Subject", Motivo);
         encabezados << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
                            SinSaltos(m_servidor) + ">";

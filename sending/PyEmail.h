@@ -64,6 +64,11 @@ public:
     // each holding whole UTF-8 characters, one to a line. A reader unfolds
     // and decodes it back to the text (line breaks in it as blanks, trimmed).
     static QByteArray EncabezadoPlegado(const QByteArray& campo, const QString& texto);
+    // An address header ("To", "Cc", "Bcc", "From", "Reply-To") of any number
+    // of addresses, folded with CR LF and a blank after the comma between two
+    // addresses, so each line holds at most 78 characters unless one address
+    // alone is longer; the addresses stay as they are.
+    static QByteArray EncabezadoDirecciones(const QByteArray& campo, const QStringList& direcciones);
     // A header's text on one line, as it goes out: each CR and each LF a blank.
     static QString EnUnaLinea(const QString& texto);
 
