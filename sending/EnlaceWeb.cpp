@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "AdjuntosEnteros.h"
 #include "AjustesInstalacion.h"
 #include "ArchivoEntero.h"
 #include "ArchivoIniSuite.h"
@@ -158,12 +159,20 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
     const QString link = cuenta.sitio + QLatin1Char('/') + carpetaWeb + QString::fromLatin1(QUrl::toPercentEncoding(archivo));
 
     // A private folder of this upload: never the install folder nor the source's.
+    // Checked as a mail's attachment: an empty page is what a write that
+    // failed leaves, and it would be published as a link to nothing.
+    QList<AdjuntosEnteros::Adjunto> leido;
+    if (const QString rechazo = AdjuntosEnteros::LeerAdjuntos({origen}, &leido); !rechazo.isEmpty()) {
+        s.motivo = rechazo;
+        linkWeb = TextoErrorSubida(archivo);
+        return true;
+    }
     QTemporaryDir preparacion(QDir::tempPath() + QStringLiteral("/cierrecaja-subida-XXXXXX"));
     bool fallo = true;
     if (preparacion.isValid()) {
         const QString carpeta = clsFunciones::AgregarBarra(preparacion.path());
         // A list cut short would name a fragment of the file: no upload then.
-        const bool copiado = QFileInfo(origen).isFile() && QFile::copy(origen, carpeta + archivo) &&
+        const bool copiado = EscribirArchivoEntero(carpeta + archivo, leido.first().datos) &&
                              crearArchivo(carpeta + kLista, archivo, true);
         if (copiado) {
             // The account goes to the runner as it stands, never pasted into

@@ -205,7 +205,7 @@ bool FrmEnviar::EnviarPyMail() {
     };
     if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
         // Never falls back to SMTP: the user asked for Outlook.
-        if (!EnviarDesdeOutLook()) return false;
+        if (!EnviarDesdeOutLook(leidos)) return false;
         return cerrar();
     }
 

@@ -870,6 +870,7 @@ void FrmEnviar::uploadAdjuntoWeb(QString& archivoOriginal, QString& nombreArchiv
     SubidaWeb s{archivoOriginal, nombreArchivo, Ext, MantenerNombre, EsContrato, EsPresupuesto};
     empezarEspera();
     SubirAdjuntoWeb(s, codigo, LeerCuentaArchivosWeb(), pSilencioso, LinkWeb);
+    m_motivoSubida = s.motivo;
     terminarEspera();
     nombreArchivo = s.nombreArchivo;
     Ext = s.Ext;

@@ -221,7 +221,7 @@ QString FrmEnviar::subirAdjuntosWhatsapp() {
     empezarEspera();
     const QStringList piezas = archAdjunto.split(QLatin1Char(';'));
     const QString fecha = AhoraLocal().date().toString(QStringLiteral("yyyyMMdd"));
-    QStringList sinPublicar;
+    QStringList sinPublicar, motivos;
     // Only a link that answered goes into the text; an upload's error text never does.
     auto publicar = [&](const QString& archivo, QString nombre, QString ext) -> QString {
         QString origen = archivo.trimmed();
@@ -230,7 +230,10 @@ QString FrmEnviar::subirAdjuntosWhatsapp() {
         uploadAdjuntoWeb(origen, nombre, ext, mantener, contrato, presupuesto);
         if (EsLinkWeb(LinkWeb)) return LinkWeb;
         // An empty LinkWeb means the upload already said why (no account).
-        if (!LinkWeb.isEmpty()) sinPublicar << QFileInfo(origen).fileName();
+        if (!LinkWeb.isEmpty()) {
+            sinPublicar << QFileInfo(origen).fileName();
+            if (!MotivoSubida().isEmpty()) motivos << MotivoSubida();
+        }
         return {};
     };
     QString links;
@@ -255,7 +258,8 @@ QString FrmEnviar::subirAdjuntosWhatsapp() {
     LinkWeb = links;
     terminarEspera();
     if (!sinPublicar.isEmpty() && !pSilencioso)
-        Dialogos().MsgBox(QStringLiteral("No se pudo publicar el enlace de: ") + sinPublicar.join(QStringLiteral(", ")),
+        Dialogos().MsgBox(QStringLiteral("No se pudo publicar el enlace de: ") + sinPublicar.join(QStringLiteral(", ")) +
+                              (motivos.isEmpty() ? QString() : kCrLf + motivos.join(kCrLf)),
                           vb::vbInformation, kAviso);
     return links;
 }
