@@ -16,6 +16,7 @@
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "QDFTPc.h"
+#include "VigiliaTransferencia.h"
 #include "Reloj.h"
 #include "clsArchivoIni.h"
 #include "clsFunciones.h"
@@ -188,13 +189,22 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
             comando.DIRDESTINO = carpeta;
             QString carpetaLista = carpeta;
             // The transfer runs off the window thread; the notice and any
-            // prompt of the runner come back to it while it waits.
-            TransferirEsperando([&] {
+            // prompt of the runner come back to it while it waits, with the
+            // waiting frame's "Cancelar" live and a silent server given up.
+            VigiliaTransferencia vigilia;
+            QString error;
+            vigilia.Ejecutar([&] {
                 QDFTPc runner;
+                runner.Vigilia = &vigilia;
                 ConectarNotificacion(&runner);
                 runner.EjecutarComandoFTP(comando, fallo, carpetaLista);
+                error = runner.UltimoError();
             });
             frmMainFTP::CerrarAbierta();
+            if (vigilia.Motivo() != VigiliaTransferencia::Fin::Ninguno) {
+                s.motivo = error;
+                s.cancelada = vigilia.Motivo() == VigiliaTransferencia::Fin::Cancelado;
+            }
         }
     }
     // An older file under the same name must not pass for this one: the

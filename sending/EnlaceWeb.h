@@ -36,6 +36,8 @@ struct SubidaWeb {
     // Out: why the file was not published, when the upload knows (a file
     // missing, unreadable or empty; a server that went silent; a cancel).
     QString motivo;
+    // Out: the user cancelled the upload.
+    bool cancelada = false;
 };
 
 // The text that stands in LinkWeb for a file whose link did not answer.

@@ -75,6 +75,8 @@ public:
                           bool& EsContrato, bool& EsPresupuesto);
     // Why the last upload published nothing, when it knows (SubidaWeb::motivo).
     QString MotivoSubida() const { return m_motivoSubida; }
+    // The user cancelled the last upload.
+    bool SubidaCancelada() const { return m_subidaCancelada; }
 
     // ---- Controls (reaching them loads the window) ----------------------------------
     struct Controles {
@@ -100,6 +102,9 @@ public:
         QWebEngineView* WebBrowser1 = nullptr;
         QGroupBox* frameWhatsapp = nullptr;
         QGroupBox* frmEspera = nullptr;
+        QLabel* lblEspera = nullptr;        // its title ("SUBIENDO ARCHIVO")
+        QLabel* lblEsperaWhatsapp = nullptr;  // its WhatsApp line
+        QPushButton* cmdCancelarEspera = nullptr;  // "Cancelar"
         UtilVur* UtilVur1 = nullptr;
         // The WhatsApp pane's own controls (PanelWhatsapp.cpp).
         QLabel* lblAviso = nullptr;        // "COPIADO", a second after a copy
@@ -295,11 +300,15 @@ private:
     void mostrarPanelCorreo();
     QString subirAdjuntosWhatsapp();
     void agregarLinkImagen();
-    void empezarEspera();
+    // The waiting frame shows `titulo` over "Aguarde por favor" (the WhatsApp
+    // line only for an upload) with its "Cancelar", which cancels the
+    // transfers run meanwhile (VigiliaTransferencia).
+    void empezarEspera(const QString& titulo = QStringLiteral("SUBIENDO ARCHIVO"));
     void terminarEspera();
     QImage m_imagenLogo;
     int m_esperas = 0;
     QString m_motivoSubida;
+    bool m_subidaCancelada = false;
 
     Controles m_c;
     bool m_cargada = false;
