@@ -49,19 +49,28 @@ bool esEntrada(QEvent::Type t) {
     }
 }
 
+// The modal window on top; none without widgets (a command-line run).
+QWidget* modalActivo() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget() : nullptr;
+}
+
 // While a transfer runs the user reaches only its cancel button, and a
 // question the transfer itself asks (a modal box opened meanwhile).
 class SoloCancelar : public QObject {
 public:
-    explicit SoloCancelar(QAbstractButton* cancelar) : m_cancelar(cancelar), m_modal(QApplication::activeModalWidget()) {}
+    explicit SoloCancelar(QAbstractButton* cancelar) : m_cancelar(cancelar), m_modal(modalActivo()) {}
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override {
-        if (!esEntrada(e->type()) || !objeto->isWidgetType()) return false;
+        if (!esEntrada(e->type())) return false;
+        QWidget* modal = modalActivo();
+        const bool pregunta = modal && modal != m_modal;
+        // A window's events reach its widgets, which are filtered one by one;
+        // a shortcut would run a command of its own.
+        if (!objeto->isWidgetType()) return e->type() == QEvent::Shortcut && !pregunta;
         auto* w = static_cast<QWidget*>(objeto);
         if (m_cancelar && (w == m_cancelar || m_cancelar->isAncestorOf(w))) return false;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != m_modal && w->window() == modal) return false;
+        if (pregunta && w->window() == modal) return false;
         return true;
     }
 
@@ -162,10 +171,10 @@ void VigiliaTransferencia::Ejecutar(const std::function<void()>& transferencia) 
     QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
     QTimer reloj;
     reloj.setInterval(50);
-    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    QPointer<QWidget> modal = modalActivo();
     QObject::connect(&reloj, &QTimer::timeout, &espera, [this, modal] {
         // A question the transfer asks waits for the user, not for the server.
-        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != modal) {
+        if (modalActivo() && modalActivo() != modal) {
             Actividad();
             return;
         }
