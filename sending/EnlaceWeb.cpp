@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "AdjuntosEnteros.h"
 #include "AjustesInstalacion.h"
 #include "ArchivoEntero.h"
 #include "ArchivoIniSuite.h"
@@ -15,6 +16,7 @@
 #include "ModErrores.h"
 #include "ModFormato.h"
 #include "QDFTPc.h"
+#include "VigiliaTransferencia.h"
 #include "Reloj.h"
 #include "clsArchivoIni.h"
 #include "clsFunciones.h"
@@ -158,12 +160,20 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
     const QString link = cuenta.sitio + QLatin1Char('/') + carpetaWeb + QString::fromLatin1(QUrl::toPercentEncoding(archivo));
 
     // A private folder of this upload: never the install folder nor the source's.
+    // Checked as a mail's attachment: an empty page is what a write that
+    // failed leaves, and it would be published as a link to nothing.
+    QList<AdjuntosEnteros::Adjunto> leido;
+    if (const QString rechazo = AdjuntosEnteros::LeerAdjuntos({origen}, &leido); !rechazo.isEmpty()) {
+        s.motivo = rechazo;
+        linkWeb = TextoErrorSubida(archivo);
+        return true;
+    }
     QTemporaryDir preparacion(QDir::tempPath() + QStringLiteral("/cierrecaja-subida-XXXXXX"));
     bool fallo = true;
     if (preparacion.isValid()) {
         const QString carpeta = clsFunciones::AgregarBarra(preparacion.path());
         // A list cut short would name a fragment of the file: no upload then.
-        const bool copiado = QFileInfo(origen).isFile() && QFile::copy(origen, carpeta + archivo) &&
+        const bool copiado = EscribirArchivoEntero(carpeta + archivo, leido.first().datos) &&
                              crearArchivo(carpeta + kLista, archivo, true);
         if (copiado) {
             // The account goes to the runner as it stands, never pasted into
@@ -179,13 +189,22 @@ bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArch
             comando.DIRDESTINO = carpeta;
             QString carpetaLista = carpeta;
             // The transfer runs off the window thread; the notice and any
-            // prompt of the runner come back to it while it waits.
-            TransferirEsperando([&] {
+            // prompt of the runner come back to it while it waits, with the
+            // waiting frame's "Cancelar" live and a silent server given up.
+            VigiliaTransferencia vigilia;
+            QString error;
+            vigilia.Ejecutar([&] {
                 QDFTPc runner;
+                runner.Vigilia = &vigilia;
                 ConectarNotificacion(&runner);
                 runner.EjecutarComandoFTP(comando, fallo, carpetaLista);
+                error = runner.UltimoError();
             });
             frmMainFTP::CerrarAbierta();
+            if (vigilia.Motivo() != VigiliaTransferencia::Fin::Ninguno) {
+                s.motivo = error;
+                s.cancelada = vigilia.Motivo() == VigiliaTransferencia::Fin::Cancelado;
+            }
         }
     }
     // An older file under the same name must not pass for this one: the

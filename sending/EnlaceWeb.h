@@ -33,6 +33,11 @@ struct SubidaWeb {
     bool MantenerNombre = false;
     bool EsContrato = false;
     bool EsPresupuesto = false;
+    // Out: why the file was not published, when the upload knows (a file
+    // missing, unreadable or empty; a server that went silent; a cancel).
+    QString motivo;
+    // Out: the user cancelled the upload.
+    bool cancelada = false;
 };
 
 // The text that stands in LinkWeb for a file whose link did not answer.
@@ -56,7 +61,11 @@ bool ExisteArchivoHTTPS(const QString& sURL);
 // and the link answers 2xx, else TextoErrorSubida. With a blank account code
 // or no upload account it shows the notice (unless `silencioso`) and leaves
 // `linkWeb` as it was. A password that does not decipher is told (a box
-// unless `silencioso`, and CVERR.LOG) and nothing is sent. The copy and the runner's list file live in a private
-// staging folder removed afterwards; the source is never touched.
+// unless `silencioso`, and CVERR.LOG) and nothing is sent. The source is read
+// once and checked as a mail's attachment is (AdjuntosEnteros): one missing,
+// unreadable or empty is not uploaded (its reason in `s.motivo`), and the
+// bytes read are the ones published, whatever happens to the file meanwhile.
+// The copy and the runner's list file live in a private staging folder
+// removed afterwards; the source is never touched.
 bool SubirAdjuntoWeb(SubidaWeb& s, const QString& codigoCuenta, const CuentaArchivosWeb& cuenta, bool silencioso,
                      QString& linkWeb);

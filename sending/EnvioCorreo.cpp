@@ -102,6 +102,13 @@ void AvisarErrorCorreo(long numero, const QString& descripcion, bool silencioso)
         texto = QStringLiteral("La direccion de correo y/o la contraseña\r\nno son correctas.");
         titulo = QStringLiteral(" No se envió el correo ");
         break;
+    case PyEmail::kErrorSinRespuesta:
+    case PyEmail::kErrorSinConfirmacion:
+    case PyEmail::kErrorCancelado:
+        // What happened to the message: not sent, or out without confirmation.
+        texto = descripcion;
+        titulo = kErrorEnvio;
+        break;
     default:
         texto = descripcion;
         titulo = QStringLiteral(" No se enviar el correo. ");
@@ -205,13 +212,17 @@ bool FrmEnviar::EnviarPyMail() {
     };
     if (igual(Cfg(QStringLiteral("eMail_Outlook")), QStringLiteral("SI"))) {
         // Never falls back to SMTP: the user asked for Outlook.
-        if (!EnviarDesdeOutLook()) return false;
+        if (!EnviarDesdeOutLook(leidos)) return false;
         return cerrar();
     }
 
     PyEmail correo;
     correo.PermitirSinCifrado = igual(Cfg(QStringLiteral("eMail_SSL")), QStringLiteral("NO"));
-    if (!correo.Conectar(destino.servidor, m_cuenta.eMailUsuario, m_cuenta.eMailPassword, destino.puerto)) {
+    // The server is awaited with the waiting frame and its "Cancelar".
+    empezarEspera(QStringLiteral("ENVIANDO CORREO"));
+    const bool conectado = correo.Conectar(destino.servidor, m_cuenta.eMailUsuario, m_cuenta.eMailPassword, destino.puerto);
+    terminarEspera();
+    if (!conectado) {
         if (correo.ErrorNumero == 0) {
             aviso(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
                                  "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y "
@@ -278,9 +289,17 @@ bool FrmEnviar::EnviarPyMail() {
             return cerrar();
         }
     }
-    if (correo.Enviar()) {
+    empezarEspera(QStringLiteral("ENVIANDO CORREO"));
+    const bool enviado = correo.Enviar();
+    terminarEspera();
+    if (enviado) {
         EnvioCorrecto();
     } else {
+        // A silent server or a cancel is always said: whether the message went out matters.
+        const bool espera = correo.ErrorNumero == PyEmail::kErrorSinRespuesta ||
+                            correo.ErrorNumero == PyEmail::kErrorSinConfirmacion ||
+                            correo.ErrorNumero == PyEmail::kErrorCancelado;
+        if (espera && !MostrarAntes) AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
         EnvioFallido(correo.ErrorDescripcion);
     }
     return cerrar();

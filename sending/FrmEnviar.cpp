@@ -248,11 +248,18 @@ void FrmEnviar::construir() {
     m_c.frmEspera = new QGroupBox(this);
     m_c.frmEspera->setObjectName(QStringLiteral("frmEspera"));
     int y = 200;
+    QList<QLabel*> lineas;
     for (const char* t : {"SUBIENDO ARCHIVO", "Aguarde por favor",
                           "Al enviar mensaje, el sistema pedirá que tenga abierto WhatsApp Web"}) {
-        (new QLabel(QString::fromUtf8(t), m_c.frmEspera))->setGeometry(twips::Rect(120, y, 8000, 300));
+        lineas << new QLabel(QString::fromUtf8(t), m_c.frmEspera);
+        lineas.last()->setGeometry(twips::Rect(120, y, y < 1000 ? 6300 : 8000, 300));
         y += 400;
     }
+    m_c.lblEspera = lineas[0];
+    m_c.lblEsperaWhatsapp = lineas[2];
+    m_c.cmdCancelarEspera = new QPushButton(QStringLiteral("Cancelar"), m_c.frmEspera);
+    m_c.cmdCancelarEspera->setObjectName(QStringLiteral("cmdCancelarEspera"));
+    m_c.cmdCancelarEspera->setGeometry(twips::Rect(6600, 240, 1600, 450));
     m_c.frmEspera->hide();
     construirPanelWhatsapp();
     construirSalidaWhatsapp();
@@ -870,6 +877,8 @@ void FrmEnviar::uploadAdjuntoWeb(QString& archivoOriginal, QString& nombreArchiv
     SubidaWeb s{archivoOriginal, nombreArchivo, Ext, MantenerNombre, EsContrato, EsPresupuesto};
     empezarEspera();
     SubirAdjuntoWeb(s, codigo, LeerCuentaArchivosWeb(), pSilencioso, LinkWeb);
+    m_motivoSubida = s.motivo;
+    m_subidaCancelada = s.cancelada;
     terminarEspera();
     nombreArchivo = s.nombreArchivo;
     Ext = s.Ext;

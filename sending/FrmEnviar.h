@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "AdjuntosEnteros.h"
 #include "CarpetaProceso.h"
 #include "CuentaEnvio.h"
 
@@ -72,6 +73,10 @@ public:
     // account code is FTP_CODIGOCTA of the statistics database.
     void uploadAdjuntoWeb(QString& archivoOriginal, QString& nombreArchivo, QString& Ext, bool& MantenerNombre,
                           bool& EsContrato, bool& EsPresupuesto);
+    // Why the last upload published nothing, when it knows (SubidaWeb::motivo).
+    QString MotivoSubida() const { return m_motivoSubida; }
+    // The user cancelled the last upload.
+    bool SubidaCancelada() const { return m_subidaCancelada; }
 
     // ---- Controls (reaching them loads the window) ----------------------------------
     struct Controles {
@@ -97,6 +102,9 @@ public:
         QWebEngineView* WebBrowser1 = nullptr;
         QGroupBox* frameWhatsapp = nullptr;
         QGroupBox* frmEspera = nullptr;
+        QLabel* lblEspera = nullptr;        // its title ("SUBIENDO ARCHIVO")
+        QLabel* lblEsperaWhatsapp = nullptr;  // its WhatsApp line
+        QPushButton* cmdCancelarEspera = nullptr;  // "Cancelar"
         UtilVur* UtilVur1 = nullptr;
         // The WhatsApp pane's own controls (PanelWhatsapp.cpp).
         QLabel* lblAviso = nullptr;        // "COPIADO", a second after a copy
@@ -223,8 +231,12 @@ public:
     using GeneradorEstiloCSS = std::function<void(const QString& carpeta)>;
     static void EstablecerGeneradorEstiloCSS(GeneradorEstiloCSS generador);
     // Hands the message to the Outlook companion program (Outlook.h) and logs one row; false
-    // after a time-out, which leaves the window open.
+    // after a time-out, which leaves the window open. The attachments go as they were read
+    // and checked (`leidos`, AdjuntosEnteros): the companion gets private copies of those
+    // bytes, never the files themselves. Without `leidos` they are read and checked here, and
+    // one that cannot go stops the send before anything is handed over or logged.
     bool EnviarDesdeOutLook();
+    bool EnviarDesdeOutLook(const QList<AdjuntosEnteros::Adjunto>& leidos);
     // Budget link (LinkComprobante.cpp). CambiarLink: the link block of the message is cut out
     // and, for a budget ("PR" with GeneralinkPrespuesto "SI"), a fresh one with the recipient's
     // contact id appended. Otherwise the voucher is printed to files (Archivo, the page, when
@@ -288,10 +300,15 @@ private:
     void mostrarPanelCorreo();
     QString subirAdjuntosWhatsapp();
     void agregarLinkImagen();
-    void empezarEspera();
+    // The waiting frame shows `titulo` over "Aguarde por favor" (the WhatsApp
+    // line only for an upload) with its "Cancelar", which cancels the
+    // transfers run meanwhile (VigiliaTransferencia).
+    void empezarEspera(const QString& titulo = QStringLiteral("SUBIENDO ARCHIVO"));
     void terminarEspera();
     QImage m_imagenLogo;
     int m_esperas = 0;
+    QString m_motivoSubida;
+    bool m_subidaCancelada = false;
 
     Controles m_c;
     bool m_cargada = false;

@@ -1,6 +1,8 @@
 #include "Outlook.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "ArchivoEntero.h"
 #include "ArchivosEnvio.h"
 #include "Dialogos.h"
 #include "EnvioCorreo.h"
@@ -131,6 +134,18 @@ int Outlook::LimiteEspera() { return limite(); }
 QString Outlook::RutaPrograma() { return clsFunciones::AgregarBarra(CarpetaDatos()) + QStringLiteral("dadazi.exe"); }
 
 bool FrmEnviar::EnviarDesdeOutLook() {
+    QList<AdjuntosEnteros::Adjunto> leidos;
+    QStringList rutas;
+    for (const QString& p : C().txtAttach->text().split(QLatin1Char(';')))
+        if (!p.trimmed().isEmpty()) rutas << p.trimmed();
+    if (const QString motivo = AdjuntosEnteros::LeerAdjuntos(rutas, &leidos); !motivo.isEmpty()) {
+        if (!pSilencioso) Dialogos().MsgBox(motivo, vb::vbInformation, QStringLiteral("Aviso al operador"));
+        return false;
+    }
+    return EnviarDesdeOutLook(leidos);
+}
+
+bool FrmEnviar::EnviarDesdeOutLook(const QList<AdjuntosEnteros::Adjunto>& leidos) {
     const QString programa = Outlook::RutaPrograma();
     QString sinCodigo;
     if (!QFileInfo(programa).isFile()) {
@@ -144,8 +159,27 @@ bool FrmEnviar::EnviarDesdeOutLook() {
     Controles& c = C();
     const QString para = DestinatariosPara().trimmed();
     const QString asunto = AsuntoEnviado(c.TxtFields[2]->text());
-    const QString lista = c.txtAttach->text().trimmed();
     const QString mensaje = TextoMensaje();
+
+    // The companion reads its files after we hand them over: it gets copies
+    // of the bytes that were checked, in a folder of this send, each under
+    // its own name, so a file emptied or replaced meanwhile goes as checked.
+    QTemporaryDir copias(ArchivosEnvio::GetWindowsTempFolder() + QStringLiteral("cierrecaja-outlook-XXXXXX"));
+    QStringList rutasCopias;
+    for (qsizetype i = 0; i < leidos.size(); ++i) {
+        const QString ruta = copias.path() + QStringLiteral("/%1/").arg(i) + QFileInfo(leidos[i].ruta).fileName();
+        QString causa;
+        if (!copias.isValid() || !QDir().mkpath(QFileInfo(ruta).path()) ||
+            !EscribirArchivoEntero(ruta, leidos[i].datos, &causa)) {
+            const QString motivo = QStringLiteral("No se pudo preparar el adjunto \"%1\" para Outlook: %2")
+                                       .arg(leidos[i].ruta, copias.isValid() ? causa : copias.errorString());
+            if (!pSilencioso) Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral(" No se enviar el correo. "));
+            RegistrarEnvio(true, motivo, sinCodigo, false);
+            return true;
+        }
+        rutasCopias << ruta;
+    }
+    const QString lista = rutasCopias.join(QLatin1Char(';'));
 
     QString cuerpo = mensaje.contains(QLatin1String("<html"), Qt::CaseInsensitive) ? mensaje : EnvuelveHTML(mensaje);
     cuerpo = ClassToStyle(InlineCss(cuerpo, lista));

@@ -32,6 +32,7 @@
 #include "TextoWhatsapp.h"
 #include "Twips.h"
 #include "UtilVur.h"
+#include "VigiliaTransferencia.h"
 #include "clsBuscador.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -153,15 +154,20 @@ QList<QWidget*> origenesDeComandos(FrmEnviar& ventana, const FrmEnviar::Controle
 }
 }  // namespace
 
-void FrmEnviar::empezarEspera() {
+void FrmEnviar::empezarEspera(const QString& titulo) {
     if (m_esperas++ > 0) return;
     for (QWidget* w : origenesDeComandos(*this, m_c)) w->setEnabled(false);
+    m_c.lblEspera->setText(titulo);
+    m_c.lblEsperaWhatsapp->setVisible(titulo == QLatin1String("SUBIENDO ARCHIVO"));
+    m_c.cmdCancelarEspera->setEnabled(true);
     m_c.frmEspera->show();
     m_c.frmEspera->raise();
+    VigiliaTransferencia::FijarBotonCancelar(m_c.cmdCancelarEspera);
 }
 
 void FrmEnviar::terminarEspera() {
     if (m_esperas == 0 || --m_esperas > 0) return;
+    VigiliaTransferencia::FijarBotonCancelar(nullptr);
     m_c.frmEspera->hide();
     for (QWidget* w : origenesDeComandos(*this, m_c)) w->setEnabled(true);
 }
@@ -221,16 +227,26 @@ QString FrmEnviar::subirAdjuntosWhatsapp() {
     empezarEspera();
     const QStringList piezas = archAdjunto.split(QLatin1Char(';'));
     const QString fecha = AhoraLocal().date().toString(QStringLiteral("yyyyMMdd"));
-    QStringList sinPublicar;
+    QStringList sinPublicar, motivos;
+    bool cancelada = false;
     // Only a link that answered goes into the text; an upload's error text never does.
     auto publicar = [&](const QString& archivo, QString nombre, QString ext) -> QString {
         QString origen = archivo.trimmed();
+        // After a cancel nothing more is published, and that is said once.
+        if (cancelada) {
+            sinPublicar << QFileInfo(origen).fileName();
+            return {};
+        }
         bool mantener = false, contrato = false, presupuesto = false;
         LinkWeb.clear();
         uploadAdjuntoWeb(origen, nombre, ext, mantener, contrato, presupuesto);
         if (EsLinkWeb(LinkWeb)) return LinkWeb;
         // An empty LinkWeb means the upload already said why (no account).
-        if (!LinkWeb.isEmpty()) sinPublicar << QFileInfo(origen).fileName();
+        if (!LinkWeb.isEmpty()) {
+            sinPublicar << QFileInfo(origen).fileName();
+            if (!MotivoSubida().isEmpty()) motivos << MotivoSubida();
+            cancelada = SubidaCancelada();
+        }
         return {};
     };
     QString links;
@@ -255,7 +271,8 @@ QString FrmEnviar::subirAdjuntosWhatsapp() {
     LinkWeb = links;
     terminarEspera();
     if (!sinPublicar.isEmpty() && !pSilencioso)
-        Dialogos().MsgBox(QStringLiteral("No se pudo publicar el enlace de: ") + sinPublicar.join(QStringLiteral(", ")),
+        Dialogos().MsgBox(QStringLiteral("No se pudo publicar el enlace de: ") + sinPublicar.join(QStringLiteral(", ")) +
+                              (motivos.isEmpty() ? QString() : kCrLf + motivos.join(kCrLf)),
                           vb::vbInformation, kAviso);
     return links;
 }

@@ -8,10 +8,13 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
 #include "ClienteHttps.h"
+#include "VigiliaTransferencia.h"
 
 namespace {
 
@@ -21,18 +24,79 @@ QByteArray SinSaltos(const QString& texto) { return PyEmail::EnUnaLinea(texto).t
 struct LineasServidor {
     QString ultima;
     QString ultimoRechazo;  // the last 4xx or 5xx answer: the one that ended the attempt
+    VigiliaTransferencia* vigilia = nullptr;
+    // How far the exchange went: 0 nothing heard yet, 1 the session (greeting,
+    // hello, TLS, login), 2 the message (MAIL FROM onwards).
+    std::atomic<int> etapa{0};
 };
 
 // The server's lines as they come; what we send (the login among it) is never kept.
 int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* destino) {
+    auto* lineas = static_cast<LineasServidor*>(destino);
+    // Any byte that moves, either way, is a sign of life.
+    if (tipo != CURLINFO_TEXT && lineas->vigilia) lineas->vigilia->Actividad();
     if (tipo == CURLINFO_HEADER_IN) {
         const QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(tamano)).trimmed();
-        auto* lineas = static_cast<LineasServidor*>(destino);
         if (!linea.isEmpty()) lineas->ultima = linea;
         if (linea.startsWith(QLatin1Char('4')) || linea.startsWith(QLatin1Char('5'))) lineas->ultimoRechazo = linea;
+        if (lineas->etapa.load() == 0) lineas->etapa = 1;
+    } else if (tipo == CURLINFO_HEADER_OUT && tamano >= 4 && qstrnicmp(datos, "MAIL", 4) == 0) {
+        lineas->etapa = 2;
     }
     return 0;
 }
+
+// The whole message handed to the library piece by piece; `entregado` once
+// the library asked for more after the last byte, that is, once every byte
+// went out to the server (only the end-of-data mark and its answer remain).
+struct Entrega {
+    const QByteArray* datos = nullptr;
+    qsizetype hecho = 0;
+    std::atomic<bool> entregado{false};
+};
+
+size_t AlLeer(char* destino, size_t tamano, size_t cantidad, void* datos) {
+    auto* e = static_cast<Entrega*>(datos);
+    const qsizetype resta = e->datos->size() - e->hecho;
+    if (resta <= 0) {
+        e->entregado = true;
+        return 0;
+    }
+    const qsizetype n = std::min<qsizetype>(resta, static_cast<qsizetype>(tamano * cantidad));
+    std::memcpy(destino, e->datos->constData() + e->hecho, static_cast<size_t>(n));
+    e->hecho += n;
+    return static_cast<size_t>(n);
+}
+
+// Quoted-printable text with CR LF line ends (a lone LF ends a line too) and
+// soft breaks that keep each line within 76 characters.
+QByteArray CitadoImprimible(const QByteArray& texto) {
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray normal = texto;
+    normal.replace("\r\n", "\n");
+    const QList<QByteArray> lineas = normal.split('\n');
+    QByteArray salida;
+    for (qsizetype k = 0; k < lineas.size(); ++k) {
+        const QByteArray& linea = lineas[k];
+        int columna = 0;
+        for (qsizetype j = 0; j < linea.size(); ++j) {
+            const auto b = static_cast<unsigned char>(linea[j]);
+            const bool blancoFinal = (b == ' ' || b == '\t') && j + 1 == linea.size();
+            const bool literal = ((b >= 33 && b <= 126 && b != '=') || b == ' ' || b == '\t') && !blancoFinal;
+            const QByteArray pieza = literal ? QByteArray(1, static_cast<char>(b)) : QByteArray(1, '=') + hex[b >> 4] + hex[b & 15];
+            if (columna + pieza.size() > 75) {
+                salida += "=\r\n";
+                columna = 0;
+            }
+            salida += pieza;
+            columna += static_cast<int>(pieza.size());
+        }
+        if (k + 1 < lineas.size()) salida += "\r\n";
+    }
+    return salida;
+}
+
+QByteArray Frontera() { return "------------------------" + QUuid::createUuid().toString(QUuid::Id128).toLatin1(); }
 
 // An attachment's content type by its name's extension, as the mail library
 // gives a file part (application/octet-stream when none fits).
@@ -175,6 +239,24 @@ QByteArray PyEmail::EncabezadoPlegado(const QByteArray& campo, const QString& te
     return inicio + palabrasCodificadas(utf8, inicio.size());
 }
 
+QByteArray PyEmail::EncabezadoDirecciones(const QByteArray& campo, const QStringList& direcciones) {
+    QByteArray salida = campo + ":";
+    qsizetype enLinea = salida.size();
+    for (qsizetype i = 0; i < direcciones.size(); ++i) {
+        QByteArray direccion = SinSaltos(direcciones[i]);
+        if (i + 1 < direcciones.size()) direccion += ',';
+        // A server refuses a line past 998 bytes: the list breaks between
+        // addresses, never inside one.
+        if (i > 0 && enLinea + 1 + direccion.size() > kLineaPlegada) {
+            salida += "\r\n";
+            enLinea = 0;
+        }
+        salida += ' ' + direccion;
+        enLinea += 1 + direccion.size();
+    }
+    return salida;
+}
+
 void PyEmail::fallar(long numero, const QString& descripcion) {
     ErrorNumero = numero;
     ErrorDescripcion = descripcion;
@@ -241,6 +323,39 @@ bool PyEmail::Enviar() {
     return ejecutar(false);
 }
 
+QByteArray PyEmail::Componer(const QList<QByteArray>& encabezados) const {
+    const QByteArray mixta = Frontera(), alternativa = Frontera();
+    QByteArray m;
+    for (const QByteArray& e : encabezados) m += e + "\r\n";
+    m += "Content-Type: multipart/mixed; boundary=\"" + mixta + "\"\r\n\r\n";
+    // Text and HTML as alternatives of one body, then the files.
+    m += "--" + mixta + "\r\nContent-Type: multipart/alternative; boundary=\"" + alternativa +
+         "\"\r\nContent-Disposition: inline\r\n\r\n";
+    auto parteTexto = [&](const char* tipo, const QString& texto) {
+        m += "--" + alternativa + "\r\nContent-Type: " + tipo +
+             "; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" + CitadoImprimible(texto.toUtf8()) +
+             "\r\n";
+    };
+    parteTexto("text/plain", MensajeTexto);
+    if (!MensajeHTML.isEmpty()) parteTexto("text/html", MensajeHTML);
+    m += "--" + alternativa + "--\r\n";
+    for (const Archivo& a : m_adjuntos) {
+        QByteArray nombre = CodificarEncabezado(a.nombre);
+        nombre.replace('\\', "\\\\").replace('"', "\\\"");
+        m += "\r\n--" + mixta + "\r\nContent-Type: " + TipoAdjunto(a.nombre) +
+             "\r\nContent-Disposition: attachment; filename=\"" + nombre +
+             "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+        // The bytes held, never the file read again.
+        const QByteArray base64 = a.datos.toBase64();
+        for (qsizetype i = 0; i < base64.size(); i += 76) {
+            if (i > 0) m += "\r\n";
+            m += base64.mid(i, 76);
+        }
+    }
+    m += "\r\n--" + mixta + "--\r\n";
+    return m;
+}
+
 bool PyEmail::ejecutar(bool soloConectar) {
     const bool implicito = m_puerto == PuertoTlsImplicito();
     if (PermitirSinCifrado && !m_password.isEmpty()) PermitirSinCifrado = false;
@@ -256,25 +371,26 @@ bool PyEmail::ejecutar(bool soloConectar) {
     const QByteArray remitente = "<" + SinSaltos(Remitente) + ">";
     QList<QByteArray> rcpt;
     for (const QString& d : m_destinatarios) rcpt.append("<" + SinSaltos(d) + ">");
-    QList<QByteArray> encabezados;
+    QByteArray mensaje;
     if (!soloConectar) {
-        QStringList para;
-        for (const QString& d : m_destinatarios) para.append(d);
+        QList<QByteArray> encabezados;
         encabezados << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
-        encabezados << "From: " + SinSaltos(Remitente);
-        if (!ResponderA.trimmed().isEmpty()) encabezados << "Reply-To: " + SinSaltos(ResponderA);
-        encabezados << "To: " + SinSaltos(para.join(QStringLiteral(", ")));
+        encabezados << EncabezadoDirecciones("From", {Remitente});
+        if (!ResponderA.trimmed().isEmpty()) encabezados << EncabezadoDirecciones("Reply-To", {ResponderA});
+        encabezados << EncabezadoDirecciones("To", m_destinatarios);
         encabezados << EncabezadoPlegado("Subject", Motivo);
         encabezados << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" +
                            SinSaltos(m_servidor) + ">";
         encabezados << "MIME-Version: 1.0";
+        mensaje = Componer(encabezados);
     }
-    const QByteArray texto = MensajeTexto.toUtf8();
-    const QByteArray html = MensajeHTML.toUtf8();
-    QList<QByteArray> nombres;
-    for (const Archivo& a : m_adjuntos) nombres.append(CodificarEncabezado(a.nombre));
 
+    VigiliaTransferencia vigilia;
+    const int limite = vigilia.Limite();
     Intento intento;
+    intento.lineas.vigilia = &vigilia;
+    Entrega entrega;
+    entrega.datos = &mensaje;
     auto transferir = [&] {
         CURL* curl = curl_easy_init();
         if (!curl) {
@@ -294,64 +410,39 @@ bool PyEmail::ejecutar(bool soloConectar) {
             curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
             curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
         }
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+        // The silence limit is watched from the window thread; these only
+        // back it where the library waits on its own.
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(15000, limite)));
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>((2 * limite + 999) / 1000));
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 300000L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detalle);
+        vigilia.AtarCurl(curl);
         // The exchange goes to our callback only (it keeps the server's lines), never to the terminal.
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, AlDepurar);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &intento.lineas);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
         curl_slist* lista = nullptr;
-        curl_slist* cabeceras = nullptr;
-        curl_mime* mime = nullptr;
         if (soloConectar) {
             curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
         } else {
             curl_easy_setopt(curl, CURLOPT_MAIL_FROM, remitente.constData());
             for (const QByteArray& r : rcpt) lista = curl_slist_append(lista, r.constData());
             curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, lista);
-            for (const QByteArray& e : encabezados) cabeceras = curl_slist_append(cabeceras, e.constData());
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, cabeceras);
-
-            mime = curl_mime_init(curl);
-            // Text and HTML as alternatives of one body, then the files.
-            curl_mime* alternativas = curl_mime_init(curl);
-            curl_mimepart* parte = curl_mime_addpart(alternativas);
-            curl_mime_data(parte, texto.constData(), static_cast<size_t>(texto.size()));
-            curl_mime_type(parte, "text/plain; charset=UTF-8");
-            curl_mime_encoder(parte, "quoted-printable");
-            if (!html.isEmpty()) {
-                parte = curl_mime_addpart(alternativas);
-                curl_mime_data(parte, html.constData(), static_cast<size_t>(html.size()));
-                curl_mime_type(parte, "text/html; charset=UTF-8");
-                curl_mime_encoder(parte, "quoted-printable");
-            }
-            parte = curl_mime_addpart(mime);
-            curl_mime_subparts(parte, alternativas);
-            curl_mime_type(parte, "multipart/alternative");
-            curl_slist* disposicion = curl_slist_append(nullptr, "Content-Disposition: inline");
-            curl_mime_headers(parte, disposicion, 1);
-            for (qsizetype i = 0; i < m_adjuntos.size(); ++i) {
-                parte = curl_mime_addpart(mime);
-                // The bytes held (curl copies them), never the file read again.
-                curl_mime_data(parte, m_adjuntos[i].datos.constData(), static_cast<size_t>(m_adjuntos[i].datos.size()));
-                curl_mime_type(parte, TipoAdjunto(m_adjuntos[i].nombre));
-                curl_mime_filename(parte, nombres[i].constData());
-                curl_mime_encoder(parte, "base64");
-            }
-            curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+            curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, AlLeer);
+            curl_easy_setopt(curl, CURLOPT_READDATA, &entrega);
+            // No size given: the library asks for more until it is told the
+            // end, which is how we know every byte went out.
         }
         intento.codigo = curl_easy_perform(curl);
         intento.detalle = detalle[0] ? QString::fromUtf8(detalle).trimmed()
                                      : QString::fromUtf8(curl_easy_strerror(intento.codigo));
-        curl_mime_free(mime);
         curl_slist_free_all(lista);
-        curl_slist_free_all(cabeceras);
         curl_easy_cleanup(curl);
     };
-    TransferirEsperando(transferir);
+    vigilia.Ejecutar(transferir);
 
     RespuestaServidor = intento.codigo == CURLE_OK || intento.lineas.ultimoRechazo.isEmpty() ? intento.lineas.ultima
                                                                                             : intento.lineas.ultimoRechazo;
@@ -360,6 +451,39 @@ bool PyEmail::ejecutar(bool soloConectar) {
     QString detalle = intento.detalle;
     if (!m_password.isEmpty()) detalle.replace(m_password, QStringLiteral("****"));
     const QString respuesta = RespuestaServidor.isEmpty() ? detalle : RespuestaServidor + QStringLiteral(" (") + detalle + QLatin1Char(')');
+
+    // A silent server or a cancel: whether the whole message had gone out
+    // decides what can be said of it.
+    const QString segundos = vigilia.LimiteDicho();
+    const QString servidor = QStringLiteral("%1 (puerto %2)").arg(m_servidor).arg(m_puerto);
+    const bool entregado = entrega.entregado.load() && intento.lineas.ultimoRechazo.isEmpty();
+    const int etapa = intento.lineas.etapa.load();
+    const QString cuando = etapa == 0   ? QStringLiteral("al conectar")
+                           : etapa == 1 ? QStringLiteral("al iniciar la sesión")
+                                        : QStringLiteral("mientras recibía el mensaje");
+    const QString puedeHaberLlegado = QStringLiteral("puede haber llegado. Si lo envía de nuevo, puede llegar dos veces.");
+    const VigiliaTransferencia::Fin fin = vigilia.Motivo();
+    if (fin == VigiliaTransferencia::Fin::Cancelado) {
+        fallar(kErrorCancelado, entregado ? QStringLiteral("Envío cancelado después de entregar el mensaje al servidor de "
+                                                           "correo %1, que no confirmó su recepción: ")
+                                                    .arg(servidor) + puedeHaberLlegado
+                                          : QStringLiteral("Envío cancelado por el usuario %1: el mensaje no se envió.")
+                                                .arg(cuando));
+        return false;
+    }
+    if (entregado || fin == VigiliaTransferencia::Fin::Silencio ||
+        (intento.codigo == CURLE_OPERATION_TIMEDOUT && etapa > 0)) {
+        if (entregado) {
+            fallar(kErrorSinConfirmacion, QStringLiteral("El servidor de correo %1 recibió el mensaje pero no confirmó "
+                                                         "su recepción en %2: ")
+                                                  .arg(servidor, segundos) + puedeHaberLlegado);
+        } else {
+            fallar(kErrorSinRespuesta, QStringLiteral("El servidor de correo %1 dejó de responder %2 y se dejó de esperar "
+                                                      "tras %3 sin respuesta: el mensaje no se envió.")
+                                           .arg(servidor, cuando, segundos));
+        }
+        return false;
+    }
     switch (intento.codigo) {
     case CURLE_LOGIN_DENIED: fallar(kErrorLogin, respuesta); break;
     case CURLE_COULDNT_CONNECT:

@@ -11,6 +11,10 @@
 // verified against the system's store and the installation's CA file.
 // Plain SMTP is allowed only when asked for and no password is given.
 //
+// While a server is awaited the window repaints and its waiting frame's
+// "Cancelar" works; a server silent past VigiliaTransferencia::LimiteSilencio()
+// is given up, and the failure says whether the message had gone out whole.
+//
 // A method that fails returns false and leaves ErrorNumero (one of the
 // numbers below, or kErrorOtro) and ErrorDescripcion; RespuestaServidor
 // holds the server's last answer of the attempt. The password is kept for
@@ -21,6 +25,14 @@ public:
     static constexpr long kErrorSinConexion = 0x80040213L; // the server could not be reached
     static constexpr long kErrorFaltanDatos = 0x8004020DL; // server, sender or recipients missing
     static constexpr long kErrorOtro = -1;                  // any other failure (certificate, refusal)
+    // The server went silent past the limit (VigiliaTransferencia) before the
+    // whole message was out: it was not sent.
+    static constexpr long kErrorSinRespuesta = -2;
+    // The whole message went out and no answer came (silence, or the
+    // connection lost): it may have arrived.
+    static constexpr long kErrorSinConfirmacion = -3;
+    // The user pressed "Cancelar" while the server was awaited.
+    static constexpr long kErrorCancelado = -4;
 
     PyEmail();
 
@@ -64,12 +76,20 @@ public:
     // each holding whole UTF-8 characters, one to a line. A reader unfolds
     // and decodes it back to the text (line breaks in it as blanks, trimmed).
     static QByteArray EncabezadoPlegado(const QByteArray& campo, const QString& texto);
+    // An address header ("To", "Cc", "Bcc", "From", "Reply-To") of any number
+    // of addresses, folded with CR LF and a blank after the comma between two
+    // addresses, so each line holds at most 78 characters unless one address
+    // alone is longer; the addresses stay as they are.
+    static QByteArray EncabezadoDirecciones(const QByteArray& campo, const QStringList& direcciones);
     // A header's text on one line, as it goes out: each CR and each LF a blank.
     static QString EnUnaLinea(const QString& texto);
 
 private:
     struct Intento;
     bool ejecutar(bool soloConectar);
+    // The message as it goes out: the headers, then a multipart/mixed body
+    // (the text and HTML as alternatives, quoted-printable; the files in base64).
+    QByteArray Componer(const QList<QByteArray>& encabezados) const;
     void fallar(long numero, const QString& descripcion);
 
     QString m_servidor, m_usuario, m_password;

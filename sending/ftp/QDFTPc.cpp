@@ -125,6 +125,7 @@ void QDFTPc::EjecutarComandoFTP(ComandoFTP c, bool& fallo, QString& carpetaLista
     ftp.pProxyPass = c.PROXYPASS;
     ftp.SetModePassive();
     ftp.SetTransferBinary();
+    ftp.Vigilia = Vigilia;
     connect(&ftp, &cFTP::BarraNotificacion, this, &QDFTPc::BarraNotificacion);
     connect(&ftp, &cFTP::ProgresoNotificacion, this, &QDFTPc::ProgresoNotificacion);
     connect(&ftp, &cFTP::FileTransferProgress, this, &QDFTPc::FileTransferProgress);
@@ -137,6 +138,7 @@ bool QDFTPc::Conectar(cFTP& ftp, ComandoFTP& c) {
     bool conectado = ftp.OpenConnection(c.SERVER, c.USUARIO, c.PASSWORD, c.PUERTO);
     if (!conectado) {
         ultimoError_ = ftp.GetLastErrorMessage();
+        if (ftp.Abandonada()) return false;
         // The second server stays for every reconnect of this job.
         const QString segundo = ServidorFTPAlternativo();
         if (!segundo.isEmpty()) {
@@ -235,6 +237,10 @@ bool QDFTPc::SubirLista(cFTP& ftp, ComandoFTP& c, const QString& carpetaLista) {
         if (!ok) {
             ultimoError_ = ftp.GetLastErrorMessage();
             Aviso(kSubiendo, titulo, kFallo + linea, false);
+            if (ftp.Abandonada()) {
+                emit NotificacionMostrar();
+                return false;
+            }
             if (Conectar(ftp, c)) {
                 Aviso(kSubiendo, titulo, QStringLiteral("** REINTENTANDO  ") + linea, false);
                 local = c.DIRDESTINO + linea;
@@ -266,6 +272,10 @@ bool QDFTPc::SubirCarpeta(cFTP& ftp, ComandoFTP& c) {
         if (!ok) {
             ultimoError_ = ftp.GetLastErrorMessage();
             Aviso(kSubiendo, QStringLiteral("Subiendo "), kFallo + nombre, false);
+            if (ftp.Abandonada()) {
+                emit NotificacionMostrar();
+                return false;
+            }
             if (Conectar(ftp, c)) {
                 local = c.DIRDESTINO + nombre;
                 ok = ftp.FTPUploadFile(local, nombre);
@@ -300,6 +310,7 @@ bool QDFTPc::BajarCarpeta(cFTP& ftp, ComandoFTP& c) {
         if (!ftp.FTPDownloadFile(local, nombre)) {
             ultimoError_ = ftp.GetLastErrorMessage();
             todos = false;
+            if (ftp.Abandonada()) break;
         }
     }
     return todos;

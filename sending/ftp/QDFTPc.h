@@ -3,6 +3,7 @@
 #include <QString>
 
 class cFTP;
+class VigiliaTransferencia;
 
 // The pairs of an FTP command text ("KEY=value;" in any order). Keys are
 // matched whole and without regard to letter case; the first pair of a key
@@ -39,6 +40,10 @@ public:
     void EjecutarComandoFTP(ComandoFTP c, bool& fallo, QString& carpetaLista);
     // The reason of the last failure of the job, empty when none.
     QString UltimoError() const { return ultimoError_; }
+    // The transfer the job works for (cFTP::Vigilia). A request given up,
+    // for a silent server or the user's cancel, ends the job: no second
+    // server, no retry, no further file.
+    VigiliaTransferencia* Vigilia = nullptr;
 
 signals:
     // A blank command asks for the interactive FTP window.

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 
 #include "ArchivoEntero.h"
 #include "FuncionesVB.h"
 #include "ListadoFTP.h"
+#include "VigiliaTransferencia.h"
 
 namespace {
 
@@ -34,6 +36,12 @@ size_t alRecibirRespuesta(char* datos, size_t tam, size_t n, void* usuario) {
     while (linea.endsWith(QLatin1Char('\r')) || linea.endsWith(QLatin1Char('\n'))) linea.chop(1);
     static_cast<QStringList*>(usuario)->append(linea);
     return tam * n;
+}
+
+// Any byte that moves, either way, is a sign of life of the server.
+int alDepurar(CURL*, curl_infotype tipo, char*, size_t, void* vigilia) {
+    if (tipo != CURLINFO_TEXT) static_cast<VigiliaTransferencia*>(vigilia)->Actividad();
+    return 0;
 }
 
 size_t alRecibirListado(char* datos, size_t tam, size_t n, void* usuario) {
@@ -119,6 +127,12 @@ cFTP::cFTP(QObject* parent) : QObject(parent) { NuevosManejadores(); }
 
 cFTP::~cFTP() { LiberarManejadores(); }
 
+VigiliaTransferencia& cFTP::vigilia() {
+    if (Vigilia) return *Vigilia;
+    if (!propia_) propia_ = std::make_unique<VigiliaTransferencia>();
+    return *propia_;
+}
+
 void cFTP::NuevosManejadores() {
     IniciarCurl();
     curl_ = curl_easy_init();
@@ -137,7 +151,13 @@ int cFTP::Ejecutar() {
     CURLM* m = M(multi_);
     if (curl_multi_add_handle(m, H(curl_)) != CURLM_OK) return CURLE_FAILED_INIT;
     int activos = 1;
+    VigiliaTransferencia& v = vigilia();
     while (activos > 0) {
+        if (v.Abandonar()) {
+            // Taken off mid-way, the connection is closed with it.
+            curl_multi_remove_handle(m, H(curl_));
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
         if (curl_multi_perform(m, &activos) != CURLM_OK) break;
         if (activos > 0) curl_multi_poll(m, nullptr, 0, kMsEsperaRed, nullptr);
     }
@@ -209,6 +229,10 @@ QByteArray cFTP::UrlDe(const QString& rutaAbsoluta, bool carpeta) const {
 
 bool cFTP::Realizar(Peticion& p, const QString& operacion, int* codigo, QString* textoDetalle) {
     respuestas_.clear();
+    VigiliaTransferencia& v = vigilia();
+    // Without a transfer to work for, each request is watched afresh.
+    if (!Vigilia) v.Reiniciar();
+    v.Actividad();
     CURL* c = H(curl_);
     // A reset keeps the live connection: the next request reuses it.
     curl_easy_reset(c);
@@ -221,7 +245,14 @@ bool cFTP::Realizar(Peticion& p, const QString& operacion, int* codigo, QString*
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+    // The silence limit is watched here and by the progress callback, which
+    // the library calls while it waits on its own; this only backs them.
+    curl_easy_setopt(c, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>((2 * v.Limite() + 999) / 1000));
+    // Its sockets too: a cancel or the silence cuts a wait inside the library.
+    v.AtarCurl(c);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, alDepurar);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &v);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     if (!pasivo_) curl_easy_setopt(c, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, ascii_ ? 1L : 0L);
@@ -251,6 +282,16 @@ bool cFTP::Realizar(Peticion& p, const QString& operacion, int* codigo, QString*
     curl_slist_free_all(comandos);
     if (codigo) *codigo = r;
     if (textoDetalle) *textoDetalle = QString::fromUtf8(detalle);
+    abandonada_ = r != CURLE_OK && v.Motivo() != VigiliaTransferencia::Fin::Ninguno;
+    if (abandonada_) {
+        // What happened, whatever the operation: the caller ends its job.
+        ultimoError_ = v.Motivo() == VigiliaTransferencia::Fin::Cancelado
+                           ? QStringLiteral("Transferencia cancelada por el usuario.")
+                           : QStringLiteral("El servidor FTP %1 dejó de responder: se dejó de esperar tras %2 "
+                                            "sin respuesta.")
+                                 .arg(servidor_, v.LimiteDicho());
+        return false;
+    }
     if (r == CURLE_OK) return true;
     if (!operacion.isEmpty()) FijarError(operacion, r, QString::fromUtf8(detalle));
     return false;
@@ -522,7 +563,7 @@ bool cFTP::Subir(const QString& local, const QString& remoto, bool enBloques) {
         const QString fallo = !enBloques || t.hechos == 0 ? operacion
                               : t.fin                     ? QStringLiteral("InternetWriteFile2")
                                                           : QStringLiteral("InternetWriteFile");
-        FijarError(fallo, codigo, detalle);
+        if (!abandonada_) FijarError(fallo, codigo, detalle);
         return false;
     }
     if (!enBloques) return true;
@@ -569,7 +610,7 @@ bool cFTP::Bajar(const QString& local, const QString& remoto, qint64 tamano) {
     const bool ok = Realizar(p, {}, &codigo, &detalle);
     ocupado_ = false;
     if (!ok) {
-        FijarError(!enBloques || t.hechos == 0 ? operacion : QStringLiteral("InternetReadFile"), codigo, detalle);
+        if (!abandonada_) FijarError(!enBloques || t.hechos == 0 ? operacion : QStringLiteral("InternetReadFile"), codigo, detalle);
         return false;
     }
     QString causa;

@@ -6,6 +6,8 @@
 
 #include "cDirList.h"
 
+class VigiliaTransferencia;
+
 // The system's FTP client, on libcurl's easy interface. One object keeps one
 // easy handle, so the control connection is reused from call to call, and
 // the folder the server reported last; every remote name that does not begin
@@ -33,6 +35,14 @@ public:
     bool OcultarMsg = false;
 
     static constexpr int kBloque = 255;
+
+    // The transfer this client works for (it must outlive the client): its "Cancelar" and its silence
+    // limit (VigiliaTransferencia) end any request under way; once it is
+    // given up every later request fails at once. Without one, each request
+    // is watched on its own: a server silent past the limit is given up.
+    VigiliaTransferencia* Vigilia = nullptr;
+    // The last request was given up (silence or cancel).
+    bool Abandonada() const { return abandonada_; }
 
     const cDirList& Directory() const { return directorio_; }
     QString GetLastErrorMessage() const { return ultimoError_; }
@@ -118,6 +128,10 @@ private:
     void LiberarManejadores();
     // Runs the request set on the easy handle; libcurl's result code.
     int Ejecutar();
+
+    VigiliaTransferencia& vigilia();
+    std::unique_ptr<VigiliaTransferencia> propia_;
+    bool abandonada_ = false;
 
     void* curl_ = nullptr;
     void* multi_ = nullptr;

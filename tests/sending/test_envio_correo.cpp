@@ -721,3 +721,64 @@ TEST_F(EnvioCorreoTest, AMissingServerIsNamedAndTheNextOpeningUsesTheNewSetting)
 }
 
 }  // namespace
+
+namespace {
+
+// The shop's configured recipients go in whole, however many: the To header
+// breaks between addresses into lines a server takes (at most 998 bytes, 78
+// where it can), every address is received and the log keeps the list sent.
+TEST_F(EnvioCorreoTest, ALongRecipientListArrivesWholeOnFoldedLines) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    for (const int cuantas : {48, 200}) {
+        SCOPED_TRACE(cuantas);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        QStringList direcciones;
+        for (int i = 0; i < cuantas; ++i)
+            direcciones << QStringLiteral("encargado.sucursal%1@cadena-de-locales.test").arg(i, 3, 10, QLatin1Char('0'));
+        const QString lista = direcciones.join(QLatin1Char(';'));
+        if (cuantas == 48) EXPECT_GT(lista.size(), 1000);
+        completar(QString());
+        PonerTextoEntero(v().C().TxtFields[1], lista);
+        v().pSilencioso = true;
+        QTest::keyClick(v().C().TxtFields[1], Qt::Key_F2);
+
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_FALSE(recibidos.isEmpty()) << dialogos->textosMostrados().join("|").toStdString();
+        const QJsonObject m = recibidos.last();
+        EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray::fromStringList(direcciones));
+        EXPECT_EQ(m["to"].toString(), direcciones.join(QStringLiteral(", ")));
+        bool enPara = false;
+        int lineasPara = 0;
+        for (const QJsonValue& l : m["header_lines"].toArray()) {
+            const QString linea = l.toString();
+            EXPECT_LE(linea.toUtf8().size(), 998);
+            if (linea.startsWith(QLatin1String("To:"))) enPara = true;
+            else if (!linea.startsWith(QLatin1Char(' '))) enPara = false;
+            if (!enPara) continue;
+            ++lineasPara;
+            EXPECT_LE(linea.size(), 78) << linea.toStdString();
+        }
+        EXPECT_GE(lineasPara, cuantas / 2);
+        ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(), QStringLiteral("OK"));
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT Para FROM V_MA_EMAILMOV")).toString(), lista);
+    }
+}
+
+TEST(EnvioCorreoTextos, AddressHeadersBreakBetweenAddresses) {
+    EXPECT_EQ(PyEmail::EncabezadoDirecciones("To", {QStringLiteral("a@x.test")}), QByteArray("To: a@x.test"));
+    EXPECT_EQ(PyEmail::EncabezadoDirecciones("To", {QStringLiteral("a@x.test"), QStringLiteral("b@y.test")}),
+              QByteArray("To: a@x.test, b@y.test"));
+    const QString largo = QString(90, QLatin1Char('l')) + QStringLiteral("@x.test");
+    const QString corta = QString(60, QLatin1Char('c')) + QStringLiteral("@x.test");
+    // Each address whole on its own line when two do not fit; one longer than a line stands alone.
+    EXPECT_EQ(PyEmail::EncabezadoDirecciones("To", {corta, corta, largo, QStringLiteral("z@x.test")}),
+              "To: " + corta.toLatin1() + ",\r\n " + corta.toLatin1() + ",\r\n " + largo.toLatin1() + ",\r\n z@x.test");
+    // A line break inside an address would start a header of its own.
+    EXPECT_EQ(PyEmail::EncabezadoDirecciones("Reply-To", {QStringLiteral("a@x.test\r\nBcc: b@y.test")}),
+              QByteArray("Reply-To: a@x.test  Bcc: b@y.test"));
+}
+
+}  // namespace

@@ -100,7 +100,10 @@ TEST_F(OutlookTest, ASentMessageIsLoggedOnceWithItsStylesInlineAndOnlyRealAttach
     const QStringList args = leer(QStringLiteral("argumentos.txt")).split(QLatin1Char('\n'));
     ASSERT_GE(args.size(), 12);
     EXPECT_EQ(args[6], QStringLiteral("--html"));
-    EXPECT_EQ(args.mid(9, 2), QStringList({"--attach", pdf}));
+    // A copy of the bytes checked, under the file's own name, never the file itself.
+    EXPECT_EQ(args[9], QStringLiteral("--attach"));
+    EXPECT_EQ(QFileInfo(args[10]).fileName(), QStringLiteral("factura.pdf"));
+    EXPECT_NE(args[10], pdf);
     const QString cuerpo = leer(QStringLiteral("cuerpo.html"));
     EXPECT_TRUE(cuerpo.contains(QStringLiteral("<head><style type=\"text/css\">\r\n.x { color: red }\r\n</style></head><body>")));
     EXPECT_TRUE(cuerpo.contains(QStringLiteral("<td style=\"background:#E6E6E6;")));
@@ -116,6 +119,49 @@ TEST_F(OutlookTest, ASentMessageIsLoggedOnceWithItsStylesInlineAndOnlyRealAttach
     EXPECT_TRUE(log.endsWith(QStringLiteral(" | OK - enviado.\r\n")));
     EXPECT_TRUE(cuerpos().isEmpty());
     EXPECT_TRUE(v().pSalir);
+}
+
+// The companion reads its files after it starts: one emptied or removed by
+// then still goes as it was checked, and the style sheet inlined is the one
+// checked. An attachment already empty when the send starts is refused.
+TEST_F(OutlookTest, TheCompanionGetsTheBytesThatWereChecked) {
+    const QString pdf = carpeta.filePath(QStringLiteral("cierre.pdf"));
+    const QString hoja = carpeta.filePath(QStringLiteral("Style.css"));
+    const QByteArray bytes = "%PDF-1.4\n" + prueba::Bytes(20000);
+    struct Caso {
+        const char* nombre;
+        QByteArray accion;  // what happens to the originals once the companion runs
+    };
+    for (const Caso& caso : {Caso{"emptied", ": > \"$PDF\"; : > \"$CSS\""}, Caso{"cut", "truncate -s 100 \"$PDF\"; rm \"$CSS\""},
+                             Caso{"removed", "rm \"$PDF\" \"$CSS\""}}) {
+        SCOPED_TRACE(caso.nombre);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        prueba::EscribirArchivo(pdf, bytes);
+        prueba::EscribirArchivo(hoja, ".x { color: red }");
+        programa("PDF='" + pdf.toUtf8() + "'; CSS='" + hoja.toUtf8() + "'\n" + caso.accion +
+                 "\ncp \"$(sed -n '/^--attach$/{n;p;}' \"$d/argumentos.txt\")\" \"$d/adjunto.bin\"\nexit 0\n");
+        QFile::remove(QFileInfo(Outlook::RutaPrograma()).path() + QStringLiteral("/adjunto.bin"));
+        completar(hoja + ";" + pdf);
+        v().pSilencioso = true;
+        v().cmdSend_Click();
+        EXPECT_EQ(estados(), QStringLiteral("OK"));
+        EXPECT_NE(prueba::LeerArchivo(pdf), bytes);
+        EXPECT_EQ(prueba::LeerArchivo(QFileInfo(Outlook::RutaPrograma()).path() + QStringLiteral("/adjunto.bin")), bytes);
+        EXPECT_TRUE(leer(QStringLiteral("cuerpo.html")).contains(QStringLiteral(".x { color: red }")));
+    }
+
+    ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+    ventana.reset();
+    programa("exit 0\n");
+    QFile::remove(QFileInfo(Outlook::RutaPrograma()).path() + QStringLiteral("/argumentos.txt"));
+    prueba::EscribirArchivo(pdf, QByteArray());
+    completar(pdf);
+    v().cmdSend_Click();
+    EXPECT_EQ(dialogos->textosMostrados().last(),
+              "El archivo adjunto \"" + pdf + "\" está vacío: no se pudo escribir entero y no se envía. Vuelva a generarlo.");
+    EXPECT_TRUE(leer(QStringLiteral("argumentos.txt")).isEmpty());  // the companion never ran
+    EXPECT_EQ(estados(), QString());
 }
 
 TEST_F(OutlookTest, AFailingProgramLogsItsErrorAndOneFailedRow) {

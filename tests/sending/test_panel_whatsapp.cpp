@@ -170,6 +170,28 @@ TEST_F(PanelWhatsapp404Test, ALinkThatDoesNotAnswerNeverStandsInTheText) {
     EXPECT_EQ(dialogos->textosMostrados(), QStringList{"No se pudo publicar el enlace de: b.pdf"});
 }
 
+// A report page emptied on disk after it was shown, or a file gone, is
+// refused as the mail refuses it: not uploaded, no link, and the reason said.
+TEST_F(PanelWhatsappTest, AnEmptiedOrMissingFileIsRefusedAndSaid) {
+    const QString pagina = adjunto("cierre.html", QByteArray());
+    const QString falta = carpeta.filePath(QStringLiteral("no-esta.pdf"));
+    v().archAdjunto = pagina + ';' + falta + ';' + adjunto("b.pdf", "dos");
+    v().setTextoMensaje(QStringLiteral("Hola"));
+    v().C().TxtFields[2]->setText(QStringLiteral("S"));
+    v().Image1_Click();
+
+    const QString carpetaWeb = QStringLiteral("Clientes/C1/202403/");
+    const QString r2 = subido(carpetaWeb, "20240305_2_" + kSello, ".pdf");
+    EXPECT_EQ(v().LinkWeb, kCrLf + link(r2) + kCrLf + kCrLf);
+    EXPECT_EQ(ftp.leer(r2), QByteArray("dos"));
+    EXPECT_EQ(QDir(ftp.raiz() + QLatin1Char('/') + carpetaWeb).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(v().TextoMensajeWhatsapp().contains(QStringLiteral("cierre")));
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList{"No se pudo publicar el enlace de: cierre.html, no-esta.pdf\r\nEl archivo adjunto \"" + pagina +
+                          "\" está vacío: no se pudo escribir entero y no se envía. Vuelva a generarlo.\r\n"
+                          "No se encuentra el archivo adjunto \"" + falta + "\"."});
+}
+
 TEST_F(PanelWhatsappTest, TheRunnersQuestionReachesTheUserWhileTheWindowWaits) {
     escribirIni(QStringLiteral("[CierreCaja]\r\nServidorArchivosWeb=127.0.0.1\r\nPuertoArchivosWeb=veintiuno\r\n"));
     dialogos->respuestas << vb::vbAbort;

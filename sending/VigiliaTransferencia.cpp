@@ -1,0 +1,195 @@
+#include "VigiliaTransferencia.h"
+
+#include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int kLimitePorDefecto = 30000;
+
+int& limite() {
+    static int ms = kLimitePorDefecto;
+    return ms;
+}
+
+QPointer<QAbstractButton>& boton() {
+    static QPointer<QAbstractButton> b;
+    return b;
+}
+
+bool esEntrada(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The modal window on top; none without widgets (a command-line run).
+QWidget* modalActivo() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget() : nullptr;
+}
+
+// While a transfer runs the user reaches only its cancel button, and a
+// question the transfer itself asks (a modal box opened meanwhile).
+class SoloCancelar : public QObject {
+public:
+    explicit SoloCancelar(QAbstractButton* cancelar) : m_cancelar(cancelar), m_modal(modalActivo()) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (!esEntrada(e->type())) return false;
+        QWidget* modal = modalActivo();
+        const bool pregunta = modal && modal != m_modal;
+        // A window's events reach its widgets, which are filtered one by one;
+        // a shortcut would run a command of its own.
+        if (!objeto->isWidgetType()) return e->type() == QEvent::Shortcut && !pregunta;
+        auto* w = static_cast<QWidget*>(objeto);
+        if (m_cancelar && (w == m_cancelar || m_cancelar->isAncestorOf(w))) return false;
+        if (pregunta && w->window() == modal) return false;
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_cancelar;
+    QPointer<QWidget> m_modal;
+};
+
+curl_socket_t alAbrirSocket(void* datos, curlsocktype, curl_sockaddr* direccion) {
+    const curl_socket_t s = ::socket(direccion->family, direccion->socktype, direccion->protocol);
+    if (s != CURL_SOCKET_BAD) static_cast<VigiliaTransferencia*>(datos)->RegistrarSocket(s);
+    return s;
+}
+
+int alCerrarSocket(void* datos, curl_socket_t s) { return static_cast<VigiliaTransferencia*>(datos)->CerrarSocket(s); }
+
+int alProgresar(void* datos, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<VigiliaTransferencia*>(datos)->Abandonar() ? 1 : 0;
+}
+
+}  // namespace
+
+void VigiliaTransferencia::EstablecerLimiteSilencio(int ms) { limite() = ms > 0 ? ms : kLimitePorDefecto; }
+int VigiliaTransferencia::LimiteSilencio() { return limite(); }
+void VigiliaTransferencia::FijarBotonCancelar(QAbstractButton* b) { boton() = b; }
+QAbstractButton* VigiliaTransferencia::BotonCancelar() { return boton(); }
+
+qint64 VigiliaTransferencia::ahora() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+VigiliaTransferencia::VigiliaTransferencia() : m_ultima(ahora()), m_limite(LimiteSilencio()) {}
+
+QString VigiliaTransferencia::LimiteDicho() const {
+    const int segundos = std::max(1, (m_limite + 500) / 1000);
+    return segundos == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(segundos);
+}
+
+void VigiliaTransferencia::Actividad() { m_ultima = ahora(); }
+
+bool VigiliaTransferencia::Abandonar() {
+    if (m_fin.load() != static_cast<int>(Fin::Ninguno)) return true;
+    if (ahora() - m_ultima.load() <= m_limite) return false;
+    int ninguno = static_cast<int>(Fin::Ninguno);
+    m_fin.compare_exchange_strong(ninguno, static_cast<int>(Fin::Silencio));
+    return true;
+}
+
+void VigiliaTransferencia::Reiniciar() {
+    m_fin = static_cast<int>(Fin::Ninguno);
+    Actividad();
+}
+
+void VigiliaTransferencia::Cancelar() {
+    int ninguno = static_cast<int>(Fin::Ninguno);
+    m_fin.compare_exchange_strong(ninguno, static_cast<int>(Fin::Cancelado));
+    cortar();
+}
+
+void VigiliaTransferencia::AtarCurl(void* curl, bool sockets) {
+    CURL* c = static_cast<CURL*>(curl);
+    if (sockets) {
+        curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, alAbrirSocket);
+        curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, alCerrarSocket);
+        curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, this);
+    }
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, alProgresar);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+}
+
+void VigiliaTransferencia::RegistrarSocket(qintptr socket) {
+    std::lock_guard<std::mutex> cerrojo(m_sockets);
+    m_abiertos.insert(socket);
+    // A transfer already given up does not start a new connection.
+    if (m_fin.load() != static_cast<int>(Fin::Ninguno)) ::shutdown(static_cast<int>(socket), SHUT_RDWR);
+}
+
+int VigiliaTransferencia::CerrarSocket(qintptr socket) {
+    std::lock_guard<std::mutex> cerrojo(m_sockets);
+    m_abiertos.erase(socket);
+    return ::close(static_cast<int>(socket));
+}
+
+void VigiliaTransferencia::cortar() {
+    // A shutdown wakes whatever waits on the connection; the library closes
+    // the socket itself, under the same lock, so no number is reused meanwhile.
+    std::lock_guard<std::mutex> cerrojo(m_sockets);
+    for (const qintptr s : m_abiertos) ::shutdown(static_cast<int>(s), SHUT_RDWR);
+}
+
+void VigiliaTransferencia::Ejecutar(const std::function<void()>& transferencia) {
+    Actividad();
+    QThread* hilo = QThread::create(transferencia);
+    QEventLoop espera;
+    QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
+    QTimer reloj;
+    reloj.setInterval(50);
+    QPointer<QWidget> modal = modalActivo();
+    QObject::connect(&reloj, &QTimer::timeout, &espera, [this, modal] {
+        // A question the transfer asks waits for the user, not for the server.
+        if (modalActivo() && modalActivo() != modal) {
+            Actividad();
+            return;
+        }
+        if (Abandonar()) cortar();
+    });
+    QPointer<QAbstractButton> cancelar = BotonCancelar();
+    QMetaObject::Connection alCancelar;
+    if (cancelar) alCancelar = QObject::connect(cancelar, &QAbstractButton::clicked, &espera, [this] { Cancelar(); });
+    SoloCancelar filtro(cancelar);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&filtro);
+    hilo->start();
+    reloj.start();
+    if (!hilo->isFinished()) espera.exec();
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&filtro);
+    QObject::disconnect(alCancelar);
+    hilo->wait();
+    delete hilo;
+}

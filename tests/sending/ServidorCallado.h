@@ -1,0 +1,199 @@
+#pragma once
+// Loopback SMTP and FTP servers (Debian's python3, sockets only) that speak
+// just enough of their protocol and then go silent at a chosen step, holding
+// the connection open:
+//   "conectar"  accept and never greet;
+//   "sesion"    greet, then say nothing to the hello (SMTP) or the password (FTP);
+//   "datos"     accept the message's data, then stop reading it (a small
+//               receive buffer, so a large message cannot all go out);
+//   "fin"       read the whole data, then never confirm it (no 250 / 226);
+//   "nunca"     answer everything.
+// When it goes silent it makes the file "callado" in its folder, so a test
+// can press "Cancelar" at that moment without sleeping.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <stdexcept>
+#include <sys/prctl.h>
+
+namespace prueba {
+
+class ServidorCallado {
+public:
+    enum class Protocolo { Smtp, Ftp };
+
+    ServidorCallado(Protocolo protocolo, const QString& paso) {
+        QFile programa(m_carpeta.filePath(QStringLiteral("servidor.py")));
+        programa.open(QIODevice::WriteOnly);
+        programa.write(kComun);
+        programa.write(protocolo == Protocolo::Smtp ? kSmtp : kFtp);
+        programa.write(kEscuchar);
+        programa.close();
+        m_proceso.setProcessChannelMode(QProcess::SeparateChannels);
+        // A test process that dies takes its server with it.
+        m_proceso.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_proceso.start(QStringLiteral("/usr/bin/python3"), {programa.fileName(), paso, m_carpeta.path()});
+        while (m_puerto == 0 && m_proceso.waitForReadyRead(30000)) {
+            if (m_proceso.canReadLine()) m_puerto = m_proceso.readLine().trimmed().toInt();
+        }
+        if (m_puerto == 0) throw std::runtime_error("el servidor no arrancó: " + m_proceso.readAllStandardError().toStdString());
+    }
+    ~ServidorCallado() {
+        m_proceso.kill();
+        m_proceso.waitForFinished(5000);
+    }
+    int puerto() const { return m_puerto; }
+    // The server has gone silent.
+    bool callado() const { return QFileInfo::exists(m_carpeta.filePath(QStringLiteral("callado"))); }
+    // Messages (SMTP) or files (FTP) the server confirmed.
+    int confirmados() const {
+        return static_cast<int>(QDir(m_carpeta.path()).entryList({QStringLiteral("confirmado_*")}, QDir::Files).size());
+    }
+
+private:
+    static constexpr const char* kComun = R"PY(
+import os, socket, sys, threading
+paso, carpeta = sys.argv[1], sys.argv[2]
+cuenta = [0]
+
+def callar():
+    open(os.path.join(carpeta, "callado"), "w").close()
+    threading.Event().wait()
+
+def confirmar():
+    cuenta[0] += 1
+    open(os.path.join(carpeta, "confirmado_%d" % cuenta[0]), "w").close()
+
+def escucha(chico):
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if chico:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    s.bind(("127.0.0.1", 0))
+    s.listen(8)
+    return s
+)PY";
+
+    static constexpr const char* kSmtp = R"PY(
+def atender(c):
+    f = c.makefile("rb")
+    def decir(t):
+        c.sendall(t.encode() + b"\r\n")
+    if paso == "conectar":
+        callar()
+    decir("220 servidor de prueba")
+    while True:
+        linea = f.readline()
+        if not linea:
+            return
+        orden = linea.strip().upper()
+        if orden.startswith(b"EHLO") or orden.startswith(b"HELO"):
+            if paso == "sesion":
+                callar()
+            decir("250-hola")
+            decir("250 OK")
+        elif orden == b"DATA":
+            decir("354 adelante")
+            if paso == "datos":
+                callar()
+            while True:
+                l = f.readline()
+                if not l:
+                    return
+                if l == b".\r\n":
+                    break
+            if paso == "fin":
+                callar()
+            confirmar()
+            decir("250 recibido")
+        elif orden == b"QUIT":
+            decir("221 chau")
+            return
+        else:
+            decir("250 OK")
+)PY";
+
+    static constexpr const char* kFtp = R"PY(
+carpetas = {"/"}
+
+def atender(c):
+    f = c.makefile("rb")
+    def decir(t):
+        c.sendall(t.encode() + b"\r\n")
+    if paso == "conectar":
+        callar()
+    decir("220 ftp de prueba")
+    actual = "/"
+    datos = None
+    while True:
+        linea = f.readline()
+        if not linea:
+            return
+        partes = linea.decode().strip().split(" ", 1)
+        orden = partes[0].upper()
+        arg = partes[1] if len(partes) > 1 else ""
+        if orden == "USER":
+            decir("331 la clave")
+        elif orden == "PASS":
+            if paso == "sesion":
+                callar()
+            decir("230 adentro")
+        elif orden == "PWD":
+            decir('257 "%s" es la carpeta' % actual)
+        elif orden == "CWD":
+            destino = os.path.normpath(os.path.join(actual, arg))
+            if destino in carpetas:
+                actual = destino
+                decir("250 hecho")
+            else:
+                decir("550 no existe")
+        elif orden == "MKD":
+            carpetas.add(os.path.normpath(os.path.join(actual, arg)))
+            decir('257 "%s" creada' % arg)
+        elif orden == "FEAT":
+            decir("211-Extensiones")
+            decir(" UTF8")
+            decir("211 Fin")
+        elif orden == "EPSV":
+            datos = escucha(True)
+            decir("229 Pasivo (|||%d|)" % datos.getsockname()[1])
+        elif orden == "PASV":
+            datos = escucha(True)
+            p = datos.getsockname()[1]
+            decir("227 Pasivo (127,0,0,1,%d,%d)" % (p // 256, p % 256))
+        elif orden == "STOR":
+            decir("150 adelante")
+            d, _ = datos.accept()
+            if paso == "datos":
+                callar()
+            while d.recv(65536):
+                pass
+            d.close()
+            if paso == "fin":
+                callar()
+            confirmar()
+            decir("226 recibido")
+        elif orden == "QUIT":
+            decir("221 chau")
+            return
+        else:
+            decir("200 bien")
+)PY";
+
+    static constexpr const char* kEscuchar = R"PY(
+s = escucha(paso == "datos")
+print(s.getsockname()[1], flush=True)
+while True:
+    c, _ = s.accept()
+    threading.Thread(target=atender, args=(c,), daemon=True).start()
+)PY";
+
+    QTemporaryDir m_carpeta;
+    QProcess m_proceso;
+    int m_puerto = 0;
+};
+
+}  // namespace prueba
