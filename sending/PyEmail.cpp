@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ClienteHttps.h"
+#include "Reloj.h"
 #include "VigiliaTransferencia.h"
 
 namespace {
@@ -374,7 +375,7 @@ bool PyEmail::ejecutar(bool soloConectar) {
     QByteArray mensaje;
     if (!soloConectar) {
         QList<QByteArray> encabezados;
-        encabezados << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
+        encabezados << "Date: " + AhoraLocal().toString(Qt::RFC2822Date).toLatin1();
         encabezados << EncabezadoDirecciones("From", {Remitente});
         if (!ResponderA.trimmed().isEmpty()) encabezados << EncabezadoDirecciones("Reply-To", {ResponderA});
         encabezados << EncabezadoDirecciones("To", m_destinatarios);
