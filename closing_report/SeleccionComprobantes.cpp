@@ -20,7 +20,7 @@ QString SeleccionComprobantes::ArmaWhereCptesExcluidos(const QString& campoTC, c
 QString SeleccionComprobantes::AvisoSinElegidos() const {
     if (!Elegidos().Ninguno()) return {};
     return QStringLiteral("No quedó ningún comprobante tildado en \"Seleccionar comprobantes\": el cierre no rinde ni "
-                          "transfiere ningún comprobante y el informe no cuenta ninguna cobranza.");
+                          "transfiere ningún comprobante, y el saldo y el efectivo del informe no cuentan ninguna cobranza.");
 }
 
 bool SeleccionComprobantes::EstaElComprobanteSeleccionado(const QString& tc, const QString& idComprobante) const {

@@ -796,6 +796,12 @@ void FrmDetalleCaja::CmdAceptar_Click() {
         Frame1->hide();
         Command9->setText(QString::fromLatin1(kCaptionMostrarDetalle));
     }
+    // A text that is no date runs no report: the page on screen, its state
+    // and the day the commands write stay as they were.
+    if (!CierreCajaRango && !esFecha(m_txtFecha->text())) {
+        Dialogos().MsgBox(QStringLiteral("Fecha incorrecta"), vb::vbOKOnly);
+        return;
+    }
 
     FhRangoDesde = m_txtFecha->text();
     FhRangoHasta = m_txtFecha->text();

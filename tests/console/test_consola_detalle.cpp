@@ -527,13 +527,25 @@ TEST_F(ConsolaDemo, AnOperatingDateThatIsNoDateIsRefused) {
     }
 
     // Accept with a text that is no date writes no closing record with it;
-    // the report refuses the date.
-    dialogos->mensajes.clear();
-    consola.TxtFields(0)->setText(QStringLiteral("31/02/2026"));
-    const int antesCierres = cierres();
-    consola.CmdAceptar_Click();
-    EXPECT_EQ(cierres(), antesCierres);
-    EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Fecha incorrecta")});
+    // the report refuses the date and stays on screen, still the day the
+    // commands write once the date box shows it again.
+    const QString pagina = consola.PaginaMostrada;
+    ASSERT_FALSE(pagina.isEmpty());
+    const auto enPantalla = consola.InformeEnPantalla();
+    ASSERT_TRUE(enPantalla.has_value());
+    for (const char* texto : {"31/02/2026", "13/12"}) {
+        dialogos->mensajes.clear();
+        consola.TxtFields(0)->setText(QString::fromLatin1(texto));
+        const int antesCierres = cierres();
+        consola.CmdAceptar_Click();
+        EXPECT_EQ(cierres(), antesCierres) << texto;
+        EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Fecha incorrecta")}) << texto;
+        EXPECT_EQ(consola.PaginaMostrada, pagina) << texto;
+        EXPECT_EQ(consola.ArchTemp, pagina) << texto;
+        ASSERT_TRUE(consola.InformeEnPantalla().has_value()) << texto;
+        EXPECT_EQ(consola.InformeEnPantalla()->fecha, enPantalla->fecha) << texto;
+        EXPECT_EQ(consola.InformeEnPantalla()->caja, enPantalla->caja) << texto;
+    }
 }
 
 TEST_F(ConsolaDemo, InRangeModeAcceptStopsAtADateThatIsNoDate) {
