@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "Billetes.h"
@@ -34,6 +35,7 @@
 #include "ProgramadorEsperas.h"
 #include "UCTecladoNum.h"
 #include "SalidaPdfPrueba.h"
+#include "TextosSqlServer.h"
 #include "clsBuscador.h"
 #include "clsFunciones.h"
 
@@ -173,6 +175,35 @@ TEST_F(MovimientoCaja, AConceptReadingNullStaysTextAndALetterAccountIsQuoted) {
     ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
     EXPECT_EQ(contar("MV_ASIENTOS", "Detalle = 'null' AND NUMERO = '" + numero + "'"), 2);
     EXPECT_EQ(contar("MV_APLICACION", "CUENTA = '0511A' AND NUMERO_ORIGEN = '" + numero + "'"), 1);
+}
+
+// The save as SQL Server receives it: each text one statement, no id read in
+// a batch, the concept (an apostrophe, a backslash ending a line) written
+// through the connection's literal and stored as typed, and a T-SQL parser
+// reads every text with the concept as SQL Server's dialect writes it.
+TEST_F(MovimientoCaja, OnSqlServerTheSaveSendsOneStatementPerTextAndTheConceptAsTyped) {
+    prueba::RegistrandoSqlServer registrando;
+    gConexion().Cerrar();
+    ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+    const QString concepto = QStringLiteral("Pago d'Angelo\\\nseña");
+    const QString numero = texto("NUMERO");
+    escribir("Cuenta", "1110101");
+    escribir("Importe", "150");
+    escribir("Observaciones", concepto);
+    grabar();
+    ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+
+    const QString donde = "TC = 'CC' AND NUMERO = '" + numero + "'";
+    EXPECT_EQ(contar("MV_ASIENTOS", donde), 2);
+    EXPECT_EQ(valor("SELECT Detalle FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toString(), concepto);
+    const QStringList todos = registrando.registro.Todos();
+    EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
+    const auto conConcepto = std::count_if(todos.cbegin(), todos.cend(), [&](const QString& t) {
+        return t.startsWith("INSERT INTO MV_ASIENTOS") && t.contains(DialectoSqlite().LiteralTexto(concepto));
+    });
+    EXPECT_EQ(conConcepto, 2) << todos.join('\n').toStdString();
+    const prueba::LecturaTsql lectura = prueba::LeerComoTsql(prueba::ConLiteralesDeSqlServer(todos, {concepto}));
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
 }
 
 TEST_F(MovimientoCaja, AFaultInTheLastStatementLeavesNothing) {

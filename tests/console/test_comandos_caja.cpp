@@ -6,9 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QSqlQuery>
@@ -31,7 +28,7 @@
 #include "RendicionCaja.h"
 #include "ResumenTicket.h"
 #include "SalidaReporte.h"
-#include "SqlTokens.h"
+#include "TextosSqlServer.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
 
@@ -577,16 +574,6 @@ TEST_F(ComandosDiaChico, TransferenciasWithoutTheProgramGivesNoNotices) {
 
 // ---- The same day as SQL Server receives it ------------------------------------------
 
-// The project's scripts folder, found upwards from the test's own folder.
-QString carpetaScripts() {
-    QDir d(QCoreApplication::applicationDirPath());
-    for (int i = 0; i < 8; ++i) {
-        if (QFile::exists(d.filePath(QStringLiteral("scripts/comprobar_tsql.py")))) return d.filePath(QStringLiteral("scripts"));
-        if (!d.cdUp()) break;
-    }
-    return {};
-}
-
 // The day's commands recorded through the SQL Server dialect's answers over
 // the SQLite file: the report in range mode, a new day's record made by an
 // X, the float and the count, a range closing with transfer refused halfway and then done, and a
@@ -594,12 +581,9 @@ QString carpetaScripts() {
 // statement of its own, each session's first statements pin what the server
 // would otherwise take from the login, and a T-SQL parser reads every text.
 TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAndAFailedClosingIsUndoneAndSaid) {
-    DialectoSQLPruebas::RegistroSqlServer registro;
     // Every connection the day opens is recorded, this test's only.
-    struct Registrando {
-        explicit Registrando(DialectoSQLPruebas::RegistroSqlServer* r) { DialectoSQLPruebas::RegistrarSqlServer(r); }
-        ~Registrando() { DialectoSQLPruebas::RegistrarSqlServer(nullptr); }
-    } registrando(&registro);
+    prueba::RegistrandoSqlServer registrando;
+    const DialectoSQLPruebas::RegistroSqlServer& registro = registrando.registro;
     gConexion().Cerrar();
     abrir();
     PendarSustituto pendar;
@@ -689,13 +673,7 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
     for (const auto& c : registro.conexiones) EXPECT_EQ(c->mid(0, 4), apertura) << c->join('\n').toStdString();
 
     const QStringList todos = registro.Todos();
-    for (const QString& s : todos) {
-        const TokensSQL t(s);
-        EXPECT_EQ(SentenciasDeLote(t).size(), 1u) << s.toStdString();
-        EXPECT_FALSE(s.contains(QStringLiteral("@@IDENTITY"), Qt::CaseInsensitive) ||
-                     s.contains(QStringLiteral("SCOPE_IDENTITY"), Qt::CaseInsensitive))
-            << s.toStdString();
-    }
+    EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
     // Every new closing record's id is read by the very next statement.
     int altas = 0;
     for (const auto& c : registro.conexiones) {
@@ -709,30 +687,18 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
     }
     EXPECT_EQ(altas, 1);
 
-    // A T-SQL parser reads every text as one statement.
-    const QString scripts = carpetaScripts();
-    ASSERT_FALSE(scripts.isEmpty()) << "scripts/comprobar_tsql.py not found";
-    QTemporaryDir carpeta;
-    QFile archivo(carpeta.filePath(QStringLiteral("textos.json")));
-    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-    // With them, the SQL Server texts a day on the embedded database does not
-    // reach: the chosen vouchers' session table, the re-open's held-back
-    // triggers, a concept typed with a backslash at a line's end.
+    // A T-SQL parser reads every text as one statement. With them, the SQL
+    // Server texts a day on the embedded database does not reach: the chosen
+    // vouchers' session table, the re-open's held-back triggers, a concept
+    // typed with a backslash at a line's end.
     const DialectoSqlServer servidor;
     const QStringList soloServidor{
         servidor.SqlCrearComprobantesElegidos(), QStringLiteral("ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL"),
         QStringLiteral("UPDATE MV_ASIENTOS SET CONCEPTO = ") + servidor.LiteralTexto(QStringLiteral("Pago d'Angelo\\\r\nseña")) +
             QStringLiteral(" WHERE OrdenDeCompra=5")};
-    archivo.write(QJsonDocument(QJsonArray::fromStringList(todos + soloServidor)).toJson());
-    archivo.close();
-    QProcess python;
-    python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QDir(scripts).filePath(QStringLiteral("comprobar_tsql.py")), archivo.fileName()});
-    ASSERT_TRUE(python.waitForFinished(120000));
-    const QString salida = QString::fromUtf8(python.readAll());
-    EXPECT_EQ(python.exitCode(), 0) << salida.toStdString();
-    std::cout << salida.toStdString();
+    const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos + soloServidor);
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
+    std::cout << lectura.salida.toStdString();
 }
 
 class ComandosDemo : public Comandos {

@@ -4,7 +4,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "ConsolaFalsa.h"
 #include "DialogosConBloqueo.h"
+#include "TextosSqlServer.h"
 #include "TextoPdf.h"
 #include "RendicionPrueba.h"
 #include "RendicionCaja.h"
@@ -106,6 +108,36 @@ TEST_F(Rendicion, TheHandOverStagesTheFiveKindsOfThePickedVouchersAndPrintsThem)
           R"(BANCO NACION\s{2,}13/12/2026\s{2,}10/01/2027\s{2,}12345678\s{2,}280,00)"})
         EXPECT_TRUE(papel.contains(QRegularExpression(QString::fromLatin1(fila)))) << fila << "\n" << papel.toStdString();
     r.setDestinoReporte(clsReporte::kPantalla);
+}
+
+// "Imprimir recibido" as SQL Server receives it: every text one statement
+// with no id read in it, and every text read by a T-SQL parser.
+TEST_F(Rendicion, OnSqlServerTheHandOverSendsOneStatementPerText) {
+    prueba::RegistrandoSqlServer registrando;
+    gConexion().Cerrar();
+    abrirPrincipal();
+    prueba::ConsolaFalsa consola;
+    consola.fecha = consola.fechaReporte = QStringLiteral("13/12/2026");
+    consola.caja = QStringLiteral("1    CAJA UNO");
+    consola.cajaReporte = QStringLiteral("   1");
+    consola.incluidos = QStringLiteral("CB-000100000001X|CB-000100000002X|CJA-000100000002X");
+    const QString pdf = temp.ruta(QStringLiteral("recibido.pdf"));
+    clsReporte& r = gReporte();
+    r.setDestinoReporte(clsReporte::kArchivo);
+    r.OpcionExportar(QStringLiteral("PrintFileName"), pdf);
+    r.OpcionExportar(QStringLiteral("PrintFileType"), clsReporte::kFormatoPDF);
+    RendicionCaja::ImprimirRecibido(consola, false);
+    r.setDestinoReporte(clsReporte::kPantalla);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(staged().size(), 11);
+    EXPECT_TRUE(prueba::TextoPdf(pdf, false).contains(QStringLiteral("GOMEZ JUAN")));
+
+    const QStringList todos = registrando.registro.Todos();
+    EXPECT_TRUE(std::any_of(todos.cbegin(), todos.cend(), [](const QString& t) { return t.startsWith("INSERT INTO AUX_MV_CPTE"); }))
+        << todos.join('\n').toStdString();
+    EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
+    const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos);
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
 }
 
 TEST_F(Rendicion, WithoutAListThePrintedPeriodBoundsTheLines) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QDir>
@@ -18,9 +19,11 @@
 #include "Dialogos.h"
 #include "Emergentes.h"
 #include "EstadoEjecucion.h"
+#include "FrmDatosTarjetaCierre.h"
 #include "ModConfiguracion.h"
 #include "ModificaAsientos.h"
 #include "Rutas.h"
+#include "TextosSqlServer.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
 
@@ -475,6 +478,60 @@ TEST_F(Correccion, AWorkstationThatLoadedBeforeAnotherSavedIsRefused) {
     EXPECT_NEAR(valor(base.cn(), QString("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2'")
                                      .arg(tc, numero)).toDouble(),
                 totalA, 1e-9);
+}
+
+// The card review and the editor's saves as SQL Server receives them: each
+// text one statement with no id read in it, the account's and the amounts'
+// writes each followed by the reading of its own count, and every text read
+// by a T-SQL parser.
+TEST_F(Correccion, OnSqlServerTheReviewAndTheEditorSendOneStatementPerTextAndReadEachCount) {
+    prueba::RegistrandoSqlServer registrando;
+    gConexion().Cerrar();
+    ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+    {
+        FrmDatosTarjetaCierre revision;
+        revision.Cargar(fecha, QString());
+        EXPECT_FALSE(revision.Datos().Detalle.isEmpty());
+        revision.ChkEfectivo->click();  // card lines only
+        EXPECT_FALSE(revision.Datos().Detalle.isEmpty());
+    }
+    abrir();
+    // The card line's account, then two amounts of the collection.
+    const int fila = filaTarjeta();
+    ASSERT_GT(fila, 0);
+    ASSERT_TRUE(cambiarCuenta(fila, e->Modelo().Texto(fila, 1) == "1110302" ? "VI" : "MC"));
+    const auto [debe, haber] = lineasDebeHaber();
+    ASSERT_GT(debe, 0);
+    ASSERT_GT(haber, 0);
+    e->Modelo().setTexto(debe, 3, FmtMoneda(QString::number(clsFunciones::TextoAMoneda(e->Modelo().Texto(debe, 3)) + 10)));
+    e->Modelo().setTexto(haber, 4, FmtMoneda(QString::number(clsFunciones::TextoAMoneda(e->Modelo().Texto(haber, 4)) + 10)));
+    ASSERT_TRUE(e->Grabar()) << dialogos->textosMostrados().join('|').toStdString();
+    // The replacement of an account over the day.
+    e->setTexto(M::FechaDesde, fecha);
+    e->setTexto(M::FechaHasta, fecha);
+    for (const M::Caja c : {M::Tc, M::Sucursal, M::Numero, M::Letra}) e->setTexto(c, "");
+    e->setTexto(M::CtaOrigen, "VI");
+    e->setTexto(M::CtaDestino, "MC");
+    dialogos->respuestas = {vb::vbYes};
+    ASSERT_TRUE(e->Reemplazar()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();  // its question alone
+
+    const QStringList todos = registrando.registro.Todos();
+    EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
+    const QRegularExpression cuenta(QStringLiteral(R"(^UPDATE MV_ASIENTOS SET CUENTA = '.*TJ_PRESENTACION)"));
+    const QRegularExpression importe(QStringLiteral(R"(^UPDATE MV_ASIENTOS SET IMPORTE = )"));
+    int cuentas = 0, importes = 0;
+    for (const auto& c : registrando.registro.conexiones) {
+        int n = 0;
+        EXPECT_EQ(prueba::EscriturasSinCuenta(*c, cuenta, &n), QStringList{});
+        cuentas += n;
+        EXPECT_EQ(prueba::EscriturasSinCuenta(*c, importe, &n), QStringList{});
+        importes += n;
+    }
+    EXPECT_EQ(cuentas, 1) << todos.join('\n').toStdString();
+    EXPECT_EQ(importes, 2) << todos.join('\n').toStdString();
+    const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos);
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
 }
 
 TEST_F(Correccion, ReplacementIsAllOrNothing) {

@@ -8,14 +8,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+#include <algorithm>
 #include <functional>
 
 #include "AvisoTemporal.h"
+#include "EnvioCorreo.h"
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
 #include "FrmMsgBox.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
+#include "TextosSqlServer.h"
 #include "UtilVur.h"
 #include "clsEstacion.h"
 
@@ -334,6 +337,55 @@ TEST_F(WhatsappTest, NumberAndWholeTextReachTheSendAddress) {
               QStringLiteral("1155551234|OK|Whatsapp"));
     EXPECT_TRUE(v().pSalir);
     EXPECT_TRUE(dialogos->textosMostrados().isEmpty());
+}
+
+// The send logs as SQL Server receives them, for a mail and for a WhatsApp
+// message: the row keeps what was typed (an apostrophe, a backslash ending a
+// line) and every text is one statement, with no id read in it, that a
+// T-SQL parser reads.
+TEST_F(WhatsappTest, OnSqlServerEachSendLogKeepsTheTypedTextAndSendsOneStatementPerText) {
+    const QString tecleado = QStringLiteral("Pago d'Angelo\\\r\nseña");
+    struct Camino {
+        const char* nombre;
+        std::function<void()> enviar;
+        const char* columna;
+        QString guardado;
+    };
+    const Camino caminos[] = {
+        {"mail",
+         [&] {
+             v().C().TxtFields[1]->setText(QStringLiteral("marta.suarez@demo.test"));
+             v().C().TxtFields[2]->setText(QStringLiteral("Cierre d'Angelo\\"));
+             ProgramadorEsperasManual reloj;
+             QString aviso;
+             qint64 espera = -1;
+             prueba::ObservarAvisoTemporal(reloj, aviso, espera);
+             v().EnvioCorrecto();
+             EXPECT_EQ(aviso, QStringLiteral("Mensaje Enviado correctamente"));
+         },
+         // The subject as the mail's header carried it.
+         "Asunto", AsuntoEnviado(QStringLiteral("Cierre d'Angelo\\"))},
+        {"WhatsApp", [&] { enviar(QStringLiteral("11 5555-1234"), tecleado); }, "mensaje", tecleado},
+    };
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        prueba::RegistrandoSqlServer registrando;
+        gConexion().Cerrar();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        c.enviar();
+        EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV").arg(QLatin1String(c.columna))).toString(), c.guardado);
+        const QStringList todos = registrando.registro.Todos();
+        EXPECT_TRUE(std::any_of(todos.cbegin(), todos.cend(),
+                                [](const QString& t) { return t.contains(QStringLiteral("v_ma_emailmov"), Qt::CaseInsensitive); }))
+            << todos.join('\n').toStdString();
+        EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
+        const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos);
+        EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
+        gConexion().Cerrar();
+    }
+    ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
 }
 
 TEST_F(WhatsappTest, BadNumbersOrNoMessageOpenNothing) {

@@ -1,0 +1,87 @@
+#include "TextosSqlServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "DialectoSQL.h"
+#include "SqlTokens.h"
+
+namespace {
+
+// The project's scripts folder, found upwards from the test's own folder.
+QString carpetaScripts() {
+    QDir d(QCoreApplication::applicationDirPath());
+    for (int i = 0; i < 8; ++i) {
+        if (QFile::exists(d.filePath(QStringLiteral("scripts/comprobar_tsql.py")))) return d.filePath(QStringLiteral("scripts"));
+        if (!d.cdUp()) break;
+    }
+    return {};
+}
+
+}  // namespace
+
+QStringList prueba::TextosNoSueltos(const QStringList& textos) {
+    QStringList fallas;
+    for (const QString& s : textos) {
+        const TokensSQL t(s);
+        const auto sentencias = SentenciasDeLote(t).size();
+        if (sentencias != 1) fallas << QStringLiteral("%1 sentencias: %2").arg(sentencias).arg(s);
+        if (s.contains(QStringLiteral("@@IDENTITY"), Qt::CaseInsensitive) ||
+            s.contains(QStringLiteral("SCOPE_IDENTITY"), Qt::CaseInsensitive))
+            fallas << QStringLiteral("id leído en el lote: ") + s;
+    }
+    return fallas;
+}
+
+QStringList prueba::EscriturasSinCuenta(const QStringList& conexion, const QRegularExpression& escritura, int* vistas) {
+    QStringList fallas;
+    if (vistas) *vistas = 0;
+    for (qsizetype i = 0; i < conexion.size(); ++i) {
+        if (!escritura.match(conexion[i]).hasMatch()) continue;
+        if (vistas) ++*vistas;
+        if (i + 1 >= conexion.size() || conexion[i + 1] != QLatin1String("SELECT @@ROWCOUNT")) fallas << conexion[i];
+    }
+    return fallas;
+}
+
+QStringList prueba::ConLiteralesDeSqlServer(QStringList textos, const QStringList& tecleados) {
+    const DialectoSqlite sqlite;
+    const DialectoSqlServer servidor;
+    for (QString& t : textos)
+        for (const QString& v : tecleados) t.replace(sqlite.LiteralTexto(v), servidor.LiteralTexto(v));
+    return textos;
+}
+
+prueba::LecturaTsql prueba::LeerComoTsql(const QStringList& textos) {
+    LecturaTsql r;
+    const QString scripts = carpetaScripts();
+    if (scripts.isEmpty()) {
+        r.salida = QStringLiteral("scripts/comprobar_tsql.py not found");
+        return r;
+    }
+    QTemporaryDir carpeta;
+    QFile archivo(carpeta.filePath(QStringLiteral("textos.json")));
+    if (!archivo.open(QIODevice::WriteOnly)) {
+        r.salida = archivo.errorString();
+        return r;
+    }
+    archivo.write(QJsonDocument(QJsonArray::fromStringList(textos)).toJson());
+    archivo.close();
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QDir(scripts).filePath(QStringLiteral("comprobar_tsql.py")), archivo.fileName()});
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit) {
+        r.salida = QStringLiteral("comprobar_tsql.py did not finish: ") + python.errorString() +
+                   QString::fromUtf8(python.readAll());
+        return r;
+    }
+    r.salida = QString::fromUtf8(python.readAll());
+    r.codigo = python.exitCode();
+    return r;
+}

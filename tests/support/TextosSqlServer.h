@@ -1,0 +1,44 @@
+#pragma once
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include "DialectoSQLPruebas.h"
+
+// What a road sends to SQL Server, recorded over the SQLite file and read
+// back the ways the server would read it.
+namespace prueba {
+
+// Every connection opened while it lives is recorded in `registro`; the
+// engines' own dialects come back when it goes.
+struct RegistrandoSqlServer {
+    RegistrandoSqlServer() { DialectoSQLPruebas::RegistrarSqlServer(&registro); }
+    ~RegistrandoSqlServer() { DialectoSQLPruebas::RegistrarSqlServer(nullptr); }
+    RegistrandoSqlServer(const RegistrandoSqlServer&) = delete;
+    RegistrandoSqlServer& operator=(const RegistrandoSqlServer&) = delete;
+    DialectoSQLPruebas::RegistroSqlServer registro;
+};
+
+// The texts that hold more than one statement or read an id in the batch
+// (@@IDENTITY, SCOPE_IDENTITY), each with why.
+QStringList TextosNoSueltos(const QStringList& textos);
+
+// The writes of one connection that `escritura` matches and that are not
+// followed by their own "SELECT @@ROWCOUNT"; `vistas` counts those it
+// matches.
+QStringList EscriturasSinCuenta(const QStringList& conexion, const QRegularExpression& escritura, int* vistas = nullptr);
+
+// The texts with each typed value's literal written as SQL Server's dialect
+// writes it (a backslash ending a line is cut out of the literal): the
+// recorded texts keep SQLite's literals so that they run.
+QStringList ConLiteralesDeSqlServer(QStringList textos, const QStringList& tecleados);
+
+// scripts/comprobar_tsql.py over `textos`: its exit code (-1 when it could
+// not run) and what it printed.
+struct LecturaTsql {
+    int codigo = -1;
+    QString salida;
+};
+LecturaTsql LeerComoTsql(const QStringList& textos);
+
+}  // namespace prueba
