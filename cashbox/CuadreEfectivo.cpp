@@ -145,31 +145,31 @@ Movimientos::Importes Movimientos::De(const QString& caja, const QString& cuenta
                                     textoCotizacion(clsFunciones::NoNuloNumero(cotizacion))));
 }
 
-Movimientos::Importes Movimientos::DeCuenta(const QString& cuenta) const {
+QList<const Movimientos::Importes*> Movimientos::gruposDe(const QString& cuenta) const {
     const QString buscada = QChar(0x1f) + CodigoNormal(cuenta.trimmed()) + QChar(0x1f);
-    Importes suma;
+    QList<const Importes*> r;
     for (const QString& k : m_orden) {
+        // The key's account sits between its first two separators.
         const qsizetype a = k.indexOf(QChar(0x1f));
-        if (k.mid(a, buscada.size()) != buscada) continue;
-        const Importes& i = m_grupos[k];
-        suma.cob = redondear(suma.cob + i.cob);
-        suma.ing = redondear(suma.ing + i.ing);
-        suma.egr = redondear(suma.egr + i.egr);
-        suma.tra = redondear(suma.tra + i.tra);
-        suma.ent = redondear(suma.ent + i.ent);
+        if (k.mid(a, buscada.size()) == buscada) r << &m_grupos.constFind(k).value();
+    }
+    return r;
+}
+
+Movimientos::Importes Movimientos::DeCuenta(const QString& cuenta) const {
+    Importes suma;
+    for (const Importes* i : gruposDe(cuenta)) {
+        suma.cob = redondear(suma.cob + i->cob);
+        suma.ing = redondear(suma.ing + i->ing);
+        suma.egr = redondear(suma.egr + i->egr);
+        suma.tra = redondear(suma.tra + i->tra);
+        suma.ent = redondear(suma.ent + i->ent);
     }
     return suma;
 }
 
 void Movimientos::SumarCuenta(const QString& cuenta, Cuadre& cuadre) const {
-    const QString buscada = QChar(0x1f) + CodigoNormal(cuenta.trimmed()) + QChar(0x1f);
-    for (const QString& k : m_orden) {
-        // The key's account sits between its first two separators.
-        const qsizetype a = k.indexOf(QChar(0x1f));
-        if (k.mid(a, buscada.size()) != buscada) continue;
-        const Importes& i = m_grupos[k];
-        cuadre.SumarFila(i.cob, i.ing, redondear(i.egr - i.ent), i.tra);
-    }
+    for (const Importes* i : gruposDe(cuenta)) cuadre.SumarFila(i->cob, i->ing, redondear(i->egr - i->ent), i->tra);
 }
 
 bool IncluirRendidos() {

@@ -99,6 +99,9 @@ public:
     void SumarCuenta(const QString& cuenta, Cuadre& cuadre) const;
 
 private:
+    // The groups of the account, in the statements' order.
+    QList<const Importes*> gruposDe(const QString& cuenta) const;
+
     QHash<QString, Importes> m_grupos;
     QList<QString> m_orden;
 };

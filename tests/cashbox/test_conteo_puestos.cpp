@@ -23,6 +23,7 @@
 #include "FrmBilletes.h"
 #include "ModFormato.h"
 #include "clsConexionBD.h"
+#include "VolcadoConsultas.h"
 
 namespace {
 
@@ -89,20 +90,9 @@ protected:
     // Every closing record, every counted row and every day record, each
     // column of each row.
     QString volcado() {
-        QStringList r;
-        for (const char* sql : {"SELECT * FROM V_MV_CIERRECAJA ORDER BY IdCierre", "SELECT * FROM V_MV_CIERRECAJA00 ORDER BY ID",
-                                "SELECT * FROM V_MV_COMANDACAB ORDER BY FECHA"}) {
-            QSqlQuery q(base->cn().BaseDatos());
-            EXPECT_TRUE(q.exec(QString::fromLatin1(sql)));
-            while (q.next()) {
-                QStringList campos;
-                for (int i = 0; i < q.record().count(); ++i)
-                    campos << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                r << campos.join(QLatin1Char('|'));
-            }
-            r << QStringLiteral("#");
-        }
-        return r.join(QLatin1Char('\n'));
+        return VolcadoConsultas(base->cn().BaseDatos(), {QStringLiteral("SELECT * FROM V_MV_CIERRECAJA ORDER BY IdCierre"),
+                                                         QStringLiteral("SELECT * FROM V_MV_CIERRECAJA00 ORDER BY ID"),
+                                                         QStringLiteral("SELECT * FROM V_MV_COMANDACAB ORDER BY FECHA")});
     }
 
     // Box 1's record of the day: its counted cash, and what its counted

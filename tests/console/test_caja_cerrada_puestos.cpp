@@ -47,6 +47,7 @@
 #include "SalidaReporte.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
+#include "VolcadoConsultas.h"
 
 namespace {
 
@@ -171,27 +172,14 @@ protected:
     // The closing record of box 1 on the day, its counted notes, the box's
     // ledger of the day and the day record, every column.
     QString volcado() {
-        QStringList r;
         const QString registro =
             QStringLiteral("FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = ") + kDia;
-        for (const QString& sql :
-             {QStringLiteral("SELECT * ") + registro,
+        return VolcadoConsultas(base.cn().BaseDatos(), QStringList{QStringLiteral("SELECT * ") + registro,
               QStringLiteral("SELECT * FROM V_MV_CIERRECAJA00 WHERE IdCierre IN (SELECT IdCierre ") + registro +
                   QStringLiteral(") ORDER BY ID"),
               QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE IdCajas = '   1' AND FECHA = ") + kDia +
                   QStringLiteral(" ORDER BY rowid"),
-              QStringLiteral("SELECT * FROM V_MV_COMANDACAB WHERE FECHA = ") + kDia}) {
-            QSqlQuery q(base.cn().BaseDatos());
-            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList campos;
-                for (int i = 0; i < q.record().count(); ++i)
-                    campos << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                r << campos.join(QLatin1Char('|'));
-            }
-            r << QStringLiteral("#");
-        }
-        return r.join(QLatin1Char('\n'));
+              QStringLiteral("SELECT * FROM V_MV_COMANDACAB WHERE FECHA = ") + kDia});
     }
     int cierresDelDia() { return base.valor(kSqlCierresDelDia).toInt(); }
     // One record of box 1 for the day, closed, and one start of the transfer

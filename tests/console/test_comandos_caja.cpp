@@ -89,6 +89,18 @@ protected:
         ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
                      .arg(nombre, valor));
     }
+    // Balances the database refuses at their INSERT, so a closing fails
+    // halfway; the tables such a closing writes.
+    QStringList rechazarSaldos() {
+        ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_CIERRECAJA02 BEGIN "
+                                "SELECT RAISE(ABORT, 'saldo rechazado'); END"));
+        return {QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"), QStringLiteral("V_MV_CIERRECAJA02")};
+    }
+    QList<QStringList> volcados(const QStringList& tablas) {
+        QList<QStringList> r;
+        for (const QString& t : tablas) r << volcado(t);
+        return r;
+    }
     // Every row of a table, one text per row, for "left as it was".
     QStringList volcado(const QString& tabla) {
         QSqlQuery q(base.cn().BaseDatos());
@@ -242,12 +254,8 @@ TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWasAndStartsNoTra
     PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA"));
     clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
     consola.rango = true;
-    ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_CIERRECAJA02 BEGIN "
-                            "SELECT RAISE(ABORT, 'saldo rechazado'); END"));
-    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
-                             QStringLiteral("V_MV_CIERRECAJA02")};
-    QList<QStringList> antes;
-    for (const QString& t : tablas) antes << volcado(t);
+    const QStringList tablas = rechazarSaldos();
+    const QList<QStringList> antes = volcados(tablas);
 
     guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
     comandos.CierreDiario();
@@ -340,8 +348,7 @@ TEST_F(ComandosDiaChico, ReopenAsksBothQuestionsBeforeReleasingAnything) {
                                     "SELECT RAISE(ABORT, 'dia trabado'); END"));
         const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
                                  QStringLiteral("V_MV_CIERRECAJA02"), QStringLiteral("MV_ASIENTOS")};
-        QList<QStringList> antes;
-        for (const QString& t : tablas) antes << volcado(t);
+        const QList<QStringList> antes = volcados(tablas);
         guion.mensajes.clear();
         guion.respuestas = c.respuestas;
         consola.llamadas.clear();
@@ -624,12 +631,8 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
     // nothing of the closing stays and the refusal is said.
     caja("1", "CAJA UNO");
     consola.rango = true;
-    ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_CIERRECAJA02 BEGIN "
-                            "SELECT RAISE(ABORT, 'saldo rechazado'); END"));
-    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
-                             QStringLiteral("V_MV_CIERRECAJA02")};
-    QList<QStringList> antes;
-    for (const QString& t : tablas) antes << volcado(t);
+    const QStringList tablas = rechazarSaldos();
+    const QList<QStringList> antes = volcados(tablas);
     guion.mensajes.clear();
     guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
     const qsizetype inicioRechazo = registro.conexiones.last()->size();

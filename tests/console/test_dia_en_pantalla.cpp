@@ -35,6 +35,7 @@
 #include "PuestoDemo.h"
 #include "SalidaReporte.h"
 #include "VistaComprobantesIncluidos.h"
+#include "VolcadoConsultas.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
 
@@ -111,23 +112,14 @@ protected:
     // their notes and balances, the day records, the ledger's hand-over
     // marks and movements, the staged hand-over.
     QString volcado() {
-        QStringList r;
-        for (const char* sql :
-             {"SELECT * FROM V_MV_CIERRECAJA ORDER BY IdCierre", "SELECT * FROM V_MV_CIERRECAJA00 ORDER BY ID",
-              "SELECT * FROM V_MV_CIERRECAJA02 ORDER BY IDCIERRE, CUENTA", "SELECT * FROM V_MV_COMANDACAB ORDER BY FECHA",
-              "SELECT count(*), count(OrdenDeCompra), total(IMPORTE) FROM MV_ASIENTOS",
-              "SELECT count(*) FROM AUX_MV_CPTE"}) {
-            QSqlQuery q(base.cn().BaseDatos());
-            EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
-            while (q.next()) {
-                QStringList campos;
-                for (int i = 0; i < q.record().count(); ++i)
-                    campos << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-                r << campos.join(QLatin1Char('|'));
-            }
-            r << QStringLiteral("#");
-        }
-        return r.join(QLatin1Char('\n'));
+        return VolcadoConsultas(
+            base.cn().BaseDatos(),
+            {QStringLiteral("SELECT * FROM V_MV_CIERRECAJA ORDER BY IdCierre"),
+             QStringLiteral("SELECT * FROM V_MV_CIERRECAJA00 ORDER BY ID"),
+             QStringLiteral("SELECT * FROM V_MV_CIERRECAJA02 ORDER BY IDCIERRE, CUENTA"),
+             QStringLiteral("SELECT * FROM V_MV_COMANDACAB ORDER BY FECHA"),
+             QStringLiteral("SELECT count(*), count(OrdenDeCompra), total(IMPORTE) FROM MV_ASIENTOS"),
+             QStringLiteral("SELECT count(*) FROM AUX_MV_CPTE")});
     }
     // The console on `fecha` and `caja`, its report applied and whole.
     void mostrar(FrmDetalleCaja& consola, const QString& fecha, const QString& caja) {
