@@ -51,7 +51,7 @@ using ComunCaja::MostrarErrorBD;
 // caller's) is shown like any failed write.
 bool confirmar(clsConexionBD& cn, clsConexionBD::Transaccion& tx) {
     if (tx.Confirmar()) return true;
-    MostrarErrorBD(cn);
+    MostrarErrorBD(cn, tx);
     return false;
 }
 
@@ -343,6 +343,13 @@ void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre
         Dialogos().MsgBox(estado.error.descripcion, vb::vbOKOnly);
 }
 
+void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado, const QString& consecuencia,
+                   const clsConexionBD::Transaccion& tx) {
+    EstadoCierre dicho = estado;
+    if (!estado.Cerrada()) dicho.error.descripcion = ComunCaja::TextoErrorBD(estado.error.descripcion, tx);
+    AvisarRechazo(caja, fecha, dicho, consecuencia);
+}
+
 double ObtieneCambioInicial(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
     QString sql = QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") + cn.LiteralFecha(fecha);
@@ -424,6 +431,16 @@ QString SqlSaldosCierre(const clsConexionBD& cn, const QString& caja, const QStr
                FiltroComprobantes(elegidos, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
                                   QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn)) +
            QStringLiteral(" GROUP BY CUENTA");
+}
+
+std::optional<bool> TieneComprobantesRendidos(qint32 idCierre) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") +
+                               Texto(cn, QString::number(idCierre)),
+                           rs))
+        return std::nullopt;
+    return !rs.Eof();
 }
 
 // ---- Close and re-open ------------------------------------------------------
@@ -540,7 +557,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const Com
     }
     if (!estado.Abierta()) {
         tx.Deshacer();
-        AvisarRechazo(caja, fecha, estado, QStringLiteral("no se puede volver a cerrar"));
+        AvisarRechazo(caja, fecha, estado, QStringLiteral("no se puede volver a cerrar"), tx);
         return false;
     }
 
@@ -549,7 +566,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const Com
     TotalesCierre t;
     if (!CalculaTotalesCierre(caja, fecha, t, elegidos)) {
         tx.Deshacer();
-        MostrarErrorBD(cn);
+        MostrarErrorBD(cn, tx);
         idCierre = estado.idCierre;
         return false;
     }
@@ -571,7 +588,7 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const Com
                          QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +
                          QStringLiteral("  WHERE IDCIERRE = ") + id;
     idCierre = estado.idCierre;
-    return Ejecutar(cn, lote) && confirmar(cn, tx);
+    return Ejecutar(cn, lote, tx) && confirmar(cn, tx);
 }
 
 bool ReabrirCaja(const QString& caja, const QString& fecha) {
@@ -585,14 +602,16 @@ bool ReabrirCaja(const QString& caja, const QString& fecha) {
                               QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalVenta = 0,TotalProforma= 0,TotalCob= 0,"
                                              "TotalCobP= 0,TotalOtrosIngresos= 0,TotalGastos= 0,TotalTarjetas= 0,"
                                              "TotalEfectivo= 0,TotalOtros= 0,DifCaja= 0   WHERE IDCIERRE = ") +
-                              id))
+                              id,
+                      tx))
             return false;
     } else if (!cn.Errores().isEmpty()) {
         MostrarErrorBD(cn);
         return false;
     }
     return Ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET Cerrada = null, fechahora = null where fecha = ") +
-                            cn.LiteralFecha(fecha)) &&
+                            cn.LiteralFecha(fecha),
+                   tx) &&
            confirmar(cn, tx);
 }
 

@@ -6,6 +6,7 @@
 
 #include "ComprobantesElegidos.h"
 #include "ErrorInfo.h"
+#include "clsConexionBD.h"
 
 // The closing record of one cash box and operating date (V_MV_CIERRECAJA)
 // and the day record of an operating date (V_MV_COMANDACAB): get or create,
@@ -20,7 +21,6 @@
 // "dd/mm/yyyy" text, written into SQL as the connection's date literal.
 // Database errors of the writes are shown as the first error's description
 // in a plain message box.
-class clsConexionBD;
 
 namespace CierreAperturaCaja {
 
@@ -94,6 +94,10 @@ std::optional<QString> TextoRechazo(const QString& caja, const QString& fecha, c
 // above, or the database's own complaint (another desk's lock) in a plain box.
 void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado,
                    const QString& consecuencia);
+// The same once the transaction the check ran in (`tx`) was undone: a state
+// that could not be read is said as ComunCaja::TextoErrorBD says a failure.
+void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre& estado, const QString& consecuencia,
+                   const clsConexionBD::Transaccion& tx);
 
 // How a write to a box's record ended; true when it was stored.
 struct Grabacion {
@@ -144,6 +148,12 @@ double SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha, 
 // be staged (PrepararComprobantes) before it runs.
 QString SqlSaldosCierre(const clsConexionBD& cn, const QString& caja, const QString& fecha,
                         const ComprobantesElegidos& elegidos);
+
+// Whether the closing `idCierre` handed vouchers over: a ledger line carries
+// its hand-over mark (MV_ASIENTOS.OrdenDeCompra, which the suite's transfer
+// program writes). Nullopt, with the error in the main connection's list,
+// when it cannot be read.
+std::optional<bool> TieneComprobantesRendidos(qint32 idCierre);
 
 // The configured cash account: the account whose CodigoOpcional is the
 // setting MedioDePagoContado; empty when there is none.

@@ -56,4 +56,23 @@ bool Ejecutar(clsConexionBD& cn, const QString& sql) {
     return false;
 }
 
+QString TextoErrorBD(const QString& queja, const clsConexionBD::Transaccion& tx) {
+    if (tx.Vigente()) return queja;
+    const QString razon = tx.Error().descripcion.trimmed();
+    const QString dicha = queja.trimmed();
+    if (dicha.isEmpty()) return razon;
+    return razon.size() > dicha.size() && razon.startsWith(dicha) ? razon : queja;
+}
+
+void MostrarErrorBD(const clsConexionBD& cn, const clsConexionBD::Transaccion& tx) {
+    const QString texto = TextoErrorBD(cn.Errores().isEmpty() ? QString() : cn.Errores().first().descripcion, tx);
+    if (!texto.isEmpty()) Dialogos().MsgBox(texto, vb::vbOKOnly);
+}
+
+bool Ejecutar(clsConexionBD& cn, const QString& sql, const clsConexionBD::Transaccion& tx) {
+    if (cn.EjecutarSQL(sql)) return true;
+    MostrarErrorBD(cn, tx);
+    return false;
+}
+
 }  // namespace ComunCaja

@@ -4,8 +4,7 @@
 #include "Dialogos.h"
 #include "ErrorInfo.h"
 #include "PasoReintentable.h"
-
-class clsConexionBD;
+#include "clsConexionBD.h"
 
 // What the cash-box routines share when they talk to the database: the
 // literals they paste into SQL, and (from components/) the retry / go on /
@@ -26,6 +25,15 @@ ErrorInfo PrimerError(const clsConexionBD& cn, const QString& origen);
 void MostrarErrorBD(const clsConexionBD& cn);
 // Runs a write; a failure is shown as above.
 bool Ejecutar(clsConexionBD& cn, const QString& sql);
+
+// The same for a statement that failed inside the transaction `tx` is in.
+// When the connection gave that transaction up as undone for a reason of
+// its own that names the complaint (its state could not be read after the
+// error: "... se la dio por deshecha"), that reason is said, so the cashier
+// learns that nothing of the work stayed; otherwise the complaint alone.
+QString TextoErrorBD(const QString& queja, const clsConexionBD::Transaccion& tx);
+void MostrarErrorBD(const clsConexionBD& cn, const clsConexionBD::Transaccion& tx);
+bool Ejecutar(clsConexionBD& cn, const QString& sql, const clsConexionBD::Transaccion& tx);
 
 // The balance of each account (Saldo, CUENTA) over the collection lines of
 // V_COBRANZASPORUSUARIO that meet `condiciones` (the text after WHERE),

@@ -21,14 +21,27 @@ bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::
 
 }  // namespace
 
+namespace {
+// Keeps every line but a receipt's (CB, CBCT, CBFP), which is kept when it
+// passes `recibo`.
+QString condicionRecibos(const QString& tc, const QString& recibo) {
+    return QStringLiteral(" AND (") + tc + QStringLiteral(" IS NULL OR NOT ") + tc +
+           QStringLiteral(" in ('CB  ','CBCT','CBFP') OR ") + recibo + QStringLiteral(") ");
+}
+}  // namespace
+
 QString CondicionCobranzasElegidas(const clsConexionBD& cn, const ComprobantesElegidos& elegidos, const QString& tabla) {
     if (!elegidos.restringe) return {};
     const QString tc = tabla + QStringLiteral("TC");
     const QString numero = cn.Concatenar({tabla + QStringLiteral("SUCURSAL"), tabla + QStringLiteral("NUMERO"),
                                           tabla + QStringLiteral("LETRA")});
-    return QStringLiteral(" AND (") + tc + QStringLiteral(" IS NULL OR NOT ") + tc +
-           QStringLiteral(" in ('CB  ','CBCT','CBFP') OR ") +
-           CierreAperturaCaja::ComprobanteElegido(elegidos, tc, numero, cn) + QStringLiteral(") ");
+    return condicionRecibos(tc, CierreAperturaCaja::ComprobanteElegido(elegidos, tc, numero, cn));
+}
+
+QString CondicionCobranzasRendidas(const clsConexionBD& cn, qint32 idCierre, const QString& columnaTC,
+                                   const QString& columnaRendido) {
+    return condicionRecibos(columnaTC, columnaRendido + QStringLiteral(" = ") +
+                                           ComunCaja::Texto(cn, QString::number(idCierre)));
 }
 
 QString CodigoNormal(const QString& codigo) {

@@ -65,6 +65,12 @@ Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QS
 QString CondicionCobranzasElegidas(const clsConexionBD& cn, const ComprobantesElegidos& elegidos,
                                    const QString& tabla = QStringLiteral("MV_ASIENTOS."));
 
+// The same for the vouchers a closing handed over: a receipt only when it
+// carries the hand-over mark of the closing `idCierre` (`columnaRendido`,
+// OrdenDeCompra or the views' cpteRendido), any other line always.
+QString CondicionCobranzasRendidas(const clsConexionBD& cn, qint32 idCierre, const QString& columnaTC,
+                                   const QString& columnaRendido);
+
 // A box, account or currency code as the database compares it: case and
 // trailing blanks aside.
 QString CodigoNormal(const QString& codigo);

@@ -140,8 +140,9 @@ public:
 private:
     void avisar() {
         if (staging) staging->Deshacer();
-        const QString causa = m_cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
-                                                        : m_cn.Errores().first().descripcion.trimmed();
+        QString causa = m_cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
+                                                  : m_cn.Errores().first().descripcion.trimmed();
+        if (staging && !m_cn.Errores().isEmpty()) causa = ComunCaja::TextoErrorBD(causa, *staging);
         Dialogos().MsgBox(QStringLiteral("No se pudo preparar el ticket del %1: %2")
                               .arg(m_z ? QStringLiteral("Cierre Z") : QStringLiteral("Cierre X"), causa),
                           vb::vbOKOnly | vb::vbCritical, QStringLiteral("Aviso al Operador"));
@@ -151,14 +152,14 @@ private:
     bool m_z;
 };
 
-// The statement of the ticket's balances per account (Descripcion, Saldo,
-// cantidad): the day's consolidated balances over the vouchers of its final
-// summary, so each account states one figure on the ticket (the cash line is
-// the summary's cash). With a hand-over choice a receipt counts only when
-// chosen, as in the summary's totals; the balances a range closing stores
-// run up to the day over the chosen vouchers alone, which is another figure,
-// kept for the next day's opening balance. Nullopt when the choice cannot be
-// staged.
+// The statement of the ticket's balances per account (CUENTA, Descripcion,
+// Saldo, cantidad): the day's consolidated balances over the vouchers of its
+// final summary, so each account states one figure on the ticket (the cash
+// line is the summary's cash). With a hand-over choice a receipt counts only
+// when chosen, as in the summary's totals; the balances a range closing
+// stores run up to the day over the chosen vouchers alone, which is another
+// figure, kept for the next day's opening balance. Nullopt when the choice
+// cannot be staged.
 std::optional<QString> sqlSaldosTicket(clsConexionBD& cn, const Ticket& t, const ComprobantesElegidos& elegidos) {
     if (!elegidos.restringe) return t.consulta(kSqlSaldos);
     if (!PrepararComprobantes(cn, elegidos)) return std::nullopt;
@@ -166,6 +167,66 @@ std::optional<QString> sqlSaldosTicket(clsConexionBD& cn, const Ticket& t, const
     sql.replace(QStringLiteral("##CAJA##"),
                 QStringLiteral("##CAJA##") + CuadreEfectivo::CondicionCobranzasElegidas(cn, elegidos, QString()));
     return t.consulta(sql);
+}
+
+// The same for a record an earlier command closed, whatever is ticked now:
+// the record keeps no choice, so its vouchers are the ones its closing
+// handed over (a receipt only when it carries the closing's mark), or every
+// voucher when it handed none over, as a closing without a choice took them.
+// Nullopt when the marks cannot be read.
+std::optional<QString> sqlSaldosCerrado(clsConexionBD& cn, const Ticket& t, qint32 idCierre) {
+    const std::optional<bool> rendidos = TieneComprobantesRendidos(idCierre);
+    if (!rendidos) return std::nullopt;
+    if (!*rendidos) return t.consulta(kSqlSaldos);
+    QString sql = kSqlSaldos;
+    sql.replace(QStringLiteral("##CAJA##"),
+                QStringLiteral("##CAJA##") + CuadreEfectivo::CondicionCobranzasRendidas(
+                                                 cn, idCierre, QStringLiteral("TC"), QStringLiteral("cpteRendido")));
+    return t.consulta(sql);
+}
+
+// One row of the balances per account, as read.
+struct SaldoCuenta {
+    QString cuenta;
+    QVariant descripcion, saldo, cantidad;
+};
+
+// A closed record states one cash figure, the one its closing stored
+// (`guardado`, the TotalEfectivo its final summary prints): the cash
+// account's rows (one per currency and rate) become one line with that
+// figure and their lines counted together, in the account's place. A cash
+// figure without a row of its own still gets its line.
+void efectivoGuardado(clsConexionBD& cn, QList<SaldoCuenta>& saldos, const QString& cuentaEfectivo,
+                      const QVariant& guardado) {
+    const QString efectivo = CuadreEfectivo::CodigoNormal(cuentaEfectivo.trimmed());
+    if (efectivo.isEmpty()) return;
+    qsizetype fila = -1;                  // the cash account's first row
+    std::optional<qsizetype> siguiente;  // the first row of a later account
+    qlonglong cantidad = 0;
+    for (qsizetype i = 0; i < saldos.size();) {
+        const QString cuenta = CuadreEfectivo::CodigoNormal(saldos[i].cuenta.trimmed());
+        if (cuenta == efectivo) {
+            cantidad += saldos[i].cantidad.toLongLong();
+            if (fila < 0)
+                fila = i++;
+            else
+                saldos.removeAt(i);
+            continue;
+        }
+        if (!siguiente && cuenta > efectivo) siguiente = i;
+        ++i;
+    }
+    if (fila >= 0) {
+        saldos[fila].saldo = guardado;
+        saldos[fila].cantidad = cantidad;
+        return;
+    }
+    if (clsFunciones::TextoAMoneda(clsFunciones::NoNulo(guardado)) == 0) return;
+    saldos.insert(siguiente.value_or(saldos.size()),
+                  SaldoCuenta{cuentaEfectivo,
+                              cn.BuscarCampo(QStringLiteral("MA_CUENTAS"), cuentaEfectivo.trimmed(),
+                                             QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO")),
+                              guardado, qlonglong(0)});
 }
 
 }  // namespace
@@ -231,24 +292,41 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     // A failed delete would mix an earlier ticket's rows into this one.
     if (!t.ejecutar({QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO=") + Texto(cn, t.clave)})) return;
 
+    // The closing record the ticket states, read once: its state decides
+    // whose vouchers the balances are of, and a closed one gives the figures
+    // its closing stored.
+    clsRecordset registro;
+    if (!t.abrir(QStringLiteral("SELECT * FROM V_MV_CierreCaja  WHERE  idcierre = ") + QString::number(idCierre) +
+                     QStringLiteral("  "),
+                 registro))
+        return;
+    const bool cerrado = !registro.Eof() && !registro.Campo(QStringLiteral("FechaCierre")).isNull();
+    // A record this command closed itself was closed over the choice the
+    // command was given; one closed earlier kept no choice.
+    const bool cierreDeEsteComando = cierrePropio != 0 && cierrePropio == idCierre;
+
     const QString columnasMP = QStringLiteral("COLUMNA2,COLUMNA3,COLUMNA5");
     QStringList saldos;
     if (ciego) {
         saldos << t.fila(columnasMP, QStringLiteral("MP"),
                          {QStringLiteral("No autorizado"), QStringLiteral("0"), QStringLiteral("0")});
     } else {
-        const std::optional<QString> sql = sqlSaldosTicket(cn, t, elegidos);
+        const std::optional<QString> sql = cerrado && !cierreDeEsteComando ? sqlSaldosCerrado(cn, t, idCierre)
+                                                                           : sqlSaldosTicket(cn, t, elegidos);
         if (!sql) {
             t.falla();
             return;
         }
         clsRecordset rs;
         if (!t.abrir(*sql, rs)) return;
+        QList<SaldoCuenta> filas;
         for (; !rs.Eof(); rs.MoveNext())
+            filas.append({clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA"))), rs.Campo(QStringLiteral("Descripcion")),
+                          rs.Campo(QStringLiteral("Saldo")), rs.Campo(QStringLiteral("Cantidad"))});
+        if (cerrado) efectivoGuardado(cn, filas, CuentaEfectivo(), registro.Campo(QStringLiteral("TotalEfectivo")));
+        for (const SaldoCuenta& f : std::as_const(filas))
             saldos << t.fila(columnasMP, QStringLiteral("MP"),
-                             {textoRegional(rs.Campo(QStringLiteral("Descripcion"))),
-                              textoRegional(rs.Campo(QStringLiteral("Saldo"))),
-                              textoRegional(rs.Campo(QStringLiteral("Cantidad")))});
+                             {textoRegional(f.descripcion), textoRegional(f.saldo), textoRegional(f.cantidad)});
     }
     if (!t.ejecutar(saldos)) return;
 
@@ -270,32 +348,25 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     if (!t.ejecutar(billetes)) return;
 
     QStringList resumen;
-    {
-        clsRecordset rs;
-        if (!t.abrir(QStringLiteral("SELECT * FROM V_MV_CierreCaja  WHERE  idcierre = ") + QString::number(idCierre) +
-                         QStringLiteral("  "),
-                     rs))
-            return;
-        if (!rs.Eof()) {
-            // A box still open shows the totals a close would store now, so the
-            // ticket states the report's over/short; a closed one its record's.
-            std::optional<TotalesCierre> vivos;
-            if (rs.Campo(QStringLiteral("FechaCierre")).isNull()) {
-                QString cajaTotales = caja;
-                TotalesCierre totales;
-                if (!CalculaTotalesCierre(cajaTotales, fechaOperativa, totales, elegidos)) {
-                    t.falla();
-                    return;
-                }
-                vivos = totales;
+    if (!registro.Eof()) {
+        // A box still open shows the totals a close would store now, so the
+        // ticket states the report's over/short; a closed one its record's.
+        std::optional<TotalesCierre> vivos;
+        if (!cerrado) {
+            QString cajaTotales = caja;
+            TotalesCierre totales;
+            if (!CalculaTotalesCierre(cajaTotales, fechaOperativa, totales, elegidos)) {
+                t.falla();
+                return;
             }
-            for (const FilaXO& f : kResumenFinal)
-                resumen << t.fila(QStringLiteral("COLUMNA2,COLUMNA6"), QStringLiteral("XO"),
-                                  {QString::fromLatin1(f.etiqueta),
-                                   textoRegional(vivos ? QVariant((*vivos).*(f.total))
-                                                       : rs.Campo(QString::fromLatin1(f.columna)))},
-                                  QStringLiteral("RESUMEN FINAL"), true);
+            vivos = totales;
         }
+        for (const FilaXO& f : kResumenFinal)
+            resumen << t.fila(QStringLiteral("COLUMNA2,COLUMNA6"), QStringLiteral("XO"),
+                              {QString::fromLatin1(f.etiqueta),
+                               textoRegional(vivos ? QVariant((*vivos).*(f.total))
+                                                   : registro.Campo(QString::fromLatin1(f.columna)))},
+                              QStringLiteral("RESUMEN FINAL"), true);
     }
     if (!t.ejecutar(resumen)) return;
 

@@ -26,7 +26,11 @@ namespace CierreAperturaCaja {
 // (`elegidos`), as the report and the closing record take them; a closed box
 // prints its record. The balances by account are the day's consolidated
 // balances over the same vouchers (with a choice, a receipt counts only when
-// chosen), so the cash line and the summary's cash are one figure.
+// chosen), so the cash line and the summary's cash are one figure. A record
+// closed by an earlier command kept no choice, so whatever is ticked now its
+// balances are over the vouchers its closing handed over (every voucher when
+// it handed none over); and a closed record's cash line is the cash its
+// closing stored, the summary's "EFECTIVO COBRADO".
 //
 // A blank date keeps the closing record's steps on the blank text and
 // stages with the server's date. Every value reaches SQL as a literal of the

@@ -51,20 +51,23 @@ using ComunCaja::MostrarErrorBD;
 bool confirmar(clsConexionBD& cn, clsConexionBD::Transaccion& tx) {
     if (tx.Confirmar()) return true;
     if (cn.Errores().isEmpty()) cn.AgregarError(tx.Error());
-    MostrarErrorBD(cn);
+    MostrarErrorBD(cn, tx);
     return false;
 }
 
 // The day record of the date, created when missing, marked closed by the
-// signed-on user at the server's time.
-bool cerrarDia(clsConexionBD& cn, const QString& fecha) {
+// signed-on user at the server's time, in the command's transaction `tx`.
+bool cerrarDia(clsConexionBD& cn, const QString& fecha, const clsConexionBD::Transaccion& tx) {
     const QString f = cn.LiteralFecha(fecha);
-    return Ejecutar(cn, QStringLiteral("IF NOT EXISTS (SELECT * FROM V_MV_COMANDACAB WHERE FECHA=") + f +
-                            QStringLiteral(") INSERT INTO V_MV_COMANDACAB (FECHA) VALUES (") + f +
-                            QStringLiteral(")")) &&
-           Ejecutar(cn, QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") +
-                            Texto(cn, Estado().gUsuario) + QStringLiteral(",FECHAHORA=") +
-                            cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(" WHERE FECHA=") + f);
+    return Ejecutar(cn,
+                    QStringLiteral("IF NOT EXISTS (SELECT * FROM V_MV_COMANDACAB WHERE FECHA=") + f +
+                        QStringLiteral(") INSERT INTO V_MV_COMANDACAB (FECHA) VALUES (") + f + QStringLiteral(")"),
+                    tx) &&
+           Ejecutar(cn,
+                    QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, Estado().gUsuario) +
+                        QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
+                        QStringLiteral(" WHERE FECHA=") + f,
+                    tx);
 }
 
 // Gets or creates the closing record and closes it with its totals over the
@@ -306,13 +309,8 @@ bool ComandosCaja::transferir(const QString& parametro) {
 // ---- Re-open ----------------------------------------------------------------------
 
 bool ComandosCaja::TieneComprobantesRendidos(const QString& caja, const QString& fecha) {
-    const QString id = idCierreDe(caja, fecha);
-    if (id.isEmpty()) return false;
-    clsConexionBD& cn = gConexion();
-    clsRecordset rs;
-    return cn.AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS WHERE OrdenDeCompra=") + Texto(cn, id),
-                             rs) &&
-           !rs.Eof();
+    const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
+    return id != 0 && CAC::TieneComprobantesRendidos(id).value_or(false);
 }
 
 void ComandosCaja::AbrirCaja() {
@@ -375,7 +373,7 @@ bool ComandosCaja::cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QSt
     const CAC::EstadoCierre estado = CAC::ComprobarCajaAbierta(caja, fecha);
     if (estado.Abierta()) return true;
     tx.Deshacer();
-    CAC::AvisarRechazo(caja, fecha, estado, consecuencia);
+    CAC::AvisarRechazo(caja, fecha, estado, consecuencia, tx);
     return false;
 }
 
@@ -394,7 +392,7 @@ bool ComandosCaja::cerrarFecha(const QString& caja, const QString& fecha, const 
     if (!cerrarRegistro(tx, caja, fecha, id, m_consola.ComprobantesIncluidos())) return false;
     // The day record is created when missing: else the date would stay open
     // while the closing says it is done.
-    if (conDia && !cerrarDia(cn, fecha)) return false;
+    if (conDia && !cerrarDia(cn, fecha, tx)) return false;
     if (!confirmar(cn, tx)) return false;
     if (idCierre) *idCierre = id;
     return true;
@@ -421,20 +419,20 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
         if (!cajaAbiertaAlCerrar(tx, caja, fecha, consecuencia)) return false;
         qint32 id = 0;
         if (!cerrarRegistro(tx, caja, fecha, id, elegidos)) return false;
-        if (!cerrarDia(cn, fecha)) return false;
+        if (!cerrarDia(cn, fecha, tx)) return false;
         m_consola.FijarCajaReporte(caja);
 
         const QString idCierre = idCierreDe(caja, fecha);
         if (idCierre.isEmpty()) {
             tx.Deshacer();
-            MostrarErrorBD(cn);
+            MostrarErrorBD(cn, tx);
             return false;
         }
         clsRecordset rs;
         if (!preparados) preparados = CAC::PrepararComprobantes(cn, elegidos);
         if (!preparados || !cn.AbrirRecordset(CAC::SqlSaldosCierre(cn, caja, fecha, elegidos), rs)) {
             tx.Deshacer();
-            MostrarErrorBD(cn);
+            MostrarErrorBD(cn, tx);
             return false;
         }
         // A second closing of the date replaces the balances of the first.
@@ -446,7 +444,7 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
                     Numero(cn, clsFunciones::TextoAMoneda(clsFunciones::NoNulo(rs.Campo(QStringLiteral("Saldo"))))) +
                     QStringLiteral(")") + kCrLf;
     }
-    if (!lote.trimmed().isEmpty() && !Ejecutar(cn, lote)) return false;
+    if (!lote.trimmed().isEmpty() && !Ejecutar(cn, lote, tx)) return false;
     return confirmar(cn, tx);
 }
 

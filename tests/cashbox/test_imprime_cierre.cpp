@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <cmath>
+#include <optional>
 
 #include "DialogosConBloqueo.h"
 #include "ImportesAjenos.h"
@@ -127,21 +128,26 @@ protected:
     }
 
     // The balances of a box on the demo day straight from the ledger:
-    // "description|balance|lines" per account in account order.
-    QList<std::tuple<QString, double, int>> saldosDelLibro(const QString& caja) {
+    // "description|balance|lines" per account in account order; with
+    // `efectivo`, the cash account's balance is that figure (a closed record
+    // states the cash its closing stored).
+    QList<std::tuple<QString, double, int>> saldosDelLibro(const QString& caja, std::optional<double> efectivo = {}) {
         QSqlQuery q(base->cn().BaseDatos());
         EXPECT_TRUE(q.exec(QStringLiteral(
-            "SELECT c.DESCRIPCION, sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END), count(*) "
-            "FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA WHERE ifnull(c.MedioDePago, '') <> '' "
+            "SELECT c.DESCRIPCION, sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END), count(*), "
+            "a.CUENTA FROM MV_ASIENTOS a JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA WHERE ifnull(c.MedioDePago, '') <> '' "
             "AND a.IdCajas = '%1' AND a.FECHA = '2026-12-12 00:00:00' GROUP BY a.CUENTA ORDER BY a.CUENTA")
                                .arg(caja)));
         QList<std::tuple<QString, double, int>> r;
-        while (q.next()) r.append({q.value(0).toString(), q.value(1).toDouble(), q.value(2).toInt()});
+        while (q.next())
+            r.append({q.value(0).toString(),
+                      efectivo && q.value(3).toString().trimmed() == kEfectivo ? *efectivo : q.value(1).toDouble(),
+                      q.value(2).toInt()});
         return r;
     }
 
-    void verificarSaldos(const QString& caja) {
-        const auto esperados = saldosDelLibro(caja);
+    void verificarSaldos(const QString& caja, std::optional<double> efectivo = {}) {
+        const auto esperados = saldosDelLibro(caja, efectivo);
         ASSERT_FALSE(esperados.isEmpty());
         const QStringList mp = filas(QStringLiteral("MP"));
         ASSERT_EQ(mp.size(), esperados.size()) << mp.join(QLatin1Char('\n')).toStdString();
@@ -191,7 +197,9 @@ TEST_F(TicketCierre, TheXTicketOfTheDemoDayStagesItsFourSectionsAndPrints) {
     tipos.removeDuplicates();
     EXPECT_EQ(tipos, (QStringList{"MP", "XN", "XO", "VT"}));
 
-    verificarSaldos(QStringLiteral("   1"));
+    // The day's balances, but for the cash: one figure, the one the record
+    // stored and its summary prints.
+    verificarSaldos(QStringLiteral("   1"), 12345.67);
     EXPECT_EQ(filas(QStringLiteral("XN")),
               (QStringList{kEfectivo + "|1000|~|~|~|3|3000", kEfectivo + "|500|~|~|~|2|1000", "USD|100|~|~|~|1|100"})
                   .replaceInStrings(QRegularExpression("^"), QStringLiteral("XN|")));

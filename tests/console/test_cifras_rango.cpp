@@ -237,9 +237,10 @@ enum class Marcas { Todos, SinUno, Ninguno };
 
 // Every figure of a closing follows the hand-over's choice: the record's
 // collections, cards, other means of payment and over/short, and the
-// day's balances per account the X and Z tickets print, live and once the
-// box is closed, its cash line its summary's. The tickets are read as
-// printed; the expected figures come from the demo's ledger.
+// day's balances per account the X and Z tickets print, live and at the X's
+// own close, its cash line its summary's. A Z printed later for the closed
+// box states what its closing stored. The tickets are read as printed; the
+// expected figures come from the demo's ledger.
 class CifrasMedios : public CifrasRango {
 protected:
     void SetUp() override {
@@ -351,6 +352,22 @@ protected:
                      importe(q.value(1).toDouble());
         return r;
     }
+    // What the ticket of a box an earlier command closed prints: the day's
+    // balances over the vouchers its closing handed over (`condicion` on the
+    // line, alias a; every voucher when it handed none over), its cash line
+    // the cash the record stored.
+    QStringList saldosCerrada(const QString& condicion = {}) {
+        return conEfectivo(saldosPorCuenta(QStringLiteral("a.FECHA = ") + kDia + condicion, true),
+                           registro("TotalEfectivo"));
+    }
+    // `lineas` with the cash account's amount replaced by `efectivo`, its
+    // line count kept.
+    static QStringList conEfectivo(QStringList lineas, double efectivo) {
+        for (QString& l : lineas)
+            if (l.startsWith(QLatin1String("EFECTIVO ")))
+                l = QStringLiteral("EFECTIVO ") + importe(efectivo) + QLatin1Char(' ') + l.section(QLatin1Char(' '), -1);
+        return lineas;
+    }
     static QString importe(double v) {
         return clsFunciones::FormatoImporte(QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
@@ -440,9 +457,11 @@ protected:
                       guardadosLibro().join(QLatin1Char('\n')).toStdString());
         }
         {
+            // The closing handed nothing over (no transfer program marked its
+            // vouchers): the day's balances, and the cash it stored.
             SCOPED_TRACE("Z of the closed box");
             comandos.CierreZ();
-            verificarTicket(saldos, ++tickets);
+            verificarTicket(saldosCerrada(), ++tickets);
         }
         {
             SCOPED_TRACE("X after a re-open");
@@ -500,13 +519,124 @@ TEST_F(CifrasMedios, OnSqlServerTheTicketsAndTheClosingSendOneStatementPerText) 
     ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
     verificarRegistro(e);
     comandos.CierreZ();
-    verificarTicket(saldos, 2);
+    verificarTicket(saldosCerrada(), 2);
 
     const QStringList todos = registrando.registro.Todos();
     EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
     const DialectoSqlServer servidor;
     const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos + QStringList{servidor.SqlCrearComprobantesElegidos()});
     EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
+}
+
+// A closed box's X and Z tickets state what its closing stored, whatever is
+// ticked now. A cashier (no waiter, no destination box) closes the day
+// without a transfer, ticks otherwise and prints again: the ticket has one
+// cash figure, the record's TotalEfectivo that its summary prints as
+// "EFECTIVO COBRADO", and its other balances do not follow the ticks either.
+class TicketCerrado : public CifrasMedios {
+protected:
+    void SetUp() override {
+        CifrasMedios::SetUp();
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'ESMOZO_CAJERO1'"));
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+    }
+    // "Cierre Diario" without a transfer: no count, the range, "RECUERDE".
+    void cerrarDia() {
+        dialogos->mensajes.clear();
+        comandos.CierreDiario();
+        ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
+        ASSERT_TRUE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("RECUERDE")));
+        ASSERT_TRUE(saldosGuardados().isEmpty());
+    }
+    int tickets() const { return int(salida.pdfs.size()); }
+};
+
+TEST_F(TicketCerrado, ClosedWithNoneTickedItsZAndXStateTheStoredCashWhenAllAreTicked) {
+    // "Desmarcar", "Aceptar", "Cierre Diario".
+    elegir(Marcas::Ninguno);
+    cerrarDia();
+    if (HasFatalFailure()) return;
+    const double guardado = registro("TotalEfectivo");
+    // The day's cash without any receipt.
+    EXPECT_NEAR(guardado, -11180.01, 0.005);
+    EXPECT_NEAR(guardado, efectivoSin({}, true), 0.005);
+
+    // "Marcar", "Aceptar", "Cierre Z": one cash figure, the stored one.
+    elegir(Marcas::Todos);
+    int n = tickets();
+    comandos.CierreZ();
+    verificarTicket(saldosCerrada(), ++n);
+    EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
+    EXPECT_NEAR(ticket("SALDO FINAL"), registro("DifCaja"), 0.005);
+    EXPECT_NEAR(ticket("SALDO FINAL"), 11180.01, 0.005);
+    // The ticked receipts would have made it another figure.
+    EXPECT_GT(std::abs(efectivoSin({}) - guardado), 1);
+
+    // "Cierre X " on the closed box prints no ticket of other figures.
+    dialogos->mensajes.clear();
+    comandos.CierreX();
+    EXPECT_EQ(tickets(), n);
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("no se puede volver a cerrar")))
+        << dialogos->mensajes[0].texto.toStdString();
+    EXPECT_NEAR(registro("TotalEfectivo"), guardado, 0.005);
+
+    // Re-opened and closed by a "Cierre X " with nothing ticked: its ticket
+    // states its own close, and a "Cierre Z" once all is ticked again still
+    // states what that close stored.
+    comandos.AbrirCaja();
+    ASSERT_FALSE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
+    elegir(Marcas::Ninguno);
+    comandos.CierreX();
+    ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
+    EXPECT_NEAR(registro("TotalEfectivo"), guardado, 0.005);
+    verificarTicket(conEfectivo(saldosLibro(), guardado), ++n);
+    EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
+    elegir(Marcas::Todos);
+    comandos.CierreZ();
+    verificarTicket(saldosCerrada(), ++n);
+    EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
+}
+
+TEST_F(TicketCerrado, ClosedWithAllTickedItsZStatesTheStoredCashWhenNoneIsTicked) {
+    elegir(Marcas::Todos);
+    cerrarDia();
+    if (HasFatalFailure()) return;
+    const double guardado = registro("TotalEfectivo");
+    // The day's cash with every receipt.
+    EXPECT_NEAR(guardado, efectivoSin({}), 0.005);
+
+    elegir(Marcas::Ninguno);
+    const int n = tickets();
+    comandos.CierreZ();
+    verificarTicket(saldosCerrada(), n + 1);
+    EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
+    EXPECT_NEAR(ticket("SALDO FINAL"), registro("DifCaja"), 0.005);
+}
+
+// A closing whose vouchers the transfer program marked as handed over
+// (OrdenDeCompra = its id): its Z states the balances of those, neither of
+// what is ticked now nor of the whole day, and the cash it stored.
+TEST_F(TicketCerrado, AClosingThatHandedVouchersOverStatesThoseWhateverIsTickedNow) {
+    elegir(Marcas::Todos);
+    cerrarDia();
+    if (HasFatalFailure()) return;
+    const QString id = QString::number(idCierre());
+    // Handed over: the lines of one receipt.
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '%1' WHERE IdCajas = '   1' AND rtrim(TC) || '-' || "
+                            "SUCURSAL || NUMERO || LETRA = '%2'")
+                 .arg(id, kRecibo));
+    const QString rendidos =
+        QStringLiteral(" AND (NOT rtrim(a.TC) IN ('CB', 'CBCT', 'CBFP') OR a.OrdenDeCompra = '%1')").arg(id);
+    const QStringList esperadas = saldosCerrada(rendidos);
+    ASSERT_NE(esperadas, saldosCerrada());
+    ASSERT_NE(esperadas, conEfectivo(saldosLibro(), registro("TotalEfectivo")));
+
+    const int n = tickets();
+    comandos.CierreZ();
+    verificarTicket(esperadas, n + 1);
+    EXPECT_NEAR(ticket("EFECTIVO COBRADO"), registro("TotalEfectivo"), 0.005);
 }
 
 }  // namespace

@@ -271,6 +271,71 @@ TEST_F(ComandosDiaChico, AWriteRefusedHalfwayLeavesEveryRowAsItWasAndStartsNoTra
     EXPECT_EQ(gConexion().NivelTransaccion(), 0);
 }
 
+// A dialect whose check of the transaction after a refused statement gets no
+// answer, as when SQL Server's @@TRANCOUNT cannot be read.
+class DialectoSinEstado : public DialectoSqlite {
+public:
+    std::optional<bool> TransaccionAbierta(QSqlDatabase&) const override { return std::nullopt; }
+};
+
+// A range closing whose statement is refused while the transaction's state
+// cannot be read afterwards: the connection takes the transaction as undone,
+// and the cashier reads that with the database's complaint, whichever of the
+// closing's writes was refused. Nothing of the closing stays and no transfer
+// starts. Where the state can be read the complaint is said alone.
+TEST_F(ComandosDiaChico, ARefusalWhoseTransactionStateCannotBeReadIsSaidAsTakenUndone) {
+    const auto reabrir = [this](bool sinEstado) {
+        if (sinEstado)
+            DialectoSQLPruebas::EstablecerFabrica([](DialectoSQL::Motor motor) -> std::unique_ptr<DialectoSQL> {
+                if (motor != DialectoSQL::Motor::Sqlite) return nullptr;
+                return std::make_unique<DialectoSinEstado>();
+            });
+        gConexion().Cerrar();
+        abrir();
+        DialectoSQLPruebas::EstablecerFabrica({});
+    };
+    PendarConRegistro pendar(base.ruta(), QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA"));
+    clave(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("2"));
+    consola.rango = true;
+    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_COMANDACAB"),
+                             QStringLiteral("V_MV_CIERRECAJA02")};
+    const QString deshecha = QStringLiteral("se la dio por deshecha");
+    const struct {
+        const char* nombre;
+        bool sinEstado;
+        const char* rechazo;  // when and on what table the trigger refuses
+        const char* queja;
+    } casos[] = {
+        {"the balances", true, "INSERT ON V_MV_CIERRECAJA02", "saldo rechazado"},
+        {"the closing record", true, "UPDATE ON V_MV_CIERRECAJA", "cierre rechazado"},
+        {"the day record", true, "UPDATE ON V_MV_COMANDACAB", "dia rechazado"},
+        {"the balances, the state read", false, "INSERT ON V_MV_CIERRECAJA02", "saldo rechazado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reabrir(c.sinEstado);
+        ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+                     .arg(QLatin1String(c.rechazo), QLatin1String(c.queja)));
+        const QList<QStringList> antes = volcados(tablas);
+        guion.mensajes.clear();
+        consola.llamadas.clear();
+        guion.respuestas = {vb::vbYes, vb::vbYes, vb::vbOK};
+        comandos.CierreDiario();
+        ejecutar(QStringLiteral("DROP TRIGGER rechazo"));
+
+        // The range and transfer questions, then the failure; no notice.
+        ASSERT_EQ(guion.mensajes.size(), 3) << mostrados().join('\n').toStdString();
+        const QString dicho = guion.mensajes[2].texto;
+        EXPECT_TRUE(dicho.contains(QLatin1String(c.queja))) << dicho.toStdString();
+        EXPECT_EQ(dicho.contains(deshecha), c.sinEstado) << dicho.toStdString();
+        EXPECT_EQ(guion.mensajes[2].estilo, vb::vbOKOnly);
+        for (int i = 0; i < tablas.size(); ++i) EXPECT_EQ(volcado(tablas[i]), antes[i]) << tablas[i].toStdString();
+        EXPECT_TRUE(pendar.Inicios().isEmpty());
+        EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+    }
+}
+
 TEST_F(ComandosDiaChico, WithoutATransferTheDateIsClosedAndItsDayRecordCreated) {
     consola.rango = true;  // the single-date road runs whatever the mode
     guion.respuestas = {vb::vbYes, vb::vbYes};
