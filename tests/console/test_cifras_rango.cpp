@@ -541,9 +541,11 @@ protected:
         gCacheCfg() = CacheConfiguracion{};
         gCacheCfgCargada() = false;
     }
-    // "Cierre Diario" without a transfer: no count, the range, "RECUERDE".
+    // "Cierre Diario" without a transfer: no count, the range, the transfer
+    // declined (with nothing ticked: "close without transfer?"), "RECUERDE".
     void cerrarDia() {
         dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, claves.isEmpty() ? vb::vbYes : vb::vbNo, vb::vbYes};
         comandos.CierreDiario();
         ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
         ASSERT_TRUE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("RECUERDE")));
