@@ -187,6 +187,37 @@ QString parteCaja(const ContextoInforme& c) {
     return c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja;
 }
 
+// The sales headers of the report's period, by their operating date.
+QString periodoCpte(const ContextoInforme& c) {
+    return QStringLiteral("(dbo.V_MV_Cpte.FECHA >= ") + c.Fecha(c.FhDesde) + QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") +
+           c.Fecha(c.FhHasta) + QStringLiteral(" ) ");
+}
+
+// The recording times the bands may cover: from the midnight that opens the
+// period's first day to the one that ends its last. Another program may
+// write a sale with no time, or with 01/01/1900 (SQL Server's "no date"):
+// such a sale has no hour in the period, and bands reaching back to it
+// would be one per hour since then.
+struct VentanaBandas {
+    QDateTime desde, hasta;  // hasta excluded; both invalid when the period is no date
+    bool contiene(const QDateTime& t) const { return desde.isValid() && t >= desde && t < hasta; }
+};
+
+VentanaBandas ventanaBandas(const ContextoInforme& c) {
+    const auto desde = clsFunciones::TextoAFecha(c.FhDesde), hasta = clsFunciones::TextoAFecha(c.FhHasta);
+    if (!desde || !hasta) return {};
+    return {QDateTime(desde->date(), QTime(0, 0)), QDateTime(hasta->date().addDays(1), QTime(0, 0))};
+}
+
+const QString kGrabacion = QStringLiteral("dbo.V_MV_Cpte.FechaHora_Grabacion");
+
+// A recording time inside the window, as a condition.
+QString grabadaEnLaVentana(const ContextoInforme& c) {
+    const VentanaBandas v = ventanaBandas(c);
+    return kGrabacion + QStringLiteral(" >= ") + c.cn.LiteralFecha(v.desde) + QStringLiteral(" AND ") + kGrabacion +
+           QStringLiteral(" < ") + c.cn.LiteralFecha(v.hasta);
+}
+
 // The period of the sold lines; a one-day period is that day, so its lines
 // come in the article's order from the day's index.
 QString periodoVentas(const ContextoInforme& c) {
@@ -285,11 +316,14 @@ QString SqlGruposProductos(const ContextoInforme& c) {
 }
 
 QString SqlLimitesBandas(const ContextoInforme& c) {
-    const QString periodo = QStringLiteral("(dbo.V_MV_Cpte.FECHA >= ") + c.Fecha(c.FhDesde) +
-                            QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(" ) ");
-    const QString columnas = QStringLiteral(
-        "SELECT COUNT(*) AS Filas, COUNT(dbo.V_MV_Cpte.FechaHora_Grabacion) AS ConHora, "
-        "MIN(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Primera, MAX(dbo.V_MV_Cpte.FechaHora_Grabacion) AS Ultima");
+    const QString periodo = periodoCpte(c);
+    // The first and the last sale are those recorded within the period:
+    // every sale counts, but a time outside it opens no band.
+    const QString enPeriodo = QStringLiteral("CASE WHEN ") + grabadaEnLaVentana(c) + QStringLiteral(" THEN ") + kGrabacion +
+                              QStringLiteral(" END");
+    const QString columnas = QStringLiteral("SELECT COUNT(*) AS Filas, COUNT(") + kGrabacion +
+                             QStringLiteral(") AS ConHora, MIN(") + enPeriodo + QStringLiteral(") AS Primera, MAX(") +
+                             enPeriodo + QStringLiteral(") AS Ultima");
     const QString ventas = QStringLiteral(
         " FROM dbo.V_MV_Cpte WHERE (dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR "
         "dbo.V_MV_Cpte.TC = 'TKFC') AND ");
@@ -342,6 +376,7 @@ LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
     // The daily detail would ask every header of the period for its box
     // again: the box's headers are listed once and the limits counted here.
     if (!c.Consultar(SqlVentasDeLaCaja(c), rs)) return l;
+    const VentanaBandas ventana = ventanaBandas(c);
     QList<qint64> ids;
     ids.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -352,7 +387,7 @@ LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
         if (hora.isNull()) continue;
         ++l.conHora;
         const auto t = fechaHora(hora);
-        if (!t) continue;
+        if (!t || !ventana.contiene(*t)) continue;
         if (!l.primera || *t < *l.primera) l.primera = t;
         if (!l.ultima || *t > *l.ultima) l.ultima = t;
     }
@@ -360,21 +395,21 @@ LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
     return l;
 }
 
-QString SqlBandas(const ContextoInforme& c, const QDateTime& desde, const QDateTime& hasta) {
-    const QString t = QStringLiteral("dbo.V_MV_Cpte.FechaHora_Grabacion");
+QString SqlBandas(const ContextoInforme& c) {
+    const QString& t = kGrabacion;
     const QString partes = QStringLiteral("DATEPART(yyyy, ") + t + QStringLiteral("), DATEPART(mm, ") + t +
                            QStringLiteral("), DATEPART(dd, ") + t + QStringLiteral("), DATEPART(hh, ") + t +
                            QStringLiteral(")");
-    // An hour is half open: a sale a fraction of a second after hh:59:59
-    // belongs to the hour it was recorded in.
+    // Every sale of the period by the hour it was recorded in (a fraction of
+    // a second after hh:59:59 still in that hour); those with no time make
+    // a group of their own.
     return QStringLiteral("SELECT DATEPART(yyyy, ") + t + QStringLiteral(") AS Anio, DATEPART(mm, ") + t +
            QStringLiteral(") AS Mes, DATEPART(dd, ") + t + QStringLiteral(") AS Dia, DATEPART(hh, ") + t +
            QStringLiteral(") AS Hora, SUM(dbo.V_MV_Cpte.IMPORTE) AS ValorVenta, SUM(dbo.V_MV_Cpte.IMPORTE_S_IVA) AS "
                           "ValorVentaSIVA, COUNT(*) AS Comprobantes, dbo.MV_ASIENTOS.IdCajas") +
-           desdeCpte() + QStringLiteral("(") + t + QStringLiteral(" >= ") + c.cn.LiteralFecha(desde) +
-           QStringLiteral(" AND ") + t + QStringLiteral(" < ") + c.cn.LiteralFecha(hasta) + QStringLiteral(") ") +
-           parteCaja(c) + QStringLiteral(" GROUP BY ") + partes + QStringLiteral(", dbo.MV_ASIENTOS.IdCajas") +
-           QStringLiteral(" ORDER BY ") + partes + QStringLiteral(", dbo.MV_ASIENTOS.IdCajas");
+           desdeCpte() + periodoCpte(c) + parteCaja(c) + QStringLiteral(" GROUP BY ") + partes +
+           QStringLiteral(", dbo.MV_ASIENTOS.IdCajas") + QStringLiteral(" ORDER BY ") + partes +
+           QStringLiteral(", dbo.MV_ASIENTOS.IdCajas");
 }
 
 void PorRubro(ContextoInforme& c) {
@@ -504,8 +539,7 @@ void BandaHoraria(ContextoInforme& c) {
     };
 
     const LimitesBandas lim = LeerLimitesBandas(c);
-    const double filas = lim.filas;
-    if (filas <= 0) {
+    if (lim.filas <= 0) {
         cabecera();
         const QString& k = c.RowActual;
         arc.Linea("<TR>");
@@ -517,83 +551,119 @@ void BandaHoraria(ContextoInforme& c) {
         return;
     }
 
-    // Rows without a recording time sort first: the first row has none when
-    // any has none, the last one only when none has one.
-    const bool todasConHora = lim.conHora >= filas;
-    const auto& primera = lim.primera;
-    const auto& ultima = lim.ultima;
-    const QDate desde = QDate::fromString(c.FhDesde.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    QDateTime primero = todasConHora && primera ? *primera : QDateTime(desde, QTime(8, 0));
-    QDateTime ultimo = ultima ? *ultima : QDateTime(primero.date(), QTime(21, 59, 59));
-    primero.setTime(QTime(primero.time().hour(), primero.time().minute(), primero.time().second()));
-
-    const QDateTime horaInicial(primero.date(), QTime(primero.time().hour(), 0));
-    const QDateTime horaFinal(ultimo.date(), QTime(ultimo.time().hour(), 0));
-    const qint64 bandas = horaInicial.secsTo(horaFinal) / 3600 + 1;
-
-    // Every band's sales by one query over the whole span, grouped per hour
-    // and box and shared out here.
+    // Every sale of the period by one query, grouped per hour and box and
+    // shared out here: an hour of the period goes to its band; a sale with
+    // no recording time, or recorded outside the period, to a row of its
+    // own. So the TOTAL, the sum of the rows, holds every sale.
     struct Grupo {
         QString comprobantes;
         double valor = 0, valorSinIva = 0;
     };
-    QHash<QString, QList<Grupo>> grupos;
-    auto claveHora = [](int anio, int mes, int dia, int hora) {
-        return QStringLiteral("%1-%2-%3 %4").arg(anio).arg(mes).arg(dia).arg(hora);
+    struct Aparte {
+        double comprobantes = 0, valor = 0, valorSinIva = 0;
+        void sumar(const Grupo& g) {
+            comprobantes += clsFunciones::TextoAMoneda(g.comprobantes);
+            valor += g.valor;
+            valorSinIva += g.valorSinIva;
+        }
     };
+    const VentanaBandas ventana = ventanaBandas(c);
+    QHash<QDateTime, QList<Grupo>> grupos;
+    Aparte sinHora, fueraDelPeriodo;
+    std::optional<QDateTime> primeraHora, ultimaHora;
     {
         clsRecordset rs;
-        const QDateTime fin = QDateTime(ultimo.date(), QTime(ultimo.time().hour(), ultimo.time().minute(),
-                                                             ultimo.time().second()))
-                                  .addSecs(1);
-        c.Consultar(SqlBandas(c, primero, fin), rs);
-        for (; !rs.Eof(); rs.MoveNext())
-            grupos[claveHora(int(numero(rs, "Anio")), int(numero(rs, "Mes")), int(numero(rs, "Dia")), int(numero(rs, "Hora")))]
-                .append({campo(rs, "Comprobantes"), numero(rs, "ValorVenta"), numero(rs, "ValorVentaSIVA")});
+        c.Consultar(SqlBandas(c), rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Grupo g{campo(rs, "Comprobantes"), numero(rs, "ValorVenta"), numero(rs, "ValorVentaSIVA")};
+            if (rs.Campo(QStringLiteral("Hora")).isNull()) {
+                sinHora.sumar(g);
+                continue;
+            }
+            const QDateTime hora(QDate(int(numero(rs, "Anio")), int(numero(rs, "Mes")), int(numero(rs, "Dia"))),
+                                 QTime(int(numero(rs, "Hora")), 0));
+            if (!hora.isValid() || !ventana.contiene(hora)) {
+                fueraDelPeriodo.sumar(g);
+                continue;
+            }
+            grupos[hora].append(g);
+            if (!primeraHora || hora < *primeraHora) primeraHora = hora;
+            if (!ultimaHora || hora > *ultimaHora) ultimaHora = hora;
+        }
     }
+
+    // The bands run from the first sale recorded in the period to the last;
+    // an hour that got its first sale between the two reads widens them.
+    auto enLaVentana = [&](const std::optional<QDateTime>& t) { return t && ventana.contiene(*t) ? t : std::nullopt; };
+    auto horaDe = [](const QDateTime& t) { return QDateTime(t.date(), QTime(t.time().hour(), 0)); };
+    std::optional<QDateTime> primero = enLaVentana(lim.primera), ultimo = enLaVentana(lim.ultima);
+    if (primeraHora && (!primero || *primeraHora < horaDe(*primero))) primero = *primeraHora;
+    if (ultimaHora && (!ultimo || *ultimaHora > horaDe(*ultimo))) ultimo = ultimaHora->addSecs(3599);
 
     cabecera();
     double tComprobantes = 0, tSinIva = 0, tValor = 0;
-    QDateTime inicio = primero;
-    QDateTime hora = horaInicial;
-    QDateTime fin = hora.addSecs(3599);
-    for (qint64 k = 0; k < bandas; ++k) {
-        const QString rango = QStringLiteral("Rango : ") + textoHora(inicio) + QStringLiteral(" a ") + textoHora(fin);
-        const QList<Grupo> filasBanda =
-            grupos.value(claveHora(hora.date().year(), hora.date().month(), hora.date().day(), hora.time().hour()));
-        if (filasBanda.isEmpty()) {
-            const QString& cl = c.RowActual;
-            arc.Linea(" <tr>");
-            arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rango + QStringLiteral("</td>"));
-            arc.Linea(QStringLiteral(" <td align=right class=") + cl + QStringLiteral("> 0 </td>"));
-            for (int i = 0; i < 2; ++i) arc.Linea(QStringLiteral(" <td align=right class=") + cl + QStringLiteral(" > $ 0 </td>"));
-            arc.Linea(" </tr>");
-        }
-        for (const Grupo& g : filasBanda) {
-            c.DetallePaso = QStringLiteral("De ") + textoHora(inicio) + QStringLiteral(" a ") + textoHora(fin) +
-                            QStringLiteral(" (") + g.comprobantes + QStringLiteral(")");
-            c.Paso();
-            const QString& cl = c.CambiarFila();
-            tComprobantes = clsFunciones::RedondearMoneda(tComprobantes + clsFunciones::TextoAMoneda(g.comprobantes), 4);
-            tSinIva += ContextoInforme::Redondeado(g.valorSinIva);
-            tValor += ContextoInforme::Redondeado(g.valor);
-            arc.Linea(" <tr>");
-            arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rango + QStringLiteral("  / <B> ") +
-                      QString::number(inicio.time().hour()) + QStringLiteral(" </B>hs </td>") +
-                      QStringLiteral(" <td align=right class=") + cl + QStringLiteral("> ") + g.comprobantes +
-                      QStringLiteral(" </td>") + QStringLiteral(" <td align=right class=") + cl + QStringLiteral(" > $ ") +
-                      dinero(g.valorSinIva) + QStringLiteral(" </td>") + QStringLiteral(" <td align=right class=") + cl +
-                      QStringLiteral(" > $ ") + dinero(g.valor) + QStringLiteral(" </td>"));
-            arc.Linea(" </tr>");
-        }
-        hora = hora.addSecs(3600);
-        inicio = hora;
-        fin = hora.addSecs(3599);
-        if (fin > ultimo) {
-            fin = ultimo;
-            if (inicio > fin) break;
+    // One data row: the row class moves on and the totals add what it shows.
+    auto fila = [&](const QString& rotulo, const QString& comprobantes, double sinIva, double valor) {
+        const QString& cl = c.CambiarFila();
+        tComprobantes = clsFunciones::RedondearMoneda(tComprobantes + clsFunciones::TextoAMoneda(comprobantes), 4);
+        tSinIva += ContextoInforme::Redondeado(sinIva);
+        tValor += ContextoInforme::Redondeado(valor);
+        arc.Linea(" <tr>");
+        arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rotulo + QStringLiteral("</td>") +
+                  QStringLiteral(" <td align=right class=") + cl + QStringLiteral("> ") + comprobantes +
+                  QStringLiteral(" </td>") + QStringLiteral(" <td align=right class=") + cl + QStringLiteral(" > $ ") +
+                  dinero(sinIva) + QStringLiteral(" </td>") + QStringLiteral(" <td align=right class=") + cl +
+                  QStringLiteral(" > $ ") + dinero(valor) + QStringLiteral(" </td>"));
+        arc.Linea(" </tr>");
+    };
+
+    if (primero && ultimo) {
+        primero->setTime(QTime(primero->time().hour(), primero->time().minute(), primero->time().second()));
+        const QDateTime horaInicial = horaDe(*primero);
+        const qint64 bandas = horaInicial.secsTo(horaDe(*ultimo)) / 3600 + 1;
+        QDateTime inicio = *primero;
+        QDateTime hora = horaInicial;
+        QDateTime fin = hora.addSecs(3599);
+        for (qint64 k = 0; k < bandas; ++k) {
+            const QString rango = QStringLiteral("Rango : ") + textoHora(inicio) + QStringLiteral(" a ") + textoHora(fin);
+            const QList<Grupo> filasBanda = grupos.value(hora);
+            if (filasBanda.isEmpty()) {
+                const QString& cl = c.RowActual;
+                arc.Linea(" <tr>");
+                arc.Linea(QStringLiteral(" <td class=") + cl + QStringLiteral(" >") + rango + QStringLiteral("</td>"));
+                arc.Linea(QStringLiteral(" <td align=right class=") + cl + QStringLiteral("> 0 </td>"));
+                for (int i = 0; i < 2; ++i)
+                    arc.Linea(QStringLiteral(" <td align=right class=") + cl + QStringLiteral(" > $ 0 </td>"));
+                arc.Linea(" </tr>");
+            }
+            for (const Grupo& g : filasBanda) {
+                c.DetallePaso = QStringLiteral("De ") + textoHora(inicio) + QStringLiteral(" a ") + textoHora(fin) +
+                                QStringLiteral(" (") + g.comprobantes + QStringLiteral(")");
+                c.Paso();
+                fila(rango + QStringLiteral("  / <B> ") + QString::number(inicio.time().hour()) + QStringLiteral(" </B>hs "),
+                     g.comprobantes, g.valorSinIva, g.valor);
+            }
+            hora = hora.addSecs(3600);
+            inicio = hora;
+            fin = hora.addSecs(3599);
+            if (fin > *ultimo) {
+                fin = *ultimo;
+                if (inicio > fin) break;
+            }
         }
     }
+
+    // The sales no band holds, each kind in a row of its own when it has any.
+    auto filaAparte = [&](const QString& rotulo, const Aparte& aparte) {
+        if (aparte.comprobantes <= 0) return;
+        const QString comprobantes = ContextoInforme::NumeroGeneral(aparte.comprobantes);
+        c.DetallePaso = rotulo + QStringLiteral(" (") + comprobantes + QStringLiteral(")");
+        c.Paso();
+        fila(rotulo, comprobantes, aparte.valorSinIva, aparte.valor);
+    };
+    filaAparte(QStringLiteral("Sin hora registrada"), sinHora);
+    filaAparte(QStringLiteral("Hora fuera del período"), fueraDelPeriodo);
+
     arc.Linea("<TR>");
     arc.Linea(" <TD class=TableRowTotal >TOTAL </TD>");
     arc.Linea(QStringLiteral(" <TD align='right' class=TableRowTotal >") + ContextoInforme::NumeroGeneral(tComprobantes) +

@@ -42,9 +42,14 @@ QString SqlVentasDeLaCaja(const ContextoInforme& ctx);
 struct LimitesBandas {
     double filas = 0;    // the sales counted
     double conHora = 0;  // of them, those with a recording time
+    // The first and last recording time inside the period (from the
+    // midnight before its first day to the one after its last): a sale
+    // recorded outside it, or with no time, opens no band.
     std::optional<QDateTime> primera, ultima;
 };
 LimitesBandas LeerLimitesBandas(ContextoInforme& ctx);
-QString SqlBandas(const ContextoInforme& ctx, const QDateTime& desde, const QDateTime& hasta);
+// The period's sales grouped by the hour they were recorded in (null parts
+// for those with no time) and by box.
+QString SqlBandas(const ContextoInforme& ctx);
 
 }  // namespace SeccionesVentas

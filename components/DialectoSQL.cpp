@@ -1403,9 +1403,7 @@ std::optional<bool> DialectoSqlServer::TransaccionAbierta(QSqlDatabase& db) cons
     QSqlQuery q = ConsultaSql(db);
     if (!q.exec(QStringLiteral("SELECT @@TRANCOUNT")) || !q.next()) return std::nullopt;
     const bool abierta = q.value(0).toInt() > 0;
-    // Read to its end: a result left half read is dropped with a request
-    // of its own.
-    while (q.next()) {}
+    SoltarConsulta(q);
     return abierta;
 }
 
@@ -1645,9 +1643,16 @@ bool DialectoSqlite::PrepararConexion(QSqlDatabase& db, QString* error) const {
     // of a busy day reads about 100 MB and with the default 2 MB spent an
     // eighth of its time reading pages back through the kernel. No memory
     // map: the database may sit on a shared folder.
-    if (sqlite3_exec(s, "PRAGMA foreign_keys = ON; PRAGMA automatic_index = OFF; PRAGMA cache_size = -65536", nullptr,
-                     nullptr, &mensaje) != SQLITE_OK) {
-        const QString texto = QString::fromUtf8(mensaje ? mensaje : "");
+    const int rc = sqlite3_exec(
+        s, "PRAGMA foreign_keys = ON; PRAGMA automatic_index = OFF; PRAGMA cache_size = -65536", nullptr, nullptr,
+        &mensaje);
+    if (rc != SQLITE_OK) {
+        // The pragmas read the file's schema: another program holding the
+        // file is said as every statement says it.
+        const int primario = rc & 0xFF;
+        const QString texto = primario == SQLITE_BUSY || primario == SQLITE_LOCKED
+                                  ? TextoEsperaBloqueo()
+                                  : QString::fromUtf8(mensaje ? mensaje : "");
         sqlite3_free(mensaje);
         return fallo(QStringLiteral("No se pudo preparar la conexión SQLite: %1").arg(texto));
     }

@@ -1,10 +1,18 @@
 #include "Dialogos.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include "TransaccionesAbiertas.h"
 
@@ -41,6 +49,55 @@ QString textoBoton(int respuesta) {
     return {};
 }
 
+// Marks the wait notice: it asks nothing, so no prompt belongs to it.
+constexpr const char* kAvisoEspera = "_cierrecaja_aviso_espera";
+
+bool puedePreguntar(const QWidget* w) {
+    if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized()) return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop: return false;
+    default: break;
+    }
+    return !w->property(kAvisoEspera).toBool();
+}
+
+// Raised and given the keyboard as soon as it is on screen: some window
+// managers map a new window under the one that has the keyboard, or leave
+// it without focus, and a question nobody sees stops the program.
+class AlFrente : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show) {
+            auto* ventana = static_cast<QWidget*>(objeto);
+            QTimer::singleShot(0, ventana, [ventana] {
+                ventana->raise();
+                ventana->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+
+void alFrenteAlMostrarse(QWidget* ventana) { ventana->installEventFilter(new AlFrente(ventana)); }
+
+// The file dialogs, built here so that they belong to the window that asks.
+QStringList elegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta,
+                           QFileDialog::FileMode modo, QFileDialog::AcceptMode aceptar) {
+    QPointer<QFileDialog> dialogo = new QFileDialog(VentanaQuePregunta(), titulo, carpeta, filtro);
+    dialogo->setFileMode(modo);
+    dialogo->setAcceptMode(aceptar);
+    if (modo == QFileDialog::Directory) dialogo->setOption(QFileDialog::ShowDirsOnly);
+    alFrenteAlMostrarse(dialogo);
+    const bool aceptado = dialogo->exec() == QDialog::Accepted && dialogo;
+    const QStringList elegidos = aceptado ? dialogo->selectedFiles() : QStringList();
+    delete dialogo.data();
+    return elegidos;
+}
+
 QMessageBox::ButtonRole rolBoton(int respuesta) {
     switch (respuesta) {
     case vb::vbOK:
@@ -62,53 +119,116 @@ IDialogos& Dialogos() {
 
 void EstablecerDialogos(IDialogos* dialogos) { g_dialogos = dialogos; }
 
+void MostrarAvisoEspera(const QString& texto, const QString& titulo) {
+    (g_dialogos ? *g_dialogos : dialogosQt()).MostrarAviso(texto, titulo);
+}
+
+void QuitarAvisoEspera() { (g_dialogos ? *g_dialogos : dialogosQt()).QuitarAviso(); }
+
+QWidget* VentanaQuePregunta() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    if (QWidget* w = QApplication::activeWindow(); puedePreguntar(w)) return w;
+    if (QWidget* w = QApplication::activeModalWidget(); puedePreguntar(w)) return w;
+    // No window has the keyboard (the window manager has not given it yet,
+    // or another program has it): the one on screen made last.
+    const QWindowList ventanas = QGuiApplication::topLevelWindows();
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (auto v = ventanas.crbegin(); v != ventanas.crend(); ++v)
+        for (QWidget* w : widgets)
+            if (w->windowHandle() == *v && puedePreguntar(w)) return w;
+    return nullptr;
+}
+
 int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) {
-    QMessageBox caja;
-    caja.setWindowTitle(titulo.isEmpty() ? QApplication::applicationName() : titulo);
-    caja.setText(texto);
+    // On the heap: the window that asked may go while the box waits, and
+    // its children with it.
+    QPointer<QMessageBox> caja = new QMessageBox(VentanaQuePregunta());
+    caja->setWindowTitle(titulo.isEmpty() ? QApplication::applicationName() : titulo);
+    caja->setText(texto);
     switch (vb::iconoDe(estilo)) {
-    case vb::vbCritical: caja.setIcon(QMessageBox::Critical); break;
-    case vb::vbQuestion: caja.setIcon(QMessageBox::Question); break;
-    case vb::vbExclamation: caja.setIcon(QMessageBox::Warning); break;
-    case vb::vbInformation: caja.setIcon(QMessageBox::Information); break;
+    case vb::vbCritical: caja->setIcon(QMessageBox::Critical); break;
+    case vb::vbQuestion: caja->setIcon(QMessageBox::Question); break;
+    case vb::vbExclamation: caja->setIcon(QMessageBox::Warning); break;
+    case vb::vbInformation: caja->setIcon(QMessageBox::Information); break;
     default: break;
     }
     const QList<int> respuestas = vb::respuestasDe(estilo);
     QList<QAbstractButton*> botones;
-    for (int r : respuestas) botones << caja.addButton(textoBoton(r), rolBoton(r));
+    for (int r : respuestas) botones << caja->addButton(textoBoton(r), rolBoton(r));
     const int porDefecto = qBound(0, vb::botonPorDefectoDe(estilo), int(botones.size()) - 1);
-    caja.setDefaultButton(qobject_cast<QPushButton*>(botones[porDefecto]));
+    caja->setDefaultButton(qobject_cast<QPushButton*>(botones[porDefecto]));
     if (respuestas.contains(vb::vbCancel))
-        caja.setEscapeButton(botones[respuestas.indexOf(vb::vbCancel)]);
+        caja->setEscapeButton(botones[respuestas.indexOf(vb::vbCancel)]);
     else if (respuestas.size() == 1)
-        caja.setEscapeButton(botones[0]);
-    caja.exec();
-    const int pulsado = botones.indexOf(caja.clickedButton());
+        caja->setEscapeButton(botones[0]);
+    alFrenteAlMostrarse(caja);
+    caja->exec();
+    const int pulsado = caja ? int(botones.indexOf(caja->clickedButton())) : -1;
+    delete caja.data();
     if (pulsado < 0) return respuestas.contains(vb::vbCancel) ? int(vb::vbCancel) : respuestas.first();
     return respuestas[pulsado];
 }
 
 std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) {
-    bool aceptado = false;
-    const QString valor = QInputDialog::getText(nullptr, titulo.isEmpty() ? QApplication::applicationName() : titulo,
-                                                texto, QLineEdit::Normal, porDefecto, &aceptado);
-    if (!aceptado) return std::nullopt;
+    QPointer<QInputDialog> dialogo = new QInputDialog(VentanaQuePregunta());
+    dialogo->setWindowTitle(titulo.isEmpty() ? QApplication::applicationName() : titulo);
+    dialogo->setLabelText(texto);
+    dialogo->setTextValue(porDefecto);
+    dialogo->setTextEchoMode(QLineEdit::Normal);
+    alFrenteAlMostrarse(dialogo);
+    const bool aceptado = dialogo->exec() == QDialog::Accepted && dialogo;
+    const std::optional<QString> valor = aceptado ? std::optional<QString>(dialogo->textValue()) : std::nullopt;
+    delete dialogo.data();
     return valor;
 }
 
 QString DialogosQt::ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
                                   bool paraGuardar) {
-    return paraGuardar ? QFileDialog::getSaveFileName(nullptr, titulo, carpeta, filtro)
-                       : QFileDialog::getOpenFileName(nullptr, titulo, carpeta, filtro);
+    return elegirArchivos(titulo, filtro, carpeta,
+                          paraGuardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile,
+                          paraGuardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen)
+        .value(0);
 }
 
 QStringList DialogosQt::ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) {
-    return QFileDialog::getOpenFileNames(nullptr, titulo, carpeta, filtro);
+    return elegirArchivos(titulo, filtro, carpeta, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
 }
 
 QString DialogosQt::ElegirCarpeta(const QString& titulo) {
-    return QFileDialog::getExistingDirectory(nullptr, titulo);
+    return elegirArchivos(titulo, {}, {}, QFileDialog::Directory, QFileDialog::AcceptOpen).value(0);
 }
+
+void DialogosQt::MostrarAviso(const QString& texto, const QString& titulo) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!m_aviso) {
+        auto* aviso = new QDialog(VentanaQuePregunta(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        aviso->setProperty(kAvisoEspera, true);
+        auto* icono = new QLabel(aviso);
+        icono->setPixmap(aviso->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        auto* etiqueta = new QLabel(aviso);
+        etiqueta->setObjectName(QStringLiteral("texto"));
+        etiqueta->setWordWrap(true);
+        etiqueta->setMinimumWidth(360);
+        // It moves while the program lets the windows repaint: the wait is alive.
+        auto* barra = new QProgressBar(aviso);
+        barra->setRange(0, 0);
+        barra->setTextVisible(false);
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(icono, 0, Qt::AlignTop);
+        fila->addWidget(etiqueta, 1);
+        auto* columna = new QVBoxLayout(aviso);
+        columna->addLayout(fila);
+        columna->addWidget(barra);
+        m_aviso = aviso;
+    }
+    m_aviso->setWindowTitle(titulo.isEmpty() ? QApplication::applicationName() : titulo);
+    if (auto* etiqueta = m_aviso->findChild<QLabel*>(QStringLiteral("texto"))) etiqueta->setText(texto);
+    m_aviso->adjustSize();
+    m_aviso->show();
+    m_aviso->raise();
+}
+
+void DialogosQt::QuitarAviso() { delete m_aviso.data(); }
 
 int DialogosGuion::MsgBox(const QString& texto, int estilo, const QString& titulo) {
     mensajes.append({QStringLiteral("MsgBox"), texto, titulo, estilo});
@@ -142,6 +262,13 @@ QString DialogosGuion::ElegirCarpeta(const QString& titulo) {
     if (!carpetas.isEmpty()) return carpetas.takeFirst();
     return {};
 }
+
+void DialogosGuion::MostrarAviso(const QString& texto, const QString& titulo) {
+    mensajes.append({QStringLiteral("Aviso"), texto, titulo, 0});
+    avisoVisible = true;
+}
+
+void DialogosGuion::QuitarAviso() { avisoVisible = false; }
 
 QStringList DialogosGuion::textosMostrados() const {
     QStringList r;

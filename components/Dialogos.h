@@ -1,8 +1,11 @@
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QWidget;
 
 // Message boxes, questions, input boxes and file choices all go through this
 // interface, with the classic button styles and answers, so that the logic of
@@ -40,13 +43,31 @@ public:
         const QString uno = ElegirArchivo(titulo, filtro, carpeta, false);
         return uno.isEmpty() ? QStringList() : QStringList{uno};
     }
+    // A notice with no button that stays on screen while the program waits
+    // for what it cannot hurry (a database another program holds); nothing
+    // is asked and nothing answered. Shown again, it says the new text.
+    virtual void MostrarAviso(const QString& texto, const QString& titulo) {
+        Q_UNUSED(texto);
+        Q_UNUSED(titulo);
+    }
+    virtual void QuitarAviso() {}
 };
 
 // The interface in force; the program installs the Qt one, tests a scripted one.
 IDialogos& Dialogos();
 void EstablecerDialogos(IDialogos* dialogos);  // nullptr restores the Qt form
 
-// Shows real QMessageBox / QInputDialog / QFileDialog windows.
+// The wait notice of the interface in force. Unlike a prompt it leaves open
+// transactions alone: it is shown from inside a statement that waits, and
+// nobody has to answer it.
+void MostrarAvisoEspera(const QString& texto, const QString& titulo);
+void QuitarAvisoEspera();
+
+// Shows real QMessageBox / QInputDialog / QFileDialog windows, each one
+// transient for the window that asks (the active window; else the modal
+// window on top; else the top-level window shown last), so that the window
+// manager keeps it above that window, and brought to the front with the
+// keyboard, whatever the window manager does with a new window.
 class DialogosQt : public IDialogos {
 public:
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override;
@@ -55,14 +76,23 @@ public:
                           bool paraGuardar) override;
     QString ElegirCarpeta(const QString& titulo) override;
     QStringList ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) override;
+    void MostrarAviso(const QString& texto, const QString& titulo) override;
+    void QuitarAviso() override;
+
+private:
+    QPointer<QWidget> m_aviso;
 };
+
+// The window a prompt shown now belongs to (see DialogosQt); nullptr when
+// no window is on screen.
+QWidget* VentanaQuePregunta();
 
 // Records every prompt and answers from a script. With no scripted answer
 // left, a message box answers its default button and an input box cancels.
 class DialogosGuion : public IDialogos {
 public:
     struct Mensaje {
-        QString tipo;  // "MsgBox", "InputBox", "Archivo", "Carpeta"
+        QString tipo;  // "MsgBox", "InputBox", "Archivo", "Carpeta", "Aviso"
         QString texto;
         QString titulo;
         int estilo = 0;
@@ -83,6 +113,10 @@ public:
                           bool paraGuardar) override;
     QString ElegirCarpeta(const QString& titulo) override;
     QStringList ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) override;
+    // Recorded as "Aviso"; avisoVisible tells whether it is still up.
+    void MostrarAviso(const QString& texto, const QString& titulo) override;
+    void QuitarAviso() override;
+    bool avisoVisible = false;
 
     QStringList textosMostrados() const;
 };

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "Dialogos.h"
+#include "EsperaInicio.h"
 #include "FinPrograma.h"
 #include "TransaccionesAbiertas.h"
 #include "Rutas.h"
@@ -67,6 +68,22 @@ QDateTime fechaDeIso(const QString& s) {
     // parser, as before.
     if (r.time() != hora) return QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return r;
+}
+
+// A statement, or a value an updatable set writes, whose text holds the NUL
+// character is refused before anything is sent: neither engine takes it
+// whole (on its way to SQL Server the text is cut there, SQLite ends a
+// literal there). `campo` names the set's column, when there is one.
+bool textoEnviable(clsConexionBD& cn, const QString& texto, const QString& campo = {}) {
+    if (!texto.contains(QChar(u'\0'))) return true;
+    const QString que = campo.isEmpty() ? QStringLiteral("El texto") : QStringLiteral("El valor de '%1'").arg(campo);
+    cn.AgregarError({50102,
+                     QStringLiteral("%1 contiene un carácter que la base de datos no puede guardar (el carácter nulo, "
+                                    "de código 0): no se envió a la base de datos y no se grabó nada. Quítelo y "
+                                    "vuelva a intentarlo.")
+                         .arg(que),
+                     kOrigen, {}});
+    return false;
 }
 
 bool esAscii(const char* bytes, int largo) {
@@ -342,6 +359,9 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
         Cerrar();
         return false;
     }
+    // During a start, a file another program holds is said and waited for
+    // no longer than the configured wait.
+    if (!SoloLecturaTalCual) VigilarEsperaSqlite(m_db, ruta, EsperaBloqueoMs());
     QString error;
     if (!m_dialecto->PrepararConexion(m_db, &error)) {
         registrarErrorTexto(4060, error);
@@ -363,7 +383,7 @@ bool clsConexionBD::abrirSqlite(const QString& archivo) {
         Cerrar();
         return false;
     }
-    q.finish();
+    SoltarConsulta(q);
     m_cadena = QStringLiteral("SQLITE:") + ruta;
     TipoServidor = m_dialecto->nombre();
     return true;
@@ -432,16 +452,21 @@ long clsConexionBD::filasAfectadas(QSqlQuery& q) {
     if (lectura.isEmpty()) return q.numRowsAffected();
     // Where the driver is sent no count, the count is read by a statement
     // of its own, right after the one it counts.
-    q.finish();
+    if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
+        registrarErrorSql(resto);
+        return -1;
+    }
     QSqlQuery cuenta = ConsultaSql(m_db);
     if (!cuenta.exec(AdaptarSQL(lectura)) || !cuenta.next()) {
         registrarErrorSql(cuenta.lastError());
+        SoltarConsulta(cuenta);
         return -1;
     }
     const long filas = long(cuenta.value(0).toLongLong());
-    // Read to its end: a result left half read is dropped with a request
-    // of its own.
-    while (cuenta.next()) {}
+    if (const QSqlError resto = SoltarConsulta(cuenta); resto.isValid()) {
+        registrarErrorSql(resto);
+        return -1;
+    }
     return filas;
 }
 
@@ -516,6 +541,16 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
     // statement into the same values the driver would give.
     const bool directo = stmt && (q.numericalPrecisionPolicy() == QSql::LowPrecisionDouble ||
                                   q.numericalPrecisionPolicy() == QSql::HighPrecision);
+    // Stepped here, the statement is let go here: the driver, which still
+    // counts it at its first row, would step it again, and SQLite runs a
+    // statement stepped past its end anew.
+    struct Soltar {
+        QSqlQuery& q;
+        bool directo;
+        ~Soltar() {
+            if (directo) q.finish();
+        }
+    } soltar{q, directo};
     if (!directo) {
         while (q.next()) filaDelDriver();
         if (q.lastError().isValid()) {
@@ -588,7 +623,7 @@ bool clsConexionBD::cargarFilas(QSqlQuery& q, clsRecordset& rs) {
 bool clsConexionBD::AbrirRecordset(const QString& sql, clsRecordset& rs, int cursor, int bloqueo) {
     rs.Cerrar();
     m_errores.clear();
-    if (!necesitaConexion() || !transaccionUtil()) return false;
+    if (!necesitaConexion() || !textoEnviable(*this, sql) || !transaccionUtil()) return false;
     bool servido = false;
     const bool okProc = ejecutarProcedimiento(sql, &rs, &servido);
     if (servido) return okProc;
@@ -599,8 +634,14 @@ bool clsConexionBD::AbrirRecordset(const QString& sql, clsRecordset& rs, int cur
         vigilarTransaccion();
         return false;
     }
-    if (!cargarFilas(q, rs)) return false;
-    q.finish();
+    const bool leidas = cargarFilas(q, rs);
+    const QSqlError resto = SoltarConsulta(q);
+    if (!leidas || resto.isValid()) {
+        if (leidas) registrarErrorSql(resto);
+        rs.Cerrar();
+        vigilarTransaccion();
+        return false;
+    }
     const bool actualizable = (cursor == clsRecordset::adOpenDynamic || cursor == clsRecordset::adOpenStatic ||
                                cursor == clsRecordset::adOpenKeyset) &&
                               bloqueo != clsRecordset::adLockReadOnly;
@@ -650,9 +691,21 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
         cn.registrarErrorTexto(3251, QStringLiteral("El conjunto de registros no se puede actualizar."));
         return false;
     }
+    // A row the table did not take leaves the set.
+    auto noEscrita = [&] {
+        if (d.agregando) {
+            d.quitarFila(d.fila);
+            d.fila = int(d.filas);
+        }
+        return false;
+    };
     const bool sqlite = cn.EsSqlite();
     QList<int> columnas = d.cambios.keys();
     std::sort(columnas.begin(), columnas.end());
+    for (int c : columnas) {
+        const QVariant& v = d.cambios[c];
+        if (v.typeId() == QMetaType::QString && !textoEnviable(cn, v.toString(), d.nombres[c])) return noEscrita();
+    }
     QSqlQuery q = ConsultaSql(cn.m_db);
     QString sql;
     QList<QVariant> valores;
@@ -693,13 +746,14 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
     for (const auto& v : valores) q.addBindValue(v);
     if (!q.exec()) {
         cn.registrarErrorSql(q.lastError());
-        if (d.agregando) {
-            d.quitarFila(d.fila);
-            d.fila = int(d.filas);
-        }
-        return false;
+        return noEscrita();
     }
-    const long filas = d.agregando ? 1 : cn.filasAfectadas(q);
+    long filas = d.agregando ? 1 : cn.filasAfectadas(q);
+    if (filas >= 0)
+        if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
+            cn.registrarErrorSql(resto);
+            filas = -1;
+        }
     if (filas < 0) return false;  // the count could not be read: the error is in the list
     if (filas == 0) {
         cn.registrarErrorTexto(3197, QStringLiteral("No se encontró la fila a actualizar: otro usuario la cambió o la borró."));
@@ -738,6 +792,10 @@ bool clsRecordset::Datos::borrar(clsRecordset& rs) {
         cn.registrarErrorSql(q.lastError());
         return false;
     }
+    if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
+        cn.registrarErrorSql(resto);
+        return false;
+    }
     return true;
 }
 
@@ -771,9 +829,14 @@ bool clsConexionBD::ejecutarUno(const QString& sql, long* afectados, clsRecordse
         return false;
     }
     if (q.isSelect()) {
+        // Without a record set the rows are still read to their end (below)
+        // and dropped.
         if (rs) {
             rs->Cerrar();
-            if (!cargarFilas(q, *rs)) return false;
+            if (!cargarFilas(q, *rs)) {
+                SoltarConsulta(q);
+                return false;
+            }
         }
     } else if (afectados) {
         const long n = filasAfectadas(q);
@@ -782,14 +845,17 @@ bool clsConexionBD::ejecutarUno(const QString& sql, long* afectados, clsRecordse
         if (n < 0 && !m_dialecto->SqlFilasAfectadas().isEmpty()) return false;
         if (n > 0) *afectados += n;
     }
-    q.finish();
+    if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
+        registrarErrorSql(resto);
+        return false;
+    }
     return true;
 }
 
 bool clsConexionBD::EjecutarSQL(const QString& sql, long* registrosAfectados, clsRecordset* rs) {
     m_errores.clear();
     if (registrosAfectados) *registrosAfectados = 0;
-    if (!necesitaConexion()) return false;
+    if (!necesitaConexion() || !textoEnviable(*this, sql)) return false;
     QStringList sentencias = m_dialecto->SepararLote(sql);
     if (sentencias.isEmpty()) return true;
     // SQL Server's batch is one piece: a BEGIN TRANSACTION that opens it is
@@ -901,6 +967,10 @@ std::optional<QHash<QString, int>> clsConexionBD::LargosColumnas(const QString& 
     }
     QHash<QString, int> largos;
     while (q.next()) largos.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
+    if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
+        registrarErrorSql(resto);
+        return std::nullopt;
+    }
     return largos;
 }
 
@@ -910,7 +980,10 @@ bool clsConexionBD::ejecutarMotor(const QString& sqlMotor) {
         registrarErrorSql(q.lastError());
         return false;
     }
-    q.finish();
+    if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
+        registrarErrorSql(resto);
+        return false;
+    }
     return true;
 }
 

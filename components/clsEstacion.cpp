@@ -1,5 +1,6 @@
 #include "clsEstacion.h"
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,36 @@ QString claveEstacion() {
     return (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed();
 }
 
+// What stands for a workstation's key too long to go whole: eight hex digits
+// of its SHA-1, in upper case as the database compares it.
+QString huellaEstacion(const QString& estacion) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(estacion.toUpper().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
+// A run's key: whole when it fits, else the workstation's key cut to what
+// is left beside its mark and the run.
+QString claveDe(const QString& estacion, const QString& corrida) {
+    const QString entera = estacion + QLatin1Char('|') + corrida;
+    if (entera.size() <= clsEstacion::kLargoClavePrograma) return entera;
+    const QString resto = QLatin1Char('#') + huellaEstacion(estacion) + QLatin1Char('|') + corrida;
+    QString parte = estacion.left(qMax<qsizetype>(0, clsEstacion::kLargoClavePrograma - resto.size()));
+    if (!parte.isEmpty() && parte.back().isHighSurrogate()) parte.chop(1);
+    return parte + resto;
+}
+
+// Whether the workstation part of a key (before its run) is this
+// workstation's, whole or cut with its mark.
+bool deEstaEstacion(const QString& parte) {
+    const QString estacion = claveEstacion();
+    if (parte.compare(estacion, Qt::CaseInsensitive) == 0) return true;
+    static const QRegularExpression cortada(QStringLiteral("^(.*)#([0-9a-fA-F]{8})$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = cortada.match(parte);
+    return m.hasMatch() && m.captured(2).compare(huellaEstacion(estacion), Qt::CaseInsensitive) == 0 &&
+           estacion.startsWith(m.captured(1), Qt::CaseInsensitive);
+}
+
 QString variable(const char* nombre) { return QString::fromLocal8Bit(qgetenv(nombre)).trimmed(); }
 
 // The folder a variable names, when it exists and can be written to.
@@ -103,16 +134,16 @@ QString clsEstacion::UsuarioEstacion() {
 
 QString clsEstacion::ClavePrograma() {
     if (!claveInyectada().isEmpty()) return claveInyectada();
-    return claveEstacion() + QLatin1Char('|') + corrida();
+    return claveDe(claveEstacion(), corrida());
 }
 
 void clsEstacion::EstablecerClavePrograma(const QString& clave) { claveInyectada() = clave; }
 
 bool clsEstacion::ProgramaTerminado(const QString& clave) {
-    const QString estacion = claveEstacion() + QLatin1Char('|');
-    if (!clave.startsWith(estacion, Qt::CaseInsensitive)) return false;
+    const qsizetype barra = clave.lastIndexOf(QLatin1Char('|'));
+    if (barra < 0 || !deEstaEstacion(clave.left(barra))) return false;
     static const QRegularExpression forma(QStringLiteral("^([0-9]{1,10})\\.([0-9]{1,20})\\.([0-9a-f]{8})$"));
-    const QRegularExpressionMatch m = forma.match(clave.mid(estacion.size()));
+    const QRegularExpressionMatch m = forma.match(clave.mid(barra + 1));
     const QString boot = arranque();
     if (!m.hasMatch() || boot.isEmpty() || m.captured(3) != boot) return false;
     // A process of that id started at another tick is another process.

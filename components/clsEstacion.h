@@ -21,16 +21,22 @@ public:
     // start in clock ticks since the computer booted and the first eight hex
     // digits of that boot's id. Two copies under one login (a terminal
     // server, a second window) differ, and a copy started later never takes
-    // the key of one that ended.
+    // the key of one that ended. It is never longer than
+    // kLargoClavePrograma: when the whole does not fit, the workstation's
+    // key is cut and followed by "#" and the first eight hex digits of the
+    // SHA-1 of all of it in upper case, the run kept whole.
     static QString ClavePrograma();
+    // The width of the suite's AUX_MV_CPTE.USUARIO on SQL Server, which the
+    // copy's key fills.
+    static constexpr qsizetype kLargoClavePrograma = 50;
     // Tests run several copies in one process, each under a key of its own;
     // empty gives back the process's own.
     static void EstablecerClavePrograma(const QString& clave);
     // True only for the key of a run of this workstation on this computer
     // since its last boot whose process is gone (or whose id now belongs to
-    // a process started later). A key of another workstation or boot, or not
-    // of the run's form, is never taken as ended: nothing here says whether
-    // that copy still runs.
+    // a process started later), in either form. A key of another workstation
+    // or boot, or not of the run's form, is never taken as ended: nothing
+    // here says whether that copy still runs.
     static bool ProgramaTerminado(const QString& clave);
 
     // The workstation's temporary folder: TEMP, else TMP, else a folder of

@@ -107,12 +107,13 @@ QString ComandosCaja::CajaSeleccionada() const {
 
 QString ComandosCaja::ParametroTransferencia(const QString& unegocio, const QString& caja, const QString& desde,
                                              const QString& hasta, const QString& comprobantes, bool desdeInicio) {
-    QStringList piezas;
-    for (const QString& p : comprobantes.split(QLatin1Char('|'))) piezas << p.trimmed();
-    const QString lista = comprobantes.trimmed().isEmpty() ? QString() : piezas.join(QLatin1Char('@'));
-    return QStringLiteral("@DESDECOMANDA") + unegocio.trimmed() + QLatin1Char('|') + caja.trimmed() +
-           QLatin1Char('|') + (desdeInicio ? QStringLiteral("01/01/1900") : desde.trimmed()) + QLatin1Char('|') +
-           hasta.trimmed() + QLatin1Char('|') + lista;
+    return CamposParametro()
+        .Campo(QStringLiteral("@DESDECOMANDA"), unegocio)
+        .Campo(caja)
+        .Campo(desdeInicio ? QStringLiteral("01/01/1900") : desde)
+        .Campo(hasta)
+        .Lista(comprobantes.split(QLatin1Char('|')), QLatin1Char('@'))
+        .Texto();
 }
 
 ComandosCaja::Destino ComandosCaja::destino(const QString& cajaCerrada) {

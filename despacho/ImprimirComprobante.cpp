@@ -162,6 +162,18 @@ private:
     QString formularioEntrada;
 };
 
+// What the type's destination word makes of the print instead of a report,
+// unless the caller asked for the file.
+enum class DestinoEspecial { Ninguno, SinImprimir, Comandera };
+
+DestinoEspecial destinoEspecial(const TrabajoComprobante& t) {
+    if (t.aArchivo) return DestinoEspecial::Ninguno;
+    if (EsTexto(t.destinoDefault, "Selectivo") || EsTexto(t.destinoDefault, "Controlador Fiscal:"))
+        return DestinoEspecial::SinImprimir;
+    if (t.destinoDefault.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) return DestinoEspecial::Comandera;
+    return DestinoEspecial::Ninguno;
+}
+
 // The kitchen ticket of an order, or of any other type sent to it.
 bool comandera(const TrabajoComprobante& t) {
     const QString tc = t.tc.trimmed();
@@ -261,6 +273,8 @@ ResultadoImpresion ImprimirComprobante(const QString& tc, const QString& idCompr
     }
     if (unaCopia) copias = 1;
 
+    const DestinoEspecial especial = destinoEspecial(t);
+    t.sinReporte = especial != DestinoEspecial::Ninguno;
     ArmaSeleccionComprobante(t, reporte);
     if (EsUnoDe(tc, {"FC", "FP"})) AgregaPieDePagina(t);
     reporte.CargarFormulas(t.listaFormulas, 0);
@@ -273,12 +287,9 @@ ResultadoImpresion ImprimirComprobante(const QString& tc, const QString& idCompr
     if (copias <= 0) copias = 1;
 
     // The type's destination words, unless the caller asked for the file.
-    if (!aArchivo) {
-        if (EsTexto(t.destinoDefault, "Selectivo") || EsTexto(t.destinoDefault, "Controlador Fiscal:"))
-            return ResultadoImpresion::NadaImpreso;
-        if (t.destinoDefault.contains(QLatin1String("Comandera"), Qt::CaseInsensitive))
-            return comandera(t) ? ResultadoImpresion::Impreso : ResultadoImpresion::Fallido;
-    }
+    if (especial == DestinoEspecial::SinImprimir) return ResultadoImpresion::NadaImpreso;
+    if (especial == DestinoEspecial::Comandera)
+        return comandera(t) ? ResultadoImpresion::Impreso : ResultadoImpresion::Fallido;
 
     Impresion impresion(t, reporte, formulario);
     Cuenta cuenta;

@@ -50,6 +50,7 @@ private:
         t.camposOrden[0] = campo;
     }
     void elegir(const QString& nombre, const QString& puestoArg = {}, const QString& idArg = {}) {
+        if (t.sinReporte) return;
         t.formulario = NombreReporte(nombre, puestoArg, t.reportes, idArg);
     }
 

@@ -30,6 +30,9 @@ struct TrabajoComprobante {
     // The caller asked for the file destination: the destination words and
     // rules that would leave it unwritten (or overwrite it) do not apply.
     bool aArchivo = false;
+    // The type's destination prints no report (the kitchen ticket, a voucher
+    // left unprinted): no report file is looked up, nor missed aloud.
+    bool sinReporte = false;
     QString letra;           // 13th character of the id
     QString destinoDefault;  // the printer table's word, trimmed
     QString impresora;       // "NAME|PORT"

@@ -457,8 +457,13 @@ QString ModificaAsientos::ParametroVerAsiento(int fila) const {
     } else {
         return {};
     }
-    return QStringLiteral("@TC=") + tc + QStringLiteral("|@Sucursal=") + sucursal + QStringLiteral("|@Numero=") + numero +
-           QStringLiteral("|@Letra=") + letra + QStringLiteral("|");
+    return CamposParametro()
+        .Campo(QStringLiteral("@TC="), tc)
+        .Campo(QStringLiteral("@Sucursal="), sucursal)
+        .Campo(QStringLiteral("@Numero="), numero)
+        .Campo(QStringLiteral("@Letra="), letra)
+        .Cerrar()
+        .Texto();
 }
 
 void ModificaAsientos::MenuGrilla(int fila) {

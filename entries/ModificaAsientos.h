@@ -113,8 +113,8 @@ public:
     // The grid's right click: "Ver Asiento" starts the entry viewer on the
     // row's voucher.
     void MenuGrilla(int fila);
-    // "@TC=..|@Sucursal=..|@Numero=..|@Letra=..|" of the row's voucher; empty
-    // on a row without one.
+    // "@TC=..|@Sucursal=..|@Numero=..|@Letra=..|" of the row's voucher, each
+    // field trimmed ("CB  " goes as "CB"); empty on a row without one.
     QString ParametroVerAsiento(int fila) const;
     // Tests see the launch instead of starting a program; nullptr restores it.
     using Lanzador = std::function<void(const QString& comando, const QString& parametro)>;

@@ -64,13 +64,14 @@ Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprob
     const QString sistema = clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("VT_TA_CPTE"), comprobante.tc,
                                                                 QStringLiteral("SISTEMA"), QStringLiteral("CODIGO")));
 
-    // The first statement writes: from here on the transaction holds the
-    // write lock, so the book, the numbers taken and the highest entry number
-    // read below cannot change under us.
+    // The first statement locks the voucher book to the end: from here on
+    // another save of the book waits, so the book, the numbers taken and the
+    // highest entry number read below cannot change under us (on SQLite it
+    // takes the database's write lock).
     const QString tipoLibro = clsFunciones::CompletarCodigo(clsNumeracion::ObtieneTCNumeracion(comprobante.tc), 4);
     AvisosDiferidos diferidos(numeracion);
-    TransaccionGrabacion tx(cn, QStringLiteral("UPDATE V_TA_CPTE SET TALONARIO = TALONARIO WHERE CODIGO = ") +
-                                    cn.FormatoSQL(tipoLibro));
+    TransaccionGrabacion tx(cn, QStringLiteral("V_TA_CPTE"), QStringLiteral("TALONARIO"),
+                            QStringLiteral("CODIGO = ") + cn.FormatoSQL(tipoLibro));
     if (!tx.Iniciada()) return avisos.fallaEscritura(cn);
     if (trasBloqueo()) trasBloqueo()();
     if (comprobante.controlAlGrabar) {

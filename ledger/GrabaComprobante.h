@@ -11,7 +11,7 @@ class clsNumeracion;
 // (the connection's scope, joining one the caller holds)
 // the caller's ledger rows, the row that marks the number as taken and the
 // advance of its voucher book, the entry number read inside it once the
-// write lock is held. A number another workstation saved first comes back as
+// book's lock is held. A number another workstation saved first comes back as
 // a duplicate (2627, from the unique keys of V_MV_CTROL_CPTE and
 // MV_ASIENTOS) with everything rolled back; GrabarConReintento then asks the
 // books for a new number and tries again.
@@ -25,11 +25,11 @@ struct Comprobante {
     QString fecha;     // "dd/mm/yyyy"
     QString unidadNegocio;
     // The number shown is the books' proposal: the save takes the books'
-    // number again once it holds the write lock, so desks saving at once
+    // number again once it holds the book's lock, so desks saving at once
     // wait for each other instead of meeting a duplicate. Off: the number
     // was typed and is saved as it stands.
     bool numeroDelTalonario = false;
-    // Asked inside the save's transaction once it holds the write lock (the
+    // Asked inside the save's transaction once it holds the book's lock (the
     // state of what the voucher belongs to, which another desk may change):
     // a text refuses the save, nothing is written and the text is returned as
     // the failure's message, for the caller to tell.
@@ -70,7 +70,7 @@ Salida GrabarConReintento(clsNumeracion& numeracion, clsConexionBD& cn, Comproba
                           const QString& unidadNegocio, const ArmarFilas& filas, int intentos = 5);
 
 namespace Pruebas {
-// Called inside the transaction right after the write lock is taken.
+// Called inside the transaction right after the book's lock is taken.
 void EstablecerTrasBloqueo(std::function<void()> hook);
 }
 

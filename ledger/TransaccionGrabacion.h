@@ -4,14 +4,17 @@
 #include "clsConexionBD.h"
 
 // The one transaction of a voucher save: the connection's transaction scope
-// (it joins one the caller holds), opened with a write (`bloqueo`), so on
-// SQLite the transaction holds the database's write lock from its first
+// (it joins one the caller holds), opened by locking the rows of the voucher
+// book (`tabla`, one of its columns in `columna`, the rows `condicion`
+// selects) until it ends. On SQLite that is a write that leaves them as they
+// are, so the transaction holds the database's write lock from its first
 // statement and another workstation's save waits (busy timeout) instead of
-// reading numbers that are about to be taken; on SQL Server that write locks
-// the rows it touches until the end.
+// reading numbers that are about to be taken; on SQL Server a read of them
+// held to the end, which makes another save of the same book wait without
+// running the book's update triggers.
 class TransaccionGrabacion {
 public:
-    TransaccionGrabacion(clsConexionBD& cn, const QString& bloqueo);
+    TransaccionGrabacion(clsConexionBD& cn, const QString& tabla, const QString& columna, const QString& condicion);
     TransaccionGrabacion(const TransaccionGrabacion&) = delete;
     TransaccionGrabacion& operator=(const TransaccionGrabacion&) = delete;
 

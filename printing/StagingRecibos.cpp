@@ -153,6 +153,9 @@ public:
                     return Resultado::Fallo;
                 }
             }
+            // A read run again is let go first: its last run may have been
+            // read only in part.
+            SoltarConsulta(*q);
             for (int i = 0; i < valores.size(); ++i) q->bindValue(i, valores[i]);
             if (q->exec()) {
                 if (salida) *salida = q.get();
@@ -596,10 +599,11 @@ public:
                 cierre};
     }
 
-    // Read statements let go before the transaction ends.
+    // Read statements let go before the transaction ends, each read to
+    // its end (some are read only to their first row).
     void soltar() {
         for (auto& q : m_preparadas)
-            if (q) q->finish();
+            if (q) SoltarConsulta(*q);
     }
 
 private:
@@ -628,7 +632,9 @@ QString retencion(const QString& cuenta, const char* clase) {
     q.prepare(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = ? AND MEDIODEPAGO = ?"));
     q.bindValue(0, cuenta);
     q.bindValue(1, QLatin1String(clase));
-    return q.exec() && q.next() ? cuenta : QString();
+    const bool hallada = q.exec() && q.next();
+    SoltarConsulta(q);
+    return hallada ? cuenta : QString();
 }
 
 }  // namespace

@@ -503,11 +503,12 @@ bool AsegurarBaseEmbebida(QString* error) {
     // schema keeps the two alike.
     for (const auto& [ruta, conDatosDemo] : {std::pair{RutaBaseEmbebida(), true}, std::pair{RutaBaseEstadisticas(), false}}) {
         bool ajena = false;
-        bool listo = QFileInfo::exists(ruta) ? ActualizarBaseDatos(ruta, error, &ajena)
-                                             : CrearBaseDatos(ruta, conDatosDemo, error);
+        const bool existia = QFileInfo::exists(ruta);
+        bool listo = existia ? ActualizarBaseDatos(ruta, error, &ajena) : CrearBaseDatos(ruta, conDatosDemo, error);
         // Another desk starting on the same folder made it meanwhile: theirs
-        // is the one, brought up to date as any other.
-        if (!listo && !ajena && QFileInfo::exists(ruta)) listo = ActualizarBaseDatos(ruta, error, &ajena);
+        // is the one, brought up to date as any other. (One that was there
+        // and failed has said why; a second try would only wait again.)
+        if (!listo && !ajena && !existia && QFileInfo::exists(ruta)) listo = ActualizarBaseDatos(ruta, error, &ajena);
         // The folder's own database is the one the program starts on; another
         // program's statistics file is only left alone.
         if (!listo && ajena && !conDatosDemo) {

@@ -13,7 +13,7 @@ packages=(
   libkainjow-mustache-dev libcurl4-openssl-dev libxcb1-dev libqrencode-dev libsodium-dev libxlsxwriter-dev
   fonts-liberation poppler-utils socat python3 python3-pyftpdlib python3-aiosmtpd python3-sqlglot zbar-tools
   ccache sqlite3 openssl xdg-utils unzip qt6-translations-l10n
-  xvfb openbox
+  xvfb openbox icewm metacity
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "clsConexionBD.h"
@@ -28,6 +29,11 @@ struct EstadoEjecucion {
     QString gCantidadDecimales;
     bool gMaderera = false;
     bool gUtilizarFechaDia = false;
+
+    // The notices about BASES.TXT said since the sign-on began (each sign-on
+    // starts it empty): the sign-on window and the start-up window read the
+    // same file, and each notice is said once.
+    QStringList avisosBases;
 
     // The connections, created on first use. The main one is exchanged with
     // the remote one while the console works on another registered database.

@@ -1,14 +1,16 @@
 #include "ModBases.h"
 
 #include <QFile>
-#include <QHash>
+#include <map>
 
 #include "ArchivoEnCarpeta.h"
 #include "ArchivoEntero.h"
 #include "Dialogos.h"
+#include "EstadoEjecucion.h"
 #include "ModFormato.h"
 #include "FuncionesVB.h"
 #include "Rutas.h"
+#include "SqliteFunciones.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -45,6 +47,22 @@ QStringList lineasDe(const QString& contenido) {
     }
     if (!actual.isEmpty()) lineas.append(actual);
     return lineas;
+}
+
+// Names in the order the database compares texts: letter case and trailing
+// blanks aside, every other character for itself ("ß" is not "SS").
+struct NombreMenor {
+    bool operator()(const QString& a, const QString& b) const { return SqliteFunciones::Comparar(a, b) < 0; }
+};
+
+// Each notice about the file once in a sign-on: the sign-on window reads the
+// file at each attempt, and the start-up window reads it again after.
+void avisarUnaVez(const QString& aviso) {
+    if (aviso.isEmpty()) return;
+    QStringList& dichos = Estado().avisosBases;
+    if (dichos.contains(aviso)) return;
+    dichos.append(aviso);
+    Dialogos().MsgBox(aviso, vb::vbExclamation, QStringLiteral("Atencion"));
 }
 
 void fijar(ErrorInfo* error, long numero, const QString& descripcion) {
@@ -117,26 +135,22 @@ QString AvisoLineasDescartadas(const LecturaBases& lectura) {
              una ? QStringLiteral("es") : QStringLiteral("son"), una ? QStringLiteral("pasa") : QStringLiteral("pasan"));
 }
 
-void AvisarLineasDescartadas(const LecturaBases& lectura) {
-    const QString aviso = AvisoLineasDescartadas(lectura);
-    if (!aviso.isEmpty()) Dialogos().MsgBox(aviso, vb::vbExclamation, QStringLiteral("Atencion"));
+void AvisarLineasDescartadas(const LecturaBases& lectura) { avisarUnaVez(AvisoLineasDescartadas(lectura)); }
+
+bool MismoNombreBase(const QString& a, const QString& b) {
+    return SqliteFunciones::Comparar(a.trimmed(), b.trimmed()) == 0;
 }
 
 QList<NombreRepetido> NombresRepetidos(const LecturaBases& lectura) {
     QList<NombreRepetido> repetidos;
-    QHash<QString, int> indice;  // upper-cased name -> its place in `todos`
+    std::map<QString, int, NombreMenor> indice;  // name -> its place in `todos`
     QList<NombreRepetido> todos;
     for (const EntradaBase& e : lectura.entradas) {
         const QString nombre = e.nombre.trimmed();
         if (nombre.isEmpty()) continue;
-        const QString clave = nombre.toUpper();
-        auto it = indice.find(clave);
-        if (it == indice.end()) {
-            indice.insert(clave, int(todos.size()));
-            todos.append({nombre, {e.linea}});
-        } else {
-            todos[*it].lineas.append(e.linea);
-        }
+        const auto [it, nuevo] = indice.try_emplace(nombre, int(todos.size()));
+        if (nuevo) todos.append({nombre, {e.linea}});
+        else todos[it->second].lineas.append(e.linea);
     }
     for (const NombreRepetido& n : std::as_const(todos))
         if (n.lineas.size() > 1) repetidos.append(n);
@@ -161,10 +175,7 @@ QString AvisoNombresRepetidos(const LecturaBases& lectura) {
              renglones.join(QLatin1Char('\n')));
 }
 
-void AvisarNombresRepetidos(const LecturaBases& lectura) {
-    const QString aviso = AvisoNombresRepetidos(lectura);
-    if (!aviso.isEmpty()) Dialogos().MsgBox(aviso, vb::vbExclamation, QStringLiteral("Atencion"));
-}
+void AvisarNombresRepetidos(const LecturaBases& lectura) { avisarUnaVez(AvisoNombresRepetidos(lectura)); }
 
 QString ServidorSinPuerto(const QString& servidor) {
     const qsizetype dosPuntos = servidor.indexOf(QLatin1Char(':'));
@@ -239,9 +250,8 @@ std::optional<EntradaBase> BuscaBase(const QString& nombre, QString* ruta) {
         if (ruta) *ruta = archivo;
     }
     const LecturaBases lectura = LeerBases(archivo);
-    const QString buscado = nombre.trimmed();
     for (const EntradaBase& e : lectura.entradas) {
-        if (e.nombre.compare(buscado, Qt::CaseInsensitive) == 0) return e;
+        if (MismoNombreBase(e.nombre, nombre)) return e;
     }
     return std::nullopt;
 }

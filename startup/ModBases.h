@@ -44,22 +44,30 @@ void EstablecerArchivoBases(const QString& ruta);
 LecturaBases LeerBases(const QString& ruta = {});
 
 // The notice for the lines LeerBases left out (empty when none), and the
-// routine that shows it (exclamation icon, title "Atencion"). The notice
-// names the lines by number only: their text carries a password.
+// routine that shows it (exclamation icon, title "Atencion") once in a
+// sign-on. The notice names the lines by number only: their text carries a
+// password.
 QString AvisoLineasDescartadas(const LecturaBases& lectura);
 void AvisarLineasDescartadas(const LecturaBases& lectura);
 
-// Names written on more than one line (trimmed, without regard to case, as
-// BuscaBase compares them; blank names aside), each with its lines in file
-// order. A list opens the line picked, but a look-up by name only ever finds
-// the first of them.
+// Whether two entry names are one: trimmed, compared as the database
+// compares texts (letter case and trailing blanks aside, every other
+// character for itself: "STRAßE" is not "STRASSE", "Á" is "á" but not "A").
+bool MismoNombreBase(const QString& a, const QString& b);
+
+// Names written on more than one line (MismoNombreBase, as BuscaBase
+// compares them; blank names aside), each with its lines in file order. A
+// list opens the line picked, but a look-up by name only ever finds the
+// first of them.
 struct NombreRepetido {
     QString nombre;      // as the first of its lines writes it
     QList<int> lineas;   // 1-based lines of the file
 };
 QList<NombreRepetido> NombresRepetidos(const LecturaBases& lectura);
 // The notice naming every repeated name and its lines (empty when none),
-// and the routine that shows it (exclamation icon, title "Atencion").
+// and the routine that shows it (exclamation icon, title "Atencion") once in
+// a sign-on: the same notice is not said again until the next sign-on
+// begins (VerificaConexion).
 QString AvisoNombresRepetidos(const LecturaBases& lectura);
 void AvisarNombresRepetidos(const LecturaBases& lectura);
 
@@ -81,8 +89,7 @@ QString ServidorSinPuerto(const QString& servidor);
 bool AgregaBase(const QString& nombre, const QString& base, const QString& login, const QString& password,
                 const QString& servidor, const QString& sufijo = {}, bool oracle = false, ErrorInfo* error = nullptr);
 
-// The first entry whose name equals `nombre`, trimmed, without regard to
-// case. `ruta` (in-out): empty means the module's file, and then receives
+// The first entry whose name is `nombre` (MismoNombreBase). `ruta` (in-out): empty means the module's file, and then receives
 // its path. No entry, or no file: empty.
 std::optional<EntradaBase> BuscaBase(const QString& nombre, QString* ruta = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "AjustesInstalacion.h"
 #include "Dialogos.h"
+#include "EsperaInicio.h"
 #include "EstadoEjecucion.h"
 #include "Esquema.h"
 #include "FuncionesVB.h"
@@ -22,14 +23,6 @@ const QString kRutinaRemota = QStringLiteral("Conexion Base Remota");
 constexpr long kErrorObjetoCerrado = 3704;
 
 bool igualSinMayusculas(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// The login of a connection waits at most this long: the suite's command
-// time-out, so that an unreachable server never holds the window for the
-// several minutes an open remote connection allows its commands.
-int esperaConexion() {
-    const qint16 t = Estado().gTimeOut;
-    return t > 0 ? t : kTimeOutPorDefecto;
-}
 
 // Windows repaint before an open that may wait for the network.
 void dejarCorrerEventos() {
@@ -73,9 +66,16 @@ bool abrirRemota(const QString& servidor, const QString& base, const QString& us
                              QStringLiteral("ConexionBaseRemota"), {}});
         return false;
     }
-    remota.CommandTimeout = esperaConexion();
+    // The login waits at most the suite's command time-out, so that an
+    // unreachable server never holds the window for the several minutes an
+    // open remote connection allows its commands; a file another program
+    // holds is said and waited for as long.
+    remota.CommandTimeout = EsperaConfigurada();
     dejarCorrerEventos();
-    remota.OpenServerADODB(false, 3, QString(), false, false);
+    {
+        EsperaInicio espera(EsperaConfigurada());
+        remota.OpenServerADODB(false, 3, QString(), false, false);
+    }
     if (!remota.EstaConectado()) return false;
     // The open waited the short login time; its commands, and so their lock
     // wait, get the remote time-out from here on.
@@ -157,6 +157,11 @@ QString& gUsuarioRemoto() {
 QString& gPasswordRemoto() {
     static QString valor;
     return valor;
+}
+
+int EsperaConfigurada() {
+    const qint16 t = Estado().gTimeOut;
+    return t > 0 ? t : kTimeOutPorDefecto;
 }
 
 TimeOutLeido InterpretaTimeOut(const QString& valor) {

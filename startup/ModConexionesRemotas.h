@@ -10,6 +10,12 @@ inline const QString kBaseEstadisticas = QStringLiteral("CV_REGISTROSVAR");
 inline constexpr qint16 kTimeOutPorDefecto = 45;     // seconds
 inline constexpr int kTimeOutComandosRemotos = 360;  // seconds, once a remote database is open
 
+// The wait the suite is configured for, in seconds: gTimeOut once the
+// statistics settings were read, kTimeOutPorDefecto until then. A login
+// waits this long for the server, and a start this long for a database file
+// another program holds.
+int EsperaConfigurada();
+
 // The server, database, login and password the central server was last
 // reached with through the statistics settings; empty until then.
 QString& gServidorRemoto();

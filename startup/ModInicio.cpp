@@ -1,6 +1,7 @@
 #include "ModInicio.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "ArchivoIniSuite.h"
 #include "Dialogos.h"
 #include "Dll_Display.h"
+#include "EsperaInicio.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "Esquema.h"
@@ -89,7 +91,8 @@ public:
         : m_ultimoValor(ultimoValor),
           m_parametros(parametros),
           m_cadenaApertura(cadenaApertura),
-          m_opcionApertura(opcionApertura) {}
+          m_opcionApertura(opcionApertura),
+          m_espera(EsperaConfigurada()) {}
 
     void Ejecutar();
 
@@ -116,6 +119,9 @@ private:
     const int m_opcionApertura;
 
     Dll_Display m_cartel;
+    // A database file another program holds is said and waited for, at the
+    // most for the configured wait (the default one until it is read).
+    EsperaInicio m_espera;
     std::unique_ptr<frmAcceso> m_dialogo;
     QString m_servidor;
     QString m_base;
@@ -126,6 +132,8 @@ private:
 void Secuencia::Ejecutar() {
     EstadoEjecucion& estado = Estado();
     instalarContextoEstilo();
+    // A sign-on of its own: what the registered-databases file is told once.
+    estado.avisosBases.clear();
 
     m_cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
     bool cancelado = false;
@@ -201,7 +209,21 @@ void Secuencia::conectar() {
     }
     clsFunciones::EstablecerMotorFechas(cn.Dialecto().motor());
 
+    // An open retried after a wait given up has said it already.
+    m_espera.TomarAbandono();
     VerificaConexionCV();
+    // The rest of the start waits as long as the settings just read say.
+    m_espera.FijarEspera(estado.gTimeOut);
+    // The statistics file held past the wait leaves the start without the
+    // suite's settings: said, as the main file's would be, and the end.
+    if (const QString archivo = m_espera.TomarAbandono();
+        !archivo.isEmpty() && !gConexionEstadisticas().EstaConectado()) {
+        m_cartel.CartelCerrar();
+        Dialogos().MsgBox(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(archivo), DialectoSQL::TextoEsperaBloqueo()),
+                          vb::vbCritical, QStringLiteral("Atencion!"));
+        terminar();
+    }
     // The connection opened before the configured time-out could be read
     // (it lives in the statistics database): its lock wait is pinned to it
     // now, before any work. A connection whose wait cannot be pinned is not
@@ -213,6 +235,9 @@ void Secuencia::conectar() {
         cn.MensajeErrorBD(error, vb::vbOKOnly + vb::vbCritical, QStringLiteral("Conectar"));
         terminar();
     }
+    // Pinning the wait replaced the start's: the rest of the sign-on is
+    // watched again, and the pinned wait is back once it is over.
+    m_espera.Vigilar(cn);
     // Readers never wait for writers, as the suite's programs expect.
     if (!cn.EsSqlite()) cn.EjecutarSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
 }
@@ -358,7 +383,12 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, int OpcionApe
 }
 
 QString ParametrosBaseEmbebida(QString* error) {
-    if (!Esquema::AsegurarBaseEmbebida(error)) return {};
+    {
+        // Made or brought up to date before any window: a file another
+        // program holds is said, and waited for the configured time.
+        EsperaInicio espera(EsperaConfigurada());
+        if (!Esquema::AsegurarBaseEmbebida(error)) return {};
+    }
     // By name, not by path: the manager finds it in the data folder, and the
     // name holds no ";" or "=" that the parameter string cannot carry.
     const QString base = QFileInfo(Esquema::RutaBaseEmbebida()).fileName();

@@ -114,16 +114,50 @@ bool iniciarEdge(const QString& programa, const QStringList& argumentos) {
     return QProcess::startDetached(programa, argumentos);
 }
 
+// The additional parameter without its leading word: everything up to and
+// including its first blank goes.
+QString sinPrimeraPalabra(const QString& parametroAdicional) {
+    const int blanco = parametroAdicional.indexOf(QLatin1Char(' '));
+    return blanco < 0 ? parametroAdicional : parametroAdicional.mid(blanco + 1);
+}
+
 }  // namespace
+
+void CamposParametro::separar() {
+    if (!m_vacio) m_texto += m_separador;
+    m_vacio = false;
+}
+
+CamposParametro& CamposParametro::Campo(const QString& clave, const QString& valor) {
+    separar();
+    m_texto += clave + valor.trimmed();
+    return *this;
+}
+
+CamposParametro& CamposParametro::Lista(const QStringList& valores, QChar union_) {
+    QStringList entradas;
+    bool alguna = false;
+    for (const QString& v : valores) {
+        entradas << v.trimmed();
+        alguna = alguna || !entradas.last().isEmpty();
+    }
+    return Campo(alguna ? entradas.join(union_) : QString());
+}
+
+CamposParametro& CamposParametro::Cerrar() {
+    m_texto += m_separador;
+    return *this;
+}
 
 QString ParametrosProgramaSuite(const QString& parametroAdicional) {
     const EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
-    return QStringLiteral(" ; @server=") + cn.ServidorConexion + QStringLiteral("; @dbname=") + cn.BaseConexion +
-           QStringLiteral("; @usuario=") + estado.gUsuario + QStringLiteral("; @Password=") + estado.gPassword +
-           QStringLiteral("; @ParametroAdicional=") + parametroAdicional + QStringLiteral("; ") +
-           CodigoAccesoSuite() + QStringLiteral(" ; @UsuarioLogeado = ") + estado.gUsuario +
-           QStringLiteral("; @Caja=") + estado.gCaja + QLatin1Char(';');
+    const QString usuario = estado.gUsuario.trimmed();
+    return QStringLiteral(" ; @server=") + cn.ServidorConexion.trimmed() + QStringLiteral("; @dbname=") +
+           cn.BaseConexion.trimmed() + QStringLiteral("; @usuario=") + usuario + QStringLiteral("; @Password=") +
+           estado.gPassword + QStringLiteral("; @ParametroAdicional=") + parametroAdicional + QStringLiteral("; ") +
+           CodigoAccesoSuite() + QStringLiteral(" ; @UsuarioLogeado = ") + usuario + QStringLiteral("; @Caja=") +
+           estado.gCaja.trimmed() + QLatin1Char(';');
 }
 
 QString RutaProgramaSuite(const QString& programa, bool rutaCompleta) {
@@ -140,8 +174,7 @@ QString RutaProgramaSuite(const QString& programa, bool rutaCompleta) {
 
 void MenuExes(QString& Comando, QString& ParametroAdicional, qint64& Resultado) {
     Resultado = 0;
-    const int blanco = ParametroAdicional.indexOf(QLatin1Char(' '));
-    if (blanco >= 0) ParametroAdicional = ParametroAdicional.mid(blanco + 1);
+    ParametroAdicional = sinPrimeraPalabra(ParametroAdicional);
     const QString parametros = ParametrosProgramaSuite(ParametroAdicional);
 
     QString comando = Comando.trimmed();
@@ -190,11 +223,9 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, qint64& Resultado) 
     }
 }
 
-qint64 IniciarProgramaSuite(const QString& programa, QString parametroAdicional, ErrorInfo& error) {
+qint64 IniciarProgramaSuite(const QString& programa, const QString& parametroAdicional, ErrorInfo& error) {
     error = {};
-    const int blanco = parametroAdicional.indexOf(QLatin1Char(' '));
-    if (blanco >= 0) parametroAdicional = parametroAdicional.mid(blanco + 1);
-    return iniciarPrograma(programa + ParametrosProgramaSuite(parametroAdicional), false, error);
+    return iniciarPrograma(programa + ParametrosProgramaSuite(sinPrimeraPalabra(parametroAdicional)), false, error);
 }
 
 bool AbrirEdge(const QString& comando) {

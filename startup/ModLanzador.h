@@ -25,13 +25,46 @@
 
 inline const QString kSeccionProgramasSuite = QStringLiteral("ProgramasSuite");
 
+// The additional parameter of a started program (or the argument on its
+// command), built field by field with every value trimmed. Codes come
+// padded to their column's width (a voucher type "CB  ", a box "   1", an
+// article code brought to 25), and MenuExes takes the parameter's first
+// blank for the end of a leading command word: a padded field would take
+// every field before it, and itself, away from the started program. Keys
+// and separators go in as the caller gives them, so the layout the suite's
+// programs read stays the same.
+//   CamposParametro().Campo("@TC=", "CB  ").Campo("@Sucursal=", "0001").Cerrar().Texto()
+//   -> "@TC=CB|@Sucursal=0001|"
+class CamposParametro {
+public:
+    explicit CamposParametro(QChar separador = QLatin1Char('|')) : m_separador(separador) {}
+    // `clave` and then `valor` trimmed; a separator before every field but the first.
+    CamposParametro& Campo(const QString& clave, const QString& valor);
+    CamposParametro& Campo(const QString& valor) { return Campo(QString(), valor); }
+    // One field holding a list: each entry trimmed, joined by `union`; an
+    // empty field when every entry is blank.
+    CamposParametro& Lista(const QStringList& valores, QChar union_);
+    // A separator after the last field.
+    CamposParametro& Cerrar();
+    const QString& Texto() const { return m_texto; }
+
+private:
+    void separar();
+
+    QChar m_separador;
+    QString m_texto;
+    bool m_vacio = true;
+};
+
 // The parameter string every started program receives, built from the main
 // connection, the signed-on user (and password, in plain text: it is how the
 // suite's programs receive it) and the cash box:
 //   " ; @server=S; @dbname=D; @usuario=U; @Password=P; @ParametroAdicional=A;
 //    vexa@ ; @UsuarioLogeado = U; @Caja=C;"
 // (one line; "vexa@" is the suite's access code setting, CodigoAccesoSuite).
-// The string carries a password: never log or show it.
+// Values go in trimmed (the box as "1", not as stored, "   1"), but the
+// password, which goes as the user typed it. The string carries a password:
+// never log or show it.
 QString ParametrosProgramaSuite(const QString& parametroAdicional);
 
 // The executable a command's program token names (see above); the path
@@ -50,9 +83,11 @@ QString RutaProgramaSuite(const QString& programa, bool rutaCompleta);
 // string as its one argument, without waiting.
 //
 // `parametroAdicional` (in-out) loses everything up to its first blank when
-// it holds one. `resultado`: the started program's process id, 1 for an
-// address or an Edge page, 0 when nothing was started ("Opcion no
-// Implementada!" is shown then, unless the user left the error dialog).
+// it holds one, the room for a leading command word: callers build their
+// fields with CamposParametro, so no field holds a blank. `resultado`: the
+// started program's process id, 1 for an address or an Edge page, 0 when
+// nothing was started ("Opcion no Implementada!" is shown then, unless the
+// user left the error dialog).
 // A program that is missing or cannot be started goes to the error dialog
 // (ManejaError, routine "MenuExes"): retry tries again, ignore goes on.
 void MenuExes(QString& Comando, QString& ParametroAdicional, qint64& Resultado);
@@ -62,7 +97,7 @@ void MenuExes(QString& Comando, QString& ParametroAdicional, qint64& Resultado);
 // caller says what happened in its own words. The process id, or 0 with
 // `error` set (53: no executable file there; 75: it did not start). The
 // error names the program's path, never the parameter string.
-qint64 IniciarProgramaSuite(const QString& programa, QString parametroAdicional, ErrorInfo& error);
+qint64 IniciarProgramaSuite(const QString& programa, const QString& parametroAdicional, ErrorInfo& error);
 
 // Starts Microsoft Edge with the arguments of a command "msedge ..." (none
 // for "msedge" alone): "msedge" on the search path, else RutaEdge. True when

@@ -58,7 +58,10 @@ Destino Rutear(Ventana ventana, const QString& direccion) {
 void Abrir(const Destino& destino) {
     if (destino.apertura) VisoresComprobante::Abridor().Abrir(*destino.apertura);
     if (!destino.articulo.isEmpty()) {
-        QString comando = QStringLiteral("shell:fimbra @idarticulo=") + clsFunciones::CompletarCodigo(destino.articulo, 25);
+        // The code goes as the link names it: brought to its column's width
+        // it would carry blanks into the program's argument.
+        QString comando = QStringLiteral("shell:fimbra ") +
+                          CamposParametro().Campo(QStringLiteral("@idarticulo="), destino.articulo).Texto();
         QString adicional;
         qint64 resultado = 0;
         MenuExes(comando, adicional, resultado);

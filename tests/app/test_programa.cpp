@@ -7,41 +7,10 @@
 
 #include "AccesoDirecto.h"
 #include "AjustesInicio.h"
+#include "ProgramaHijo.h"
 
-namespace {
-
-struct Fin {
-    QProcess::ExitStatus estado = QProcess::CrashExit;
-    int codigo = -1;
-    QString salida;
-};
-
-// The program in a process of its own, on the data folder `datos`, with a
-// temporary folder of its own: how it ended and what it said.
-Fin correr(const QString& datos, const QString& comoTermina, const QStringList& parametros) {
-    QProcess p;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert("CIERRECAJA_HOME", datos);
-    entorno.insert("TEMP", QDir(datos).filePath("temp"));
-    entorno.insert("QT_QPA_PLATFORM", "offscreen");
-    entorno.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QDir(datos).mkpath("temp");
-    p.setProcessEnvironment(entorno);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(PROGRAMA_HIJO, QStringList{comoTermina} + parametros);
-    Fin fin;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        fin.salida = "(no terminó) ";
-    }
-    fin.estado = p.exitStatus();
-    fin.codigo = p.exitCode();
-    fin.salida += QString::fromLocal8Bit(p.readAll());
-    return fin;
-}
-
-}  // namespace
+using prueba::Correr;
+using prueba::Fin;
 
 // A day started from the desktop shortcut the sign-on window makes (or any
 // parameter string) ends as cleanly as one started without parameters:
@@ -70,7 +39,7 @@ TEST(Programa, EndsCleanlyHoweverItWasStartedAndEnded) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const Fin fin = correr(datos, c.comoTermina, c.parametros);
+        const Fin fin = Correr(datos, c.comoTermina, c.parametros);
         EXPECT_EQ(fin.estado, QProcess::NormalExit) << fin.salida.toStdString();
         EXPECT_EQ(fin.codigo, 0) << fin.salida.toStdString();
         EXPECT_EQ(fin.salida.contains(QStringLiteral("consola: ") + c.comoTermina), c.llegaALaConsola)
@@ -87,7 +56,7 @@ TEST(Programa, EndsCleanlyHoweverItWasStartedAndEnded) {
 // cleanly.
 TEST(Programa, SalirWithViewersOpenEndsEveryPageBeforeTheBrowserAndTheApplication) {
     QTemporaryDir carpeta;
-    const Fin fin = correr(carpeta.filePath("datos"), "visores", {});
+    const Fin fin = Correr(carpeta.filePath("datos"), "visores", {});
     const std::string salida = fin.salida.toStdString();
     EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
     EXPECT_EQ(fin.codigo, 0) << salida;

@@ -378,6 +378,37 @@ TEST_F(SeccionesConsultas, OneBoxsBandLimitsAskThePeriodsVouchers) {
     EXPECT_FALSE(texto.contains(QLatin1String("IX_MV_ASIENTOS_CAJA_PRIMERA"))) << texto.toStdString();
 }
 
+// The hourly bands group the period's sales, read from the type and date
+// index, each asked for its first line by key: for one box neither the box's
+// first lines of every date nor, for every box, every sale of the types; and
+// the limits still come from that index alone.
+TEST_F(SeccionesConsultas, TheHourlyBandsReadThePeriodsSalesOnly) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    ContextoInforme ctx = contexto();
+    diaDeLaCaja(ctx);
+    for (const bool todas : {false, true}) {
+        SCOPED_TRACE(todas ? "todas las cajas" : "caja 1");
+        if (todas) {
+            ctx.TodasCajas = true;
+            ctx.Caja.clear();
+            ctx.CondicionCaja.clear();
+        }
+        const QStringList plan = planDe(SeccionesVentas::SqlBandas(ctx));
+        const QString texto = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.value(0).startsWith(
+            QLatin1String("SEARCH V_MV_Cpte USING INDEX IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)")))
+            << texto.toStdString();
+        EXPECT_TRUE(plan.value(1).startsWith(QLatin1String("SEARCH MV_ASIENTOS USING INDEX IX_MV_ASIENTOS_CLAVE_")))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QLatin1String("SCAN"))) << texto.toStdString();
+        const QString limites = planDe(SeccionesVentas::SqlLimitesBandas(ctx)).join(QLatin1Char('\n'));
+        EXPECT_TRUE(limites.startsWith(QLatin1String(
+            "SEARCH V_MV_Cpte USING COVERING INDEX IX_V_MV_CPTE_TIPO_FECHA (TC=? AND FECHA>? AND FECHA<?)")))
+            << limites.toStdString();
+    }
+}
+
 // The applications of the period's vouchers come from the applications'
 // indexes alone, by either side; the other voucher of an application (the
 // sale a receipt settles, the receipt that settles a sale) from the ledger

@@ -3,15 +3,21 @@
 // statement goes as a plain batch or a plain RPC, never as a server cursor;
 // each row count is read by the very next request after its write; a
 // transaction whose state cannot be read is taken as undone; the session's
-// lock wait is the configured one.
+// lock wait is the configured one; no result is ever dropped half read with
+// a cancel; a text holding a NUL never leaves.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
 #include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
 #include "ServidorTdsPrueba.h"
+#include "StagingRecibos.h"
 #include "clsConexionBD.h"
 
 namespace {
@@ -39,12 +45,15 @@ struct CaminoTds : ::testing::Test {
     void SetUp() override {
         ASSERT_GT(servidor.Puerto(), 0);
         servidor.Control({{"tablas", tablaNotas()}});
-        cn.ServidorConexion = QStringLiteral("127.0.0.1:%1").arg(servidor.Puerto());
-        cn.BaseConexion = QStringLiteral("prueba");
-        cn.UsuarioConexion = QStringLiteral("prueba");
-        cn.PasswordConexion = QStringLiteral("clave");
-        cn.CommandTimeout = 7;
-        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
+        abrir(cn);
+    }
+    void abrir(clsConexionBD& conexion) const {
+        conexion.ServidorConexion = QStringLiteral("127.0.0.1:%1").arg(servidor.Puerto());
+        conexion.BaseConexion = QStringLiteral("prueba");
+        conexion.UsuarioConexion = QStringLiteral("prueba");
+        conexion.PasswordConexion = QStringLiteral("clave");
+        conexion.CommandTimeout = 7;
+        ASSERT_TRUE(conexion.OpenServerADODB(false, 1, {}, false)) << conexion.UltimoError().descripcion.toStdString();
     }
 
     // Every request of the connection (the last one logged in).
@@ -75,6 +84,10 @@ struct CaminoTds : ::testing::Test {
         QStringList r;
         for (const Pedido& p : lista) r << p.tipo + QStringLiteral(": ") + p.texto;
         return r.join(QStringLiteral("\n")).toStdString();
+    }
+    static qsizetype atenciones(const QList<Pedido>& lista) {
+        return std::count_if(lista.cbegin(), lista.cend(),
+                             [](const Pedido& p) { return p.tipo == QLatin1String("attention"); });
     }
     static QStringList lotes(const QList<Pedido>& lista) {
         QStringList r;
@@ -247,6 +260,166 @@ TEST_F(CaminoTds, AnUpdatableSetsUpdateThatMatchesNoRowIsRefused) {
     EXPECT_EQ(cn.UltimoError().numero, 3197);
     EXPECT_EQ(cn.UltimoError().descripcion,
               QStringLiteral("No se encontró la fila a actualizar: otro usuario la cambió o la borró."));
+    comprobarCamino();
+}
+
+QJsonObject tablaNotasVarias() {
+    return QJsonObject{{"T_NOTAS", QJsonObject{{"columnas", QJsonArray{QJsonArray{"ID", "int"}, QJsonArray{"NOTA", "nvarchar"}}},
+                                               {"clave", QJsonArray{"ID"}},
+                                               {"filas", QJsonArray{QJsonArray{1, "uno"}, QJsonArray{2, "dos"},
+                                                                    QJsonArray{3, "tres"}}}}}};
+}
+
+// Every result is read to its end before it is let go, inside a held
+// transaction too: a result let go half read is dropped with a cancel, and
+// a cancel that meets a request still running undoes the transaction (the
+// peer takes every cancel so).
+TEST_F(CaminoTds, ReadsInsideATransactionSendNoCancel) {
+    servidor.Control({{"tablas", tablaNotasVarias()}});
+    const auto n = marca();
+    {
+        clsConexionBD::Transaccion tx(cn);
+        // A SELECT run without a record set: its rows are read and dropped.
+        ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"))) << cn.UltimoError().descripcion.toStdString();
+        clsRecordset rs;
+        ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("SELECT ID FROM T_NOTAS"), nullptr, &rs));
+        EXPECT_EQ(rs.RecordCount(), 3);
+        // A one-value lookup (the peer answers with the table's columns,
+        // ID first).
+        EXPECT_EQ(cn.BuscarCampo(QStringLiteral("T_NOTAS"), 1, QStringLiteral("NOTA"), QStringLiteral("ID"), 3).toInt(), 1);
+        ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = 'x' WHERE ID = 1")));
+        ASSERT_TRUE(tx.Confirmar()) << cn.UltimoError().descripcion.toStdString();
+    }
+    const QList<Pedido> lista = pedidos(n);
+    EXPECT_EQ(atenciones(lista), 0) << describir(lista);
+    EXPECT_EQ(textos(lista), (QStringList{"BEGIN TRANSACTION", "SELECT ID, NOTA FROM T_NOTAS", "SELECT ID FROM T_NOTAS",
+                                          "SELECT NOTA FROM T_NOTAS with(nolock) WHERE ID = 1",
+                                          "UPDATE T_NOTAS SET NOTA = 'x' WHERE ID = 1", "COMMIT TRANSACTION"}))
+        << describir(lista);
+    comprobarCamino();
+}
+
+// The tables a receipt's print staging reads: its ledger lines (one in
+// cash, or none) or its applications, and the voucher header, whose SUSS
+// retention is read from its first row only.
+QJsonObject tablasRecibo(bool conLinea, int suss) {
+    QJsonObject tablas;
+    auto tabla = [](const std::initializer_list<const char*>& nombres, const char* tipo, const QJsonArray& filas) {
+        QJsonArray columnas;
+        for (const char* c : nombres) columnas.append(QJsonArray{c, tipo});
+        return QJsonObject{{"columnas", columnas}, {"clave", QJsonArray{}}, {"filas", filas}};
+    };
+    if (conLinea) {
+        QJsonArray linea{"1110101", "Cobro", "150", "D", "1", "1"};
+        for (int i = 0; i < 8; ++i) linea.append(QJsonValue::Null);
+        for (const QJsonValue& v : {QJsonValue("1110101"), QJsonValue("EF"), QJsonValue(), QJsonValue("CAJA PESOS"),
+                                    QJsonValue()})
+            linea.append(v);
+        tablas.insert("MV_ASIENTOS",
+                      tabla({"CUENTA", "DETALLE", "IMPORTE", "DEBE_HABER", "MONEDA", "COTIZACION", "CHPROPIO",
+                             "NROCOMPROBANTEBANCARIO", "TJ_OBSERVACIONES", "IDBANCO", "VENCIMIENTO", "TJ_NROCUPON",
+                             "TJ_NROSOCIO", "TJ_CUOTAS", "CODIGO", "MEDIODEPAGO", "TIPOVISTA", "DESCRIPCION", "BANCO"},
+                            "nvarchar", QJsonArray{linea}));
+    } else {
+        // The peer answers every read naming it with these columns, the
+        // ledger's of the applied vouchers (seven) among them.
+        tablas.insert("MV_APLICACION", tabla({"CUENTA", "TCO_ORIGEN", "SUCURSAL_ORIGEN", "NUMERO_ORIGEN", "LETRA_ORIGEN",
+                                              "IMPORTE", "FECHASUBDIARIO"},
+                                             "nvarchar",
+                                             QJsonArray{QJsonArray{"C1", "FC", "0001", "00000001", "A", "100",
+                                                                   QJsonValue::Null}}));
+    }
+    tablas.insert("V_MV_CPTE", tabla({"RetGan_Importe", "RetIVA_importe", "RETIBR_Importe", "ImpDescuento1",
+                                      "retsuss_importe"},
+                                     "int", QJsonArray{QJsonArray{0, 0, 0, 0, suss}}));
+    return tablas;
+}
+
+// The receipt's print staging (what a receipt's automatic mail runs) reads
+// the header's retentions from its first row only, inside the transaction
+// that clears and writes the station's rows, and reads the header again
+// when it found no SUSS retention: each result is read to its end before
+// it is run again or let go, so no cancel travels and the commit lands.
+TEST_F(CaminoTds, TheReceiptsPrintStagingSendsNoCancelInsideItsTransaction) {
+    struct Caso {
+        const char* recibo;
+        bool conLinea;
+        int suss;
+        const char* formula;
+    } casos[] = {
+        {"una línea en efectivo, con SUSS", true, 25, "Prm_RetSUSS = '25,00'"},
+        {"sólo aplicaciones, sin SUSS: la cabecera se lee dos veces", false, 0, "Prm_RetSUSS = '0,00'"},
+    };
+    struct AlTerminar {
+        ~AlTerminar() { ReiniciarEstado(); }
+    } alTerminar;
+    for (const Caso& c : casos) {
+        servidor.Control({{"tablas", tablasRecibo(c.conLinea, c.suss)}});
+        ReiniciarEstado();
+        Estado().gIdPuesto = QStringLiteral("PC-CAJA1|CAJERO1");
+        abrir(gConexion());
+        const auto n = marca();
+        QStringList formulas{QStringLiteral("previa")};
+        QString motivo;
+        EXPECT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("CB"), QStringLiteral("0001"),
+                                                      QStringLiteral("00000050"), QStringLiteral("X"), {}, formulas, 1,
+                                                      -1, &motivo))
+            << c.recibo << ": " << motivo.toStdString();
+        EXPECT_TRUE(formulas.contains(QLatin1String(c.formula))) << c.recibo << ": " << formulas.join(" | ").toStdString();
+        gConexion().Cerrar();
+
+        const QList<Pedido> lista = pedidos(n);
+        EXPECT_EQ(atenciones(lista), 0) << c.recibo << "\n" << describir(lista);
+        // The header's reads and a staged row run inside the transaction,
+        // which is committed after them (the statements' releases follow).
+        const qsizetype inicio = textos(lista).indexOf(QStringLiteral("BEGIN TRANSACTION"));
+        const qsizetype fin = textos(lista).indexOf(QStringLiteral("COMMIT TRANSACTION"));
+        ASSERT_GE(inicio, 0) << c.recibo << "\n" << describir(lista);
+        ASSERT_GT(fin, inicio) << c.recibo << "\n" << describir(lista);
+        auto corridas = [&](const char* comienzo) {
+            static const QStringList ejecutan = {"batch", "sp_executesql", "sp_execute", "sp_prepexec"};
+            return std::count_if(lista.cbegin() + inicio, lista.cbegin() + fin, [&](const Pedido& p) {
+                return ejecutan.contains(p.tipo) && p.texto.startsWith(QLatin1String(comienzo));
+            });
+        };
+        EXPECT_EQ(corridas("SELECT RetGan_Importe"), c.suss == 0 ? 2 : 1) << c.recibo << "\n" << describir(lista);
+        EXPECT_GE(corridas("INSERT INTO AUX_MV_CPTE"), 1) << c.recibo << "\n" << describir(lista);
+        comprobarCamino();
+    }
+}
+
+// A typed text holding a NUL would be cut on its way: the statement or the
+// set's write is refused in Spanish, and nothing of it travels.
+TEST_F(CaminoTds, ATextHoldingANulIsRefusedBeforeTheWire) {
+    const QString texto = QStringLiteral("antes") + QChar(u'\0') + QString(10000, QLatin1Char('x'));
+    clsRecordset rs;
+    ASSERT_TRUE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS WHERE ID = 1"), rs,
+                                  clsRecordset::adOpenDynamic, clsRecordset::adLockOptimistic));
+    const auto n = marca();
+    struct Caso {
+        const char* camino;
+        std::function<bool()> escribir;
+    } casos[] = {
+        {"literal", [&] {
+             return cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = ") + cn.FormatoSQL(texto) +
+                                   QStringLiteral(" WHERE ID = 1"));
+         }},
+        {"lectura", [&] {
+             clsRecordset otro;
+             return cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = ") + cn.FormatoSQL(texto), otro);
+         }},
+        {"conjunto", [&] {
+             rs.Fijar(QStringLiteral("NOTA"), texto);
+             return rs.Update();
+         }},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_FALSE(c.escribir()) << c.camino;
+        EXPECT_TRUE(cn.UltimoError().descripcion.contains(
+            QStringLiteral("contiene un carácter que la base de datos no puede guardar")))
+            << c.camino << ": " << cn.UltimoError().descripcion.toStdString();
+    }
+    EXPECT_TRUE(pedidos(n).isEmpty()) << describir(pedidos(n));
     comprobarCamino();
 }
 

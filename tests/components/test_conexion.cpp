@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -154,6 +156,76 @@ TEST_F(Fixture, ARowThatCannotBeReadFailsTheSet) {
         << cn.Errores().first().descripcion.toStdString();
     ASSERT_TRUE(cn.AbrirRecordset("SELECT N, json_array_length(J) FROM E WHERE N < 3 ORDER BY N", rs));
     EXPECT_EQ(rs.RecordCount(), 2);
+}
+
+// A SELECT run without a record set is read to its end all the same (on
+// SQL Server a result let go half read costs a cancel): a row that cannot
+// be read fails the statement.
+TEST_F(Fixture, ASelectWithoutARecordSetIsReadToItsEnd) {
+    ejecutar("CREATE TABLE E (N INTEGER PRIMARY KEY, J TEXT)");
+    ejecutar("INSERT INTO E VALUES (1, '[1]'), (2, '[2]'), (3, 'no es json')");
+    EXPECT_FALSE(cn.EjecutarSQL("SELECT N, json_array_length(J) FROM E ORDER BY N"));
+    EXPECT_TRUE(cn.UltimoError().descripcion.contains("JSON", Qt::CaseInsensitive))
+        << cn.UltimoError().descripcion.toStdString();
+    EXPECT_TRUE(cn.EjecutarSQL("SELECT N, json_array_length(J) FROM E WHERE N < 3 ORDER BY N"));
+    EXPECT_TRUE(cn.Errores().isEmpty());
+}
+
+// A typed text holding the NUL character reaches the engine on no road a
+// text takes there (a literal in a statement or a batch, a read's
+// condition, an updatable set's change or new row): refused in Spanish
+// before anything is sent, and nothing written.
+TEST_F(Fixture, ATextHoldingANulIsRefusedAndNothingIsWritten) {
+    const QString texto = QStringLiteral("antes") + QChar(u'\0') + QStringLiteral("después");
+    struct Caso {
+        const char* camino;
+        const char* campo;  // the column the message names, if any
+        std::function<bool()> escribir;
+    } casos[] = {
+        {"literal", nullptr,
+         [&] { return cn.EjecutarSQL("UPDATE CAB SET NOTA = " + cn.FormatoSQL(texto) + " WHERE ID = 1"); }},
+        {"lote", nullptr,
+         [&] {
+             return cn.EjecutarSQL("INSERT INTO CAB (ID, TC) VALUES (7, 'X7')\r\nUPDATE CAB SET NOTA = " +
+                                   cn.FormatoSQL(texto) + " WHERE ID = 1");
+         }},
+        {"lectura", nullptr,
+         [&] {
+             clsRecordset rs;
+             return cn.AbrirRecordset("SELECT ID FROM CAB WHERE NOTA = " + cn.FormatoSQL(texto), rs);
+         }},
+        {"cambio", "'NOTA'",
+         [&] {
+             clsRecordset rs;
+             EXPECT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE ID = 1", rs, 2, 3));
+             rs.Fijar("NOTA", texto);
+             return rs.Update();
+         }},
+        {"alta", "'NOTA'",
+         [&] {
+             clsRecordset rs;
+             EXPECT_TRUE(cn.AbrirRecordset("SELECT * FROM CAB WHERE ID = 0", rs, 2, 3));
+             rs.AddNew();
+             rs.Fijar("ID", 8);
+             rs.Fijar("TC", "X8");
+             rs.Fijar("NOTA", texto);
+             const bool ok = rs.Update();
+             // The row the table did not take leaves the set.
+             EXPECT_EQ(rs.RecordCount(), 0);
+             return ok;
+         }},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_FALSE(c.escribir()) << c.camino;
+        const QString mensaje = cn.UltimoError().descripcion;
+        EXPECT_TRUE(mensaje.contains("contiene un carácter que la base de datos no puede guardar (el carácter nulo"))
+            << c.camino << ": " << mensaje.toStdString();
+        if (c.campo) {
+            EXPECT_TRUE(mensaje.contains(c.campo)) << c.camino << ": " << mensaje.toStdString();
+        }
+        EXPECT_EQ(contar("CAB"), 2) << c.camino;
+        EXPECT_TRUE(cn.BuscarCampo("CAB", 1, "NOTA", "ID", 3).isNull()) << c.camino;
+    }
 }
 
 // Field names are found without regard to case or surrounding blanks; of

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
 
 #include "Dialogos.h"
 #include "FinPrograma.h"
@@ -22,6 +30,169 @@ void pulsarAlAbrir(const QString& texto, QString* titulo, QStringList* botones) 
     });
 }
 
+// What a prompt belongs to, seen while it is open: the widget it was made
+// for and the window the window manager is told it is transient for.
+struct Visto {
+    QString clase;
+    QPointer<QWidget> padre;
+    QPointer<QWindow> transitoria;
+};
+
+// Looks at the prompt that opens next and closes it unanswered.
+void mirarYCerrarAlAbrir(Visto* visto) {
+    QTimer::singleShot(0, [visto] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        visto->clase = QString::fromLatin1(w->metaObject()->className());
+        visto->padre = w->parentWidget();
+        visto->transitoria = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+}
+
+// The windows of one case; all go with it.
+struct Ventanas {
+    QWidget* nueva(const QString& nombre) {
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName(nombre);
+        w->setWindowTitle(nombre);
+        w->resize(400, 300);
+        w->show();
+        todas.push_back(std::move(w));
+        return todas.back().get();
+    }
+    std::vector<std::unique_ptr<QWidget>> todas;
+};
+
+}  // namespace
+
+// Every prompt of the Qt form is made for the window that asks, and is
+// transient for it (what keeps it above that window under a window
+// manager): the active window; with none active, the modal window on top;
+// with neither, the window made last. The wait notice asks nothing, so a
+// prompt shown while it is up still belongs to the window below.
+TEST(Dialogos, EachPromptBelongsToTheWindowThatAsks) {
+    struct Prompt {
+        const char* nombre;
+        const char* clase;
+        std::function<void(DialogosQt&)> mostrar;
+    };
+    const QList<Prompt> prompts = {
+        {"MsgBox", "QMessageBox", [](DialogosQt& q) { q.MsgBox("¿Seguro?", vb::vbYesNo + vb::vbQuestion, "Atención"); }},
+        {"InputBox", "QInputDialog", [](DialogosQt& q) { q.InputBox("Importe", "Atención", "0"); }},
+        {"ElegirArchivo para abrir", "QFileDialog", [](DialogosQt& q) { q.ElegirArchivo("Abrir", "Texto (*.txt)", {}, false); }},
+        {"ElegirArchivo para guardar", "QFileDialog", [](DialogosQt& q) { q.ElegirArchivo("Guardar", "PDF (*.pdf)", {}, true); }},
+        {"ElegirArchivos", "QFileDialog", [](DialogosQt& q) { q.ElegirArchivos("Adjuntar", "Todos (*)", {}); }},
+        {"ElegirCarpeta", "QFileDialog", [](DialogosQt& q) { q.ElegirCarpeta("Carpeta"); }},
+    };
+    struct Caso {
+        const char* nombre;
+        // Sets the windows up; answers the one the prompt must belong to.
+        std::function<QWidget*(Ventanas&, DialogosQt&)> preparar;
+    };
+    const QList<Caso> casos = {
+        {"the active window of two",
+         [](Ventanas& v, DialogosQt&) {
+             QWidget* consola = v.nueva("consola");
+             consola->showMaximized();
+             QWidget* otra = v.nueva("otra");
+             QApplication::setActiveWindow(otra);
+             QApplication::setActiveWindow(consola);
+             return consola;
+         }},
+        {"the modal window when none is active",
+         [](Ventanas& v, DialogosQt&) {
+             v.nueva("consola");
+             QWidget* modal = v.nueva("comprobante");
+             modal->hide();
+             modal->setWindowModality(Qt::ApplicationModal);
+             modal->show();
+             QApplication::setActiveWindow(nullptr);
+             return modal;
+         }},
+        {"the window made last when none is active",
+         [](Ventanas& v, DialogosQt&) {
+             v.nueva("consola");
+             QWidget* visor = v.nueva("visor");
+             QApplication::setActiveWindow(nullptr);
+             return visor;
+         }},
+        {"not the wait notice",
+         [](Ventanas& v, DialogosQt& q) {
+             QWidget* consola = v.nueva("consola");
+             QApplication::setActiveWindow(consola);
+             q.MostrarAviso("Otro programa tiene en uso la base de datos", "Atencion");
+             if (QWidget* aviso = QApplication::activeWindow(); aviso && aviso != consola)
+                 QApplication::setActiveWindow(aviso);
+             return consola;
+         }},
+    };
+    for (const Caso& c : casos) {
+        for (const Prompt& p : prompts) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + p.nombre);
+            DialogosQt qt;
+            Ventanas ventanas;
+            QWidget* quien = c.preparar(ventanas, qt);
+            ASSERT_EQ(VentanaQuePregunta(), quien);
+            Visto visto;
+            mirarYCerrarAlAbrir(&visto);
+            p.mostrar(qt);
+            EXPECT_EQ(visto.clase, p.clase);
+            EXPECT_EQ(visto.padre, quien);
+            ASSERT_NE(quien->windowHandle(), nullptr);
+            EXPECT_EQ(visto.transitoria, quien->windowHandle());
+            qt.QuitarAviso();
+        }
+    }
+}
+
+// The wait notice of the Qt form: a window with no button over the window
+// that was at work, that says the text it is given (the new one when shown
+// again) and goes when it is taken down.
+TEST(Dialogos, TheWaitNoticeIsShownOverTheWindowAndTakenDown) {
+    QWidget consola;
+    consola.resize(400, 300);
+    consola.show();
+    QApplication::setActiveWindow(&consola);
+    DialogosQt qt;
+    EstablecerDialogos(&qt);
+    MostrarAvisoEspera("Otro programa tiene en uso la base de datos \"a.db\"", "Atencion");
+    auto avisos = [] {
+        QList<QWidget*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QLabel*>(QStringLiteral("texto"), Qt::FindDirectChildrenOnly)) r << w;
+        return r;
+    };
+    QList<QWidget*> vistos = avisos();
+    ASSERT_EQ(vistos.size(), 1);
+    QPointer<QWidget> aviso = vistos.first();
+    EXPECT_EQ(aviso->windowTitle(), "Atencion");
+    EXPECT_EQ(aviso->findChild<QLabel*>(QStringLiteral("texto"))->text(),
+              "Otro programa tiene en uso la base de datos \"a.db\"");
+    EXPECT_TRUE(aviso->findChildren<QPushButton*>().isEmpty());
+    EXPECT_EQ(aviso->windowHandle()->transientParent(), consola.windowHandle());
+    MostrarAvisoEspera("Otro programa tiene en uso la base de datos \"b.db\"", "Atencion");
+    EXPECT_EQ(avisos(), QList<QWidget*>{aviso.data()});
+    EXPECT_TRUE(aviso->findChild<QLabel*>(QStringLiteral("texto"))->text().contains("b.db"));
+    QuitarAvisoEspera();
+    EXPECT_TRUE(aviso.isNull());
+    EXPECT_TRUE(avisos().isEmpty());
+    EstablecerDialogos(nullptr);
+}
+
+// The scripted form records the notice and whether it is still up.
+TEST(Dialogos, ScriptRecordsTheWaitNotice) {
+    GuionDialogos guion;
+    MostrarAvisoEspera("esperando", "Atencion");
+    EXPECT_TRUE(guion->avisoVisible);
+    QuitarAvisoEspera();
+    EXPECT_FALSE(guion->avisoVisible);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].tipo, "Aviso");
+    EXPECT_EQ(guion->mensajes[0].texto, "esperando");
+}
+
+namespace {
 TEST(Dialogos, QtFormOffersTheStyleButtonsAndAnswersThePressedOne) {
     struct Caso {
         int estilo;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,6 +203,20 @@ QString arranqueDelEquipo() {
     return QString::fromLatin1(f.readAll()).trimmed().remove(QLatin1Char('-')).left(8);
 }
 
+// The key a run gets: whole when it fits in the staging column, else the
+// workstation's key cut, "#", eight hex digits of its SHA-1 in upper case,
+// and the run.
+QString claveEsperada(const QString& estacion, const QString& corrida) {
+    const QString entera = estacion + QLatin1Char('|') + corrida;
+    if (entera.size() <= 50) return entera;
+    const QString huella = QString::fromLatin1(
+        QCryptographicHash::hash(estacion.toUpper().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString resto = QLatin1Char('#') + huella + QLatin1Char('|') + corrida;
+    QString parte = estacion.left(50 - resto.size());
+    if (!parte.isEmpty() && parte.back().isHighSurrogate()) parte.chop(1);
+    return parte + resto;
+}
+
 }  // namespace
 
 // The copy's key names the workstation and this run; another run on the
@@ -212,7 +227,7 @@ TEST(Estacion, LaClaveDelProgramaNombraLaCorridaYSoloUnaTerminadaSeDaPorTerminad
     const QString boot = arranqueDelEquipo();
     ASSERT_EQ(boot.size(), 8);
     const QString propia = clsEstacion::ClavePrograma();
-    EXPECT_EQ(propia, estacion + QStringLiteral("|%1.%2.%3").arg(getpid()).arg(inicioDe(getpid()), boot));
+    EXPECT_EQ(propia, claveEsperada(estacion, QStringLiteral("%1.%2.%3").arg(getpid()).arg(inicioDe(getpid()), boot)));
     EXPECT_EQ(clsEstacion::ClavePrograma(), propia);
 
     QProcess otra;
@@ -248,4 +263,77 @@ TEST(Estacion, LaClaveDelProgramaNombraLaCorridaYSoloUnaTerminadaSeDaPorTerminad
     EXPECT_EQ(clsEstacion::ClavePrograma(), QStringLiteral("PC|cajero|copia A"));
     clsEstacion::EstablecerClavePrograma({});
     EXPECT_EQ(clsEstacion::ClavePrograma(), propia);
+}
+
+namespace {
+
+// A copy of the program started under the environment of the moment: its
+// key as it printed it. It runs until its input is closed.
+struct Copia {
+    QProcess proceso;
+    QString clave;
+    bool arrancar() {
+        proceso.start(QStringLiteral(CIERRECAJA_CLAVE_DE_COPIA), {});
+        if (!proceso.waitForStarted()) return false;
+        while (!proceso.canReadLine())
+            if (!proceso.waitForReadyRead(30000)) return false;
+        clave = QString::fromUtf8(proceso.readLine()).trimmed();
+        return true;
+    }
+    bool terminar() {
+        proceso.closeWriteChannel();
+        return proceso.waitForFinished(30000);
+    }
+};
+
+}  // namespace
+
+// However long the computer's name and the login, a copy's key fits the
+// suite's staging column (50 characters), two copies under one login get
+// keys of their own, and the clean-up still tells an ended copy of this
+// workstation by its key, upper case too, and never takes a running one or
+// another login's.
+TEST(Estacion, LaClaveDeUnaCopiaCabeEnLaColumnaConNombresLargosYSeReconoceAlTerminar) {
+    const QString boot = arranqueDelEquipo();
+    ASSERT_EQ(boot.size(), 8);
+    const QString largo = QStringLiteral("cajero.turno.noche.sucursal.centro.avenida.libertador");
+    const QStringList logins{
+        QStringLiteral("cajero"),
+        QStringLiteral("cajero.turno.noche"),
+        largo,
+        largo + largo + largo + largo,
+        QStringLiteral("Muñoz Fernández, María José (turno mañana) 😀😀😀😀😀😀😀😀😀😀😀😀"),
+    };
+    for (const QString& login : logins) {
+        SCOPED_TRACE(login.toStdString());
+        Entorno entorno;
+        entorno.fijar("USER", login);
+        const QString estacion = clsEstacion::NombrePC() + QLatin1Char('|') + login;
+        Copia a, b;
+        ASSERT_TRUE(a.arrancar());
+        ASSERT_TRUE(b.arrancar());
+        for (const Copia* c : {&a, &b}) {
+            EXPECT_LE(c->clave.size(), clsEstacion::kLargoClavePrograma) << c->clave.toStdString();
+            EXPECT_EQ(c->clave, claveEsperada(estacion, QStringLiteral("%1.%2.%3")
+                                                             .arg(c->proceso.processId())
+                                                             .arg(inicioDe(c->proceso.processId()), boot)));
+            EXPECT_FALSE(clsEstacion::ProgramaTerminado(c->clave)) << c->clave.toStdString();
+        }
+        EXPECT_NE(a.clave, b.clave);
+        EXPECT_LE(clsEstacion::ClavePrograma().size(), clsEstacion::kLargoClavePrograma);
+        EXPECT_NE(clsEstacion::ClavePrograma(), a.clave);
+
+        ASSERT_TRUE(a.terminar());
+        EXPECT_TRUE(clsEstacion::ProgramaTerminado(a.clave)) << a.clave.toStdString();
+        EXPECT_TRUE(clsEstacion::ProgramaTerminado(a.clave.toUpper().replace(boot.toUpper(), boot)));
+        EXPECT_FALSE(clsEstacion::ProgramaTerminado(b.clave)) << b.clave.toStdString();
+        {
+            // Another login on the same computer leaves it alone.
+            Entorno otro;
+            otro.fijar("USER", login + QStringLiteral("2"));
+            EXPECT_FALSE(clsEstacion::ProgramaTerminado(a.clave));
+        }
+        ASSERT_TRUE(b.terminar());
+        EXPECT_TRUE(clsEstacion::ProgramaTerminado(b.clave));
+    }
 }

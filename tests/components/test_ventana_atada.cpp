@@ -20,6 +20,7 @@
 #endif
 
 #include "VentanaAtada.h"
+#include "x11/PantallaConGestor.h"
 
 namespace {
 
@@ -132,57 +133,6 @@ TEST(VentanaAtada, UnaVentanaOcultaTampocoQuedaComoAbridor) {
     EXPECT_EQ(cadena.atadaA(QStringLiteral("b")), QStringLiteral("consola"));
 }
 
-namespace {
-
-// An X display of the test's own (Xvfb, at 1024x768) with openbox on it;
-// both go with the object.
-class PantallaConGestor {
-public:
-    PantallaConGestor() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (xvfb.isEmpty() || openbox.isEmpty()) {
-            error = QStringLiteral("Xvfb u openbox no están instalados: scripts/deps.sh los instala");
-            return;
-        }
-        // Xvfb picks a free display and writes its number once it takes clients.
-        m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
-        while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(20000)) {
-        }
-        bool ok = false;
-        const int numero = m_xvfb.readLine().trimmed().toInt(&ok);
-        if (!ok) {
-            error = QStringLiteral("Xvfb no dio su pantalla: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
-            return;
-        }
-        display = QStringLiteral(":%1").arg(numero);
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("DISPLAY"), display);
-        m_openbox.setProcessEnvironment(entorno);
-        m_openbox.start(openbox, {QStringLiteral("--sm-disable")});
-        if (!m_openbox.waitForStarted(20000)) error = QStringLiteral("openbox no arrancó");
-    }
-    ~PantallaConGestor() {
-        for (QProcess* p : {&m_openbox, &m_xvfb}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(10000)) p->kill();
-            p->waitForFinished(10000);
-        }
-    }
-
-    QString display;
-    QString error;
-
-private:
-    QProcess m_xvfb;
-    QProcess m_openbox;
-};
-
-}  // namespace
-
 // Under a real window manager (openbox raises a modal window over what is
 // tied to it): the console, the voucher window modal to it, an invoice
 // viewer and a receipt viewer opened one from the other; the invoice closes
@@ -195,10 +145,7 @@ TEST(VentanaAtada, ReatadaQuedaSobreSuNuevoAbridorBajoUnGestorDeVentanas) {
     PantallaConGestor pantalla;
     ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
     QProcess prueba;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("DISPLAY"), pantalla.display);
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    prueba.setProcessEnvironment(entorno);
+    prueba.setProcessEnvironment(pantalla.Entorno());
     prueba.start(QStringLiteral(CIERRECAJA_PILA_TRAS_REATAR), {});
     ASSERT_TRUE(prueba.waitForFinished(120000)) << "la prueba en X no terminó";
     const QString salida = QString::fromLocal8Bit(prueba.readAllStandardError());

@@ -684,6 +684,36 @@ TEST_F(ConsolaDemo, CierreDiarioOfADemoBoxTransfersAndClosesTheDate) {
     ComandosEnvio::EstablecerElegirImpresora({});
 }
 
+// "Transferencias" on the window: the transfer program gets each field
+// whole. The unit and the box stored "   1" go as "1", the vouchers handed
+// over (CB, CBCT, CBFP receipts among them) without their types' padding,
+// and "@Caja", the desk's box the report left stored "   1", as "1".
+TEST_F(ConsolaDemo, TransferenciasHandsTheProgramEachFieldWhole) {
+    PendarSustituto pendar;
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ASSERT_EQ(Estado().gCaja, QStringLiteral("   1"));
+    ASSERT_EQ(Estado().gUNegocio, QStringLiteral("   1"));
+    const QString incluidos = consola.Seleccion().ComprobantesIncluidos;
+    for (const char* tipo : {"CB-", "CBCT-", "CBFP-"})
+        ASSERT_TRUE(incluidos.startsWith(QLatin1String(tipo)) || incluidos.contains(QLatin1Char('|') + QLatin1String(tipo)))
+            << tipo;
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbOK, vb::vbOK};
+    QTest::mouseClick(consola.CmtTrans, Qt::LeftButton);
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") +
+                              QString(incluidos).replace(QLatin1Char('|'), QLatin1Char('@')));
+    EXPECT_FALSE(parametro->contains(QLatin1Char(' '))) << parametro->toStdString();
+    EXPECT_EQ(prueba::ValorDe(pendar.Argumento(), QStringLiteral("@Caja")), QStringLiteral("1"));
+    EXPECT_EQ(prueba::ValorDe(pendar.Argumento(), QStringLiteral("@usuario")), QStringLiteral("CAJERO1"));
+    ASSERT_EQ(dialogos->mensajes.size(), 2) << dialogos->textosMostrados().join("\n|").toStdString();
+    EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"));
+}
+
 // TEMP on a full disk when the report is written (its page leads to
 // /dev/full): "Aceptar" says error 75 and the cashier answers Omitir. The
 // daily closing (no notes counted: Yes; no transfer; close: Yes) then stores

@@ -252,6 +252,19 @@ protected:
         l.sort();
         return l.join(QLatin1Char(' ')).toStdString();
     }
+    // Rows a copy staged under `clave`: a chosen key and a hand-over row.
+    void escenificarRestos(const QString& clave) {
+        ejecutar(QStringLiteral("INSERT INTO AUX_CPTES_ELEGIDOS (USUARIO, CLAVE) VALUES ('%1', 'CB-000100000001X')").arg(clave));
+        ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TIPO) VALUES ('%1', 'B')").arg(clave));
+    }
+    // The keys that have rows in `tabla`, sorted.
+    QStringList quedan(const char* tabla) {
+        QSqlQuery q(base.cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT USUARIO FROM %1 ORDER BY USUARIO").arg(QLatin1String(tabla))));
+        QStringList r;
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
     // The copy's hand-over printed: its own collections, none of the other's.
     void revisarImpreso(Copia& c) {
         SCOPED_TRACE(c.nombre.toStdString());
@@ -358,18 +371,7 @@ TEST_F(DosCopias, TheNextConsoleTakesAwayWhatAnEndedCopyLeftStaged) {
     ASSERT_TRUE(terminada.waitForFinished());
     const QString ajena = QStringLiteral("OTRO-PC|cajero|%1.1.%2").arg(terminada.processId()).arg(arranque);
 
-    const QStringList claves{muerta, corriendo, ajena, estacion, propia};
-    for (const QString& k : claves) {
-        ejecutar(QStringLiteral("INSERT INTO AUX_CPTES_ELEGIDOS (USUARIO, CLAVE) VALUES ('%1', 'CB-000100000001X')").arg(k));
-        ejecutar(QStringLiteral("INSERT INTO AUX_MV_CPTE (USUARIO, TIPO) VALUES ('%1', 'B')").arg(k));
-    }
-    const auto quedan = [&](const char* tabla) {
-        QSqlQuery q(base.cn().BaseDatos());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT USUARIO FROM %1 ORDER BY USUARIO").arg(QLatin1String(tabla))));
-        QStringList r;
-        while (q.next()) r << q.value(0).toString();
-        return r;
-    };
+    for (const QString& k : {muerta, corriendo, ajena, estacion, propia}) escenificarRestos(k);
 
     {
         FrmDetalleCaja consola;
@@ -399,6 +401,63 @@ TEST_F(DosCopias, TheNextConsoleTakesAwayWhatAnEndedCopyLeftStaged) {
         EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
         const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos);
         EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
+    }
+    viva.closeWriteChannel();
+    viva.waitForFinished();
+}
+
+// Under a long computer name or login the copy's key still fits the
+// suite's staging column (AUX_MV_CPTE.USUARIO, 50 characters on SQL
+// Server): "Imprimir recibido" stages and prints the copy's own choice under
+// it, and the next console's load takes away what an ended copy of the
+// workstation left, keeping a running copy's and its own.
+TEST_F(DosCopias, UnderALongLoginTheKeyFitsAndAnEndedCopysRowsStillGo) {
+    const QByteArray antes = qgetenv("USER");
+    const bool habia = qEnvironmentVariableIsSet("USER");
+    qputenv("USER", "cajero.turno.noche.sucursal.centro.avenida.libertador.4500");
+    struct Restaurar {
+        QByteArray valor;
+        bool habia;
+        ~Restaurar() {
+            if (habia) qputenv("USER", valor);
+            else qunsetenv("USER");
+        }
+    } restaurar{antes, habia};
+    clsEstacion::EstablecerClavePrograma({});
+    a.clave = clsEstacion::ClavePrograma();
+    EXPECT_LE(a.clave.size(), 50) << a.clave.toStdString();
+    activar(a);
+
+    elegir(0);
+    RendicionCaja::ImprimirRecibido(a.consola, false);
+    revisarImpreso(a);
+    EXPECT_LE(base.valor(QStringLiteral("SELECT max(length(USUARIO)) FROM AUX_MV_CPTE")).toInt(), 50);
+    EXPECT_LE(base.valor(QStringLiteral("SELECT max(length(USUARIO)) FROM AUX_CPTES_ELEGIDOS")).toInt(), 50);
+
+    // Two more copies under the login, each printing its key; one ends.
+    QProcess terminada, viva;
+    QString claves[2];
+    int i = 0;
+    for (QProcess* p : {&terminada, &viva}) {
+        p->start(QStringLiteral(CIERRECAJA_CLAVE_DE_COPIA), {});
+        ASSERT_TRUE(p->waitForStarted());
+        while (!p->canReadLine()) ASSERT_TRUE(p->waitForReadyRead(30000));
+        claves[i++] = QString::fromUtf8(p->readLine()).trimmed();
+    }
+    const QString muerta = claves[0], corriendo = claves[1];
+    EXPECT_LE(muerta.size(), 50);
+    EXPECT_NE(muerta, corriendo);
+    EXPECT_NE(muerta, a.clave);
+    terminada.closeWriteChannel();
+    ASSERT_TRUE(terminada.waitForFinished());
+    for (const QString& k : {muerta, corriendo}) escenificarRestos(k);
+    {
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        QStringList esperadas{corriendo, a.clave};
+        std::sort(esperadas.begin(), esperadas.end());
+        EXPECT_EQ(quedan("AUX_CPTES_ELEGIDOS"), esperadas);
+        EXPECT_EQ(quedan("AUX_MV_CPTE"), esperadas);
     }
     viva.closeWriteChannel();
     viva.waitForFinished();

@@ -137,16 +137,19 @@ protected:
         return bytes;
     }
     // The demo kitchen order through the voucher print, its type (PECO) sent
-    // to "Comandera :COCINA" and its own layout kept beside its report file.
-    ResultadoImpresion imprimirPedidoCocina() {
+    // to "Comandera :COCINA" and, unless `sinReporte`, its own layout kept
+    // beside its report file.
+    ResultadoImpresion imprimirPedidoCocina(bool sinReporte = false) {
         sql("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault) "
             "VALUES ('PECO', 'X', NULL, '', '1', '0', 'Comandera :COCINA')");
-        QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
-        EXPECT_TRUE(plantilla.open(QIODevice::WriteOnly));
-        plantilla.write("<html><body>COMANDA</body></html>");
-        plantilla.close();
-        sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
-            gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
+        if (!sinReporte) {
+            QFile plantilla(carpeta.filePath("COMANDA_COCINA.html"));
+            EXPECT_TRUE(plantilla.open(QIODevice::WriteOnly));
+            plantilla.write("<html><body>COMANDA</body></html>");
+            plantilla.close();
+            sql("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('COMANDA_COCINA', " +
+                gConexion().FormatoSQL(carpeta.filePath("COMANDA_COCINA.rpt")) + ")");
+        }
         clsReporte reporte;
         QString formulario = "PECO", seleccion;
         QStringList orden{QString()};
@@ -201,6 +204,20 @@ TEST_F(Comandera, TheVoucherPrintSendsAKitchenOrderToItsPrinter) {
     comanderas({{"BARRA", "COM4", "BAR", "S"}, {"COCINA", "COM3", "LA ESQUINA", "S"}});
     mapear("COM3", par.puerto);
     EXPECT_EQ(imprimirPedidoCocina(), ResultadoImpresion::Impreso)
+        << dialogos->textosMostrados().join('|').toStdString();
+    const QByteArray esperado = ticketCocinaDemo();
+    EXPECT_EQ(par.leer(esperado.size()).toHex(' '), esperado.toHex(' '));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+// The kitchen ticket uses no report: a kitchen order whose report name has
+// no row in TA_REPORTES (nor a file in the program folder) goes to its
+// printer without a word about a missing report.
+TEST_F(Comandera, TheVoucherPrintToTheKitchenLooksForNoReport) {
+    ParSerie par(carpeta.path());
+    comanderas({{"COCINA", "COM3", "LA ESQUINA", "S"}});
+    mapear("COM3", par.puerto);
+    EXPECT_EQ(imprimirPedidoCocina(true), ResultadoImpresion::Impreso)
         << dialogos->textosMostrados().join('|').toStdString();
     const QByteArray esperado = ticketCocinaDemo();
     EXPECT_EQ(par.leer(esperado.size()).toHex(' '), esperado.toHex(' '));

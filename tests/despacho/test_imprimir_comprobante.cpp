@@ -115,22 +115,29 @@ TEST(ImprimirComprobante, TheFileAskedForIsWrittenWhateverTheType) {
     }
 }
 
+// A destination that prints no report looks for none: without the type's
+// report file nothing says it is missing.
 TEST(ImprimirComprobante, DestinationWordsLeaveItUnprinted) {
-    for (const char* destino : {"Selectivo", "selectivo", "Controlador Fiscal:", "Comandera"}) {
-        SCOPED_TRACE(destino);
-        EntornoReporte e;
-        prueba::ComprobanteEscalonado(e, "FC", kId);
-        e.plantilla("FC-A", kPlantillaComprobante.arg("FACTURA"));
-        prueba::ImpresoraDelTipo(e, "FC", "", "1", destino);
-        Llamada l;
-        const ResultadoImpresion r = l.imprimir(e.reporte);
-        if (QString(destino) != "Comandera") {
-            EXPECT_EQ(r, ResultadoImpresion::NadaImpreso);
-            EXPECT_TRUE(e.dialogos->mensajes.isEmpty());
+    for (const bool conReporte : {true, false}) {
+        for (const char* destino : {"Selectivo", "selectivo", "Controlador Fiscal:", "Comandera"}) {
+            SCOPED_TRACE(std::string(destino) + (conReporte ? " with its report" : " without a report"));
+            EntornoReporte e;
+            prueba::ComprobanteEscalonado(e, "FC", kId);
+            // Without it the report folder holds another report only.
+            e.plantilla(conReporte ? "FC-A" : "OTRO", kPlantillaComprobante.arg("FACTURA"));
+            prueba::ImpresoraDelTipo(e, "FC", "", "1", destino);
+            Llamada l;
+            const ResultadoImpresion r = l.imprimir(e.reporte);
+            if (QString(destino) != "Comandera") {
+                EXPECT_EQ(r, ResultadoImpresion::NadaImpreso);
+                EXPECT_TRUE(e.dialogos->mensajes.isEmpty()) << e.dialogos->textosMostrados().join('|').toStdString();
+            }
+            EXPECT_TRUE(e.dialogos->textosMostrados().filter("No se encuentra").isEmpty())
+                << e.dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_EQ(l.destino, 0);
+            EXPECT_TRUE(e.salida.llamadas.isEmpty());
+            EXPECT_TRUE(e.reporte.FormulasCargadas().isEmpty());
         }
-        EXPECT_EQ(l.destino, 0);
-        EXPECT_TRUE(e.salida.llamadas.isEmpty());
-        EXPECT_TRUE(e.reporte.FormulasCargadas().isEmpty());
     }
 }
 

@@ -19,10 +19,12 @@
 #include "BaseTemporal.h"
 #include "DatosTarjetaCierre.h"
 #include "Dialogos.h"
+#include "Emergentes.h"
 #include "EstadoEjecucion.h"
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmModificaAsientos.h"
 #include "ModConfiguracion.h"
+#include "ProgramaSuitePrueba.h"
 #include "VentanaEnPantalla.h"
 #include "clsFunciones.h"
 
@@ -203,6 +205,65 @@ TEST_F(Revision, CorrectingOpensTheEditorOnTheCollection) {
     EXPECT_EQ(vistas, 1);
     // Back from the editor: card lines only.
     for (const QStringList& t : v.Datos().Totales) EXPECT_TRUE(t[0].startsWith("111030")) << t[0].toStdString();
+}
+
+// "Corregir cobranza" on a receipt of each type, then "Ver Asiento" from a
+// right click on the voucher's heading row and on one of its lines: the
+// entry program gets every field whole, the type stored "CB  " as "CB", and
+// the desk's box stored "   1" as "1".
+TEST_F(Revision, VerAsientoHandsTheEntryProgramEachFieldWhole) {
+    prueba::SuitePrueba suite;
+    suite.Sustituir(QStringLiteral("Ledvor"));
+    Estado().gCaja = QStringLiteral("   1");
+    for (const QString tipo : {QStringLiteral("CB"), QStringLiteral("CBFP"), QStringLiteral("CBCT")}) {
+        SCOPED_TRACE(tipo.toStdString());
+        FrmDatosTarjetaCierre v;
+        v.Cargar("12/12/2026", "   1");
+        int fila = -1;
+        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+            if (v.Datos().Detalle[r][2].section('_', 0, 0).trimmed() == tipo) fila = r;
+        ASSERT_GE(fila, 0);
+        const QString clave = v.Datos().Detalle[fila][2];
+        const QString id = clave.section('_', 1);
+        ASSERT_EQ(id.size(), 13);
+        // The type as the ledger stores it.
+        EXPECT_EQ(clave.section('_', 0, 0), tipo.leftJustified(4));
+        const QString esperado = "@TC=" + tipo + "|@Sucursal=" + id.left(4) + "|@Numero=" + id.mid(4, 8) +
+                                 "|@Letra=" + id.mid(12) + "|";
+
+        QStringList recibidos;
+        int vistas = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++vistas;
+            e.show();
+            QTableView* g = e.MSFlexGrid1;
+            const ModeloAsientos& m = e.Logica().Modelo();
+            int linea = -1;
+            for (int r = 2; r < m.Filas() && linea < 0; ++r)
+                if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea) linea = r;
+            ASSERT_EQ(m.Fila(1).tipo, FilaAsiento::Tipo::Cabecera);
+            ASSERT_GT(linea, 0);
+            for (int r : {1, linea}) {
+                GuionEmergentes menu;
+                menu->elecciones = {{QStringLiteral("MNU_Emergente_XV_VerAsiento")}};
+                const QModelIndex celda = g->model()->index(r - 1, 1);
+                g->scrollTo(celda);
+                QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualRect(celda).center());
+                ASSERT_EQ(menu->mostrados.size(), 1);
+                const auto argumento = suite.Argumento(QStringLiteral("Ledvor"));
+                ASSERT_TRUE(argumento.has_value()) << r;
+                recibidos << prueba::ParametroAdicionalDe(*argumento);
+                EXPECT_EQ(prueba::ValorDe(*argumento, QStringLiteral("@Caja")), QStringLiteral("1"));
+            }
+            e.hide();
+        });
+        v.show();
+        v.MSFlexGrid2->setCurrentCell(fila, 0);
+        QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        EXPECT_EQ(vistas, 1);
+        EXPECT_EQ(recibidos, (QStringList{esperado, esperado}));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Numeracion.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
+#include "TextosSqlServer.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
 #include "clsReporte.h"
@@ -297,6 +298,41 @@ TEST_F(Grabacion, ASaveJoinsTheTransactionTheCallerHolds) {
         EXPECT_EQ(contar("MV_ASIENTOS"), confirmar ? 2 : 0);
         EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), confirmar ? 6 : 5);
     }
+}
+
+// The save as SQL Server receives it: the book is locked by a read held to
+// the end of the transaction, its first statement, and no update that leaves
+// the book as it was runs the book's update triggers; only the advance of the
+// book does. On the file the lock stays a write (the tests above wait on it).
+TEST_F(Grabacion, OnSqlServerTheSaveLocksTheBookByAReadThatRunsNoTrigger) {
+    sql("CREATE TABLE DISPAROS (TALONARIO INTEGER)");
+    sql("CREATE TRIGGER V_TA_CPTE_AU AFTER UPDATE ON V_TA_CPTE BEGIN INSERT INTO DISPAROS VALUES (NEW.TALONARIO); END");
+    {
+        prueba::RegistrandoSqlServer registrando;
+        gConexion().Cerrar();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        clsNumeracion n;
+        Comprobante c = propuesta(n);
+        c.numeroDelTalonario = true;
+        const auto s = GrabaComprobante::Grabar(n, gConexion(), c, filasDe(gConexion(), c, 10));
+        ASSERT_EQ(s.resultado, Resultado::Grabado) << dialogos->textosMostrados().join('|').toStdString();
+        const QStringList enviados = *registrando.registro.conexiones.last();
+        const auto inicio = enviados.indexOf(QStringLiteral("BEGIN TRANSACTION"));
+        ASSERT_GE(inicio, 0) << enviados.join('\n').toStdString();
+        const QStringList guardado = enviados.mid(inicio);
+        EXPECT_EQ(guardado.value(1), "SELECT TALONARIO FROM V_TA_CPTE WITH(UPDLOCK, HOLDLOCK) WHERE CODIGO = 'CC  '")
+            << guardado.join('\n').toStdString();
+        EXPECT_FALSE(std::any_of(enviados.cbegin(), enviados.cend(), [](const QString& t) {
+            return t.contains(QStringLiteral("TALONARIO = TALONARIO"), Qt::CaseInsensitive);
+        })) << enviados.join('\n').toStdString();
+        EXPECT_GT(guardado.indexOf(QStringLiteral("COMMIT TRANSACTION")), 1) << guardado.join('\n').toStdString();
+        const prueba::LecturaTsql lectura = prueba::LeerComoTsql(guardado);
+        EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
+        gConexion().Cerrar();
+    }
+    EXPECT_EQ(contar("DISPAROS"), 1);
+    EXPECT_EQ(contar("V_MV_CTROL_CPTE"), 1);
+    EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE").toInt(), 6);
 }
 
 // ---- Numbers taken under the lock, prompts after it --------------------------

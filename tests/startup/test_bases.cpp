@@ -171,8 +171,11 @@ TEST_F(Bases, LookUpByName) {
     EXPECT_FALSE(LeerBases().existe);
 }
 
-// Names written on more than one line, as BuscaBase compares them (case
-// and outer blanks aside); blank names are no name.
+// Names written on more than one line, as BuscaBase compares them and as
+// the program compares names everywhere else (the database's collation:
+// letter case and outer blanks aside, every other character for itself, so
+// "ß" is not "SS" and an accent is a letter of its own); blank names are no
+// name. What the notice calls one name is one for the look-up too.
 TEST_F(Bases, RepeatedNamesAreNamedWithTheirLines) {
     struct Caso {
         const char* nombre;
@@ -186,6 +189,11 @@ TEST_F(Bases, RepeatedNamesAreNamedWithTheirLines) {
         {"three times", {"X", "X", "Y", "x"}, "\"X\" en las líneas 1, 2 y 4"},
         {"two names", {"A", "B", "A", "B"}, "\"A\" en las líneas 1 y 3\n\"B\" en las líneas 2 y 4"},
         {"blank names", {" ", "A", " "}, {}},
+        {"ß is not SS", {"STRAßE / S", "STRASSE / S"}, {}},
+        {"ß in either case", {"STRAßE / S", "straße / s"}, "\"STRAßE / S\" en las líneas 1 y 2"},
+        {"an accent is a letter of its own", {"CAFE / S", "CAFÉ / S"}, {}},
+        {"accented letters in another case", {"Ñandú / S", "ñANDÚ / S"}, "\"Ñandú / S\" en las líneas 1 y 2"},
+        {"blanks inside count", {"LA TIENDA", "LA  TIENDA"}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -194,6 +202,12 @@ TEST_F(Bases, RepeatedNamesAreNamedWithTheirLines) {
         escribir(bytes);
         const LecturaBases l = LeerBases();
         const QString aviso = AvisoNombresRepetidos(l);
+        // The look-up by the last line's name finds the first line exactly
+        // when the notice calls the two one name.
+        const auto hallada = BuscaBase(c.nombres.last());
+        ASSERT_TRUE(hallada.has_value());
+        if (c.nombres.size() == 2 && !c.nombres.last().trimmed().isEmpty())
+            EXPECT_EQ(hallada->linea == 1, !c.aviso.isEmpty()) << hallada->linea;
         if (c.aviso.isEmpty()) {
             EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
             EXPECT_TRUE(NombresRepetidos(l).isEmpty());

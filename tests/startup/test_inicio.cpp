@@ -765,6 +765,47 @@ TEST_F(Inicio, TheSignOnWindowIsThereAgainAfterAFileThatIsNotTheProgramsIsTyped)
     }
 }
 
+// BASES.TXT with one name on two lines: the sign-on window and then the
+// start-up window read the file, and the notice is said once in the
+// sign-on; a sign-on that begins again says it again.
+TEST_F(Inicio, TheRepeatedNameNoticeIsSaidOnceInASignOn) {
+    for (int i = 0; i < 2; ++i) {
+        ErrorInfo registro;
+        ASSERT_TRUE(AgregaBase("DEMO", demo.ruta(), demo.ruta(), demo.ruta(), "SQLITE", {}, false, &registro));
+    }
+    EstablecerDialogoAcceso(nullptr);
+    GuionDialogos guion;
+    CapturaFin fin;
+    // The password typed right in the sign-on window.
+    QTimer mano;
+    QObject::connect(&mano, &QTimer::timeout, [&] {
+        frmAcceso* ventana = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!ventana || !ventana->isVisible()) return;
+        ventana->TxtUserPassword->clear();
+        QTest::keyClicks(ventana->TxtUserPassword, "caja1");
+        QTest::mouseClick(ventana->bcAceptar, Qt::LeftButton);
+    });
+    mano.start(10);
+    auto avisos = [&] {
+        return guion->textosMostrados().filter("BASES.TXT tiene un nombre en más de una línea").size();
+    };
+    EstablecerLineaComando(parametros("CAJERO1", "mala"));
+    FrmCierreUnif inicio([&]() -> std::unique_ptr<IConsolaCierre> {
+        return std::make_unique<ConsolaQueMira>([] {});
+    });
+    inicio.Cargar();
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(Estado().gUsuario, "CAJERO1");
+    EXPECT_EQ(inicio.LstPDV->count(), 2);
+    EXPECT_EQ(avisos(), 1) << guion->textosMostrados().join('\n').toStdString();
+    // The console's reconnection signs on again through the window.
+    gConexion().Cerrar();
+    VerificaConexion(false, parametros("CAJERO1", "mala"));
+    mano.stop();
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(avisos(), 2) << guion->textosMostrados().join('\n').toStdString();
+}
+
 // A step that fails stops the start with the step named, whichever way the
 // file was reached, and leaves it as it was.
 TEST_F(Inicio, AnUpgradeThatFailsEndsTheStartAndSaysWhichStep) {

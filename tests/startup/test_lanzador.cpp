@@ -16,63 +16,15 @@
 #include "Dialogos.h"
 #include "ModErrores.h"
 #include "ModLanzador.h"
+#include "ProgramaSuitePrueba.h"
 #include "Rutas.h"
 #include "clsArchivoIni.h"
 #include "clsEstacion.h"
 
 using prueba::EstadoConBase;
+using prueba::Sustituto;
 
 namespace {
-
-// A stand-in for one of the suite's programs: a shell script that writes the
-// number of its arguments and each argument, separated by \x1f, into a named
-// pipe the test reads. Reading the pipe waits for the program itself, not
-// for a clock.
-class Sustituto {
-public:
-    Sustituto(const QString& carpeta, const QString& nombre) : m_ruta(QDir(carpeta).filePath(nombre)) {
-        m_fifo = QDir(carpeta).filePath(nombre + ".fifo");
-        if (mkfifo(QFile::encodeName(m_fifo).constData(), 0600) != 0) throw std::runtime_error("mkfifo");
-        m_fd = ::open(QFile::encodeName(m_fifo).constData(), O_RDONLY | O_NONBLOCK);
-        QFile f(m_ruta);
-        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("script");
-        f.write("#!/bin/sh\n{ printf '%s' \"$#\"; for a in \"$@\"; do printf '\\037%s' \"$a\"; done; } > '" +
-                QFile::encodeName(m_fifo) + "'\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ~Sustituto() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    QString ruta() const { return m_ruta; }
-
-    // The arguments the program received; nothing when it did not run within
-    // the limit.
-    std::optional<QStringList> argumentos(int limiteMs = 20000) {
-        QByteArray leido;
-        QDeadlineTimer limite(limiteMs);
-        for (;;) {
-            pollfd p{m_fd, POLLIN, 0};
-            const int r = ::poll(&p, 1, int(limite.remainingTime()));
-            if (r <= 0) return std::nullopt;
-            char buf[4096];
-            const ssize_t n = ::read(m_fd, buf, sizeof buf);
-            if (n > 0) leido.append(buf, n);
-            else if (n == 0) break;  // the program closed the pipe
-        }
-        // Open again, so that the next run of the program is waited for
-        // rather than seen as the end of this one.
-        ::close(m_fd);
-        m_fd = ::open(QFile::encodeName(m_fifo).constData(), O_RDONLY | O_NONBLOCK);
-        const QStringList partes = QString::fromLocal8Bit(leido).split(QChar(0x1f));
-        return partes.mid(1);
-    }
-
-private:
-    QString m_ruta;
-    QString m_fifo;
-    int m_fd = -1;
-};
 
 // The data folder (the suite's program folder), the suite INI file and the
 // temporary folder of the test's own, a signed-on user and a main connection.
@@ -118,6 +70,87 @@ const QString kNoImplementada = "Opcion no Implementada!\r\nComuniquese con su p
 
 TEST_F(Lanzador, ParameterStringHasThePiecesInOrder) {
     EXPECT_EQ(ParametrosProgramaSuite("0001|X"), " " + parametros("0001|X"));
+}
+
+// Every value goes in trimmed, keys and separators as given: stored codes
+// come padded, and the launcher would take a field's blank for the end of
+// a leading word.
+TEST(CamposParametro, EachValueGoesInTrimmed) {
+    struct Caso {
+        CamposParametro campos;
+        QString esperado;
+    };
+    const auto asiento = [](const QString& tc) {
+        return CamposParametro()
+            .Campo("@TC=", tc)
+            .Campo("@Sucursal=", "0001")
+            .Campo("@Numero=", "00000001")
+            .Campo("@Letra=", "X")
+            .Cerrar();
+    };
+    const Caso casos[] = {
+        {asiento("CB  "), "@TC=CB|@Sucursal=0001|@Numero=00000001|@Letra=X|"},
+        {asiento("CBFP"), "@TC=CBFP|@Sucursal=0001|@Numero=00000001|@Letra=X|"},
+        {asiento("CBCT"), "@TC=CBCT|@Sucursal=0001|@Numero=00000001|@Letra=X|"},
+        {asiento(" NC "), "@TC=NC|@Sucursal=0001|@Numero=00000001|@Letra=X|"},
+        // The transfer program's: unit and box as stored, a voucher list.
+        {CamposParametro()
+             .Campo("@DESDECOMANDA", "   1")
+             .Campo("   1")
+             .Campo("12/12/2026")
+             .Campo("12/12/2026 ")
+             .Lista({"CB-000100000001X", " CBCT-000100000002X "}, '@'),
+         "@DESDECOMANDA1|1|12/12/2026|12/12/2026|CB-000100000001X@CBCT-000100000002X"},
+        // An empty list, or one of blanks, is an empty last field.
+        {CamposParametro().Campo("@DESDECOMANDA", "2").Campo("  12").Lista({""}, '@'), "@DESDECOMANDA2|12|"},
+        {CamposParametro().Campo("@DESDECOMANDA", "2").Campo("  12").Lista({"  ", " "}, '@'), "@DESDECOMANDA2|12|"},
+        // The article master's argument.
+        {CamposParametro().Campo("@idarticulo=", "               00123"), "@idarticulo=00123"},
+        {CamposParametro().Campo("@idarticulo=", "A001                     "), "@idarticulo=A001"},
+        {CamposParametro(), ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(c.campos.Texto(), c.esperado);
+        EXPECT_FALSE(c.campos.Texto().contains(' ')) << c.campos.Texto().toStdString();
+    }
+}
+
+// The entry program started on a voucher of each receipt type, by a desk
+// whose box is stored "   1": the program gets every field whole.
+TEST_F(Lanzador, PaddedCodesReachTheProgramWhole) {
+    Sustituto ledvor(datos.path(), "ledvor");
+    mapear("Ledvor", ledvor.ruta());
+    Estado().gCaja = "   1";
+    Estado().gUsuario = "CAJERO1   ";
+    for (const QString tc : {"CB  ", "CBFP", "CBCT"}) {
+        SCOPED_TRACE(tc.toStdString());
+        const QString esperado = "@TC=" + tc.trimmed() + "|@Sucursal=0001|@Numero=00000001|@Letra=X|";
+        QString comando = "shell:Ledvor";
+        QString adicional = CamposParametro()
+                                .Campo("@TC=", tc)
+                                .Campo("@Sucursal=", "0001")
+                                .Campo("@Numero=", "00000001")
+                                .Campo("@Letra=", "X")
+                                .Cerrar()
+                                .Texto();
+        qint64 tarea = 0;
+        MenuExes(comando, adicional, tarea);
+        EXPECT_GT(tarea, 1);
+        EXPECT_EQ(adicional, esperado);
+        const auto arg = ledvor.argumentos();
+        ASSERT_TRUE(arg.has_value());
+        EXPECT_EQ(*arg, QStringList{"; @server=SQLITE; @dbname=tienda.db; @usuario=CAJERO1; @Password=clave;secreta; "
+                        "@ParametroAdicional=" + esperado + "; vexa@ ; @UsuarioLogeado = CAJERO1; @Caja=1;"});
+    }
+    // A start without the dialog gets the same.
+    ErrorInfo error;
+    EXPECT_GT(IniciarProgramaSuite("Ledvor", "@TC=CB|@Sucursal=0001|", error), 1);
+    const auto arg = ledvor.argumentos();
+    ASSERT_TRUE(arg.has_value());
+    ASSERT_EQ(arg->size(), 1);
+    EXPECT_EQ(prueba::ValorDe(arg->at(0), "@Caja"), "1");
+    EXPECT_EQ(prueba::ParametroAdicionalDe(arg->at(0)), "@TC=CB|@Sucursal=0001|");
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
 }
 
 TEST_F(Lanzador, ProgramOfTheProgramFolderGetsTheParameterString) {

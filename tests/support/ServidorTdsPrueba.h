@@ -13,13 +13,14 @@
 // set-up of its own (odbcinst.ini naming FreeTDS's ODBC driver by its path,
 // and an empty freetds.conf) so the program's own connection text reaches it
 // through unixODBC, FreeTDS and Qt's ODBC driver whatever the machine has
-// configured. Every language batch and RPC it receives is in Registro(), in
-// order; Control() tells it which statements fail and what the tables hold.
+// configured. Every language batch, RPC and attention (a cancel) it receives
+// is in Registro(), in order; Control() tells it which statements fail and
+// what the tables hold.
 class ServidorTdsPrueba {
 public:
     struct Pedido {
         int conexion = 0;
-        QString tipo;   // "login", "batch" or the procedure's name (sp_executesql, sp_cursoropen, ...)
+        QString tipo;   // "login", "batch", "attention" or the procedure's name (sp_executesql, sp_cursoropen, ...)
         QString texto;  // the statement it carries
     };
 

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 # A loopback peer that speaks enough TDS 7.4 for the program's ODBC road
 # (unixODBC, FreeTDS, Qt's ODBC driver) to run against it, and logs what
-# travels: one JSON line per language batch or RPC, {"conn", "kind", "text"}
-# ("kind" is "batch" or the procedure's name, "text" the statement it
-# carries). It answers as a server with NOCOUNT and XACT_ABORT would:
-# transaction counts, @@ROWCOUNT of the request just before, ids, small
-# tables, and errors the test asks for.
+# travels: one JSON line per language batch, RPC or attention (a client's
+# cancel, TDS packet 6), {"conn", "kind", "text"} ("kind" is "batch",
+# "attention" or the procedure's name, "text" the statement it carries).
+# It answers as a server with NOCOUNT and XACT_ABORT would: transaction
+# counts, @@ROWCOUNT of the request just before, ids, small tables, and
+# errors the test asks for. An attention is taken as meeting a request
+# still running, the case a client cannot rule out: with XACT_ABORT on it
+# undoes the open transaction.
 #
 #   servidor_tds.py LOG CONTROL     prints the port it listens on, then serves
 #
@@ -460,6 +463,8 @@ class Handler(socketserver.BaseRequestHandler):
                 self.send(out)
             elif kind == 0x06:
                 log({"conn": conn, "kind": "attention", "text": ""})
+                if session.xact_abort:
+                    session.trancount = 0
                 self.send(done(0xFD, 0x20))
             else:
                 log({"conn": conn, "kind": "packet 0x%02x" % kind, "text": ""})

@@ -147,7 +147,7 @@ TEST_F(PaginasReporte, OnSqlServerTheTotalsByVoucherTypeAreReadAsTsql) {
     EXPECT_EQ(prueba::FormasDeSqlite(todos), QStringList{}) << prueba::FormasDeSqlite(todos).join('\n').toStdString();
     const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos);
     EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
-    EXPECT_TRUE(lectura.salida.contains(QStringLiteral("SELECT TOP <n> PERCENT <consulta>: 1"))) << lectura.salida.toStdString();
+    EXPECT_TRUE(lectura.salida.contains(QStringLiteral("SELECT TOP <n> PERCENT / WITH TIES <consulta>: 1"))) << lectura.salida.toStdString();
     gConexion().Cerrar();
 }
 

@@ -17,9 +17,11 @@
 #include "DiscoLleno.h"
 
 #include "DatosDemoDrillDown.h"
+#include "EstadoEjecucion.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasTCSTOCK.h"
 #include "PaginaInforme.h"
+#include "ProgramaSuitePrueba.h"
 #include "Twips.h"
 #include "NavegadorPrueba.h"
 #include "VisorPrueba.h"
@@ -296,6 +298,26 @@ TEST_F(VentanasCtrlDiff, TheStockViewerWritesItsOwnFolderAndLeavesTheReportSheet
     QApplication::sendEvent(v, &corte);
     EXPECT_TRUE(esperarHasta([&] { return v.isNull(); }));
     EXPECT_FALSE(QDir(carpeta).exists());
+}
+
+// An article link clicked on a viewer's page starts the article master with
+// the code as the link names it, never brought to its column's width with
+// blanks, and the desk's box stored "   1" as "1".
+TEST_F(VentanasCtrlDiff, AnArticleLinkStartsTheArticleMasterWithTheCodeWhole) {
+    prueba::SuitePrueba suite;
+    suite.Sustituir(QStringLiteral("fimbra"));
+    Estado().gCaja = QStringLiteral("   1");
+    FrmControlDiferenciasTCSTOCK* v = abrirRecepcion();
+    for (const QString codigo : {QStringLiteral("00123"), QStringLiteral("A001")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        pulsar(v, QStringLiteral("ARTICULO_") + codigo);
+        ASSERT_TRUE(esperarHasta([&] { return suite.Listo(QStringLiteral("fimbra")); }));
+        const auto argumento = suite.Argumento(QStringLiteral("fimbra"));
+        ASSERT_TRUE(argumento.has_value());
+        EXPECT_EQ(*argumento, QStringLiteral("@idarticulo=") + codigo + ParametrosProgramaSuite(QString()));
+        EXPECT_EQ(prueba::ValorDe(*argumento, QStringLiteral("@Caja")), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
 }
 
 TEST_F(VentanasCtrlDiff, ALinkOfTheShownPageOpensAModelessSalesViewer) {

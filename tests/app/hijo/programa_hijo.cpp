@@ -2,10 +2,17 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores> [the program's parameters]
+//   programa_hijo <salir|cierre|visores|pregunta> [the program's parameters]
 //
 //   salir    the console's "Salir"
 //   cierre   the console's close box
+//   pregunta on an X display with a window manager, with the program's own
+//            message boxes: the console maximised, its "Cierre Diario", and
+//            the first question it asks looked at as the window manager
+//            sees it ("pregunta: " the question's first line, whether it is
+//            the active window, above the console and transient for it),
+//            answered "No"; then "Salir". With CIERRECAJA_CAPTURA set, the
+//            screen is saved there as a PNG while the question is up
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -15,19 +22,28 @@
 //            "perfil destruido" for the browser's profile
 //
 // Its exit status is the program's own. The prompts it meets are answered
-// with their default button and written to its error output.
+// with their default button and written to its error output, and so is the
+// notice of a wait ("Aviso: " and its text).
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "Dialogos.h"
 #include "EnlacesInforme.h"
@@ -51,6 +67,11 @@ public:
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
         std::fprintf(stderr, "MsgBox: %s\n", texto.toLocal8Bit().constData());
         return DialogosGuion::MsgBox(texto, estilo, titulo);
+    }
+    void MostrarAviso(const QString& texto, const QString& titulo) override {
+        std::fprintf(stderr, "Aviso: %s\n", QString(texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toLocal8Bit().constData());
+        std::fflush(stderr);
+        DialogosGuion::MostrarAviso(texto, titulo);
     }
 };
 
@@ -144,6 +165,105 @@ void pasoVisores(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// What the X window manager says of the windows.
+namespace x11 {
+xcb_connection_t* conexion() {
+    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x ? x->connection() : nullptr;
+}
+xcb_window_t raiz() { return xcb_setup_roots_iterator(xcb_get_setup(conexion())).data->root; }
+xcb_atom_t atomo(const char* nombre) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        conexion(), xcb_intern_atom(conexion(), 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+// A property of 32-bit values (windows, atoms).
+std::vector<uint32_t> propiedad(xcb_window_t ventana, xcb_atom_t nombre) {
+    std::vector<uint32_t> v;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        conexion(), xcb_get_property(conexion(), 0, ventana, nombre, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+    if (r && r->format == 32) {
+        const auto* p = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        v.assign(p, p + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return v;
+}
+xcb_window_t de(const QWidget* w) { return xcb_window_t(w->winId()); }
+bool activa(const QWidget* w) {
+    const std::vector<uint32_t> v = propiedad(raiz(), atomo("_NET_ACTIVE_WINDOW"));
+    return !v.empty() && v.front() == de(w);
+}
+// Its place in the window manager's stacking, bottom to top; -1: not there.
+int lugar(const QWidget* w) {
+    const std::vector<uint32_t> pila = propiedad(raiz(), atomo("_NET_CLIENT_LIST_STACKING"));
+    for (size_t i = 0; i < pila.size(); ++i)
+        if (pila[i] == de(w)) return int(i);
+    return -1;
+}
+bool maximizada(const QWidget* w) {
+    const std::vector<uint32_t> estado = propiedad(de(w), atomo("_NET_WM_STATE"));
+    const auto tiene = [&](const char* a) { return std::find(estado.begin(), estado.end(), atomo(a)) != estado.end(); };
+    return tiene("_NET_WM_STATE_MAXIMIZED_VERT") && tiene("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+bool transitoriaDe(const QWidget* w, const QWidget* abridor) {
+    const std::vector<uint32_t> v = propiedad(de(w), XCB_ATOM_WM_TRANSIENT_FOR);
+    return !v.empty() && v.front() == de(abridor);
+}
+}  // namespace x11
+
+QMessageBox* cajaVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<QMessageBox*>(w); c && c->isVisible()) return c;
+    return nullptr;
+}
+
+// The console maximised, its "Cierre Diario", and the question it asks
+// looked at as the window manager sees it; one step per look.
+void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    if (paso == 0) {
+        consola->showMaximized();
+        plazo.setRemainingTime(15000);
+        paso = 1;
+    } else if (paso == 1) {
+        // As a person finds it: maximised by the window manager, at work.
+        if (!(x11::maximizada(consola) && x11::activa(consola)) && !plazo.hasExpired()) return;
+        decir(QByteArray("consola maximizada: ") + (x11::maximizada(consola) ? "1" : "0"));
+        paso = 2;
+        plazo.setRemainingTime(15000);
+        QPointer<QPushButton> cierre(consola->cmdCierre);
+        QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
+    } else if (paso == 2) {
+        QMessageBox* caja = cajaVisible();
+        if (!caja) return;
+        const bool activa = x11::activa(caja);
+        const bool arriba = x11::lugar(caja) > x11::lugar(consola) && x11::lugar(consola) >= 0;
+        const bool transitoria = x11::transitoriaDe(caja, consola);
+        // The window manager takes its time: looked at until all holds, or
+        // the time is up.
+        if (!(activa && arriba && transitoria) && !plazo.hasExpired()) return;
+        const QByteArray captura = qgetenv("CIERRECAJA_CAPTURA");
+        if (!captura.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(captura));
+        decir("pregunta: " + caja->text().section(QLatin1Char('\n'), 0, 0).trimmed().toUtf8() +
+              " | activa=" + (activa ? "1" : "0") + " arriba=" + (arriba ? "1" : "0") +
+              " transitoria=" + (transitoria ? "1" : "0"));
+        QAbstractButton* no = nullptr;
+        for (QAbstractButton* b : caja->buttons())
+            if (b->text() == QLatin1String("No")) no = b;
+        if (!no && !caja->buttons().isEmpty()) no = caja->buttons().first();
+        if (no) no->click();
+        paso = 3;
+    } else if (paso == 3) {
+        if (cajaVisible()) return;
+        paso = 4;
+        decir("consola: pregunta");
+        consola->CmdCancelar->click();
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -154,11 +274,12 @@ void vigilarConsola() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
-            if (g_fin == "visores") {
+            if (g_fin == "visores" || g_fin == "pregunta") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
-                pasoVisores(consola, paso);
+                if (g_fin == "visores") pasoVisores(consola, paso);
+                else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
             }
@@ -182,7 +303,8 @@ int main(int argc, char** argv) {
     if (argc < 2) return 64;
     g_fin = argv[1];
     static DialogosQueDicen dialogos;
-    EstablecerDialogos(&dialogos);
+    // The question's own window is what is looked at there.
+    if (g_fin != "pregunta") EstablecerDialogos(&dialogos);
     EstablecerDialogoAcceso([](const PedidoAcceso& p) {
         return RespuestaAcceso{true, p.base, p.servidor, QStringLiteral("CAJERO1"), QStringLiteral("caja1")};
     });

@@ -1,0 +1,101 @@
+// The whole program as a person meets it: its questions on a real X
+// display under the window managers shops use, and a start on a database
+// another program holds.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "PantallaConGestor.h"
+#include "ProgramaHijo.h"
+
+namespace {
+
+// What the program said on the line that starts with `inicio` (without it);
+// empty when no line does.
+QString linea(const QString& salida, const QString& inicio) {
+    for (const QString& l : salida.split(QLatin1Char('\n')))
+        if (l.startsWith(inicio)) return l.mid(inicio.size()).trimmed();
+    return {};
+}
+
+}  // namespace
+
+// The console maximised, as cashiers keep it, and its "Cierre Diario" on a
+// day with no notes counted: the question ("Aún no ha informado el conteo
+// de billetes…") is transient for the console, above it and the active
+// window, under openbox, icewm and metacity alike, so that the keys the
+// cashier types go to a question the cashier sees.
+TEST(ProgramaEnX, TheConsolesQuestionIsOnTopAndActiveUnderEachWindowManager) {
+    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
+        SCOPED_TRACE(gestor);
+        PantallaConGestor pantalla(QString::fromLatin1(gestor));
+        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
+        QTemporaryDir carpeta;
+        const prueba::Fin fin =
+            prueba::Correr(carpeta.filePath("datos"), "pregunta", {}, pantalla.Entorno());
+        const std::string salida = fin.salida.toStdString();
+        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(fin.codigo, 0) << salida;
+        EXPECT_EQ(linea(fin.salida, "consola maximizada: "), "1") << salida;
+        const QString pregunta = linea(fin.salida, "pregunta: ");
+        EXPECT_TRUE(pregunta.startsWith("Aún no ha informado el conteo de billetes")) << salida;
+        EXPECT_TRUE(pregunta.endsWith("| activa=1 arriba=1 transitoria=1")) << salida;
+        EXPECT_TRUE(fin.salida.contains("consola: pregunta")) << salida;
+    }
+}
+
+// The data folder's database, and the statistics one beside it, held by
+// another program (python3's sqlite3 in BEGIN EXCLUSIVE) when the program
+// starts: a window says so, naming the file, and the start goes on to the
+// console once the other program lets go. (The wait's bound, and the
+// moment the notice goes up, are measured on a clock of the tests' own in
+// test_startup.)
+TEST(Programa, AStartOnADatabaseAnotherProgramHoldsSaysSoAndGoesOnOnceItIsLetGo) {
+    QTemporaryDir carpeta;
+    const QString datos = carpeta.filePath("datos");
+    // The folder as the first start leaves it.
+    const prueba::Fin primera = prueba::Correr(datos, "salir");
+    ASSERT_TRUE(primera.salida.contains("consola: salir")) << primera.salida.toStdString();
+    for (const char* archivo : {"cierrecaja.db", "CV_REGISTROSVAR.db"}) {
+        SCOPED_TRACE(archivo);
+        const QString ruta = QDir(datos).filePath(QString::fromLatin1(archivo));
+        QProcess otro;
+        otro.setProcessChannelMode(QProcess::MergedChannels);
+        otro.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"), QStringLiteral("import sqlite3, sys\n"
+                                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                                         "c.execute('BEGIN EXCLUSIVE')\n"
+                                                         "print('tomada', flush=True)\n"
+                                                         "sys.stdin.readline()\n"
+                                                         "c.execute('ROLLBACK')\n"),
+                    ruta});
+        ASSERT_TRUE(otro.waitForReadyRead(30000)) << "python3 no tomó la base";
+        ASSERT_TRUE(otro.readAll().contains("tomada"));
+
+        QProcess programa;
+        prueba::IniciarPrograma(programa, datos, "salir");
+        QString dicho;
+        QDeadlineTimer plazo(120000);
+        while (!dicho.contains("Aviso: ") && !plazo.hasExpired() && programa.state() != QProcess::NotRunning)
+            if (programa.waitForReadyRead(1000)) dicho += QString::fromLocal8Bit(programa.readAll());
+        const QString aviso = linea(dicho, "Aviso: ");
+        // Nothing else until the other program lets go.
+        EXPECT_FALSE(dicho.contains("consola: ")) << dicho.toStdString();
+        otro.write("\n");
+        otro.closeWriteChannel();
+        otro.waitForFinished(30000);
+
+        const prueba::Fin fin = prueba::EsperarFin(programa, dicho);
+        const std::string salida = fin.salida.toStdString();
+        EXPECT_TRUE(aviso.contains("Otro programa tiene en uso la base de datos \"" + QDir::toNativeSeparators(ruta) + "\""))
+            << salida;
+        EXPECT_TRUE(fin.salida.contains("consola: salir")) << salida;
+        EXPECT_FALSE(fin.salida.contains("MsgBox: ")) << salida;
+        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(fin.codigo, 0) << salida;
+    }
+}

@@ -1,0 +1,249 @@
+// A start on a database another program holds: the start says so within a
+// few seconds, naming the file, goes on when the file is let go, and gives
+// up with the lock message after the configured wait, never minutes later.
+// Time runs on a clock of the test's own: the pauses between two looks at
+// the lock move it on, and the other program lets go at a given moment.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "ArchivoIniSuite.h"
+#include "BaseEstado.h"
+#include "DialectoSQL.h"
+#include "Dialogos.h"
+#include "EsperaInicio.h"
+#include "Esquema.h"
+#include "EstadoEjecucion.h"
+#include "FinPrograma.h"
+#include "ModBases.h"
+#include "ModConexionesRemotas.h"
+#include "ModInicio.h"
+
+namespace {
+
+// Another program on the same file: a connection of its own that holds the
+// whole file (BEGIN EXCLUSIVE) until it lets go.
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const QString& ruta) : m_nombre(QStringLiteral("otro_programa_%1").arg(quintptr(this))) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombre);
+        db.setDatabaseName(ruta);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        tomada = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~OtroPrograma() {
+        Soltar();
+        QSqlDatabase::database(m_nombre, false).close();
+        QSqlDatabase::removeDatabase(m_nombre);
+    }
+    void Soltar() {
+        if (tomada) QSqlQuery(QSqlDatabase::database(m_nombre, false)).exec(QStringLiteral("ROLLBACK"));
+        tomada = false;
+    }
+    bool tomada = false;
+
+private:
+    QString m_nombre;
+};
+
+// Records each notice with the moment, on the test's clock, it went up.
+class DialogosConHora : public DialogosGuion {
+public:
+    explicit DialogosConHora(const qint64& ahora) : m_ahora(ahora) {}
+    void MostrarAviso(const QString& texto, const QString& titulo) override {
+        horas << m_ahora;
+        DialogosGuion::MostrarAviso(texto, titulo);
+    }
+    QList<qint64> horas;
+    QList<Mensaje> deTipo(const QString& tipo) const {
+        QList<Mensaje> r;
+        for (const Mensaje& m : mensajes)
+            if (m.tipo == tipo) r << m;
+        return r;
+    }
+
+private:
+    const qint64& m_ahora;
+};
+
+// A prompt form installed for a scope.
+struct Instalados {
+    explicit Instalados(IDialogos* dialogos) { EstablecerDialogos(dialogos); }
+    ~Instalados() { EstablecerDialogos(nullptr); }
+};
+
+// A data folder of its own, made as the first start makes it (the program's
+// database and the statistics one beside it, registered in BASES.TXT), and
+// the test's clock.
+class EsperaArranque : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prueba::ReiniciarModulos();
+        Esquema::ActualizarEnCadaApertura();
+        m_home = qgetenv("CIERRECAJA_HOME");
+        qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+        EstablecerArchivoIniSuite(datos.filePath("vxcfg00.ini"));
+        EstablecerArchivoBases(datos.filePath("BASES.TXT"));
+        EstablecerDialogoAcceso([](const PedidoAcceso& p) {
+            return RespuestaAcceso{true, p.base, p.servidor, QStringLiteral("ADMIN"), QStringLiteral("admin")};
+        });
+        QString error;
+        ASSERT_FALSE(ParametrosBaseEmbebida(&error).isEmpty()) << error.toStdString();
+        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
+        EsperaInicioPruebas::EstablecerPausa([this](int ms) {
+            ahora += ms;
+            if (otro && soltarEn >= 0 && ahora >= soltarEn) otro->Soltar();
+        });
+    }
+    void TearDown() override {
+        EsperaInicioPruebas::EstablecerReloj(nullptr);
+        EsperaInicioPruebas::EstablecerPausa(nullptr);
+        EstablecerDialogos(nullptr);
+        EstablecerDialogoAcceso(nullptr);
+        EstablecerLineaComando(std::nullopt);
+        EstablecerArchivoBases({});
+        EstablecerArchivoIniSuite({});
+        cerrarTodo();
+        qputenv("CIERRECAJA_HOME", m_home);
+    }
+    void cerrarTodo() {
+        gConexion().Cerrar();
+        gConexionEstadisticas().Cerrar();
+        gConexionRemota().Cerrar();
+        prueba::ReiniciarModulos();
+    }
+    QString ruta(const QString& archivo) const { return QDir(datos.path()).filePath(archivo); }
+
+    prueba::TemporalPropio temporal;
+    QTemporaryDir datos;
+    qint64 ahora = 0;
+    qint64 soltarEn = -1;  // never
+    OtroPrograma* otro = nullptr;
+
+private:
+    QByteArray m_home;
+};
+
+const QString kCierre = QStringLiteral("cierrecaja.db");
+const QString kEstadisticas = QStringLiteral("CV_REGISTROSVAR.db");
+
+}  // namespace
+
+// Each database of the data folder held by another program, at each step of
+// the start that opens it: before any window (the folder's database made or
+// brought up to date) and at sign-on. A window says so within 5 s, naming
+// the file; the start goes on as soon as the file is let go, or ends with
+// the lock message once the configured wait is over (45 s until the
+// settings are read, the stored time-out after), not the five minutes an
+// upgrade allowed itself.
+TEST_F(EsperaArranque, AStartOnADatabaseAnotherProgramHoldsSaysSoAndWaitsTheConfiguredTimeAtMost) {
+    struct Caso {
+        const char* nombre;
+        QString archivo;
+        bool inicioDeSesion;  // false: the folder's databases, before any window
+        qint64 soltarEn;      // -1: never
+        qint16 timeOutLeido;  // gTimeOut already read (a sign-on again); 0: not yet
+    };
+    const QList<Caso> casos = {
+        {"before any window, the folder's database, let go at 20 s", kCierre, false, 20000, 0},
+        {"before any window, the folder's database, never let go", kCierre, false, -1, 0},
+        {"before any window, the statistics database, let go at 20 s", kEstadisticas, false, 20000, 0},
+        {"before any window, the statistics database, never let go", kEstadisticas, false, -1, 0},
+        {"at sign-on, the main database, let go at 30 s", kCierre, true, 30000, 0},
+        {"at sign-on, the main database, never let go", kCierre, true, -1, 0},
+        {"at sign-on, the statistics database, let go at 3 s", kEstadisticas, true, 3000, 0},
+        {"at sign-on, the statistics database, never let go", kEstadisticas, true, -1, 0},
+        {"at sign-on again, the time-out read is 10 s, never let go", kCierre, true, -1, 10},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cerrarTodo();
+        Estado().gTimeOut = c.timeOutLeido;
+        ahora = 0;
+        soltarEn = c.soltarEn;
+        DialogosConHora guion(ahora);
+        const Instalados instalados(&guion);
+        CapturaFin fin;
+        OtroPrograma elOtro(ruta(c.archivo));
+        ASSERT_TRUE(elOtro.tomada);
+        otro = &elOtro;
+
+        QString parametros, error;
+        if (c.inicioDeSesion) {
+            EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
+            try {
+                VerificaConexion();
+            } catch (const FinDelPrograma&) {
+            }
+        } else {
+            parametros = ParametrosBaseEmbebida(&error);
+        }
+        otro = nullptr;
+
+        // Said within 5 s, naming the file and who holds it; down once the
+        // wait is over.
+        const QList<DialogosGuion::Mensaje> avisos = guion.deTipo(QStringLiteral("Aviso"));
+        ASSERT_FALSE(avisos.isEmpty());
+        EXPECT_GE(guion.horas.first(), kAvisoTrasMs);
+        EXPECT_LE(guion.horas.first(), 5000);
+        EXPECT_TRUE(avisos.first().texto.contains("\"" + QDir::toNativeSeparators(ruta(c.archivo)) + "\""))
+            << avisos.first().texto.toStdString();
+        EXPECT_TRUE(avisos.first().texto.contains("Otro programa tiene en uso")) << avisos.first().texto.toStdString();
+        EXPECT_FALSE(guion.avisoVisible);
+        const QList<DialogosGuion::Mensaje> mensajes = guion.deTipo(QStringLiteral("MsgBox"));
+
+        if (c.soltarEn >= 0) {
+            // It went on at once, and nothing else was said.
+            EXPECT_GE(ahora, c.soltarEn);
+            EXPECT_LT(ahora, c.soltarEn + 1000);
+            EXPECT_TRUE(mensajes.isEmpty()) << mensajes.first().texto.toStdString();
+            if (c.inicioDeSesion) {
+                EXPECT_EQ(fin.veces, 0);
+                EXPECT_TRUE(gConexion().EstaConectado());
+                EXPECT_TRUE(gConexionEstadisticas().EstaConectado());
+                EXPECT_EQ(Estado().gUsuario, "ADMIN");
+            } else {
+                EXPECT_EQ(parametros, "@server=SQLITE; @dbname=cierrecaja.db;") << error.toStdString();
+            }
+            continue;
+        }
+        // Given up after the configured wait, with the lock message.
+        const qint64 espera = (c.timeOutLeido > 0 ? c.timeOutLeido : kTimeOutPorDefecto) * 1000;
+        EXPECT_GE(ahora, espera);
+        EXPECT_LT(ahora, espera + 1000);
+        const QString dicho = c.inicioDeSesion ? (mensajes.isEmpty() ? QString() : mensajes.first().texto) : error;
+        EXPECT_TRUE(dicho.contains(DialectoSQL::TextoEsperaBloqueo())) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(QDir::toNativeSeparators(ruta(c.archivo)))) << dicho.toStdString();
+        if (c.inicioDeSesion) {
+            EXPECT_EQ(fin.veces, 1);
+            ASSERT_EQ(mensajes.size(), 1);
+            EXPECT_EQ(mensajes.first().icono(), vb::vbCritical);
+            EXPECT_FALSE(gConexion().EstaConectado());
+        } else {
+            EXPECT_TRUE(parametros.isEmpty());
+        }
+    }
+}
+
+// The start-up window's open of a registered database (the remote
+// connection) waits the same way: said, and given up after the configured
+// wait with the lock message in the connection's errors.
+TEST_F(EsperaArranque, TheStartUpWindowsOpenOfADatabaseAnotherProgramHoldsSaysSoAndGivesUp) {
+    Estado().gTimeOut = 20;
+    DialogosConHora guion(ahora);
+    const Instalados instalados(&guion);
+    OtroPrograma elOtro(ruta(kCierre));
+    ASSERT_TRUE(elOtro.tomada);
+    EXPECT_FALSE(ConexionBaseRemota(QStringLiteral("SQLITE"), ruta(kCierre), kCierre, kCierre));
+    ASSERT_EQ(guion.horas.size(), 1);
+    EXPECT_LE(guion.horas.first(), 5000);
+    EXPECT_FALSE(guion.avisoVisible);
+    EXPECT_GE(ahora, 20000);
+    EXPECT_LT(ahora, 21000);
+    EXPECT_FALSE(gConexionRemota().EstaConectado());
+    EXPECT_TRUE(gConexionRemota().UltimoError().descripcion.contains(DialectoSQL::TextoEsperaBloqueo()))
+        << gConexionRemota().UltimoError().descripcion.toStdString();
+}
