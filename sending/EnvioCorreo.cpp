@@ -279,12 +279,12 @@ bool FrmEnviar::EnviarPyMail() {
                                     "contraseña\r\ny vuelva a intentarlo");
         // Every send the cashier started is logged, whatever its end, when it
         // ends: before the box, which waits for the cashier.
+        QString codigo;
+        RegistrarEnvio(true, motivo, codigo, false);
         if (correo.ErrorNumero == 0)
             aviso(motivo, vb::vbCritical);
         else
             AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
-        QString codigo;
-        RegistrarEnvio(true, motivo, codigo, false);
         return false;
     }
 
@@ -341,8 +341,8 @@ bool FrmEnviar::EnviarPyMail() {
                             correo.ErrorNumero == PyEmail::kErrorSinConfirmacion ||
                             correo.ErrorNumero == PyEmail::kErrorConexionCortada ||
                             correo.ErrorNumero == PyEmail::kErrorCancelado;
-        if (espera && !MostrarAntes) AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
         EnvioFallido(correo.ErrorDescripcion);
+        if (espera && !MostrarAntes) AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
     }
     return cerrar();
 }

@@ -260,6 +260,9 @@ void FrmEnviar::construir() {
     m_c.cmdCancelarEspera = new QPushButton(QStringLiteral("Cancelar"), m_c.frmEspera);
     m_c.cmdCancelarEspera->setObjectName(QStringLiteral("cmdCancelarEspera"));
     m_c.cmdCancelarEspera->setGeometry(twips::Rect(6600, 240, 1600, 450));
+    connect(m_c.cmdCancelarEspera, &QAbstractButton::clicked, this, [this] {
+        if (Esperando()) m_esperaCancelada = true;
+    });
     m_c.frmEspera->hide();
     construirPanelWhatsapp();
     construirSalidaWhatsapp();
@@ -678,13 +681,16 @@ void FrmEnviar::EnvioCorrecto() {
 }
 
 void FrmEnviar::EnvioFallido(const QString& TextoError) {
+    C().lblProgress->clear();
+    QApplication::restoreOverrideCursor();
+    m_c.cmdSend->setEnabled(true);
     // The row is the send's end, written when it ended: the box may wait for
     // the cashier as long as it likes.
+    QString codigo;
+    RegistrarEnvio(true, TextoError, codigo, false);
     if (MostrarAntes && !pSilencioso)
         Dialogos().MsgBox(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + TextoError,
                           vb::vbOKOnly, QApplication::applicationDisplayName());
-    QString codigo;
-    RegistrarEnvio(true, TextoError, codigo, false);
 }
 
 void FrmEnviar::ErrorCuentaCorreo() {
@@ -755,7 +761,7 @@ void FrmEnviar::cmdExit_Click() {
 }
 
 void FrmEnviar::closeEvent(QCloseEvent* e) {
-    if (m_enviandoCorreo) {
+    if (m_enviandoCorreo || Esperando()) {
         // The window manager's close (the title bar's ×, Alt+F4) while a
         // transfer is on its way (the mail, the WhatsApp pane's or a link's
         // upload) is the cashier's "Cancelar": the window stays, over the

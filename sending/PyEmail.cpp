@@ -537,7 +537,7 @@ bool PyEmail::ejecutar(bool soloConectar) {
         }
         return false;
     }
-    if (false && (intento.codigo == CURLE_RECV_ERROR || intento.codigo == CURLE_SEND_ERROR) &&
+    if ((intento.codigo == CURLE_RECV_ERROR || intento.codigo == CURLE_SEND_ERROR) &&
         intento.lineas.ultimoRechazo.isEmpty()) {
         // The server closed or reset the connection before the final dot went
         // out: said with the step, as a silence is, never in the library's

@@ -69,7 +69,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override {
         if (!esEntrada(e->type())) return false;
         QWidget* modal = modalActivo();
-        const bool pregunta = modal && modal != m_modal;
+        const bool pregunta = m_vigilia.Preguntando() && modal && modal != m_modal;
         // A window's events reach its widgets, which are filtered one by one;
         // a shortcut would run a command of its own.
         if (!objeto->isWidgetType()) return e->type() == QEvent::Shortcut && !pregunta;
@@ -166,6 +166,10 @@ VigiliaTransferencia::Pregunta::~Pregunta() {
 bool VigiliaTransferencia::Abandonar() {
     if (m_fin.load() != static_cast<int>(Fin::Ninguno)) return true;
     // The user is answering the transfer's question: the server is not awaited.
+    if (Preguntando()) {
+        Actividad();
+        return false;
+    }
     if (ahora() - m_ultima.load() <= m_limite) return false;
     actividadDeSockets();
     const qint64 callado = ahora() - m_ultima.load();
@@ -229,9 +233,7 @@ void VigiliaTransferencia::Ejecutar(const std::function<void()>& transferencia) 
     reloj.setInterval(50);
     // Only the transfer's own question stops the count (Abandonar): any other
     // window on top, modal or not, leaves the server bound to the limit.
-    QPointer<QWidget> modal = modalActivo();
-    QObject::connect(&reloj, &QTimer::timeout, &espera, [this, modal] {
-        if (modalActivo() && modalActivo() != modal) { Actividad(); return; }
+    QObject::connect(&reloj, &QTimer::timeout, &espera, [this] {
         if (Abandonar()) cortar();
     });
     QPointer<QAbstractButton> cancelar = BotonCancelar();
