@@ -60,6 +60,11 @@ QString FrmEnviar::DestinatariosPara() {
 }
 
 void FrmEnviar::cmdSalir_Click() {
+    // An exit while a transfer is on its way is its "Cancelar", as the close is.
+    if (m_enviandoCorreo || Esperando()) {
+        close();
+        return;
+    }
     pSalir = true;
     CerradoPorSalir = true;
     EnvioManual = false;

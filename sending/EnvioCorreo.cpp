@@ -104,6 +104,7 @@ void AvisarErrorCorreo(long numero, const QString& descripcion, bool silencioso)
         break;
     case PyEmail::kErrorSinRespuesta:
     case PyEmail::kErrorSinConfirmacion:
+    case PyEmail::kErrorConexionCortada:
     case PyEmail::kErrorCancelado:
         // What happened to the message: not sent, or out without confirmation.
         texto = descripcion;
@@ -272,17 +273,18 @@ bool FrmEnviar::EnviarPyMail() {
         finEspera();
         m_enviandoCorreo = false;
         QString motivo = correo.ErrorDescripcion;
-        if (correo.ErrorNumero == 0) {
+        if (correo.ErrorNumero == 0)
             motivo = QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
                                     "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y "
                                     "contraseña\r\ny vuelva a intentarlo");
-            aviso(motivo, vb::vbCritical);
-        } else {
-            AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
-        }
-        // Every send the cashier started is logged, whatever its end.
+        // Every send the cashier started is logged, whatever its end, when it
+        // ends: before the box, which waits for the cashier.
         QString codigo;
         RegistrarEnvio(true, motivo, codigo, false);
+        if (correo.ErrorNumero == 0)
+            aviso(motivo, vb::vbCritical);
+        else
+            AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
         return false;
     }
 
@@ -318,9 +320,12 @@ bool FrmEnviar::EnviarPyMail() {
     for (const AdjuntosEnteros::Adjunto& a : leidos) {
         if (!correo.Adjuntar(a.ruta, a.datos)) {
             finEspera();
-            aviso(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
-                                 "vuelva a intentarlo"),
-                  vb::vbCritical);
+            const QString motivo = QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, "
+                                                  "verifiquelo y vuelva a intentarlo");
+            // A send under way ends logged, before its box.
+            QString codigo;
+            RegistrarEnvio(true, motivo, codigo, false);
+            aviso(motivo, vb::vbCritical);
             return cerrar();
         }
     }
@@ -329,12 +334,15 @@ bool FrmEnviar::EnviarPyMail() {
     if (enviado) {
         EnvioCorrecto();
     } else {
-        // A silent server or a cancel is always said: whether the message went out matters.
+        // The row first (EnvioFallido writes it before its own box). A silent
+        // server, a cut connection or a cancel is always said: whether the
+        // message went out matters.
         const bool espera = correo.ErrorNumero == PyEmail::kErrorSinRespuesta ||
                             correo.ErrorNumero == PyEmail::kErrorSinConfirmacion ||
+                            correo.ErrorNumero == PyEmail::kErrorConexionCortada ||
                             correo.ErrorNumero == PyEmail::kErrorCancelado;
-        if (espera && !MostrarAntes) AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
         EnvioFallido(correo.ErrorDescripcion);
+        if (espera && !MostrarAntes) AvisarErrorCorreo(correo.ErrorNumero, correo.ErrorDescripcion, pSilencioso);
     }
     return cerrar();
 }

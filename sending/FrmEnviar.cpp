@@ -260,6 +260,9 @@ void FrmEnviar::construir() {
     m_c.cmdCancelarEspera = new QPushButton(QStringLiteral("Cancelar"), m_c.frmEspera);
     m_c.cmdCancelarEspera->setObjectName(QStringLiteral("cmdCancelarEspera"));
     m_c.cmdCancelarEspera->setGeometry(twips::Rect(6600, 240, 1600, 450));
+    connect(m_c.cmdCancelarEspera, &QAbstractButton::clicked, this, [this] {
+        if (Esperando()) m_esperaCancelada = true;
+    });
     m_c.frmEspera->hide();
     construirPanelWhatsapp();
     construirSalidaWhatsapp();
@@ -678,14 +681,16 @@ void FrmEnviar::EnvioCorrecto() {
 }
 
 void FrmEnviar::EnvioFallido(const QString& TextoError) {
-    if (MostrarAntes && !pSilencioso)
-        Dialogos().MsgBox(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + TextoError,
-                          vb::vbOKOnly, QApplication::applicationDisplayName());
     C().lblProgress->clear();
     QApplication::restoreOverrideCursor();
     m_c.cmdSend->setEnabled(true);
+    // The row is the send's end, written when it ended: the box may wait for
+    // the cashier as long as it likes.
     QString codigo;
     RegistrarEnvio(true, TextoError, codigo, false);
+    if (MostrarAntes && !pSilencioso)
+        Dialogos().MsgBox(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + TextoError,
+                          vb::vbOKOnly, QApplication::applicationDisplayName());
 }
 
 void FrmEnviar::ErrorCuentaCorreo() {
@@ -742,6 +747,11 @@ void FrmEnviar::cmdEnviarWhatsapp_Click() {
 }
 
 void FrmEnviar::cmdExit_Click() {
+    // An exit while a transfer is on its way is its "Cancelar", as the close is.
+    if (m_enviandoCorreo || Esperando()) {
+        close();
+        return;
+    }
     gEstadoEnvio = 2;
     gEnvioAutomatico = 2;
     EnvioManual = false;
@@ -751,12 +761,14 @@ void FrmEnviar::cmdExit_Click() {
 }
 
 void FrmEnviar::closeEvent(QCloseEvent* e) {
-    if (m_enviandoCorreo) {
-        // The window manager's close while the mail is on its way is the
-        // cashier's "Cancelar": the window stays, over the console, until the
-        // send has ended, been said and been logged.
+    if (m_enviandoCorreo || Esperando()) {
+        // The window manager's close (the title bar's ×, Alt+F4) while a
+        // transfer is on its way (the mail, the WhatsApp pane's or a link's
+        // upload) is the cashier's "Cancelar": the window stays, over the
+        // console, until what it waits for has ended and been said (and a
+        // mail logged), so nothing of it is left to a window that is gone.
         e->ignore();
-        m_correoCancelado = true;
+        if (m_enviandoCorreo) m_correoCancelado = true;
         m_c.cmdCancelarEspera->click();
         return;
     }

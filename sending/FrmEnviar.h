@@ -309,6 +309,9 @@ private:
     void terminarEspera();
     QImage m_imagenLogo;
     int m_esperas = 0;
+    // "Cancelar" (or the window's close) came during the current wait, maybe
+    // between two of its transfers: nothing more is published in it.
+    bool m_esperaCancelada = false;
     QString m_motivoSubida;
     bool m_subidaAbandonada = false;
 

@@ -149,11 +149,12 @@ bool FrmEnviar::EnviarDesdeOutLook(const QList<AdjuntosEnteros::Adjunto>& leidos
     const QString programa = Outlook::RutaPrograma();
     QString sinCodigo;
     if (!QFileInfo(programa).isFile()) {
+        // Logged when it ends, before the notice that waits its seconds.
+        RegistrarEnvio(true, QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:") + programa, sinCodigo, false);
         if (!pSilencioso)
             MuestraMensajeTemporal(QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:\r\n") + programa +
                                        QStringLiteral("\r\nNECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK"),
                                    vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"), 5);
-        RegistrarEnvio(true, QStringLiteral("NO SE ENCUENTRA EL ARCHIVO:") + programa, sinCodigo, false);
         return true;
     }
     Controles& c = C();
@@ -173,8 +174,8 @@ bool FrmEnviar::EnviarDesdeOutLook(const QList<AdjuntosEnteros::Adjunto>& leidos
             !EscribirArchivoEntero(ruta, leidos[i].datos, &causa)) {
             const QString motivo = QStringLiteral("No se pudo preparar el adjunto \"%1\" para Outlook: %2")
                                        .arg(leidos[i].ruta, copias.isValid() ? causa : copias.errorString());
-            if (!pSilencioso) Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral(" No se enviar el correo. "));
             RegistrarEnvio(true, motivo, sinCodigo, false);
+            if (!pSilencioso) Dialogos().MsgBox(motivo, vb::vbCritical, QStringLiteral(" No se enviar el correo. "));
             return true;
         }
         rutasCopias << ruta;

@@ -156,6 +156,7 @@ QList<QWidget*> origenesDeComandos(FrmEnviar& ventana, const FrmEnviar::Controle
 
 void FrmEnviar::empezarEspera(const QString& titulo) {
     if (m_esperas++ > 0) return;
+    m_esperaCancelada = false;
     for (QWidget* w : origenesDeComandos(*this, m_c)) w->setEnabled(false);
     m_c.lblEspera->setText(titulo);
     m_c.lblEsperaWhatsapp->setVisible(titulo == QLatin1String("SUBIENDO ARCHIVO"));
@@ -234,7 +235,10 @@ QString FrmEnviar::subirAdjuntosWhatsapp() {
         QString origen = archivo.trimmed();
         // After a cancel or a server gone silent nothing more is published (it
         // would only wait again), and why is said once.
-        if (abandonada) {
+        if (abandonada || m_esperaCancelada) {
+            // Cancelled between two uploads: said as a cancel during one is.
+            if (!abandonada) motivos << QStringLiteral("Transferencia cancelada por el usuario.");
+            abandonada = true;
             sinPublicar << QFileInfo(origen).fileName();
             return {};
         }

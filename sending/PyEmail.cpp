@@ -537,6 +537,16 @@ bool PyEmail::ejecutar(bool soloConectar) {
         }
         return false;
     }
+    if ((intento.codigo == CURLE_RECV_ERROR || intento.codigo == CURLE_SEND_ERROR) &&
+        intento.lineas.ultimoRechazo.isEmpty()) {
+        // The server closed or reset the connection before the final dot went
+        // out: said with the step, as a silence is, never in the library's
+        // words. (A refusal the server gave is the library's send error too;
+        // it is said in the server's own answer, below.)
+        fallar(kErrorConexionCortada, QStringLiteral("El servidor de correo %1 cortó la conexión %2: el mensaje no se envió.")
+                                          .arg(servidor, cuando));
+        return false;
+    }
     switch (intento.codigo) {
     case CURLE_LOGIN_DENIED: fallar(kErrorLogin, respuesta); break;
     case CURLE_COULDNT_CONNECT:

@@ -36,6 +36,10 @@ public:
     static constexpr long kErrorSinConfirmacion = -3;
     // The user pressed "Cancelar" while the server was awaited.
     static constexpr long kErrorCancelado = -4;
+    // The server cut the connection (closed or reset it) before the whole
+    // message was out: it was not sent. Cut after it, the failure is
+    // kErrorSinConfirmacion.
+    static constexpr long kErrorConexionCortada = -5;
 
     PyEmail();
 

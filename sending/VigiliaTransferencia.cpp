@@ -57,16 +57,19 @@ QWidget* modalActivo() {
 }
 
 // While a transfer runs the user reaches only its cancel button, and a
-// question the transfer itself asks (a modal box opened meanwhile).
+// question the transfer itself asks: while it asks, the modal box on top that
+// was not there when the transfer started. A modal window that merely comes
+// on top (the console, once the window that asked is gone) takes nothing.
 class SoloCancelar : public QObject {
 public:
-    explicit SoloCancelar(QAbstractButton* cancelar) : m_cancelar(cancelar), m_modal(modalActivo()) {}
+    SoloCancelar(QAbstractButton* cancelar, const VigiliaTransferencia& vigilia)
+        : m_cancelar(cancelar), m_vigilia(vigilia), m_modal(modalActivo()) {}
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override {
         if (!esEntrada(e->type())) return false;
         QWidget* modal = modalActivo();
-        const bool pregunta = modal && modal != m_modal;
+        const bool pregunta = m_vigilia.Preguntando() && modal && modal != m_modal;
         // A window's events reach its widgets, which are filtered one by one;
         // a shortcut would run a command of its own.
         if (!objeto->isWidgetType()) return e->type() == QEvent::Shortcut && !pregunta;
@@ -78,6 +81,7 @@ protected:
 
 private:
     QPointer<QAbstractButton> m_cancelar;
+    const VigiliaTransferencia& m_vigilia;
     QPointer<QWidget> m_modal;
 };
 
@@ -149,8 +153,23 @@ void VigiliaTransferencia::actividadDeSockets() {
     }
 }
 
+VigiliaTransferencia::Pregunta::Pregunta(VigiliaTransferencia* vigilia) : m_vigilia(vigilia) {
+    if (m_vigilia) ++m_vigilia->m_preguntas;
+}
+
+VigiliaTransferencia::Pregunta::~Pregunta() {
+    if (!m_vigilia) return;
+    m_vigilia->Actividad();
+    --m_vigilia->m_preguntas;
+}
+
 bool VigiliaTransferencia::Abandonar() {
     if (m_fin.load() != static_cast<int>(Fin::Ninguno)) return true;
+    // The user is answering the transfer's question: the server is not awaited.
+    if (Preguntando()) {
+        Actividad();
+        return false;
+    }
     if (ahora() - m_ultima.load() <= m_limite) return false;
     actividadDeSockets();
     const qint64 callado = ahora() - m_ultima.load();
@@ -212,19 +231,15 @@ void VigiliaTransferencia::Ejecutar(const std::function<void()>& transferencia) 
     QObject::connect(hilo, &QThread::finished, &espera, &QEventLoop::quit);
     QTimer reloj;
     reloj.setInterval(50);
-    QPointer<QWidget> modal = modalActivo();
-    QObject::connect(&reloj, &QTimer::timeout, &espera, [this, modal] {
-        // A question the transfer asks waits for the user, not for the server.
-        if (modalActivo() && modalActivo() != modal) {
-            Actividad();
-            return;
-        }
+    // Only the transfer's own question stops the count (Abandonar): any other
+    // window on top, modal or not, leaves the server bound to the limit.
+    QObject::connect(&reloj, &QTimer::timeout, &espera, [this] {
         if (Abandonar()) cortar();
     });
     QPointer<QAbstractButton> cancelar = BotonCancelar();
     QMetaObject::Connection alCancelar;
     if (cancelar) alCancelar = QObject::connect(cancelar, &QAbstractButton::clicked, &espera, [this] { Cancelar(); });
-    SoloCancelar filtro(cancelar);
+    SoloCancelar filtro(cancelar, *this);
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&filtro);
     // A click the user made while the window was busy counts before anything goes out.
     if (QCoreApplication::instance()) QCoreApplication::processEvents();

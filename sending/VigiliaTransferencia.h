@@ -17,7 +17,10 @@ class QAbstractButton;
 // network library ends at once.
 //
 // Ejecutar runs the transfer off the window thread: the window repaints and
-// its timers run, but only the cancel button takes clicks and keys.
+// its timers run, but only the cancel button takes clicks and keys, and a
+// question the transfer itself asks (Pregunta). Whatever other window comes
+// on top meanwhile (the window that asked closed, a notice), the server is
+// still waited for no longer than the limit.
 class VigiliaTransferencia {
 public:
     enum class Fin { Ninguno, Silencio, Cancelado };
@@ -30,6 +33,22 @@ public:
     // window's waiting frame sets its "Cancelar"); nullptr: none.
     static void FijarBotonCancelar(QAbstractButton* boton);
     static QAbstractButton* BotonCancelar();
+
+    // A question the transfer asks the user, for as long as it lives (any
+    // thread): the user is awaited, not the server, so no silence is counted,
+    // and the box on top takes input. Silence counts anew from its end.
+    class Pregunta {
+    public:
+        explicit Pregunta(VigiliaTransferencia* vigilia);
+        ~Pregunta();
+        Pregunta(const Pregunta&) = delete;
+        Pregunta& operator=(const Pregunta&) = delete;
+
+    private:
+        VigiliaTransferencia* m_vigilia;
+    };
+    // The transfer is asking the user now.
+    bool Preguntando() const { return m_preguntas.load() > 0; }
 
     VigiliaTransferencia();
     VigiliaTransferencia(const VigiliaTransferencia&) = delete;
@@ -80,6 +99,7 @@ private:
     std::atomic<qint64> m_ultima;
     std::atomic<qint64> m_esperado{-1};
     std::atomic<int> m_fin{0};
+    std::atomic<int> m_preguntas{0};
     const int m_limite;
     std::mutex m_sockets;
     std::set<qintptr> m_abiertos;

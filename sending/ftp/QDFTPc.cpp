@@ -14,6 +14,7 @@
 #include "FrmNotificacionRecepcioon.h"
 #include "ModNotificacion.h"
 #include "Rutas.h"
+#include "VigiliaTransferencia.h"
 #include "cFTP.h"
 #include "clsFunciones.h"
 #include "frmMainFTP.h"
@@ -77,6 +78,8 @@ int QDFTPc::Avisar(const QString& descripcion, const QString& archivo, const QSt
                           QStringLiteral("imagen: ") + linea + QLatin1Char('\n') + QStringLiteral("DirWeb ") + c.DIRWEB;
     ultimoError_ = QStringLiteral("Error ") + descripcion;
     int respuesta = vb::vbAbort;
+    // While the box waits for the user the server is not being waited for.
+    VigiliaTransferencia::Pregunta pregunta(Vigilia);
     auto preguntar = [&] { respuesta = Dialogos().MsgBox(texto, vb::vbAbortRetryIgnore, QStringLiteral("Atencion")); };
     // A job on a worker thread asks through the application's thread, where
     // windows live, and waits for the answer.

@@ -3,9 +3,13 @@
 // signed on, a suite INI file of their own and scripted prompts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "ArchivoIniSuite.h"
@@ -16,6 +20,28 @@
 #include "clsFunciones.h"
 
 namespace prueba {
+
+// The title bar's × on a window, once `cuando` holds (watched from the event
+// loop, every 5 ms): a real QCloseEvent. Notes whether the window stayed,
+// visible and the modal one; `despues` looks at it right after the close.
+struct CierreVigilado {
+    bool cerrada = false, seguiaVisible = false, seguiaModal = false;
+};
+inline void CerrarCuando(QWidget* ventana, std::function<bool()> cuando, CierreVigilado& cierre,
+                         std::function<void()> despues = {}) {
+    auto* reloj = new QTimer(ventana);
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, [=, &cierre] {
+        if (cierre.cerrada || !cuando()) return;
+        cierre.cerrada = true;
+        reloj->stop();
+        ventana->close();
+        cierre.seguiaVisible = ventana->isVisible();
+        cierre.seguiaModal = QApplication::activeModalWidget() == ventana;
+        if (despues) despues();
+    });
+    reloj->start();
+}
 
 class EnvioBase : public ::testing::Test {
 protected:

@@ -10,6 +10,10 @@
 //               receive buffer, so a large message cannot all go out);
 //   "fin"       read the whole data, then never confirm it (no 250 / 226);
 //   "nunca"     answer everything.
+// The SMTP server may instead cut the connection without a word, closing it
+// ("corta_saludo" before the greeting, "corta_ehlo" at the hello,
+// "corta_mail" at the sender, "corta_data" at DATA, "corta_punto" after the
+// final dot) or resetting it ("reinicia_mail" at the sender).
 // When it goes silent it makes the file "callado" in its folder, so a test
 // can press "Cancelar" at that moment without sleeping. The FTP server also
 // keeps a count of the connections it accepted, of those that came after it
@@ -85,12 +89,24 @@ def escucha(chico):
 )PY";
 
     static constexpr const char* kSmtp = R"PY(
+import struct
+
+def cortar(c, f=None):
+    # The connection's file holds the socket open as long as it lives.
+    if paso.startswith("reinicia"):
+        c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    if f:
+        f.close()
+    c.close()
+
 def atender(c):
     f = c.makefile("rb")
     def decir(t):
         c.sendall(t.encode() + b"\r\n")
     if paso == "conectar":
         callar()
+    if paso == "corta_saludo":
+        return cortar(c, f)
     decir("220 servidor de prueba")
     while True:
         linea = f.readline()
@@ -100,9 +116,17 @@ def atender(c):
         if orden.startswith(b"EHLO") or orden.startswith(b"HELO"):
             if paso == "sesion":
                 callar()
+            if paso == "corta_ehlo":
+                return cortar(c, f)
             decir("250-hola")
             decir("250 OK")
+        elif orden.startswith(b"MAIL"):
+            if paso in ("corta_mail", "reinicia_mail"):
+                return cortar(c, f)
+            decir("250 2.1.0 Ok")
         elif orden == b"DATA":
+            if paso == "corta_data":
+                return cortar(c, f)
             decir("354 adelante")
             if paso == "datos":
                 callar()
@@ -114,6 +138,8 @@ def atender(c):
                     break
             if paso == "fin":
                 callar()
+            if paso == "corta_punto":
+                return cortar(c, f)
             confirmar()
             decir("250 recibido")
         elif orden == b"QUIT":

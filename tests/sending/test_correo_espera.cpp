@@ -130,20 +130,12 @@ TEST_F(CorreoEsperaTest, ClosingTheWindowWhileItWaitsIsCancelAndTheRowIsWhole) {
     consola->show();
     ventana = std::make_unique<FrmEnviar>(consola.get());
     llenar();
-    bool cerrada = false, seguiaVisible = false, seguiaModal = false, cajasEnteras = false;
-    auto* reloj = new QTimer(ventana.get());
-    reloj->setInterval(5);
-    QObject::connect(reloj, &QTimer::timeout, [&] {
-        if (cerrada || !servidor.callado()) return;
-        cerrada = true;
-        reloj->stop();
-        ventana->close();  // a real QCloseEvent, as the title bar's × sends
-        seguiaVisible = ventana->isVisible();
-        seguiaModal = QApplication::activeModalWidget() == ventana.get();
-        cajasEnteras = ventana->C().TxtFields[1]->text() == QStringLiteral("encargado@laesquina.demo");
-    });
+    prueba::CierreVigilado cierre;
+    bool cajasEnteras = false;
     QTimer::singleShot(0, ventana.get(), [&] {
-        reloj->start();
+        prueba::CerrarCuando(ventana.get(), [&] { return servidor.callado(); }, cierre, [&] {
+            cajasEnteras = ventana->C().TxtFields[1]->text() == QStringLiteral("encargado@laesquina.demo");
+        });
         enviar();
     });
     QElapsedTimer tiempo;
@@ -152,9 +144,9 @@ TEST_F(CorreoEsperaTest, ClosingTheWindowWhileItWaitsIsCancelAndTheRowIsWhole) {
     EXPECT_LT(tiempo.elapsed(), 10000);
     terminar(servidor);
 
-    EXPECT_TRUE(cerrada);
-    EXPECT_TRUE(seguiaVisible);
-    EXPECT_TRUE(seguiaModal);
+    EXPECT_TRUE(cierre.cerrada);
+    EXPECT_TRUE(cierre.seguiaVisible);
+    EXPECT_TRUE(cierre.seguiaModal);
     EXPECT_TRUE(cajasEnteras);
     EXPECT_FALSE(ventana->isVisible());
     const QString dicho = QStringLiteral("Envío cancelado después de entregar el mensaje al servidor de correo %1, que no "

@@ -1,6 +1,9 @@
-// Servers that go silent: the send window waits a bounded time with its
-// waiting frame and "Cancelar", then says what happened to the message or
-// the file, and the send log agrees.
+// Servers that go silent or cut the connection: the send window waits a
+// bounded time with its waiting frame and "Cancelar" (which its close is,
+// too), whatever window is on top, then says what happened to the message or
+// the file, and the send log agrees, its row written before the box.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -10,9 +13,11 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
+#include "ModFormato.h"
 #include "PyEmail.h"
 #include "Reloj.h"
 #include "ServidorCallado.h"
@@ -23,6 +28,24 @@ using prueba::ServidorCallado;
 
 namespace {
 
+// Looks at the world each time a box shows, then lets the test's scripted
+// prompts answer it, for as long as it lives.
+class AlMostrarCaja : public DialogosGuion {
+public:
+    AlMostrarCaja(DialogosGuion& guion, std::function<void()> mirar) : m_guion(guion), m_mirar(std::move(mirar)) {
+        EstablecerDialogos(this);
+    }
+    ~AlMostrarCaja() override { EstablecerDialogos(&m_guion); }
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        m_mirar();
+        return m_guion.MsgBox(texto, estilo, titulo);
+    }
+
+private:
+    DialogosGuion& m_guion;
+    std::function<void()> m_mirar;
+};
+
 class ServidorCalladoTest : public prueba::EnvioBase {
 protected:
     void SetUp() override {
@@ -31,7 +54,9 @@ protected:
     }
     void TearDown() override {
         VigiliaTransferencia::EstablecerLimiteSilencio(0);
+        EstablecerFechaServidor({});
         ventana.reset();
+        consola.reset();
         prueba::EnvioBase::TearDown();
     }
     FrmEnviar& v() {
@@ -62,6 +87,7 @@ protected:
     }
     QString estado() { return base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(); }
 
+    std::unique_ptr<QDialog> consola;  // the window's owner, modal as the console is
     std::unique_ptr<FrmEnviar> ventana;
     bool visto = false, pulsado = false;
 };
@@ -171,6 +197,98 @@ TEST_F(CorreoCalladoTest, AServerThatAnswersIsNotCutShort) {
     EXPECT_EQ(estado(), QStringLiteral("OK"));
 }
 
+// A server that closes or resets the connection, at each step: the box and
+// the log row say in Spanish where it was cut and what became of the message
+// (with the console, inside the send's own box), never the library's words.
+TEST_F(CorreoCalladoTest, ACutConnectionIsSaidWithTheStepAndWhatBecameOfTheMessage) {
+    const QString noSeEnvio = QStringLiteral(": el mensaje no se envió.");
+    struct Caso {
+        const char* paso;
+        QString dicho;    // after "El servidor de correo localhost (puerto N) "
+        bool alConectar;  // cut before the login ended: the connection's own box
+    };
+    const QList<Caso> casos = {
+        {"corta_saludo", "cortó la conexión al conectar" + noSeEnvio, true},
+        {"corta_ehlo", "cortó la conexión al iniciar la sesión" + noSeEnvio, true},
+        {"corta_mail", "cortó la conexión mientras recibía el mensaje" + noSeEnvio, false},
+        {"reinicia_mail", "cortó la conexión mientras recibía el mensaje" + noSeEnvio, false},
+        {"corta_data", "cortó la conexión mientras recibía el mensaje" + noSeEnvio, false},
+        {"corta_punto",
+         "recibió el mensaje pero la conexión se cortó antes de que confirmara su recepción: puede haber llegado. Si lo "
+         "envía de nuevo, puede llegar dos veces.",
+         false},
+    };
+    for (const Caso& caso : casos) {
+        for (const bool consola : {false, true}) {
+            SCOPED_TRACE(std::string(caso.paso) + (consola ? ", con la consola" : ""));
+            ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+            ventana.reset();
+            ServidorCallado servidor(ServidorCallado::Protocolo::Smtp, QString::fromLatin1(caso.paso));
+            v().MostrarAntes = consola;
+            const qsizetype antes = dialogos->textosMostrados().size();
+            enviar(servidor);
+
+            const QString dicho = QStringLiteral("El servidor de correo localhost (puerto %1) ").arg(servidor.puerto()) + caso.dicho;
+            EXPECT_EQ(servidor.confirmados(), 0);
+            ASSERT_EQ(dialogos->textosMostrados().size(), antes + 1) << dialogos->textosMostrados().join("|").toStdString();
+            const bool cajaDelEnvio = consola && !caso.alConectar;
+            EXPECT_EQ(dialogos->textosMostrados().last().toStdString(),
+                      ((cajaDelEnvio ? QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") : QString()) +
+                       dicho)
+                          .toStdString());
+            if (!cajaDelEnvio) EXPECT_EQ(dialogos->mensajes.last().titulo, QStringLiteral("Error al enviar correo"));
+            ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
+            EXPECT_EQ(estado().toStdString(), (QStringLiteral("ERROR AL ENVIAR: ") + dicho).toStdString());
+        }
+    }
+}
+
+// A send that failed or was cancelled has its row when its box shows, stamped
+// with the moment the send ended (the server's clock, injected); the 22
+// seconds the cashier takes over the box change nothing of it.
+TEST_F(CorreoCalladoTest, TheRowIsWrittenWhenTheSendEndsBeforeTheBox) {
+    VigiliaTransferencia::EstablecerLimiteSilencio(60000);
+    const QDateTime fin(QDate(2024, 3, 5), QTime(7, 46, 5));
+    QDateTime ahora;
+    EstablecerFechaServidor([&] { return ahora; });
+    struct Caso {
+        const char* nombre;
+        const char* paso;
+        bool consola;   // MostrarAntes: the send's own box
+        bool cancelar;  // "Cancelar" once the server holds
+    };
+    for (const Caso& caso : {Caso{"conexión cortada", "corta_saludo", false, false},
+                             Caso{"envío cortado", "corta_mail", false, false},
+                             Caso{"envío cortado, con la consola", "corta_mail", true, false},
+                             Caso{"cancelado", "fin", false, true},
+                             Caso{"cancelado, con la consola", "fin", true, true}}) {
+        SCOPED_TRACE(caso.nombre);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        ahora = fin;
+        ServidorCallado servidor(ServidorCallado::Protocolo::Smtp, QString::fromLatin1(caso.paso));
+        v().MostrarAntes = caso.consola;
+        if (caso.cancelar) vigilar([&] { return servidor.callado(); });
+        QList<int> filas;
+        QList<QDateTime> horas;
+        AlMostrarCaja mirar(dialogos.guion, [&] {
+            filas << base->contar(QStringLiteral("V_MA_EMAILMOV"));
+            horas << base->valor(QStringLiteral("SELECT FechaHora FROM V_MA_EMAILMOV")).toDateTime();
+            // The cashier reads the box for 22 seconds.
+            ahora = ahora.addSecs(22);
+        });
+        enviar(servidor);
+
+        EXPECT_EQ(pulsado, caso.cancelar);
+        ASSERT_EQ(filas.size(), 1) << dialogos->textosMostrados().join("|").toStdString();
+        EXPECT_EQ(filas.first(), 1);
+        EXPECT_EQ(horas.first(), fin);
+        ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT FechaHora FROM V_MA_EMAILMOV")).toDateTime(), fin);
+        EXPECT_TRUE(estado().startsWith(QStringLiteral("ERROR AL ENVIAR: "))) << estado().toStdString();
+    }
+}
+
 TEST(VigiliaTransferenciaTest, TheLimitIsThirtySecondsUnlessSet) {
     EXPECT_EQ(VigiliaTransferencia::LimiteSilencio(), 30000);
     VigiliaTransferencia::EstablecerLimiteSilencio(1500);
@@ -178,6 +296,40 @@ TEST(VigiliaTransferenciaTest, TheLimitIsThirtySecondsUnlessSet) {
     EXPECT_EQ(VigiliaTransferencia().LimiteDicho(), QStringLiteral("2 segundos"));
     VigiliaTransferencia::EstablecerLimiteSilencio(0);
     EXPECT_EQ(VigiliaTransferencia().LimiteDicho(), QStringLiteral("30 segundos"));
+}
+
+// The transfer's own question waits for the user, however long, and takes
+// the user's click; a modal window the transfer did not ask is no question:
+// the server stays bound to the limit and that window takes nothing.
+TEST(VigiliaTransferenciaTest, OnlyTheTransfersOwnQuestionStopsTheWatch) {
+    VigiliaTransferencia::EstablecerLimiteSilencio(200);
+    for (const bool propia : {true, false}) {
+        SCOPED_TRACE(propia ? "la pregunta de la transferencia" : "otra ventana modal");
+        VigiliaTransferencia vigilia;
+        bool abandonada = false, pulsado = false;
+        vigilia.Ejecutar([&] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    std::optional<VigiliaTransferencia::Pregunta> pregunta;
+                    if (propia) pregunta.emplace(&vigilia);
+                    QDialog caja;
+                    caja.setModal(true);
+                    auto* boton = new QPushButton(QStringLiteral("Reintentar"), &caja);
+                    QObject::connect(boton, &QPushButton::clicked, [&] { pulsado = true; });
+                    QTimer::singleShot(0, &caja, [boton] { QTest::mouseClick(boton, Qt::LeftButton); });
+                    // Open past the limit, as a person reading it.
+                    QTimer::singleShot(600, &caja, &QDialog::accept);
+                    caja.exec();
+                },
+                Qt::BlockingQueuedConnection);
+            abandonada = vigilia.Abandonar();
+        });
+        EXPECT_EQ(pulsado, propia);
+        EXPECT_EQ(abandonada, !propia);
+        EXPECT_EQ(vigilia.Motivo(), propia ? VigiliaTransferencia::Fin::Ninguno : VigiliaTransferencia::Fin::Silencio);
+    }
+    VigiliaTransferencia::EstablecerLimiteSilencio(0);
 }
 
 // ---- Web links over FTP -----------------------------------------------------------------
@@ -208,6 +360,12 @@ protected:
         const QString ruta = carpeta.filePath(nombre);
         prueba::EscribirArchivo(ruta, datos);
         return ruta;
+    }
+    // A report page and its style sheet, as the console attaches them.
+    QString paginaYHoja() {
+        return adjunto(QStringLiteral("CRM_1.html"),
+                       "<html><head><link rel=stylesheet href=Style.css></head><body>Cierre</body></html>") +
+               ';' + adjunto(QStringLiteral("Style.css"), "body { color: black }");
     }
     // Switches to the WhatsApp pane, which publishes `archivos` (a ";" list)
     // through the silent server `s`: the waiting frame showed and is gone,
@@ -279,12 +437,7 @@ TEST_F(SubidaCalladaTest, APageAndItsStyleSheetWaitOnceForASilentServerAndSayWhy
         ventana.reset();
         ServidorCallado servidor(ServidorCallado::Protocolo::Ftp, QString::fromLatin1(caso.paso));
         qint64 ms = 0;
-        const QString dicho = publicarCallado(
-            servidor,
-            adjunto(QStringLiteral("CRM_1.html"),
-                    "<html><head><link rel=stylesheet href=Style.css></head><body>Cierre</body></html>") +
-                ';' + adjunto(QStringLiteral("Style.css"), "body { color: black }"),
-            ms);
+        const QString dicho = publicarCallado(servidor, paginaYHoja(), ms);
         // One wait of 1.5 s; a second file would have waited as much again.
         EXPECT_LT(ms, 2900);
         EXPECT_EQ(servidor.anotados(QStringLiteral("tardia")), 0);
@@ -315,6 +468,106 @@ TEST_F(SubidaCalladaTest, CancelEndsThePublishing) {
     EXPECT_FALSE(v().TextoMensajeWhatsapp().contains(QStringLiteral("https://")));
     EXPECT_EQ(dialogos->textosMostrados().last().toStdString(),
               QStringLiteral("No se pudo publicar el enlace de: a.pdf, b.pdf\r\nTransferencia cancelada por el usuario.")
+                  .toStdString());
+}
+
+// The console (modal) shows the send window modally; "Whatsapp" publishes the
+// report page and its style sheet through a server silent at its greeting,
+// at the user name and at the upload command, and the title bar's × comes
+// while it waits: the close is "Cancelar" (the window stays, the modal one,
+// until the publishing has ended), the wait ends at once, well within the
+// bound, with at most the one upload command and no connection after the
+// server fell silent (no retry on a new connection, no style sheet after the
+// page), and the one box says so while the window is still there.
+TEST_F(SubidaCalladaTest, TheCloseWhileThePanePublishesIsItsCancel) {
+    VigiliaTransferencia::EstablecerLimiteSilencio(5000);
+    struct Caso {
+        const char* paso;
+        int subidas;  // upload commands the server was sent
+    };
+    for (const Caso& caso : {Caso{"conectar", 0}, Caso{"usuario", 0}, Caso{"stor", 1}}) {
+        SCOPED_TRACE(caso.paso);
+        ventana.reset();
+        consola.reset();
+        ServidorCallado servidor(ServidorCallado::Protocolo::Ftp, QString::fromLatin1(caso.paso));
+        cuentaWeb(servidor);
+        consola = std::make_unique<QDialog>();
+        consola->setModal(true);
+        consola->show();
+        ventana = std::make_unique<FrmEnviar>(consola.get());
+        ventana->archAdjunto = paginaYHoja();
+        ventana->setTextoMensaje(QStringLiteral("Hola"));
+        ventana->C().TxtFields[2]->setText(QStringLiteral("Cierre"));
+        const qsizetype antes = dialogos->textosMostrados().size();
+        QList<bool> ventanaAlMostrar;
+        AlMostrarCaja mirar(dialogos.guion, [&] { ventanaAlMostrar << ventana->isVisible(); });
+
+        prueba::CierreVigilado cierre;
+        qint64 ms = -1;
+        bool visibleAlTerminar = false;
+        QString texto;
+        QTimer::singleShot(0, ventana.get(), [&] {
+            prueba::CerrarCuando(ventana.get(), [&] { return servidor.callado(); }, cierre);
+            QElapsedTimer tiempo;
+            tiempo.start();
+            ventana->Image1_Click();
+            ms = tiempo.elapsed();
+            visibleAlTerminar = ventana->isVisible();
+            texto = ventana->TextoMensajeWhatsapp();
+            // Nothing travels now: this close closes.
+            ventana->close();
+        });
+        ventana->exec();  // as the console shows it
+
+        EXPECT_TRUE(cierre.cerrada);
+        EXPECT_TRUE(cierre.seguiaVisible);
+        EXPECT_TRUE(cierre.seguiaModal);
+        EXPECT_TRUE(visibleAlTerminar);
+        EXPECT_LT(ms, 4000);
+        EXPECT_FALSE(ventana->isVisible());
+        EXPECT_EQ(servidor.anotados(QStringLiteral("tardia")), 0);
+        EXPECT_EQ(servidor.anotados(QStringLiteral("stor")), caso.subidas);
+        EXPECT_EQ(servidor.confirmados(), 0);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Hola")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("https://")));
+        ASSERT_EQ(dialogos->textosMostrados().size(), antes + 1) << dialogos->textosMostrados().join("|").toStdString();
+        EXPECT_EQ(dialogos->textosMostrados().last().toStdString(),
+                  QStringLiteral("No se pudo publicar el enlace de: CRM_1.html, Style.css\r\nTransferencia cancelada por el "
+                                 "usuario.")
+                      .toStdString());
+        EXPECT_EQ(ventanaAlMostrar, QList<bool>{true});
+    }
+}
+
+// A window that comes on top while the pane publishes (another modal one,
+// which the transfer did not ask) does not stop the watch: the server silent
+// at the upload command is given up at the bound, and no connection follows.
+TEST_F(SubidaCalladaTest, TheBoundHoldsWhateverWindowIsOnTop) {
+    VigiliaTransferencia::EstablecerLimiteSilencio(1500);
+    ServidorCallado servidor(ServidorCallado::Protocolo::Ftp, QStringLiteral("stor"));
+    std::unique_ptr<QDialog> encima;
+    auto* reloj = new QTimer(&v());
+    reloj->setInterval(5);
+    QObject::connect(reloj, &QTimer::timeout, [&] {
+        if (encima || !servidor.callado()) return;
+        reloj->stop();
+        encima = std::make_unique<QDialog>();
+        encima->setModal(true);
+        encima->show();
+    });
+    reloj->start();
+    qint64 ms = 0;
+    const QString dicho = publicarCallado(servidor, paginaYHoja(), ms);
+
+    ASSERT_TRUE(encima);
+    EXPECT_EQ(QApplication::activeModalWidget(), encima.get());
+    // One wait of 1.5 s; the library's own time-out is twice that.
+    EXPECT_LT(ms, 2900);
+    EXPECT_EQ(servidor.anotados(QStringLiteral("tardia")), 0);
+    EXPECT_EQ(servidor.anotados(QStringLiteral("stor")), 1);
+    EXPECT_EQ(dicho.toStdString(),
+              QStringLiteral("No se pudo publicar el enlace de: CRM_1.html, Style.css\r\nEl servidor FTP 127.0.0.1 dejó de "
+                             "responder mientras recibía el archivo y se dejó de esperar tras 2 segundos sin respuesta.")
                   .toStdString());
 }
 
