@@ -236,7 +236,9 @@ TEST_F(CorreoCalladoTest, ACutConnectionIsSaidWithTheStepAndWhatBecameOfTheMessa
                       ((cajaDelEnvio ? QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") : QString()) +
                        dicho)
                           .toStdString());
-            if (!cajaDelEnvio) EXPECT_EQ(dialogos->mensajes.last().titulo, QStringLiteral("Error al enviar correo"));
+            if (!cajaDelEnvio) {
+                EXPECT_EQ(dialogos->mensajes.last().titulo, QStringLiteral("Error al enviar correo"));
+            }
             ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
             EXPECT_EQ(estado().toStdString(), (QStringLiteral("ERROR AL ENVIAR: ") + dicho).toStdString());
         }
