@@ -82,7 +82,6 @@ public:
     }
 };
 
-void alFrenteAlMostrarse(QWidget* ventana) { ventana->installEventFilter(new AlFrente(ventana)); }
 
 // The file dialogs, built here so that they belong to the window that asks.
 QStringList elegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta,
@@ -91,7 +90,7 @@ QStringList elegirArchivos(const QString& titulo, const QString& filtro, const Q
     dialogo->setFileMode(modo);
     dialogo->setAcceptMode(aceptar);
     if (modo == QFileDialog::Directory) dialogo->setOption(QFileDialog::ShowDirsOnly);
-    alFrenteAlMostrarse(dialogo);
+    AlFrenteAlMostrarse(dialogo);
     const bool aceptado = dialogo->exec() == QDialog::Accepted && dialogo;
     const QStringList elegidos = aceptado ? dialogo->selectedFiles() : QStringList();
     delete dialogo.data();
@@ -124,6 +123,12 @@ void MostrarAvisoEspera(const QString& texto, const QString& titulo) {
 }
 
 void QuitarAvisoEspera() { (g_dialogos ? *g_dialogos : dialogosQt()).QuitarAviso(); }
+
+void AlFrenteAlMostrarse(QWidget* ventana) { ventana->installEventFilter(new AlFrente(ventana)); }
+
+void MarcarAvisoEspera(QWidget* ventana) {
+    if (ventana) ventana->setProperty(kAvisoEspera, true);
+}
 
 QWidget* VentanaQuePregunta() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
@@ -161,7 +166,7 @@ int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
         caja->setEscapeButton(botones[respuestas.indexOf(vb::vbCancel)]);
     else if (respuestas.size() == 1)
         caja->setEscapeButton(botones[0]);
-    alFrenteAlMostrarse(caja);
+    AlFrenteAlMostrarse(caja);
     caja->exec();
     const int pulsado = caja ? int(botones.indexOf(caja->clickedButton())) : -1;
     delete caja.data();
@@ -175,7 +180,7 @@ std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString&
     dialogo->setLabelText(texto);
     dialogo->setTextValue(porDefecto);
     dialogo->setTextEchoMode(QLineEdit::Normal);
-    alFrenteAlMostrarse(dialogo);
+    AlFrenteAlMostrarse(dialogo);
     const bool aceptado = dialogo->exec() == QDialog::Accepted && dialogo;
     const std::optional<QString> valor = aceptado ? std::optional<QString>(dialogo->textValue()) : std::nullopt;
     delete dialogo.data();

@@ -86,6 +86,13 @@ private:
 // The window a prompt shown now belongs to (see DialogosQt); nullptr when
 // no window is on screen.
 QWidget* VentanaQuePregunta();
+// Raises `ventana` and gives it the keyboard each time it comes on screen,
+// as every prompt is: made for VentanaQuePregunta(), that keeps it above.
+void AlFrenteAlMostrarse(QWidget* ventana);
+// Marks `ventana` as a notice that asks nothing and goes when its wait ends
+// (as the wait notice): VentanaQuePregunta() never picks it, so nothing
+// made for the window that asks goes with it.
+void MarcarAvisoEspera(QWidget* ventana);
 
 // Records every prompt and answers from a script. With no scripted answer
 // left, a message box answers its default button and an input box cancels.

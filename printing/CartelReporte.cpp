@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "Dialogos.h"
+
 namespace {
 CartelReporte* g_activo = nullptr;
 }
@@ -17,6 +19,9 @@ void CartelReporte::Empezar() {
         // Modality only takes hold on a window shown again.
         v->hide();
         v->setWindowModality(Qt::ApplicationModal);
+        // It goes once the pages are drawn: the preview that follows belongs
+        // to the window below.
+        MarcarAvisoEspera(v);
         v->show();
     }
     m_abierto = true;

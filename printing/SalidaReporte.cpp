@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "ArchivoEntero.h"
+#include "Dialogos.h"
 
 namespace {
 ISalidaReporte* g_salida = nullptr;
@@ -26,7 +27,11 @@ bool SalidaReporteQt::Mostrar(QTextDocument& documento, const QPageLayout& pagin
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setPageLayout(pagina);
     impresora.setDocName(titulo);
-    QPrintPreviewDialog vista(&impresora);
+    // Made for the window that asked, as a question is: a preview without
+    // one is transient for no window on screen, and a window manager may
+    // leave it under a maximised console.
+    QPrintPreviewDialog vista(&impresora, VentanaQuePregunta());
+    AlFrenteAlMostrarse(&vista);
     vista.setWindowTitle(QStringLiteral("Vista previa - %1").arg(titulo));
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
                      [&documento](QPrinter* p) {

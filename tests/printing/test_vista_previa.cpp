@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTextDocument>
+#include <QWindow>
 
 #include "AlAbrirse.h"
 #include "ReportePrueba.h"
@@ -68,7 +69,9 @@ TEST(VistaPrevia, APageWiderThanTheViewOpensFittedToItsWidthANarrowOneAtItsRealS
 // The previews a cashier opens in a day, each by the report printer's own
 // road to the screen (the templates the program ships): the withdrawal's and
 // the movement's entry on A4 and on the ticket printer, the hand-over sheet of
-// the daily closing and the X and Z tickets. Each shows its page's whole width.
+// the daily closing and the X and Z tickets. Each shows its page's whole width,
+// and belongs to the console that asked for it (transient for it, so a window
+// manager keeps it above the maximised console).
 TEST(VistaPrevia, EveryReportOfTheDayOpensWithItsPageWholeInWidth) {
     pantallaAngosta();
     EntornoReporte e;
@@ -94,11 +97,18 @@ TEST(VistaPrevia, EveryReportOfTheDayOpensWithItsPageWholeInWidth) {
         {"CX80MM", ticket, {"FECHA = '13/12/2026'", "CAJA = '   1 CAJA UNO'", "NOMBREEMPRESA= 'KIOSCO EL SOL'"}, true},
         {"CZ80MM", ticket, {"FECHA = '13/12/2026'", "CAJA = '   1 CAJA UNO'", "NOMBREEMPRESA= 'KIOSCO EL SOL'"}, true},
     };
+    QWidget consola;
+    consola.setWindowTitle(QStringLiteral("Detalle"));
+    consola.showMaximized();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.reporte);
+        QApplication::setActiveWindow(&consola);
         bool vista = false;
         alAbrirse<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
             vista = true;
+            EXPECT_EQ(d.parentWidget(), &consola);
+            ASSERT_NE(d.windowHandle(), nullptr);
+            EXPECT_EQ(d.windowHandle()->transientParent(), consola.windowHandle());
             EXPECT_TRUE(prueba::VistaPreviaEntera(d));
             if (c.tamanoReal) EXPECT_DOUBLE_EQ(ZoomVistaPrevia(d), 1.0);
             else EXPECT_LT(ZoomVistaPrevia(d), 1.0);
