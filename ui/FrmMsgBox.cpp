@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "Dialogos.h"
 #include "EstiloLiviano.h"
 #include "ProgramadorEsperas.h"
 #include "TransaccionesAbiertas.h"
@@ -140,9 +141,11 @@ void FrmMsgBox::CmdAceptar_Click() {
 void MuestraMensajeTemporal(const QString& mensaje, int Boton, const QString& Titulo, int Espera) {
     // A notice waits for a person too: no transaction stays open meanwhile.
     DeshacerTransaccionesAbiertas();
-    // On the heap and guarded: the window that was active may go away while
-    // the notice is up, taking its children with it.
-    QPointer<FrmMsgBox> ventana = new FrmMsgBox(QApplication::activeWindow());
+    // On the heap and guarded: the window that asked may go away while the
+    // notice is up, taking its children with it. Made for that window, as a
+    // question is, so it stays above it under any window manager.
+    QPointer<FrmMsgBox> ventana = new FrmMsgBox(VentanaQuePregunta());
+    AlFrenteAlMostrarse(ventana);
     ventana->mensaje = mensaje;
     ventana->Titulo = Titulo;
     ventana->Espera = Espera;

@@ -216,4 +216,23 @@ TEST(ProgramadorEsperas, QtFormCallsBackFromTheEventLoop) {
     EXPECT_FALSE(cancelada);
 }
 
+// The notice belongs to the window that asked, as a question does, also when
+// no window has the keyboard yet (the window manager has not given it): the
+// console on screen, so it is transient for it and stays above it.
+TEST(AvisoTemporal, BelongsToTheWindowOnScreenWhenNoneIsActive) {
+    IniSuitePrueba ini;
+    ProgramadorEsperasManual reloj;
+    QWidget consola;
+    consola.setWindowTitle(QStringLiteral("Detalle"));
+    consola.showMaximized();
+    QApplication::setActiveWindow(nullptr);
+    QWidget* padre = nullptr;
+    const auto r = Mostrar("Mensaje Enviado correctamente", 64, "Aviso del mail", 2, [&](FrmMsgBox& aviso) {
+        padre = aviso.parentWidget();
+        reloj.Avanzar(2000);
+    });
+    EXPECT_TRUE(r.observado);
+    EXPECT_EQ(padre, &consola);
+}
+
 }  // namespace
