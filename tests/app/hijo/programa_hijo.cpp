@@ -57,6 +57,7 @@
 #include "Programa.h"
 #include "VentanaVisor.h"
 #include "clsConexionBD.h"
+#include "VentanasX11.h"
 
 namespace {
 
@@ -166,42 +167,11 @@ void pasoVisores(FrmDetalleCaja* consola, int& paso) {
 }
 
 // What the X window manager says of the windows.
-namespace x11 {
-xcb_connection_t* conexion() {
-    auto* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x ? x->connection() : nullptr;
-}
-xcb_window_t raiz() { return xcb_setup_roots_iterator(xcb_get_setup(conexion())).data->root; }
-xcb_atom_t atomo(const char* nombre) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        conexion(), xcb_intern_atom(conexion(), 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-// A property of 32-bit values (windows, atoms).
-std::vector<uint32_t> propiedad(xcb_window_t ventana, xcb_atom_t nombre) {
-    std::vector<uint32_t> v;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        conexion(), xcb_get_property(conexion(), 0, ventana, nombre, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
-    if (r && r->format == 32) {
-        const auto* p = static_cast<const uint32_t*>(xcb_get_property_value(r));
-        v.assign(p, p + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return v;
-}
-xcb_window_t de(const QWidget* w) { return xcb_window_t(w->winId()); }
+namespace gestor {
+using namespace ::x11;
 bool activa(const QWidget* w) {
-    const std::vector<uint32_t> v = propiedad(raiz(), atomo("_NET_ACTIVE_WINDOW"));
+    const std::vector<uint32_t> v = propiedadRaiz("_NET_ACTIVE_WINDOW");
     return !v.empty() && v.front() == de(w);
-}
-// Its place in the window manager's stacking, bottom to top; -1: not there.
-int lugar(const QWidget* w) {
-    const std::vector<uint32_t> pila = propiedad(raiz(), atomo("_NET_CLIENT_LIST_STACKING"));
-    for (size_t i = 0; i < pila.size(); ++i)
-        if (pila[i] == de(w)) return int(i);
-    return -1;
 }
 bool maximizada(const QWidget* w) {
     const std::vector<uint32_t> estado = propiedad(de(w), atomo("_NET_WM_STATE"));
@@ -212,7 +182,7 @@ bool transitoriaDe(const QWidget* w, const QWidget* abridor) {
     const std::vector<uint32_t> v = propiedad(de(w), XCB_ATOM_WM_TRANSIENT_FOR);
     return !v.empty() && v.front() == de(abridor);
 }
-}  // namespace x11
+}  // namespace gestor
 
 QMessageBox* cajaVisible() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -230,8 +200,8 @@ void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
         paso = 1;
     } else if (paso == 1) {
         // As a person finds it: maximised by the window manager, at work.
-        if (!(x11::maximizada(consola) && x11::activa(consola)) && !plazo.hasExpired()) return;
-        decir(QByteArray("consola maximizada: ") + (x11::maximizada(consola) ? "1" : "0"));
+        if (!(gestor::maximizada(consola) && gestor::activa(consola)) && !plazo.hasExpired()) return;
+        decir(QByteArray("consola maximizada: ") + (gestor::maximizada(consola) ? "1" : "0"));
         paso = 2;
         plazo.setRemainingTime(15000);
         QPointer<QPushButton> cierre(consola->cmdCierre);
@@ -239,9 +209,9 @@ void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
     } else if (paso == 2) {
         QMessageBox* caja = cajaVisible();
         if (!caja) return;
-        const bool activa = x11::activa(caja);
-        const bool arriba = x11::lugar(caja) > x11::lugar(consola) && x11::lugar(consola) >= 0;
-        const bool transitoria = x11::transitoriaDe(caja, consola);
+        const bool activa = gestor::activa(caja);
+        const bool arriba = gestor::lugar(caja) > gestor::lugar(consola) && gestor::lugar(consola) >= 0;
+        const bool transitoria = gestor::transitoriaDe(caja, consola);
         // The window manager takes its time: looked at until all holds, or
         // the time is up.
         if (!(activa && arriba && transitoria) && !plazo.hasExpired()) return;

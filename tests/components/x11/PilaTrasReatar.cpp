@@ -22,41 +22,14 @@
 #include <xcb/xcb.h>
 
 #include "VentanaAtada.h"
+#include "VentanasX11.h"
 
 namespace {
 
-xcb_connection_t* conexion() { return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
-xcb_window_t raiz() { return xcb_setup_roots_iterator(xcb_get_setup(conexion())).data->root; }
-
-xcb_atom_t atomo(const char* nombre) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        conexion(), xcb_intern_atom(conexion(), 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
-std::vector<xcb_window_t> propiedadVentanas(const char* nombre) {
-    std::vector<xcb_window_t> v;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        conexion(), xcb_get_property(conexion(), 0, raiz(), atomo(nombre), XCB_ATOM_WINDOW, 0, 4096), nullptr);
-    if (r && r->format == 32) {
-        const auto* p = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-        v.assign(p, p + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return v;
-}
-
-// The window manager's stacking, bottom to top.
-std::vector<xcb_window_t> pila() { return propiedadVentanas("_NET_CLIENT_LIST_STACKING"); }
-
-int lugar(const QWidget* w) {
-    const std::vector<xcb_window_t> p = pila();
-    for (size_t i = 0; i < p.size(); ++i)
-        if (p[i] == xcb_window_t(w->winId())) return int(i);
-    return -1;
-}
+using x11::atomo;
+using x11::conexion;
+using x11::lugar;
+using x11::raiz;
 
 // Lets events run until `listo` holds, for `ms` milliseconds at the most.
 bool esperar(const std::function<bool()>& listo, int ms = 5000) {
@@ -132,7 +105,7 @@ QDialog* visor(const char* titulo, QWidget* abridor, QPoint lugarVentana) {
 // still starting may miss a window mapped meanwhile: a probe is mapped
 // again until it is listed, ten times at the most.
 bool gestorListo() {
-    if (!esperar([] { return !propiedadVentanas("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000)) return false;
+    if (!esperar([] { return !x11::propiedadRaiz("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000)) return false;
     for (int intento = 0; intento < 10; ++intento) {
         QWidget sonda;
         sonda.setWindowTitle(QStringLiteral("sonda"));
