@@ -303,3 +303,101 @@ TEST_F(Revision, AmountsReadWholeAndEveryColumnShows) {
         EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
     }
 }
+
+namespace {
+
+// "Corregir cobranza" on a discounted collection of the demo day, moving
+// money between its cash line and its discount line: GRABAR keeps the
+// receipt's header (its discount and its total) in step with its lines, so
+// the collection detail (header) and the current-account collections
+// (ledger) say the same discount. Its total follows its account's line
+// when that one changes too.
+TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT h.TC, h.SUCURSAL || h.NUMERO || h.LETRA, e.IdCajas, h.ImpDescuento1, h.IMPORTE, "
+                       "trim(h.CUENTA) FROM "
+                       "V_MV_CPTE h JOIN MV_ASIENTOS e ON e.TC = h.TC AND e.SUCURSAL = h.SUCURSAL AND e.NUMERO = "
+                       "h.NUMERO AND e.LETRA = h.LETRA AND e.CUENTA = '1110101' AND e.[DEBE-HABER] = 'D' WHERE "
+                       "h.ImpDescuento1 > 0 AND h.FECHA = '2026-12-12 00:00:00' AND h.ANULADA = 0 ORDER BY h.ID LIMIT 1"));
+    ASSERT_TRUE(q.next()) << "the demo day has a discounted collection paid in cash";
+    const QString tc = q.value(0).toString(), id = q.value(1).toString(), caja = q.value(2).toString();
+    const double descuento0 = q.value(3).toDouble(), total0 = q.value(4).toDouble();
+    const QString cliente = q.value(5).toString();
+    ASSERT_TRUE(q.exec("SELECT trim(VALOR) FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTADESCUENTOSOTORGADOS'"));
+    ASSERT_TRUE(q.next());
+    const QString descuentos = q.value(0).toString();
+    ASSERT_FALSE(descuentos.isEmpty());
+    q.finish();  // no read of the test's own holds the database while the editor writes
+    auto cabecera = [&](const char* columna) {
+        QSqlQuery h(base.cn().BaseDatos());
+        EXPECT_TRUE(h.exec(QString("SELECT %1 FROM V_MV_CPTE WHERE TC = '%2' AND SUCURSAL || NUMERO || LETRA = '%3'")
+                               .arg(columna, tc, id)));
+        return h.next() ? h.value(0).toDouble() : -1.0;
+    };
+    auto ledger = [&](const QString& cuenta) {
+        QSqlQuery h(base.cn().BaseDatos());
+        EXPECT_TRUE(h.exec(QString("SELECT sum(IMPORTE) FROM MV_ASIENTOS WHERE TC = '%1' AND SUCURSAL || NUMERO || "
+                                   "LETRA = '%2' AND CUENTA = '%3'")
+                               .arg(tc, id, cuenta)));
+        return h.next() ? h.value(0).toDouble() : -1.0;
+    };
+    ASSERT_NEAR(ledger(descuentos), descuento0, 0.005);
+
+    const struct {
+        const char* nombre;
+        double aCaja;      // added to the cash line
+        double aDescuento; // added to the discount line
+        double aCliente;   // added to the customer's line
+    } casos[] = {
+        {"cash into discount", -90, 90, 0},
+        {"discount back into cash", 90, -90, 0},
+        {"more cash and total", 25, 0, 25},
+    };
+    double descuento = descuento0, total = total0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmDatosTarjetaCierre v;
+        v.Cargar("12/12/2026", caja);
+        int fila = -1;
+        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+            if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
+        ASSERT_GE(fila, 0) << "the review lists the collection's cash line";
+        int vistas = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++vistas;
+            ModificaAsientos& l = e.Logica();
+            ModeloAsientos& m = l.Modelo();
+            auto mover = [&](const QString& cuenta, int col, double mas) {
+                if (mas == 0) return;
+                for (int r = 1; r < m.Filas(); ++r) {
+                    if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Texto(r, 1) != cuenta) continue;
+                    // The customer's credit is opened to typing as the
+                    // amounts' tests do; the means of payment are open.
+                    if (cuenta == cliente) m.FilaModificable(r).celdas.setEditable(col, true);
+                    EXPECT_TRUE(m.Editable(r, col)) << cuenta.toStdString();
+                    QString texto = QString::number(clsFunciones::TextoAMoneda(m.Texto(r, col)) + mas, 'f', 2);
+                    texto.replace('.', ',');
+                    EXPECT_TRUE(l.TerminarEdicion(r, col, texto));
+                    return;
+                }
+                ADD_FAILURE() << "no line on " << cuenta.toStdString();
+            };
+            mover("1110101", 3, c.aCaja);
+            mover(descuentos, 3, c.aDescuento);
+            mover(cliente, 4, c.aCliente);
+            e.show();
+            QTest::keyClick(&e, Qt::Key_F2);
+        });
+        v.Corregir(fila);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        EXPECT_EQ(vistas, 1);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        descuento += c.aDescuento;
+        total += c.aCliente;
+        EXPECT_NEAR(ledger(descuentos), descuento, 0.005);
+        EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
+        EXPECT_NEAR(cabecera("IMPORTE"), total, 0.005);
+    }
+}
+
+}  // namespace
