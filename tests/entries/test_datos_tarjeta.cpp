@@ -311,7 +311,8 @@ namespace {
 // receipt's header (its discount and its total) in step with its lines, so
 // the collection detail (header) and the current-account collections
 // (ledger) say the same discount. Its total follows its account's line
-// when that one changes too.
+// when that one changes too, and a line moved to the discount account by
+// its account cell moves the header's discount as well.
 TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
     QSqlQuery q(base.cn().BaseDatos());
     ASSERT_TRUE(q.exec("SELECT h.TC, h.SUCURSAL || h.NUMERO || h.LETRA, e.IdCajas, h.ImpDescuento1, h.IMPORTE, "
@@ -398,6 +399,32 @@ TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
         EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
         EXPECT_NEAR(cabecera("IMPORTE"), total, 0.005);
     }
+
+    // The cash line's account changed to the discount account, saved at
+    // once by Enter in the cell: the header's discount takes it too.
+    const double efectivo = ledger("1110101");
+    ASSERT_GT(efectivo, 0);
+    FrmDatosTarjetaCierre v;
+    v.Cargar("12/12/2026", caja);
+    int fila = -1;
+    for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+        if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
+    ASSERT_GE(fila, 0);
+    FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+        ModificaAsientos& l = e.Logica();
+        ModeloAsientos& m = l.Modelo();
+        for (int r = 1; r < m.Filas(); ++r) {
+            if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Texto(r, 1) != "1110101") continue;
+            QString texto = descuentos;
+            EXPECT_TRUE(l.TerminarEdicion(r, ModeloAsientos::cCuenta, texto));
+        }
+    });
+    v.Corregir(fila);
+    FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_NEAR(ledger(descuentos), descuento + efectivo, 0.005);
+    EXPECT_NEAR(cabecera("ImpDescuento1"), descuento + efectivo, 0.005);
+    EXPECT_NEAR(cabecera("IMPORTE"), total, 0.005);
 }
 
 }  // namespace
