@@ -124,7 +124,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         QString motivo;
         cuentas = CabeceraRecibo::LeerCuentas(cn, motivo);
         if (!cuentas) {
-            Dialogos().MsgBox(motivo, vb::vbCritical, kAviso);
+            Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + motivo, vb::vbCritical, kAviso);
             return false;
         }
     }
@@ -203,7 +203,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         const QSet<QString> cambiadas{clsFunciones::NoNulo(f.clave.valores[0]).trimmed().toUpper(), cuenta.trimmed().toUpper()};
         if (const auto falla = CabeceraRecibo::Actualizar(cn, *cuentas, comprobante, cambiadas)) {
             t.Deshacer();
-            Dialogos().MsgBox(*falla, vb::vbCritical, kAviso);
+            Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + *falla, vb::vbCritical, kAviso);
             return false;
         }
     }

@@ -400,6 +400,45 @@ TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
         EXPECT_NEAR(cabecera("IMPORTE"), total, 0.005);
     }
 
+    // A header that cannot be written keeps the lines as they were: the
+    // amounts and the header go together or not at all.
+    {
+        QSqlQuery t(base.cn().BaseDatos());
+        ASSERT_TRUE(t.exec("CREATE TRIGGER cabecera_bloqueada BEFORE UPDATE ON V_MV_CPTE BEGIN SELECT "
+                           "RAISE(ABORT, 'cabecera bloqueada'); END"));
+    }
+    {
+        FrmDatosTarjetaCierre v;
+        v.Cargar("12/12/2026", caja);
+        int fila = -1;
+        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+            if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
+        ASSERT_GE(fila, 0);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ModificaAsientos& l = e.Logica();
+            ModeloAsientos& m = l.Modelo();
+            for (int r = 1; r < m.Filas(); ++r) {
+                if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
+                const double mas = m.Texto(r, 1) == "1110101" ? -5 : m.Texto(r, 1) == descuentos ? 5 : 0;
+                if (mas == 0) continue;
+                QString texto = QString::number(clsFunciones::TextoAMoneda(m.Texto(r, 3)) + mas, 'f', 2).replace('.', ',');
+                EXPECT_TRUE(l.TerminarEdicion(r, 3, texto));
+            }
+            EXPECT_FALSE(l.Grabar());
+        });
+        v.Corregir(fila);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        ASSERT_EQ(dialogos->mensajes.size(), 1);
+        EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("No se grabó ningún importe: No se pudo actualizar la "
+                                                           "cabecera de"))
+            << dialogos->mensajes[0].texto.toStdString();
+        dialogos->mensajes.clear();
+        EXPECT_NEAR(ledger(descuentos), descuento, 0.005);
+        EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
+        QSqlQuery t(base.cn().BaseDatos());
+        ASSERT_TRUE(t.exec("DROP TRIGGER cabecera_bloqueada"));
+    }
+
     // The cash line's account changed to the discount account, saved at
     // once by Enter in the cell: the header's discount takes it too.
     const double efectivo = ledger("1110101");
