@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <functional>
 
 #include "ImportesAjenos.h"
 #include "ModFormato.h"
@@ -344,6 +345,42 @@ TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
     };
     ASSERT_NEAR(ledger(descuentos), descuento0, 0.005);
 
+    // "Corregir cobranza" on the collection's line in the box's review; the
+    // editor, once loaded, is handed to `editar`.
+    auto corregir = [&](const std::function<void(FrmModificaAsientos&)>& editar) {
+        FrmDatosTarjetaCierre v;
+        v.Cargar("12/12/2026", caja);
+        int fila = -1;
+        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+            if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
+        ASSERT_GE(fila, 0) << "the review lists the collection's cash line";
+        int vistas = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++vistas;
+            editar(e);
+        });
+        v.Corregir(fila);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        EXPECT_EQ(vistas, 1);
+    };
+    // An amount typed into the cell of the account's line, ended by Enter.
+    auto mover = [&](ModificaAsientos& l, const QString& cuenta, int col, double mas) {
+        ModeloAsientos& m = l.Modelo();
+        if (mas == 0) return;
+        for (int r = 1; r < m.Filas(); ++r) {
+            if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Texto(r, 1) != cuenta) continue;
+            // The customer's credit is opened to typing as the amounts'
+            // tests do; the means of payment are open.
+            if (cuenta == cliente) m.FilaModificable(r).celdas.setEditable(col, true);
+            EXPECT_TRUE(m.Editable(r, col)) << cuenta.toStdString();
+            QString texto = QString::number(clsFunciones::TextoAMoneda(m.Texto(r, col)) + mas, 'f', 2);
+            texto.replace('.', ',');
+            EXPECT_TRUE(l.TerminarEdicion(r, col, texto));
+            return;
+        }
+        ADD_FAILURE() << "no line on " << cuenta.toStdString();
+    };
+
     const struct {
         const char* nombre;
         double aCaja;      // added to the cash line
@@ -357,41 +394,13 @@ TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
     double descuento = descuento0, total = total0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        FrmDatosTarjetaCierre v;
-        v.Cargar("12/12/2026", caja);
-        int fila = -1;
-        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
-            if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
-        ASSERT_GE(fila, 0) << "the review lists the collection's cash line";
-        int vistas = 0;
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
-            ++vistas;
-            ModificaAsientos& l = e.Logica();
-            ModeloAsientos& m = l.Modelo();
-            auto mover = [&](const QString& cuenta, int col, double mas) {
-                if (mas == 0) return;
-                for (int r = 1; r < m.Filas(); ++r) {
-                    if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Texto(r, 1) != cuenta) continue;
-                    // The customer's credit is opened to typing as the
-                    // amounts' tests do; the means of payment are open.
-                    if (cuenta == cliente) m.FilaModificable(r).celdas.setEditable(col, true);
-                    EXPECT_TRUE(m.Editable(r, col)) << cuenta.toStdString();
-                    QString texto = QString::number(clsFunciones::TextoAMoneda(m.Texto(r, col)) + mas, 'f', 2);
-                    texto.replace('.', ',');
-                    EXPECT_TRUE(l.TerminarEdicion(r, col, texto));
-                    return;
-                }
-                ADD_FAILURE() << "no line on " << cuenta.toStdString();
-            };
-            mover("1110101", 3, c.aCaja);
-            mover(descuentos, 3, c.aDescuento);
-            mover(cliente, 4, c.aCliente);
+        corregir([&](FrmModificaAsientos& e) {
+            mover(e.Logica(), "1110101", 3, c.aCaja);
+            mover(e.Logica(), descuentos, 3, c.aDescuento);
+            mover(e.Logica(), cliente, 4, c.aCliente);
             e.show();
             QTest::keyClick(&e, Qt::Key_F2);
         });
-        v.Corregir(fila);
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
-        EXPECT_EQ(vistas, 1);
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
         descuento += c.aDescuento;
         total += c.aCliente;
@@ -407,34 +416,18 @@ TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
         ASSERT_TRUE(t.exec("CREATE TRIGGER cabecera_bloqueada BEFORE UPDATE ON V_MV_CPTE BEGIN SELECT "
                            "RAISE(ABORT, 'cabecera bloqueada'); END"));
     }
+    corregir([&](FrmModificaAsientos& e) {
+        mover(e.Logica(), "1110101", 3, -5);
+        mover(e.Logica(), descuentos, 3, 5);
+        EXPECT_FALSE(e.Logica().Grabar());
+    });
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("No se grabó ningún importe: No se pudo actualizar la cabecera de"))
+        << dialogos->mensajes[0].texto.toStdString();
+    dialogos->mensajes.clear();
+    EXPECT_NEAR(ledger(descuentos), descuento, 0.005);
+    EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
     {
-        FrmDatosTarjetaCierre v;
-        v.Cargar("12/12/2026", caja);
-        int fila = -1;
-        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
-            if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
-        ASSERT_GE(fila, 0);
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
-            ModificaAsientos& l = e.Logica();
-            ModeloAsientos& m = l.Modelo();
-            for (int r = 1; r < m.Filas(); ++r) {
-                if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
-                const double mas = m.Texto(r, 1) == "1110101" ? -5 : m.Texto(r, 1) == descuentos ? 5 : 0;
-                if (mas == 0) continue;
-                QString texto = QString::number(clsFunciones::TextoAMoneda(m.Texto(r, 3)) + mas, 'f', 2).replace('.', ',');
-                EXPECT_TRUE(l.TerminarEdicion(r, 3, texto));
-            }
-            EXPECT_FALSE(l.Grabar());
-        });
-        v.Corregir(fila);
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
-        ASSERT_EQ(dialogos->mensajes.size(), 1);
-        EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("No se grabó ningún importe: No se pudo actualizar la "
-                                                           "cabecera de"))
-            << dialogos->mensajes[0].texto.toStdString();
-        dialogos->mensajes.clear();
-        EXPECT_NEAR(ledger(descuentos), descuento, 0.005);
-        EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
         QSqlQuery t(base.cn().BaseDatos());
         ASSERT_TRUE(t.exec("DROP TRIGGER cabecera_bloqueada"));
     }
@@ -443,23 +436,14 @@ TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
     // once by Enter in the cell: the header's discount takes it too.
     const double efectivo = ledger("1110101");
     ASSERT_GT(efectivo, 0);
-    FrmDatosTarjetaCierre v;
-    v.Cargar("12/12/2026", caja);
-    int fila = -1;
-    for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
-        if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
-    ASSERT_GE(fila, 0);
-    FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+    corregir([&](FrmModificaAsientos& e) {
         ModificaAsientos& l = e.Logica();
-        ModeloAsientos& m = l.Modelo();
-        for (int r = 1; r < m.Filas(); ++r) {
-            if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Texto(r, 1) != "1110101") continue;
+        for (int r = 1; r < l.Modelo().Filas(); ++r) {
+            if (l.Modelo().Fila(r).tipo != FilaAsiento::Tipo::Linea || l.Modelo().Texto(r, 1) != "1110101") continue;
             QString texto = descuentos;
             EXPECT_TRUE(l.TerminarEdicion(r, ModeloAsientos::cCuenta, texto));
         }
     });
-    v.Corregir(fila);
-    FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     EXPECT_NEAR(ledger(descuentos), descuento + efectivo, 0.005);
     EXPECT_NEAR(cabecera("ImpDescuento1"), descuento + efectivo, 0.005);
