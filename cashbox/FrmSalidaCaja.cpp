@@ -30,6 +30,7 @@
 #include "ModFormato.h"
 #include "ModSentencias.h"
 #include "ModValoresFormulario.h"
+#include "MonedaCuenta.h"
 #include "Numeracion.h"
 #include "Rt_BusquedaCodigo.h"
 #include "TeclasVirtuales.h"
@@ -233,6 +234,7 @@ bool SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
 void SalidaCaja::validarCuenta(QWidget* caja, bool contra) {
     QLabel* etiqueta = contra ? v.lblCuentaContra : v.lblcuenta;
     etiqueta->setText(QStringLiteral("..."));
+    if (!contra) v.lblMoneda->clear();
     QString codigo = Texto(caja).trimmed();
     if (codigo.isEmpty())
         return fallo(caja, contra ? QStringLiteral("Debe ingresar una cuenta de contra partida")
@@ -249,6 +251,26 @@ void SalidaCaja::validarCuenta(QWidget* caja, bool contra) {
                                           "Debitos/Creditos bancarios"));
     FijarTexto(caja, clsFunciones::NoNulo(rs[QStringLiteral("codigo")]));
     etiqueta->setText(clsFunciones::NoNulo(rs[QStringLiteral("Descripcion")]));
+    if (!contra) mostrarMoneda();
+}
+
+void SalidaCaja::mostrarMoneda() {
+    v.lblMoneda->clear();
+    const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
+    if (cuenta.isEmpty()) return;
+    const auto fecha = clsFunciones::TextoAFecha(Texto(Campo(QStringLiteral("Fecha"))).trimmed());
+    const MonedaCuenta::Lectura l = fecha ? MonedaCuenta::DeCuenta(gConexion(), cuenta, fecha->date())
+                                          : MonedaCuenta::SinCotizacion(gConexion(), cuenta);
+    if (!l.moneda) {
+        v.lblMoneda->setText(l.motivo);
+        return;
+    }
+    if (!l.moneda->Extranjera()) return;
+    QString texto = QStringLiteral("Importe en ") + l.moneda->descripcion;
+    if (fecha)
+        texto += QStringLiteral(" (cotización ") + FmtMoneda(QString::number(l.moneda->cotizacion, 'f', 4)) +
+                 QStringLiteral(")");
+    v.lblMoneda->setText(texto);
 }
 
 void SalidaCaja::CampoValida(QWidget* texto) {
@@ -273,6 +295,7 @@ void SalidaCaja::CampoValida(QWidget* texto) {
             return fallo(texto, CierreAperturaCaja::TextoCajaCerrada(caja, fecha, estado, kSinMovimientos));
         m_fechaRechazada.reset();
         FijarTexto(texto, fecha);
+        mostrarMoneda();
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
         validarCuenta(texto, false);
     } else if (igual(campo, QStringLiteral("Importe"))) {
@@ -313,11 +336,11 @@ bool SalidaCaja::ValidarCampos() {
 
 // ---- Saving -----------------------------------------------------------------
 
-QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r,
-                                     const GrabaComprobante::Comprobante& c) const {
+QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c,
+                                     const MonedaCuenta::Moneda& moneda, double pesos) const {
     clsConexionBD& cn = gConexion();
     const QString fecha = Texto(Campo(QStringLiteral("Fecha")));
-    const double importe = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
+    const double importe = pesos;
     const QString ladoCaja = igual(v.CmbTipo->currentText(), QStringLiteral("INGRESOS")) ? QStringLiteral("D")
                                                                                          : QStringLiteral("H");
     const QString ladoContra = ladoCaja == QLatin1String("H") ? QStringLiteral("D") : QStringLiteral("H");
@@ -338,6 +361,9 @@ QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r,
     int secuencia = 0;
     for (const auto& [cuentaFila, lado] : {std::pair{cuenta, ladoCaja}, std::pair{contra, ladoContra}}) {
         ++secuencia;
+        // The ledger is in pesos: the cash account's line says its currency
+        // and rate, as a receipt's dollar line does; the counter line is pesos.
+        const bool enMoneda = secuencia == 1;
         // Every value is a literal of the connection: the concept keeps its
         // apostrophes and a concept reading NULL stays a text.
         lote << QStringLiteral(
@@ -360,8 +386,8 @@ QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r,
                                 cn.FormatoSQL(letra, texto),
                                 cn.FormatoSQL(r.tipoReg, texto),
                                 cn.FormatoSQL(Texto(Campo(QStringLiteral("Observaciones"))), texto),
-                                cn.FormatoSQL(QStringLiteral("   1"), texto),
-                                cn.FormatoSQL(1, num),
+                                cn.FormatoSQL(enMoneda ? moneda.codigo : QStringLiteral("   1"), texto),
+                                cn.FormatoSQL(enMoneda ? moneda.cotizacion : 1.0, num),
                                 cn.FormatoSQL(Recepcion, texto),
                                 cn.FormatoSQL(clsFunciones::CompletarCodigo(Estado().gCaja, 4), texto),
                                 cn.FormatoSQL(clsFunciones::CompletarCodigo(v.cboUNegocio->currentText().left(4), 4),
@@ -418,20 +444,41 @@ void SalidaCaja::ActualizarDatos() {
     const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
     std::optional<QString> rechazo;
     bool cajaCerrada = false;
+    // The amount is typed in the cash account's currency and stored in
+    // pesos at the day's rate; a day without a rate saves nothing.
+    const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
+    const double tecleado = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
+    MonedaCuenta::Moneda moneda;
+    double pesos = tecleado;
+    QWidget* enFalta = nullptr;
     c.controlAlGrabar = [&]() -> std::optional<QString> {
         const auto estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, c.fecha);
         cajaCerrada = estado.Cerrada();
         rechazo = CierreAperturaCaja::TextoRechazo(caja, c.fecha, estado, kSinMovimientos);
+        if (rechazo) return rechazo;
+        const auto dia = clsFunciones::TextoAFecha(c.fecha);
+        const MonedaCuenta::Lectura l = MonedaCuenta::DeCuenta(gConexion(), cuenta, dia ? dia->date() : QDate());
+        if (!l.moneda) {
+            enFalta = Campo(QStringLiteral("Cuenta"));
+            rechazo = l.motivo + QStringLiteral("\nNo se grabó el movimiento.");
+            return rechazo;
+        }
+        moneda = *l.moneda;
+        pesos = moneda.Extranjera() ? clsFunciones::RedondearMoneda(tecleado * moneda.cotizacion, 2) : tecleado;
+        if (!ComunCaja::ImporteAdmitido(pesos)) {
+            enFalta = Campo(QStringLiteral("Importe"));
+            rechazo = ComunCaja::TextoImporteExcedido();
+        }
         return rechazo;
     };
     const auto s = GrabaComprobante::Grabar(*m_numeracion, gConexion(), c,
-                                            [this, &c](const GrabaComprobante::Registracion& r) {
-                                                return filasAsiento(r, c);
+                                            [&](const GrabaComprobante::Registracion& r) {
+                                                return filasAsiento(r, c, moneda, pesos);
                                             });
     // Told here, once the save's transaction is over, with the date in focus
     // when the box was closed.
     if (rechazo) {
-        fallo(cajaCerrada ? Campo(QStringLiteral("Fecha")) : nullptr, *rechazo);
+        fallo(cajaCerrada ? Campo(QStringLiteral("Fecha")) : enFalta, *rechazo);
         return;
     }
     // What was saved is what the boxes show and the print looks up.
@@ -673,6 +720,9 @@ void FrmSalidaCaja::construir() {
     lblTC = Controles::Etiqueta(marco, "lblTC", QStringLiteral("..."), tw(4800, 240, 2715, 315));
     lblCuentaContra = Controles::Etiqueta(marco, "lblCuentaContra", QStringLiteral("..."), tw(3300, 600, 4215, 315));
     lblcuenta = Controles::Etiqueta(marco, "lblcuenta", QStringLiteral("..."), tw(3300, 2040, 4215, 315));
+    lblMoneda = Controles::Etiqueta(marco, "lblMoneda", QString(), tw(3300, 1320, 4215, 660));
+    lblMoneda->setWordWrap(true);
+    lblMoneda->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Two lines where one would cut the caption.
     Controles::Etiqueta(marco, nullptr, QStringLiteral("Tipo de Movimiento"), tw(120, 1640, 1400, 400))->setWordWrap(true);

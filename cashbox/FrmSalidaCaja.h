@@ -23,6 +23,9 @@ namespace GrabaComprobante {
 struct Registracion;
 struct Comprobante;
 }
+namespace MonedaCuenta {
+struct Moneda;
+}
 
 // "Movimientos de Caja": one cash withdrawal or income of the box saved as a
 // numbered voucher with its two ledger rows. The window holds the controls
@@ -91,7 +94,11 @@ private:
     QString unidadNegocio() const;
     void fallo(QWidget* caja, const QString& mensaje);
     void validarCuenta(QWidget* caja, bool contra);
-    QStringList filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c) const;
+    // The caption beside the amount: the cash account's currency and the
+    // day's rate, or why there is none.
+    void mostrarMoneda();
+    QStringList filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c,
+                             const MonedaCuenta::Moneda& moneda, double pesos) const;
     QString numeroMostrado() const;
     QString m_propuesto;  // the books' last proposal, as numeroMostrado writes it
     // The date the last check refused, as typed, and the date the box had
@@ -127,6 +134,8 @@ public:
     QLabel* lblTC = nullptr;
     QLabel* lblCuentaContra = nullptr;
     QLabel* lblcuenta = nullptr;
+    // The currency the amount is typed in, beside it; empty for pesos.
+    QLabel* lblMoneda = nullptr;
     QComboBox* CmbTipo = nullptr;
     QComboBox* cboUNegocio = nullptr;
     QRadioButton* Optdonde[2] = {};

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ArchivoEntero.h"
+#include "CabeceraRecibo.h"
 #include "Dialogos.h"
 #include "Emergentes.h"
 #include "EsperaBloqueo.h"
@@ -113,6 +114,20 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     }
     clsConexionBD& cn = gConexion();
     const QString donde = CondicionLinea(fila);
+    // A line moved onto or off a receipt's discount or retention account
+    // changes its header as an amount does.
+    const CabeceraRecibo::Comprobante comprobante{
+        clsFunciones::NoNulo(f.clave.valores[6]), clsFunciones::NoNulo(f.clave.valores[7]),
+        clsFunciones::NoNulo(f.clave.valores[8]), clsFunciones::NoNulo(f.clave.valores[9])};
+    std::optional<CabeceraRecibo::Cuentas> cuentas;
+    if (CabeceraRecibo::EsRecibo(comprobante.tc)) {
+        QString motivo;
+        cuentas = CabeceraRecibo::LeerCuentas(cn, motivo);
+        if (!cuentas) {
+            Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + motivo, vb::vbCritical, kAviso);
+            return false;
+        }
+    }
     const EsperaBloqueo espera(cn, esperaBloqueo());
     clsConexionBD::Transaccion t(cn);
     // The line's lock is taken before it is read, and waited for here: on
@@ -184,6 +199,14 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
         return false;
     }
+    if (cuentas) {
+        const QSet<QString> cambiadas{clsFunciones::NoNulo(f.clave.valores[0]).trimmed().toUpper(), cuenta.trimmed().toUpper()};
+        if (const auto falla = CabeceraRecibo::Actualizar(cn, *cuentas, comprobante, cambiadas)) {
+            t.Deshacer();
+            Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + *falla, vb::vbCritical, kAviso);
+            return false;
+        }
+    }
     if (!t.Confirmar()) {
         mostrarError(t.Error(), QStringLiteral("UpdateaCampo"));
         return false;
@@ -233,6 +256,31 @@ bool ModificaAsientos::Grabar() {
         return false;
     }
     clsConexionBD& cn = gConexion();
+    // The receipts whose lines change, with the accounts changed in each:
+    // their headers follow in the same transaction.
+    QHash<QString, std::pair<CabeceraRecibo::Comprobante, QSet<QString>>> recibos;
+    for (const Cambio& c : cambios) {
+        const ClaveLinea& k = m_modelo.Fila(c.fila).clave;
+        const CabeceraRecibo::Comprobante v{clsFunciones::NoNulo(k.valores[6]), clsFunciones::NoNulo(k.valores[7]),
+                                           clsFunciones::NoNulo(k.valores[8]), clsFunciones::NoNulo(k.valores[9])};
+        if (!CabeceraRecibo::EsRecibo(v.tc)) continue;
+        auto& r = recibos[(v.tc.trimmed() + QLatin1Char('|') + v.sucursal + QLatin1Char('|') + v.numero + QLatin1Char('|') +
+                           v.letra)
+                              .toUpper()];
+        r.first = v;
+        r.second.insert(clsFunciones::NoNulo(k.valores[0]).trimmed().toUpper());
+    }
+    CabeceraRecibo::Cuentas cuentas;
+    if (!recibos.isEmpty()) {
+        QString motivo;
+        const auto leidas = CabeceraRecibo::LeerCuentas(cn, motivo);
+        if (!leidas) {
+            Dialogos().MsgBox(QStringLiteral("No se grabó ningún importe: ") + motivo, vb::vbCritical,
+                              QStringLiteral("Aviso al Operador"));
+            return false;
+        }
+        cuentas = *leidas;
+    }
     {
         const EsperaBloqueo espera(cn, esperaBloqueo());
         clsConexionBD::Transaccion t(cn);
@@ -255,6 +303,14 @@ bool ModificaAsientos::Grabar() {
                 t.Deshacer();
                 pedirRecarga(QStringLiteral("No se grabó ningún importe: la línea ") + m_modelo.Texto(c.fila, 0) +
                              QStringLiteral(" ya no está como se cargó (otra estación la modificó)."));
+                return false;
+            }
+        }
+        for (const auto& [comprobante, cambiadas] : std::as_const(recibos)) {
+            if (const auto falla = CabeceraRecibo::Actualizar(cn, cuentas, comprobante, cambiadas)) {
+                t.Deshacer();
+                Dialogos().MsgBox(QStringLiteral("No se grabó ningún importe: ") + *falla, vb::vbCritical,
+                                  QStringLiteral("Aviso al Operador"));
                 return false;
             }
         }

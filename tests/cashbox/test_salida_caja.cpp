@@ -505,6 +505,76 @@ TEST_F(MovimientoCaja, EnterChecksAndMovesOnExceptInTheConcept) {
     EXPECT_EQ(concepto->toPlainText().size(), 254);
 }
 
+// The dollar cash: the amount is typed in dollars and the window says so;
+// the cash line keeps pesos with the currency and the day's last rate, the
+// counter line pesos. A day without a rate, or rates that cannot be read,
+// save nothing and say why. Pesos stay pesos.
+TEST_F(MovimientoCaja, AForeignCurrencyCashAccountTakesTheDaysRateOrIsRefused) {
+    const struct {
+        const char* nombre;
+        const char* cuenta;
+        const char* tipo;
+        const char* preparar;  // SQL run first, or nullptr
+        const char* rotulo;
+        const char* filas;     // the stored lines, or nullptr: refused with `aviso`
+        const char* aviso;
+    } casos[] = {
+        // Each step's preparation stays for the next ones.
+        {"withdrawal at the later rate", "1110104", "Egresos", nullptr, "Importe en DOLARES (cotización 1.022,75)",
+         "1110104|H|20455.0|2|1022.75;511|D|20455.0|1|1.0", nullptr},
+        {"pesos stay pesos", "1110101", "Egresos", nullptr, "", "1110101|H|20.0|1|1.0;511|D|20.0|1|1.0", nullptr},
+        {"income at the only rate left", "1110104", "INGRESOS", "DELETE FROM TA_COTIZACION WHERE MONEDA2 = 1022.75",
+         "Importe en DOLARES (cotización 1.015,50)", "1110104|D|20310.0|2|1015.5;511|H|20310.0|1|1.0", nullptr},
+        {"no rate that day", "1110104", "Egresos", "UPDATE TA_COTIZACION SET FECHA_HORA = '2026-12-13 10:00:00'",
+         "La cuenta 1110104 es en DOLARES y no hay cotización de DOLARES para el 12/12/2026: cárguela antes de "
+         "registrar el movimiento.",
+         nullptr,
+         "La cuenta 1110104 es en DOLARES y no hay cotización de DOLARES para el 12/12/2026: cárguela antes de "
+         "registrar el movimiento.\nNo se grabó el movimiento."},
+        {"rates unreadable", "1110104", "Egresos", "ALTER TABLE TA_COTIZACION RENAME TO TA_COTIZACION_OTRA", nullptr,
+         nullptr, "No se pudo leer la cotización de DOLARES del 12/12/2026"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.preparar) ejecutar(QString::fromUtf8(c.preparar));
+        ventana = std::make_unique<FrmSalidaCaja>();
+        ventana->Logica();
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        dialogos->mensajes.clear();
+        ventana->CmbTipo->setCurrentText(c.tipo);
+        QLineEdit* cuenta = caja("Cuenta");
+        cuenta->setFocus();
+        cuenta->selectAll();
+        QTest::keyClicks(cuenta, c.cuenta);
+        QTest::keyClick(cuenta, Qt::Key_Return);
+        ventana->BusquedaCodigo1->hide();
+        if (c.rotulo) EXPECT_EQ(ventana->lblMoneda->text(), QString::fromUtf8(c.rotulo));
+        QLineEdit* importe = caja("Importe");
+        importe->setFocus();
+        importe->selectAll();
+        QTest::keyClicks(importe, "20");
+        const QString numero = texto("NUMERO");
+        const int lineas = contar("MV_ASIENTOS");
+        QTest::keyClick(importe, Qt::Key_F2);
+        if (c.filas) {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_EQ(valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) "
+                            "|| '|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE TC = 'CC' AND NUMERO = '" +
+                            numero + "' ORDER BY SECUENCIA)")
+                          .toString(),
+                      QString::fromUtf8(c.filas));
+        } else {
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(QString::fromUtf8(c.aviso)))
+                << dialogos->mensajes[0].texto.toStdString();
+            EXPECT_EQ(contar("MV_ASIENTOS"), lineas);
+            EXPECT_EQ(texto("Importe"), "20,00");  // the amount stays for another try
+        }
+        ventana->hide();
+    }
+}
+
 TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {
     ventana->show();
     QApplication::setActiveWindow(ventana.get());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QTimer>
 
@@ -12,6 +15,7 @@
 #include "InformePrueba.h"
 #include "SalidaReporte.h"
 #include "clsReporte.h"
+#include "BusquedaCodigo.h"
 #include "FrmSalidaCaja.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
@@ -228,6 +232,109 @@ TEST_F(CuadreDemo, TheReportTheTicketsAndTheClosingRecordStateTheSameOverShort) 
     EXPECT_NEAR(ticket("SALDO FINAL"), difCaja, 0.005);
     EXPECT_NEAR(-faltante(informe()), difCaja, 0.005);
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+// The "Detalle Efectivo otro" row of an account: Cobrado, Rendido, Diferencia.
+struct FilaOtro {
+    double cobrado = 0, rendido = 0, diferencia = 0;
+    bool hay = false;
+};
+FilaOtro filaOtro(const QString& pagina, const QString& descripcion) {
+    FilaOtro f;
+    const qsizetype desde = pagina.indexOf(QStringLiteral("Detalle Efectivo otro"));
+    if (desde < 0) return f;
+    const QString tramo = pagina.mid(desde, pagina.indexOf(QStringLiteral("</table>"), desde) - desde);
+    static const QRegularExpression celda(QStringLiteral("<td[^>]*>([^<]*)</td>"));
+    QStringList celdas;
+    for (auto m = celda.globalMatch(tramo); m.hasNext();) celdas << m.next().captured(1).trimmed();
+    const qsizetype i = celdas.indexOf(descripcion);
+    if (i < 0 || i + 3 >= celdas.size()) return f;
+    auto numero = [](QString t) { return t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+    f = {numero(celdas[i + 1]), numero(celdas[i + 2]), numero(celdas[i + 3]), true};
+    return f;
+}
+
+// A withdrawal from the dollar cash typed in dollars through "Ajuste de
+// Caja": the window names the currency and the day's rate, the ledger keeps
+// pesos with the currency and the rate on the cash line (as a dollar receipt
+// is kept), and the report's over/short of the dollar cash counts it. A day
+// without a rate saves nothing and says why.
+TEST_F(CuadreDemo, ADollarWithdrawalIsStoredInDollarsAtTheDaysRateAndTheOverShortCountsIt) {
+    // A dollar receipt of the day at the day's last rate: USD 200.
+    ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+             "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009901', 'X', 1, '1130107', "
+             "'H', 204550, 204550, '   1', 1, '   1', '2026-12-12 00:00:00'), ('CB  ', '0001', '00009901', 'X', 2, "
+             "'1110104', 'D', 204550, 204550, '   2', 1022.75, '   1', '2026-12-12 00:00:00')");
+    // One note of 100 and one of 50 counted: what is left once USD 50 go.
+    const int idCierre = valor("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = "
+                               "'2026-12-12 00:00:00'").toInt();
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor, "
+                            "Cotizacion) VALUES (%1, '1110104', 100, 1, 100, 1), (%1, '1110104', 50, 1, 50, 1)")
+                 .arg(idCierre));
+
+    // The cashier's road: the account typed, the amount typed, F2, Esc.
+    QString rotulo, numero;
+    auto retiro = [&] {
+        Consola consola;
+        ComandosCaja comandos(consola);
+        FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja& v) {
+            SalidaCaja& s = v.Logica();
+            v.show();
+            QApplication::setActiveWindow(&v);
+            auto* cuenta = qobject_cast<QLineEdit*>(s.Campo("Cuenta"));
+            cuenta->setFocus();
+            cuenta->selectAll();
+            QTest::keyClicks(cuenta, "1110104");
+            QTest::keyClick(cuenta, Qt::Key_Return);
+            v.BusquedaCodigo1->hide();
+            rotulo = v.lblMoneda->text();
+            auto* importe = qobject_cast<QLineEdit*>(s.Campo("Importe"));
+            importe->setFocus();
+            importe->selectAll();
+            QTest::keyClicks(importe, "50");
+            QTest::keyClick(importe, Qt::Key_Return);
+            numero = SalidaCaja::Texto(s.Campo("NUMERO"));
+            QTest::keyClick(importe, Qt::Key_F2);
+            QTest::keyClick(importe, Qt::Key_Escape);
+            v.hide();
+        });
+        comandos.AjusteCaja();
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+    };
+
+    // No rate for the day: refused with its reason, nothing written.
+    ejecutar("UPDATE TA_COTIZACION SET FECHA_HORA = '2026-12-11 10:00:00'");
+    const int lineas = valor("SELECT count(*) FROM MV_ASIENTOS").toInt();
+    retiro();
+    EXPECT_EQ(rotulo, "La cuenta 1110104 es en DOLARES y no hay cotización de DOLARES para el 12/12/2026: cárguela "
+                      "antes de registrar el movimiento.");
+    EXPECT_EQ(dialogos->textosMostrados(),
+              QStringList{"La cuenta 1110104 es en DOLARES y no hay cotización de DOLARES para el 12/12/2026: "
+                          "cárguela antes de registrar el movimiento.\nNo se grabó el movimiento."});
+    EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS").toInt(), lineas);
+
+    // The day's two rates: the later one rules.
+    ejecutar("UPDATE TA_COTIZACION SET FECHA_HORA = '2026-12-12 ' || substr(FECHA_HORA, 12)");
+    dialogos->mensajes.clear();
+    retiro();
+    EXPECT_EQ(rotulo, "Importe en DOLARES (cotización 1.022,75)");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    const QString donde = "TC = 'CC' AND NUMERO = '" + numero + "'";
+    EXPECT_EQ(valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || CabImporte || '|' || "
+                    "trim(MONEDA) || '|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE " + donde +
+                    " ORDER BY SECUENCIA)")
+                  .toString(),
+              "1110104|H|51137.5|51137.5|2|1022.75;511|D|51137.5|51137.5|1|1.0");
+
+    // The dollars the box should hold: 200 received, 50 withdrawn; 150 counted.
+    informe();
+    QFile f(temp.ruta(QStringLiteral("CRM_1.html")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const FilaOtro otro = filaOtro(QString::fromLatin1(f.readAll()), QStringLiteral("EFECTIVO DOLARES"));
+    ASSERT_TRUE(otro.hay);
+    EXPECT_NEAR(otro.cobrado, 150, 0.005);
+    EXPECT_NEAR(otro.rendido, 150, 0.005);
+    EXPECT_NEAR(otro.diferencia, 0, 0.005);
 }
 
 // A closed box takes no movement and no second closing: the console refuses

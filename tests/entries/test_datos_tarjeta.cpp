@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <functional>
 
 #include "ImportesAjenos.h"
 #include "ModFormato.h"
@@ -303,3 +304,150 @@ TEST_F(Revision, AmountsReadWholeAndEveryColumnShows) {
         EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
     }
 }
+
+namespace {
+
+// "Corregir cobranza" on a discounted collection of the demo day, moving
+// money between its cash line and its discount line: GRABAR keeps the
+// receipt's header (its discount and its total) in step with its lines, so
+// the collection detail (header) and the current-account collections
+// (ledger) say the same discount. Its total follows its account's line
+// when that one changes too, and a line moved to the discount account by
+// its account cell moves the header's discount as well.
+TEST_F(Revision, CorrectingACollectionKeepsItsHeaderInStepWithItsLines) {
+    QSqlQuery q(base.cn().BaseDatos());
+    ASSERT_TRUE(q.exec("SELECT h.TC, h.SUCURSAL || h.NUMERO || h.LETRA, e.IdCajas, h.ImpDescuento1, h.IMPORTE, "
+                       "trim(h.CUENTA) FROM "
+                       "V_MV_CPTE h JOIN MV_ASIENTOS e ON e.TC = h.TC AND e.SUCURSAL = h.SUCURSAL AND e.NUMERO = "
+                       "h.NUMERO AND e.LETRA = h.LETRA AND e.CUENTA = '1110101' AND e.[DEBE-HABER] = 'D' WHERE "
+                       "h.ImpDescuento1 > 0 AND h.FECHA = '2026-12-12 00:00:00' AND h.ANULADA = 0 ORDER BY h.ID LIMIT 1"));
+    ASSERT_TRUE(q.next()) << "the demo day has a discounted collection paid in cash";
+    const QString tc = q.value(0).toString(), id = q.value(1).toString(), caja = q.value(2).toString();
+    const double descuento0 = q.value(3).toDouble(), total0 = q.value(4).toDouble();
+    const QString cliente = q.value(5).toString();
+    ASSERT_TRUE(q.exec("SELECT trim(VALOR) FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTADESCUENTOSOTORGADOS'"));
+    ASSERT_TRUE(q.next());
+    const QString descuentos = q.value(0).toString();
+    ASSERT_FALSE(descuentos.isEmpty());
+    q.finish();  // no read of the test's own holds the database while the editor writes
+    auto cabecera = [&](const char* columna) {
+        QSqlQuery h(base.cn().BaseDatos());
+        EXPECT_TRUE(h.exec(QString("SELECT %1 FROM V_MV_CPTE WHERE TC = '%2' AND SUCURSAL || NUMERO || LETRA = '%3'")
+                               .arg(columna, tc, id)));
+        return h.next() ? h.value(0).toDouble() : -1.0;
+    };
+    auto ledger = [&](const QString& cuenta) {
+        QSqlQuery h(base.cn().BaseDatos());
+        EXPECT_TRUE(h.exec(QString("SELECT sum(IMPORTE) FROM MV_ASIENTOS WHERE TC = '%1' AND SUCURSAL || NUMERO || "
+                                   "LETRA = '%2' AND CUENTA = '%3'")
+                               .arg(tc, id, cuenta)));
+        return h.next() ? h.value(0).toDouble() : -1.0;
+    };
+    ASSERT_NEAR(ledger(descuentos), descuento0, 0.005);
+
+    // "Corregir cobranza" on the collection's line in the box's review; the
+    // editor, once loaded, is handed to `editar`.
+    auto corregir = [&](const std::function<void(FrmModificaAsientos&)>& editar) {
+        FrmDatosTarjetaCierre v;
+        v.Cargar("12/12/2026", caja);
+        int fila = -1;
+        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+            if (v.Datos().Detalle[r][2] == tc + "_" + id) fila = r;
+        ASSERT_GE(fila, 0) << "the review lists the collection's cash line";
+        int vistas = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++vistas;
+            editar(e);
+        });
+        v.Corregir(fila);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        EXPECT_EQ(vistas, 1);
+    };
+    // An amount typed into the cell of the account's line, ended by Enter.
+    auto mover = [&](ModificaAsientos& l, const QString& cuenta, int col, double mas) {
+        ModeloAsientos& m = l.Modelo();
+        if (mas == 0) return;
+        for (int r = 1; r < m.Filas(); ++r) {
+            if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea || m.Texto(r, 1) != cuenta) continue;
+            // The customer's credit is opened to typing as the amounts'
+            // tests do; the means of payment are open.
+            if (cuenta == cliente) m.FilaModificable(r).celdas.setEditable(col, true);
+            EXPECT_TRUE(m.Editable(r, col)) << cuenta.toStdString();
+            QString texto = QString::number(clsFunciones::TextoAMoneda(m.Texto(r, col)) + mas, 'f', 2);
+            texto.replace('.', ',');
+            EXPECT_TRUE(l.TerminarEdicion(r, col, texto));
+            return;
+        }
+        ADD_FAILURE() << "no line on " << cuenta.toStdString();
+    };
+
+    const struct {
+        const char* nombre;
+        double aCaja;      // added to the cash line
+        double aDescuento; // added to the discount line
+        double aCliente;   // added to the customer's line
+    } casos[] = {
+        {"cash into discount", -90, 90, 0},
+        {"discount back into cash", 90, -90, 0},
+        {"more cash and total", 25, 0, 25},
+    };
+    double descuento = descuento0, total = total0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        corregir([&](FrmModificaAsientos& e) {
+            mover(e.Logica(), "1110101", 3, c.aCaja);
+            mover(e.Logica(), descuentos, 3, c.aDescuento);
+            mover(e.Logica(), cliente, 4, c.aCliente);
+            e.show();
+            QTest::keyClick(&e, Qt::Key_F2);
+        });
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        descuento += c.aDescuento;
+        total += c.aCliente;
+        EXPECT_NEAR(ledger(descuentos), descuento, 0.005);
+        EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
+        EXPECT_NEAR(cabecera("IMPORTE"), total, 0.005);
+    }
+
+    // A header that cannot be written keeps the lines as they were: the
+    // amounts and the header go together or not at all.
+    {
+        QSqlQuery t(base.cn().BaseDatos());
+        ASSERT_TRUE(t.exec("CREATE TRIGGER cabecera_bloqueada BEFORE UPDATE ON V_MV_CPTE BEGIN SELECT "
+                           "RAISE(ABORT, 'cabecera bloqueada'); END"));
+    }
+    corregir([&](FrmModificaAsientos& e) {
+        mover(e.Logica(), "1110101", 3, -5);
+        mover(e.Logica(), descuentos, 3, 5);
+        EXPECT_FALSE(e.Logica().Grabar());
+    });
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("No se grabó ningún importe: No se pudo actualizar la cabecera de"))
+        << dialogos->mensajes[0].texto.toStdString();
+    dialogos->mensajes.clear();
+    EXPECT_NEAR(ledger(descuentos), descuento, 0.005);
+    EXPECT_NEAR(cabecera("ImpDescuento1"), descuento, 0.005);
+    {
+        QSqlQuery t(base.cn().BaseDatos());
+        ASSERT_TRUE(t.exec("DROP TRIGGER cabecera_bloqueada"));
+    }
+
+    // The cash line's account changed to the discount account, saved at
+    // once by Enter in the cell: the header's discount takes it too.
+    const double efectivo = ledger("1110101");
+    ASSERT_GT(efectivo, 0);
+    corregir([&](FrmModificaAsientos& e) {
+        ModificaAsientos& l = e.Logica();
+        for (int r = 1; r < l.Modelo().Filas(); ++r) {
+            if (l.Modelo().Fila(r).tipo != FilaAsiento::Tipo::Linea || l.Modelo().Texto(r, 1) != "1110101") continue;
+            QString texto = descuentos;
+            EXPECT_TRUE(l.TerminarEdicion(r, ModeloAsientos::cCuenta, texto));
+        }
+    });
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_NEAR(ledger(descuentos), descuento + efectivo, 0.005);
+    EXPECT_NEAR(cabecera("ImpDescuento1"), descuento + efectivo, 0.005);
+    EXPECT_NEAR(cabecera("IMPORTE"), total, 0.005);
+}
+
+}  // namespace
