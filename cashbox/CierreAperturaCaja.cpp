@@ -507,6 +507,13 @@ std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre) {
     return e;
 }
 
+std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QString& fecha) {
+    const EstadoCierre estado = LeerEstadoCierre(caja, fecha);
+    if (estado.estado == EstadoCierre::Estado::Fallida) return std::nullopt;
+    if (!estado.Cerrada() || estado.idCierre == 0) return EleccionCierre{};
+    return LeerEleccionCierre(estado.idCierre);
+}
+
 // ---- Close and re-open ------------------------------------------------------
 
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t, const ComprobantesElegidos& elegidos) {

@@ -184,6 +184,9 @@ bool GuardaEleccion(const clsConexionBD& cn);
 // The choice the closing `idCierre` stored. Nullopt, with the error in the
 // main connection's list, when it cannot be read.
 std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre);
+// The same for the box and date when its record is closed; nothing kept
+// (`guardada` false) while it is open. Nullopt when either cannot be read.
+std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QString& fecha);
 
 // ---- Close and re-open ------------------------------------------------------
 

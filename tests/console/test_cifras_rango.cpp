@@ -20,6 +20,7 @@
 #include "ImprimeCierre.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
+#include "RendicionCaja.h"
 #include "ResumenTicket.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
@@ -672,14 +673,15 @@ QString resumenImpreso(const prueba::SalidaPdf& salida) {
     return resumen;
 }
 
-// How a case closes the box.
-enum class Cierre { X, Diario };
+// How a case closes the box: "Cierre X ", "Cierre Diario", or the "Cierre Z"
+// of a cashier who closes blind.
+enum class Cierre { X, Diario, ZCiego };
 
 }  // namespace
 
 // Every road that closes the box keeps the vouchers it closed over: the X
-// (its transfer declined), the X with nothing ticked and "Cierre Diario"
-// whose transfer program is not installed. Then "Marcar" and "Cierre Z":
+// (its transfer declined), the X with nothing ticked, "Cierre Diario"
+// whose transfer program is not installed and a blind cashier's Z. Then "Marcar" and "Cierre Z":
 // every line of the ticket is the X's at the close, the record's and the
 // ledger's over the kept vouchers; the page of the closed box states the
 // stored over/short. Each case re-opens the box and closes it over another
@@ -703,6 +705,9 @@ TEST_F(TicketCerrado, EveryClosingKeepsItsChoiceForItsTicketsAndThePageOfTheClos
         // The range, the transfer accepted, the program missing.
         {"one receipt unticked, Cierre Diario", [](const QString& k) { return k != kRecibo; }, Cierre::Diario,
          {vb::vbYes, vb::vbYes, vb::vbOK}},
+        // "Al emitir un cierre Z ... ¿Confirma?".
+        {"two receipts ticked, a blind cashier's Cierre Z", [&](const QString& k) { return dosCbct.contains(k); },
+         Cierre::ZCiego, {vb::vbYes}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -726,10 +731,20 @@ TEST_F(TicketCerrado, EveryClosingKeepsItsChoiceForItsTicketsAndThePageOfTheClos
 
         dialogos->mensajes.clear();
         dialogos->respuestas = c.respuestas;
-        if (c.cierre == Cierre::X)
+        const auto ciego = [&](bool si) {
+            ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET cierreciego = '%1' WHERE NOMBRE = 'CAJERO1'")
+                         .arg(si ? QStringLiteral("SI") : QStringLiteral("NO")));
+        };
+        if (c.cierre == Cierre::X) {
             comandos.CierreX();
-        else
+        } else if (c.cierre == Cierre::Diario) {
             comandos.CierreDiario();
+        } else {
+            ciego(true);
+            comandos.CierreZ();
+            ciego(false);
+            ++n;
+        }
         ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
         verificarRegistro(e);
         const QString id = QString::number(idCierre());
@@ -738,12 +753,13 @@ TEST_F(TicketCerrado, EveryClosingKeepsItsChoiceForItsTicketsAndThePageOfTheClos
                   claves.size());
         // The ledger's balances over the kept vouchers, the cash line the one stored.
         const QStringList esperadas = conEfectivo(saldosLibro(), registro("TotalEfectivo"));
+        const QStringList cerradas = claves;
         QString resumenX;
         if (c.cierre == Cierre::X) {
             verificarTicket(esperadas, ++n);
             resumenX = resumenImpreso(salida);
             EXPECT_FALSE(resumenX.isEmpty());
-        } else {
+        } else if (c.cierre == Cierre::Diario) {
             EXPECT_TRUE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("no está instalado")))
                 << dialogos->textosMostrados().join('\n').toStdString();
         }
@@ -761,6 +777,25 @@ TEST_F(TicketCerrado, EveryClosingKeepsItsChoiceForItsTicketsAndThePageOfTheClos
 
         // The console's page of the closed box: the stored over/short.
         EXPECT_NEAR(diferencia(informeCaja()), registro("DifCaja"), 0.005);
+
+        // "Imprimir recibido" of the closed box lists the kept receipts.
+        dialogos->mensajes.clear();
+        ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE TIPO = 'B'"));
+        RendicionCaja::ImprimirRecibido(consola, false);
+        QStringList entregados;
+        for (const QString& v : valor(QStringLiteral("SELECT group_concat(DISTINCT COLUMNA3) FROM AUX_MV_CPTE WHERE "
+                                                     "TIPO = 'B' AND USUARIO = '%1'")
+                                          .arg(clsEstacion::ClavePrograma()))
+                                    .toString()
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            entregados << v.simplified().replace(QLatin1Char(' '), QLatin1Char('-'));
+        entregados.sort();
+        // Every receipt listed is a kept one.
+        QStringList guardados;
+        for (const QString& k : std::as_const(entregados))
+            if (cerradas.contains(k)) guardados << k;
+        EXPECT_EQ(entregados, guardados) << entregados.join(' ').toStdString();
+        EXPECT_EQ(entregados.isEmpty(), cerradas.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
 
         // "Abrir caja cerrada" drops the kept choice with the closing.
         dialogos->respuestas.clear();
