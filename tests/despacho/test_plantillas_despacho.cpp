@@ -7,6 +7,7 @@
 #include "../printing/PdfPrueba.h"
 #include "../printing/ReportePrueba.h"
 #include "ImprimirComprobante.h"
+#include "clsEstacion.h"
 
 namespace {
 
@@ -55,6 +56,53 @@ TEST(PlantillasDespacho, TheDemoElectronicInvoiceToAFile) {
     EXPECT_EQ(qr["nroCmp"].toInt(), id.mid(4, 8).toInt());
     EXPECT_DOUBLE_EQ(qr["importe"].toDouble(), 31486.88);
     EXPECT_EQ(qr["codAut"].toDouble(), 76493821005712.0);
+    prueba::ReiniciarModulos();
+}
+
+// A shop's long computer name and login: the voucher's rows are staged under
+// a key the suite's column holds, and the print finds them by that key.
+TEST(PlantillasDespacho, ALongComputerNameAndLoginStageAndPrintUnderOneBoundedKey) {
+    struct Puesto {
+        QByteArray usuario = qgetenv("USER");
+        ~Puesto() {
+            clsEstacion::EstablecerNombrePC({});
+            qputenv("USER", usuario);
+        }
+    } puesto;
+    clsEstacion::EstablecerNombrePC("caja-mostrador-planta-baja-sucursal-centro-avenida-libertador2");
+    qputenv("USER", "cajero.turno.noche.sucursal.centro.12345");
+    ASSERT_EQ((clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion()).size(), 103);
+    prueba::TemporalPropio temporal;
+    BaseTemporal base{true};
+    prueba::ReiniciarModulos();
+    prueba::AbrirSqlite(gConexion(), base.ruta());
+    Estado().gCantidadDecimales = "2";
+    clsReporte::EstablecerCarpetaPlantillas({});
+    GuionDialogos dialogos;
+    clsReporte reporte;
+    QTemporaryDir salidas;
+
+    const QString id = base.valor("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS").toString();
+    prueba::StageComprobante("FC", id);
+    const QString claves = base.valor("SELECT group_concat(DISTINCT USUARIO) FROM AUX_MV_CPTE").toString();
+    EXPECT_EQ(claves, clsEstacion::ClavePuesto());
+    EXPECT_LE(claves.size(), 50) << claves.toStdString();
+
+    const QString pdf = salidas.filePath("efactura.pdf");
+    reporte.OpcionExportar("PrintFileName", pdf);
+    reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
+    QString formulario = "FC";
+    QStringList orden{QString()};
+    QString seleccion;
+    qint16 destino = reporte.DestinoArchivo();
+    bool contable = false;
+    EXPECT_EQ(ImprimirComprobante("FC", id, "0", formulario, orden, seleccion, {QString()}, destino, false, "", "",
+                                  contable, true, &reporte),
+              ResultadoImpresion::Impreso);
+    EXPECT_TRUE(seleccion.contains(clsEstacion::ClavePuesto())) << seleccion.toStdString();
+    const QString texto = prueba::TextoSimplePdf(pdf);
+    for (const char* e : {"FIDEOS SPAGHETTI 500 G", "LAVANDINA 1 L", "31.486,88"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(e))) << e << "\n" << texto.toStdString();
     prueba::ReiniciarModulos();
 }
 
