@@ -20,6 +20,7 @@
 #include "ImprimeCierre.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
+#include "PuestoLargo.h"
 #include "RendicionCaja.h"
 #include "ResumenTicket.h"
 #include "SalidaPdfPrueba.h"
@@ -809,16 +810,8 @@ TEST_F(TicketCerrado, EveryClosingKeepsItsChoiceForItsTicketsAndThePageOfTheClos
 // A shop's long computer name and login: the X and Z tickets stage under a
 // key the suite's column holds, and print their rows.
 TEST_F(TicketCerrado, ALongComputerNameAndLoginKeepTheTicketKeyWithinTheColumn) {
-    struct Puesto {
-        QByteArray usuario = qgetenv("USER");
-        ~Puesto() {
-            clsEstacion::EstablecerNombrePC({});
-            qputenv("USER", usuario);
-        }
-    } puesto;
-    clsEstacion::EstablecerNombrePC(QStringLiteral("caja-mostrador-planta-baja-sucursal-centro-avenida-libertador2"));
+    prueba::PuestoLargo puesto;
     ASSERT_EQ(clsEstacion::NombrePC().size(), 62);
-    qputenv("USER", "cajero.turno.noche.sucursal.centro.12345");
     ASSERT_EQ(clsEstacion::UsuarioEstacion().size(), 40);
     elegir(Marcas::Todos);
     ASSERT_TRUE(bool(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, kContado)));
@@ -842,7 +835,7 @@ TEST_F(TicketCerrado, ALongComputerNameAndLoginKeepTheTicketKeyWithinTheColumn) 
     QStringList claves;
     for (const char* login : {"cajero.turno.noche.sucursal.centr.straße", "cajero.turno.noche.sucursal.centr.STRASSE",
                               "CAJERO.TURNO.NOCHE.SUCURSAL.CENTR.strasse"}) {
-        qputenv("USER", QByteArray(login));
+        prueba::PuestoLargo::Login(login);
         claves << clsEstacion::ClavePuesto();
         EXPECT_LE(claves.back().size(), 50) << claves.back().toStdString();
     }

@@ -4,6 +4,7 @@
 #include "DialogosConBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ReportePrueba.h"
+#include "PuestoLargo.h"
 #include "StagingRecibos.h"
 #include "clsEstacion.h"
 
@@ -484,7 +485,7 @@ TEST_F(StagingRecibo, KeyBeforeSignOnIsTheUpperCaseStationText) {
 // Two desks whose station texts share their first 50 characters keep keys
 // of their own, each within the column, as their whole texts differ.
 TEST_F(StagingRecibo, LongKeysOfTwoDesksStayTwoWithinTheColumn) {
-    clsEstacion::EstablecerNombrePC(QStringLiteral("caja-mostrador-planta-baja-sucursal-centro-avenida-libertador2"));
+    const prueba::PuestoLargo puesto;
     QStringList claves;
     for (const char* login : {"cajero.turno.noche.sucursal.centro.00001", "cajero.turno.noche.sucursal.centro.00002"}) {
         Estado().gIdPuesto = (clsEstacion::NombrePC() + "|" + login).toUpper();
@@ -493,7 +494,6 @@ TEST_F(StagingRecibo, LongKeysOfTwoDesksStayTwoWithinTheColumn) {
         // The same desk, the same key.
         EXPECT_EQ(ClaveReciboPuesto(), claves.back());
     }
-    clsEstacion::EstablecerNombrePC({});
     EXPECT_NE(claves[0], claves[1]);
     EXPECT_EQ(claves[0].left(30), claves[1].left(30));
 }
