@@ -658,7 +658,8 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const Com
                    QStringLiteral(", USUARIO = ") + Texto(cn, usuario) + QStringLiteral("  WHERE IDCIERRE = ") + id +
                    QStringLiteral("\r\n") + QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") +
                    asignaciones.join(QLatin1Char(',')) + QStringLiteral("  WHERE IDCIERRE = ") + id;
-    if (GuardaEleccion(cn)) lote += QStringLiteral("\r\n") + sqlGuardarEleccion(cn, id, elegidos).join(QStringLiteral("\r\n"));
+    if (GuardaEleccion(cn))
+        lote += QStringLiteral("\r\n") + sqlGuardarEleccion(cn, id, elegidos).join(QStringLiteral("\r\n"));
     idCierre = estado.idCierre;
     return Ejecutar(cn, lote, tx) && confirmar(cn, tx);
 }

@@ -171,9 +171,10 @@ std::optional<QString> sqlSaldosTicket(clsConexionBD& cn, const Ticket& t, const
 
 // The same for a closed record that kept no choice (closed before choices
 // were kept, or on an engine that keeps none), whatever is ticked now: its
-// vouchers are the ones its closing handed over (a receipt only when it carries the closing's mark), or every
-// voucher when it handed none over, as a closing without a choice took them.
-// Nullopt when the marks cannot be read.
+// vouchers are the ones its closing handed over (a receipt only when it
+// carries the closing's mark), or every voucher when it handed none over, as
+// a closing without a choice took them. Nullopt when the marks cannot be
+// read.
 std::optional<QString> sqlSaldosCerrado(clsConexionBD& cn, const Ticket& t, qint32 idCierre) {
     const std::optional<bool> rendidos = TieneComprobantesRendidos(idCierre);
     if (!rendidos) return std::nullopt;
@@ -320,11 +321,10 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
         saldos << t.fila(columnasMP, QStringLiteral("MP"),
                          {QStringLiteral("No autorizado"), QStringLiteral("0"), QStringLiteral("0")});
     } else {
-        const std::optional<QString> sql =
-            !cerrado                ? sqlSaldosTicket(cn, t, elegidos)
-            : eleccion->guardada    ? sqlSaldosTicket(cn, t, eleccion->elegidos)
-            : cierreDeEsteComando   ? sqlSaldosTicket(cn, t, elegidos)
-                                    : sqlSaldosCerrado(cn, t, idCierre);
+        const std::optional<QString> sql = !cerrado              ? sqlSaldosTicket(cn, t, elegidos)
+                                           : eleccion->guardada  ? sqlSaldosTicket(cn, t, eleccion->elegidos)
+                                           : cierreDeEsteComando ? sqlSaldosTicket(cn, t, elegidos)
+                                                                 : sqlSaldosCerrado(cn, t, idCierre);
         if (!sql) {
             t.falla();
             return;

@@ -74,7 +74,8 @@ SeleccionComprobantes seleccionGuardada(const SeleccionComprobantes& enPantalla,
     QSet<QString> elegidas;
     for (const QString& k : guardada.Claves()) elegidas.insert(k.toUpper());
     for (const SeleccionComprobantes::Candidato& c : std::as_const(s.Candidatos))
-        if (!elegidas.contains(c.Clave().toUpper())) SeleccionComprobantes::AgregarClave(s.ComprobantesExcluidos, c.Clave());
+        if (!elegidas.contains(c.Clave().toUpper()))
+            SeleccionComprobantes::AgregarClave(s.ComprobantesExcluidos, c.Clave());
     return s;
 }
 

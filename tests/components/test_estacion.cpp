@@ -212,7 +212,8 @@ QString claveEsperada(const QString& estacion, const QString& corrida) {
     const QString entera = estacion + QLatin1Char('|') + corrida;
     if (entera.size() <= 50) return entera;
     QString plegada;
-    for (const char32_t c : estacion.toUcs4()) plegada += QString::fromUcs4(std::u32string(1, QChar::toLower(c)).data(), 1);
+    for (const char32_t c : estacion.toUcs4())
+        plegada += QString::fromUcs4(std::u32string(1, QChar::toLower(c)).data(), 1);
     const QString huella = QString::fromLatin1(
         QCryptographicHash::hash(plegada.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     const QString resto = QLatin1Char('#') + huella + QLatin1Char('|') + corrida;
