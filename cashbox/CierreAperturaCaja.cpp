@@ -443,6 +443,77 @@ std::optional<bool> TieneComprobantesRendidos(qint32 idCierre) {
     return !rs.Eof();
 }
 
+// ---- The choice a closing keeps ---------------------------------------------
+
+namespace {
+
+// Rows per INSERT of the chosen keys.
+constexpr int kClavesPorSentencia = 500;
+
+// The statements that drop the choice stored for the record `id`.
+QStringList sqlBorrarEleccion(const QString& id) {
+    return {QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id,
+            QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id};
+}
+
+// The statements that store `elegidos` as the choice of the record `id`, an
+// earlier one replaced.
+QStringList sqlGuardarEleccion(const clsConexionBD& cn, const QString& id, const ComprobantesElegidos& elegidos) {
+    QStringList sql = sqlBorrarEleccion(id);
+    sql << QStringLiteral("INSERT INTO CIERRECAJA_ELECCION (IDCIERRE, RESTRINGE) VALUES (") + id +
+               (elegidos.restringe ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+    const QStringList claves = elegidos.Claves();
+    for (qsizetype i = 0; i < claves.size(); i += kClavesPorSentencia) {
+        QString insercion = QStringLiteral("INSERT INTO CIERRECAJA_ELEGIDOS (IDCIERRE, CLAVE) VALUES ");
+        const qsizetype fin = qMin(claves.size(), i + kClavesPorSentencia);
+        for (qsizetype k = i; k < fin; ++k) {
+            if (k > i) insercion += QLatin1Char(',');
+            insercion += QLatin1Char('(') + id + QLatin1Char(',') + Texto(cn, claves[k]) + QLatin1Char(')');
+        }
+        sql << insercion;
+    }
+    return sql;
+}
+
+}  // namespace
+
+bool GuardaEleccion(const clsConexionBD& cn) {
+    // The same test that tells where the program's own staging table is stored.
+    return cn.Dialecto().SqlCrearComprobantesElegidos().isEmpty();
+}
+
+std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre) {
+    clsConexionBD& cn = gConexion();
+    EleccionCierre e;
+    if (!GuardaEleccion(cn) || idCierre == 0) return e;
+    const QString id = QString::number(idCierre);
+    {
+        clsRecordset rs;
+        if (!cn.AbrirRecordset(QStringLiteral("SELECT RESTRINGE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id, rs))
+            return std::nullopt;
+        if (rs.Eof()) return e;
+        e.guardada = true;
+        e.elegidos.restringe = rs.Campo(0).toInt() != 0;
+    }
+    if (!e.elegidos.restringe) return e;
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT CLAVE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id +
+                               QStringLiteral(" ORDER BY ID"),
+                           rs))
+        return std::nullopt;
+    QStringList claves;
+    for (; !rs.Eof(); rs.MoveNext()) claves << clsFunciones::NoNulo(rs.Campo(0)).trimmed();
+    e.elegidos.lista = claves.join(QLatin1Char('|'));
+    return e;
+}
+
+std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QString& fecha) {
+    const EstadoCierre estado = LeerEstadoCierre(caja, fecha);
+    if (estado.estado == EstadoCierre::Estado::Fallida) return std::nullopt;
+    if (!estado.Cerrada() || estado.idCierre == 0) return EleccionCierre{};
+    return LeerEleccionCierre(estado.idCierre);
+}
+
 // ---- Close and re-open ------------------------------------------------------
 
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t, const ComprobantesElegidos& elegidos) {
@@ -579,14 +650,16 @@ bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const Com
     QStringList asignaciones;
     for (const auto& [columna, total] : kColumnasTotales)
         asignaciones << QLatin1String(columna) + QStringLiteral(" = ") + Numero(cn, t.*total);
-    // Stamp, totals and the end of an earlier closing's balances go in one
-    // batch, which runs as one transaction.
-    const QString lote = QStringLiteral("DELETE FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
-                         QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = ") +
-                         cn.FormatoSQL(ObtieneFechaServidor()) + QStringLiteral(", USUARIO = ") + Texto(cn, usuario) +
-                         QStringLiteral("  WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
-                         QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") + asignaciones.join(QLatin1Char(',')) +
-                         QStringLiteral("  WHERE IDCIERRE = ") + id;
+    // Stamp, totals, the end of an earlier closing's balances and the choice
+    // the totals were made over go in one batch, which runs as one
+    // transaction: the record's tickets and page read that choice later.
+    QString lote = QStringLiteral("DELETE FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = ") + id + QStringLiteral("\r\n") +
+                   QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = ") + cn.FormatoSQL(ObtieneFechaServidor()) +
+                   QStringLiteral(", USUARIO = ") + Texto(cn, usuario) + QStringLiteral("  WHERE IDCIERRE = ") + id +
+                   QStringLiteral("\r\n") + QStringLiteral("UPDATE V_MV_CIERRECAJA SET ") +
+                   asignaciones.join(QLatin1Char(',')) + QStringLiteral("  WHERE IDCIERRE = ") + id;
+    if (GuardaEleccion(cn))
+        lote += QStringLiteral("\r\n") + sqlGuardarEleccion(cn, id, elegidos).join(QStringLiteral("\r\n"));
     idCierre = estado.idCierre;
     return Ejecutar(cn, lote, tx) && confirmar(cn, tx);
 }
@@ -597,14 +670,15 @@ bool ReabrirCaja(const QString& caja, const QString& fecha) {
     clsConexionBD::Transaccion tx(cn);
     if (const auto r = buscarRegistro(caja, fecha)) {
         const QString id = QString::number(r->idCierre);
-        if (!Ejecutar(cn, QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = null, USUARIO = null  WHERE IDCIERRE = ") +
-                              id + QStringLiteral("\r\n") +
-                              QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalVenta = 0,TotalProforma= 0,TotalCob= 0,"
-                                             "TotalCobP= 0,TotalOtrosIngresos= 0,TotalGastos= 0,TotalTarjetas= 0,"
-                                             "TotalEfectivo= 0,TotalOtros= 0,DifCaja= 0   WHERE IDCIERRE = ") +
-                              id,
-                      tx))
-            return false;
+        QString lote = QStringLiteral("UPDATE V_MV_CIERRECAJA SET FECHACIERRE = null, USUARIO = null  WHERE IDCIERRE = ") +
+                       id + QStringLiteral("\r\n") +
+                       QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalVenta = 0,TotalProforma= 0,TotalCob= 0,"
+                                      "TotalCobP= 0,TotalOtrosIngresos= 0,TotalGastos= 0,TotalTarjetas= 0,"
+                                      "TotalEfectivo= 0,TotalOtros= 0,DifCaja= 0   WHERE IDCIERRE = ") +
+                       id;
+        // The next closing makes its own choice.
+        if (GuardaEleccion(cn)) lote += QStringLiteral("\r\n") + sqlBorrarEleccion(id).join(QStringLiteral("\r\n"));
+        if (!Ejecutar(cn, lote, tx)) return false;
     } else if (!cn.Errores().isEmpty()) {
         MostrarErrorBD(cn);
         return false;

@@ -164,6 +164,30 @@ QString CuentaEfectivo();
 // connection's date literal.
 QString SqlRegistro(const QString& caja, const QString& fecha);
 
+// ---- The choice a closing keeps ---------------------------------------------
+
+// The vouchers a closing was made over, as it stored them with its record:
+// `guardada` false for a closing that kept none (an older one, or one on an
+// engine that keeps none), else its choice (every voucher, or the keys it
+// chose, which may be none).
+struct EleccionCierre {
+    bool guardada = false;
+    ComprobantesElegidos elegidos;
+};
+
+// Whether the connection's database keeps a closing's choice: the embedded
+// file has the program's own tables; the suite's SQL Server database is left
+// as it is, so there a closed record's tickets fall back on the hand-over
+// marks.
+bool GuardaEleccion(const clsConexionBD& cn);
+
+// The choice the closing `idCierre` stored. Nullopt, with the error in the
+// main connection's list, when it cannot be read.
+std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre);
+// The same for the box and date when its record is closed; nothing kept
+// (`guardada` false) while it is open. Nullopt when either cannot be read.
+std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QString& fecha);
+
 // ---- Close and re-open ------------------------------------------------------
 
 // The thirteen totals of a closing, each rounded to the currency's four
@@ -204,7 +228,8 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& to
 // of ComprobarCajaAbierta; the balances an earlier closing of the record
 // stored (V_MV_CIERRECAJA02) go in it, as they no longer describe the
 // record's last closing (a closing that hands over writes its own after
-// this). A close that fails leaves the record as it was (the error is
+// this). The choice it was made over (`elegidos`) is stored with it, in the
+// same transaction (LeerEleccionCierre). A close that fails leaves the record as it was (the error is
 // shown). A box already closed, by its record or its day, is not closed
 // again: that is said and nothing is written, as the record must keep the
 // figures its tickets printed. Without a record nothing happens. `idCierre` gets the record's id and
@@ -213,8 +238,8 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& to
 bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre,
                 const ComprobantesElegidos& elegidos = ComprobantesElegidos::Todos());
 
-// Re-opens the record (closing time and user emptied, ten totals set to 0;
-// float, counted cash and final change kept) and the operating date in the
+// Re-opens the record (closing time and user emptied, ten totals set to 0,
+// the stored choice dropped; float, counted cash and final change kept) and the operating date in the
 // day record (CERRADA and FECHAHORA emptied), the latter also when the box
 // has no record. All in one transaction (the caller's, when held): a write
 // that fails leaves the record and the day as they were, shows the error and

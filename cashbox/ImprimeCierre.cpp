@@ -169,11 +169,12 @@ std::optional<QString> sqlSaldosTicket(clsConexionBD& cn, const Ticket& t, const
     return t.consulta(sql);
 }
 
-// The same for a record an earlier command closed, whatever is ticked now:
-// the record keeps no choice, so its vouchers are the ones its closing
-// handed over (a receipt only when it carries the closing's mark), or every
-// voucher when it handed none over, as a closing without a choice took them.
-// Nullopt when the marks cannot be read.
+// The same for a closed record that kept no choice (closed before choices
+// were kept, or on an engine that keeps none), whatever is ticked now: its
+// vouchers are the ones its closing handed over (a receipt only when it
+// carries the closing's mark), or every voucher when it handed none over, as
+// a closing without a choice took them. Nullopt when the marks cannot be
+// read.
 std::optional<QString> sqlSaldosCerrado(clsConexionBD& cn, const Ticket& t, qint32 idCierre) {
     const std::optional<bool> rendidos = TieneComprobantesRendidos(idCierre);
     if (!rendidos) return std::nullopt;
@@ -283,7 +284,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     if (fechaOperativa.trimmed().isEmpty()) fechaOperativa = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy"));
     t.caja = caja;
     t.fecha = fechaOperativa;
-    t.clave = (clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion()).trimmed();
+    t.clave = clsEstacion::ClavePuesto();
 
     // The whole ticket is staged in one transaction: a failure anywhere
     // leaves the staging table as it was, earlier ticket included.
@@ -301,9 +302,18 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
                  registro))
         return;
     const bool cerrado = !registro.Eof() && !registro.Campo(QStringLiteral("FechaCierre")).isNull();
-    // A record this command closed itself was closed over the choice the
-    // command was given; one closed earlier kept no choice.
+    // A closed record is stated over the choice its closing stored, never
+    // over what is ticked now. One that kept none: a record this command
+    // closed itself was closed over the choice the command was given.
     const bool cierreDeEsteComando = cierrePropio != 0 && cierrePropio == idCierre;
+    std::optional<EleccionCierre> eleccion;
+    if (cerrado && !ciego) {
+        eleccion = LeerEleccionCierre(idCierre);
+        if (!eleccion) {
+            t.falla();
+            return;
+        }
+    }
 
     const QString columnasMP = QStringLiteral("COLUMNA2,COLUMNA3,COLUMNA5");
     QStringList saldos;
@@ -311,8 +321,10 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
         saldos << t.fila(columnasMP, QStringLiteral("MP"),
                          {QStringLiteral("No autorizado"), QStringLiteral("0"), QStringLiteral("0")});
     } else {
-        const std::optional<QString> sql = cerrado && !cierreDeEsteComando ? sqlSaldosCerrado(cn, t, idCierre)
-                                                                           : sqlSaldosTicket(cn, t, elegidos);
+        const std::optional<QString> sql = !cerrado              ? sqlSaldosTicket(cn, t, elegidos)
+                                           : eleccion->guardada  ? sqlSaldosTicket(cn, t, eleccion->elegidos)
+                                           : cierreDeEsteComando ? sqlSaldosTicket(cn, t, elegidos)
+                                                                 : sqlSaldosCerrado(cn, t, idCierre);
         if (!sql) {
             t.falla();
             return;

@@ -10,7 +10,7 @@ namespace CierreAperturaCaja {
 // ("Cierre Z", Z true: report CZ80MM) ticket of the run-time cash box gCaja
 // on the operating date "dd/mm/yyyy": the argument `caja` is replaced by
 // gCaja on entry. Both tickets stage the same rows in AUX_MV_CPTE (TC 'CZ')
-// under the station key NombrePC|UsuarioEstacion (trimmed, case kept), in
+// under the workstation's staging key (clsEstacion::ClavePuesto), in
 // four sections: balances by account (MP), counted notes (XN), the final
 // summary of the closing record (XO) and the sales totals (VT); then they
 // are printed on screen (enPantalla) or on the printer.
@@ -26,11 +26,13 @@ namespace CierreAperturaCaja {
 // (`elegidos`), as the report and the closing record take them; a closed box
 // prints its record. The balances by account are the day's consolidated
 // balances over the same vouchers (with a choice, a receipt counts only when
-// chosen), so the cash line and the summary's cash are one figure. A record
-// closed by an earlier command kept no choice, so whatever is ticked now its
-// balances are over the vouchers its closing handed over (every voucher when
-// it handed none over); and a closed record's cash line is the cash its
-// closing stored, the summary's "EFECTIVO COBRADO".
+// chosen), so the cash line and the summary's cash are one figure. A closed
+// record is stated over the choice its closing stored (LeerEleccionCierre):
+// its balances and counts of movements are over those vouchers, whatever is
+// ticked now. One that kept no choice (closed before choices were kept, or
+// where none is kept) has its balances over the vouchers its closing handed
+// over (every voucher when it handed none over). A closed record's cash line
+// is the cash its closing stored, the summary's "EFECTIVO COBRADO".
 //
 // A blank date keeps the closing record's steps on the blank text and
 // stages with the server's date. Every value reaches SQL as a literal of the

@@ -63,6 +63,22 @@ static_assert(sizeof(kTabla) / sizeof(kTabla[0]) == kSecciones);
 
 bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
+// The console's selection as the closing stored it: the stored keys chosen
+// (or no choice), every other candidate on screen left out.
+SeleccionComprobantes seleccionGuardada(const SeleccionComprobantes& enPantalla, const ComprobantesElegidos& guardada) {
+    SeleccionComprobantes s = enPantalla;
+    s.Elegida = guardada.restringe;
+    s.ComprobantesIncluidos = guardada.restringe ? guardada.lista : QString();
+    s.ComprobantesExcluidos.clear();
+    if (!guardada.restringe) return s;
+    QSet<QString> elegidas;
+    for (const QString& k : guardada.Claves()) elegidas.insert(k.toUpper());
+    for (const SeleccionComprobantes::Candidato& c : std::as_const(s.Candidatos))
+        if (!elegidas.contains(c.Clave().toUpper()))
+            SeleccionComprobantes::AgregarClave(s.ComprobantesExcluidos, c.Clave());
+    return s;
+}
+
 constexpr int kReintentar = 4;
 
 }  // namespace
@@ -111,7 +127,10 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
     EstadoEjecucion& e = Estado();
     clsConexionBD& cn = gConexion();
     EscritorInforme archivo;
-    ContextoInforme ctx(cn, archivo, m_progreso, m_seleccion, m_medicion);
+    // The vouchers this run is over: those ticked on screen, or the ones a
+    // closed box's closing stored (set at step 15).
+    SeleccionComprobantes seleccion;
+    ContextoInforme ctx(cn, archivo, m_progreso, seleccion, m_medicion);
     ctx.opciones = entrada.Opciones;
     ctx.TodasCajas = entrada.TodasCajas;
     ctx.CierreCajaRango = entrada.CierreCajaRango;
@@ -201,8 +220,23 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
 
         // 15. Range mode: the hand-over selection for the range.
         if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx, ctx.FhDesde, caja);
+        // A closed box's page is made over the choice its closing stored, as
+        // its record and tickets are, never over what is ticked now.
+        seleccion = m_seleccion;
+        if (ctx.Cerrada && !ctx.TodasCajas && ctx.IdCierre != 0) {
+            std::optional<CierreAperturaCaja::EleccionCierre> guardada;
+            while (!(guardada = ctx.Medir([&] { return CierreAperturaCaja::LeerEleccionCierre(ctx.IdCierre); }))) {
+                ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
+                if (!e.hayError())
+                    e = ErrorInfo{5, QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja."), {}, {}};
+                // Only a retry goes on: the page of a closing whose choice
+                // cannot be read is not made over another one.
+                if (ctx.Error(e) != kReintentar) throw InterrupcionInforme{ResultadoInforme::Abandonado};
+            }
+            if (guardada->guardada) seleccion = seleccionGuardada(m_seleccion, guardada->elegidos);
+        }
         // The chosen vouchers staged once, for every section that joins them.
-        while (m_seleccion.Restringe() && !ctx.Medir([&] { return m_seleccion.Preparar(cn); })) {
+        while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); })) {
             ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
             if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo preparar la selección de comprobantes."), {}, {}};
             if (ctx.Error(e) != 4) break;  // 4: retry

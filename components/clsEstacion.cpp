@@ -23,6 +23,11 @@ QString& claveInyectada() {
     return c;
 }
 
+QString& nombreInyectado() {
+    static QString n;
+    return n;
+}
+
 // The start of a process in clock ticks since boot (the 22nd field of its
 // stat line; the name in parentheses may hold blanks and parentheses).
 std::optional<qulonglong> inicioProceso(const QString& pid) {
@@ -71,21 +76,22 @@ QString claveEstacion() {
 }
 
 // What stands for a workstation's key too long to go whole: eight hex digits
-// of its SHA-1, in upper case as the database compares it.
+// of its SHA-1. The key is folded one character at a time, as the database's
+// collation compares it, never by the full mapping (which makes "ß" "SS"): two
+// keys the whole compare tells apart keep apart when cut.
 QString huellaEstacion(const QString& estacion) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(estacion.toUpper().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-}
-
-// A run's key: whole when it fits, else the workstation's key cut to what
-// is left beside its mark and the run.
-QString claveDe(const QString& estacion, const QString& corrida) {
-    const QString entera = estacion + QLatin1Char('|') + corrida;
-    if (entera.size() <= clsEstacion::kLargoClavePrograma) return entera;
-    const QString resto = QLatin1Char('#') + huellaEstacion(estacion) + QLatin1Char('|') + corrida;
-    QString parte = estacion.left(qMax<qsizetype>(0, clsEstacion::kLargoClavePrograma - resto.size()));
-    if (!parte.isEmpty() && parte.back().isHighSurrogate()) parte.chop(1);
-    return parte + resto;
+    QString plegada;
+    plegada.reserve(estacion.size());
+    for (const char32_t c : estacion.toUcs4()) {
+        const char32_t minuscula = QChar::toLower(c);
+        if (QChar::requiresSurrogates(minuscula)) {
+            plegada += QChar(QChar::highSurrogate(minuscula));
+            plegada += QChar(QChar::lowSurrogate(minuscula));
+        } else {
+            plegada += QChar(char16_t(minuscula));
+        }
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(plegada.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
 }
 
 // Whether the workstation part of a key (before its run) is this
@@ -111,7 +117,10 @@ QString carpetaUsable(const QString& ruta) {
 }
 }  // namespace
 
+void clsEstacion::EstablecerNombrePC(const QString& nombre) { nombreInyectado() = nombre; }
+
 QString clsEstacion::NombrePC() {
+    if (!nombreInyectado().isEmpty()) return nombreInyectado();
     QString nombre = QSysInfo::machineHostName().trimmed();
     // A computer name is one label: "caja1.local" names the computer "caja1".
     const qsizetype punto = nombre.indexOf(QLatin1Char('.'));
@@ -134,7 +143,19 @@ QString clsEstacion::UsuarioEstacion() {
 
 QString clsEstacion::ClavePrograma() {
     if (!claveInyectada().isEmpty()) return claveInyectada();
-    return claveDe(claveEstacion(), corrida());
+    return ClaveAcotada(claveEstacion(), QLatin1Char('|') + corrida());
+}
+
+QString clsEstacion::ClavePuesto() { return ClaveAcotada(claveEstacion()); }
+
+QString clsEstacion::ClaveAcotada(const QString& estacion, const QString& cola) {
+    // A key that fits, an already bounded one among them, goes whole.
+    const QString entera = estacion + cola;
+    if (entera.size() <= kLargoClavePrograma) return entera;
+    const QString resto = QLatin1Char('#') + huellaEstacion(estacion) + cola;
+    QString parte = estacion.left(qMax<qsizetype>(0, kLargoClavePrograma - resto.size()));
+    if (!parte.isEmpty() && parte.back().isHighSurrogate()) parte.chop(1);
+    return parte + resto;
 }
 
 void clsEstacion::EstablecerClavePrograma(const QString& clave) { claveInyectada() = clave; }

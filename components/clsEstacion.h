@@ -9,6 +9,9 @@ public:
     // The computer name as the system gives it (host name without its
     // domain). Callers that key rows or INI sections upper-case it themselves.
     static QString NombrePC();
+    // Tests name the computer as a shop may (a long name); empty gives back
+    // the system's.
+    static void EstablecerNombrePC(const QString& nombre);
 
     // The second identity of the workstation: the operating-system user the
     // program runs as (USER, LOGNAME or USERNAME, else the account of the
@@ -23,9 +26,19 @@ public:
     // server, a second window) differ, and a copy started later never takes
     // the key of one that ended. It is never longer than
     // kLargoClavePrograma: when the whole does not fit, the workstation's
-    // key is cut and followed by "#" and the first eight hex digits of the
-    // SHA-1 of all of it in upper case, the run kept whole.
+    // key is cut and marked as ClaveAcotada does, the run kept whole.
     static QString ClavePrograma();
+    // The key of this workstation's staging rows (an X/Z ticket, a voucher
+    // or receipt print): NombrePC "|" UsuarioEstacion, trimmed, bounded as
+    // ClaveAcotada bounds it.
+    static QString ClavePuesto();
+    // Every staging key goes through here, so that it fits the suite's
+    // column: `estacion` + `cola` whole when it fits in kLargoClavePrograma,
+    // else `estacion` cut, "#", the first eight hex digits of the SHA-1 of
+    // the whole `estacion` folded one character at a time (as the database
+    // compares texts: "straße" and "STRASSE" stay two), and `cola` whole. A
+    // key already bounded comes back as it is.
+    static QString ClaveAcotada(const QString& estacion, const QString& cola = {});
     // The width of the suite's AUX_MV_CPTE.USUARIO on SQL Server, which the
     // copy's key fills.
     static constexpr qsizetype kLargoClavePrograma = 50;

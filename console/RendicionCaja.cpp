@@ -164,7 +164,17 @@ void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas) {
     // the start from the box's first day is this hand-over's alone, and no
     // later command sends or closes from it.
     const QString desde = desdeInicio && consola.CierreCajaRango() ? QStringLiteral("01/01/1990") : dia->desde;
-    const ComprobantesElegidos elegidos = consola.ComprobantesIncluidos();
+    ComprobantesElegidos elegidos = consola.ComprobantesIncluidos();
+    // A closed box hands over what its closing was made over, not what is
+    // ticked now.
+    if (!todasCajas) {
+        const auto guardada = CierreAperturaCaja::EleccionCajaCerrada(dia->caja, dia->fecha);
+        if (!guardada) {
+            mostrarError(gConexion(), QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja."));
+            return;
+        }
+        if (guardada->guardada) elegidos = guardada->elegidos;
+    }
     if (elegidos.Ninguno()) {
         Dialogos().MsgBox(QStringLiteral("No quedó ningún comprobante tildado en \"Seleccionar comprobantes\": no hay "
                                          "comprobantes que rendir."),

@@ -32,7 +32,8 @@ bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const 
                               const ComprobantesElegidos& comprobantes);
 
 // The console's "Imprimir recibido". A selection in which the cashier left
-// nothing ticked hands over nothing: it is said, and nothing is printed.
+// nothing ticked hands over nothing: it is said, and nothing is printed. A
+// closed box hands over the vouchers its closing kept, whatever is ticked.
 void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas);
 
 // A row of "Cierres anteriores".

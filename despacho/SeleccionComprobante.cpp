@@ -18,8 +18,9 @@ public:
         t4 = TextoEnFormula(clsFunciones::CompletarCodigo(t.tc, 4));
         id = TextoEnFormula(t.idComprobante.trimmed());
         comp = complemento(t.idComplemento);
-        estacion = TextoEnFormula(clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion());
-        puesto = TextoEnFormula(Estado().gIdPuesto);
+        // The keys the staging wrote its rows under.
+        estacion = TextoEnFormula(clsEstacion::ClavePuesto());
+        puesto = TextoEnFormula(clsEstacion::ClaveAcotada(Estado().gIdPuesto));
         clave = t.tc + QLatin1Char('-') + t.letra;
     }
 

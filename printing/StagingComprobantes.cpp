@@ -745,10 +745,13 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
         return ok;
     };
 
-    c.estacion = clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion();
-    c.estacionRecortada = c.estacion.trimmed();
+    // Staging keys fit the suite's column, bounded as every other one is.
+    c.estacion = clsEstacion::ClavePuesto();
+    c.estacionRecortada = c.estacion;
     c.idPuesto = Estado().gIdPuesto;
-    if (c.idPuesto.isEmpty()) c.idPuesto = c.estacion.toUpper().left(50);
+    if (c.idPuesto.isEmpty()) c.idPuesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') +
+                                           clsEstacion::UsuarioEstacion().toUpper();
+    c.idPuesto = clsEstacion::ClaveAcotada(c.idPuesto);
     c.filasTitulo = p.FilasTitulo;
     c.mantenerFilas = p.MantenerFilas;
     c.idTarea = p.IdTarea;

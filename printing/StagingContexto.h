@@ -80,7 +80,7 @@ public:
     QString motivo;  // why the run stopped
 
     // Run values.
-    QString estacion;        // NombrePC|UsuarioEstacion as returned
+    QString estacion;        // the workstation's staging key (clsEstacion::ClavePuesto)
     QString estacionRecortada;
     QString idPuesto;
     qint16 filasTitulo = 3;

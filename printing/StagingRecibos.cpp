@@ -641,11 +641,11 @@ QString retencion(const QString& cuenta, const char* clase) {
 
 QString ClaveReciboPuesto() {
     QString puesto = Estado().gIdPuesto;
-    if (puesto.trimmed().isEmpty()) {
+    if (puesto.trimmed().isEmpty())
         puesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') + clsEstacion::UsuarioEstacion().toUpper();
-        if (puesto.trimmed().size() > 50) puesto = puesto.left(50);
-    }
-    return puesto;
+    // Cut as every staging key is: two desks sharing the first 50 characters
+    // keep keys of their own.
+    return clsEstacion::ClaveAcotada(puesto);
 }
 
 namespace {

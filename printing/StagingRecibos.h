@@ -19,8 +19,8 @@ struct TotalesRecibo {
 };
 
 // The key the receipt rows carry in USUARIO and the receipt reports select:
-// gIdPuesto (upper case, at most 50 characters), or, before sign-on, the
-// same text made from the station names.
+// gIdPuesto (upper case), or, before sign-on, the same text made from the
+// station names, bounded as every staging key (clsEstacion::ClaveAcotada).
 QString ClaveReciboPuesto();
 
 // Stages one receipt in one transaction: the workstation's earlier rows are

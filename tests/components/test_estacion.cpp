@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <string>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -204,13 +205,17 @@ QString arranqueDelEquipo() {
 }
 
 // The key a run gets: whole when it fits in the staging column, else the
-// workstation's key cut, "#", eight hex digits of its SHA-1 in upper case,
-// and the run.
+// workstation's key cut, "#", eight hex digits of the SHA-1 of the key
+// lower-cased one character at a time (as the database compares it), and
+// the run.
 QString claveEsperada(const QString& estacion, const QString& corrida) {
     const QString entera = estacion + QLatin1Char('|') + corrida;
     if (entera.size() <= 50) return entera;
+    QString plegada;
+    for (const char32_t c : estacion.toUcs4())
+        plegada += QString::fromUcs4(std::u32string(1, QChar::toLower(c)).data(), 1);
     const QString huella = QString::fromLatin1(
-        QCryptographicHash::hash(estacion.toUpper().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+        QCryptographicHash::hash(plegada.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     const QString resto = QLatin1Char('#') + huella + QLatin1Char('|') + corrida;
     QString parte = estacion.left(50 - resto.size());
     if (!parte.isEmpty() && parte.back().isHighSurrogate()) parte.chop(1);

@@ -20,6 +20,8 @@
 #include "ImprimeCierre.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
+#include "PuestoLargo.h"
+#include "RendicionCaja.h"
 #include "ResumenTicket.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
@@ -27,6 +29,7 @@
 #include "TextosSqlServer.h"
 #include "VistaComprobantesIncluidos.h"
 #include "clsConexionBD.h"
+#include "clsEstacion.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -457,11 +460,11 @@ protected:
                       guardadosLibro().join(QLatin1Char('\n')).toStdString());
         }
         {
-            // The closing handed nothing over (no transfer program marked its
-            // vouchers): the day's balances, and the cash it stored.
+            // The closing kept its choice: the balances over the vouchers it
+            // was made over, and the cash it stored.
             SCOPED_TRACE("Z of the closed box");
             comandos.CierreZ();
-            verificarTicket(saldosCerrada(), ++tickets);
+            verificarTicket(conEfectivo(saldos, registro("TotalEfectivo")), ++tickets);
         }
         {
             SCOPED_TRACE("X after a re-open");
@@ -532,7 +535,8 @@ TEST_F(CifrasMedios, OnSqlServerTheTicketsAndTheClosingSendOneStatementPerText) 
 // ticked now. A cashier (no waiter, no destination box) closes the day
 // without a transfer, ticks otherwise and prints again: the ticket has one
 // cash figure, the record's TotalEfectivo that its summary prints as
-// "EFECTIVO COBRADO", and its other balances do not follow the ticks either.
+// "EFECTIVO COBRADO", and its other balances are over the vouchers the
+// closing kept, not over the ticks.
 class TicketCerrado : public CifrasMedios {
 protected:
     void SetUp() override {
@@ -563,12 +567,14 @@ TEST_F(TicketCerrado, ClosedWithNoneTickedItsZAndXStateTheStoredCashWhenAllAreTi
     // The day's cash without any receipt.
     EXPECT_NEAR(guardado, -11180.01, 0.005);
     EXPECT_NEAR(guardado, efectivoSin({}, true), 0.005);
+    // The balances over the vouchers the closing kept: no receipt.
+    const QStringList sinRecibos = conEfectivo(saldosLibro(), guardado);
 
     // "Marcar", "Aceptar", "Cierre Z": one cash figure, the stored one.
     elegir(Marcas::Todos);
     int n = tickets();
     comandos.CierreZ();
-    verificarTicket(saldosCerrada(), ++n);
+    verificarTicket(sinRecibos, ++n);
     EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
     EXPECT_NEAR(ticket("SALDO FINAL"), registro("DifCaja"), 0.005);
     EXPECT_NEAR(ticket("SALDO FINAL"), 11180.01, 0.005);
@@ -597,7 +603,7 @@ TEST_F(TicketCerrado, ClosedWithNoneTickedItsZAndXStateTheStoredCashWhenAllAreTi
     EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
     elegir(Marcas::Todos);
     comandos.CierreZ();
-    verificarTicket(saldosCerrada(), ++n);
+    verificarTicket(sinRecibos, ++n);
     EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
 }
 
@@ -608,22 +614,26 @@ TEST_F(TicketCerrado, ClosedWithAllTickedItsZStatesTheStoredCashWhenNoneIsTicked
     const double guardado = registro("TotalEfectivo");
     // The day's cash with every receipt.
     EXPECT_NEAR(guardado, efectivoSin({}), 0.005);
+    const QStringList todos = conEfectivo(saldosLibro(), guardado);
 
     elegir(Marcas::Ninguno);
     const int n = tickets();
     comandos.CierreZ();
-    verificarTicket(saldosCerrada(), n + 1);
+    verificarTicket(todos, n + 1);
     EXPECT_NEAR(ticket("EFECTIVO COBRADO"), guardado, 0.005);
     EXPECT_NEAR(ticket("SALDO FINAL"), registro("DifCaja"), 0.005);
 }
 
 // A closing whose vouchers the transfer program marked as handed over
-// (OrdenDeCompra = its id): its Z states the balances of those, neither of
-// what is ticked now nor of the whole day, and the cash it stored.
+// (OrdenDeCompra = its id): its Z states the vouchers the closing kept, not
+// the marks. One that kept no choice (closed before choices were kept)
+// states the balances of the marked ones, neither of what is ticked now nor
+// of the whole day, and the cash it stored.
 TEST_F(TicketCerrado, AClosingThatHandedVouchersOverStatesThoseWhateverIsTickedNow) {
     elegir(Marcas::Todos);
     cerrarDia();
     if (HasFatalFailure()) return;
+    const QStringList guardada = conEfectivo(saldosLibro(), registro("TotalEfectivo"));
     const QString id = QString::number(idCierre());
     // Handed over: the lines of one receipt.
     ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '%1' WHERE IdCajas = '   1' AND rtrim(TC) || '-' || "
@@ -636,9 +646,204 @@ TEST_F(TicketCerrado, AClosingThatHandedVouchersOverStatesThoseWhateverIsTickedN
     ASSERT_NE(esperadas, conEfectivo(saldosLibro(), registro("TotalEfectivo")));
 
     const int n = tickets();
+    elegir(Marcas::SinUno);
     comandos.CierreZ();
-    verificarTicket(esperadas, n + 1);
+    verificarTicket(guardada, n + 1);
+
+    // The same closing as one made before choices were kept.
+    ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id);
+    ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id);
+    comandos.CierreZ();
+    verificarTicket(esperadas, n + 2);
     EXPECT_NEAR(ticket("EFECTIVO COBRADO"), registro("TotalEfectivo"), 0.005);
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the last ticket's final summary, as printed.
+QString resumenImpreso(const prueba::SalidaPdf& salida) {
+    if (salida.pdfs.isEmpty()) return {};
+    const QString texto = salida.texto(int(salida.pdfs.size()) - 1).simplified();
+    const qsizetype i = texto.indexOf(QStringLiteral("RESUMEN FINAL"));
+    if (i < 0) return {};
+    QString resumen = texto.mid(i);
+    const qsizetype fin = resumen.indexOf(QStringLiteral(" TOTALES DE VENTAS"));
+    if (fin >= 0) resumen.truncate(fin);
+    return resumen;
+}
+
+// How a case closes the box: "Cierre X ", "Cierre Diario", or the "Cierre Z"
+// of a cashier who closes blind.
+enum class Cierre { X, Diario, ZCiego };
+
+}  // namespace
+
+// Every road that closes the box keeps the vouchers it closed over: the X
+// (its transfer declined), the X with nothing ticked, "Cierre Diario"
+// whose transfer program is not installed and a blind cashier's Z. Then "Marcar" and "Cierre Z":
+// every line of the ticket is the X's at the close, the record's and the
+// ledger's over the kept vouchers; the page of the closed box states the
+// stored over/short. Each case re-opens the box and closes it over another
+// choice, which is the one printed next.
+TEST_F(TicketCerrado, EveryClosingKeepsItsChoiceForItsTicketsAndThePageOfTheClosedBox) {
+    // The report makes the box's record; the notes are counted.
+    informeCaja();
+    ASSERT_TRUE(bool(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, kContado)));
+    const QStringList dosCbct{QStringLiteral("CBCT-000100000002X"), QStringLiteral("CBCT-000100000003X")};
+    const struct {
+        const char* nombre;
+        std::function<bool(const QString&)> marcada;
+        Cierre cierre;
+        QList<int> respuestas;
+    } casos[] = {
+        // "Se procedera al cierre", the transfer declined.
+        {"two receipts ticked, Cierre X", [&](const QString& k) { return dosCbct.contains(k); }, Cierre::X,
+         {vb::vbYes, vb::vbNo}},
+        // "Se procedera al cierre", nothing to transfer.
+        {"nothing ticked, Cierre X", [](const QString&) { return false; }, Cierre::X, {vb::vbYes, vb::vbOK}},
+        // The range, the transfer accepted, the program missing.
+        {"one receipt unticked, Cierre Diario", [](const QString& k) { return k != kRecibo; }, Cierre::Diario,
+         {vb::vbYes, vb::vbYes, vb::vbOK}},
+        // "Al emitir un cierre Z ... ¿Confirma?".
+        {"two receipts ticked, a blind cashier's Cierre Z", [&](const QString& k) { return dosCbct.contains(k); },
+         Cierre::ZCiego, {vb::vbYes}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // "Seleccionar comprobantes", "Desmarcar", the case's ticks, "Aceptar".
+        informeCaja();
+        claves.clear();
+        aceptarMarco([&](VistaComprobantesIncluidos& vista) {
+            vista.MarcarTodos(false);
+            for (int i = 0; i < vista.lstCptesAfectados->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* fila = vista.lstCptesAfectados->topLevelItem(i);
+                const QString clave = fila->text(0).trimmed() + QLatin1Char('-') + fila->text(1).trimmed();
+                if (!c.marcada(clave)) continue;
+                fila->setCheckState(0, Qt::Checked);
+                claves << clave;
+            }
+        });
+        ASSERT_TRUE(seleccion.Elegidos().restringe);
+        ASSERT_EQ(seleccion.Elegidos().Claves().size(), claves.size());
+        const Esperado e = esperado();
+        int n = tickets();
+
+        dialogos->mensajes.clear();
+        dialogos->respuestas = c.respuestas;
+        const auto ciego = [&](bool si) {
+            ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET cierreciego = '%1' WHERE NOMBRE = 'CAJERO1'")
+                         .arg(si ? QStringLiteral("SI") : QStringLiteral("NO")));
+        };
+        if (c.cierre == Cierre::X) {
+            comandos.CierreX();
+        } else if (c.cierre == Cierre::Diario) {
+            comandos.CierreDiario();
+        } else {
+            ciego(true);
+            comandos.CierreZ();
+            ciego(false);
+            ++n;
+        }
+        ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
+        verificarRegistro(e);
+        const QString id = QString::number(idCierre());
+        EXPECT_EQ(valor(QStringLiteral("SELECT RESTRINGE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id).toInt(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id).toInt(),
+                  claves.size());
+        // The ledger's balances over the kept vouchers, the cash line the one stored.
+        const QStringList esperadas = conEfectivo(saldosLibro(), registro("TotalEfectivo"));
+        const QStringList cerradas = claves;
+        QString resumenX;
+        if (c.cierre == Cierre::X) {
+            verificarTicket(esperadas, ++n);
+            resumenX = resumenImpreso(salida);
+            EXPECT_FALSE(resumenX.isEmpty());
+        } else if (c.cierre == Cierre::Diario) {
+            EXPECT_TRUE(dialogos->textosMostrados().join('\n').contains(QStringLiteral("no está instalado")))
+                << dialogos->textosMostrados().join('\n').toStdString();
+        }
+
+        // "Marcar", "Aceptar", "Cierre Z".
+        elegir(Marcas::Todos);
+        dialogos->respuestas = {vb::vbYes};
+        comandos.CierreZ();
+        verificarTicket(esperadas, ++n);
+        if (!resumenX.isEmpty()) EXPECT_EQ(resumenImpreso(salida).toStdString(), resumenX.toStdString());
+        const QString registroCaja =
+            QStringLiteral("FROM V_MV_CIERRECAJA WHERE IdCierre = ") + id;
+        EXPECT_EQ(prueba::DiferenciasResumen(*base, registroCaja), QStringList{});
+        EXPECT_NEAR(ticket("SALDO FINAL"), e.difCaja, 0.005);
+
+        // The console's page of the closed box: the stored over/short.
+        EXPECT_NEAR(diferencia(informeCaja()), registro("DifCaja"), 0.005);
+
+        // "Imprimir recibido" of the closed box lists the kept receipts.
+        dialogos->mensajes.clear();
+        ejecutar(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE TIPO = 'B'"));
+        RendicionCaja::ImprimirRecibido(consola, false);
+        QStringList entregados;
+        for (const QString& v : valor(QStringLiteral("SELECT group_concat(DISTINCT COLUMNA3) FROM AUX_MV_CPTE WHERE "
+                                                     "TIPO = 'B' AND USUARIO = '%1'")
+                                          .arg(clsEstacion::ClavePrograma()))
+                                    .toString()
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
+            entregados << v.simplified().replace(QLatin1Char(' '), QLatin1Char('-'));
+        entregados.sort();
+        // Every receipt listed is a kept one.
+        QStringList guardados;
+        for (const QString& k : std::as_const(entregados))
+            if (cerradas.contains(k)) guardados << k;
+        EXPECT_EQ(entregados, guardados) << entregados.join(' ').toStdString();
+        EXPECT_EQ(entregados.isEmpty(), cerradas.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+
+        // "Abrir caja cerrada" drops the kept choice with the closing.
+        dialogos->respuestas.clear();
+        comandos.AbrirCaja();
+        ASSERT_FALSE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id).toInt(), 0);
+    }
+}
+
+// A shop's long computer name and login: the X and Z tickets stage under a
+// key the suite's column holds, and print their rows.
+TEST_F(TicketCerrado, ALongComputerNameAndLoginKeepTheTicketKeyWithinTheColumn) {
+    prueba::PuestoLargo puesto;
+    ASSERT_EQ(clsEstacion::NombrePC().size(), 62);
+    ASSERT_EQ(clsEstacion::UsuarioEstacion().size(), 40);
+    elegir(Marcas::Todos);
+    ASSERT_TRUE(bool(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, kContado)));
+    const QStringList saldos = saldosLibro();
+    dialogos->respuestas = {vb::vbYes, vb::vbNo};
+    comandos.CierreX();
+    ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
+    const auto claveTicket = [&] {
+        return valor(QStringLiteral("SELECT group_concat(DISTINCT USUARIO) FROM AUX_MV_CPTE WHERE TC = 'CZ'")).toString();
+    };
+    EXPECT_LE(claveTicket().size(), 50) << claveTicket().toStdString();
+    EXPECT_EQ(claveTicket(), clsEstacion::ClavePuesto());
+    verificarTicket(conEfectivo(saldos, registro("TotalEfectivo")), 1);
+    dialogos->respuestas = {vb::vbYes};
+    comandos.CierreZ();
+    EXPECT_LE(claveTicket().size(), 50) << claveTicket().toStdString();
+    verificarTicket(conEfectivo(saldos, registro("TotalEfectivo")), 2);
+
+    // Cut keys compare as the whole ones: "straße" and "STRASSE" are two
+    // logins to the database, and stay two cut; case alone makes none.
+    QStringList claves;
+    for (const char* login : {"cajero.turno.noche.sucursal.centr.straße", "cajero.turno.noche.sucursal.centr.STRASSE",
+                              "CAJERO.TURNO.NOCHE.SUCURSAL.CENTR.strasse"}) {
+        prueba::PuestoLargo::Login(login);
+        claves << clsEstacion::ClavePuesto();
+        EXPECT_LE(claves.back().size(), 50) << claves.back().toStdString();
+    }
+    const auto iguales = [&](const QString& a, const QString& b) {
+        return valor(QStringLiteral("SELECT CASE WHEN '%1' = '%2' COLLATE VXCI THEN 1 ELSE 0 END").arg(a, b)).toInt() == 1;
+    };
+    EXPECT_FALSE(iguales(clsEstacion::NombrePC() + QStringLiteral("|cajero.turno.noche.sucursal.centr.straße"),
+                         clsEstacion::NombrePC() + QStringLiteral("|cajero.turno.noche.sucursal.centr.STRASSE")));
+    EXPECT_FALSE(iguales(claves[0], claves[1])) << claves[0].toStdString() << " " << claves[1].toStdString();
+    EXPECT_TRUE(iguales(claves[1], claves[2])) << claves[1].toStdString() << " " << claves[2].toStdString();
+}

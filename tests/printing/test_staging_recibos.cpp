@@ -4,6 +4,7 @@
 #include "DialogosConBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ReportePrueba.h"
+#include "PuestoLargo.h"
 #include "StagingRecibos.h"
 #include "clsEstacion.h"
 
@@ -479,6 +480,22 @@ TEST_F(StagingRecibo, KeyBeforeSignOnIsTheUpperCaseStationText) {
     EXPECT_EQ(ClaveReciboPuesto(), (clsEstacion::NombrePC() + "|" + clsEstacion::UsuarioEstacion()).toUpper());
     qputenv("USER", QByteArray(60, 'x'));
     EXPECT_EQ(ClaveReciboPuesto().size(), 50);
+}
+
+// Two desks whose station texts share their first 50 characters keep keys
+// of their own, each within the column, as their whole texts differ.
+TEST_F(StagingRecibo, LongKeysOfTwoDesksStayTwoWithinTheColumn) {
+    const prueba::PuestoLargo puesto;
+    QStringList claves;
+    for (const char* login : {"cajero.turno.noche.sucursal.centro.00001", "cajero.turno.noche.sucursal.centro.00002"}) {
+        Estado().gIdPuesto = (clsEstacion::NombrePC() + "|" + login).toUpper();
+        claves << ClaveReciboPuesto();
+        EXPECT_LE(claves.back().size(), 50) << claves.back().toStdString();
+        // The same desk, the same key.
+        EXPECT_EQ(ClaveReciboPuesto(), claves.back());
+    }
+    EXPECT_NE(claves[0], claves[1]);
+    EXPECT_EQ(claves[0].left(30), claves[1].left(30));
 }
 
 }  // namespace
