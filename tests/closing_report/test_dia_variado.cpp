@@ -223,4 +223,34 @@ TEST_F(DiaVariadoInforme, EveryPairOfFiguresAgrees) {
     EXPECT_EQ(suma(QStringLiteral("SELECT DifCaja FROM V_MV_CIERRECAJA WHERE IdCierre = 9")), 0);
 }
 
+// A dollar receipt with a discount (USD 200 on yesterday's invoice, 20 of
+// them off, at the morning's rate): the collections detail's net and the
+// current account's collected amount are the same pesos, the ones its cash
+// took, and the current account's discount is a tenth of the receipt.
+TEST_F(DiaVariadoInforme, ADollarReceiptsDiscountIsItsShareInPesos) {
+    ejecutar(QStringLiteral("UPDATE V_MV_CPTE SET ImpDescuento1 = 20 WHERE TC = 'CB  ' AND NUMERO = '00000005'"));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = 180 * COTIZACION WHERE TC = 'CB  ' AND NUMERO = '00000005' "
+                            "AND SECUENCIA = 2"));
+    ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                            "IMPORTE, CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00000005', "
+                            "'X', 3, '5120101', 'D', 20 * 1015.5, 200, '   2', 1015.5, '   1', '2026-12-13 00:00:00')"));
+    const QString pagina = correrInforme(QStringLiteral("CRM_descuento.html"));
+    const qint64 efectivo = centavos(suma(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC = 'CB  ' AND NUMERO = "
+                                                        "'00000005' AND SECUENCIA = 2")));
+    EXPECT_EQ(efectivo, 18279000);
+
+    const QStringList detalle =
+        filaCon(filas(pagina, QStringLiteral(">Detalle de Cobranzas<")), QStringLiteral("000100000005X"));
+    ASSERT_GE(detalle.size(), 8) << detalle.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(centavos(detalle[5]), 20310000);  // the ledger's amount
+    EXPECT_EQ(centavos(detalle[7]), efectivo);
+
+    QStringList ctaCte;
+    for (const QStringList& f : filas(pagina, QStringLiteral("Cobranzas en Cuenta Corriente"), 2))
+        if (f.size() == 8 && f[2].contains(QStringLiteral("000100000005X"))) ctaCte = f;
+    ASSERT_EQ(ctaCte.size(), 8);
+    EXPECT_EQ(centavos(ctaCte[6]), efectivo);
+    EXPECT_EQ(centavos(ctaCte[7]), 1000);  // 10 %
+}
+
 }  // namespace
