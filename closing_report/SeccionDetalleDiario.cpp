@@ -530,10 +530,10 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     }
 
     // What paid each voucher: a credit note its own refund (its lines on a
-    // means of payment, the money going out), a sale its own payment lines
-    // and every voucher applied to it but a credit note, each for the part
-    // of it the application took. A receipt that settles two sales pays each
-    // its share; a sale settled by two receipts is paid by both.
+    // means of payment, the money going out), a sale every voucher applied to
+    // it but a credit note, each for the part of it the application took. A
+    // receipt that settles two sales pays each its share; a sale settled by
+    // two receipts is paid by both.
     struct Pagador {
         QString k;
         double parte = 1;
@@ -558,8 +558,10 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         if (pagadores.contains(f.k)) continue;
         const Cpte propio{f.tc, f.id.left(4), f.id.mid(4, 8), f.id.right(1)};
         QList<Pagador>& lista = pagadores[f.k];
-        lista.append({buscar(propio), 1});
-        if (esNota(f.tc)) continue;
+        if (esNota(f.tc)) {
+            lista.append({buscar(propio), 1});
+            continue;
+        }
         for (const Aplicacion* a : consultadasDe(f).porOrigen.value(propio.k())) {
             if (esNota(a->aplicado.tc) || a->importe <= 0 || a->aplicado.vacio()) continue;
             lista.append({buscar(a->aplicado), a->importe});
@@ -584,9 +586,10 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         }
     }
     for (QList<Pagador>& lista : pagadores)
-        for (qsizetype i = 1; i < lista.size(); ++i) {
-            const double total = aplicadoTotal.value(lista[i].k);
-            lista[i].parte = total > 0 ? qMin(1.0, lista[i].parte / total) : 1.0;
+        for (Pagador& p : lista) {
+            if (!aplicadas.contains(p.k)) continue;  // a credit note's own refund
+            const double total = aplicadoTotal.value(p.k);
+            p.parte = total > 0 ? qMin(1.0, p.parte / total) : 1.0;
         }
     QHash<QString, QList<Pago>> pagos;
     if (!pagados.isEmpty()) {

@@ -123,9 +123,13 @@ QString SqlMovimientosEfectivo(const ContextoInforme& c, bool ingresos) {
                      : QStringLiteral(" AND ISNULL(Cpte_Origen,'')<>'TRANSF:'") +
                            // A transfer to another box has its own section and is
                            // no expense of the box: "Total Egresos" leaves it out.
+                           // The other side is found by the voucher's key; the
+                           // account is compared as the database compares it,
+                           // through an expression, so its index (every cash
+                           // line of every date) is not taken.
                            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE b.TC = MV_ASIENTOS.TC AND "
                                           "b.SUCURSAL = MV_ASIENTOS.SUCURSAL AND b.NUMERO = MV_ASIENTOS.NUMERO AND "
-                                          "b.LETRA = MV_ASIENTOS.LETRA AND b.CUENTA = MV_ASIENTOS.CUENTA AND "
+                                          "b.LETRA = MV_ASIENTOS.LETRA AND UPPER(RTRIM(b.CUENTA)) = UPPER(RTRIM(MV_ASIENTOS.CUENTA)) AND "
                                           "b.[DEBE-HABER] = 'D' AND b.IdCajas <> MV_ASIENTOS.IdCajas)")) +
            // With every box reported the box is blank and no line has it:
            // the lines of every box are listed instead.
