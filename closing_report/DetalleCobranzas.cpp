@@ -52,10 +52,19 @@ struct Fila {
     bool primera() const { return secuencia == 1; }
 };
 
+// A header's amounts are in its own currency: they are read into pesos at
+// its rate, as the ledger's amounts beside them are.
 struct Cabecera {
     qint64 id = 0;
     QVariant descuento, importe, anulada;
+    double cotizacion = 1;
 };
+
+double cotizacion(const QVariant& v) {
+    const double c = clsFunciones::NoNuloNumero(v);
+    return c == 0 ? 1.0 : c;
+}
+double pesos(const QVariant& importe, const Cabecera& cab) { return moneda(importe) * cab.cotizacion; }
 
 struct Aplicacion {
     qint64 id = 0;
@@ -64,7 +73,8 @@ struct Aplicacion {
 
 struct LineaAplicada {
     int secuencia = 0;
-    QVariant vencimiento, cabImporte;
+    QVariant vencimiento, cabImporte;  // the header's amount, in its currency
+    double cotizacion = 1;
 };
 
 // Keeps the row of each key with the lowest order number.
@@ -180,14 +190,14 @@ public:
                 const bool nulo = cab->importe.isNull() || cab->descuento.isNull();
                 arc.Texto(x->derecha);
                 if (cabAnulada) arc.Texto(marcaAnulado);
-                if (!nulo) arc.TextoHtml(ContextoInforme::Importe(moneda(cab->importe) - moneda(cab->descuento)));
+                if (!nulo) arc.TextoHtml(ContextoInforme::Importe(pesos(cab->importe, *cab) - pesos(cab->descuento, *cab)));
                 arc.Linea(u"</TD>");
                 // A header whose cancelled flag is unknown adds nothing, nor
                 // does an amount that is unknown.
                 if (!cab->anulada.isNull() && !cabAnulada) {
-                    totalDescuento += moneda(cab->descuento);
+                    totalDescuento += pesos(cab->descuento, *cab);
                     if (!cab->importe.isNull())
-                        totalNeto += ContextoInforme::Redondeado(moneda(cab->importe) - moneda(cab->descuento));
+                        totalNeto += ContextoInforme::Redondeado(pesos(cab->importe, *cab) - pesos(cab->descuento, *cab));
                 }
             } else {
                 for (int i = 0; i < 2; ++i) {
@@ -322,13 +332,13 @@ private:
         clsRecordset rs;
 
         // The receipts' headers (the first of each).
-        if (c.Consultar(QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1, h.Importe, h.ANULADA FROM "
-                                       "V_MV_CPTE h") +
+        if (c.Consultar(QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1, h.Importe, h.ANULADA, "
+                                       "h.COTIZACION FROM V_MV_CPTE h") +
                             enK + QStringLiteral(" ON h.TC = k.TC AND h.IDCOMPROBANTE = ") + idK,
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
                 primero(cabeceras, claveId(nn(rs.Valor(1)), nn(rs.Valor(2))), rs.Campo(0).toLongLong(),
-                        Cabecera{rs.Campo(0).toLongLong(), rs.Campo(3), rs.Campo(4), rs.Campo(5)});
+                        Cabecera{rs.Campo(0).toLongLong(), rs.Campo(3), rs.Campo(4), rs.Campo(5), cotizacion(rs.Campo(6))});
 
         // Their applications, in the order they were made.
         if (c.Consultar(QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.TCO_ORIGEN, "
@@ -344,18 +354,19 @@ private:
             std::sort(lista.begin(), lista.end(), [](const Aplicacion& a, const Aplicacion& b) { return a.id < b.id; });
 
         // The totals of the settled vouchers (the first header of each).
-        if (c.Consultar(QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM V_MV_CPTE h INNER JOIN (SELECT "
+        if (c.Consultar(QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe, h.COTIZACION FROM V_MV_CPTE h "
+                                       "INNER JOIN (SELECT "
                                        "DISTINCT ap.TCO_ORIGEN, ap.IDCOMPROBANTE_ORIGEN FROM MV_APLICACION ap") +
                             aplicK +
                             QStringLiteral(") o ON h.TC = o.TCO_ORIGEN AND h.IDCOMPROBANTE = o.IDCOMPROBANTE_ORIGEN"),
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
                 primero(totales, claveId(nn(rs.Valor(1)), nn(rs.Valor(2))), rs.Campo(0).toLongLong(),
-                        Cabecera{rs.Campo(0).toLongLong(), {}, rs.Campo(3), {}});
+                        Cabecera{rs.Campo(0).toLongLong(), {}, rs.Campo(3), {}, cotizacion(rs.Campo(4))});
 
         // The settled vouchers' ledger lines on the application's account
         // (the first of each application).
-        if (c.Consultar(QStringLiteral("SELECT ap.ID, m.SECUENCIA, m.VENCIMIENTO, m.CabImporte FROM MV_APLICACION ap") +
+        if (c.Consultar(QStringLiteral("SELECT ap.ID, m.SECUENCIA, m.VENCIMIENTO, m.CabImporte, m.COTIZACION FROM MV_APLICACION ap") +
                             aplicK +
                             QStringLiteral(" INNER JOIN MV_ASIENTOS m ON m.TC = ap.TCO_ORIGEN AND m.SUCURSAL = "
                                            "ap.SUCURSAL_ORIGEN AND m.NUMERO = ap.NUMERO_ORIGEN AND m.LETRA = "
@@ -366,7 +377,7 @@ private:
                 const int sec = int(clsFunciones::NoNuloNumero(rs.Valor(1)));
                 auto it = lineasAplicadas.find(ap);
                 if (it == lineasAplicadas.end() || sec < it->secuencia)
-                    lineasAplicadas.insert(ap, LineaAplicada{sec, rs.Campo(2), rs.Campo(3)});
+                    lineasAplicadas.insert(ap, LineaAplicada{sec, rs.Campo(2), rs.Campo(3), cotizacion(rs.Campo(4))});
             }
 
         // Every ledger line of the receipts, whatever its account.
@@ -402,7 +413,7 @@ private:
     // own total when it settles none), one decimal; 0 without a discount or
     // without a base above 0.
     double porcentaje(const QString& clave, const Cabecera& cab) const {
-        const double descuento = moneda(cab.descuento);
+        const double descuento = pesos(cab.descuento, cab);
         if (cab.descuento.isNull() || descuento <= 0) return 0;
         double aplicado = 0;
         const auto hechas = aplicaciones.constFind(clave);
@@ -410,9 +421,9 @@ private:
             for (const Aplicacion& a : *hechas) {
                 if (!SeccionesCtaCte::EsVenta(a.tcOrigen)) continue;
                 const auto t = totales.constFind(claveId(a.tcOrigen, a.idOrigen));
-                if (t != totales.cend()) aplicado += moneda(t->importe);
+                if (t != totales.cend()) aplicado += pesos(t->importe, *t);
             }
-        const double base = aplicado > 0 ? aplicado : moneda(cab.importe);
+        const double base = aplicado > 0 ? aplicado : pesos(cab.importe, cab);
         if (base <= 0) return 0;
         return clsFunciones::RedondearMoneda(descuento / base * 100, 1);
     }
@@ -428,7 +439,7 @@ private:
             const QDate vto = dia(l->vencimiento);
             t += Html(a.tcOrigen) + QLatin1Char(' ') + Html(a.sucursalOrigen + a.numeroOrigen + a.letraOrigen) +
                  QStringLiteral(" Imp: $") +
-                 (l->cabImporte.isNull() ? QString() : ContextoInforme::Importe(moneda(l->cabImporte))) +
+                 (l->cabImporte.isNull() ? QString() : ContextoInforme::Importe(moneda(l->cabImporte) * l->cotizacion)) +
                  QStringLiteral(" Vto: ") + (vto.isValid() ? vto.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
                  QStringLiteral(" dias: ") + UnDecimal(DiasPromedioPago(vto, lineas)) + QStringLiteral("<br>");
         }

@@ -95,7 +95,7 @@ Variante Mensual() {
     Variante v;
     v.titulo = QStringLiteral("Detalle Mensual");
     v.columnasTitulo = 12;
-    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = v.origenSiempre = v.excluirRendidos = true;
+    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = v.excluirRendidos = true;
     v.celdaCliente = QStringLiteral(" <TD class=TableRowCpte> ");
     v.cierreTotalSaldo = QStringLiteral(" </TD>");
     return v;
@@ -204,11 +204,13 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                // its key (the ledger leading would be read whole for each line).
                " FROM (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
                " S.IDArticulo, S.IDVENDEDOR, S.UNEGOCIO,"
+               // The lines are in their voucher's currency: pesos at its rate.
+               " MAX(CASE WHEN V.COTIZACION IS NULL OR V.COTIZACION = 0 THEN 1 ELSE V.COTIZACION END) * ("
                " SUM(S.IMPORTE_S_IVA * S.Cantidad) - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento1, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento2, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento3, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento4, 0) / 100.0 * S.Cantidad)"
-               " - SUM(S.IMPORTE_S_IVA * S.DtoItem / 100.0 * S.Cantidad) AS ValorVenta,"
+               " - SUM(S.IMPORTE_S_IVA * S.DtoItem / 100.0 * S.Cantidad)) AS ValorVenta,"
                " S.CuentaProveedor AS cuenta, S.ArtMoneda, S.ArtCotizacion, S.IVARI, S.DtoItem, V.Usuario, V.Nombre"
                " FROM ") +
            (listadas.isEmpty()
@@ -344,6 +346,13 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
                           "p.[debe-haber]");
 }
 
+QString SqlAplicado(const ContextoInforme& c, const QList<Comprobante>& comprobantes) {
+    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(a.IMPORTE) AS IMPORTE FROM MV_APLICACION a "
+                          "WHERE ") +
+           deLosComprobantes(c, QStringLiteral("a"), comprobantes) +
+           QStringLiteral(" AND a.IMPORTE > 0 GROUP BY a.TC, a.SUCURSAL, a.NUMERO, a.LETRA");
+}
+
 namespace {
 
 // A data row of the lines statement.
@@ -354,18 +363,12 @@ struct Fila {
 };
 
 // The applications and open balances read for a set of vouchers, with the
-// first application of each voucher on either side, in recording order.
-// Each voucher's applications and balances are complete in the set it was
-// looked up with.
+// applications made to each voucher, in recording order. Each voucher's
+// applications and balances are complete in the set it was looked up with.
 struct Consultadas {
     QList<Aplicacion> aplicaciones;
-    QHash<QString, const Aplicacion*> porOrigen, porOrigenPositiva, porAplicado, porAplicadoPositiva;
+    QHash<QString, QList<const Aplicacion*>> porOrigen;
     QHash<QString, double> saldos;
-
-    const Aplicacion* primera(bool origen, const Cpte& x, bool positiva) const {
-        const auto& tabla = origen ? (positiva ? porOrigenPositiva : porOrigen) : (positiva ? porAplicadoPositiva : porAplicado);
-        return tabla.value(x.k(), nullptr);
-    }
 };
 
 // Reads the applications and balances of the statements given; false when
@@ -385,13 +388,7 @@ bool consultar(ContextoInforme& c, const QString& sqlAplicaciones, const QString
                                    {campo(r, tcOrigen), campo(r, sucursalOrigen), campo(r, numeroOrigen), campo(r, letraOrigen)},
                                    monto(r, importe)});
     }
-    for (const Aplicacion& a : l.aplicaciones) {
-        const QString origen = a.origen.k(), aplicado = a.aplicado.k();
-        if (!l.porOrigen.contains(origen)) l.porOrigen.insert(origen, &a);
-        if (!l.porAplicado.contains(aplicado)) l.porAplicado.insert(aplicado, &a);
-        if (a.importe > 0 && !l.porOrigenPositiva.contains(origen)) l.porOrigenPositiva.insert(origen, &a);
-        if (a.importe > 0 && !l.porAplicadoPositiva.contains(aplicado)) l.porAplicadoPositiva.insert(aplicado, &a);
-    }
+    for (const Aplicacion& a : l.aplicaciones) l.porOrigen[a.origen.k()] << &a;
     clsRecordset r;
     leidas = c.Consultar(sqlSaldos, r) && leidas;
     const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
@@ -505,21 +502,18 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     };
     if (diario) listados = diario->listados + listados;
 
-    // Credit notes of the period (their origin) and credit notes pointing at
-    // a period voucher (taken off its open balance); the first recorded wins.
-    QHash<QString, Cpte> origenNota;
+    // Credit notes pointing at a period voucher (taken off its open balance);
+    // the first recorded wins.
     QHash<QString, double> primeraNota;
     {
         const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte, unaCaja(c) ? &listados : nullptr);
         clsRecordset r;
         leido = c.Consultar(sql, r) && leido;
-        const int tc = columna(r, "TC"), id = columna(r, "IDCOMPROBANTE"), tcOrigen = columna(r, "TcOrigen"),
-                  origen = columna(r, "ComprobanteOrigen"), importe = columna(r, "IMPORTE");
+        const int tcOrigen = columna(r, "TcOrigen"), origen = columna(r, "ComprobanteOrigen"),
+                  importe = columna(r, "IMPORTE");
         for (; !r.Eof(); r.MoveNext()) {
             const QString o = campo(r, origen);
             const QString t = campo(r, tcOrigen);
-            const QString nota = clave({campo(r, tc), campo(r, id)});
-            if (!origenNota.contains(nota)) origenNota.insert(nota, {t, o.left(4), o.mid(4, 8), o.right(1)});
             const double valor = monto(r, importe);
             if (v.notaSinImporte || valor > 0) {
                 const QString apuntada = clave({t, o});
@@ -535,49 +529,68 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         c.DetalleDiarioLeido = propio;
     }
 
-    // The voucher that settles a sale or credit note, as far as the
-    // applications tell.
-    auto cancelante = [&](const Fila& f) {
-        const QString &tc = f.tc, &id = f.id, &k = f.k;
-        const Consultadas& l = consultadasDe(f);
-        auto primeraAplicacion = [&l](bool origen, const Cpte& x, bool positiva) { return l.primera(origen, x, positiva); };
-        const Cpte propio{tc, id.left(4), id.mid(4, 8), id.right(1)};
-        Cpte s;
-        const QString t = tc.trimmed().toUpper();
-        if (t == QLatin1String("NC") || t == QLatin1String("NCFP")) {
-            if (const Aplicacion* a = primeraAplicacion(false, propio, true)) {
-                s = a->origen;
-                if (v.origenSiempre || (!s.tc.isEmpty() && !s.numero.isEmpty()))
-                    if (const Aplicacion* b = primeraAplicacion(true, s, false)) s = b->aplicado;
-            } else if (const auto nota = origenNota.constFind(k); nota != origenNota.cend()) {
-                s = *nota;
-                if (!s.tc.isEmpty() && !s.numero.isEmpty())
-                    if (const Aplicacion* b = primeraAplicacion(true, s, true)) s = b->aplicado;
-            }
-        } else if (const Aplicacion* a = primeraAplicacion(true, propio, false)) {
-            s = a->aplicado;
-        }
-        return s;
-    };
-
-    // Each voucher's settling voucher and the key its payment lines go by.
-    struct Cancelante {
-        Cpte cpte;
+    // What paid each voucher: a credit note its own refund (its lines on a
+    // means of payment, the money going out), a sale every voucher applied to
+    // it but a credit note, each for the part of it the application took. A
+    // receipt that settles two sales pays each its share; a sale settled by
+    // two receipts is paid by both.
+    struct Pagador {
         QString k;
+        double parte = 1;
     };
-    QHash<QString, Cancelante> cancelantes;
+    auto esNota = [](const QString& tc) {
+        const QString t = tc.trimmed().toUpper();
+        return t == QLatin1String("NC") || t == QLatin1String("NCFP");
+    };
+    QHash<QString, QList<Pagador>> pagadores;
+    QHash<QString, QList<const Aplicacion*>> aplicadas;  // by the applying voucher
     QSet<QString> buscados;
     QList<Comprobante> pagados;
-    for (const Fila& f : filas) {
-        if (cancelantes.contains(f.k)) continue;
-        const Cpte s = cancelante(f);
-        const QString k = s.k();
-        cancelantes.insert(f.k, {s, k});
-        if (!s.vacio() && !buscados.contains(k)) {
+    auto buscar = [&](const Cpte& x) {
+        const QString k = x.k();
+        if (!x.vacio() && !buscados.contains(k)) {
             buscados.insert(k);
-            pagados.append({s.tc, s.sucursal, s.numero, s.letra});
+            pagados.append({x.tc, x.sucursal, x.numero, x.letra});
+        }
+        return k;
+    };
+    for (const Fila& f : filas) {
+        if (pagadores.contains(f.k)) continue;
+        const Cpte propio{f.tc, f.id.left(4), f.id.mid(4, 8), f.id.right(1)};
+        QList<Pagador>& lista = pagadores[f.k];
+        if (esNota(f.tc)) {
+            lista.append({buscar(propio), 1});
+            continue;
+        }
+        for (const Aplicacion* a : consultadasDe(f).porOrigen.value(propio.k())) {
+            if (esNota(a->aplicado.tc) || a->importe <= 0 || a->aplicado.vacio()) continue;
+            lista.append({buscar(a->aplicado), a->importe});
+            aplicadas[a->aplicado.k()] << a;
         }
     }
+    // A payer's share: the part applied to the row of all it applied.
+    QHash<QString, double> aplicadoTotal;
+    if (!aplicadas.isEmpty()) {
+        QList<Comprobante> aplicantes;
+        for (auto it = aplicadas.cbegin(); it != aplicadas.cend(); ++it) {
+            const Cpte& x = it.value().first()->aplicado;
+            aplicantes.append({x.tc, x.sucursal, x.numero, x.letra});
+        }
+        clsRecordset r;
+        if (c.Consultar(consultas.aplicado(c, aplicantes), r)) {
+            const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
+                      letra = columna(r, "LETRA"), importe = columna(r, "IMPORTE");
+            for (; !r.Eof(); r.MoveNext())
+                aplicadoTotal[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)})] +=
+                    monto(r, importe);
+        }
+    }
+    for (QList<Pagador>& lista : pagadores)
+        for (Pagador& p : lista) {
+            if (!aplicadas.contains(p.k)) continue;  // a credit note's own refund
+            const double total = aplicadoTotal.value(p.k);
+            p.parte = total > 0 ? qMin(1.0, p.parte / total) : 1.0;
+        }
     QHash<QString, QList<Pago>> pagos;
     if (!pagados.isEmpty()) {
         clsRecordset r;
@@ -628,15 +641,14 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         const QString k = f.tc.trimmed() + f.id.trimmed();
         const bool sigue = k.compare(anterior, Qt::CaseInsensitive) == 0;
         if (!sigue) {
-            const QString t = f.tc.trimmed().toUpper();
-            const bool nota = t == QLatin1String("NC") || t == QLatin1String("NCFP");
             ef = tj = db = 0;
-            const Cancelante s = cancelantes.value(f.k);
-            const auto it = pagos.constFind(s.k);
-            const bool sinPagos = s.cpte.vacio() || it == pagos.cend();
-            if (!sinPagos)
+            bool sinPagos = true;
+            for (const Pagador& pagador : pagadores.value(f.k)) {
+                const auto it = pagos.constFind(pagador.k);
+                if (it == pagos.cend()) continue;
+                sinPagos = false;
                 for (const Pago& p : *it) {
-                    const double importe = nota ? -p.importe : p.importe;
+                    const double importe = p.importe * pagador.parte;
                     if (p.medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0) {
                         ef += importe;
                     } else if (p.medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0) {
@@ -647,6 +659,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
                             tj += importe;
                     }
                 }
+            }
             saldo = consultadasDe(f).saldos.value(clave({f.tc, QStringView(f.id).left(4), QStringView(f.id).mid(4, 8),
                                                           QStringView(f.id).right(1), f.cuenta}));
             if (saldo > 0) {

@@ -23,9 +23,6 @@ struct Variante {
     // zero stays negative (the daily detail raises it to zero).
     bool notaSinImporte = false;
     bool saldoNegativo = false;
-    // A credit note applied to a voucher without type or number still looks
-    // for what settled that voucher.
-    bool origenSiempre = false;
     // Payment lines already handed over count only when the report
     // includes handed-over vouchers.
     bool excluirRendidos = false;
@@ -74,6 +71,10 @@ QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString
 // MedioDePago, Cuenta, DescCuenta, Importe signed), found by their key;
 // without the handed-over lines when excluirRendidos.
 QString SqlPagos(const ContextoInforme& ctx, const QList<Comprobante>& comprobantes, bool excluirRendidos);
+// What each of the given vouchers applied in all (TC, SUCURSAL, NUMERO,
+// LETRA, IMPORTE): a receipt's share of a sale is its application to it
+// over this.
+QString SqlAplicado(const ContextoInforme& ctx, const QList<Comprobante>& comprobantes);
 
 // The statements the section runs: the report's own, unless a test gives others.
 struct Consultas {
@@ -84,6 +85,7 @@ struct Consultas {
                             const DiasLeidos*) = &SqlAplicaciones;
     QString (*notas)(const ContextoInforme&, const QString&, const QString&, bool, const QList<Comprobante>*) = &SqlNotas;
     QString (*pagos)(const ContextoInforme&, const QList<Comprobante>&, bool) = &SqlPagos;
+    QString (*aplicado)(const ContextoInforme&, const QList<Comprobante>&) = &SqlAplicado;
 };
 
 // When the monthly detail follows in the same run (its option ticked), the

@@ -259,7 +259,11 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
                     QStringLiteral(" THEN m.IMPORTE ELSE 0 END) AS COBRADO, SUM(CASE WHEN m.[DEBE-HABER] = 'D' AND "
                                    "m.CUENTA = ") +
                     descuento + QStringLiteral(" THEN m.IMPORTE ELSE 0 END) AS DESCUENTO, MAX(CASE WHEN m.CUENTA = ") +
-                    descuento + QStringLiteral(" THEN m.CABIMPORTE END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
+                    // The header amount is in the receipt's currency; the
+                    // discount it is set against is the ledger's pesos.
+                    descuento +
+                    QStringLiteral(" THEN m.CABIMPORTE * (CASE WHEN m.COTIZACION IS NULL OR m.COTIZACION = 0 THEN 1 ELSE "
+                                   "m.COTIZACION END) END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
                     conjunto + QStringLiteral(" ON ") + igualdad(claveDe(QStringLiteral("m.")), claveDe(QStringLiteral("c."))) +
                     QStringLiteral(" GROUP BY m.TC, m.SUCURSAL, m.NUMERO, m.LETRA"),
                 rs))

@@ -72,8 +72,10 @@ QString SqlAcumuladoVentas(const ContextoInforme& c) {
                           "Importe_Venta_Total,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4) AS Total_IVA, "
                           "count(tc) as Cantidad_Cptes") +
            libro + QStringLiteral("AND TC<>'NC' ") + caja + rend + QStringLiteral(" Union") +
-           QStringLiteral(" SELECT '02 ACUM NOTA DE CREDITO',  SUM(LIVA_TOTAL) ,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
-                          "+LIVA_IMPIVA3+LIVA_IMPIVA4), count(tc)  ") +
+           // A credit note takes off, as the pro-forma ones do: the TOTAL is the
+           // sales the closing stores.
+           QStringLiteral(" SELECT '02 ACUM NOTA DE CREDITO',  SUM(LIVA_TOTAL)*-1 ,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
+                          "+LIVA_IMPIVA3+LIVA_IMPIVA4)*-1, count(tc)  ") +
            libro + QStringLiteral("AND TC='NC' ") + caja + rend + QStringLiteral(" Union") +
            QStringLiteral(" SELECT '03 ACUM PROFORMAS',SUM(IMPORTE) , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
                           "+LIVA_IMPIVA3+LIVA_IMPIVA4) , count(tc) FROM MV_ASIENTOS WHERE (TC='FP')") +
@@ -117,7 +119,18 @@ QString SqlMovimientosEfectivo(const ContextoInforme& c, bool ingresos) {
            (ingresos ? QStringLiteral("'D'") : QStringLiteral("'H'")) + QStringLiteral(" and") +
            periodo(c, QStringLiteral("fecha")) +
            QStringLiteral("and not tc in('CB  ','CBCT','CBFP','TK ','TKFC','FC  ','FP  ')") +
-           (ingresos ? QString() : QStringLiteral(" AND ISNULL(Cpte_Origen,'')<>'TRANSF:'")) +
+           (ingresos ? QString()
+                     : QStringLiteral(" AND ISNULL(Cpte_Origen,'')<>'TRANSF:'") +
+                           // A transfer to another box has its own section and is
+                           // no expense of the box: "Total Egresos" leaves it out.
+                           // The other side is found by the voucher's key; the
+                           // account is compared as the database compares it,
+                           // through an expression, so its index (every cash
+                           // line of every date) is not taken.
+                           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE b.TC = MV_ASIENTOS.TC AND "
+                                          "b.SUCURSAL = MV_ASIENTOS.SUCURSAL AND b.NUMERO = MV_ASIENTOS.NUMERO AND "
+                                          "b.LETRA = MV_ASIENTOS.LETRA AND UPPER(RTRIM(b.CUENTA)) = UPPER(RTRIM(MV_ASIENTOS.CUENTA)) AND "
+                                          "b.[DEBE-HABER] = 'D' AND b.IdCajas <> MV_ASIENTOS.IdCajas)")) +
            // With every box reported the box is blank and no line has it:
            // the lines of every box are listed instead.
            (c.TodasCajas || c.Caja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND IDCAJAS=") + c.Texto(c.Caja));

@@ -362,7 +362,9 @@ private:
             }
             const QString lista = literales.join(QLatin1Char(','));
 
-            QHash<QString, double> cobrado;  // the first row of each account only
+            // Every row counts, each in the account's currency at its own rate:
+            // a day with two rates of the dollar has two rows of one account.
+            QHash<QString, double> cobrado;
             clsRecordset saldos;
             const QString sqlSaldos =
                 QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
@@ -374,10 +376,9 @@ private:
             if (c.Consultar(sqlSaldos, saldos))
                 for (; !saldos.Eof(); saldos.MoveNext()) {
                     const QString k = CodigoNormal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
-                    if (cobrado.contains(k)) continue;
                     double cotizacion = clsFunciones::NoNuloNumero(saldos.Campo(QStringLiteral("COTIZACION")));
                     if (cotizacion == 0) cotizacion = 1;
-                    cobrado.insert(k, moneda(saldos.Campo(QStringLiteral("Saldo"))) / cotizacion);
+                    cobrado[k] += moneda(saldos.Campo(QStringLiteral("Saldo"))) / cotizacion;
                 }
 
             QHash<QString, QString> descripciones;

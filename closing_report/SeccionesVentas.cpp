@@ -210,6 +210,10 @@ VentanaBandas ventanaBandas(const ContextoInforme& c) {
 }
 
 const QString kGrabacion = QStringLiteral("dbo.V_MV_Cpte.FechaHora_Grabacion");
+// A header's rate to pesos; one with no rate is in pesos.
+const QString kCotizacionCpte =
+    QStringLiteral("(CASE WHEN dbo.V_MV_Cpte.COTIZACION IS NULL OR dbo.V_MV_Cpte.COTIZACION = 0 THEN 1 ELSE "
+                   "dbo.V_MV_Cpte.COTIZACION END)");
 
 // A recording time inside the window, as a condition.
 QString grabadaEnLaVentana(const ContextoInforme& c) {
@@ -405,8 +409,11 @@ QString SqlBandas(const ContextoInforme& c) {
     // a group of their own.
     return QStringLiteral("SELECT DATEPART(yyyy, ") + t + QStringLiteral(") AS Anio, DATEPART(mm, ") + t +
            QStringLiteral(") AS Mes, DATEPART(dd, ") + t + QStringLiteral(") AS Dia, DATEPART(hh, ") + t +
-           QStringLiteral(") AS Hora, SUM(dbo.V_MV_Cpte.IMPORTE) AS ValorVenta, SUM(dbo.V_MV_Cpte.IMPORTE_S_IVA) AS "
-                          "ValorVentaSIVA, COUNT(*) AS Comprobantes, dbo.MV_ASIENTOS.IdCajas") +
+           // A header is in its own currency: the bands add pesos, each
+           // header at its rate.
+           QStringLiteral(") AS Hora, SUM(dbo.V_MV_Cpte.IMPORTE * ") + kCotizacionCpte +
+           QStringLiteral(") AS ValorVenta, SUM(dbo.V_MV_Cpte.IMPORTE_S_IVA * ") + kCotizacionCpte +
+           QStringLiteral(") AS ValorVentaSIVA, COUNT(*) AS Comprobantes, dbo.MV_ASIENTOS.IdCajas") +
            desdeCpte() + periodoCpte(c) + parteCaja(c) + QStringLiteral(" GROUP BY ") + partes +
            QStringLiteral(", dbo.MV_ASIENTOS.IdCajas") + QStringLiteral(" ORDER BY ") + partes +
            QStringLiteral(", dbo.MV_ASIENTOS.IdCajas");

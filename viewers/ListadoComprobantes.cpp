@@ -109,15 +109,15 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         const QString sql =
             ordenCompra
                 ? QStringLiteral("Select fecha,TC,IDCOMPROBANTE,cuenta,nombre, ") + importe + QStringLiteral(" , USUARIO, ") +
-                      anulada + QStringLiteral(" AS ANULADA, fechaentrega,fecharecepcion from ") + t +
+                      anulada + QStringLiteral(" AS ANULADA, fechaentrega,fecharecepcion, cotizacion from ") + t +
                       QLatin1Char(' ') + w +
                       QStringLiteral("  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe,USUARIO,") + anulada +
-                      QStringLiteral(" , fechaentrega,fecharecepcion order by FECHA,tc,idcomprobante,cuenta,nombre,"
+                      QStringLiteral(" , fechaentrega,fecharecepcion, cotizacion order by FECHA,tc,idcomprobante,cuenta,nombre,"
                                      "USUARIO desc")
                 : QStringLiteral("Select fecha,TC,IDCOMPROBANTE,cuenta,nombre, ") + importe +
-                      QStringLiteral(" ,moneda, USUARIO, ") + anulada + QStringLiteral(" AS ANULADA from ") + t +
+                      QStringLiteral(" ,moneda, USUARIO, ") + anulada + QStringLiteral(" AS ANULADA, cotizacion from ") + t +
                       QLatin1Char(' ') + w +
-                      QStringLiteral("  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe,moneda,USUARIO,") +
+                      QStringLiteral("  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe,moneda,USUARIO,cotizacion,") +
                       anulada + QStringLiteral("  order by FECHA,tc,idcomprobante,cuenta,nombre,USUARIO desc");
         clsRecordset rs;
         if (e.consultar(sql, rs) && !rs.Eof()) {
@@ -231,7 +231,13 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                 fila += abre + valor(rs.Campo(QStringLiteral("USUARIO"))) + QStringLiteral("</TD>");
                 fila += abre + (anulado ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("</TD>");
                 e.arc.Linea(fila + QStringLiteral("</TR>"));
-                if (!marca.isNull() && !anulado) total += clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("importe")));
+                // Each row shows its amount in its own currency; the TOTAL adds
+                // pesos, each amount at its rate.
+                if (!marca.isNull() && !anulado) {
+                    double cotizacion = clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("cotizacion")));
+                    if (cotizacion == 0) cotizacion = 1;
+                    total += clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("importe"))) * cotizacion;
+                }
                 ++cantidad;
                 if (anulado) ++anulados;
                 if (ConDetalleCpte) {

@@ -118,13 +118,16 @@ TEST_F(DiarioFixture, TheMonthlyDetailKeepsABalanceTheCreditNoteTakesBelowZero) 
     EXPECT_EQ(t[total + 5], QStringLiteral(" <TD align='right' class=TableRowTotal> $ -30,00 </TD>"));
 }
 
-TEST_F(DiarioFixture, ACreditNoteShowsTheCashOfTheReceiptThatSettledItsSaleNegated) {
+TEST_F(DiarioFixture, ACreditNoteShowsItsOwnRefundNegatedNotThePaymentOfItsSale) {
     // Sale FC 3 settled by receipt CB 5 (50 cash, 71 debit); credit note
-    // NC 6 of 121 applied to FC 3.
+    // NC 6 of 121 applied to FC 3, 30 of it given back in cash. The note
+    // shows the 30 it refunded, not the sale's payment; the sale keeps its own.
     ventas();
     cpte("NC  ", "00000006", "2024-03-14", 121);
     articulo("NC  ", "00000006", "A1", -100, 21);
     asiento("NC  ", "00000006", 1, "1130101", "H", 121);
+    asiento("NC  ", "00000006", 2, "1130101", "D", 30);
+    asiento("NC  ", "00000006", 3, "1110101", "H", 30);
     ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
                             "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE) VALUES ('1130101', 'NC  ', '0001', "
                             "'00000006', 'B', 'FC  ', '0001', '00000003', 'B', 121)"));
@@ -136,8 +139,12 @@ TEST_F(DiarioFixture, ACreditNoteShowsTheCashOfTheReceiptThatSettledItsSaleNegat
     const int nota = int(t.indexOf(QStringLiteral(" <TD class=TableRowCpte > NC  -000100000006B</TD>")));
     ASSERT_GE(nota, 9) << t.join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(t[nota - 1], QStringLiteral(" <TD class=TableRowCpte > Cta Cte</TD>"));
-    EXPECT_EQ(t[nota - 6], QStringLiteral(" <TD align='right' class=TableRowCpte > $ -50,00</TD>"));
-    EXPECT_EQ(t[nota - 4], QStringLiteral(" <TD align='right' class=TableRowCpte > $ -71,00</TD>"));
+    EXPECT_EQ(t[nota - 6], QStringLiteral(" <TD align='right' class=TableRowCpte > $ -30,00</TD>"));
+    EXPECT_EQ(t[nota - 4], QStringLiteral(" <TD align='right' class=TableRowCpte > $ 0,00</TD>"));
+    const int venta = int(t.indexOf(QStringLiteral(" <TD class=TableRowCpte > FC  -000100000003B</TD>")));
+    ASSERT_GE(venta, 9);
+    EXPECT_EQ(t[venta - 6], QStringLiteral(" <TD align='right' class=TableRowCpte > $ 50,00</TD>"));
+    EXPECT_EQ(t[venta - 4], QStringLiteral(" <TD align='right' class=TableRowCpte > $ 71,00</TD>"));
 }
 
 TEST(VentanaMensual, CoversTheWholeMonthsThePeriodTouches) {

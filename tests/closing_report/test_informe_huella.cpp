@@ -34,18 +34,21 @@ void PrintTo(const CasoHuella& c, std::ostream* os) { *os << c.nombre; }
 // one second, or of no time, in box, date and recording order: the pages of
 // every box and of the generated day took that order when it was fixed.
 // The totals add their rows as the cells show them, and the transfers'
-// Ingreso column is money (test_importes_informe.cpp).
+// Ingreso column is money (test_importes_informe.cpp). Credit notes take off
+// in "Total Venta por Comprobante", a credit note's row in the daily and
+// monthly detail shows its own refund, and the cash-expense detail leaves out
+// the transfers between boxes (test_dia_variado.cpp).
 const CasoHuella kCasos[] = {
-    {"demo, caja 2", Dia::Demo, false, false, 73594,
-     "a2439960f4db8240cae5db159918bda4c05d453796fef6744b019a7a4bcccd62"},
-    {"demo, todas las cajas", Dia::Demo, true, false, 164145,
-     "2b33f9b03e07e09877fdab99867c502242d842881a0ea1b10034040f28e12a57"},
-    {"generado, caja 2", Dia::Generado, false, false, 429817,
-     "7311d00241276dd0dc4ee98d0ad988d965855b3359bb70eadee97e5db9341bf9"},
-    {"generado, todas las cajas", Dia::Generado, true, false, 1634313,
-     "d23881980ddb2cdcf772773c94267f316e791ba3d4bcd5d195fb0bf5975e1979"},
-    {"generado, caja 2, ocultando", Dia::Generado, false, true, 396461,
-     "d67ac4c0e429507257bc63529ece631809837b7b40d657f818882dedd88547fc"},
+    {"demo, caja 2", Dia::Demo, false, false, 73596,
+     "33870d70d7a47a934baed8f1f5da1daf6bdb13d273a2d7e171b9119a351cf725"},
+    {"demo, todas las cajas", Dia::Demo, true, false, 164146,
+     "16b69858e28c682cacbc0e009fa99a59e87c880153ee913f203b92d29beab446"},
+    {"generado, caja 2", Dia::Generado, false, false, 429801,
+     "3b48de40e117eee72cd20065782709bada3de605499b512392ae8c4e2cbe4abb"},
+    {"generado, todas las cajas", Dia::Generado, true, false, 1633848,
+     "36772a17200dac58bfe57eab82349ea648dce3cb39cb59ac4848e0e80c7aeb06"},
+    {"generado, caja 2, ocultando", Dia::Generado, false, true, 396443,
+     "72d10fcebc6142e3259b867b7e272e8292785786b1c70b6d100c18160c053560"},
 };
 
 class InformeHuella : public ConsultasBase, public ::testing::WithParamInterface<CasoHuella> {

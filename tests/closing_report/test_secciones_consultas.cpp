@@ -435,7 +435,7 @@ TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone)
         {QStringLiteral("SELECT ap.ID, m.SECUENCIA"), {aplicaciones, otro}, 1},
         {QStringLiteral("SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.VENCIMIENTO"), {otro}, 1},
         {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.ImpDescuento1"), {cabecera}, 1},
-        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe FROM"), {aplicaciones, cabecera}, 1},
+        {QStringLiteral("SELECT h.ID, h.TC, h.IDCOMPROBANTE, h.Importe, h.COTIZACION FROM"), {aplicaciones, cabecera}, 1},
     };
     for (const bool todas : {false, true}) {
         const char* donde = todas ? "todas las cajas" : "caja 1";

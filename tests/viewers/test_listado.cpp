@@ -72,6 +72,25 @@ TEST_F(Listado, AnApostropheInTheNameIsJustALetter) {
     EXPECT_EQ(filas(listar(f)).size(), 0);
 }
 
+// A voucher in dollars shows its amount in dollars and adds its pesos to the
+// TOTAL, at its rate.
+TEST_F(Listado, TheTotalAddsPesosWhateverTheVoucherCurrency) {
+    FiltrosListado f = delDia();
+    f.Tc_Origen = QStringLiteral("CPTES");
+    const QString id = facturaConTarea();
+    ejecutar(QStringLiteral("UPDATE V_MV_CPTE SET MONEDA = '   2', COTIZACION = 1015.5, IMPORTE = 100 WHERE TC = 'FC' AND "
+                            "IDCOMPROBANTE = '") +
+             id + QLatin1Char('\''));
+    const double pesos = valor(QStringLiteral("SELECT sum(CASE WHEN TC = 'NC' THEN -IMPORTE ELSE IMPORTE END * COTIZACION) "
+                                              "FROM V_MV_CPTE WHERE FECHA = '2026-12-12 00:00:00' AND ANULADA = 0"))
+                             .toDouble();
+    const QString pagina = listar(f);
+    EXPECT_NEAR(prueba::numero(figura(pagina, QStringLiteral("TOTAL"))), pesos, 0.005);
+    bool enDolares = false;
+    for (const QStringList& c : filas(pagina)) enDolares = enDolares || (c[2].contains(id) && prueba::numero(c[5]) == 100);
+    EXPECT_TRUE(enDolares);
+}
+
 // A cancelled voucher is highlighted, counts among the vouchers and the
 // cancelled ones, and stays out of the total; credit notes subtract.
 TEST_F(Listado, ACancelledVoucherCountsButAddsNothing) {
