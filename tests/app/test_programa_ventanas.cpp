@@ -50,13 +50,13 @@ TEST(ProgramaEnX, TheConsolesQuestionIsOnTopAndActiveUnderEachWindowManager) {
 
 // The console maximised, as cashiers keep it; each command's window opened
 // by its button ("Ajuste de Caja"'s movement window, the float, the note
-// count, the card review, the send window) is the active window, above the
-// console in the stacking and transient for it, under openbox, icewm and
-// metacity alike: the keys the cashier types go to a window the cashier
-// sees.
+// count, the card review, the send window) and a sale's voucher window
+// opened by the report's link is the active window, above the console in
+// the stacking and transient for it, under openbox, icewm and metacity
+// alike: the keys the cashier types go to a window the cashier sees.
 TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowManager) {
-    const char* const ventanas[] = {"FrmSalidaCaja", "FrmFondoFijo", "FrmBilletes", "FrmDatosTarjetaCierre",
-                                    "FrmEnviar"};
+    const char* const ventanas[] = {"FrmSalidaCaja",         "FrmFondoFijo", "FrmBilletes",
+                                    "FrmDatosTarjetaCierre", "FrmEnviar",    "FrmConsCpteVtasDetalle"};
     for (const char* gestor : {"openbox", "icewm", "metacity"}) {
         SCOPED_TRACE(gestor);
         PantallaConGestor pantalla(QString::fromLatin1(gestor));

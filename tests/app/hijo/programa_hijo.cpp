@@ -16,8 +16,9 @@
 //   ventanas on an X display with a window manager: the console maximised,
 //            then each command's window opened by its button in turn
 //            ("Ajuste de Caja", "Fondo Fijo", "Billetes", "Control
-//            Tarjetas", "Mensaje") and looked at as the window manager sees
-//            it ("ventana <class>: activa=.. arriba=.. transitoria=.."),
+//            Tarjetas", "Mensaje", a sale's link in the report) and looked
+//            at as the window manager sees it ("ventana <class>: activa=..
+//            arriba=.. transitoria=.."),
 //            closed; then "Salir". With CIERRECAJA_CAPTURA set, the screen
 //            is saved there while the movement window is up
 //   visores  "Salir" with a sale's voucher window (the report's link), a
@@ -259,7 +260,9 @@ void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
                                               {"CmdFF", "FrmFondoFijo"},
                                               {"CmdBilletes", "FrmBilletes"},
                                               {"CmdControlTarjeta", "FrmDatosTarjetaCierre"},
-                                              {"CmdMail", "FrmEnviar"}};
+                                              {"CmdMail", "FrmEnviar"},
+                                              // not a button: a sale's link in the report
+                                              {"enlace", "FrmConsCpteVtasDetalle"}};
     static QDeadlineTimer plazo;
     static size_t cual = 0;
     static QPointer<QWidget> abierta;
@@ -272,13 +275,27 @@ void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
             consola->CmdCancelar->click();
             return;
         }
+        plazo.setRemainingTime(15000);
+        if (qstrcmp(comandos[cual][0], "enlace") == 0) {
+            QString factura;
+            QSqlQuery q(gConexion().BaseDatos());
+            if (q.exec(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'FC' ORDER BY IDCOMPROBANTE")) &&
+                q.next())
+                factura = q.value(0).toString();
+            paso = 3;
+            // As its click hands it over; the voucher window is modal too.
+            auto* pagina = static_cast<PaginaConsola*>(consola->WbExplorer->page());
+            QTimer::singleShot(0, pagina, [pagina, factura] {
+                emit pagina->EnlacePulsado(QUrl(EnlacesInforme::EnlaceOrigen(QStringLiteral("FC"), factura)));
+            });
+            return;
+        }
         QPointer<QPushButton> boton = consola->findChild<QPushButton*>(QString::fromLatin1(comandos[cual][0]));
         if (!boton) {
             decir(QByteArray("sin boton: ") + comandos[cual][0]);
             ++cual;
             return;
         }
-        plazo.setRemainingTime(15000);
         paso = 3;
         // The window is modal: it opens from a loop of its own.
         QTimer::singleShot(0, boton, [boton] { boton->click(); });
