@@ -130,17 +130,18 @@ void MarcarAvisoEspera(QWidget* ventana) {
     if (ventana) ventana->setProperty(kAvisoEspera, true);
 }
 
-QWidget* VentanaQuePregunta() {
+QWidget* VentanaQuePregunta(const QWidget* excepto) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-    if (QWidget* w = QApplication::activeWindow(); puedePreguntar(w)) return w;
-    if (QWidget* w = QApplication::activeModalWidget(); puedePreguntar(w)) return w;
+    const auto puede = [excepto](const QWidget* w) { return w != excepto && puedePreguntar(w); };
+    if (QWidget* w = QApplication::activeWindow(); puede(w)) return w;
+    if (QWidget* w = QApplication::activeModalWidget(); puede(w)) return w;
     // No window has the keyboard (the window manager has not given it yet,
     // or another program has it): the one on screen made last.
     const QWindowList ventanas = QGuiApplication::topLevelWindows();
     const QWidgetList widgets = QApplication::topLevelWidgets();
     for (auto v = ventanas.crbegin(); v != ventanas.crend(); ++v)
         for (QWidget* w : widgets)
-            if (w->windowHandle() == *v && puedePreguntar(w)) return w;
+            if (w->windowHandle() == *v && puede(w)) return w;
     return nullptr;
 }
 

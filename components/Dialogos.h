@@ -84,8 +84,8 @@ private:
 };
 
 // The window a prompt shown now belongs to (see DialogosQt); nullptr when
-// no window is on screen.
-QWidget* VentanaQuePregunta();
+// no window is on screen. `excepto` (a window coming on screen) is never it.
+QWidget* VentanaQuePregunta(const QWidget* excepto = nullptr);
 // Raises `ventana` and gives it the keyboard each time it comes on screen,
 // as every prompt is: made for VentanaQuePregunta(), that keeps it above.
 void AlFrenteAlMostrarse(QWidget* ventana);

@@ -1,8 +1,10 @@
 #include "VentanaAtada.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "Dialogos.h"
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -233,7 +237,47 @@ void atar(QWindow* ventana, QWindow* abridor) {
     if (abridor) vigilar(abridor);
 }
 
+// A window a command opens: a dialog or a tool window that takes the
+// keyboard and is not kept on top by itself.
+bool esVentanaDeComando(const QWidget* w) {
+    const Qt::WindowType tipo = w->windowType();
+    if (tipo != Qt::Dialog && tipo != Qt::Tool) return false;
+    return !(w->windowFlags() &
+             (Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus));
+}
+
+// Ties a window as it comes on screen, before it is mapped: Qt writes its
+// transient parent as it maps it.
+class AtadoAlAbrirse : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        // A window shown again by the window manager (restored) keeps its place.
+        if (evento->type() != QEvent::Show || evento->spontaneous() || !objeto->isWidgetType()) return false;
+        auto* ventana = static_cast<QWidget*>(objeto);
+        // A window with a parent widget belongs to its parent's window already.
+        if (!ventana->isWindow() || ventana->parentWidget() || !esVentanaDeComando(ventana)) return false;
+        const QWindow* nativa = ventana->windowHandle();
+        const QWindow* abridor = nativa ? nativa->transientParent() : nullptr;
+        // A shared window ties itself to the opener it chooses.
+        if (abridor && abridor->isVisible()) return false;
+        AtarVentanaA(ventana, VentanaQuePregunta(ventana));
+        QTimer::singleShot(0, ventana, [ventana] {
+            ventana->raise();
+            ventana->activateWindow();
+        });
+        return false;
+    }
+};
+
 }  // namespace
+
+void AtarVentanasAlAbrirse() {
+    static QObject* atado = nullptr;
+    if (atado || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    atado = new AtadoAlAbrirse(qApp);
+    qApp->installEventFilter(atado);
+}
 
 void AtarVentanaA(QWidget* ventana, QWidget* abridor) {
     QWidget* propia = ventana ? ventana->window() : nullptr;

@@ -11,3 +11,13 @@ class QWidget;
 // Nothing is tied when the opener has no window yet, when they are one, or
 // when the opener is already tied under `ventana` (no loop).
 void AtarVentanaA(QWidget* ventana, QWidget* abridor);
+
+// From the first call on, every dialog or tool window that comes on screen
+// without an owner (no parent widget, no opener on screen) is tied to the
+// window that opens it, the one a question shown then would belong to, and
+// raised with the keyboard, as a question is. Without it such a window is
+// transient for no window on screen (Qt's hidden leader window), and a
+// window manager may leave it under a maximised opener. Windows that keep
+// themselves apart (frameless, always on top, never taking the keyboard)
+// are left alone. Installed once, however many times it is called.
+void AtarVentanasAlAbrirse();

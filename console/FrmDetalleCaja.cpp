@@ -38,6 +38,7 @@
 #include "RendicionCaja.h"
 #include "VistaComprobantesIncluidos.h"
 #include "Twips.h"
+#include "VentanaAtada.h"
 #include "VentanaEnPantalla.h"
 #include "VisoresComprobante.h"
 #include "clsFunciones.h"
@@ -120,6 +121,9 @@ FrmDetalleCaja::FrmDetalleCaja(QWidget* padre)
     // Modal to its parent only (none while the database list is hidden): the
     // viewers its links open are windows of their own and take input beside it.
     setWindowModality(Qt::WindowModal);
+    // Every window a command opens from here on belongs to the window that
+    // opens it, so that a window manager keeps it above a maximised console.
+    AtarVentanasAlAbrirse();
     resize(twips::Tamano(15360, 9600));
     construirControles();
     m_informe = std::make_unique<InformeCaja>(*FrmCartel, m_seleccion);

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,8 +314,32 @@ bool EsColorOscuro(QRgb color) {
     return luma < 140.0f;
 }
 
+namespace {
+// While a list is dropped down (a box's list, a completer, a calendar) Esc
+// belongs to the list. Qt offers it to the window's Esc shortcut first, and
+// a box's list closes itself on the way, so the shortcut would press the
+// window's cancel button ("Salir" ends the program): the key is claimed
+// here, before anything sees it, and goes on to the list, which closes.
+class EscDeLaLista : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget()) return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() != Qt::Key_Escape) return false;
+        tecla->accept();
+        return true;
+    }
+};
+}  // namespace
+
 void EstablecerBotonCancelar(QPushButton* boton) {
     if (!boton || boton->property(kPropiedadCancelar).toBool()) return;
+    static QObject* escDeLaLista = nullptr;
+    if (!escDeLaLista && qApp) {
+        escDeLaLista = new EscDeLaLista(qApp);
+        qApp->installEventFilter(escDeLaLista);
+    }
     boton->setProperty(kPropiedadCancelar, true);
     auto* atajo = new QShortcut(QKeySequence(Qt::Key_Escape), boton);
     atajo->setContext(Qt::WindowShortcut);

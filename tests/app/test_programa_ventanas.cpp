@@ -48,6 +48,35 @@ TEST(ProgramaEnX, TheConsolesQuestionIsOnTopAndActiveUnderEachWindowManager) {
     }
 }
 
+// The console maximised, as cashiers keep it; each command's window opened
+// by its button ("Ajuste de Caja"'s movement window, the float, the note
+// count, the card review, the send window) and a sale's voucher window
+// opened by the report's link is the active window, above the console in
+// the stacking and transient for it, under openbox, icewm and metacity
+// alike: the keys the cashier types go to a window the cashier sees.
+TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowManager) {
+    const char* const ventanas[] = {"FrmSalidaCaja",         "FrmFondoFijo", "FrmBilletes",
+                                    "FrmDatosTarjetaCierre", "FrmEnviar",    "FrmConsCpteVtasDetalle"};
+    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
+        SCOPED_TRACE(gestor);
+        PantallaConGestor pantalla(QString::fromLatin1(gestor));
+        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
+        QTemporaryDir carpeta;
+        const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), "ventanas", {}, pantalla.Entorno());
+        const std::string salida = fin.salida.toStdString();
+        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(fin.codigo, 0) << salida;
+        EXPECT_EQ(linea(fin.salida, "consola maximizada: "), "1") << salida;
+        for (const char* v : ventanas) {
+            SCOPED_TRACE(v);
+            EXPECT_EQ(linea(fin.salida, QStringLiteral("ventana %1: ").arg(QLatin1String(v))),
+                      "activa=1 arriba=1 transitoria=1")
+                << salida;
+        }
+        EXPECT_TRUE(fin.salida.contains("consola: ventanas")) << salida;
+    }
+}
+
 // The data folder's database, and the statistics one beside it, held by
 // another program (python3's sqlite3 in BEGIN EXCLUSIVE) when the program
 // starts: a window says so, naming the file, and the start goes on to the

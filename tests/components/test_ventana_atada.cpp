@@ -153,3 +153,85 @@ TEST(VentanaAtada, ReatadaQuedaSobreSuNuevoAbridorBajoUnGestorDeVentanas) {
     EXPECT_EQ(prueba.exitStatus(), QProcess::NormalExit) << salida.toStdString();
     EXPECT_EQ(prueba.exitCode(), 0) << salida.toStdString();
 }
+
+namespace {
+
+// Which window a window shown from the active console ends up tied to, by
+// the kind of window: a dialog or a tool window without an owner is tied to
+// the console; a window with a parent keeps its parent's window; windows
+// that keep themselves apart (frameless, always on top, never taking the
+// keyboard) and plain top-level windows are left alone; a window already
+// tied to another window on screen keeps it.
+TEST(VentanaAtada, CadaVentanaSinDuenoQuedaAtadaALaQueLaAbre) {
+    AtarVentanasAlAbrirse();
+    QWidget consola;
+    consola.setObjectName(QStringLiteral("consola"));
+    consola.resize(800, 600);
+    consola.show();
+    QWidget otra;
+    otra.resize(200, 100);
+    otra.show();
+    struct Caso {
+        const char* nombre;
+        Qt::WindowFlags tipo;
+        bool conPadre;
+        bool yaAtadaAOtra;
+        const char* atadaA;  // "consola", "otra" or "" (none)
+    };
+    const Caso casos[] = {
+        {"dialogo", Qt::Dialog, false, false, "consola"},
+        {"herramienta", Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, false, false, "consola"},
+        {"con padre", Qt::Dialog, true, false, "consola"},
+        {"sin marco", Qt::Dialog | Qt::FramelessWindowHint, false, false, ""},
+        {"siempre arriba", Qt::Tool | Qt::WindowStaysOnTopHint, false, false, ""},
+        {"sin teclado", Qt::Tool | Qt::WindowDoesNotAcceptFocus, false, false, ""},
+        {"ventana principal", Qt::Window, false, false, ""},
+        {"atada a otra", Qt::Dialog, false, true, "otra"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QApplication::setActiveWindow(&consola);
+        QWidget v(c.conPadre ? &consola : nullptr, c.tipo);
+        v.resize(200, 100);
+        if (c.yaAtadaAOtra) AtarVentanaA(&v, &otra);
+        v.show();
+        QCoreApplication::processEvents();
+        const QWindow* padre = v.windowHandle()->transientParent();
+        const QString atada = padre == consola.windowHandle() ? QStringLiteral("consola")
+                              : padre == otra.windowHandle()  ? QStringLiteral("otra")
+                              : padre                         ? QStringLiteral("?")
+                                                              : QString();
+        EXPECT_EQ(atada, QString::fromLatin1(c.atadaA));
+        v.hide();
+    }
+}
+
+// A dialog opened from a dialog belongs to that dialog, not to the console
+// below it; a modal dialog shown before any window has the keyboard goes to
+// the window on screen, never to itself.
+TEST(VentanaAtada, UnaVentanaAbiertaDesdeOtraQuedaAtadaAEsaOtra) {
+    AtarVentanasAlAbrirse();
+    QWidget consola;
+    consola.resize(800, 600);
+    consola.show();
+    QApplication::setActiveWindow(&consola);
+    QDialog primera;
+    primera.show();
+    QApplication::setActiveWindow(&primera);
+    QDialog segunda;
+    segunda.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(primera.windowHandle()->transientParent(), consola.windowHandle());
+    EXPECT_EQ(segunda.windowHandle()->transientParent(), primera.windowHandle());
+    segunda.hide();
+    primera.hide();
+
+    QApplication::setActiveWindow(nullptr);
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modal.windowHandle()->transientParent(), consola.windowHandle());
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -15,7 +17,10 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -347,6 +352,55 @@ TEST(EstiloLiviano, CancelButtonIsPressedByEscape) {
     EXPECT_EQ(pulsado, 1);
     b->setEnabled(false);
     emit atajo->activated();
+    EXPECT_EQ(pulsado, 1);
+}
+
+// Esc while a list of the window is dropped down (a box's list, a
+// completer's) closes that list only; with nothing dropped down it presses
+// the cancel button. The keys go as the window system hands them over: to
+// the window that has the keyboard.
+TEST(EstiloLiviano, EscOnADroppedDownListClosesItAndPressesNothing) {
+    QWidget ventana;
+    auto* lista = new QComboBox(&ventana);
+    lista->addItems({"SQLite", "SQL Server"});
+    auto* texto = new QLineEdit(&ventana);
+    texto->move(0, 40);
+    auto* completador = new QCompleter(QStringList{"CAJERO1", "CAJERO2"}, texto);
+    texto->setCompleter(completador);
+    auto* b = new QPushButton("Cancelar", &ventana);
+    b->move(0, 80);
+    EstablecerBotonCancelar(b);
+    int pulsado = 0;
+    QObject::connect(b, &QPushButton::clicked, [&] { ++pulsado; });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> abrir;
+    };
+    const Caso casos[] = {
+        {"lista de la caja", [&] { lista->showPopup(); }},
+        {"completador", [&] {
+             texto->setFocus();
+             QTest::keyClicks(texto, "CAJ");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.abrir();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(pulsado, 0);
+    }
+    QApplication::setActiveWindow(&ventana);
+    lista->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), ventana.windowHandle());
+    QTest::keyClick(ventana.windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(pulsado, 1);
 }
 

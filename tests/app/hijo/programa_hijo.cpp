@@ -2,7 +2,7 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores|pregunta> [the program's parameters]
+//   programa_hijo <salir|cierre|visores|pregunta|ventanas> [the program's parameters]
 //
 //   salir    the console's "Salir"
 //   cierre   the console's close box
@@ -13,6 +13,14 @@
 //            the active window, above the console and transient for it),
 //            answered "No"; then "Salir". With CIERRECAJA_CAPTURA set, the
 //            screen is saved there as a PNG while the question is up
+//   ventanas on an X display with a window manager: the console maximised,
+//            then each command's window opened by its button in turn
+//            ("Ajuste de Caja", "Fondo Fijo", "Billetes", "Control
+//            Tarjetas", "Mensaje", a sale's link in the report) and looked
+//            at as the window manager sees it ("ventana <class>: activa=..
+//            arriba=.. transitoria=.."),
+//            closed; then "Salir". With CIERRECAJA_CAPTURA set, the screen
+//            is saved there while the movement window is up
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -26,6 +34,7 @@
 // notice of a wait ("Aviso: " and its text).
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPixmap>
@@ -41,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
@@ -192,17 +202,26 @@ QMessageBox* cajaVisible() {
 
 // The console maximised, its "Cierre Diario", and the question it asks
 // looked at as the window manager sees it; one step per look.
-void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
-    static QDeadlineTimer plazo;
+// The first two steps of a look at the windows: the console maximised and,
+// as a person finds it (maximised by the window manager, at work), said.
+// True once that is done, `paso` then 2.
+bool consolaMaximizada(FrmDetalleCaja* consola, int& paso, QDeadlineTimer& plazo) {
     if (paso == 0) {
         consola->showMaximized();
         plazo.setRemainingTime(15000);
         paso = 1;
-    } else if (paso == 1) {
-        // As a person finds it: maximised by the window manager, at work.
-        if (!(gestor::maximizada(consola) && gestor::activa(consola)) && !plazo.hasExpired()) return;
-        decir(QByteArray("consola maximizada: ") + (gestor::maximizada(consola) ? "1" : "0"));
-        paso = 2;
+        return false;
+    }
+    if (!(gestor::maximizada(consola) && gestor::activa(consola)) && !plazo.hasExpired()) return false;
+    decir(QByteArray("consola maximizada: ") + (gestor::maximizada(consola) ? "1" : "0"));
+    paso = 2;
+    return true;
+}
+
+void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
         plazo.setRemainingTime(15000);
         QPointer<QPushButton> cierre(consola->cmdCierre);
         QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
@@ -234,6 +253,84 @@ void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// Each command's window, opened by its button on the maximised console,
+// looked at as the window manager sees it, then closed; one step per look.
+void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
+    static const char* const comandos[][2] = {{"CmdGastos", "FrmSalidaCaja"},
+                                              {"CmdFF", "FrmFondoFijo"},
+                                              {"CmdBilletes", "FrmBilletes"},
+                                              {"CmdControlTarjeta", "FrmDatosTarjetaCierre"},
+                                              {"CmdMail", "FrmEnviar"},
+                                              // not a button: a sale's link in the report
+                                              {"enlace", "FrmConsCpteVtasDetalle"}};
+    static QDeadlineTimer plazo;
+    static size_t cual = 0;
+    static QPointer<QWidget> abierta;
+    if (paso < 2) {
+        consolaMaximizada(consola, paso, plazo);
+    } else if (paso == 2) {
+        if (cual == std::size(comandos)) {
+            paso = 5;
+            decir("consola: ventanas");
+            consola->CmdCancelar->click();
+            return;
+        }
+        plazo.setRemainingTime(15000);
+        if (qstrcmp(comandos[cual][0], "enlace") == 0) {
+            QString factura;
+            QSqlQuery q(gConexion().BaseDatos());
+            if (q.exec(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'FC' ORDER BY IDCOMPROBANTE")) &&
+                q.next())
+                factura = q.value(0).toString();
+            paso = 3;
+            // As its click hands it over; the voucher window is modal too.
+            auto* pagina = static_cast<PaginaConsola*>(consola->WbExplorer->page());
+            QTimer::singleShot(0, pagina, [pagina, factura] {
+                emit pagina->EnlacePulsado(QUrl(EnlacesInforme::EnlaceOrigen(QStringLiteral("FC"), factura)));
+            });
+            return;
+        }
+        QPointer<QPushButton> boton = consola->findChild<QPushButton*>(QString::fromLatin1(comandos[cual][0]));
+        if (!boton) {
+            decir(QByteArray("sin boton: ") + comandos[cual][0]);
+            ++cual;
+            return;
+        }
+        paso = 3;
+        // The window is modal: it opens from a loop of its own.
+        QTimer::singleShot(0, boton, [boton] { boton->click(); });
+    } else if (paso == 3) {
+        QWidget* ventana = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits(comandos[cual][1])) ventana = w;
+        if (!ventana) {
+            if (plazo.hasExpired()) {
+                decir(QByteArray("ventana ") + comandos[cual][1] + ": no abrio");
+                ++cual;
+                paso = 2;
+            }
+            return;
+        }
+        const bool activa = gestor::activa(ventana);
+        const bool arriba = gestor::lugar(ventana) > gestor::lugar(consola) && gestor::lugar(consola) >= 0;
+        const bool transitoria = gestor::transitoriaDe(ventana, consola);
+        if (!(activa && arriba && transitoria) && !plazo.hasExpired()) return;
+        const QByteArray captura = qgetenv("CIERRECAJA_CAPTURA");
+        if (cual == 0 && !captura.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(captura));
+        decir(QByteArray("ventana ") + comandos[cual][1] + ": activa=" + (activa ? "1" : "0") +
+              " arriba=" + (arriba ? "1" : "0") + " transitoria=" + (transitoria ? "1" : "0"));
+        abierta = ventana;
+        paso = 4;
+        ventana->close();
+        if (auto* d = qobject_cast<QDialog*>(ventana); d && d->isVisible()) d->reject();
+    } else if (paso == 4) {
+        if (abierta && abierta->isVisible()) return;
+        ++cual;
+        paso = 2;
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -244,11 +341,12 @@ void vigilarConsola() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
-            if (g_fin == "visores" || g_fin == "pregunta") {
+            if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
                 if (g_fin == "visores") pasoVisores(consola, paso);
+                else if (g_fin == "ventanas") pasoVentanas(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
