@@ -288,8 +288,13 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
     idCierre = id;
 }
 
-qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) {
-    const auto r = buscarRegistro(caja, fecha);
+qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) { return LeerIdCierre(caja, fecha).value_or(0); }
+
+std::optional<qint32> LeerIdCierre(const QString& caja, const QString& fecha) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(sqlRegistro(cn, caja, fecha), rs)) return std::nullopt;
+    const auto r = registroDe(rs);
     return r ? r->idCierre : 0;
 }
 
@@ -363,18 +368,23 @@ Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double i
                          {});
 }
 
-double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
-    if (!caja.isEmpty()) {
-        const auto r = buscarRegistro(caja, fecha);
-        return r ? importe(r->efectivoInformado) : 0;
-    }
+std::optional<double> LeerEfectivoInformado(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
+    if (!caja.isEmpty()) {
+        clsRecordset rs;
+        if (!cn.AbrirRecordset(sqlRegistro(cn, caja, fecha), rs)) return std::nullopt;
+        const auto r = registroDe(rs);
+        return r ? importe(r->efectivoInformado) : 0.0;
+    }
     return leerSuma(cn,
                     QStringLiteral("Select SUM(TOTALEFECTIVOINFORMADO) AS TOTALEFECTIVOINFORMADO from V_Mv_CierreCaja "
                                    "where FechaOperativa = ") +
                         cn.LiteralFecha(fecha),
-                    QStringLiteral("TOTALEFECTIVOINFORMADO"))
-        .value_or(0);
+                    QStringLiteral("TOTALEFECTIVOINFORMADO"));
+}
+
+double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
+    return LeerEfectivoInformado(caja, fecha).value_or(0);
 }
 
 Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importeInformado) {
@@ -387,6 +397,10 @@ Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, doub
 }
 
 QString CuentasConSaldo(const QString& caja, const QString& fecha) {
+    return LeerCuentasConSaldo(caja, fecha).value_or(QString());
+}
+
+std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
     QString resultado;
@@ -395,7 +409,7 @@ QString CuentasConSaldo(const QString& caja, const QString& fecha) {
                        "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
         cn.LiteralFecha(fecha) + QStringLiteral(" AND IDCAJAS = ") + Texto(cn, caja) +
         QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta");
-    if (!cn.AbrirRecordset(sql, rs)) return resultado;
+    if (!cn.AbrirRecordset(sql, rs)) return std::nullopt;
     for (; !rs.Eof(); rs.MoveNext()) {
         const double saldo = importe(rs.Campo(QStringLiteral("Saldo")));
         if (saldo > 0)

@@ -42,6 +42,9 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
 
 // The closing id of the box and date; 0 when there is no record.
 qint32 ObtieneIdCierre(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed: nullopt then, with the error
+// in the main connection's list; 0 when there is no record.
+std::optional<qint32> LeerIdCierre(const QString& caja, const QString& fecha);
 
 // "Abierto" or "Cerrado": closed when the box's record (any record of the
 // date, for an empty box) has a closing time, or when the day record of the
@@ -119,6 +122,9 @@ Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double i
 // The counted cash of the box (summed over every box of the date, for an
 // empty box); 0 when none.
 double ObtieneEfectivoInformado(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed: nullopt then, with the error
+// in the main connection's list.
+std::optional<double> LeerEfectivoInformado(const QString& caja, const QString& fecha);
 
 // Stores the counted cash of the box's record, as the float is stored;
 // without a record shows "La caja no esta abierta, ..." and stores nothing.
@@ -128,6 +134,9 @@ Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, doub
 // consolidated balance on the date is above 0, in account order; empty when
 // there is none. The box is used as given.
 QString CuentasConSaldo(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed (nullopt, the error in the
+// main connection's list).
+std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& fecha);
 
 // The balance of the account before the date (of the box, or of every box
 // for an empty box). With a voucher list ("TC-number|TC-number..."), only the
