@@ -387,6 +387,26 @@ TEST_F(ComandosDiaChico, NothingIsWrittenWhenTheUserStopsOrTheDateIsNoDate) {
     }
 }
 
+// The waits for a held database on a clock of the test's own: each pause
+// between two looks at the lock moves it on, and the other program lets go
+// at the moment given.
+struct RelojDeEsperas {
+    qint64 ahora = 0;
+    qint64 soltarEn = -1;  // never
+    prueba::BaseTomada* otro = nullptr;
+    RelojDeEsperas() {
+        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
+        EsperaInicioPruebas::EstablecerPausa([this](int ms) {
+            ahora += ms;
+            if (otro && soltarEn >= 0 && ahora >= soltarEn) otro->Soltar();
+        });
+    }
+    ~RelojDeEsperas() {
+        EsperaInicioPruebas::EstablecerReloj(nullptr);
+        EsperaInicioPruebas::EstablecerPausa(nullptr);
+    }
+};
+
 // A range closing while another program holds the database: every read
 // that waits says so after two seconds; a read that fails (a setting, the
 // count of the notes) is never taken as a value, so the closing neither asks
@@ -408,14 +428,8 @@ TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAVal
     };
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = 2000"));
     consola.rango = true;
-    qint64 ahora = 0;
-    qint64 soltarEn = -1;
-    prueba::BaseTomada* otro = nullptr;
-    EsperaInicioPruebas::EstablecerReloj([&] { return ahora; });
-    EsperaInicioPruebas::EstablecerPausa([&](int ms) {
-        ahora += ms;
-        if (otro && soltarEn >= 0 && ahora >= soltarEn) otro->Soltar();
-    });
+    RelojDeEsperas reloj;
+    qint64& ahora = reloj.ahora;
     const QStringList programas = ProgramasConCacheCfg();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -431,13 +445,13 @@ TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAVal
         guion.mensajes.clear();
         guion.respuestas = {vb::vbNo};
         ahora = 0;
-        soltarEn = c.soltarEn;
+        reloj.soltarEn = c.soltarEn;
         {
             prueba::BaseTomada elOtro(base.ruta());
             ASSERT_TRUE(elOtro.tomada);
-            otro = &elOtro;
+            reloj.otro = &elOtro;
             comandos.CierreDiario();
-            otro = nullptr;
+            reloj.otro = nullptr;
         }
         QCoreApplication::processEvents();
         EXPECT_FALSE(guion.avisoVisible);
@@ -468,8 +482,37 @@ TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAVal
     }
     ProgramasConCacheCfg() = programas;
     gCacheCfg() = CacheConfiguracion{};
-    EsperaInicioPruebas::EstablecerReloj(nullptr);
-    EsperaInicioPruebas::EstablecerPausa(nullptr);
+}
+
+// "Abrir caja cerrada" while another program holds the database: the reads
+// it decides on (the balances, the closing, its vouchers) fail, and that is
+// neither "already transferred" nor "no vouchers": it says it could not read
+// the closing and why, asks nothing and releases nothing.
+TEST_F(ComandosDiaChico, AReopenWhoseReadsFailSaysSoAndReleasesNothing) {
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 22:00:00', Usuario = 'CAJERO1' "
+                            "WHERE IdCierre = 5"));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '5' WHERE TC = 'CB  ' AND NUMERO = '00000001'"));
+    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_CIERRECAJA02"),
+                             QStringLiteral("MV_ASIENTOS")};
+    const QList<QStringList> antes = volcados(tablas);
+    RelojDeEsperas reloj;
+    guion.respuestas = {vb::vbYes, vb::vbYes};
+    {
+        prueba::BaseTomada elOtro(base.ruta());
+        ASSERT_TRUE(elOtro.tomada);
+        comandos.AbrirCaja();
+    }
+    QStringList cajas;
+    for (const DialogosGuion::Mensaje& m : std::as_const(guion.mensajes))
+        if (m.tipo != QLatin1String("Aviso")) cajas << m.texto;
+    ASSERT_EQ(cajas.size(), 1) << cajas.join('\n').toStdString();
+    EXPECT_EQ(cajas.first(), QStringLiteral("No se pudo leer el cierre de la caja: ") +
+                                 DialectoSQL::TextoEsperaBloqueo() + kCrLf + QStringLiteral("La caja no se abrió."));
+    // One read waited, and gave up at the connection's wait.
+    EXPECT_GE(reloj.ahora, gConexion().EsperaBloqueoMs());
+    EXPECT_LT(reloj.ahora, 2 * gConexion().EsperaBloqueoMs());
+    EXPECT_EQ(volcados(tablas), antes);
+    EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
 }
 
 // A closed closing whose receipts CB 1 and CB 2 were handed over with it.
