@@ -222,7 +222,7 @@ QString CuentaEfectivo() {
                                                          QStringLiteral("CodigoOpcional"), 8));
 }
 
-void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre) {
+bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre) {
     clsConexionBD& cn = gConexion();
     const QString busqueda = sqlRegistro(cn, caja, fecha);
 
@@ -235,10 +235,10 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
             return true;
         },
         QStringLiteral("VerificaApertura"));
-    if (lectura == Paso::Salir) return;
+    if (lectura == Paso::Salir) return false;
     if (registro) {
         idCierre = registro->idCierre;
-        return;
+        return true;
     }
 
     // The new id is the highest one plus one, taken by the same statement
@@ -268,14 +268,14 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
         if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero))
             continue;
         MostrarErrorBD(cn);
-        return;
+        return true;
     }
     // The id is read by a statement of its own, never as a later result of
     // the insert's, and a record that cannot be read back is said.
     clsRecordset rs;
     if (!cn.AbrirRecordset(lecturaId, rs)) {
         MostrarErrorBD(cn);
-        return;
+        return true;
     }
     const qint32 id = rs.Eof() ? 0 : rs.Campo(QStringLiteral("IdCierre")).toInt();
     if (id <= 0) {
@@ -283,9 +283,10 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
                               QStringLiteral(" del ") + fecha.trimmed() +
                               QStringLiteral(": el registro no se encontró después de crearlo."),
                           vb::vbOKOnly);
-        return;
+        return true;
     }
     idCierre = id;
+    return true;
 }
 
 qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) { return LeerIdCierre(caja, fecha).value_or(0); }

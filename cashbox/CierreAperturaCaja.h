@@ -37,8 +37,9 @@ inline constexpr const char* kCerrado = "Cerrado";
 // never share an id. A failed read goes to the common error dialog: retry
 // repeats it, ignore goes on, anything else leaves without touching
 // `idCierre`. When the record cannot be created the error is shown and
-// `idCierre` is left as it was.
-void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre);
+// `idCierre` is left as it was. False only when the record could not be
+// read and the dialog was answered with leave: the caller stops there.
+bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre);
 
 // The closing id of the box and date; 0 when there is no record.
 qint32 ObtieneIdCierre(const QString& caja, const QString& fecha);

@@ -76,6 +76,12 @@ Vigilada* vigiladaPara(const QString& archivo, int esperaPropiaMs, const void* m
     return v;
 }
 
+// The handler each open engine handle has now.
+std::map<const void*, Vigilada*>& vigiladasActuales() {
+    static std::map<const void*, Vigilada*> actuales;
+    return actuales;
+}
+
 // Waits under way on the windows' thread: one inside another (a repaint
 // that ran a statement) neither lets events run again nor says it twice.
 int& esperasEnCurso() {
@@ -214,8 +220,16 @@ QString EsperaInicio::TomarAbandono() { return std::exchange(m_abandono, QString
 void VigilarEsperaSqlite(QSqlDatabase& db, const QString& archivo, int esperaPropiaMs) {
     sqlite3* h = manejador(db);
     if (!h) return;
-    sqlite3_busy_handler(h, &EsperaInicioInterno::alEncontrarOcupado,
-                         vigiladaPara(QFileInfo(archivo).absoluteFilePath(), esperaPropiaMs, h));
+    Vigilada* v = vigiladaPara(QFileInfo(archivo).absoluteFilePath(), esperaPropiaMs, h);
+    sqlite3_busy_handler(h, &EsperaInicioInterno::alEncontrarOcupado, v);
+    vigiladasActuales()[h] = v;
+}
+
+int EsperaSqliteMs(const QSqlDatabase& db) {
+    sqlite3* h = manejador(db);
+    if (!h) return -1;
+    const auto it = vigiladasActuales().find(h);
+    return it == vigiladasActuales().end() ? -1 : it->second->esperaPropiaMs;
 }
 
 namespace EsperaInicioPruebas {

@@ -56,6 +56,10 @@ inline constexpr int kAvisoTrasMs = 2000;
 // connection's wait changes (clsConexionBD); nothing on another engine.
 // `esperaPropiaMs`: the connection's own wait, outside a start.
 void VigilarEsperaSqlite(QSqlDatabase& db, const QString& archivo, int esperaPropiaMs);
+// The wait, in milliseconds, after which an open SQLite connection's
+// statements give up outside a start; -1 when the program's handler is not
+// on it (another engine, a connection opened as it lies on disk).
+int EsperaSqliteMs(const QSqlDatabase& db);
 
 // Seams for tests: the monotonic clock (milliseconds) and the pause between
 // two looks at the lock. nullptr restores the real ones.
