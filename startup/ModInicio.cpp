@@ -114,10 +114,11 @@ private:
     // server (m_servidor / m_base hold them) and the open must be repeated.
     bool iniciarSesion();
     // True when the user and password are right. A check the database could
-    // not answer is said; one it could not answer because another program
-    // holds it gives false with *bloqueada set (the sign-on window asks
-    // again), any other ends the start.
-    bool usuarioValido(bool* bloqueada = nullptr);
+    // not answer is said; one it could not answer for a while only (another
+    // program holds it, the connection to the server was cut) gives false
+    // with *otraVez set (the sign-on window asks again), any other ends the
+    // start.
+    bool usuarioValido(bool* otraVez = nullptr);
     static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
 
@@ -299,15 +300,16 @@ void Secuencia::passwordGuardada() {
     cn.CerrarRecordset(rs);
 }
 
-bool Secuencia::usuarioValido(bool* bloqueada) {
+bool Secuencia::usuarioValido(bool* otraVez) {
     EstadoEjecucion& estado = Estado();
     ErrorInfo error;
-    if (bloqueada) *bloqueada = false;
+    if (otraVez) *otraVez = false;
     const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error, &m_llaveAjena);
     if (error.hayError()) {
         // The file of a wait given up, when that is why.
         const QString archivo = m_espera.TomarAbandono();
         const bool enUso = error.numero == 1222;
+        const bool pasajero = enUso || error.numero == DialectoSQL::kErrorConexionCortada;
         m_cartel.CartelCerrar();
         const QString donde = archivo.isEmpty() ? QStringLiteral("en la base de datos")
                                                 : QStringLiteral("en la base de datos \"%1\"")
@@ -319,8 +321,8 @@ bool Secuencia::usuarioValido(bool* bloqueada) {
         RegistraEnCvErr(QStringLiteral("VerificaConexion"),
                         QStringLiteral("No se pudo verificar el usuario ") + estado.gUsuario.trimmed() +
                             QStringLiteral(": ") + error.descripcion.trimmed());
-        if (!enUso || !bloqueada) terminar();
-        *bloqueada = true;
+        if (!pasajero || !otraVez) terminar();
+        *otraVez = true;
         return false;
     }
     // Workstations sharing a database must share the key file: say so
@@ -352,13 +354,13 @@ bool Secuencia::iniciarSesion() {
     // Without a user (a first start with no parameters) there is nothing to
     // try: the dialog asks at once, with no error for a sign-on never tried.
     if (!estado.gUsuario.trimmed().isEmpty()) {
-        bool bloqueada = false;
-        if (usuarioValido(&bloqueada)) return true;
+        bool otraVez = false;
+        if (usuarioValido(&otraVez)) return true;
         // The desktop shortcut names the user but never carries the
         // password: its empty one was never typed wrong, so the dialog just
         // asks for it (and tells a missing key at the password typed there).
-        // A check the held database did not answer has been said.
-        if (!estado.gPassword.isEmpty() && !bloqueada)
+        // A check the database did not answer has been said.
+        if (!estado.gPassword.isEmpty() && !otraVez)
             Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena()
                                            : QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
                                                  QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
@@ -370,11 +372,11 @@ bool Secuencia::iniciarSesion() {
         if (!r.aceptar) terminar();
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
-        bool bloqueada = false;
-        if (!usuarioValido(&bloqueada)) {
+        bool otraVez = false;
+        if (!usuarioValido(&otraVez)) {
             // Not a wrong password: the window asks again, and the try is
             // not counted.
-            if (bloqueada) {
+            if (otraVez) {
                 --intento;
                 continue;
             }
