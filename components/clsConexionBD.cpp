@@ -306,9 +306,12 @@ bool clsConexionBD::reabrirTrasCorte() {
                                            "a abrir. %1 La operación no se realizó.")
                                 .arg(porque)
                                 .simplified());
-        // Tried again at the next command.
+        // Tried again at the next command: the program still works on this
+        // connection, so it still reads as connected to the callers that
+        // check before they read.
         Cerrar();
         m_cortada = true;
+        m_conectado = true;
         return false;
     }
     CommandTimeout = timeOut;

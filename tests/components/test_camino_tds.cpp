@@ -515,6 +515,21 @@ TEST_F(CaminoTds, ACutConnectionIsSaidInSpanishAndOpenedAgainAtTheNextCommand) {
             << describir(pedidos());
         comprobarCamino();
     }
+    // An opening the server cuts too is said, and tried again at the next
+    // command, which works once the server answers.
+    servidor.Control({{"tablas", tablaNotas()}, {"cortes", QJsonArray{"CORTAR_AQUI", "SET DATEFORMAT"}}});
+    clsRecordset rs;
+    EXPECT_FALSE(cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = 'CORTAR_AQUI'"), rs));
+    EXPECT_FALSE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"), rs));
+    EXPECT_TRUE(cn.UltimoError().descripcion.startsWith(
+        QStringLiteral("Se cortó la conexión con el servidor de base de datos y no se pudo volver a abrir.")))
+        << cn.UltimoError().descripcion.toStdString();
+    EXPECT_TRUE(cn.ConexionCortada());
+    EXPECT_TRUE(cn.EstaConectado());
+    servidor.Control({{"tablas", tablaNotas()}});
+    ASSERT_TRUE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"), rs))
+        << cn.UltimoError().descripcion.toStdString();
+    EXPECT_FALSE(cn.ConexionCortada());
 }
 
 }  // namespace
