@@ -222,7 +222,7 @@ QString CuentaEfectivo() {
                                                          QStringLiteral("CodigoOpcional"), 8));
 }
 
-void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre) {
+bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre) {
     clsConexionBD& cn = gConexion();
     const QString busqueda = sqlRegistro(cn, caja, fecha);
 
@@ -235,10 +235,10 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
             return true;
         },
         QStringLiteral("VerificaApertura"));
-    if (lectura == Paso::Salir) return;
+    if (lectura == Paso::Salir) return false;
     if (registro) {
         idCierre = registro->idCierre;
-        return;
+        return true;
     }
 
     // The new id is the highest one plus one, taken by the same statement
@@ -268,14 +268,14 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
         if (intento < kIntentosAlta && !cn.Errores().isEmpty() && esCompetencia(cn.Errores().first().numero))
             continue;
         MostrarErrorBD(cn);
-        return;
+        return true;
     }
     // The id is read by a statement of its own, never as a later result of
     // the insert's, and a record that cannot be read back is said.
     clsRecordset rs;
     if (!cn.AbrirRecordset(lecturaId, rs)) {
         MostrarErrorBD(cn);
-        return;
+        return true;
     }
     const qint32 id = rs.Eof() ? 0 : rs.Campo(QStringLiteral("IdCierre")).toInt();
     if (id <= 0) {
@@ -283,13 +283,19 @@ void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierr
                               QStringLiteral(" del ") + fecha.trimmed() +
                               QStringLiteral(": el registro no se encontró después de crearlo."),
                           vb::vbOKOnly);
-        return;
+        return true;
     }
     idCierre = id;
+    return true;
 }
 
-qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) {
-    const auto r = buscarRegistro(caja, fecha);
+qint32 ObtieneIdCierre(const QString& caja, const QString& fecha) { return LeerIdCierre(caja, fecha).value_or(0); }
+
+std::optional<qint32> LeerIdCierre(const QString& caja, const QString& fecha) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(sqlRegistro(cn, caja, fecha), rs)) return std::nullopt;
+    const auto r = registroDe(rs);
     return r ? r->idCierre : 0;
 }
 
@@ -363,18 +369,23 @@ Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double i
                          {});
 }
 
-double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
-    if (!caja.isEmpty()) {
-        const auto r = buscarRegistro(caja, fecha);
-        return r ? importe(r->efectivoInformado) : 0;
-    }
+std::optional<double> LeerEfectivoInformado(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
+    if (!caja.isEmpty()) {
+        clsRecordset rs;
+        if (!cn.AbrirRecordset(sqlRegistro(cn, caja, fecha), rs)) return std::nullopt;
+        const auto r = registroDe(rs);
+        return r ? importe(r->efectivoInformado) : 0.0;
+    }
     return leerSuma(cn,
                     QStringLiteral("Select SUM(TOTALEFECTIVOINFORMADO) AS TOTALEFECTIVOINFORMADO from V_Mv_CierreCaja "
                                    "where FechaOperativa = ") +
                         cn.LiteralFecha(fecha),
-                    QStringLiteral("TOTALEFECTIVOINFORMADO"))
-        .value_or(0);
+                    QStringLiteral("TOTALEFECTIVOINFORMADO"));
+}
+
+double ObtieneEfectivoInformado(const QString& caja, const QString& fecha) {
+    return LeerEfectivoInformado(caja, fecha).value_or(0);
 }
 
 Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, double importeInformado) {
@@ -387,6 +398,10 @@ Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, doub
 }
 
 QString CuentasConSaldo(const QString& caja, const QString& fecha) {
+    return LeerCuentasConSaldo(caja, fecha).value_or(QString());
+}
+
+std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
     QString resultado;
@@ -395,7 +410,7 @@ QString CuentasConSaldo(const QString& caja, const QString& fecha) {
                        "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
         cn.LiteralFecha(fecha) + QStringLiteral(" AND IDCAJAS = ") + Texto(cn, caja) +
         QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta");
-    if (!cn.AbrirRecordset(sql, rs)) return resultado;
+    if (!cn.AbrirRecordset(sql, rs)) return std::nullopt;
     for (; !rs.Eof(); rs.MoveNext()) {
         const double saldo = importe(rs.Campo(QStringLiteral("Saldo")));
         if (saldo > 0)

@@ -37,11 +37,15 @@ inline constexpr const char* kCerrado = "Cerrado";
 // never share an id. A failed read goes to the common error dialog: retry
 // repeats it, ignore goes on, anything else leaves without touching
 // `idCierre`. When the record cannot be created the error is shown and
-// `idCierre` is left as it was.
-void VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre);
+// `idCierre` is left as it was. False only when the record could not be
+// read and the dialog was answered with leave: the caller stops there.
+bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre);
 
 // The closing id of the box and date; 0 when there is no record.
 qint32 ObtieneIdCierre(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed: nullopt then, with the error
+// in the main connection's list; 0 when there is no record.
+std::optional<qint32> LeerIdCierre(const QString& caja, const QString& fecha);
 
 // "Abierto" or "Cerrado": closed when the box's record (any record of the
 // date, for an empty box) has a closing time, or when the day record of the
@@ -119,6 +123,9 @@ Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double i
 // The counted cash of the box (summed over every box of the date, for an
 // empty box); 0 when none.
 double ObtieneEfectivoInformado(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed: nullopt then, with the error
+// in the main connection's list.
+std::optional<double> LeerEfectivoInformado(const QString& caja, const QString& fecha);
 
 // Stores the counted cash of the box's record, as the float is stored;
 // without a record shows "La caja no esta abierta, ..." and stores nothing.
@@ -128,6 +135,9 @@ Grabacion GrabaEfectivoInformado(const QString& caja, const QString& fecha, doub
 // consolidated balance on the date is above 0, in account order; empty when
 // there is none. The box is used as given.
 QString CuentasConSaldo(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed (nullopt, the error in the
+// main connection's list).
+std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& fecha);
 
 // The balance of the account before the date (of the box, or of every box
 // for an empty box). With a voucher list ("TC-number|TC-number..."), only the

@@ -138,13 +138,18 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
     ctx.FhRangoHasta = entrada.FhRangoHasta;
 
     try {
-        // 1. The keys of the run.
-        ctx.SaldoAnteriorGeneral = ctx.Medir([] { return esSi(Cfg(QStringLiteral("CierreCajaConSaldoanterior"))); });
-        ctx.SaldoAnteriorEF = ctx.SaldoAnteriorGeneral ||
-                              ctx.Medir([] { return esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior"))); });
+        // 1. The keys of the run. A key that could not be read (said, and
+        // left) ends the run: a blank taken from it would shape the page.
+        const auto clave = [&](const QString& nombre) {
+            const std::optional<QString> valor = ctx.Medir([&] { return CfgLeida(nombre); });
+            if (!valor) throw InterrupcionInforme{ResultadoInforme::Abandonado};
+            return *valor;
+        };
+        ctx.SaldoAnteriorGeneral = esSi(clave(QStringLiteral("CierreCajaConSaldoanterior")));
+        ctx.SaldoAnteriorEF = ctx.SaldoAnteriorGeneral || esSi(clave(QStringLiteral("EFCierreCajaConSaldoanterior")));
         const QString claveRendidos =
             QStringLiteral("CIERRECAJA_") + e.gUsuario.trimmed() + QStringLiteral("_INCLUIRRENDIDOS");
-        ctx.IncluirRendidos = ctx.Medir([&] { return Cfg(claveRendidos).trimmed() == QLatin1String("1"); });
+        ctx.IncluirRendidos = clave(claveRendidos).trimmed() == QLatin1String("1");
         estado.IncluirRendidos = ctx.IncluirRendidos;
         m_progreso.Limpiar();
 
@@ -180,7 +185,13 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
 
         // 7-10. The closing record, the counted cash and the state.
         qint32 id = 0;
-        ctx.Medir([&] { CierreAperturaCaja::VerificaApertura(caja, ctx.FhOperativa, id); });
+        // A record that could not be read (a held database, a cut
+        // connection), said and left, ends the run: nothing after it is
+        // read as if the box had no record.
+        if (!ctx.Medir([&] { return CierreAperturaCaja::VerificaApertura(caja, ctx.FhOperativa, id); })) {
+            m_progreso.Ocultar();
+            return ResultadoInforme::Abandonado;
+        }
         ctx.IdCierre = id;
         estado.IdCierre = id;
         ctx.BilletesRendidos =

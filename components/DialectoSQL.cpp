@@ -1339,9 +1339,30 @@ QString DialectoSqlServer::Concatenar(const QStringList& partes) const {
     return partes.join(QLatin1String(" + "));
 }
 
+QString DialectoSQL::TextoConexionCortada() {
+    return QStringLiteral("Se cortó la conexión con el servidor de base de datos: la operación no terminó. La "
+                          "conexión se vuelve a abrir en la próxima operación.");
+}
+
+namespace {
+// The driver's words for a connection the server or the network cut: ODBC's
+// state 08S01 ("Communication link failure") and FreeTDS's own numbers for a
+// read or write on a socket that is gone.
+bool esConexionCortada(const QSqlError& error) {
+    static const QStringList numeros = {QStringLiteral("20004"), QStringLiteral("20006"), QStringLiteral("20017"),
+                                        QStringLiteral("20047")};
+    if (numeros.contains(error.nativeErrorCode().trimmed())) return true;
+    const QString texto = error.databaseText() + u' ' + error.driverText() + u' ' + error.nativeErrorCode();
+    return texto.contains(QLatin1String("Communication link failure"), Qt::CaseInsensitive) ||
+           texto.contains(QLatin1String("08S01")) ||
+           texto.contains(QLatin1String("Connection is not open"), Qt::CaseInsensitive);
+}
+}  // namespace
+
 ErrorInfo DialectoSqlServer::TraducirError(const QSqlError& error) const {
     ErrorInfo e;
     if (error.type() == QSqlError::NoError) return e;
+    if (esConexionCortada(error)) return {kErrorConexionCortada, TextoConexionCortada(), {}, {}};
     // QODBC gives the first native number; keep SQL Server's own numbering.
     static const QRegularExpression numero(QStringLiteral("-?\\d+"));
     const QRegularExpressionMatch m = numero.match(error.nativeErrorCode());

@@ -64,6 +64,12 @@ public:
     // The text of the lock time-out (1222), the same on every engine.
     static QString TextoEsperaBloqueo();
 
+    // The error a statement gets when the connection to the server was cut
+    // under it (TraducirError gives it); the manager opens the connection
+    // again at its next command.
+    static constexpr long kErrorConexionCortada = 50103;
+    static QString TextoConexionCortada();
+
     // The table hint of a read that must hold what it read until the
     // transaction ends (the maximum a new number is taken from): UPDLOCK and
     // HOLDLOCK on SQL Server; none on SQLite, where a transaction that began

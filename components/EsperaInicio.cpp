@@ -9,8 +9,11 @@
 #include <QSqlDriver>
 #include <QThread>
 #include <algorithm>
+#include <iterator>
 #include <sqlite3.h>
 #include <utility>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "Dialogos.h"
@@ -42,25 +45,48 @@ qint64 ahoraMs() {
     return reloj.elapsed();
 }
 
+// The pause before the look number `veces`: short at first, as SQLite's own
+// handler, so that a lock held for a moment costs a moment.
+qint64 pasoDe(int veces) {
+    static constexpr int kPrimeros[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    return veces >= 0 && veces < int(std::size(kPrimeros)) ? kPrimeros[veces] : kPasoMs;
+}
+
 void pausar(qint64 ms) {
     const int paso = int(std::clamp<qint64>(ms, 1, kPasoMs));
     if (pausaPruebas()) pausaPruebas()(paso);
     else QThread::msleep(ulong(paso));
 }
 
-// What a connection's handler knows of its file. One per file and own wait,
-// never freed: a connection opened during a start keeps its handler after it.
+// What a connection's handler knows of its file and its own wait. One per
+// file, wait and engine handle, never freed: SQLite may call the handler
+// until the handle is closed, and a handle's address is reused by the next
+// open, which then finds its own.
 struct Vigilada {
     QString archivo;
     int esperaPropiaMs = 0;
     qint64 inicio = 0;
 };
 
-Vigilada* vigiladaPara(const QString& archivo, int esperaPropiaMs) {
-    static QHash<QPair<QString, int>, Vigilada*> todas;
-    Vigilada*& v = todas[qMakePair(archivo, esperaPropiaMs)];
+Vigilada* vigiladaPara(const QString& archivo, int esperaPropiaMs, const void* manejador) {
+    using Clave = std::tuple<QString, int, quintptr>;
+    static std::map<Clave, Vigilada*> todas;
+    Vigilada*& v = todas[Clave(archivo, esperaPropiaMs, quintptr(manejador))];
     if (!v) v = new Vigilada{archivo, esperaPropiaMs, 0};
     return v;
+}
+
+// The handler each open engine handle has now.
+std::map<const void*, Vigilada*>& vigiladasActuales() {
+    static std::map<const void*, Vigilada*> actuales;
+    return actuales;
+}
+
+// Waits under way on the windows' thread: one inside another (a repaint
+// that ran a statement) neither lets events run again nor says it twice.
+int& esperasEnCurso() {
+    static int n = 0;
+    return n;
 }
 
 std::vector<EsperaInicio*>& enVigor() {
@@ -135,28 +161,32 @@ struct EsperaInicioInterno {
         const qint64 ahora = ahoraMs();
         if (veces == 0) {
             v->inicio = ahora;
-            if (aviso().visible && aviso().archivo != v->archivo) quitarAviso();
+            if (aviso().visible && aviso().archivo != v->archivo && esperasEnCurso() == 0) quitarAviso();
         }
         const qint64 pasado = ahora - v->inicio;
+        // A start waits as long as its settings say; any other statement
+        // its connection's own wait (the command time-out, or the shorter
+        // one a window sets while it writes).
         const qint64 limite = espera ? espera->EsperaMs() : v->esperaPropiaMs;
         if (pasado >= limite) {
-            if (espera) {
-                abandonar(*espera, v->archivo);
-                quitarAviso();
-            }
+            if (espera) abandonar(*espera, v->archivo);
+            if (esperasEnCurso() == 0) quitarAviso();
             return 0;
         }
-        // After the start: the connection's own wait, without a word.
-        if (!espera || !enHiloDeVentanas()) {
-            pausar(limite - pasado);
+        // Another thread has no window to speak through, and a wait inside
+        // another one leaves the outer one to speak and repaint.
+        if (!enHiloDeVentanas() || esperasEnCurso() > 0) {
+            pausar(std::min(pasoDe(veces), limite - pasado));
             return 1;
         }
         ++aviso().vuelta;
         if (pasado >= kAvisoTrasMs && !aviso().visible) mostrarAviso(v->archivo, limite);
-        pausar(limite - pasado);
+        pausar(std::min(pasoDe(veces), limite - pasado));
         // Paint and timers only: no click may run another statement from
         // inside this one.
+        ++esperasEnCurso();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        --esperasEnCurso();
         if (aviso().visible) quitarAvisoAlTerminar();
         return 1;
     }
@@ -174,7 +204,7 @@ EsperaInicio::~EsperaInicio() {
     }
     quitarAviso();
     for (clsConexionBD* cn : std::as_const(m_vigiladas))
-        if (sqlite3* h = manejador(cn->BaseDatos())) sqlite3_busy_timeout(h, cn->EsperaBloqueoMs());
+        if (cn->BaseDatos().isOpen()) VigilarEsperaSqlite(cn->BaseDatos(), cn->ArchivoSqlite(), cn->EsperaBloqueoMs());
 }
 
 void EsperaInicio::FijarEspera(int segundos) { m_esperaMs = qMax(1, segundos) * 1000; }
@@ -188,11 +218,18 @@ void EsperaInicio::Vigilar(clsConexionBD& cn) {
 QString EsperaInicio::TomarAbandono() { return std::exchange(m_abandono, QString()); }
 
 void VigilarEsperaSqlite(QSqlDatabase& db, const QString& archivo, int esperaPropiaMs) {
-    if (!actual() || !enHiloDeVentanas()) return;
     sqlite3* h = manejador(db);
     if (!h) return;
-    sqlite3_busy_handler(h, &EsperaInicioInterno::alEncontrarOcupado,
-                         vigiladaPara(QFileInfo(archivo).absoluteFilePath(), esperaPropiaMs));
+    Vigilada* v = vigiladaPara(QFileInfo(archivo).absoluteFilePath(), esperaPropiaMs, h);
+    sqlite3_busy_handler(h, &EsperaInicioInterno::alEncontrarOcupado, v);
+    vigiladasActuales()[h] = v;
+}
+
+int EsperaSqliteMs(const QSqlDatabase& db) {
+    sqlite3* h = manejador(db);
+    if (!h) return -1;
+    const auto it = vigiladasActuales().find(h);
+    return it == vigiladasActuales().end() ? -1 : it->second->esperaPropiaMs;
 }
 
 namespace EsperaInicioPruebas {

@@ -6,24 +6,26 @@
 class QSqlDatabase;
 class clsConexionBD;
 
-// A start that finds a database file held by another program (a lock it
-// cannot take) says so and waits no longer than the configured wait.
+// A database file another program holds (a lock it cannot take) is said and
+// waited for no longer than the configured wait, wherever it is met.
 //
-// While an object of this class lives, every SQLite file opened meanwhile
-// (the upgrade's own connections included), and every connection handed to
-// Vigilar, waits for a lock through the program's own handler: after
-// kAvisoTrasMs it shows a notice through the prompt interface naming the
-// file and saying that another program holds it, lets the windows repaint
-// while it waits (user input aside, so nothing else runs a statement), takes
-// the notice down when the wait ends, and gives up after the configured
-// wait, so that the statement fails with the lock message (1222) as every
-// later statement does. When the object goes, the notice goes, and the
-// connections handed to Vigilar get back their own wait (their command
-// time-out); a connection opened meanwhile that stays open keeps the
-// handler, which then waits its own time-out without a word, as before.
+// Every SQLite connection the manager opens waits for a lock through the
+// program's own handler: after kAvisoTrasMs it shows a notice through the
+// prompt interface (on top of the active window) naming the file and saying
+// that another program holds it, lets the windows repaint while it waits
+// (user input aside, so nothing else runs a statement), takes the notice
+// down when the wait ends, and gives up after the connection's own wait (its
+// command time-out, or the shorter one a window sets while it writes), so
+// that the statement fails with the lock message (1222) and its command
+// stops with that reason.
 //
-// Only on the thread of the windows; one object at a time is in force (the
-// last one made).
+// While an object of this class lives (a start), the wait is the start's
+// configured one instead, for every connection, and the file of a wait given
+// up is kept for the start to say. When the object goes, the notice goes,
+// and the connections handed to Vigilar get back their own wait.
+//
+// The notice and the repaint only on the thread of the windows; one object
+// at a time is in force (the last one made).
 class EsperaInicio {
 public:
     explicit EsperaInicio(int segundos);
@@ -50,10 +52,14 @@ private:
 // A notice goes up once a wait has lasted this long.
 inline constexpr int kAvisoTrasMs = 2000;
 
-// What the open calls for each SQLite file it opens (clsConexionBD); does
-// nothing unless a start is in force. `esperaPropiaMs`: the connection's own
-// wait, which the handler keeps once the start is over.
+// What the manager calls for each SQLite file it opens, and whenever the
+// connection's wait changes (clsConexionBD); nothing on another engine.
+// `esperaPropiaMs`: the connection's own wait, outside a start.
 void VigilarEsperaSqlite(QSqlDatabase& db, const QString& archivo, int esperaPropiaMs);
+// The wait, in milliseconds, after which an open SQLite connection's
+// statements give up outside a start; -1 when the program's handler is not
+// on it (another engine, a connection opened as it lies on disk).
+int EsperaSqliteMs(const QSqlDatabase& db);
 
 // Seams for tests: the monotonic clock (milliseconds) and the pause between
 // two looks at the lock. nullptr restores the real ones.

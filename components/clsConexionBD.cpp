@@ -70,18 +70,38 @@ QDateTime fechaDeIso(const QString& s) {
     return r;
 }
 
-// A statement, or a value an updatable set writes, whose text holds the NUL
-// character is refused before anything is sent: neither engine takes it
-// whole (on its way to SQL Server the text is cut there, SQLite ends a
-// literal there). `campo` names the set's column, when there is one.
+// The first character of the text that no engine takes whole, and what it
+// is: the NUL (on its way to SQL Server the text is cut there, SQLite ends a
+// literal there), or half of a UTF-16 pair with no other half (a pasted
+// text; on its way to SQL Server the text is cut there or the character
+// becomes "?", on SQLite it becomes another character).
+std::optional<QString> caracterNoEnviable(const QString& texto) {
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (c.isNull()) return QStringLiteral("el carácter nulo, de código 0");
+        if (c.isHighSurrogate() && i + 1 < n && texto[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("la mitad suelta de un carácter compuesto, de código %1")
+                .arg(QString::number(c.unicode(), 16).toUpper());
+    }
+    return std::nullopt;
+}
+
+// A statement, or a value an updatable set writes, holding such a character
+// is refused before anything is sent. `campo` names the set's column, when
+// there is one.
 bool textoEnviable(clsConexionBD& cn, const QString& texto, const QString& campo = {}) {
-    if (!texto.contains(QChar(u'\0'))) return true;
+    const std::optional<QString> caracter = caracterNoEnviable(texto);
+    if (!caracter) return true;
     const QString que = campo.isEmpty() ? QStringLiteral("El texto") : QStringLiteral("El valor de '%1'").arg(campo);
     cn.AgregarError({50102,
-                     QStringLiteral("%1 contiene un carácter que la base de datos no puede guardar (el carácter nulo, "
-                                    "de código 0): no se envió a la base de datos y no se grabó nada. Quítelo y "
-                                    "vuelva a intentarlo.")
-                         .arg(que),
+                     QStringLiteral("%1 contiene un carácter que la base de datos no puede guardar (%2): no se envió "
+                                    "a la base de datos y no se grabó nada. Quítelo y vuelva a intentarlo.")
+                         .arg(que, *caracter),
                      kOrigen, {}});
     return false;
 }
@@ -238,6 +258,7 @@ bool DeshacerTransaccionesAbiertas() {
 
 void clsConexionBD::Cerrar() {
     m_conectado = false;
+    m_cortada = false;
     // Closing ends any transaction held on it; the engine undoes it.
     reiniciarTransaccion();
     if (m_db.isValid()) {
@@ -254,18 +275,63 @@ void clsConexionBD::registrarErrorTexto(long numero, const QString& texto) {
 void clsConexionBD::registrarErrorSql(const QSqlError& e) {
     ErrorInfo info = m_dialecto->TraducirError(e);
     if (info.origen.isEmpty()) info.origen = kOrigen;
+    if (info.numero == DialectoSQL::kErrorConexionCortada) m_cortada = true;
     m_errores.append(info);
 }
 
 bool clsConexionBD::necesitaConexion() {
+    // A cut connection says the cut to every statement of the scope it broke
+    // (the transaction went with it); the next command opens it again.
+    if (m_cortada && m_tx.niveles.isEmpty()) return reabrirTrasCorte();
     if (m_db.isValid() && m_db.isOpen()) return true;
     registrarErrorTexto(3704, QStringLiteral("La conexión con la base de datos no está abierta."));
     return false;
 }
 
+bool clsConexionBD::reabrirTrasCorte() {
+    const QString odbc = m_odbc;
+    const QStringList sesion = m_sesion;
+    const int timeOut = CommandTimeout;
+    Cerrar();
+    m_cortada = true;
+    bool ok = !odbc.isEmpty() && abrirOdbc(odbc);
+    for (qsizetype i = 0; ok && i < sesion.size(); ++i) ok = ejecutarUno(sesion[i], nullptr, nullptr);
+    if (!ok) {
+        const ErrorInfo causa = UltimoError();
+        m_errores.clear();
+        QString porque = causa.descripcion.trimmed();
+        if (!porque.isEmpty() && !porque.endsWith(u'.')) porque += u'.';
+        registrarErrorTexto(DialectoSQL::kErrorConexionCortada,
+                            QStringLiteral("Se cortó la conexión con el servidor de base de datos y no se pudo volver "
+                                           "a abrir. %1 La operación no se realizó.")
+                                .arg(porque)
+                                .simplified());
+        // Tried again at the next command: the program still works on this
+        // connection, so it still reads as connected to the callers that
+        // check before they read.
+        Cerrar();
+        m_cortada = true;
+        m_conectado = true;
+        return false;
+    }
+    CommandTimeout = timeOut;
+    m_sesion = sesion;
+    m_cortada = false;
+    m_conectado = true;
+    m_errores.clear();
+    return true;
+}
+
+bool clsConexionBD::EjecutarDeSesion(const QString& sql) {
+    if (!EjecutarSQL(sql)) return false;
+    m_sesion.append(sql);
+    return true;
+}
+
 bool clsConexionBD::OpenServerADODB(bool /*preguntar*/, int intentos, const QString& cadena, bool mostrarError,
                                     bool /*reservado*/) {
     m_errores.clear();
+    m_sesion.clear();
     for (int intento = 1;; ++intento) {
         Cerrar();
         bool ok = false;
@@ -415,6 +481,7 @@ bool clsConexionBD::abrirOdbc(const QString& cadenaOdbc) {
     QString error;
     m_dialecto->PrepararConexion(m_db, &error);
     if (!abrirSesion()) return false;
+    m_odbc = cadenaOdbc;
     // Passwords never stay in a text others can read back.
     m_cadena = QString(cadenaOdbc).replace(QRegularExpression(QStringLiteral("(PWD=)(\\{[^}]*\\}|[^;]*)"),
                                                               QRegularExpression::CaseInsensitiveOption),
@@ -429,7 +496,20 @@ bool clsConexionBD::FijarCommandTimeout(int segundos) {
     CommandTimeout = segundos;
     m_errores.clear();
     if (!m_db.isValid() || !m_db.isOpen()) return true;
-    return ejecutarMotor(m_dialecto->SqlEsperaBloqueo(EsperaBloqueoMs()));
+    if (!ejecutarMotor(m_dialecto->SqlEsperaBloqueo(EsperaBloqueoMs()))) return false;
+    // SQLite's own busy time-out replaced the program's handler.
+    VigilarEsperaSqlite(m_db, ArchivoSqlite(), EsperaBloqueoMs());
+    return true;
+}
+
+bool clsConexionBD::FijarEsperaBloqueo(int milisegundos) {
+    if (!m_db.isValid() || !m_db.isOpen()) return true;
+    if (milisegundos < 0) milisegundos = EsperaBloqueoMs();
+    QSqlQuery q = ConsultaSql(m_db);
+    const bool ok = q.exec(m_dialecto->SqlEsperaBloqueo(milisegundos));
+    SoltarConsulta(q);
+    VigilarEsperaSqlite(m_db, ArchivoSqlite(), milisegundos);
+    return ok;
 }
 
 bool clsConexionBD::abrirSesion() {

@@ -46,6 +46,12 @@ public:
     // connection opens with the wait of the time-out it had then). False,
     // with the error in the list, when the engine refused it.
     bool FijarCommandTimeout(int segundos);
+    // How long the open connection's statements wait for another
+    // connection's lock from now on; a negative wait gives back its own
+    // (EsperaBloqueoMs). On SQLite the wait keeps the program's handler,
+    // which says a held file and gives up at that wait. The list of errors
+    // is left as it was; false when the engine refused it.
+    bool FijarEsperaBloqueo(int milisegundos);
     bool CrearArchivoSiFalta = false;  // SQLite: create the file (only when making a new database)
     // SQLite: open the file as it is, without the preparation below (the
     // connections that make or upgrade a database file themselves).
@@ -93,6 +99,14 @@ public:
     bool OpenServerADODB(bool preguntar = false, int intentos = 3, const QString& cadena = {},
                          bool mostrarError = true, bool reservado = false);
     void Cerrar();
+    // Runs a statement that sets the session (a SET) and keeps it: a
+    // connection opened again after a cut runs it again first. An open
+    // forgets those kept before it. False with the error in the list.
+    bool EjecutarDeSesion(const QString& sql);
+    // True after a statement met the connection cut, until the next command
+    // opens it again (outside a transaction: one that was held is undone
+    // by the cut and its scope is refused to its end).
+    bool ConexionCortada() const { return m_cortada; }
     // Closes every connection of the process (at the program's end).
     static void CerrarTodas();
 
@@ -220,10 +234,16 @@ private:
     void registrarErrorSql(const QSqlError& e);
     void registrarErrorTexto(long numero, const QString& texto);
     bool necesitaConexion();
+    bool reabrirTrasCorte();
 
     QSqlDatabase m_db;
     QString m_nombreConexion;
     QString m_cadena;
+    // The connection text of the last ODBC open as it was used, for opening
+    // again after a cut; never shown (m_cadena hides the password).
+    QString m_odbc;
+    QStringList m_sesion;
+    bool m_cortada = false;
     bool m_conectado = false;
     std::unique_ptr<DialectoSQL> m_dialecto;
     QList<ErrorInfo> m_errores;

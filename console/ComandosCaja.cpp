@@ -83,6 +83,16 @@ bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja, c
 }
 
 // The id of the closing record of the box and date as text; empty without one.
+// A read that failed stops its command: said with its reason (a held
+// database, a cut connection) and what was not done.
+void decirLecturaFallida(const QString& que, const QString& consecuencia) {
+    const clsConexionBD& cn = gConexion();
+    Dialogos().MsgBox(QStringLiteral("No se pudo leer ") + que + QStringLiteral(": ") +
+                          (cn.Errores().isEmpty() ? QString() : cn.Errores().first().descripcion.trimmed()) + kCrLf +
+                          consecuencia,
+                      vb::vbOKOnly | vb::vbCritical, QStringLiteral("Atención"));
+}
+
 QString idCierreDe(const QString& caja, const QString& fecha) {
     const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
     return id == 0 ? QString() : QString::number(id);
@@ -119,9 +129,13 @@ QString ComandosCaja::ParametroTransferencia(const QString& unegocio, const QStr
         .Texto();
 }
 
-ComandosCaja::Destino ComandosCaja::destino(const QString& cajaCerrada) {
+std::optional<ComandosCaja::Destino> ComandosCaja::destino(const QString& cajaCerrada) {
     Destino d;
-    d.codigo = clsFunciones::NoNulo(Cfg(QStringLiteral("TPV_CAJADESTINO"))).trimmed();
+    // A setting that could not be read is no "no transfer": said, and the
+    // command stops.
+    const std::optional<QString> codigo = CfgLeida(QStringLiteral("TPV_CAJADESTINO"));
+    if (!codigo) return std::nullopt;
+    d.codigo = codigo->trimmed();
     if (d.codigo.isEmpty()) return d;
     // The destination box's own closing has nowhere to send its balance.
     if (clsFunciones::CompletarCodigo(d.codigo, 4) == clsFunciones::CompletarCodigo(cajaCerrada.trimmed(), 4)) {
@@ -243,7 +257,14 @@ bool ComandosCaja::cajaAbierta(const QString& consecuencia) const {
 }
 
 bool ComandosCaja::confirmarSinConteo(const DiaEnPantalla& dia) const {
-    if (CAC::ObtieneEfectivoInformado(dia.caja, dia.fecha) != 0) return true;
+    // A count that could not be read is no missing count: the closing stops
+    // with the reason (a held database is said as such).
+    const std::optional<double> informado = CAC::LeerEfectivoInformado(dia.caja, dia.fecha);
+    if (!informado) {
+        decirLecturaFallida(QStringLiteral("el conteo de billetes de la caja"), QStringLiteral("El cierre no se realizó."));
+        return false;
+    }
+    if (*informado != 0) return true;
     return si(QStringLiteral("Aún no ha informado el conteo de billetes") + kCrLf +
                   QStringLiteral("-Esta seguro de realizar el cierre?"),
               vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atención"));
@@ -319,14 +340,24 @@ void ComandosCaja::AbrirCaja() {
     if (!dia) return;
     const QString caja = dia->caja;
     const QString fecha = dia->fecha;
-    if (CAC::CuentasConSaldo(caja, fecha).isEmpty())
+    // What could not be read is never "no balance" nor "no vouchers": the
+    // re-open stops with the reason.
+    const std::optional<QString> cuentas = CAC::LeerCuentasConSaldo(caja, fecha);
+    const std::optional<qint32> id =
+        cuentas ? CAC::LeerIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha) : std::nullopt;
+    const std::optional<bool> rendidos =
+        !id ? std::nullopt : *id == 0 ? std::optional<bool>(false) : CAC::TieneComprobantesRendidos(*id);
+    if (!rendidos) {
+        decirLecturaFallida(QStringLiteral("el cierre de la caja"), QStringLiteral("La caja no se abrió."));
+        return;
+    }
+    if (cuentas->isEmpty())
         Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
                                          "transferencia para abrir nuevamente la caja"),
                           vb::vbInformation, QStringLiteral("Atencion"));
-    const QString idCierre = idCierreDe(caja, fecha);
-    const bool rendidos = !idCierre.isEmpty() && TieneComprobantesRendidos(caja, fecha);
+    const QString idCierre = *id == 0 ? QString() : QString::number(*id);
     // Both questions come before anything is released: a No leaves all as it was.
-    if (rendidos && !si(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
+    if (*rendidos && !si(QStringLiteral("Este cierre tiene comprobantes aplicados. Si abre la caja, esos "
                                        "comprobantes se liberarán y quedaran pendientes de rendir. ") +
                             kCrLf + QStringLiteral("¿Está seguro que quiere continuar?"),
                         vb::vbYesNo | vb::vbCritical, QStringLiteral("Aviso")))
@@ -342,7 +373,7 @@ void ComandosCaja::AbrirCaja() {
         // The vouchers are released and the balances dropped only with a
         // re-open that lands.
         clsConexionBD::Transaccion tx(cn);
-        if (rendidos) {
+        if (*rendidos) {
             const QString liberar = QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra=null WHERE OrdenDeCompra=") +
                                     Texto(cn, idCierre);
             // The lines lose their mark without firing the table's triggers;
@@ -451,15 +482,23 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
 
 void ComandosCaja::CierreDiario() {
     const bool rango = m_consola.CierreCajaRango();
-    const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
-    const bool mozo = esSi(Cfg(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed()));
+    // Settings that could not be read (said already) stop the closing: a
+    // blank taken from them would choose its road.
+    const std::optional<QString> conSaldoAnterior = CfgLeida(QStringLiteral("EFCierreCajaConSaldoanterior"));
+    if (!conSaldoAnterior) return;
+    const std::optional<QString> esMozo = CfgLeida(QStringLiteral("ESMOZO_") + Estado().gUsuario.trimmed());
+    if (!esMozo) return;
+    const bool desdeInicio = esSi(*conSaldoAnterior);
+    const bool mozo = esSi(*esMozo);
 
     if (!cajaElegida() || !fechasValidas({m_consola.TextoFecha()})) return;
     // Every step below works on this box and day, the ones on screen, and
     // on the range their report ran for.
     const auto dia = DiaAEscribir();
     if (!dia || (rango && !fechasValidas({dia->desde, dia->hasta})) || !cajaAbierta(kSinSegundoCierre)) return;
-    const Destino d = destino(dia->caja);
+    const std::optional<Destino> leido = destino(dia->caja);
+    if (!leido) return;
+    const Destino d = *leido;
     if (!confirmarSinConteo(*dia)) return;
     if (rango && !si(QStringLiteral("Se cerrará la caja en el rango informado: desde el ") + dia->desde +
                          QStringLiteral(" hasta el ") + dia->hasta,
@@ -546,7 +585,9 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 void ComandosCaja::CierreX() {
     const auto dia = CajaYDiaAEscribir();
     if (!dia || !cajaAbierta(kSinSegundoCierre)) return;
-    const Destino d = destino(dia->caja);
+    const std::optional<Destino> leido = destino(dia->caja);
+    if (!leido) return;
+    const Destino d = *leido;
     if (!confirmarSinConteo(*dia)) return;
     if (!si(QStringLiteral("Se procedera al cierre de caja ") + m_consola.TextoCaja() +
                 QStringLiteral(", fecha operativa ") + dia->fecha + kCrLf + QStringLiteral("-Confirma?"),

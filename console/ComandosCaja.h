@@ -138,7 +138,8 @@ private:
         QString texto;   // code + ": " + its description
     };
     // Empty when no box is set, or when it is the box being closed.
-    static Destino destino(const QString& cajaCerrada);
+    // nullopt when the setting could not be read (said).
+    static std::optional<Destino> destino(const QString& cajaCerrada);
     // The closing's own check, first in its transaction: a box found closed
     // undoes it and is told, with `consecuencia`.
     static bool cajaAbiertaAlCerrar(clsConexionBD::Transaccion& tx, const QString& caja, const QString& fecha,

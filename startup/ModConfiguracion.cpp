@@ -120,9 +120,10 @@ void grabar(clsConexionBD& cn, const QString& tabla, const QString& clave, const
 
 }  // namespace
 
-QString Cfg(const QString& clave, QString* valorAux, const QString& grupo) {
+namespace {
+std::optional<QString> leerCfg(const QString& clave, QString* valorAux, const QString& grupo) {
     clsConexionBD& cn = gConexion();
-    if (!cn.EstaConectado()) return {};
+    if (!cn.EstaConectado()) return QString();
     const QString tabla = tablaConfiguracion();
     if (CfgCacheHabilitado()) {
         QString valor, aux;
@@ -135,12 +136,19 @@ QString Cfg(const QString& clave, QString* valorAux, const QString& grupo) {
     if (!esGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO =") + cn.FormatoSQL(grupo);
     if (esClaveFecha(clave)) sql = sql.toUpper();
     const auto lectura = leer(cn, sql, QStringLiteral("Cfg"), false);
-    if (!lectura) return {};
+    if (!lectura) return std::nullopt;
     const QString valor = valorLeido(clave, *lectura, valorAux);
     // A read that failed is not remembered: the next one asks the database again.
     if (lectura->leida && CfgCacheHabilitado()) CfgCacheGuardar(clave, valor, lectura->valorAux, grupo);
     return valor;
 }
+}  // namespace
+
+QString Cfg(const QString& clave, QString* valorAux, const QString& grupo) {
+    return leerCfg(clave, valorAux, grupo).value_or(QString());
+}
+
+std::optional<QString> CfgLeida(const QString& clave, const QString& grupo) { return leerCfg(clave, nullptr, grupo); }
 
 bool CfgVarias(const QStringList& claves, QHash<QString, QString>& valores) {
     clsConexionBD& cn = gConexion();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -21,6 +22,10 @@ inline const QString kGrupoDatos = QStringLiteral("DATOS");
 // it is left untouched when the main connection is closed. Under group
 // "DATOS" (any case) a row of any group answers. "THEME" reads "1" when blank.
 QString Cfg(const QString& clave, QString* valorAux = nullptr, const QString& grupo = kGrupoDatos);
+// The same, told apart from a read that failed: nullopt when the read failed
+// (its error box has been shown) and was not answered with "Ignorar", for a
+// command that must not go on with a value nobody read.
+std::optional<QString> CfgLeida(const QString& clave, const QString& grupo = kGrupoDatos);
 
 // The values of several keys of group "DATOS" in one read, each as Cfg
 // answers it (the first row of the key, " " when it has none), into

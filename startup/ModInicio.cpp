@@ -34,6 +34,8 @@
 namespace {
 constexpr int kLargoIdPuesto = 50;
 constexpr int kIntentosAcceso = 3;
+// The program's status when a start ends without signing anyone on.
+constexpr int kFinSinIniciar = 1;
 
 DialogoAcceso& dialogoInstalado() {
     static DialogoAcceso d;
@@ -97,9 +99,11 @@ public:
     void Ejecutar();
 
 private:
+    // A start that ends here never signed anyone on: whoever started the
+    // program (a launcher, a script) reads that from the status.
     void terminar() {
         m_cartel.CartelCerrar();
-        TerminarPrograma();
+        TerminarPrograma(kFinSinIniciar);
         throw Fin{};  // only reached when the installed end hook returns
     }
     void conectar();
@@ -109,7 +113,12 @@ private:
     // True when signed on; false when the dialog named another database or
     // server (m_servidor / m_base hold them) and the open must be repeated.
     bool iniciarSesion();
-    bool usuarioValido();
+    // True when the user and password are right. A check the database could
+    // not answer is said; one it could not answer for a while only (another
+    // program holds it, the connection to the server was cut) gives false
+    // with *otraVez set (the sign-on window asks again), any other ends the
+    // start.
+    bool usuarioValido(bool* otraVez = nullptr);
     static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
 
@@ -239,7 +248,8 @@ void Secuencia::conectar() {
     // watched again, and the pinned wait is back once it is over.
     m_espera.Vigilar(cn);
     // Readers never wait for writers, as the suite's programs expect.
-    if (!cn.EsSqlite()) cn.EjecutarSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
+    // Kept by the connection: one opened again after a cut reads the same way.
+    if (!cn.EsSqlite()) cn.EjecutarDeSesion(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
 }
 
 void Secuencia::elegirOtraBase() {
@@ -290,11 +300,31 @@ void Secuencia::passwordGuardada() {
     cn.CerrarRecordset(rs);
 }
 
-bool Secuencia::usuarioValido() {
+bool Secuencia::usuarioValido(bool* otraVez) {
     EstadoEjecucion& estado = Estado();
     ErrorInfo error;
+    if (otraVez) *otraVez = false;
     const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error, &m_llaveAjena);
-    if (error.hayError()) terminar();
+    if (error.hayError()) {
+        // The file of a wait given up, when that is why.
+        const QString archivo = m_espera.TomarAbandono();
+        const bool enUso = error.numero == 1222;
+        const bool pasajero = enUso || error.numero == DialectoSQL::kErrorConexionCortada;
+        m_cartel.CartelCerrar();
+        const QString donde = archivo.isEmpty() ? QStringLiteral("en la base de datos")
+                                                : QStringLiteral("en la base de datos \"%1\"")
+                                                      .arg(QDir::toNativeSeparators(archivo));
+        Dialogos().MsgBox(QStringLiteral("No se pudo verificar el usuario %1: %2").arg(donde, error.descripcion.trimmed()) +
+                              (enUso ? QStringLiteral("\r\nIntente nuevamente cuando el otro programa la libere.")
+                                     : QString()),
+                          vb::vbCritical, QStringLiteral("Atencion!"));
+        RegistraEnCvErr(QStringLiteral("VerificaConexion"),
+                        QStringLiteral("No se pudo verificar el usuario ") + estado.gUsuario.trimmed() +
+                            QStringLiteral(": ") + error.descripcion.trimmed());
+        if (!pasajero || !otraVez) terminar();
+        *otraVez = true;
+        return false;
+    }
     // Workstations sharing a database must share the key file: say so
     // instead of calling a right password wrong.
     if (m_llaveAjena)
@@ -324,11 +354,13 @@ bool Secuencia::iniciarSesion() {
     // Without a user (a first start with no parameters) there is nothing to
     // try: the dialog asks at once, with no error for a sign-on never tried.
     if (!estado.gUsuario.trimmed().isEmpty()) {
-        if (usuarioValido()) return true;
+        bool otraVez = false;
+        if (usuarioValido(&otraVez)) return true;
         // The desktop shortcut names the user but never carries the
         // password: its empty one was never typed wrong, so the dialog just
         // asks for it (and tells a missing key at the password typed there).
-        if (!estado.gPassword.isEmpty())
+        // A check the database did not answer has been said.
+        if (!estado.gPassword.isEmpty() && !otraVez)
             Dialogos().MsgBox(m_llaveAjena ? textoLlaveAjena()
                                            : QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
                                                  QStringLiteral("\r\n") + QStringLiteral("Intentelo nuevamente"),
@@ -340,7 +372,14 @@ bool Secuencia::iniciarSesion() {
         if (!r.aceptar) terminar();
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
-        if (!usuarioValido()) {
+        bool otraVez = false;
+        if (!usuarioValido(&otraVez)) {
+            // Not a wrong password: the window asks again, and the try is
+            // not counted.
+            if (otraVez) {
+                --intento;
+                continue;
+            }
             // The dialog's registration may just have said why the key file
             // cannot be used: one "Conectar" says it once.
             if (!(m_llaveAjena && r.llaveAvisada))
@@ -373,7 +412,7 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, QString& Cade
     } catch (const Fin&) {
     } catch (const std::exception&) {
         // Any other failure ends the program, as a failed start-up does.
-        TerminarPrograma();
+        TerminarPrograma(kFinSinIniciar);
     }
 }
 

@@ -41,7 +41,8 @@ TEST(Programa, EndsCleanlyHoweverItWasStartedAndEnded) {
         SCOPED_TRACE(c.nombre);
         const Fin fin = Correr(datos, c.comoTermina, c.parametros);
         EXPECT_EQ(fin.estado, QProcess::NormalExit) << fin.salida.toStdString();
-        EXPECT_EQ(fin.codigo, 0) << fin.salida.toStdString();
+        // A start that gives up tells whoever started the program.
+        EXPECT_EQ(fin.codigo, c.llegaALaConsola ? 0 : 1) << fin.salida.toStdString();
         EXPECT_EQ(fin.salida.contains(QStringLiteral("consola: ") + c.comoTermina), c.llegaALaConsola)
             << fin.salida.toStdString();
         if (!c.llegaALaConsola) EXPECT_TRUE(fin.salida.contains("no_esta.db")) << fin.salida.toStdString();

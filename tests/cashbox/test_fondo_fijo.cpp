@@ -12,6 +12,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "DiaDemoPrueba.h"
+#include "EsperaInicio.h"
 #include "FondoFijo.h"
 #include "FrmFondoFijo.h"
 #include "ImporteTecleado.h"
@@ -321,10 +322,21 @@ TEST_F(FondoFijoPrueba, UnderAnotherDesksWriteLockF2SaysTheLocksMessage) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_EQ(flotante().toDouble(), 1500);
-    // The connection's own wait is back for everything else.
-    QSqlQuery espera(gConexion().BaseDatos());
-    ASSERT_TRUE(espera.exec(QStringLiteral("PRAGMA busy_timeout")) && espera.next());
-    EXPECT_EQ(espera.value(0).toInt(), gConexion().CommandTimeout * 1000);
+    // The connection's own wait is back for everything else: a read under
+    // the other desk's lock gives up at the command time-out (on a clock of
+    // the test's own).
+    qint64 ahora = 0;
+    EsperaInicioPruebas::EstablecerReloj([&] { return ahora; });
+    EsperaInicioPruebas::EstablecerPausa([&](int ms) { ahora += ms; });
+    ASSERT_TRUE(bloqueo.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    clsRecordset rs;
+    EXPECT_FALSE(gConexion().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CIERRECAJA"), rs));
+    EXPECT_GE(ahora, gConexion().CommandTimeout * 1000);
+    EXPECT_LT(ahora, gConexion().CommandTimeout * 1000 + 1000);
+    ASSERT_TRUE(bloqueo.exec(QStringLiteral("ROLLBACK")));
+    EsperaInicioPruebas::EstablecerReloj(nullptr);
+    EsperaInicioPruebas::EstablecerPausa(nullptr);
+    QCoreApplication::processEvents();
     ComunCaja::EstablecerEsperaBloqueo(2000);
 }
 

@@ -12,7 +12,10 @@
 #include <QScreen>
 #include <QPushButton>
 
+#include "BaseTomada.h"
+#include "DialectoSQL.h"
 #include "EscritorInforme.h"
+#include "EsperaInicio.h"
 #include "InformePrueba.h"
 #include "LimiteArchivo.h"
 #include "MarcoProgreso.h"
@@ -263,6 +266,40 @@ TEST_F(MarcoInforme, AFailedQueryAsksAndTheAnswerDecides) {
     EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
     EXPECT_FALSE(progreso.visible);
     EXPECT_FALSE(leer(e.ArchTemp).contains(QStringLiteral("</body></html>")));
+}
+
+// The report while another program holds the database: the first read
+// waits, says so after two seconds, gives up at the connection's wait with
+// the lock in the error box, and the run ends there (no read after it, no
+// page), never a second wait nor a page made of values nobody read.
+TEST_F(MarcoInforme, AReportOnAHeldDatabaseSaysTheLockOnceAndLeavesNoPage) {
+    qint64 ahora = 0;
+    EsperaInicioPruebas::EstablecerReloj([&] { return ahora; });
+    EsperaInicioPruebas::EstablecerPausa([&](int ms) { ahora += ms; });
+    const EntradaInforme e = caja2();
+    estado.UltimoReporte = QStringLiteral("anterior.html");
+    dialogos->respuestas = {vb::vbAbort};
+    ResultadoInforme resultado = ResultadoInforme::Completo;
+    {
+        BaseTomada otro(base->ruta());
+        ASSERT_TRUE(otro.tomada);
+        resultado = correr(e);
+    }
+    EsperaInicioPruebas::EstablecerReloj(nullptr);
+    EsperaInicioPruebas::EstablecerPausa(nullptr);
+    EXPECT_EQ(resultado, ResultadoInforme::Abandonado);
+    QStringList avisos, cajas;
+    for (const DialogosGuion::Mensaje& m : std::as_const(dialogos->mensajes))
+        (m.tipo == QLatin1String("Aviso") ? avisos : cajas) << m.texto;
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.first().startsWith(QStringLiteral("Otro programa tiene en uso la base de datos")));
+    ASSERT_EQ(cajas.size(), 1) << cajas.join('\n').toStdString();
+    EXPECT_TRUE(cajas.first().contains(DialectoSQL::TextoEsperaBloqueo())) << cajas.first().toStdString();
+    EXPECT_GE(ahora, gConexion().EsperaBloqueoMs());
+    EXPECT_LT(ahora, 2 * gConexion().EsperaBloqueoMs());
+    EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
+    EXPECT_FALSE(QFile::exists(e.ArchTemp));
+    EXPECT_FALSE(progreso.visible);
 }
 
 // TEMP on a full disk (the page's name leads to /dev/full): the failed

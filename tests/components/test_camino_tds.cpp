@@ -4,7 +4,8 @@
 // each row count is read by the very next request after its write; a
 // transaction whose state cannot be read is taken as undone; the session's
 // lock wait is the configured one; no result is ever dropped half read with
-// a cancel; a text holding a NUL never leaves.
+// a cancel; a text holding a NUL or half a UTF-16 pair never leaves; a cut
+// connection is said and opened again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "DialectoSQL.h"
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ServidorTdsPrueba.h"
@@ -388,39 +390,146 @@ TEST_F(CaminoTds, TheReceiptsPrintStagingSendsNoCancelInsideItsTransaction) {
     }
 }
 
-// A typed text holding a NUL would be cut on its way: the statement or the
-// set's write is refused in Spanish, and nothing of it travels.
-TEST_F(CaminoTds, ATextHoldingANulIsRefusedBeforeTheWire) {
-    const QString texto = QStringLiteral("antes") + QChar(u'\0') + QString(10000, QLatin1Char('x'));
+// A typed or pasted text holding a NUL, or half of a UTF-16 pair with no
+// other half, would be cut or changed on its way: the statement or the set's
+// write is refused in Spanish, and nothing of it travels. A whole pair goes.
+TEST_F(CaminoTds, ATextHoldingANulOrALoneHalfOfAPairIsRefusedBeforeTheWire) {
     clsRecordset rs;
     ASSERT_TRUE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS WHERE ID = 1"), rs,
                                   clsRecordset::adOpenDynamic, clsRecordset::adLockOptimistic));
+    const QString largo(10000, QLatin1Char('x'));
+    const struct Texto {
+        const char* que;
+        QString texto;
+        QString dicho;
+    } textos[] = {
+        {"a NUL", QStringLiteral("antes") + QChar(u'\0') + largo, QStringLiteral("el carácter nulo, de código 0")},
+        {"a lone high half", QStringLiteral("antes") + QChar(0xD83D) + largo, QStringLiteral("de código D83D")},
+        {"a lone low half", QStringLiteral("antes") + QChar(0xDE00) + largo, QStringLiteral("de código DE00")},
+        {"a high half at the end", QStringLiteral("antes") + QChar(0xD83D), QStringLiteral("de código D83D")},
+        {"two high halves", QStringLiteral("a") + QChar(0xD83D) + QChar(0xD83D) + QChar(0xDE00),
+         QStringLiteral("de código D83D")},
+    };
+    for (const Texto& t : textos) {
+        const auto n = marca();
+        struct Caso {
+            const char* camino;
+            std::function<bool()> escribir;
+        } casos[] = {
+            {"literal", [&] {
+                 return cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = ") + cn.FormatoSQL(t.texto) +
+                                       QStringLiteral(" WHERE ID = 1"));
+             }},
+            {"lectura", [&] {
+                 clsRecordset otro;
+                 return cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = ") + cn.FormatoSQL(t.texto),
+                                          otro);
+             }},
+            {"conjunto", [&] {
+                 rs.Fijar(QStringLiteral("NOTA"), t.texto);
+                 return rs.Update();
+             }},
+        };
+        for (const Caso& c : casos) {
+            EXPECT_FALSE(c.escribir()) << t.que << ", " << c.camino;
+            const QString dicho = cn.UltimoError().descripcion;
+            EXPECT_TRUE(dicho.contains(QStringLiteral("contiene un carácter que la base de datos no puede guardar")))
+                << t.que << ", " << c.camino << ": " << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(t.dicho)) << t.que << ", " << c.camino << ": " << dicho.toStdString();
+        }
+        EXPECT_TRUE(pedidos(n).isEmpty()) << t.que << "\n" << describir(pedidos(n));
+    }
+    // A character outside the first plane, whole, travels as it is.
+    const QString cara = QStringLiteral("cara ") + QChar(0xD83D) + QChar(0xDE00);
     const auto n = marca();
+    EXPECT_TRUE(cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = ") + cn.FormatoSQL(cara) +
+                               QStringLiteral(" WHERE ID = 1")))
+        << cn.UltimoError().descripcion.toStdString();
+    ASSERT_FALSE(pedidos(n).isEmpty());
+    EXPECT_TRUE(pedidos(n).first().texto.contains(cara)) << describir(pedidos(n));
+    comprobarCamino();
+}
+
+// The server's connection cut under a statement (the peer closes it without
+// an answer): the statement says the cut in Spanish, so does every later
+// statement of a scope it broke, and the next command opens the connection
+// again, pinned as the first open was (the session's statements and the one
+// the program keeps), and works.
+TEST_F(CaminoTds, ACutConnectionIsSaidInSpanishAndOpenedAgainAtTheNextCommand) {
+    servidor.Control({{"tablas", tablaNotas()}, {"cortes", QJsonArray{"CORTAR_AQUI"}}});
+    ASSERT_TRUE(cn.EjecutarDeSesion(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")));
     struct Caso {
-        const char* camino;
-        std::function<bool()> escribir;
+        const char* nombre;
+        std::function<bool()> cortar;
     } casos[] = {
-        {"literal", [&] {
-             return cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = ") + cn.FormatoSQL(texto) +
-                                   QStringLiteral(" WHERE ID = 1"));
+        {"a read", [&] {
+             clsRecordset rs;
+             const bool ok = cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = 'CORTAR_AQUI'"), rs);
+             EXPECT_EQ(cn.UltimoError().numero, DialectoSQL::kErrorConexionCortada);
+             return ok;
          }},
-        {"lectura", [&] {
-             clsRecordset otro;
-             return cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = ") + cn.FormatoSQL(texto), otro);
+        {"a write", [&] {
+             const bool ok = cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = 'CORTAR_AQUI' WHERE ID = 1"));
+             EXPECT_EQ(cn.UltimoError().numero, DialectoSQL::kErrorConexionCortada);
+             return ok;
          }},
-        {"conjunto", [&] {
-             rs.Fijar(QStringLiteral("NOTA"), texto);
-             return rs.Update();
+        {"a held transaction", [&] {
+             clsConexionBD::Transaccion tx(cn);
+             const bool escrita = cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = 'CORTAR_AQUI' WHERE ID = 1"));
+             EXPECT_FALSE(escrita);
+             EXPECT_EQ(cn.Errores().value(0).numero, DialectoSQL::kErrorConexionCortada);
+             EXPECT_EQ(cn.Errores().value(0).descripcion, DialectoSQL::TextoConexionCortada());
+             // The rest of the scope is refused, naming the cut.
+             EXPECT_FALSE(cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = 'dos' WHERE ID = 1")));
+             EXPECT_TRUE(cn.UltimoError().descripcion.contains(DialectoSQL::TextoConexionCortada()))
+                 << cn.UltimoError().descripcion.toStdString();
+             EXPECT_FALSE(tx.Confirmar());
+             return escrita;
          }},
     };
     for (const Caso& c : casos) {
-        EXPECT_FALSE(c.escribir()) << c.camino;
-        EXPECT_TRUE(cn.UltimoError().descripcion.contains(
-            QStringLiteral("contiene un carácter que la base de datos no puede guardar")))
-            << c.camino << ": " << cn.UltimoError().descripcion.toStdString();
+        SCOPED_TRACE(c.nombre);
+        const QList<Pedido> previos = servidor.Registro();
+        const qsizetype logins = std::count_if(previos.cbegin(), previos.cend(),
+                                               [](const Pedido& p) { return p.tipo == QLatin1String("login"); });
+        cn.LimpiarErrores();
+        EXPECT_FALSE(c.cortar());
+        EXPECT_TRUE(cn.UltimoError().descripcion.contains(DialectoSQL::TextoConexionCortada()))
+            << cn.UltimoError().descripcion.toStdString();
+        EXPECT_TRUE(cn.ConexionCortada());
+
+        // The next command opens it again and is served.
+        clsRecordset rs;
+        ASSERT_TRUE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"), rs))
+            << cn.UltimoError().descripcion.toStdString();
+        EXPECT_EQ(rs.Campo(QStringLiteral("NOTA")).toString(), QStringLiteral("uno"));
+        EXPECT_FALSE(cn.ConexionCortada());
+        EXPECT_TRUE(cn.EstaConectado());
+        const QList<Pedido> todos = servidor.Registro();
+        EXPECT_EQ(std::count_if(todos.cbegin(), todos.cend(),
+                                [](const Pedido& p) { return p.tipo == QLatin1String("login"); }),
+                  logins + 1);
+        EXPECT_EQ(textos(pedidos()).mid(0, 6),
+                  (QStringList{"SET NOCOUNT ON", "SET XACT_ABORT ON", "SET DATEFORMAT dmy", "SET LOCK_TIMEOUT 7000",
+                               "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", "SELECT ID, NOTA FROM T_NOTAS"}))
+            << describir(pedidos());
+        comprobarCamino();
     }
-    EXPECT_TRUE(pedidos(n).isEmpty()) << describir(pedidos(n));
-    comprobarCamino();
+    // An opening the server cuts too is said, and tried again at the next
+    // command, which works once the server answers.
+    servidor.Control({{"tablas", tablaNotas()}, {"cortes", QJsonArray{"CORTAR_AQUI", "SET DATEFORMAT"}}});
+    clsRecordset rs;
+    EXPECT_FALSE(cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = 'CORTAR_AQUI'"), rs));
+    EXPECT_FALSE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"), rs));
+    EXPECT_TRUE(cn.UltimoError().descripcion.startsWith(
+        QStringLiteral("Se cortó la conexión con el servidor de base de datos y no se pudo volver a abrir.")))
+        << cn.UltimoError().descripcion.toStdString();
+    EXPECT_TRUE(cn.ConexionCortada());
+    EXPECT_TRUE(cn.EstaConectado());
+    servidor.Control({{"tablas", tablaNotas()}});
+    ASSERT_TRUE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"), rs))
+        << cn.UltimoError().descripcion.toStdString();
+    EXPECT_FALSE(cn.ConexionCortada());
 }
 
 }  // namespace

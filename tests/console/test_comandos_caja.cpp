@@ -15,11 +15,14 @@
 #include <iostream>
 
 #include "BaseTemporal.h"
+#include "BaseTomada.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "ConsolaFalsa.h"
+#include "DialectoSQL.h"
 #include "DialectoSQLPruebas.h"
 #include "Dialogos.h"
+#include "EsperaInicio.h"
 #include "EstadoEjecucion.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
@@ -382,6 +385,134 @@ TEST_F(ComandosDiaChico, NothingIsWrittenWhenTheUserStopsOrTheDateIsNoDate) {
         EXPECT_TRUE(volcado(QStringLiteral("V_MV_COMANDACAB")).isEmpty()) << c.nombre;
         EXPECT_TRUE(consola.llamadas.isEmpty()) << c.nombre;
     }
+}
+
+// The waits for a held database on a clock of the test's own: each pause
+// between two looks at the lock moves it on, and the other program lets go
+// at the moment given.
+struct RelojDeEsperas {
+    qint64 ahora = 0;
+    qint64 soltarEn = -1;  // never
+    prueba::BaseTomada* otro = nullptr;
+    RelojDeEsperas() {
+        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
+        EsperaInicioPruebas::EstablecerPausa([this](int ms) {
+            ahora += ms;
+            if (otro && soltarEn >= 0 && ahora >= soltarEn) otro->Soltar();
+        });
+    }
+    ~RelojDeEsperas() {
+        EsperaInicioPruebas::EstablecerReloj(nullptr);
+        EsperaInicioPruebas::EstablecerPausa(nullptr);
+    }
+};
+
+// A range closing while another program holds the database: every read
+// that waits says so after two seconds; a read that fails (a setting, the
+// count of the notes) is never taken as a value, so the closing neither asks
+// whether to close without a count nor writes, and says the lock. Let go
+// within the wait, the closing goes on as ever. Time runs on a clock of the
+// test's own; the other program (python3) lets go when the test says.
+TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAValue) {
+    struct Caso {
+        const char* nombre;
+        bool ajustesEnMemoria;  // the settings served without a read, so the count's read is the one that fails
+        qint64 soltarEn;        // -1: never
+        QString ultimo;         // what the last box says
+    };
+    const QString kRango = QStringLiteral("Se cerrará la caja en el rango informado");
+    const Caso casos[] = {
+        {"the count's read fails", true, -1, QStringLiteral("No se pudo leer el conteo de billetes de la caja: ")},
+        {"the first setting's read fails", false, -1, QStringLiteral("Ha ocurrido el Siguiente Error (1222)")},
+        {"let go at 3 s", false, 3000, kRango},
+    };
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = 2000"));
+    consola.rango = true;
+    RelojDeEsperas reloj;
+    qint64& ahora = reloj.ahora;
+    const QStringList programas = ProgramasConCacheCfg();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gCacheCfg() = CacheConfiguracion{};
+        ProgramasConCacheCfg() = programas;
+        if (c.ajustesEnMemoria) {
+            ProgramasConCacheCfg() = {NombreEjecutable().toUpper()};
+            for (const QString& clave : {QStringLiteral("EFCierreCajaConSaldoanterior"),
+                                         QStringLiteral("ESMOZO_CAJERO1"), QStringLiteral("TPV_CAJADESTINO")})
+                CfgCacheGuardar(clave, QStringLiteral(" "), {});
+        }
+        const QStringList antes = volcado(QStringLiteral("V_MV_CIERRECAJA"));
+        guion.mensajes.clear();
+        guion.respuestas = {vb::vbNo};
+        ahora = 0;
+        reloj.soltarEn = c.soltarEn;
+        {
+            prueba::BaseTomada elOtro(base.ruta());
+            ASSERT_TRUE(elOtro.tomada);
+            reloj.otro = &elOtro;
+            comandos.CierreDiario();
+            reloj.otro = nullptr;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(guion.avisoVisible);
+
+        QStringList cajas, avisos;
+        for (const DialogosGuion::Mensaje& m : std::as_const(guion.mensajes))
+            (m.tipo == QLatin1String("Aviso") ? avisos : cajas) << m.texto;
+        ASSERT_FALSE(avisos.isEmpty());
+        EXPECT_TRUE(avisos.first().startsWith(QStringLiteral("Otro programa tiene en uso la base de datos \"") +
+                                              QDir::toNativeSeparators(base.ruta()) + u'"'))
+            << avisos.first().toStdString();
+        ASSERT_FALSE(cajas.isEmpty());
+        EXPECT_TRUE(cajas.last().startsWith(c.ultimo)) << cajas.join('\n').toStdString();
+        for (const QString& t : std::as_const(cajas))
+            EXPECT_FALSE(t.startsWith(QStringLiteral("Aún no ha informado el conteo"))) << t.toStdString();
+        if (c.soltarEn < 0) {
+            EXPECT_TRUE(cajas.last().contains(DialectoSQL::TextoEsperaBloqueo())) << cajas.last().toStdString();
+            // Every read that waited gave up at the connection's wait; a
+            // handful of reads at the most before the closing stopped.
+            const qint64 espera = gConexion().EsperaBloqueoMs();
+            EXPECT_GE(ahora, espera);
+            EXPECT_LT(ahora, 6 * espera);
+        }
+        EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), antes);
+        EXPECT_TRUE(volcado(QStringLiteral("V_MV_COMANDACAB")).isEmpty());
+        EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+    }
+    ProgramasConCacheCfg() = programas;
+    gCacheCfg() = CacheConfiguracion{};
+}
+
+// "Abrir caja cerrada" while another program holds the database: the reads
+// it decides on (the balances, the closing, its vouchers) fail, and that is
+// neither "already transferred" nor "no vouchers": it says it could not read
+// the closing and why, asks nothing and releases nothing.
+TEST_F(ComandosDiaChico, AReopenWhoseReadsFailSaysSoAndReleasesNothing) {
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 22:00:00', Usuario = 'CAJERO1' "
+                            "WHERE IdCierre = 5"));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '5' WHERE TC = 'CB  ' AND NUMERO = '00000001'"));
+    const QStringList tablas{QStringLiteral("V_MV_CIERRECAJA"), QStringLiteral("V_MV_CIERRECAJA02"),
+                             QStringLiteral("MV_ASIENTOS")};
+    const QList<QStringList> antes = volcados(tablas);
+    RelojDeEsperas reloj;
+    guion.respuestas = {vb::vbYes, vb::vbYes};
+    {
+        prueba::BaseTomada elOtro(base.ruta());
+        ASSERT_TRUE(elOtro.tomada);
+        comandos.AbrirCaja();
+    }
+    QStringList cajas;
+    for (const DialogosGuion::Mensaje& m : std::as_const(guion.mensajes))
+        if (m.tipo != QLatin1String("Aviso")) cajas << m.texto;
+    ASSERT_EQ(cajas.size(), 1) << cajas.join('\n').toStdString();
+    EXPECT_EQ(cajas.first(), QStringLiteral("No se pudo leer el cierre de la caja: ") +
+                                 DialectoSQL::TextoEsperaBloqueo() + kCrLf + QStringLiteral("La caja no se abrió."));
+    // One read waited, and gave up at the connection's wait.
+    EXPECT_GE(reloj.ahora, gConexion().EsperaBloqueoMs());
+    EXPECT_LT(reloj.ahora, 2 * gConexion().EsperaBloqueoMs());
+    EXPECT_EQ(volcados(tablas), antes);
+    EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
 }
 
 // A closed closing whose receipts CB 1 and CB 2 were handed over with it.

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "EsperaInicio.h"
 #include "BaseTemporal.h"
 #include "ModFormato.h"
 #include "Dialogos.h"
@@ -363,7 +364,7 @@ TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión")) << dialogos->mensajes[0].texto.toStdString();
     EXPECT_FALSE(cerrada);
     // The connection's own wait is back for everything else.
-    EXPECT_EQ(valor(gConexion(), "PRAGMA busy_timeout").toInt(), gConexion().CommandTimeout * 1000);
+    EXPECT_EQ(EsperaSqliteMs(gConexion().BaseDatos()), gConexion().CommandTimeout * 1000);
     // The other workstation done: both go through.
     ASSERT_TRUE(bloqueo.exec("ROLLBACK"));
     dialogos->mensajes.clear();

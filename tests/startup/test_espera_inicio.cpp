@@ -9,11 +9,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "ArchivoIniSuite.h"
 #include "BaseEstado.h"
 #include "DialectoSQL.h"
 #include "Dialogos.h"
+#include "DialogosConHora.h"
 #include "EsperaInicio.h"
 #include "Esquema.h"
 #include "EstadoEjecucion.h"
@@ -49,25 +51,7 @@ private:
     QString m_nombre;
 };
 
-// Records each notice with the moment, on the test's clock, it went up.
-class DialogosConHora : public DialogosGuion {
-public:
-    explicit DialogosConHora(const qint64& ahora) : m_ahora(ahora) {}
-    void MostrarAviso(const QString& texto, const QString& titulo) override {
-        horas << m_ahora;
-        DialogosGuion::MostrarAviso(texto, titulo);
-    }
-    QList<qint64> horas;
-    QList<Mensaje> deTipo(const QString& tipo) const {
-        QList<Mensaje> r;
-        for (const Mensaje& m : mensajes)
-            if (m.tipo == tipo) r << m;
-        return r;
-    }
-
-private:
-    const qint64& m_ahora;
-};
+using prueba::DialogosConHora;
 
 // A prompt form installed for a scope.
 struct Instalados {
@@ -172,11 +156,13 @@ TEST_F(EsperaArranque, AStartOnADatabaseAnotherProgramHoldsSaysSoAndWaitsTheConf
         otro = &elOtro;
 
         QString parametros, error;
+        int codigo = 0;
         if (c.inicioDeSesion) {
             EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
             try {
                 VerificaConexion();
-            } catch (const FinDelPrograma&) {
+            } catch (const FinDelPrograma& f) {
+                codigo = f.codigo;
             }
         } else {
             parametros = ParametrosBaseEmbebida(&error);
@@ -219,6 +205,8 @@ TEST_F(EsperaArranque, AStartOnADatabaseAnotherProgramHoldsSaysSoAndWaitsTheConf
         EXPECT_TRUE(dicho.contains(QDir::toNativeSeparators(ruta(c.archivo)))) << dicho.toStdString();
         if (c.inicioDeSesion) {
             EXPECT_EQ(fin.veces, 1);
+            // A start that gives up says so to whoever started it.
+            EXPECT_NE(codigo, 0);
             ASSERT_EQ(mensajes.size(), 1);
             EXPECT_EQ(mensajes.first().icono(), vb::vbCritical);
             EXPECT_FALSE(gConexion().EstaConectado());
@@ -246,4 +234,82 @@ TEST_F(EsperaArranque, TheStartUpWindowsOpenOfADatabaseAnotherProgramHoldsSaysSo
     EXPECT_FALSE(gConexionRemota().EstaConectado());
     EXPECT_TRUE(gConexionRemota().UltimoError().descripcion.contains(DialectoSQL::TextoEsperaBloqueo()))
         << gConexionRemota().UltimoError().descripcion.toStdString();
+}
+
+// The sign-on window's "Conectar" while another program holds the database:
+// the check of the user waits as the start does, says so within a few
+// seconds, and at the configured wait says the lock and goes back to the
+// sign-on window, with no try counted as a wrong password. The second
+// "Conectar", the file let go, signs on; "Cancelar" ends the start with a
+// non-zero status.
+TEST_F(EsperaArranque, ConectarOnADatabaseAnotherProgramHoldsSaysTheLockAndAsksAgain) {
+    struct Caso {
+        const char* nombre;
+        bool segundoConectar;  // false: Cancelar
+    };
+    const Caso casos[] = {{"Conectar again once let go", true}, {"Cancelar", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cerrarTodo();
+        Estado().gTimeOut = 0;
+        ahora = 0;
+        soltarEn = -1;
+        DialogosConHora guion(ahora);
+        const Instalados instalados(&guion);
+        CapturaFin fin;
+        std::optional<OtroPrograma> elOtro;
+        int pedidos = 0;
+        qint64 segundoPedido = -1;
+        QList<DialogosGuion::Mensaje> antesDelSegundo;
+        EstablecerDialogoAcceso([&](const PedidoAcceso& p) {
+            if (++pedidos == 1) {
+                // Another program takes the file while CAJERO1 types.
+                elOtro.emplace(ruta(kCierre));
+                EXPECT_TRUE(elOtro->tomada);
+                otro = &*elOtro;
+                return RespuestaAcceso{true, p.base, p.servidor, QStringLiteral("ADMIN"), QStringLiteral("admin")};
+            }
+            segundoPedido = ahora;
+            antesDelSegundo = guion.mensajes;
+            otro = nullptr;
+            elOtro.reset();
+            return RespuestaAcceso{c.segundoConectar, p.base, p.servidor, QStringLiteral("ADMIN"),
+                                   QStringLiteral("admin")};
+        });
+        EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
+        int codigo = 0;
+        try {
+            VerificaConexion();
+        } catch (const FinDelPrograma& f) {
+            codigo = f.codigo;
+        }
+        otro = nullptr;
+        elOtro.reset();
+
+        // Said within a few seconds, naming the file; at the configured wait
+        // the lock message, and then the sign-on window again.
+        ASSERT_EQ(pedidos, 2);
+        ASSERT_EQ(guion.horas.size(), 1);
+        EXPECT_GE(guion.horas.first(), kAvisoTrasMs);
+        EXPECT_LE(guion.horas.first(), 5000);
+        const qint64 espera = EsperaConfigurada() * 1000;
+        EXPECT_GE(segundoPedido, espera);
+        EXPECT_LT(segundoPedido, espera + 1000);
+        QStringList dichos;
+        for (const DialogosGuion::Mensaje& m : std::as_const(antesDelSegundo))
+            if (m.tipo == QLatin1String("MsgBox")) dichos << m.texto;
+        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+        EXPECT_TRUE(dichos.first().contains(DialectoSQL::TextoEsperaBloqueo())) << dichos.first().toStdString();
+        EXPECT_TRUE(dichos.first().contains(QDir::toNativeSeparators(ruta(kCierre)))) << dichos.first().toStdString();
+        EXPECT_FALSE(guion.avisoVisible);
+        if (c.segundoConectar) {
+            EXPECT_EQ(fin.veces, 0);
+            EXPECT_TRUE(gConexion().EstaConectado());
+            EXPECT_EQ(Estado().gUsuario, "ADMIN");
+            EXPECT_EQ(guion.deTipo(QStringLiteral("MsgBox")).size(), 1);
+        } else {
+            EXPECT_EQ(fin.veces, 1);
+            EXPECT_NE(codigo, 0);
+        }
+    }
 }

@@ -23,6 +23,7 @@
 #include "CarpetaAnterior.h"
 #include "CarpetaDatosPrueba.h"
 #include "ControlAcceso.h"
+#include "EsperaInicio.h"
 #include "Esquema.h"
 #include "EsquemaPrueba.h"
 #include "BaseEstado.h"
@@ -166,9 +167,7 @@ TEST_F(Inicio, DemoUserSignsOnFromTheParameterString) {
     EXPECT_EQ(e.gTimeOut, 45);
     // The main connection opened before the time-out was read; its lock
     // wait is the configured one all the same.
-    QSqlQuery espera(gConexion().BaseDatos());
-    ASSERT_TRUE(espera.exec("PRAGMA busy_timeout") && espera.next());
-    EXPECT_EQ(espera.value(0).toInt(), 45000);
+    EXPECT_EQ(EsperaSqliteMs(gConexion().BaseDatos()), 45000);
 
     // Search windows set up; no column-set file yet, so the defaults were asked for.
     EXPECT_TRUE(clsBuscador::ActivarConsultas());

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSqlQuery>
 
+#include "EsperaInicio.h"
 #include "BaseEstado.h"
 #include "Dialogos.h"
 #include "Esquema.h"
@@ -185,10 +186,7 @@ TEST_F(Remota, ReachablePointOfSaleIsMarkedConnected) {
     EXPECT_EQ(remota.PasswordConexion, "clave");
     EXPECT_EQ(remota.CommandTimeout, 360);
     // Its lock wait follows the command time-out it has once open.
-    QSqlQuery espera(remota.BaseDatos());
-    ASSERT_TRUE(espera.exec("PRAGMA busy_timeout") && espera.next());
-    EXPECT_EQ(espera.value(0).toInt(), 360000);
-    espera.finish();
+    EXPECT_EQ(EsperaSqliteMs(remota.BaseDatos()), 360000);
     EXPECT_EQ(captura.sentencias, QStringList{"UPDATE V_TA_TPV SET CONECTADO = 1 WHERE CODIGO = '   1'"});
     EXPECT_EQ(tpv("CONECTADO", "   1").toInt(), 1);
     EXPECT_EQ(tpv("ULTIMA_DETECCION", "   1").toString(), "2024-01-02 03:04:05");

@@ -17,6 +17,8 @@
 #               a statement holding `contiene` fails with that error
 #   "filas":    [{"contiene": text, "filas": n}]  rows a write changes (1)
 #   "trancount": {"numero": n, "mensaje": text}  SELECT @@TRANCOUNT fails
+#   "cortes":   [text]  a statement holding one of them gets no answer: the
+#               peer closes that connection (logged as kind "cut")
 #   "tablas":   {"NAME": {"columnas": [[name, "int"|"nvarchar"]],
 #                         "clave": [name], "filas": [[values]]}}
 #               a SELECT naming the table returns all its rows
@@ -204,6 +206,10 @@ def starts(text, *words):
     return re.match(r"\s*" + r"\s+".join(words) + r"\b", text, re.I) is not None
 
 
+class Corte(Exception):
+    pass
+
+
 class Session:
     def __init__(self, conn):
         self.conn = conn
@@ -223,6 +229,8 @@ class Session:
     def run(self, text, ctl, in_rpc=False):
         self.rowcount = 0
         t = text.strip()
+        if any(c in t for c in ctl.get("cortes", [])):
+            raise Corte(t)
         for rule in ctl.get("errores", []):
             if rule["contiene"] in t:
                 if self.xact_abort or rule["numero"] == 1205:
@@ -421,6 +429,13 @@ class Handler(socketserver.BaseRequestHandler):
             conn_counter[0] += 1
             conn = conn_counter[0]
         session = Session(conn)
+        try:
+            self.serve(conn, session)
+        except Corte as corte:
+            log({"conn": conn, "kind": "cut", "text": str(corte)})
+            self.request.shutdown(socket.SHUT_RDWR)
+
+    def serve(self, conn, session):
         while True:
             kind, data = self.recv_message()
             if kind is None:
