@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "BaseTomada.h"
 #include "PantallaConGestor.h"
 #include "ProgramaHijo.h"
 
@@ -92,18 +93,8 @@ TEST(Programa, AStartOnADatabaseAnotherProgramHoldsSaysSoAndGoesOnOnceItIsLetGo)
     for (const char* archivo : {"cierrecaja.db", "CV_REGISTROSVAR.db"}) {
         SCOPED_TRACE(archivo);
         const QString ruta = QDir(datos).filePath(QString::fromLatin1(archivo));
-        QProcess otro;
-        otro.setProcessChannelMode(QProcess::MergedChannels);
-        otro.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-c"), QStringLiteral("import sqlite3, sys\n"
-                                                         "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                                         "c.execute('BEGIN EXCLUSIVE')\n"
-                                                         "print('tomada', flush=True)\n"
-                                                         "sys.stdin.readline()\n"
-                                                         "c.execute('ROLLBACK')\n"),
-                    ruta});
-        ASSERT_TRUE(otro.waitForReadyRead(30000)) << "python3 no tomó la base";
-        ASSERT_TRUE(otro.readAll().contains("tomada"));
+        prueba::BaseTomada otro(ruta);
+        ASSERT_TRUE(otro.tomada) << "python3 no tomó la base";
 
         QProcess programa;
         prueba::IniciarPrograma(programa, datos, "salir");
@@ -114,9 +105,7 @@ TEST(Programa, AStartOnADatabaseAnotherProgramHoldsSaysSoAndGoesOnOnceItIsLetGo)
         const QString aviso = linea(dicho, "Aviso: ");
         // Nothing else until the other program lets go.
         EXPECT_FALSE(dicho.contains("consola: ")) << dicho.toStdString();
-        otro.write("\n");
-        otro.closeWriteChannel();
-        otro.waitForFinished(30000);
+        ASSERT_TRUE(otro.Soltar());
 
         const prueba::Fin fin = prueba::EsperarFin(programa, dicho);
         const std::string salida = fin.salida.toStdString();
