@@ -17,7 +17,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
-#include "Monotono.h"
+#include "Relojes.h"
 #include "clsFunciones.h"
 
 namespace prueba {

@@ -32,7 +32,7 @@
 #include <stdexcept>
 #include <sys/prctl.h>
 
-#include "Monotono.h"
+#include "Relojes.h"
 
 namespace prueba {
 

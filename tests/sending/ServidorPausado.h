@@ -31,7 +31,7 @@
 #include <stdexcept>
 #include <sys/prctl.h>
 
-#include "Monotono.h"
+#include "Relojes.h"
 
 #include "CertificadoPrueba.h"
 
