@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "AdjuntosEnteros.h"
-#include "ErrorInfo.h"
 #include "CarpetaProceso.h"
 #include "CuentaEnvio.h"
+#include "ErrorInfo.h"
 
 class QCheckBox;
 class QGroupBox;
