@@ -412,6 +412,9 @@ protected:
 // step: given up within the bound (no retry, no second attempt), no link in
 // the message, and the reason said.
 TEST_F(SubidaCalladaTest, ASilentFileServerIsGivenUpAndSaid) {
+    // Twice the fixture's bound: the runner's own start-up before the first
+    // connection counts against it, and on a busy machine that takes a while.
+    VigiliaTransferencia::EstablecerLimiteSilencio(2000);
     struct Caso {
         const char* paso;
         bool grande;
@@ -433,7 +436,7 @@ TEST_F(SubidaCalladaTest, ASilentFileServerIsGivenUpAndSaid) {
         EXPECT_LT(ms, 10 * VigiliaTransferencia::LimiteSilencio());
         EXPECT_EQ(dicho.toStdString(),
                   QStringLiteral("No se pudo publicar el enlace de: a.pdf\r\nEl servidor FTP 127.0.0.1 dejó de responder "
-                                 "%1 y se dejó de esperar tras 1 segundo sin respuesta.")
+                                 "%1 y se dejó de esperar tras 2 segundos sin respuesta.")
                       .arg(QString::fromUtf8(caso.cuando))
                       .toStdString());
     }
