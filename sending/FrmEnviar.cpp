@@ -614,8 +614,10 @@ bool FrmEnviar::CabeEnRegistro(bool esWhatsapp) {
     return true;
 }
 
-void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp) {
+bool FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp,
+                               const std::function<int(const ErrorInfo&)>& alFallar) {
     const QString rutina = QStringLiteral("RegistrarEnvio");
+    auto fallo = [&](const ErrorInfo& e) { return alFallar ? alFallar(e) : ManejaError(e, -1, rutina); };
     clsConexionBD& cn = gConexion();
     QString status = QStringLiteral("OK");
     if (HayError) {
@@ -642,16 +644,18 @@ void FrmEnviar::RegistrarEnvio(bool HayError, const QString& TextoError, QString
         if (cn.AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, clsRecordset::adOpenDynamic,
                               clsRecordset::adLockOptimistic))
             break;
-        const int r = ManejaError(cn.UltimoError(), -1, rutina);
-        if (r != vb::vbRetry) return;
+        if (fallo(cn.UltimoError()) != vb::vbRetry) return false;
     }
-    rs.AddNew();
-    for (const auto& [campo, valor] : valores) rs.Fijar(campo, valor);
+    bool escrita = false;
     for (;;) {
-        if (rs.Update()) break;
-        if (ManejaError(cn.UltimoError(), -1, rutina) != vb::vbRetry) break;
+        // An update that failed has let its values go: a retry sets them again.
+        rs.AddNew();
+        for (const auto& [campo, valor] : valores) rs.Fijar(campo, valor);
+        if ((escrita = rs.Update())) break;
+        if (fallo(cn.UltimoError()) != vb::vbRetry) break;
     }
     cn.CerrarRecordset(rs);
+    return escrita;
 }
 
 void FrmEnviar::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail) {
@@ -664,7 +668,18 @@ void FrmEnviar::ActualizaContestado(const QString& Usuario, const QString& UIDL,
 
 void FrmEnviar::EnvioCorrecto() {
     QString codigo;
-    RegistrarEnvio(false, {}, codigo, false);
+    // The server confirmed the message: a row that cannot be written must not
+    // read as a failed send, or the cashier sends it a second time.
+    const bool anotado = RegistrarEnvio(false, {}, codigo, false, [this](const ErrorInfo& e) {
+        const QString texto = QStringLiteral("El mensaje se envió: el servidor de correo confirmó su recepción. No se pudo "
+                                             "anotar el envío en el registro de envíos: (%1) %2 No lo envíe de nuevo.")
+                                  .arg(e.numero)
+                                  .arg(e.descripcion.trimmed());
+        RegistraEnCvErr(QStringLiteral("RegistrarEnvio"), texto);
+        if (pSilencioso) return static_cast<int>(vb::vbCancel);
+        // "Reintentar" writes the row again, never the message.
+        return Dialogos().MsgBox(texto, vb::vbRetryCancel + vb::vbExclamation, QStringLiteral("Aviso del mail"));
+    });
     if (!IdEvento.isEmpty()) {
         m_c.lblProgress->clear();
         hide();
@@ -675,8 +690,8 @@ void FrmEnviar::EnvioCorrecto() {
         m_c.lblProgress->clear();
         return;
     }
-    if (!pSilencioso) MuestraMensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), vb::vbInformation,
-                                             QStringLiteral("Aviso del mail"), 2);
+    if (anotado && !pSilencioso) MuestraMensajeTemporal(QStringLiteral("Mensaje Enviado correctamente"), vb::vbInformation,
+                                                        QStringLiteral("Aviso del mail"), 2);
     m_c.lblProgress->clear();
 }
 

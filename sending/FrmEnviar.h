@@ -11,6 +11,7 @@
 #include "AdjuntosEnteros.h"
 #include "CarpetaProceso.h"
 #include "CuentaEnvio.h"
+#include "ErrorInfo.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -136,7 +137,11 @@ public:
     void VerificarContacto();
     void GrabarContacto(QString& EMail, const QString& Cuenta, const QString& NombreCuenta);
     long ObtenerIdContacto(const QString& EMail);
-    void RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp);
+    // Writes the send's row; false when it could not be written. A failed
+    // write is put to `alFallar` (ManejaError's box when none), whose
+    // "Reintentar" tries the write again.
+    bool RegistrarEnvio(bool HayError, const QString& TextoError, QString& CodigoActivador, bool esWhatsapp,
+                        const std::function<int(const ErrorInfo&)>& alFallar = {});
     // The send log's texts of this send as RegistrarEnvio writes them, each
     // with the name the window gives it: the e-mail's (its subject as the mail
     // carries it) or, with esWhatsapp, the WhatsApp message's.

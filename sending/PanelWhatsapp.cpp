@@ -360,6 +360,7 @@ bool FrmEnviar::GeneraThumb(QString& Tmp, const QString& id) {
     const bool hecha = GenerarMiniatura(kCarpetaImagenes, Tmp, id, 0, guardada, 1100, 950);
     bool publicada = false;
     bool avisado = false;
+    QString motivo;  // why a cancelled or given-up upload ended
     if (hecha) {
         LinkWeb.clear();
         const QString miniatura = carpetaImagenes() + QStringLiteral("thumbs5/") + id + QStringLiteral(".bmp");
@@ -373,11 +374,16 @@ bool FrmEnviar::GeneraThumb(QString& Tmp, const QString& id) {
             publicada = EsLinkWeb(LinkWeb);
             // An empty link: the upload already said why.
             avisado = LinkWeb.isEmpty();
+            if (SubidaAbandonada()) motivo = MotivoSubida();
         }
     }
     terminarEspera();
-    if (!publicada && !avisado && !pSilencioso)
-        Dialogos().MsgBox(QStringLiteral("Error al subir la imagen. Intente nuevamente."), vb::vbInformation, kAviso);
+    if (!publicada && !avisado && !pSilencioso) {
+        // A cancel or a server given up is said as on every other upload: to
+        // "try again" after one's own cancel would be the wrong advice.
+        Dialogos().MsgBox(!motivo.isEmpty() ? motivo : QStringLiteral("Error al subir la imagen. Intente nuevamente."),
+                          vb::vbInformation, kAviso);
+    }
     return publicada;
 }
 

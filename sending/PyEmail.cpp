@@ -29,6 +29,8 @@ struct LineasServidor {
     // How far the exchange went: 0 nothing heard yet, 1 the session (greeting,
     // hello, TLS, login), 2 the message (MAIL FROM onwards).
     std::atomic<int> etapa{0};
+    // The server sent a TLS alert: a handshake it refused, not a cut.
+    std::atomic<bool> alertaTls{false};
 };
 
 // The server's lines as they come; what we send (the login among it) is never kept.
@@ -43,6 +45,9 @@ int AlDepurar(CURL*, curl_infotype tipo, char* datos, size_t tamano, void* desti
         if (lineas->etapa.load() == 0) lineas->etapa = 1;
     } else if (tipo == CURLINFO_HEADER_OUT && tamano >= 4 && qstrnicmp(datos, "MAIL", 4) == 0) {
         lineas->etapa = 2;
+    } else if (tipo == CURLINFO_SSL_DATA_IN && tamano == 2) {
+        // The TLS messages received come one by one; only an alert is two bytes.
+        lineas->alertaTls = true;
     }
     return 0;
 }
@@ -491,6 +496,10 @@ bool PyEmail::ejecutar(bool soloConectar) {
                                                             : QStringLiteral("mientras recibía el mensaje");
     const QString puedeHaberLlegado = QStringLiteral("puede haber llegado. Si lo envía de nuevo, puede llegar dos veces.");
     const VigiliaTransferencia::Fin fin = vigilia.Motivo();
+    auto cortada = [&](const QString& momento) {
+        fallar(kErrorConexionCortada, QStringLiteral("El servidor de correo %1 cortó la conexión %2: el mensaje no se envió.")
+                                          .arg(servidor, momento));
+    };
     if (fin == VigiliaTransferencia::Fin::Cancelado) {
         fallar(kErrorCancelado, entregado ? QStringLiteral("Envío cancelado después de entregar el mensaje al servidor de "
                                                            "correo %1, que no confirmó su recepción: ")
@@ -543,8 +552,20 @@ bool PyEmail::ejecutar(bool soloConectar) {
         // out: said with the step, as a silence is, never in the library's
         // words. (A refusal the server gave is the library's send error too;
         // it is said in the server's own answer, below.)
-        fallar(kErrorConexionCortada, QStringLiteral("El servidor de correo %1 cortó la conexión %2: el mensaje no se envió.")
-                                          .arg(servidor, cuando));
+        cortada(cuando);
+        return false;
+    }
+    if (intento.codigo == CURLE_SSL_CONNECT_ERROR && intento.lineas.ultimoRechazo.isEmpty()) {
+        // The secure session failed before any message went out: the server's
+        // end of the connection is a cut as at any other step, and the
+        // session's start is where it happened whichever way TLS began.
+        const QString alIniciar = QStringLiteral("al iniciar la sesión");
+        if (vigilia.ServidorCerro() && !intento.lineas.alertaTls.load())
+            cortada(alIniciar);
+        else
+            fallar(kErrorOtro, QStringLiteral("El servidor de correo %1 no aceptó la conexión segura %2: el mensaje no se "
+                                              "envió.")
+                                   .arg(servidor, alIniciar));
         return false;
     }
     switch (intento.codigo) {

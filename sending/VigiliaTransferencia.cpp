@@ -25,6 +25,16 @@ int& limite() {
     return ms;
 }
 
+std::mutex& cerrojoTramo() {
+    static std::mutex m;
+    return m;
+}
+
+VigiliaTransferencia::Tramo& ultimoTramo() {
+    static VigiliaTransferencia::Tramo t;
+    return t;
+}
+
 QPointer<QAbstractButton>& boton() {
     static QPointer<QAbstractButton> b;
     return b;
@@ -175,13 +185,17 @@ bool VigiliaTransferencia::Abandonar() {
     const qint64 callado = ahora() - m_ultima.load();
     if (callado <= m_limite) return false;
     int ninguno = static_cast<int>(Fin::Ninguno);
-    if (m_fin.compare_exchange_strong(ninguno, static_cast<int>(Fin::Silencio))) m_esperado = callado;
+    if (m_fin.compare_exchange_strong(ninguno, static_cast<int>(Fin::Silencio))) {
+        m_silencioDesde = m_ultima.load();
+        m_esperado = callado;
+    }
     return true;
 }
 
 void VigiliaTransferencia::Reiniciar() {
     m_fin = static_cast<int>(Fin::Ninguno);
     m_esperado = -1;
+    m_silencioDesde = -1;
     Actividad();
 }
 
@@ -214,6 +228,14 @@ void VigiliaTransferencia::RegistrarSocket(qintptr socket) {
 int VigiliaTransferencia::CerrarSocket(qintptr socket) {
     std::lock_guard<std::mutex> cerrojo(m_sockets);
     m_abiertos.erase(socket);
+    // The library's error for a connection lost mid-handshake names no step;
+    // the kernel still knows whether the other end closed (FIN) or reset it.
+    tcp_info info{};
+    socklen_t largo = sizeof info;
+    if (m_fin.load() == static_cast<int>(Fin::Ninguno) &&
+        ::getsockopt(static_cast<int>(socket), IPPROTO_TCP, TCP_INFO, &info, &largo) == 0 &&
+        (info.tcpi_state == TCP_CLOSE_WAIT || info.tcpi_state == TCP_CLOSE))
+        m_servidorCerro = true;
     return ::close(static_cast<int>(socket));
 }
 
@@ -224,7 +246,13 @@ void VigiliaTransferencia::cortar() {
     for (const qintptr s : m_abiertos) ::shutdown(static_cast<int>(s), SHUT_RDWR);
 }
 
+VigiliaTransferencia::Tramo VigiliaTransferencia::UltimaTransferencia() {
+    std::lock_guard<std::mutex> cerrojo(cerrojoTramo());
+    return ultimoTramo();
+}
+
 void VigiliaTransferencia::Ejecutar(const std::function<void()>& transferencia) {
+    const qint64 inicio = ahora();
     Actividad();
     QThread* hilo = QThread::create(transferencia);
     QEventLoop espera;
@@ -252,4 +280,6 @@ void VigiliaTransferencia::Ejecutar(const std::function<void()>& transferencia) 
     QObject::disconnect(alCancelar);
     hilo->wait();
     delete hilo;
+    std::lock_guard<std::mutex> cerrojo(cerrojoTramo());
+    ultimoTramo() = Tramo{inicio, ahora(), m_silencioDesde.load()};
 }

@@ -84,11 +84,25 @@ public:
     // The sockets AtarCurl's callbacks open and close.
     void RegistrarSocket(qintptr socket);
     int CerrarSocket(qintptr socket);
+    // A connection of the transfer was ended by the server (closed or reset)
+    // before the library closed it, and not by the vigil's own cut.
+    bool ServidorCerro() const { return m_servidorCerro.load(); }
 
     // Runs `transferencia` off the window thread and returns when it ends. A
     // click on "Cancelar" already waiting is taken first, and a transfer
     // cancelled before it starts does not start.
     void Ejecutar(const std::function<void()>& transferencia);
+
+    // The last transfer Ejecutar ran, on the steady clock (milliseconds): when
+    // it started and ended and, if it was given up for silence, when that
+    // silence began. What a transfer waited is read here, not off a wall
+    // clock that also counts a busy machine's delays around it.
+    struct Tramo {
+        qint64 inicio = -1;
+        qint64 fin = -1;
+        qint64 silencioDesde = -1;
+    };
+    static Tramo UltimaTransferencia();
 
 private:
     void cortar();
@@ -98,8 +112,10 @@ private:
 
     std::atomic<qint64> m_ultima;
     std::atomic<qint64> m_esperado{-1};
+    std::atomic<qint64> m_silencioDesde{-1};
     std::atomic<int> m_fin{0};
     std::atomic<int> m_preguntas{0};
+    std::atomic<bool> m_servidorCerro{false};
     const int m_limite;
     std::mutex m_sockets;
     std::set<qintptr> m_abiertos;

@@ -72,6 +72,7 @@
 #include "ProgramaSustituto.h"
 #include "ServidorCentralPrueba.h"
 #include "Twips.h"
+#include "VigiliaTransferencia.h"
 #include "VisoresComprobante.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
@@ -957,6 +958,7 @@ TEST_F(ConsolaDemo, ClosingTheSendWindowWhileItWaitsCancelsTheSendAndKeepsItsRow
     FrmDetalleCaja consola;
     QString para, asunto, adjunto;
     bool enviado = false, cerrada = false, seguiaVisible = false, seguiaModal = false;
+    qint64 cerradaEn = -1;  // when the window was closed (AhoraMonotono)
     // A timer does not fire again while its own slot runs: the send started
     // from one is watched by another.
     QTimer vigia, cierre;
@@ -975,17 +977,17 @@ TEST_F(ConsolaDemo, ClosingTheSendWindowWhileItWaitsCancelsTheSendAndKeepsItsRow
         auto* f = qobject_cast<FrmEnviar*>(QApplication::activeModalWidget());
         if (cerrada || !f || !f->Esperando() || !servidor.callado()) return;
         cerrada = true;
+        cerradaEn = prueba::AhoraMonotono();
         f->close();  // a real QCloseEvent, as the title bar's × sends
         seguiaVisible = f->isVisible();
         seguiaModal = QApplication::activeModalWidget() == f && consola.isVisible();
     });
     vigia.start(20);
-    QElapsedTimer reloj;
-    reloj.start();
     primerCierreDiario(consola, QDir(base.carpeta()).filePath(QStringLiteral("cierre.pdf")));
     vigia.stop();
     cierre.stop();
-    EXPECT_LT(reloj.elapsed(), 20000);
+    // The close ended the wait, not the silence bound.
+    EXPECT_LT(prueba::AhoraMonotono() - cerradaEn, VigiliaTransferencia::LimiteSilencio() / 2);
     EXPECT_TRUE(cerrada);
     EXPECT_TRUE(seguiaVisible);
     EXPECT_TRUE(seguiaModal);

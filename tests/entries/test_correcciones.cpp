@@ -335,8 +335,9 @@ TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
     QElapsedTimer reloj;
     reloj.start();
     EXPECT_FALSE(cambiarCuenta(fila, "MC"));
-    // The wait is the editor's, not the connection's 30 seconds.
-    EXPECT_LT(reloj.elapsed(), 10000);
+    // The wait is the editor's, not the connection's (30 seconds).
+    const qint64 esperaConexion = gConexion().CommandTimeout * 1000LL;
+    EXPECT_LT(reloj.elapsed(), esperaConexion / 2);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión"));
@@ -359,7 +360,7 @@ TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
     dialogos->mensajes.clear();
     reloj.restart();
     EXPECT_FALSE(e->Grabar());
-    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_LT(reloj.elapsed(), esperaConexion / 2);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión")) << dialogos->mensajes[0].texto.toStdString();
     EXPECT_FALSE(cerrada);

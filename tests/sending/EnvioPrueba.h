@@ -17,6 +17,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "Relojes.h"
 #include "clsFunciones.h"
 
 namespace prueba {
@@ -26,6 +27,7 @@ namespace prueba {
 // visible and the modal one; `despues` looks at it right after the close.
 struct CierreVigilado {
     bool cerrada = false, seguiaVisible = false, seguiaModal = false;
+    qint64 momento = -1;  // when it was closed (AhoraMonotono)
 };
 inline void CerrarCuando(QWidget* ventana, std::function<bool()> cuando, CierreVigilado& cierre,
                          std::function<void()> despues = {}) {
@@ -35,6 +37,7 @@ inline void CerrarCuando(QWidget* ventana, std::function<bool()> cuando, CierreV
         if (cierre.cerrada || !cuando()) return;
         cierre.cerrada = true;
         reloj->stop();
+        cierre.momento = AhoraMonotono();
         ventana->close();
         cierre.seguiaVisible = ventana->isVisible();
         cierre.seguiaModal = QApplication::activeModalWidget() == ventana;
@@ -42,6 +45,24 @@ inline void CerrarCuando(QWidget* ventana, std::function<bool()> cuando, CierreV
     });
     reloj->start();
 }
+
+// Looks at the world each time a box shows, then lets the test's scripted
+// prompts answer it, for as long as it lives.
+class AlMostrarCaja : public DialogosGuion {
+public:
+    AlMostrarCaja(DialogosGuion& guion, std::function<void()> mirar) : m_guion(guion), m_mirar(std::move(mirar)) {
+        EstablecerDialogos(this);
+    }
+    ~AlMostrarCaja() override { EstablecerDialogos(&m_guion); }
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        m_mirar();
+        return m_guion.MsgBox(texto, estilo, titulo);
+    }
+
+private:
+    DialogosGuion& m_guion;
+    std::function<void()> m_mirar;
+};
 
 class EnvioBase : public ::testing::Test {
 protected:

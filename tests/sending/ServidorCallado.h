@@ -13,9 +13,14 @@
 // The SMTP server may instead cut the connection without a word, closing it
 // ("corta_saludo" before the greeting, "corta_ehlo" at the hello,
 // "corta_mail" at the sender, "corta_data" at DATA, "corta_punto" after the
-// final dot) or resetting it ("reinicia_mail" at the sender).
-// When it goes silent it makes the file "callado" in its folder, so a test
-// can press "Cancelar" at that moment without sleeping. The FTP server also
+// final dot) or resetting it ("reinicia_mail" at the sender); or during the
+// TLS handshake, right after the client's hello: "corta_starttls" /
+// "reinicia_starttls" after agreeing to STARTTLS, "corta_tls_directo" /
+// "reinicia_tls_directo" on a TLS-from-the-first-byte port; "plano_tls_directo"
+// is plain SMTP where the account expects TLS from the first byte.
+// When it goes silent it makes the file "callado" in its folder, holding the
+// first such moment (steady clock, ms), so a test can press "Cancelar" at that moment
+// without sleeping and measure from it. The FTP server also
 // keeps a count of the connections it accepted, of those that came after it
 // went silent and of the uploads it was asked for (anotados).
 #include <QDir>
@@ -26,6 +31,8 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/prctl.h>
+
+#include "Relojes.h"
 
 namespace prueba {
 
@@ -56,6 +63,8 @@ public:
     int puerto() const { return m_puerto; }
     // The server has gone silent.
     bool callado() const { return QFileInfo::exists(m_carpeta.filePath(QStringLiteral("callado"))); }
+    // When it first went silent (AhoraMonotono's clock); -1 while it has not.
+    qint64 calladoDesde() const { return MomentoAnotado(m_carpeta.filePath(QStringLiteral("callado"))); }
     // Messages (SMTP) or files (FTP) the server confirmed.
     int confirmados() const { return anotados(QStringLiteral("confirmado")); }
     // FTP: "conexion" counts the connections accepted, "tardia" those accepted
@@ -66,12 +75,16 @@ public:
 
 private:
     static constexpr const char* kComun = R"PY(
-import os, socket, sys, threading
+import os, socket, sys, threading, time
 paso, carpeta = sys.argv[1], sys.argv[2]
 cuenta = [0]
 
 def callar():
-    open(os.path.join(carpeta, "callado"), "w").close()
+    # The moment it first fell silent, on the clock the test reads (CLOCK_MONOTONIC).
+    if not os.path.exists(os.path.join(carpeta, "callado")):
+        with open(os.path.join(carpeta, "callado.tmp"), "w") as f:
+            f.write("%d" % int(time.monotonic() * 1000))
+        os.replace(os.path.join(carpeta, "callado.tmp"), os.path.join(carpeta, "callado"))
     threading.Event().wait()
 
 def confirmar():
@@ -99,6 +112,11 @@ def cortar(c, f=None):
         f.close()
     c.close()
 
+def cortarSaludoTls(c, f=None):
+    # The client's hello read, the connection ends with no TLS answer.
+    c.recv(65536)
+    return cortar(c, f)
+
 def atender(c):
     f = c.makefile("rb")
     def decir(t):
@@ -107,6 +125,8 @@ def atender(c):
         callar()
     if paso == "corta_saludo":
         return cortar(c, f)
+    if paso in ("corta_tls_directo", "reinicia_tls_directo"):
+        return cortarSaludoTls(c, f)
     decir("220 servidor de prueba")
     while True:
         linea = f.readline()
@@ -119,7 +139,12 @@ def atender(c):
             if paso == "corta_ehlo":
                 return cortar(c, f)
             decir("250-hola")
+            if paso.endswith("_starttls"):
+                decir("250-STARTTLS")
             decir("250 OK")
+        elif orden == b"STARTTLS" and paso.endswith("_starttls"):
+            decir("220 2.0.0 Ready to start TLS")
+            return cortarSaludoTls(c, f)
         elif orden.startswith(b"MAIL"):
             if paso in ("corta_mail", "reinicia_mail"):
                 return cortar(c, f)

@@ -12,14 +12,16 @@
 //   "datos"   holds after the first 64 KiB of the message (a small receive
 //             buffer, so a large message cannot all go out meanwhile);
 //   "fin"     holds after the final dot, before the confirmation;
-//   "goteo"   sends the confirmation one byte every goteoMs milliseconds;
+//   "goteo"   sends the confirmation (37 bytes) one byte every goteoMs
+//             milliseconds, logging "BYTE" as each goes;
 //   "goteo_sin_fin" after the dot, an answer that never ends, a byte at a time;
 //   "corte"   closes the connection after the final dot, without a word.
 // Held, it makes the file "callado", so a test knows without sleeping; it
 // goes on once seguir() is called (a client that gave up finds it closed).
 // Every command it reads goes into a log, with "PUNTO" for a whole message
 // (final dot read), "CONFIRMADO" once it answered it and "CERRADA" when the
-// connection ended; lines are "<connection> <word>".
+// connection ended; lines are "<connection> <word> <moment>", the moment on
+// AhoraMonotono's clock, so a test reads the peer's own cadence.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,8 @@
 #include <csignal>
 #include <stdexcept>
 #include <sys/prctl.h>
+
+#include "Relojes.h"
 
 #include "CertificadoPrueba.h"
 
@@ -86,12 +90,17 @@ public:
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // How many lines of the log end in `palabra`.
-    int cuantos(const QString& palabra) const {
-        int n = 0;
-        for (const QString& l : registro()) n += l.section(QLatin1Char(' '), 1) == palabra ? 1 : 0;
-        return n;
+    // How many lines of the log are `palabra`.
+    int cuantos(const QString& palabra) const { return static_cast<int>(momentos(palabra).size()); }
+    // When each line that is `palabra` was logged, in order.
+    QList<qint64> momentos(const QString& palabra) const {
+        QList<qint64> m;
+        for (const QString& l : registro())
+            if (l.section(QLatin1Char(' '), 1, 1) == palabra) m << l.section(QLatin1Char(' '), 2, 2).toLongLong();
+        return m;
     }
+    // When the server last fell silent (AhoraMonotono's clock); -1 while it has not.
+    qint64 calladoDesde() const { return MomentoAnotado(m_carpeta.filePath(QStringLiteral("callado"))); }
 
 private:
     static constexpr const char* kPrograma = R"PY(
@@ -107,10 +116,12 @@ numero = [0]
 def anotar(n, texto):
     with cerrojo:
         with open(os.path.join(carpeta, "registro.log"), "a") as f:
-            f.write("%d %s\n" % (n, texto))
+            f.write("%d %s %d\n" % (n, texto, int(time.monotonic() * 1000)))
 
 def esperar():
-    open(os.path.join(carpeta, "callado"), "w").close()
+    with open(os.path.join(carpeta, "callado.tmp"), "w") as f:
+        f.write("%d" % int(time.monotonic() * 1000))
+    os.replace(os.path.join(carpeta, "callado.tmp"), os.path.join(carpeta, "callado"))
     while not os.path.exists(os.path.join(carpeta, "seguir")):
         time.sleep(0.01)
 
@@ -173,9 +184,10 @@ def atender(c, n, paso):
             if paso == "corte":
                 return
             if paso == "goteo":
-                for b in b"250 recibido\r\n":
+                for b in b"250 2.0.0 recibido y puesto en cola\r\n":
                     time.sleep(goteo)
                     c.sendall(bytes([b]))
+                    anotar(n, "BYTE")
             elif paso == "goteo_sin_fin":
                 while True:
                     for b in b"250-sigo\r\n":

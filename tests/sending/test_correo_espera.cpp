@@ -3,7 +3,6 @@
 // slowly and one that never answers each say what became of the message,
 // and the send log keeps a whole row for every send started.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +15,7 @@
 #include "AvisoTemporal.h"
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
+#include "FrmMsgBox.h"
 #include "LimiteTecleo.h"
 #include "PyEmail.h"
 #include "Reloj.h"
@@ -92,6 +92,7 @@ protected:
         QObject::connect(reloj, &QTimer::timeout, [this, reloj, cuando] {
             if (!pulsado && v().C().frmEspera->isVisible() && cuando()) {
                 pulsado = true;
+                pulsadoEn = prueba::AhoraMonotono();
                 QTest::mouseClick(v().C().cmdCancelarEspera, Qt::LeftButton);
                 reloj->stop();
             }
@@ -101,7 +102,8 @@ protected:
     // Lets a held server go on and waits until it has seen every connection end.
     static void terminar(ServidorPausado& s) {
         s.seguir();
-        QTRY_VERIFY_WITH_TIMEOUT(s.cuantos(QStringLiteral("CERRADA")) == s.cuantos(QStringLiteral("ABIERTA")), 10000);
+        // A wait for the peer, not a bound: generous for a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(s.cuantos(QStringLiteral("CERRADA")) == s.cuantos(QStringLiteral("ABIERTA")), 60000);
     }
     QString fila(const QString& columnas) {
         return base->valor(QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV").arg(columnas)).toString();
@@ -117,6 +119,7 @@ protected:
     std::function<void()> alComponer;
     QString servidorDicho, rutaAdjunto;
     bool pulsado = false;
+    qint64 pulsadoEn = -1;  // when "Cancelar" was clicked (AhoraMonotono)
 };
 
 // The window manager's close while the server is silent after the final
@@ -138,10 +141,9 @@ TEST_F(CorreoEsperaTest, ClosingTheWindowWhileItWaitsIsCancelAndTheRowIsWhole) {
         });
         enviar();
     });
-    QElapsedTimer tiempo;
-    tiempo.start();
     ventana->exec();  // as the console shows it
-    EXPECT_LT(tiempo.elapsed(), 10000);
+    // The close ended the wait, not the silence bound (a minute).
+    EXPECT_LT(prueba::AhoraMonotono() - cierre.momento, VigiliaTransferencia::LimiteSilencio() / 4);
     terminar(servidor);
 
     EXPECT_TRUE(cierre.cerrada);
@@ -159,13 +161,16 @@ TEST_F(CorreoEsperaTest, ClosingTheWindowWhileItWaitsIsCancelAndTheRowIsWhole) {
 
 // A confirmation trickled a byte at a time for longer than the silence
 // bound is waited for, on plain SMTP and over STARTTLS: sent, said and logged.
+// The peer reports when each byte went: the trickle lasted well past the
+// bound while no gap came near it, whatever else the machine was doing.
 TEST_F(CorreoEsperaTest, AConfirmationTrickledSlowlyIsWaitedFor) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(1000);
+    constexpr int kLimite = 2000, kGoteo = 100;  // 37 bytes: 3.7 s, a gap a twentieth of the bound
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
     for (const auto modo : {ServidorPausado::Modo::Plano, ServidorPausado::Modo::StartTls}) {
         SCOPED_TRACE(modo == ServidorPausado::Modo::Plano ? "plano" : "starttls");
         ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
         ventana.reset();
-        ServidorPausado servidor(modo, 200);  // 14 bytes: 2.8 s
+        ServidorPausado servidor(modo, kGoteo);
         servidor.pasoSiguiente(QStringLiteral("goteo"));
         cuentaEn(servidor, modo);
         llenar();
@@ -173,10 +178,19 @@ TEST_F(CorreoEsperaTest, AConfirmationTrickledSlowlyIsWaitedFor) {
         QString aviso;
         qint64 espera = -1;
         prueba::ObservarAvisoTemporal(reloj, aviso, espera);
-        QElapsedTimer tiempo;
-        tiempo.start();
         enviar();
-        EXPECT_GT(tiempo.elapsed(), 2500);
+
+        // The peer's own cadence: from the whole message to the last byte of
+        // its confirmation, each step well within the bound, the whole well past it.
+        const QList<qint64> punto = servidor.momentos(QStringLiteral("PUNTO"));
+        const QList<qint64> bytes = servidor.momentos(QStringLiteral("BYTE"));
+        ASSERT_EQ(punto.size(), 1);
+        ASSERT_EQ(bytes.size(), 37);
+        qint64 hueco = bytes.first() - punto.first();
+        for (qsizetype i = 1; i < bytes.size(); ++i) hueco = std::max(hueco, bytes[i] - bytes[i - 1]);
+        EXPECT_LT(hueco, kLimite) << "the peer itself stalled: no trickle to prove anything with";
+        EXPECT_GT(bytes.last() - punto.first(), kLimite * 3 / 2);
+        // Sent: the program read the last byte, so it waited the whole trickle.
         EXPECT_EQ(servidor.cuantos(QStringLiteral("CONFIRMADO")), 1);
         EXPECT_EQ(aviso, QStringLiteral("Mensaje Enviado correctamente"));
         ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
@@ -184,22 +198,86 @@ TEST_F(CorreoEsperaTest, AConfirmationTrickledSlowlyIsWaitedFor) {
     }
 }
 
+// The server confirmed the message but its row cannot be written (a full
+// disk): the box says that the mail went out and that it is not to be sent
+// again, never as a failed send; its "Reintentar" writes the row once space
+// is back, and the message itself went out once.
+TEST_F(CorreoEsperaTest, ASentMailWhoseRowCannotBeWrittenIsSaidAsSent) {
+    const QString dicho = QStringLiteral("El mensaje se envió: el servidor de correo confirmó su recepción. No se pudo "
+                                         "anotar el envío en el registro de envíos: (1105) No se pudo asignar espacio "
+                                         "en la base de datos porque el disco está lleno. No lo envíe de nuevo.");
+    struct Caso {
+        const char* nombre;
+        bool liberar;  // space is freed before "Reintentar"
+    };
+    for (const Caso& caso : {Caso{"el disco sigue lleno", false}, Caso{"se liberó espacio", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+        ventana.reset();
+        ServidorPausado servidor;
+        cuentaEn(servidor, ServidorPausado::Modo::Plano);
+        llenar();
+        // SQLite's own words for a full disk, at the row's write.
+        ejecutar(QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON V_MA_EMAILMOV BEGIN "
+                                "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        dialogos->respuestas = {vb::vbRetry, vb::vbCancel};
+        int cajas = 0;
+        prueba::AlMostrarCaja mirar(dialogos.guion, [&] {
+            if (++cajas == 1 && caso.liberar) ejecutar(QStringLiteral("DROP TRIGGER lleno"));
+        });
+        ProgramadorEsperasManual reloj;
+        QString aviso;
+        QObject guardia;  // ends the watch before what it reads goes
+        auto* avisos = new QTimer(&guardia);
+        QObject::connect(avisos, &QTimer::timeout, [&] {
+            auto* m = qobject_cast<FrmMsgBox*>(QApplication::activeModalWidget());
+            if (!m || !m->isVisible() || !m->Esperando()) return;
+            aviso = m->LblMensaje->text();
+            reloj.Avanzar(reloj.duracion(reloj.ultimoId()));
+        });
+        avisos->start(5);
+        const qsizetype antes = dialogos->textosMostrados().size();
+        enviar();
+        ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS lleno"));
+
+        EXPECT_EQ(servidor.cuantos(QStringLiteral("PUNTO")), 1);
+        EXPECT_EQ(servidor.cuantos(QStringLiteral("CONFIRMADO")), 1);
+        const QStringList cajasDichas = dialogos->textosMostrados().mid(antes);
+        const QStringList esperadas = caso.liberar ? QStringList{dicho} : QStringList{dicho, dicho};
+        EXPECT_EQ(cajasDichas.join(QLatin1Char('|')).toStdString(), esperadas.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(dialogos->mensajes.last().titulo, QStringLiteral("Aviso del mail"));
+        // "Enviado correctamente" after a box that said the row is missing
+        // would read as all well; once the retry wrote it, all is.
+        EXPECT_EQ(aviso, caso.liberar ? QStringLiteral("Mensaje Enviado correctamente") : QString());
+        if (caso.liberar) {
+            ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
+            EXPECT_EQ(fila(kColumnas).toStdString(), filaEsperada(QStringLiteral("OK")).toStdString());
+        } else {
+            EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 0);
+        }
+        EXPECT_FALSE(v().Esperando());
+    }
+}
+
 // A server that keeps answering is given up only at the cap of the whole
 // transfer, and what that means for the message is said.
 TEST_F(CorreoEsperaTest, AServerThatNeverEndsItsAnswerIsGivenUpAtTheCap) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(1000);
-    PyEmail::EstablecerTope(3000);
+    constexpr int kLimite = 2000, kTope = 4000;  // a byte every tenth of a second: never silent
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
+    PyEmail::EstablecerTope(kTope);
     ServidorPausado servidor(ServidorPausado::Modo::Plano, 100);
     servidor.pasoSiguiente(QStringLiteral("goteo_sin_fin"));
     cuentaEn(servidor, ServidorPausado::Modo::Plano);
     llenar();
-    QElapsedTimer tiempo;
-    tiempo.start();
     enviar();
-    EXPECT_GT(tiempo.elapsed(), 2500);
-    EXPECT_LT(tiempo.elapsed(), 6000);
+    // The transfer's own start and end: given up at the cap, neither before
+    // it nor for silence.
+    const VigiliaTransferencia::Tramo tramo = VigiliaTransferencia::UltimaTransferencia();
+    EXPECT_GE(tramo.fin - tramo.inicio, kTope);
+    EXPECT_LT(tramo.fin - tramo.inicio, 2 * kTope);
+    EXPECT_EQ(tramo.silencioDesde, -1);
     const QString dicho = QStringLiteral("El servidor de correo %1 recibió el mensaje pero no terminó de confirmar su "
-                                         "recepción en 3 segundos: ")
+                                         "recepción en 4 segundos: ")
                               .arg(servidorDicho) + kPuedeHaberLlegado;
     EXPECT_EQ(ultimoTexto().toStdString(), dicho.toStdString());
     EXPECT_EQ(fila(kColumnas).toStdString(), filaEsperada(QStringLiteral("ERROR AL ENVIAR: ") + dicho).toStdString());
@@ -225,7 +303,8 @@ TEST_F(CorreoEsperaTest, AConnectionCutAfterTheDotIsNotSaidAsAWait) {
 // is back within the bound, says in Spanish how long it waited and logs
 // the send.
 TEST_F(CorreoEsperaTest, ASilentSessionIsSaidWithTheTimeWaitedAndLogged) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(2000);
+    constexpr int kLimite = 2000;
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
     ServidorPausado servidor(ServidorPausado::Modo::Implicito);
     struct Caso {
         const char* paso;
@@ -239,11 +318,13 @@ TEST_F(CorreoEsperaTest, ASilentSessionIsSaidWithTheTimeWaitedAndLogged) {
         servidor.pasoSiguiente(QString::fromLatin1(caso.paso));
         cuentaEn(servidor, ServidorPausado::Modo::Implicito);
         llenar();
-        QElapsedTimer tiempo;
-        tiempo.start();
         enviar();
-        EXPECT_GE(tiempo.elapsed(), 2000);
-        EXPECT_LT(tiempo.elapsed(), 4500);
+        // The wait by the transfer's own clock, from its last sign of life:
+        // the bound, and the window back soon after.
+        const VigiliaTransferencia::Tramo tramo = VigiliaTransferencia::UltimaTransferencia();
+        ASSERT_GE(tramo.silencioDesde, tramo.inicio);
+        EXPECT_GE(tramo.fin - tramo.silencioDesde, kLimite);
+        EXPECT_LT(tramo.fin - tramo.silencioDesde, 2 * kLimite);
         terminar(servidor);
 
         EXPECT_TRUE(servidor.callado());
@@ -303,21 +384,22 @@ protected:
         if (QByteArray(fase.paso) == "nunca") {
             alComponer = [this] {
                 pulsado = v().Esperando();
+                pulsadoEn = prueba::AhoraMonotono();
                 QTest::mouseClick(v().C().cmdCancelarEspera, Qt::LeftButton);
             };
         } else {
-            auto desde = std::make_shared<QElapsedTimer>();
-            pulsarCuando([&servidor, desde, retraso] {
-                if (!servidor.callado()) return false;
-                if (!desde->isValid()) desde->start();
-                return desde->elapsed() >= retraso;
+            // The delay counts from the server's own moment of silence.
+            pulsarCuando([&servidor, retraso] {
+                const qint64 callado = servidor.calladoDesde();
+                return callado >= 0 && prueba::AhoraMonotono() - callado >= retraso;
             });
         }
         const qsizetype antes = dialogos->textosMostrados().size();
-        QElapsedTimer tiempo;
-        tiempo.start();
+        pulsadoEn = -1;
         enviar();
-        EXPECT_LT(tiempo.elapsed(), 10000);
+        // The click ended the send, not the silence bound (a minute).
+        ASSERT_GE(pulsadoEn, 0);
+        EXPECT_LT(prueba::AhoraMonotono() - pulsadoEn, VigiliaTransferencia::LimiteSilencio() / 4);
         terminar(servidor);
 
         EXPECT_TRUE(pulsado);

@@ -186,13 +186,15 @@ TEST_F(OutlookTest, AFailingProgramLogsItsErrorAndOneFailedRow) {
 }
 
 TEST_F(OutlookTest, AHangingProgramIsEndedAtTheLimitAndLoggedFailed) {
-    programa("exec sleep 30\n");
+    constexpr int kColgadoMs = 30000;
+    programa(QStringLiteral("exec sleep %1\n").arg(kColgadoMs / 1000).toUtf8());
     Outlook::EstablecerLimiteEspera(300);
     completar({});
     QElapsedTimer reloj;
     reloj.start();
     v().cmdSend_Click();
-    EXPECT_LT(reloj.elapsed(), 10000);
+    // Ended at the limit, not when the program would have ended by itself.
+    EXPECT_LT(reloj.elapsed(), kColgadoMs / 2);
 
     EXPECT_TRUE(estados().startsWith(QStringLiteral("ERROR AL ENVIAR: Timeout esperando envío por Outlook.")));
     const QString log = registro();

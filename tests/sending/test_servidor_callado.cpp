@@ -3,10 +3,11 @@
 // too), whatever window is on top, then says what happened to the message or
 // the file, and the send log agrees, its row written before the box.
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "FrmEnviar.h"
 #include "ModFormato.h"
 #include "PyEmail.h"
+#include "Rutas.h"
 #include "Reloj.h"
 #include "ServidorCallado.h"
 #include "ServidorFTP.h"
@@ -28,24 +30,6 @@ using prueba::ServidorCallado;
 
 namespace {
 
-// Looks at the world each time a box shows, then lets the test's scripted
-// prompts answer it, for as long as it lives.
-class AlMostrarCaja : public DialogosGuion {
-public:
-    AlMostrarCaja(DialogosGuion& guion, std::function<void()> mirar) : m_guion(guion), m_mirar(std::move(mirar)) {
-        EstablecerDialogos(this);
-    }
-    ~AlMostrarCaja() override { EstablecerDialogos(&m_guion); }
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
-        m_mirar();
-        return m_guion.MsgBox(texto, estilo, titulo);
-    }
-
-private:
-    DialogosGuion& m_guion;
-    std::function<void()> m_mirar;
-};
-
 class ServidorCalladoTest : public prueba::EnvioBase {
 protected:
     void SetUp() override {
@@ -54,6 +38,7 @@ protected:
     }
     void TearDown() override {
         VigiliaTransferencia::EstablecerLimiteSilencio(0);
+        PyEmail::EstablecerPuertoTlsImplicito(0);
         EstablecerFechaServidor({});
         ventana.reset();
         consola.reset();
@@ -79,6 +64,7 @@ protected:
             visto = visto || (cancelar->isVisible() && cancelar->isEnabled());
             if (pulsarCuando && !pulsado && pulsarCuando()) {
                 pulsado = true;
+                pulsadoEn = prueba::AhoraMonotono();
                 QTest::mouseClick(cancelar, Qt::LeftButton);
                 reloj->stop();
             }
@@ -88,8 +74,18 @@ protected:
     QString estado() { return base->valor(QStringLiteral("SELECT status FROM V_MA_EMAILMOV")).toString(); }
 
     std::unique_ptr<QDialog> consola;  // the window's owner, modal as the console is
+    // How long the last transfer went on after its server fell silent, by
+    // the transfer's own clock; -1 when it was not given up for silence.
+    static qint64 esperaTrasSilencio() {
+        const VigiliaTransferencia::Tramo t = VigiliaTransferencia::UltimaTransferencia();
+        return t.silencioDesde < 0 ? -1 : t.fin - t.silencioDesde;
+    }
+    // Since `momento` (AhoraMonotono), in milliseconds.
+    static qint64 desde(qint64 momento) { return momento < 0 ? -1 : prueba::AhoraMonotono() - momento; }
+
     std::unique_ptr<FrmEnviar> ventana;
     bool visto = false, pulsado = false;
+    qint64 pulsadoEn = -1;  // when "Cancelar" was clicked (AhoraMonotono)
 };
 
 // ---- Mail ------------------------------------------------------------------------------
@@ -137,10 +133,14 @@ TEST_F(CorreoCalladoTest, ASilentServerIsGivenUpAndWhatHappenedIsSaid) {
         ServidorCallado servidor(ServidorCallado::Protocolo::Smtp, QString::fromLatin1(caso.paso));
         vigilar();
         const qsizetype antes = dialogos->textosMostrados().size();
-        QElapsedTimer reloj;
-        reloj.start();
         enviar(servidor, caso.grande ? prueba::Bytes(6 * 1024 * 1024) : QByteArray("%PDF-1.4 cierre"));
-        EXPECT_LT(reloj.elapsed(), 10000);
+        // Given up at the bound by the transfer's own clock, far from the
+        // library's cap (minutes); however busy the machine, measured from
+        // the server's silence, not from the click.
+        const qint64 espera = esperaTrasSilencio();
+        EXPECT_GE(espera, VigiliaTransferencia::LimiteSilencio());
+        EXPECT_LT(espera, 3 * VigiliaTransferencia::LimiteSilencio());
+        EXPECT_LT(desde(servidor.calladoDesde()), 10 * VigiliaTransferencia::LimiteSilencio());
 
         EXPECT_TRUE(servidor.callado());
         EXPECT_EQ(servidor.confirmados(), 0);
@@ -174,10 +174,9 @@ TEST_F(CorreoCalladoTest, CancelSaysWhetherTheMessageHadGoneOut) {
         ventana.reset();
         ServidorCallado servidor(ServidorCallado::Protocolo::Smtp, QString::fromLatin1(caso.paso));
         vigilar([&] { return servidor.callado(); });
-        QElapsedTimer reloj;
-        reloj.start();
         enviar(servidor);
-        EXPECT_LT(reloj.elapsed(), 10000);
+        // The click ended the wait, not the silence bound (a minute).
+        EXPECT_LT(desde(pulsadoEn), VigiliaTransferencia::LimiteSilencio() / 4);
 
         EXPECT_TRUE(pulsado);
         const QString esperado = caso.aviso.contains(QLatin1String("%1")) ? caso.aviso.arg(servidor.puerto()) : caso.aviso;
@@ -217,6 +216,13 @@ TEST_F(CorreoCalladoTest, ACutConnectionIsSaidWithTheStepAndWhatBecameOfTheMessa
          "recibió el mensaje pero la conexión se cortó antes de que confirmara su recepción: puede haber llegado. Si lo "
          "envía de nuevo, puede llegar dos veces.",
          false},
+        // During the TLS handshake, after STARTTLS or on a TLS-from-the-first-byte port.
+        {"corta_starttls", "cortó la conexión al iniciar la sesión" + noSeEnvio, true},
+        {"reinicia_starttls", "cortó la conexión al iniciar la sesión" + noSeEnvio, true},
+        {"corta_tls_directo", "cortó la conexión al iniciar la sesión" + noSeEnvio, true},
+        {"reinicia_tls_directo", "cortó la conexión al iniciar la sesión" + noSeEnvio, true},
+        // Not a cut: a server that answers but speaks no TLS.
+        {"plano_tls_directo", "no aceptó la conexión segura al iniciar la sesión" + noSeEnvio, true},
     };
     for (const Caso& caso : casos) {
         for (const bool consola : {false, true}) {
@@ -224,6 +230,8 @@ TEST_F(CorreoCalladoTest, ACutConnectionIsSaidWithTheStepAndWhatBecameOfTheMessa
             ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
             ventana.reset();
             ServidorCallado servidor(ServidorCallado::Protocolo::Smtp, QString::fromLatin1(caso.paso));
+            const bool directo = QByteArray(caso.paso).endsWith("_tls_directo");
+            PyEmail::EstablecerPuertoTlsImplicito(directo ? servidor.puerto() : 0);
             v().MostrarAntes = consola;
             const qsizetype antes = dialogos->textosMostrados().size();
             enviar(servidor);
@@ -236,8 +244,11 @@ TEST_F(CorreoCalladoTest, ACutConnectionIsSaidWithTheStepAndWhatBecameOfTheMessa
                       ((cajaDelEnvio ? QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") : QString()) +
                        dicho)
                           .toStdString());
+            // A refused TLS session is no cut: its box is the other refusals'.
+            const bool corte = !QByteArray(caso.paso).startsWith("plano");
             if (!cajaDelEnvio) {
-                EXPECT_EQ(dialogos->mensajes.last().titulo, QStringLiteral("Error al enviar correo"));
+                EXPECT_EQ(dialogos->mensajes.last().titulo,
+                          corte ? QStringLiteral("Error al enviar correo") : QStringLiteral(" No se enviar el correo. "));
             }
             ASSERT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 1);
             EXPECT_EQ(estado().toStdString(), (QStringLiteral("ERROR AL ENVIAR: ") + dicho).toStdString());
@@ -273,7 +284,7 @@ TEST_F(CorreoCalladoTest, TheRowIsWrittenWhenTheSendEndsBeforeTheBox) {
         if (caso.cancelar) vigilar([&] { return servidor.callado(); });
         QList<int> filas;
         QList<QDateTime> horas;
-        AlMostrarCaja mirar(dialogos.guion, [&] {
+        prueba::AlMostrarCaja mirar(dialogos.guion, [&] {
             filas << base->contar(QStringLiteral("V_MA_EMAILMOV"));
             horas << base->valor(QStringLiteral("SELECT FechaHora FROM V_MA_EMAILMOV")).toDateTime();
             // The cashier reads the box for 22 seconds.
@@ -304,7 +315,10 @@ TEST(VigiliaTransferenciaTest, TheLimitIsThirtySecondsUnlessSet) {
 // the user's click; a modal window the transfer did not ask is no question:
 // the server stays bound to the limit and that window takes nothing.
 TEST(VigiliaTransferenciaTest, OnlyTheTransfersOwnQuestionStopsTheWatch) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(200);
+    // The box stays three times the bound; the bound leaves a busy machine a
+    // second between the question's end and the transfer's next look.
+    constexpr int kLimite = 1000;
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
     for (const bool propia : {true, false}) {
         SCOPED_TRACE(propia ? "la pregunta de la transferencia" : "otra ventana modal");
         VigiliaTransferencia vigilia;
@@ -321,7 +335,7 @@ TEST(VigiliaTransferenciaTest, OnlyTheTransfersOwnQuestionStopsTheWatch) {
                     QObject::connect(boton, &QPushButton::clicked, [&] { pulsado = true; });
                     QTimer::singleShot(0, &caja, [boton] { QTest::mouseClick(boton, Qt::LeftButton); });
                     // Open past the limit, as a person reading it.
-                    QTimer::singleShot(600, &caja, &QDialog::accept);
+                    QTimer::singleShot(3 * kLimite, &caja, &QDialog::accept);
                     caja.exec();
                 },
                 Qt::BlockingQueuedConnection);
@@ -350,6 +364,7 @@ protected:
     void TearDown() override {
         EstablecerReloj({});
         gConexionEstadisticas().Cerrar();
+        QDir(CarpetaDatos() + QStringLiteral("/IMAGENES")).removeRecursively();
         ServidorCalladoTest::TearDown();
     }
     void cuentaWeb(const ServidorCallado& s) {
@@ -372,7 +387,8 @@ protected:
     // Switches to the WhatsApp pane, which publishes `archivos` (a ";" list)
     // through the silent server `s`: the waiting frame showed and is gone,
     // no link went into the message, and one box said why (its text is
-    // returned). `ms`: how long the switch took.
+    // returned). `ms`: how long the switch went on once the server first
+    // fell silent.
     QString publicarCallado(const ServidorCallado& s, const QString& archivos, qint64& ms) {
         cuentaWeb(s);
         v().archAdjunto = archivos;
@@ -380,10 +396,8 @@ protected:
         v().C().TxtFields[2]->setText(QStringLiteral("Cierre"));
         vigilar();
         const qsizetype antes = dialogos->textosMostrados().size();
-        QElapsedTimer reloj;
-        reloj.start();
         v().Image1_Click();
-        ms = reloj.elapsed();
+        ms = desde(s.calladoDesde());
         EXPECT_TRUE(s.callado());
         EXPECT_EQ(s.confirmados(), 0);
         EXPECT_TRUE(visto);
@@ -398,6 +412,9 @@ protected:
 // step: given up within the bound (no retry, no second attempt), no link in
 // the message, and the reason said.
 TEST_F(SubidaCalladaTest, ASilentFileServerIsGivenUpAndSaid) {
+    // Twice the fixture's bound: the runner's own start-up before the first
+    // connection counts against it, and on a busy machine that takes a while.
+    VigiliaTransferencia::EstablecerLimiteSilencio(2000);
     struct Caso {
         const char* paso;
         bool grande;
@@ -412,10 +429,14 @@ TEST_F(SubidaCalladaTest, ASilentFileServerIsGivenUpAndSaid) {
         qint64 ms = 0;
         const QString dicho = publicarCallado(
             servidor, adjunto(QStringLiteral("a.pdf"), caso.grande ? prueba::Bytes(3 * 1024 * 1024) : QByteArray("uno")), ms);
-        EXPECT_LT(ms, 10000);
+        // At the bound by the transfer's own clock, far from the cap.
+        const qint64 espera = esperaTrasSilencio();
+        EXPECT_GE(espera, VigiliaTransferencia::LimiteSilencio());
+        EXPECT_LT(espera, 3 * VigiliaTransferencia::LimiteSilencio());
+        EXPECT_LT(ms, 10 * VigiliaTransferencia::LimiteSilencio());
         EXPECT_EQ(dicho.toStdString(),
                   QStringLiteral("No se pudo publicar el enlace de: a.pdf\r\nEl servidor FTP 127.0.0.1 dejó de responder "
-                                 "%1 y se dejó de esperar tras 1 segundo sin respuesta.")
+                                 "%1 y se dejó de esperar tras 2 segundos sin respuesta.")
                       .arg(QString::fromUtf8(caso.cuando))
                       .toStdString());
     }
@@ -427,7 +448,8 @@ TEST_F(SubidaCalladaTest, ASilentFileServerIsGivenUpAndSaid) {
 // upload), and the reason names the step and the time waited in the mail
 // road's words.
 TEST_F(SubidaCalladaTest, APageAndItsStyleSheetWaitOnceForASilentServerAndSayWhy) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(1500);
+    constexpr int kLimite = 2000;
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
     struct Caso {
         const char* paso;
         const char* cuando;
@@ -440,8 +462,10 @@ TEST_F(SubidaCalladaTest, APageAndItsStyleSheetWaitOnceForASilentServerAndSayWhy
         ServidorCallado servidor(ServidorCallado::Protocolo::Ftp, QString::fromLatin1(caso.paso));
         qint64 ms = 0;
         const QString dicho = publicarCallado(servidor, paginaYHoja(), ms);
-        // One wait of 1.5 s; a second file would have waited as much again.
-        EXPECT_LT(ms, 2900);
+        // One wait from the server's first silence; a second file would have
+        // waited as much again.
+        EXPECT_GE(esperaTrasSilencio(), kLimite);
+        EXPECT_LT(ms, 2 * kLimite);
         EXPECT_EQ(servidor.anotados(QStringLiteral("tardia")), 0);
         EXPECT_EQ(servidor.anotados(QStringLiteral("stor")), caso.subidas);
         EXPECT_EQ(dicho.toStdString(),
@@ -449,6 +473,47 @@ TEST_F(SubidaCalladaTest, APageAndItsStyleSheetWaitOnceForASilentServerAndSayWhy
                                   "dejó de responder %1 y se dejó de esperar tras 2 segundos sin respuesta.")
                        .arg(QString::fromUtf8(caso.cuando)))
                       .toStdString());
+    }
+}
+
+// A pasted picture whose upload is cancelled, or whose server falls silent,
+// is said as every other upload says it (never "try again" after one's own
+// cancel), and no link goes into the message.
+TEST_F(SubidaCalladaTest, APictureUploadCancelledOrGivenUpSaysWhy) {
+    struct Caso {
+        const char* nombre;
+        const char* paso;
+        int limite;     // the silence bound, ms
+        bool cancelar;  // "Cancelar" once the server holds
+        QString dicho;
+    };
+    for (const Caso& caso :
+         {Caso{"cancelada", "fin", 60000, true, QStringLiteral("Transferencia cancelada por el usuario.")},
+          Caso{"servidor callado", "stor", 1000, false,
+               QStringLiteral("El servidor FTP 127.0.0.1 dejó de responder mientras recibía el archivo y se dejó de "
+                              "esperar tras 1 segundo sin respuesta.")}}) {
+        SCOPED_TRACE(caso.nombre);
+        ventana.reset();
+        VigiliaTransferencia::EstablecerLimiteSilencio(caso.limite);
+        ServidorCallado servidor(ServidorCallado::Protocolo::Ftp, QString::fromLatin1(caso.paso));
+        cuentaWeb(servidor);
+        v().setTextoMensajeWhatsapp(QStringLiteral("Mire"));
+        QImage imagen(40, 30, QImage::Format_RGB32);
+        imagen.fill(Qt::darkGreen);
+        QGuiApplication::clipboard()->setImage(imagen);
+        if (caso.cancelar) vigilar([&] { return servidor.callado(); });
+        else vigilar();
+        const qsizetype antes = dialogos->textosMostrados().size();
+        v().cmdPegar_Click();
+
+        EXPECT_TRUE(servidor.callado());
+        EXPECT_EQ(pulsado, caso.cancelar);
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(servidor.confirmados(), 0);
+        EXPECT_FALSE(v().Esperando());
+        EXPECT_EQ(v().TextoMensajeWhatsapp(), QStringLiteral("Mire"));
+        ASSERT_EQ(dialogos->textosMostrados().size(), antes + 1) << dialogos->textosMostrados().join("|").toStdString();
+        EXPECT_EQ(dialogos->textosMostrados().last().toStdString(), caso.dicho.toStdString());
     }
 }
 
@@ -460,10 +525,9 @@ TEST_F(SubidaCalladaTest, CancelEndsThePublishing) {
     v().archAdjunto = adjunto(QStringLiteral("a.pdf"), "uno") + ';' + adjunto(QStringLiteral("b.pdf"), "dos");
     v().C().TxtFields[2]->setText(QStringLiteral("Cierre"));
     vigilar([&] { return servidor.callado(); });
-    QElapsedTimer reloj;
-    reloj.start();
     v().Image1_Click();
-    EXPECT_LT(reloj.elapsed(), 10000);
+    // The click ended the wait, not the silence bound (a minute).
+    EXPECT_LT(desde(pulsadoEn), VigiliaTransferencia::LimiteSilencio() / 4);
 
     EXPECT_TRUE(pulsado);
     EXPECT_EQ(servidor.confirmados(), 0);
@@ -482,7 +546,7 @@ TEST_F(SubidaCalladaTest, CancelEndsThePublishing) {
 // server fell silent (no retry on a new connection, no style sheet after the
 // page), and the one box says so while the window is still there.
 TEST_F(SubidaCalladaTest, TheCloseWhileThePanePublishesIsItsCancel) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(5000);
+    VigiliaTransferencia::EstablecerLimiteSilencio(60000);
     struct Caso {
         const char* paso;
         int subidas;  // upload commands the server was sent
@@ -502,7 +566,7 @@ TEST_F(SubidaCalladaTest, TheCloseWhileThePanePublishesIsItsCancel) {
         ventana->C().TxtFields[2]->setText(QStringLiteral("Cierre"));
         const qsizetype antes = dialogos->textosMostrados().size();
         QList<bool> ventanaAlMostrar;
-        AlMostrarCaja mirar(dialogos.guion, [&] { ventanaAlMostrar << ventana->isVisible(); });
+        prueba::AlMostrarCaja mirar(dialogos.guion, [&] { ventanaAlMostrar << ventana->isVisible(); });
 
         prueba::CierreVigilado cierre;
         qint64 ms = -1;
@@ -510,10 +574,8 @@ TEST_F(SubidaCalladaTest, TheCloseWhileThePanePublishesIsItsCancel) {
         QString texto;
         QTimer::singleShot(0, ventana.get(), [&] {
             prueba::CerrarCuando(ventana.get(), [&] { return servidor.callado(); }, cierre);
-            QElapsedTimer tiempo;
-            tiempo.start();
             ventana->Image1_Click();
-            ms = tiempo.elapsed();
+            ms = desde(cierre.momento);
             visibleAlTerminar = ventana->isVisible();
             texto = ventana->TextoMensajeWhatsapp();
             // Nothing travels now: this close closes.
@@ -525,7 +587,9 @@ TEST_F(SubidaCalladaTest, TheCloseWhileThePanePublishesIsItsCancel) {
         EXPECT_TRUE(cierre.seguiaVisible);
         EXPECT_TRUE(cierre.seguiaModal);
         EXPECT_TRUE(visibleAlTerminar);
-        EXPECT_LT(ms, 4000);
+        // The close ended the wait at once, not the silence bound (a minute).
+        EXPECT_GE(ms, 0);
+        EXPECT_LT(ms, VigiliaTransferencia::LimiteSilencio() / 4);
         EXPECT_FALSE(ventana->isVisible());
         EXPECT_EQ(servidor.anotados(QStringLiteral("tardia")), 0);
         EXPECT_EQ(servidor.anotados(QStringLiteral("stor")), caso.subidas);
@@ -545,7 +609,8 @@ TEST_F(SubidaCalladaTest, TheCloseWhileThePanePublishesIsItsCancel) {
 // which the transfer did not ask) does not stop the watch: the server silent
 // at the upload command is given up at the bound, and no connection follows.
 TEST_F(SubidaCalladaTest, TheBoundHoldsWhateverWindowIsOnTop) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(1500);
+    constexpr int kLimite = 2000;
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
     ServidorCallado servidor(ServidorCallado::Protocolo::Ftp, QStringLiteral("stor"));
     std::unique_ptr<QDialog> encima;
     auto* reloj = new QTimer(&v());
@@ -563,8 +628,10 @@ TEST_F(SubidaCalladaTest, TheBoundHoldsWhateverWindowIsOnTop) {
 
     ASSERT_TRUE(encima);
     EXPECT_EQ(QApplication::activeModalWidget(), encima.get());
-    // One wait of 1.5 s; the library's own time-out is twice that.
-    EXPECT_LT(ms, 2900);
+    // One wait of the bound from the server's silence; the library's own
+    // time-out is twice that.
+    EXPECT_GE(esperaTrasSilencio(), kLimite);
+    EXPECT_LT(ms, 2 * kLimite);
     EXPECT_EQ(servidor.anotados(QStringLiteral("tardia")), 0);
     EXPECT_EQ(servidor.anotados(QStringLiteral("stor")), 1);
     EXPECT_EQ(dicho.toStdString(),

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include "JSON.h"
 #include "JsonPrueba.h"
+#include "Relojes.h"
 #include "RunTimeError.h"
 
 namespace {
@@ -109,15 +108,14 @@ TEST(JsonReader, ReadingStaysLinear) {
     QString cadenas = QStringLiteral("[");
     while (cadenas.size() < 1000000) cadenas += QStringLiteral("'a','\\u0041',");
     cadenas += QStringLiteral("'") + QString(1000000, 'z') + QStringLiteral("']");
-    QElapsedTimer reloj;
-    reloj.start();
+    const qint64 cpu = prueba::TiempoCpuMs();
     JSON::ReadJson(malas);
     EXPECT_LT(JSON::ReadErrors().size(), 12 * malas.size());
     JSON::ReadJson(cadenas);
     EXPECT_EQ(JSON::ReadErrors(), "");
     // A quadratic reader needs hours on these megabyte texts; a linear one a
-    // second or two, so the bound holds on a busy two-core machine too.
-    EXPECT_LT(reloj.elapsed(), 60000);
+    // second or two. Its own CPU time, which a busy machine does not stretch.
+    EXPECT_LT(prueba::TiempoCpuMs() - cpu, 60000);
 }
 
 }  // namespace

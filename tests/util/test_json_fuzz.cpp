@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include "JSON.h"
 #include "JsonPrueba.h"
+#include "Relojes.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ QString Mutar(QString s, QRandomGenerator& rng) {
 // Every read returns, either clean with a root or with a fault text.
 TEST(JsonFuzz, EveryMutatedTextReturnsCleanOrWithFaults) {
     QRandomGenerator rng(20261213);
-    QElapsedTimer reloj;
-    reloj.start();
+    const qint64 cpu = prueba::TiempoCpuMs();
     int limpias = 0, conFaltas = 0;
     for (int i = 0; i < 20000; ++i) {
         const QString texto = Mutar(kSemillas[i % std::size(kSemillas)], rng);
@@ -63,7 +62,8 @@ TEST(JsonFuzz, EveryMutatedTextReturnsCleanOrWithFaults) {
     }
     EXPECT_GT(limpias, 0);
     EXPECT_GT(conFaltas, 0);
-    EXPECT_LT(reloj.elapsed(), 20000);
+    // No read hangs or runs away: the reads' own CPU time, which a busy machine does not stretch.
+    EXPECT_LT(prueba::TiempoCpuMs() - cpu, 20000);
 }
 
 TEST(JsonFuzz, HundredThousandBracketsDeepEndsWithAFault) {

@@ -31,8 +31,10 @@ using x11::conexion;
 using x11::lugar;
 using x11::raiz;
 
-// Lets events run until `listo` holds, for `ms` milliseconds at the most.
-bool esperar(const std::function<bool()>& listo, int ms = 5000) {
+// Lets events run until `listo` holds, for `ms` milliseconds at the most:
+// a wait for the window manager, not a bound on it, so a busy machine's
+// window manager is given its time.
+bool esperar(const std::function<bool()>& listo, int ms = 20000) {
     QDeadlineTimer limite(ms);
     while (!listo()) {
         if (limite.hasExpired()) return false;
