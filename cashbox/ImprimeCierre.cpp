@@ -59,23 +59,13 @@ const QString kSqlSaldos = QStringLiteral(
     "VT_CONSOLIDADO_CAJA WHERE fecha = '##FECHA##' ##CAJA## group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION "
     "order by Cuenta");
 
-const QString kSqlVentas = QStringLiteral(
-    "SELECT NOMBRE as N,Importe_Venta_Total as I,Total_IVA as T,Cantidad_Cptes as C FROM ("
-    " SELECT '01 ACUMULADO VENTAS' AS NOMBRE, SUM(LIVA_TOTAL) AS Importe_Venta_Total,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
-    "+LIVA_IMPIVA3+LIVA_IMPIVA4) AS Total_IVA, count(tc) as Cantidad_Cptes"
-    " FROM libroivaventas WHERE FECHA='##FECHA##' AND TC<>'NC' ##CAJA##"
-    " Union"
-    " SELECT '02 ACUM NOTA DE CREDITO',  SUM(LIVA_TOTAL) ,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4), "
-    "count(tc)"
-    " FROM libroivaventas WHERE FECHA='##FECHA##' AND TC='NC' ##CAJA##"
-    " Union"
-    " SELECT '03 ACUM PROFORMAS',SUM(IMPORTE) , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4) , count(tc)"
-    " FROM MV_ASIENTOS WHERE (TC='FP') AND SECUENCIA = 1 AND FECHA='##FECHA##' ##CAJA##"
-    " Union"
-    " SELECT '04 ACUM NC PROFORMA',SUM(IMPORTE)*-1 , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4)*-1 , "
-    "count(tc)"
-    " FROM MV_ASIENTOS WHERE (TC='NCFP') AND SECUENCIA = 1  AND FECHA='##FECHA##' ##CAJA##"
-    " ) AS A ORDER BY NOMBRE");
+// The ticket's sales totals: the rows the report's "Total Venta por
+// Comprobante" shows, over the box's day.
+QString sqlVentas() {
+    const QString dia = QStringLiteral(" FECHA='##FECHA##' ##CAJA##");
+    return QStringLiteral("SELECT NOMBRE as N,Importe_Venta_Total as I,Total_IVA as T,Cantidad_Cptes as C FROM (") +
+           SqlTotalesVentas(dia, dia) + QStringLiteral(" ) AS A ORDER BY NOMBRE");
+}
 
 // The staging of one ticket: its connection, key, box and date, and how the
 // user is told when it cannot go on.
@@ -233,6 +223,20 @@ void efectivoGuardado(clsConexionBD& cn, QList<SaldoCuenta>& saldos, const QStri
 }  // namespace
 
 
+QString SqlTotalesVentas(const QString& libro, const QString& asientos) {
+    const QString iva = QStringLiteral("LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4");
+    // A credit note takes off, fiscal or pro-forma: the rows add up to the
+    // sales a closing stores (TotalVenta + TotalProforma).
+    return QStringLiteral("SELECT '01 ACUMULADO VENTAS' AS NOMBRE, SUM(LIVA_TOTAL) AS Importe_Venta_Total,SUM(") + iva +
+           QStringLiteral(") AS Total_IVA, count(tc) as Cantidad_Cptes FROM libroivaventas WHERE TC<>'NC' AND") + libro +
+           QStringLiteral(" Union SELECT '02 ACUM NOTA DE CREDITO', SUM(LIVA_TOTAL)*-1 ,SUM(") + iva +
+           QStringLiteral(")*-1, count(tc) FROM libroivaventas WHERE TC='NC' AND") + libro +
+           QStringLiteral(" Union SELECT '03 ACUM PROFORMAS',SUM(IMPORTE) , SUM(") + iva +
+           QStringLiteral(") , count(tc) FROM MV_ASIENTOS WHERE (TC='FP') AND SECUENCIA = 1 AND") + asientos +
+           QStringLiteral(" Union SELECT '04 ACUM NC PROFORMA',SUM(IMPORTE)*-1 , SUM(") + iva +
+           QStringLiteral(")*-1 , count(tc) FROM MV_ASIENTOS WHERE (TC='NCFP') AND SECUENCIA = 1 AND") + asientos;
+}
+
 void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, qint32 cierrePropio,
                    const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
@@ -385,7 +389,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     QStringList ventas;
     {
         clsRecordset rs;
-        if (!t.abrir(t.consulta(kSqlVentas), rs)) return;
+        if (!t.abrir(t.consulta(sqlVentas()), rs)) return;
         for (; !rs.Eof(); rs.MoveNext())
             ventas << t.fila(QStringLiteral("COLUMNA2,COLUMNA3,COLUMNA4,COLUMNA5"), QStringLiteral("VT"),
                              {textoRegional(rs.Campo(QStringLiteral("N"))), textoRegional(rs.Campo(QStringLiteral("I"))),

@@ -6,6 +6,14 @@
 
 namespace CierreAperturaCaja {
 
+// The sales totals of a period as four rows (NOMBRE "01 ACUMULADO VENTAS" …
+// "04 ACUM NC PROFORMA", Importe_Venta_Total, Total_IVA, Cantidad_Cptes),
+// credit notes negative, so the rows add up to the stored TotalVenta +
+// TotalProforma. A union without its order: `libro` ends the VAT book's
+// conditions and `asientos` the ledger's first lines' (each after an AND).
+// The ticket and the closing report read the same rows.
+QString SqlTotalesVentas(const QString& libro, const QString& asientos);
+
 // The shift-closing ("Cierre X", Z false: report CX80MM) or Z-closing
 // ("Cierre Z", Z true: report CZ80MM) ticket of the run-time cash box gCaja
 // on the operating date "dd/mm/yyyy": the argument `caja` is replaced by

@@ -310,8 +310,10 @@ QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& 
     // The notes of the period by date, and those pointing at a period
     // voucher by their origin's index: the voucher table is never read whole.
     const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
-    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE, n.FECHA FROM "
-                          "V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
+    // The note's amount is taken off a balance in pesos: its header's at its rate.
+    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * (CASE WHEN "
+                          "n.COTIZACION IS NULL OR n.COTIZACION = 0 THEN 1 ELSE n.COTIZACION END) AS IMPORTE, n.FECHA "
+                          "FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
            delPeriodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(" AND") + notas +
            // The period's vouchers as a set of their own lead, so the notes
            // are never searched by their type alone.

@@ -2,6 +2,7 @@
 
 #include "ContextoInforme.h"
 #include "EscritorInforme.h"
+#include "ImprimeCierre.h"
 #include "ModFormato.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
@@ -63,26 +64,9 @@ QString SqlTarjetas(const ContextoInforme& c) {
 }
 
 QString SqlAcumuladoVentas(const ContextoInforme& c) {
-    const QString caja = parteCaja(c);
-    const QString rend = rendidos(c, QString());
-    const QString libro = QStringLiteral(" FROM libroivaventas WHERE") + periodo(c, QStringLiteral("FECHA"));
-    const QString asientos = QStringLiteral(" AND SECUENCIA = 1 ") + rend + QStringLiteral(" AND") +
-                             periodo(c, QStringLiteral("FECHA")) + caja;
-    return QStringLiteral("SELECT * FROM (SELECT '01 ACUMULADO VENTAS' AS NOMBRE, SUM(LIVA_TOTAL) AS "
-                          "Importe_Venta_Total,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 +LIVA_IMPIVA3+LIVA_IMPIVA4) AS Total_IVA, "
-                          "count(tc) as Cantidad_Cptes") +
-           libro + QStringLiteral("AND TC<>'NC' ") + caja + rend + QStringLiteral(" Union") +
-           // A credit note takes off, as the pro-forma ones do: the TOTAL is the
-           // sales the closing stores.
-           QStringLiteral(" SELECT '02 ACUM NOTA DE CREDITO',  SUM(LIVA_TOTAL)*-1 ,SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
-                          "+LIVA_IMPIVA3+LIVA_IMPIVA4)*-1, count(tc)  ") +
-           libro + QStringLiteral("AND TC='NC' ") + caja + rend + QStringLiteral(" Union") +
-           QStringLiteral(" SELECT '03 ACUM PROFORMAS',SUM(IMPORTE) , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
-                          "+LIVA_IMPIVA3+LIVA_IMPIVA4) , count(tc) FROM MV_ASIENTOS WHERE (TC='FP')") +
-           asientos + QStringLiteral(" Union") +
-           QStringLiteral(" SELECT '04 ACUM NC PROFORMA',SUM(IMPORTE)*-1 , SUM(LIVA_IMPIVA + LIVA_IMPIVA2 "
-                          "+LIVA_IMPIVA3+LIVA_IMPIVA4)*-1 , count(tc) FROM MV_ASIENTOS WHERE (TC='NCFP')") +
-           asientos + QStringLiteral(" ) AS A ORDER BY NOMBRE ");
+    const QString condicion = periodo(c, QStringLiteral("FECHA")) + parteCaja(c) + rendidos(c, QString());
+    return QStringLiteral("SELECT * FROM (") + CierreAperturaCaja::SqlTotalesVentas(condicion, condicion) +
+           QStringLiteral(" ) AS A ORDER BY NOMBRE ");
 }
 
 QString SqlTransferencias(const ContextoInforme& c) {

@@ -226,8 +226,8 @@ QString grabadaEnLaVentana(const ContextoInforme& c) {
 // come in the article's order from the day's index.
 QString periodoVentas(const ContextoInforme& c) {
     const QString desde = c.Fecha(c.FhDesde), hasta = c.Fecha(c.FhHasta);
-    return desde == hasta ? QStringLiteral("Fecha = ") + desde
-                          : QStringLiteral("Fecha >= ") + desde + QStringLiteral(" AND Fecha <= ") + hasta;
+    return desde == hasta ? QStringLiteral("l.Fecha = ") + desde
+                          : QStringLiteral("l.Fecha >= ") + desde + QStringLiteral(" AND l.Fecha <= ") + hasta;
 }
 
 }  // namespace
@@ -243,15 +243,22 @@ void RegistrarProcedimientos() {
 
 namespace {
 
-// The period's lines summed per article and rate, each line valued as the
-// rubro detail values it (no internal taxes, the rate on top): the rubro
-// and the article follow from the article, so their groups are the
+// A sold line's value is in its voucher's currency: in pesos it is that
+// value at the header's rate, the header found by its key.
+const QString kValorEnPesos = QStringLiteral("l.ValorVenta * ") + kCotizacionCpte;
+const QString kLineasConCabecera =
+    QStringLiteral(" FROM dbo.VT_RankingConsumo l LEFT OUTER JOIN dbo.V_MV_Cpte ON dbo.V_MV_Cpte.TC = l.TC AND "
+                   "dbo.V_MV_Cpte.IDCOMPROBANTE = l.IdComprobante WHERE ");
+
+// The period's lines summed per article and rate, each line valued in pesos
+// as the rubro detail values it (no internal taxes, the rate on top): the
+// rubro and the article follow from the article, so their groups are the
 // detail's, found once per article instead of once per line.
 QString sumasPorArticulo(const QString& periodo) {
-    return QStringLiteral("SELECT IdArticulo, IvaRI, SUM(Consumo) AS Cantidad, SUM(ValorVenta) AS ValorVenta, SUM(0.0) AS "
-                          "Impuestos, SUM(ValorVenta * (1 + ISNULL(IvaRI, 0) / 100.0)) AS ConIva FROM dbo.VT_RankingConsumo"
-                          " WHERE ") +
-           periodo + QStringLiteral(" GROUP BY IdArticulo, IvaRI");
+    return QStringLiteral("SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, SUM(l.Consumo) AS Cantidad, SUM(") +
+           kValorEnPesos + QStringLiteral(") AS ValorVenta, SUM(0.0) AS Impuestos, SUM(") + kValorEnPesos +
+           QStringLiteral(" * (1 + ISNULL(l.IvaRI, 0) / 100.0)) AS ConIva") + kLineasConCabecera + periodo +
+           QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI");
 }
 
 // The rubro table's columns over the sums "k", and what follows its FROM k.
@@ -282,9 +289,9 @@ QString SqlProductos(const ContextoInforme& c) {
     return QStringLiteral("SELECT k.IdArticulo AS IdArticulo, k.Cantidad AS Cantidad, k.ValorVenta AS ValorVenta, "
                           "dbo.VT_MA_Articulos.IDRUBRO AS IdRubro, dbo.VT_MA_Articulos.DescRubro AS DescRubro, "
                           "k.IvaRI AS AlicIva, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION FROM (") +
-           QStringLiteral(" SELECT IdArticulo, IvaRI, Sum(Consumo) AS Cantidad, Sum(ValorVenta) AS ValorVenta"
-                          " FROM dbo.VT_RankingConsumo Where fecha=") +
-           c.Fecha(c.FhOperativa) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k") + QLatin1String(kArticulosDeK) +
+           QStringLiteral(" SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, Sum(l.Consumo) AS Cantidad, Sum(") +
+           kValorEnPesos + QStringLiteral(") AS ValorVenta") + kLineasConCabecera + QStringLiteral("l.fecha=") +
+           c.Fecha(c.FhOperativa) + QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k") + QLatin1String(kArticulosDeK) +
            QStringLiteral(" ORDER BY ValorVenta");
 }
 
@@ -312,9 +319,9 @@ QString SqlGruposProductos(const ContextoInforme& c) {
     return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
                           "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM (") +
            QStringLiteral(" SELECT k.CONSUMO, k.ValorVenta, k.IVARI, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO"
-                          " FROM (SELECT IdArticulo, IvaRI AS IVARI, SUM(Consumo) AS CONSUMO, SUM(ValorVenta) AS ValorVenta"
-                          " FROM dbo.VT_RankingConsumo WHERE ") +
-           periodoVentas(c) + QStringLiteral(" GROUP BY IdArticulo, IvaRI) AS k LEFT OUTER JOIN") +
+                          " FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IVARI, SUM(l.Consumo) AS CONSUMO, SUM(") +
+           kValorEnPesos + QStringLiteral(") AS ValorVenta") + kLineasConCabecera + periodoVentas(c) +
+           QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k LEFT OUTER JOIN") +
            QStringLiteral(" dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
            QStringLiteral(") AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
 }

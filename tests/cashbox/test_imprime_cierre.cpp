@@ -223,7 +223,9 @@ TEST_F(TicketCierre, TheXTicketOfTheDemoDayStagesItsFourSectionsAndPrints) {
                 0.005);
     EXPECT_EQ(cantidades[0], valor("SELECT count(*)" + libro + "<> 'NC'").toString());
     EXPECT_EQ(cantidades[0], QStringLiteral("6"));  // six fiscal sales per box on the demo day
-    EXPECT_NEAR(numero(importes[1]), suma("SELECT sum(LIVA_TOTAL)" + libro + "= 'NC'"), 0.005);
+    // A credit note takes off, as a pro-forma one does.
+    EXPECT_NEAR(numero(importes[1]), -suma("SELECT sum(LIVA_TOTAL)" + libro + "= 'NC'"), 0.005);
+    EXPECT_LT(numero(importes[1]), 0);
     EXPECT_EQ(cantidades[1], QStringLiteral("1"));
     EXPECT_NEAR(numero(importes[2]),
                 suma("SELECT sum(IMPORTE) FROM MV_ASIENTOS WHERE TC = 'FP' AND SECUENCIA = 1 AND IdCajas = '   1' "
@@ -411,7 +413,7 @@ TEST_F(TicketCierre, ABoxWithoutBalanceLinesStillPrintsAndAmountsAreRegionalText
           "('FC', '0004', '00000006', 'B', 1, '1130101', 'D', 99, '   4', '2026-12-11 00:00:00', 'V', 9, 0, 0, 0, 99)",
           "('FC', '0004', '00000007', 'B', 1, '1130101', 'D', 77, '   3', '2026-12-12 00:00:00', 'V', 7, 0, 0, 0, 77)"},
          {"MP|~|EFECTIVO|1000,25|~|2|~|~"},
-         {"01 ACUMULADO VENTAS|1210,7|210,6|2", "02 ACUM NOTA DE CREDITO|121|21|1", "03 ACUM PROFORMAS|500||1",
+         {"01 ACUMULADO VENTAS|1210,7|210,6|2", "02 ACUM NOTA DE CREDITO|-121|-21|1", "03 ACUM PROFORMAS|500||1",
           "04 ACUM NC PROFORMA|-200||1"}},
     };
     for (const Caso& c : casos) {

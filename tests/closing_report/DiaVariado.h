@@ -21,8 +21,9 @@ struct DiaVariado {
     static constexpr double kDolaresContados = 250;
 };
 
-// Writes the day with `ejecutar` (one statement each).
-inline void CargarDiaVariado(const std::function<void(const QString&)>& ejecutar) {
+// Writes the day with `ejecutar` (one statement each); without
+// `retiroEnDolares` the USD 50 withdrawal is left for the test to make.
+inline void CargarDiaVariado(const std::function<void(const QString&)>& ejecutar, bool retiroEnDolares = true) {
     const QString hoy = QString::fromLatin1(DiaVariado::kFecha);
     const QString ayer = QStringLiteral("2026-12-12 00:00:00");
     for (const char* c : {"('1110101','EF','EFECTIVO','EF')", "('1110104','US','EFECTIVO DOLARES','EF')",
@@ -150,9 +151,11 @@ inline void CargarDiaVariado(const std::function<void(const QString&)>& ejecutar
     // 5 000 of cash taken to box 2.
     linea("CC  ", "00000001", "X", 1, "1110101", "H", 3000);
     linea("CC  ", "00000001", "X", 2, "5110101", "D", 3000);
-    const double retiroDolares = 50 * DiaVariado::kDolarTarde;
-    linea("CC  ", "00000002", "X", 1, "1110104", "H", retiroDolares, "   1", 2, DiaVariado::kDolarTarde);
-    linea("CC  ", "00000002", "X", 2, "5110101", "D", retiroDolares, "   1", 2, DiaVariado::kDolarTarde);
+    if (retiroEnDolares) {
+        const double retiroDolares = 50 * DiaVariado::kDolarTarde;
+        linea("CC  ", "00000002", "X", 1, "1110104", "H", retiroDolares, "   1", 2, DiaVariado::kDolarTarde);
+        linea("CC  ", "00000002", "X", 2, "5110101", "D", retiroDolares, "   1", 2, DiaVariado::kDolarTarde);
+    }
     linea("CC  ", "00000003", "X", 1, "1110101", "H", 5000);
     linea("CC  ", "00000003", "X", 2, "1110101", "D", 5000, "   2");
 

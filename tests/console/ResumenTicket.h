@@ -9,6 +9,16 @@
 
 namespace prueba {
 
+// Each line of the ticket's final summary and the record's column it states.
+struct FilaResumen {
+    const char* etiqueta;
+    const char* columna;
+};
+inline constexpr FilaResumen kFilasResumen[] = {
+    {"EFECTIVO INFORMADO", "TotalEfectivoInformado"}, {"EFECTIVO INICIAL", "CambioInicial"},
+    {"EFECTIVO COBRADO", "TotalEfectivo"},           {"OTROS INGRESOS", "TotalOtrosIngresos"},
+    {"EGRESOS", "TotalGastos"},                      {"SALDO FINAL", "DifCaja"}};
+
 // The staged summary's amount of that label ("SALDO FINAL", ...), as a number.
 inline double ImporteResumen(BaseTemporal& base, const char* etiqueta) {
     const QString t = base.valor(QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO = 'XO' AND COLUMNA2 = '%1'")
@@ -22,14 +32,8 @@ inline double ImporteResumen(BaseTemporal& base, const char* etiqueta) {
 // record's column (`registro`: "FROM V_MV_CIERRECAJA WHERE ..."); empty when
 // the ticket states the record.
 inline QStringList DiferenciasResumen(BaseTemporal& base, const QString& registro) {
-    const struct {
-        const char* etiqueta;
-        const char* columna;
-    } resumen[] = {{"EFECTIVO INFORMADO", "TotalEfectivoInformado"}, {"EFECTIVO INICIAL", "CambioInicial"},
-                   {"EFECTIVO COBRADO", "TotalEfectivo"},           {"OTROS INGRESOS", "TotalOtrosIngresos"},
-                   {"EGRESOS", "TotalGastos"},                      {"SALDO FINAL", "DifCaja"}};
     QStringList diferencias;
-    for (const auto& r : resumen) {
+    for (const FilaResumen& r : kFilasResumen) {
         const QString etiqueta = QString::fromLatin1(r.etiqueta);
         const QVariant ticket =
             base.valor(QStringLiteral("SELECT COLUMNA6 FROM AUX_MV_CPTE WHERE TIPO = 'XO' AND COLUMNA2 = '") + etiqueta +

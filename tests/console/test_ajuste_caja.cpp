@@ -17,6 +17,7 @@
 #include "clsReporte.h"
 #include "BusquedaCodigo.h"
 #include "FrmSalidaCaja.h"
+#include "MovimientoTecleado.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
 
@@ -278,25 +279,10 @@ TEST_F(CuadreDemo, ADollarWithdrawalIsStoredInDollarsAtTheDaysRateAndTheOverShor
         Consola consola;
         ComandosCaja comandos(consola);
         FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja& v) {
-            SalidaCaja& s = v.Logica();
-            v.show();
-            QApplication::setActiveWindow(&v);
-            auto* cuenta = qobject_cast<QLineEdit*>(s.Campo("Cuenta"));
-            cuenta->setFocus();
-            cuenta->selectAll();
-            QTest::keyClicks(cuenta, "1110104");
-            QTest::keyClick(cuenta, Qt::Key_Return);
-            v.BusquedaCodigo1->hide();
-            rotulo = v.lblMoneda->text();
-            auto* importe = qobject_cast<QLineEdit*>(s.Campo("Importe"));
-            importe->setFocus();
-            importe->selectAll();
-            QTest::keyClicks(importe, "50");
-            QTest::keyClick(importe, Qt::Key_Return);
-            numero = SalidaCaja::Texto(s.Campo("NUMERO"));
-            QTest::keyClick(importe, Qt::Key_F2);
-            QTest::keyClick(importe, Qt::Key_Escape);
-            v.hide();
+            prueba::MovimientoTecleado visto;
+            prueba::TeclearMovimiento(v, "1110104", "50", visto);
+            rotulo = visto.rotulo;
+            numero = visto.numero;
         });
         comandos.AjusteCaja();
         FrmSalidaCaja::EstablecerMostrador(nullptr);

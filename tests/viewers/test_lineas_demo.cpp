@@ -51,9 +51,11 @@ protected:
         ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
         ctx.FhOperativa = QStringLiteral("12/12/2026");
         QString sql = SeccionesVentas::SqlProductos(ctx);
-        const QString donde = QStringLiteral(" Where fecha=");
+        // The lines are named "l" beside their voucher's header.
+        const QString donde = QStringLiteral(" WHERE l.fecha=");
         EXPECT_EQ(sql.count(donde), 1);
-        sql.replace(donde, QStringLiteral(" Where TC = 'FC' AND IdComprobante = '") + kFactura + QStringLiteral("' AND fecha="));
+        sql.replace(donde, QStringLiteral(" WHERE l.TC = 'FC' AND l.IdComprobante = '") + kFactura +
+                               QStringLiteral("' AND l.fecha="));
         QSqlQuery q(gConexion().BaseDatos());
         EXPECT_TRUE(q.exec(gConexion().AdaptarSQL(sql))) << q.lastError().text().toStdString();
         QList<LineaVista> r;
