@@ -38,9 +38,14 @@ public:
     QString TipoServidor;
     bool EsAdministrador = false;
     int CommandTimeout = 30;  // seconds
-    // How long a statement waits for another connection's lock: the command
-    // time-out, on every engine.
-    int EsperaBloqueoMs() const { return qMax(1, CommandTimeout) * 1000; }
+    // How long a statement waits for another connection's lock, in seconds,
+    // when it is not the command time-out: a connection whose commands may
+    // run for minutes still gives up on a held database at the configured
+    // wait. 0: the command time-out.
+    int EsperaBloqueoSegundos = 0;
+    // How long a statement waits for another connection's lock, on every
+    // engine.
+    int EsperaBloqueoMs() const { return qMax(1, EsperaBloqueoSegundos > 0 ? EsperaBloqueoSegundos : CommandTimeout) * 1000; }
     // Sets the command time-out and, on an open connection, pins the lock
     // wait that follows from it at once, as a statement of its own (a
     // connection opens with the wait of the time-out it had then). False,

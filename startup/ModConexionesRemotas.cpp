@@ -77,8 +77,11 @@ bool abrirRemota(const QString& servidor, const QString& base, const QString& us
         remota.OpenServerADODB(false, 3, QString(), false, false);
     }
     if (!remota.EstaConectado()) return false;
-    // The open waited the short login time; its commands, and so their lock
-    // wait, get the remote time-out from here on.
+    // The open waited the short login time; its commands get the remote
+    // time-out from here on, but a database another program holds is still
+    // given up at the configured wait, as on the main connection: the
+    // console runs on this connection and must not freeze for minutes.
+    remota.EsperaBloqueoSegundos = EsperaConfigurada();
     if (!remota.FijarCommandTimeout(kTimeOutComandosRemotos)) {
         remota.Cerrar();
         return false;

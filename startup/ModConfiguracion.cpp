@@ -47,8 +47,8 @@ struct Lectura {
 
 // Opens a settings read and takes its first row. A failure goes to the error
 // dialog: "Ignorar" goes on as if no row came back, "Reintentar" repeats the
-// open when `reintentarRepite` (else it leaves, as every other answer does).
-std::optional<Lectura> leer(clsConexionBD& cn, const QString& sql, const QString& rutina, bool reintentarRepite) {
+// open, every other answer leaves.
+std::optional<Lectura> leer(clsConexionBD& cn, const QString& sql, const QString& rutina) {
     NotificarSQL(sql);
     clsRecordset rs;
     Lectura lectura;
@@ -59,7 +59,7 @@ std::optional<Lectura> leer(clsConexionBD& cn, const QString& sql, const QString
         }
         const ErrorInfo error = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
         const int respuesta = ManejaError(error, -1, rutina);
-        if (respuesta == vb::vbRetry && reintentarRepite) continue;
+        if (respuesta == vb::vbRetry) continue;
         if (respuesta == vb::vbIgnore) break;
         cn.CerrarRecordset(rs);
         return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<QString> leerCfg(const QString& clave, QString* valorAux, const QS
     QString sql = sqlLectura(cn, tabla, clave);
     if (!esGrupoDatos(grupo)) sql += QStringLiteral(" AND GRUPO =") + cn.FormatoSQL(grupo);
     if (esClaveFecha(clave)) sql = sql.toUpper();
-    const auto lectura = leer(cn, sql, QStringLiteral("Cfg"), false);
+    const auto lectura = leer(cn, sql, QStringLiteral("Cfg"));
     if (!lectura) return std::nullopt;
     const QString valor = valorLeido(clave, *lectura, valorAux);
     // A read that failed is not remembered: the next one asks the database again.
@@ -181,7 +181,7 @@ QString CfgAux(const QString& clave, const QString& valor) {
     QString sql = sqlLectura(cn, tablaConfiguracion(), clave);
     if (!valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + cn.FormatoSQL(valor);
     if (esClaveFecha(clave)) sql = sql.toUpper();
-    const auto lectura = leer(cn, sql, QStringLiteral("CfgAux"), false);
+    const auto lectura = leer(cn, sql, QStringLiteral("CfgAux"));
     if (!lectura) return {};
     return lectura->hayFila ? lectura->valorAux : QStringLiteral(" ");
 }
@@ -198,7 +198,7 @@ QString CfgCV(const QString& clave, QString* valorAux) {
     clsConexionBD& cn = gConexionEstadisticas();
     QString sql = sqlLectura(cn, kTablaFija, clave);
     if (esClaveFecha(clave)) sql = sql.toUpper();
-    const auto lectura = leer(cn, sql, QStringLiteral("CfgCV"), true);
+    const auto lectura = leer(cn, sql, QStringLiteral("CfgCV"));
     if (!lectura) return {};
     return valorLeido(clave, *lectura, valorAux);
 }

@@ -105,14 +105,34 @@ TEST(Cfg, FailedReadAsksAndOnlyIgnoreGoesOn) {
     Estado().gTablaConfiguracion = "NO_EXISTE";
     {
         GuionDialogos guion;
-        guion->respuestas = {vb::vbRetry};
+        // "Reintentar" reads again (here it fails again), "Anular" leaves.
+        guion->respuestas = {vb::vbRetry, vb::vbAbort};
         QString aux = "previo";
-        EXPECT_EQ(Cfg("CFONDO", &aux), "");  // "Reintentar" leaves here
+        EXPECT_EQ(Cfg("CFONDO", &aux), "");
         EXPECT_EQ(aux, "previo");
-        ASSERT_EQ(guion->mensajes.size(), 1);
+        ASSERT_EQ(guion->mensajes.size(), 2);
         EXPECT_TRUE(guion->mensajes[0].texto.startsWith("Ha ocurrido el Siguiente Error (208)"));
         EXPECT_TRUE(guion->mensajes[0].titulo.contains(" - Cfg Aviso al operador!!! - 2 "));
         EXPECT_EQ(guion->mensajes[0].estilo, 18);
+    }
+    {
+        // A read that fails while the box is up and then can be read (the
+        // other program let go): "Reintentar" gets its value.
+        struct GuionQueRepara : DialogosGuion {
+            EstadoConBase* base = nullptr;
+            int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+                base->sql("CREATE VIEW NO_EXISTE AS SELECT * FROM TA_CONFIGURACION");
+                return DialogosGuion::MsgBox(texto, estilo, titulo);
+            }
+        } guion;
+        guion.base = &e;
+        EstablecerDialogos(&guion);
+        guion.respuestas = {vb::vbRetry};
+        fila(e, "CFONDO", "DATOS", "'azul'");
+        EXPECT_EQ(Cfg("CFONDO"), "azul");
+        EXPECT_EQ(guion.mensajes.size(), 1);
+        EstablecerDialogos(nullptr);
+        e.sql("DROP VIEW NO_EXISTE");
     }
     {
         GuionDialogos guion;

@@ -185,8 +185,10 @@ TEST_F(Remota, ReachablePointOfSaleIsMarkedConnected) {
     EXPECT_EQ(remota.UsuarioConexion, "sa");
     EXPECT_EQ(remota.PasswordConexion, "clave");
     EXPECT_EQ(remota.CommandTimeout, 360);
-    // Its lock wait follows the command time-out it has once open.
-    EXPECT_EQ(EsperaSqliteMs(remota.BaseDatos()), 360000);
+    // Its commands may run for minutes, but a held database is given up at
+    // the configured wait, as on the main connection.
+    EXPECT_EQ(EsperaSqliteMs(remota.BaseDatos()), EsperaConfigurada() * 1000);
+    EXPECT_LT(EsperaConfigurada(), 360);
     EXPECT_EQ(captura.sentencias, QStringList{"UPDATE V_TA_TPV SET CONECTADO = 1 WHERE CODIGO = '   1'"});
     EXPECT_EQ(tpv("CONECTADO", "   1").toInt(), 1);
     EXPECT_EQ(tpv("ULTIMA_DETECCION", "   1").toString(), "2024-01-02 03:04:05");
