@@ -357,7 +357,7 @@ void FrmDetalleCaja::Cargar() {
 
     // The list also sets VerTodasCajas, by the same rule the load would
     // read it again with.
-    CargarUsuarios();
+    const bool listaLeida = CargarUsuarios();
 
     m_todasCajas = ChkTodas->isChecked();
     CmbUsuarios->setEnabled(!m_todasCajas);
@@ -381,7 +381,9 @@ void FrmDetalleCaja::Cargar() {
     }
     ubicarControles();
 
-    CmdAceptar_Click();
+    // A list that could not be read (said) runs no report: the run-time box
+    // may be none of the user's, and the database would refuse it again.
+    if (listaLeida) CmdAceptar_Click();
 }
 
 void FrmDetalleCaja::limpiarStagingDeCopias() {
@@ -400,37 +402,61 @@ void FrmDetalleCaja::limpiarStagingDeCopias() {
     Q_UNUSED(alFinal);
 }
 
-void FrmDetalleCaja::CargarUsuarios() {
+bool FrmDetalleCaja::CargarUsuarios() {
     clsConexionBD& cn = gConexion();
-    ChkTodas->hide();
-    CmbUsuarios->clear();
 
-    if (!CierreCajaRango && m_txtFecha->text().compare(m_fhOperativa, Qt::CaseInsensitive) != 0)
-        m_fhOperativa = m_txtFecha->text();
-
+    // Everything the list is made of is read before the list is touched: a
+    // read that fails (a held database, a cut connection) leaves the list,
+    // its chosen box and the run-time box as they were. A blank taken from
+    // a failed read would offer a waiter every box.
+    const QString dia =
+        !CierreCajaRango && m_txtFecha->text().compare(m_fhOperativa, Qt::CaseInsensitive) != 0 ? m_txtFecha->text()
+                                                                                              : m_fhOperativa;
     const QString usuario = Estado().gUsuario.trimmed();
-    const bool mozo = leerClaveSi(QStringLiteral("ESMOZO_"), true);
-    VerTodasCajas = leerClaveSi(QStringLiteral("VERTODASCAJAS_"), true);
+    // A settings read that failed has said so in its own box.
+    auto claveLeida = [&usuario](const QString& prefijo) -> std::optional<bool> {
+        const std::optional<QString> valor = CfgLeida(prefijo + usuario);
+        if (!valor) return std::nullopt;
+        return valor->trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    };
+    const std::optional<bool> mozo = claveLeida(QStringLiteral("ESMOZO_"));
+    if (!mozo) return false;
+    const std::optional<bool> verTodas = claveLeida(QStringLiteral("VERTODASCAJAS_"));
+    if (!verTodas) return false;
 
-    auto campoUsuario = [&](const char* campo) {
-        return clsFunciones::CompletarCodigo(
-            clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("TA_USUARIOS"), usuario, QLatin1String(campo),
-                                                QStringLiteral("Nombre"), 8)),
-            4);
+    auto fallida = [&cn] {
+        QString razon = cn.Errores().isEmpty() ? QStringLiteral("error desconocido")
+                                               : cn.Errores().first().descripcion.trimmed();
+        while (razon.endsWith(QLatin1Char('.'))) razon.chop(1);
+        Dialogos().MsgBox(QStringLiteral("No se pudo leer la lista de cajas: ") +
+                              razon + QStringLiteral(". La lista queda como estaba."),
+                          vb::vbOKOnly | vb::vbCritical, QStringLiteral("Atención"));
+        return false;
+    };
+    // The user's row told apart from a failed read: a user without a row
+    // reads blank, as before.
+    auto campoUsuario = [&](const char* campo) -> std::optional<QString> {
+        clsRecordset rs;
+        if (!cn.AbrirRecordset(QStringLiteral("SELECT %1 FROM TA_USUARIOS with(nolock) WHERE Nombre = %2")
+                                   .arg(QLatin1String(campo), cn.FormatoSQL(usuario)),
+                               rs))
+            return std::nullopt;
+        return clsFunciones::CompletarCodigo(rs.Eof() ? QString() : clsFunciones::NoNulo(rs.Campo(0)), 4);
     };
 
     QString filtro, cajaMozo;
-    if (mozo) {
-        cajaMozo = campoUsuario("IdCaja");
+    if (*mozo) {
+        const std::optional<QString> leida = campoUsuario("IdCaja");
+        if (!leida) return fallida();
+        cajaMozo = *leida;
         filtro = QStringLiteral(" AND (IDCAJAS =") + cn.FormatoSQL(cajaMozo) + QStringLiteral(") ");
-        CmtTrans->hide();
-    } else if (VerTodasCajas) {
+    } else if (*verTodas) {
         filtro = QStringLiteral(" AND (IDCAJAS <> '' AND NOT IDCAJAS IS NULL) ");
-        CmtTrans->show();
     } else {
-        filtro = QStringLiteral(" AND (IDCAJAS <> '' AND NOT IDCAJAS IS NULL) AND UNEGOCIO=") +
-                 cn.FormatoSQL(campoUsuario("Unegocio")) + QStringLiteral(" ");
-        CmtTrans->show();
+        const std::optional<QString> unidad = campoUsuario("Unegocio");
+        if (!unidad) return fallida();
+        filtro = QStringLiteral(" AND (IDCAJAS <> '' AND NOT IDCAJAS IS NULL) AND UNEGOCIO=") + cn.FormatoSQL(*unidad) +
+                 QStringLiteral(" ");
     }
 
     // The descriptions of every box, read once instead of once per entry.
@@ -441,28 +467,36 @@ void FrmDetalleCaja::CargarUsuarios() {
     QHash<QString, QString> descripciones;
     {
         clsRecordset rs;
-        if (cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM V_Ta_Cajas order by IDCAJAS"), rs)) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const Caja c{clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1))};
-                cajas << c;
-                if (!descripciones.contains(claveCodigo(c.codigo))) descripciones.insert(claveCodigo(c.codigo), c.descripcion);
-            }
+        if (!cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS, DESCRIPCION FROM V_Ta_Cajas order by IDCAJAS"), rs))
+            return fallida();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const Caja c{clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1))};
+            cajas << c;
+            if (!descripciones.contains(claveCodigo(c.codigo))) descripciones.insert(claveCodigo(c.codigo), c.descripcion);
         }
     }
 
+    QStringList delDia;
     {
         clsRecordset rs;
-        if (cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS FROM MV_ASIENTOS WHERE FECHA=") +
-                                  cn.LiteralFecha(m_fhOperativa) + QStringLiteral(" ") + filtro +
-                                  QStringLiteral(" Group By IDCAJAS"),
-                              rs)) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString codigo = clsFunciones::NoNulo(rs.Campo(0));
-                CmbUsuarios->addItem(codigo.trimmed() + QStringLiteral("    ") +
-                                     descripciones.value(claveCodigo(codigo)));
-            }
+        if (!cn.AbrirRecordset(QStringLiteral("SELECT IDCAJAS FROM MV_ASIENTOS WHERE FECHA=") + cn.LiteralFecha(dia) +
+                                   QStringLiteral(" ") + filtro + QStringLiteral(" Group By IDCAJAS"),
+                               rs))
+            return fallida();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString codigo = clsFunciones::NoNulo(rs.Campo(0));
+            delDia << codigo.trimmed() + QStringLiteral("    ") + descripciones.value(claveCodigo(codigo));
         }
     }
+
+    // Every read went through: the list is made anew.
+    m_listaLeida = true;
+    m_fhOperativa = dia;
+    VerTodasCajas = *verTodas;
+    ChkTodas->hide();
+    CmtTrans->setVisible(!*mozo);
+    CmbUsuarios->clear();
+    CmbUsuarios->addItems(delDia);
 
     auto listada = [this](const QString& codigo) {
         for (int i = 0; i < CmbUsuarios->count(); ++i)
@@ -476,7 +510,7 @@ void FrmDetalleCaja::CargarUsuarios() {
         for (const Caja& c : cajas)
             if (!listada(c.codigo))
                 CmbUsuarios->addItem(c.codigo.trimmed() + QStringLiteral("   ") + c.descripcion.trimmed());
-    } else if (mozo) {
+    } else if (*mozo) {
         Estado().gCaja = cajaMozo;
         const QString propia = claveCodigo(Estado().gCaja);
         for (const Caja& c : cajas)
@@ -510,6 +544,7 @@ void FrmDetalleCaja::CargarUsuarios() {
             }
     // "Todas las Cajas" and "Transferencias" may have come or gone.
     ubicarControles();
+    return true;
 }
 
 QString FrmDetalleCaja::CajaSeleccionada() const {
@@ -821,6 +856,9 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     // the range, the hand-over choice and the day the commands write stay
     // as they were. Range mode refuses it in the date box's own words.
     m_txtFecha->setEnabled(true);
+    // The list the load could not read is read first: until it is, the
+    // run-time box may be one the user is not offered.
+    if (m_cargado && !m_listaLeida && !CargarUsuarios()) return;
     if (CierreCajaRango) {
         CampoValida(m_txtFecha);
         if (m_campoInvalido) return;

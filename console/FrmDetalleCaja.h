@@ -85,7 +85,9 @@ public:
     // (maximised or its normal place and size), maximised the first time.
     void AplicarEstadoInicial();
     // Rebuilds the cash-box list for the operating date and the user's rights.
-    void CargarUsuarios();
+    // False when a read failed (said): the list, its chosen box, the
+    // run-time box and the operating date stay as they were.
+    bool CargarUsuarios();
     // Checks the operating date typed in the box; sets CampoInvalido.
     void CampoValida(QLineEdit* texto);
     // "Aceptar  >>>": the closing record of the run-time box and the report.
@@ -207,6 +209,8 @@ private:
 
     QLineEdit* m_txtFecha = nullptr;
     QString m_fhOperativa;
+    // The box list has been read whole at least once since the load.
+    bool m_listaLeida = false;
     QString m_fechaAlEntrar;
     QList<QList<QPushButton*>> m_filasComandos;
     QList<QList<QWidget*>> m_piezasSuperiores;

@@ -42,6 +42,9 @@
 #include <QWebEngineView>
 
 #include "AlAbrirse.h"
+#include "BaseTomada.h"
+#include "DialectoSQL.h"
+#include "EsperaInicio.h"
 #include "HojasImpresas.h"
 #include "TextoPdf.h"
 #include "TextosCortados.h"
@@ -362,6 +365,183 @@ TEST_F(ConsolaDemo, ADateWithoutMovementsOffersAPlainUserTheRunTimeBox) {
     consola.CargarUsuarios();
     EXPECT_EQ(entradas(consola.CmbUsuarios), QStringList{QStringLiteral("1   CAJA 1")});
     EXPECT_EQ(consola.FhOperativa(), QStringLiteral("01/01/2020"));
+}
+
+// What the box list shows and what it stands for, to tell whether a rebuild
+// that failed left anything changed.
+struct VistaLista {
+    QStringList entradas;
+    QString elegida, cajaEnCurso, dia;
+    bool todasVisible = false, verTodas = false;
+    bool operator==(const VistaLista&) const = default;
+};
+VistaLista vistaLista(const FrmDetalleCaja& consola) {
+    return {entradas(consola.CmbUsuarios), consola.CmbUsuarios->currentText(), Estado().gCaja, consola.FhOperativa(),
+            consola.ChkTodas->isVisibleTo(&consola), consola.VerTodasCajas};
+}
+
+// The console loaded, on screen and active, as the cashier finds it.
+void cargadaALaVista(FrmDetalleCaja& consola) {
+    consola.Cargar();
+    consola.show();
+    QApplication::setActiveWindow(&consola);
+}
+
+// The cashier types another date and leaves the box with Tab, which rebuilds
+// the box list for it.
+void dejarFecha(FrmDetalleCaja& consola, const QString& fecha) {
+    QLineEdit* caja = consola.TxtFields(0);
+    caja->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    caja->selectAll();
+    QTest::keyClicks(caja, fecha);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), caja);
+}
+
+const QString kListaNoLeida = QStringLiteral("No se pudo leer la lista de cajas: ");
+const QString kListaComoEstaba = QStringLiteral(". La lista queda como estaba.");
+
+// A read the box list is made of fails (a table it reads is gone for the
+// moment): the list, its chosen box, the run-time box and the day stay as
+// they were, and the failure is said once. Read again, the list follows
+// the date typed.
+TEST_F(ConsolaDemo, AFailedReadOfTheBoxListLeavesTheListItsBoxAndTheDayAsTheyWere) {
+    struct Caso {
+        const char* usuario;
+        const char* tabla;  // made unreadable while the date box is left
+        bool otraListaEseDia;  // the list of 01/01/2020 is not the demo day's
+    };
+    const Caso casos[] = {
+        {"CAJERO1", "TA_USUARIOS", true},  // the user's unit
+        {"CAJERO1", "V_TA_CAJAS", true},   // the boxes' descriptions
+        {"CAJERO1", "MV_ASIENTOS", true},  // the boxes of the day
+        {"MOZO1", "TA_USUARIOS", false},   // the waiter's own box, whatever the day
+        {"ADMIN", "MV_ASIENTOS", true},
+    };
+    for (const Caso& c : casos) {
+        const QString tabla = QString::fromLatin1(c.tabla);
+        SCOPED_TRACE(std::string(c.usuario) + " " + c.tabla);
+        Estado().gUsuario = QString::fromLatin1(c.usuario);
+        Estado().gCaja = QStringLiteral("1");
+        FrmDetalleCaja consola;
+        cargadaALaVista(consola);
+        // Another box than the first chosen, where there is one.
+        if (consola.CmbUsuarios->count() > 1) consola.CmbUsuarios->setCurrentIndex(1);
+        const VistaLista antes = vistaLista(consola);
+        ASSERT_FALSE(antes.entradas.isEmpty());
+        dialogos->mensajes.clear();
+
+        ejecutar(QStringLiteral("ALTER TABLE %1 RENAME TO %1_FUERA").arg(tabla));
+        dejarFecha(consola, QStringLiteral("01/01/2020"));
+        ejecutar(QStringLiteral("ALTER TABLE %1_FUERA RENAME TO %1").arg(tabla));
+
+        EXPECT_EQ(vistaLista(consola), antes) << entradas(consola.CmbUsuarios).join('|').toStdString();
+        const QStringList dichos = dialogos->textosMostrados();
+        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+        EXPECT_TRUE(dichos.first().startsWith(kListaNoLeida)) << dichos.first().toStdString();
+        EXPECT_TRUE(dichos.first().endsWith(kListaComoEstaba)) << dichos.first().toStdString();
+        EXPECT_FALSE(dichos.first().contains(QStringLiteral(": .")));
+
+        // Left again with the table back: the list is the date's.
+        dialogos->mensajes.clear();
+        dejarFecha(consola, QStringLiteral("01/01/2020"));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(consola.FhOperativa(), QStringLiteral("01/01/2020"));
+        EXPECT_EQ(vistaLista(consola).entradas != antes.entradas, c.otraListaEseDia);
+    }
+}
+
+// A waiter is offered the own box only, whichever read fails: the setting
+// that makes the user a waiter (said in its own box, once), or the waiter's
+// box at the load, when no report runs and "Aceptar" reads the list first.
+TEST_F(ConsolaDemo, AWaiterWhoseReadsFailIsNeverOfferedAnotherBox) {
+    Estado().gUsuario = QStringLiteral("MOZO1");
+    {
+        Estado().gCaja = QStringLiteral("1");
+        FrmDetalleCaja consola;
+        cargadaALaVista(consola);
+        const VistaLista antes = vistaLista(consola);
+        ASSERT_EQ(antes.entradas, QStringList{QStringLiteral("7   CAJA SIETE")});
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbCancel};
+        ejecutar(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO TA_CONFIGURACION_FUERA"));
+        dejarFecha(consola, QStringLiteral("01/01/2020"));
+        ejecutar(QStringLiteral("ALTER TABLE TA_CONFIGURACION_FUERA RENAME TO TA_CONFIGURACION"));
+        EXPECT_EQ(vistaLista(consola), antes);
+        const QStringList dichos = dialogos->textosMostrados();
+        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+        EXPECT_FALSE(dichos.first().startsWith(kListaNoLeida)) << dichos.first().toStdString();
+    }
+    {
+        // At the load the waiter's box cannot be read: nothing is offered and
+        // no report runs for the run-time box, which is not the waiter's.
+        Estado().gCaja = QStringLiteral("   1");
+        dialogos->mensajes.clear();
+        dialogos->respuestas.clear();
+        ejecutar(QStringLiteral("ALTER TABLE TA_USUARIOS RENAME TO TA_USUARIOS_FUERA"));
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.show();
+        EXPECT_EQ(consola.CmbUsuarios->count(), 0);
+        EXPECT_EQ(Estado().gCaja, QStringLiteral("   1"));
+        EXPECT_TRUE(consola.PaginaMostrada.isEmpty());
+        EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1'")), 0);
+        QStringList dichos = dialogos->textosMostrados();
+        ASSERT_EQ(dichos.filter(kListaNoLeida).size(), 1) << dichos.join('\n').toStdString();
+
+        dialogos->mensajes.clear();
+        QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(consola.CmbUsuarios->count(), 0);
+        EXPECT_EQ(Estado().gCaja, QStringLiteral("   1"));
+        EXPECT_TRUE(consola.PaginaMostrada.isEmpty());
+        dichos = dialogos->textosMostrados();
+        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+        EXPECT_TRUE(dichos.first().startsWith(kListaNoLeida)) << dichos.first().toStdString();
+
+        ejecutar(QStringLiteral("ALTER TABLE TA_USUARIOS_FUERA RENAME TO TA_USUARIOS"));
+        dialogos->mensajes.clear();
+        QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(entradas(consola.CmbUsuarios), QStringList{QStringLiteral("7   CAJA SIETE")});
+        EXPECT_EQ(Estado().gCaja, QStringLiteral("   7"));
+        EXPECT_EQ(consola.CajaReporte(), QStringLiteral("   7"));
+        EXPECT_FALSE(consola.PaginaMostrada.isEmpty());
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+    }
+}
+
+// Another program holds the database while the cashier leaves the date box:
+// the wait is said, given up at the connection's wait (on a clock of the
+// test's own), and the list stays as it was.
+TEST_F(ConsolaDemo, ADateBoxLeftWhileTheDatabaseIsHeldKeepsTheBoxList) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    Estado().gCaja = QStringLiteral("1");
+    FrmDetalleCaja consola;
+    cargadaALaVista(consola);
+    consola.CmbUsuarios->setCurrentIndex(2);
+    const VistaLista antes = vistaLista(consola);
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbCancel};
+    qint64 ahora = 0;
+    EsperaInicioPruebas::EstablecerReloj([&] { return ahora; });
+    EsperaInicioPruebas::EstablecerPausa([&](int ms) { ahora += ms; });
+    {
+        prueba::BaseTomada otro(base.ruta());
+        ASSERT_TRUE(otro.tomada);
+        dejarFecha(consola, QStringLiteral("01/01/2020"));
+    }
+    EsperaInicioPruebas::EstablecerReloj(nullptr);
+    EsperaInicioPruebas::EstablecerPausa(nullptr);
+    EXPECT_EQ(vistaLista(consola), antes);
+    QStringList cajas;
+    for (const DialogosGuion::Mensaje& m : std::as_const(dialogos->mensajes))
+        if (m.tipo != QLatin1String("Aviso")) cajas << m.texto;
+    ASSERT_EQ(cajas.size(), 1) << cajas.join('\n').toStdString();
+    EXPECT_TRUE(cajas.first().contains(DialectoSQL::TextoEsperaBloqueo())) << cajas.first().toStdString();
+    EXPECT_GE(ahora, gConexion().EsperaBloqueoMs());
+    EXPECT_LT(ahora, 2 * gConexion().EsperaBloqueoMs());
 }
 
 TEST_F(ConsolaDemo, TheLoadGetsOrCreatesTheClosingRecordOfTheRunTimeBox) {
