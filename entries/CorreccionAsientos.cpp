@@ -44,6 +44,12 @@ bool hayProgramaPara(const QString& tipo) {
     }
     return !consulta.readAllStandardOutput().trimmed().isEmpty();
 }
+// The voucher a ledger line belongs to, as its key holds it.
+CabeceraRecibo::Comprobante comprobanteDe(const ClaveLinea& k) {
+    return {clsFunciones::NoNulo(k.valores[6]), clsFunciones::NoNulo(k.valores[7]), clsFunciones::NoNulo(k.valores[8]),
+            clsFunciones::NoNulo(k.valores[9])};
+}
+
 const char* const kTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
 
 QString literal(const clsConexionBD& cn, const QVariant& v) {
@@ -116,9 +122,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     const QString donde = CondicionLinea(fila);
     // A line moved onto or off a receipt's discount or retention account
     // changes its header as an amount does.
-    const CabeceraRecibo::Comprobante comprobante{
-        clsFunciones::NoNulo(f.clave.valores[6]), clsFunciones::NoNulo(f.clave.valores[7]),
-        clsFunciones::NoNulo(f.clave.valores[8]), clsFunciones::NoNulo(f.clave.valores[9])};
+    const CabeceraRecibo::Comprobante comprobante = comprobanteDe(f.clave);
     std::optional<CabeceraRecibo::Cuentas> cuentas;
     if (CabeceraRecibo::EsRecibo(comprobante.tc)) {
         QString motivo;
@@ -261,8 +265,7 @@ bool ModificaAsientos::Grabar() {
     QHash<QString, std::pair<CabeceraRecibo::Comprobante, QSet<QString>>> recibos;
     for (const Cambio& c : cambios) {
         const ClaveLinea& k = m_modelo.Fila(c.fila).clave;
-        const CabeceraRecibo::Comprobante v{clsFunciones::NoNulo(k.valores[6]), clsFunciones::NoNulo(k.valores[7]),
-                                           clsFunciones::NoNulo(k.valores[8]), clsFunciones::NoNulo(k.valores[9])};
+        const CabeceraRecibo::Comprobante v = comprobanteDe(k);
         if (!CabeceraRecibo::EsRecibo(v.tc)) continue;
         auto& r = recibos[(v.tc.trimmed() + QLatin1Char('|') + v.sucursal + QLatin1Char('|') + v.numero + QLatin1Char('|') +
                            v.letra)
