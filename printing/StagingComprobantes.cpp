@@ -22,6 +22,7 @@
 #include "Rutas.h"
 #include "SqliteFunciones.h"
 #include "StagingContexto.h"
+#include "StagingRecibos.h"
 #include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
@@ -748,10 +749,7 @@ bool GeneraAuxiliarComprobantes(ParametrosStaging& p, QString* motivo) {
     // Staging keys fit the suite's column, bounded as every other one is.
     c.estacion = clsEstacion::ClavePuesto();
     c.estacionRecortada = c.estacion;
-    c.idPuesto = Estado().gIdPuesto;
-    if (c.idPuesto.isEmpty()) c.idPuesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') +
-                                           clsEstacion::UsuarioEstacion().toUpper();
-    c.idPuesto = clsEstacion::ClaveAcotada(c.idPuesto);
+    c.idPuesto = ClaveReciboPuesto();
     c.filasTitulo = p.FilasTitulo;
     c.mantenerFilas = p.MantenerFilas;
     c.idTarea = p.IdTarea;

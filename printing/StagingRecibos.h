@@ -18,7 +18,8 @@ struct TotalesRecibo {
     double retIva = 0, retOtras = 0, retIibb = 0, retGanancias = 0, retSuss = 0, descuentos = 0;
 };
 
-// The key the receipt rows carry in USUARIO and the receipt reports select:
+// The key the receipt rows carry in USUARIO and the receipt reports select
+// (a voucher's staging keeps it as its desk's key too):
 // gIdPuesto (upper case), or, before sign-on, the same text made from the
 // station names, bounded as every staging key (clsEstacion::ClaveAcotada).
 QString ClaveReciboPuesto();
