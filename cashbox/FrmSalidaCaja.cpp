@@ -337,10 +337,9 @@ bool SalidaCaja::ValidarCampos() {
 // ---- Saving -----------------------------------------------------------------
 
 QStringList SalidaCaja::filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c,
-                                     const MonedaCuenta::Moneda& moneda, double pesos) const {
+                                     const MonedaCuenta::Moneda& moneda, double importe) const {
     clsConexionBD& cn = gConexion();
     const QString fecha = Texto(Campo(QStringLiteral("Fecha")));
-    const double importe = pesos;
     const QString ladoCaja = igual(v.CmbTipo->currentText(), QStringLiteral("INGRESOS")) ? QStringLiteral("D")
                                                                                          : QStringLiteral("H");
     const QString ladoContra = ladoCaja == QLatin1String("H") ? QStringLiteral("D") : QStringLiteral("H");

@@ -97,8 +97,9 @@ private:
     // The caption beside the amount: the cash account's currency and the
     // day's rate, or why there is none.
     void mostrarMoneda();
+    // The voucher's two ledger rows; `importe` is in pesos.
     QStringList filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c,
-                             const MonedaCuenta::Moneda& moneda, double pesos) const;
+                             const MonedaCuenta::Moneda& moneda, double importe) const;
     QString numeroMostrado() const;
     QString m_propuesto;  // the books' last proposal, as numeroMostrado writes it
     // The date the last check refused, as typed, and the date the box had
