@@ -71,13 +71,7 @@ class AlFrente : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::Show) {
-            auto* ventana = static_cast<QWidget*>(objeto);
-            QTimer::singleShot(0, ventana, [ventana] {
-                ventana->raise();
-                ventana->activateWindow();
-            });
-        }
+        if (evento->type() == QEvent::Show) AlFrenteEnSeguida(static_cast<QWidget*>(objeto));
         return false;
     }
 };
@@ -123,6 +117,13 @@ void MostrarAvisoEspera(const QString& texto, const QString& titulo) {
 }
 
 void QuitarAvisoEspera() { (g_dialogos ? *g_dialogos : dialogosQt()).QuitarAviso(); }
+
+void AlFrenteEnSeguida(QWidget* ventana) {
+    QTimer::singleShot(0, ventana, [ventana] {
+        ventana->raise();
+        ventana->activateWindow();
+    });
+}
 
 void AlFrenteAlMostrarse(QWidget* ventana) { ventana->installEventFilter(new AlFrente(ventana)); }
 

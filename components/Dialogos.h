@@ -89,6 +89,9 @@ QWidget* VentanaQuePregunta(const QWidget* excepto = nullptr);
 // Raises `ventana` and gives it the keyboard each time it comes on screen,
 // as every prompt is: made for VentanaQuePregunta(), that keeps it above.
 void AlFrenteAlMostrarse(QWidget* ventana);
+// Raises `ventana` and gives it the keyboard as soon as events run, once:
+// for a window coming on screen now.
+void AlFrenteEnSeguida(QWidget* ventana);
 // Marks `ventana` as a notice that asks nothing and goes when its wait ends
 // (as the wait notice): VentanaQuePregunta() never picks it, so nothing
 // made for the window that asks goes with it.

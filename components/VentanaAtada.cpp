@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -262,10 +261,7 @@ public:
         // A shared window ties itself to the opener it chooses.
         if (abridor && abridor->isVisible()) return false;
         AtarVentanaA(ventana, VentanaQuePregunta(ventana));
-        QTimer::singleShot(0, ventana, [ventana] {
-            ventana->raise();
-            ventana->activateWindow();
-        });
+        AlFrenteEnSeguida(ventana);
         return false;
     }
 };

@@ -289,13 +289,13 @@ bool clsConexionBD::necesitaConexion() {
 }
 
 bool clsConexionBD::reabrirTrasCorte() {
+    // The close keeps the open's text, its time-out and the kept session
+    // statements: the same open is made again and they run on it.
     const QString odbc = m_odbc;
-    const QStringList sesion = m_sesion;
-    const int timeOut = CommandTimeout;
     Cerrar();
     m_cortada = true;
     bool ok = !odbc.isEmpty() && abrirOdbc(odbc);
-    for (qsizetype i = 0; ok && i < sesion.size(); ++i) ok = ejecutarUno(sesion[i], nullptr, nullptr);
+    for (qsizetype i = 0; ok && i < m_sesion.size(); ++i) ok = ejecutarUno(m_sesion[i], nullptr, nullptr);
     if (!ok) {
         const ErrorInfo causa = UltimoError();
         m_errores.clear();
@@ -314,8 +314,6 @@ bool clsConexionBD::reabrirTrasCorte() {
         m_conectado = true;
         return false;
     }
-    CommandTimeout = timeOut;
-    m_sesion = sesion;
     m_cortada = false;
     m_conectado = true;
     m_errores.clear();

@@ -116,9 +116,9 @@ private:
     // True when the user and password are right. A check the database could
     // not answer is said; one it could not answer for a while only (another
     // program holds it, the connection to the server was cut) gives false
-    // with *otraVez set (the sign-on window asks again), any other ends the
+    // with otraVez set (the sign-on window asks again), any other ends the
     // start.
-    bool usuarioValido(bool* otraVez = nullptr);
+    bool usuarioValido(bool& otraVez);
     static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
 
@@ -300,10 +300,10 @@ void Secuencia::passwordGuardada() {
     cn.CerrarRecordset(rs);
 }
 
-bool Secuencia::usuarioValido(bool* otraVez) {
+bool Secuencia::usuarioValido(bool& otraVez) {
     EstadoEjecucion& estado = Estado();
     ErrorInfo error;
-    if (otraVez) *otraVez = false;
+    otraVez = false;
     const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error, &m_llaveAjena);
     if (error.hayError()) {
         // The file of a wait given up, when that is why.
@@ -321,8 +321,8 @@ bool Secuencia::usuarioValido(bool* otraVez) {
         RegistraEnCvErr(QStringLiteral("VerificaConexion"),
                         QStringLiteral("No se pudo verificar el usuario ") + estado.gUsuario.trimmed() +
                             QStringLiteral(": ") + error.descripcion.trimmed());
-        if (!pasajero || !otraVez) terminar();
-        *otraVez = true;
+        if (!pasajero) terminar();
+        otraVez = true;
         return false;
     }
     // Workstations sharing a database must share the key file: say so
@@ -355,7 +355,7 @@ bool Secuencia::iniciarSesion() {
     // try: the dialog asks at once, with no error for a sign-on never tried.
     if (!estado.gUsuario.trimmed().isEmpty()) {
         bool otraVez = false;
-        if (usuarioValido(&otraVez)) return true;
+        if (usuarioValido(otraVez)) return true;
         // The desktop shortcut names the user but never carries the
         // password: its empty one was never typed wrong, so the dialog just
         // asks for it (and tells a missing key at the password typed there).
@@ -373,7 +373,7 @@ bool Secuencia::iniciarSesion() {
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
         bool otraVez = false;
-        if (!usuarioValido(&otraVez)) {
+        if (!usuarioValido(otraVez)) {
             // Not a wrong password: the window asks again, and the try is
             // not counted.
             if (otraVez) {
