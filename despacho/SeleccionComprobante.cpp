@@ -5,6 +5,7 @@
 #include "CompararTextos.h"
 #include "EstadoEjecucion.h"
 #include "SeleccionReporte.h"
+#include "StagingRecibos.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
@@ -20,7 +21,7 @@ public:
         comp = complemento(t.idComplemento);
         // The keys the staging wrote its rows under.
         estacion = TextoEnFormula(clsEstacion::ClavePuesto());
-        puesto = TextoEnFormula(clsEstacion::ClaveAcotada(Estado().gIdPuesto));
+        puesto = TextoEnFormula(ClaveReciboPuesto());
         clave = t.tc + QLatin1Char('-') + t.letra;
     }
 

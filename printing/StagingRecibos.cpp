@@ -640,11 +640,13 @@ QString retencion(const QString& cuenta, const char* clase) {
 }  // namespace
 
 QString ClaveReciboPuesto() {
+    // gIdPuesto is the station names cut at 50 characters (the settings file
+    // keeps its sections under that): the key is made from the whole names,
+    // cut as every staging key is, so that two desks sharing the first 50
+    // characters keep keys of their own.
+    const QString entera = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') + clsEstacion::UsuarioEstacion().toUpper();
     QString puesto = Estado().gIdPuesto;
-    if (puesto.trimmed().isEmpty())
-        puesto = clsEstacion::NombrePC().toUpper() + QLatin1Char('|') + clsEstacion::UsuarioEstacion().toUpper();
-    // Cut as every staging key is: two desks sharing the first 50 characters
-    // keep keys of their own.
+    if (puesto.trimmed().isEmpty() || entera.startsWith(puesto)) puesto = entera;
     return clsEstacion::ClaveAcotada(puesto);
 }
 

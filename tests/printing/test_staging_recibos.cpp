@@ -496,6 +496,18 @@ TEST_F(StagingRecibo, LongKeysOfTwoDesksStayTwoWithinTheColumn) {
     }
     EXPECT_NE(claves[0], claves[1]);
     EXPECT_EQ(claves[0].left(30), claves[1].left(30));
+
+    // Signed on, gIdPuesto holds the station text cut at 50 characters (the
+    // settings file's section): the two desks still keep keys of their own.
+    QStringList firmadas;
+    for (const char* login : {"cajero.turno.noche.sucursal.centro.00001", "cajero.turno.noche.sucursal.centro.00002"}) {
+        puesto.Login(login);
+        Estado().gIdPuesto = (clsEstacion::NombrePC() + "|" + login).toUpper().left(50);
+        firmadas << ClaveReciboPuesto();
+        EXPECT_LE(firmadas.back().size(), 50) << firmadas.back().toStdString();
+    }
+    EXPECT_EQ(Estado().gIdPuesto.size(), 50);
+    EXPECT_NE(firmadas[0], firmadas[1]);
 }
 
 }  // namespace
