@@ -250,7 +250,7 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); })) {
             ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
             if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo preparar la selección de comprobantes."), {}, {}};
-            if (ctx.Error(e) != 4) break;  // 4: retry
+            if (ctx.Error(e) != kReintentar) break;
         }
 
         // 16-17.
