@@ -330,11 +330,6 @@ bool ComandosCaja::transferir(const QString& parametro) {
 
 // ---- Re-open ----------------------------------------------------------------------
 
-bool ComandosCaja::TieneComprobantesRendidos(const QString& caja, const QString& fecha) {
-    const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
-    return id != 0 && CAC::TieneComprobantesRendidos(id).value_or(false);
-}
-
 void ComandosCaja::AbrirCaja() {
     const auto dia = DiaAEscribir();
     if (!dia) return;
