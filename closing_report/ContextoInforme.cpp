@@ -74,13 +74,17 @@ int ContextoInforme::Error(const ErrorInfo& error) {
     return respuesta;
 }
 
+int ContextoInforme::ErrorDeLectura(const QString& sinDetalle) {
+    ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
+    if (!e.hayError()) e = ErrorInfo{5, sinDetalle, {}, {}};
+    return Error(e);
+}
+
 bool ContextoInforme::Consultar(const QString& sql, clsRecordset& rs) {
     if (medicion.registrarTextos) medicion.textos << sql;
     for (;;) {
         if (Medir([&] { return cn.AbrirRecordset(sql, rs); })) return true;
-        ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
-        if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo leer la base de datos."), {}, {}};
-        if (Error(e) == kReintentar) continue;
+        if (ErrorDeLectura(QStringLiteral("No se pudo leer la base de datos.")) == kReintentar) continue;
         return false;
     }
 }

@@ -150,6 +150,9 @@ public:
     // Errors of steps that are not queries (file writes) go to the same
     // dialog; the answer is returned (4 retry, 5 go on); any other abandons.
     int Error(const ErrorInfo& error);
+    // A failed read said through Error: the connection's first error, or
+    // `sinDetalle` when the connection kept none.
+    int ErrorDeLectura(const QString& sinDetalle);
 
     // The date text as the connection's date literal (a text that is no
     // date becomes a quoted text, which matches nothing).

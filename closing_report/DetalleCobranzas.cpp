@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ContextoInforme.h"
+#include "CotizacionComprobante.h"
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
 #include "ModFormato.h"
@@ -60,10 +61,6 @@ struct Cabecera {
     double cotizacion = 1;
 };
 
-double cotizacion(const QVariant& v) {
-    const double c = clsFunciones::NoNuloNumero(v);
-    return c == 0 ? 1.0 : c;
-}
 double pesos(const QVariant& importe, const Cabecera& cab) { return moneda(importe) * cab.cotizacion; }
 
 struct Aplicacion {
@@ -338,7 +335,7 @@ private:
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
                 primero(cabeceras, claveId(nn(rs.Valor(1)), nn(rs.Valor(2))), rs.Campo(0).toLongLong(),
-                        Cabecera{rs.Campo(0).toLongLong(), rs.Campo(3), rs.Campo(4), rs.Campo(5), cotizacion(rs.Campo(6))});
+                        Cabecera{rs.Campo(0).toLongLong(), rs.Campo(3), rs.Campo(4), rs.Campo(5), CotizacionComprobante(rs.Campo(6))});
 
         // Their applications, in the order they were made.
         if (c.Consultar(QStringLiteral("SELECT ap.ID, ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.TCO_ORIGEN, "
@@ -362,7 +359,7 @@ private:
                         rs))
             for (; !rs.Eof(); rs.MoveNext())
                 primero(totales, claveId(nn(rs.Valor(1)), nn(rs.Valor(2))), rs.Campo(0).toLongLong(),
-                        Cabecera{rs.Campo(0).toLongLong(), {}, rs.Campo(3), {}, cotizacion(rs.Campo(4))});
+                        Cabecera{rs.Campo(0).toLongLong(), {}, rs.Campo(3), {}, CotizacionComprobante(rs.Campo(4))});
 
         // The settled vouchers' ledger lines on the application's account
         // (the first of each application).
@@ -377,7 +374,7 @@ private:
                 const int sec = int(clsFunciones::NoNuloNumero(rs.Valor(1)));
                 auto it = lineasAplicadas.find(ap);
                 if (it == lineasAplicadas.end() || sec < it->secuencia)
-                    lineasAplicadas.insert(ap, LineaAplicada{sec, rs.Campo(2), rs.Campo(3), cotizacion(rs.Campo(4))});
+                    lineasAplicadas.insert(ap, LineaAplicada{sec, rs.Campo(2), rs.Campo(3), CotizacionComprobante(rs.Campo(4))});
             }
 
         // Every ledger line of the receipts, whatever its account.

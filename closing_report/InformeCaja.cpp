@@ -236,22 +236,18 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         seleccion = m_seleccion;
         if (ctx.Cerrada && !ctx.TodasCajas && ctx.IdCierre != 0) {
             std::optional<CierreAperturaCaja::EleccionCierre> guardada;
-            while (!(guardada = ctx.Medir([&] { return CierreAperturaCaja::LeerEleccionCierre(ctx.IdCierre); }))) {
-                ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
-                if (!e.hayError())
-                    e = ErrorInfo{5, QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja."), {}, {}};
+            while (!(guardada = ctx.Medir([&] { return CierreAperturaCaja::LeerEleccionCierre(ctx.IdCierre); })))
                 // Only a retry goes on: the page of a closing whose choice
                 // cannot be read is not made over another one.
-                if (ctx.Error(e) != kReintentar) throw InterrupcionInforme{ResultadoInforme::Abandonado};
-            }
+                if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja.")) !=
+                    kReintentar)
+                    throw InterrupcionInforme{ResultadoInforme::Abandonado};
             if (guardada->guardada) seleccion = seleccionGuardada(m_seleccion, guardada->elegidos);
         }
         // The chosen vouchers staged once, for every section that joins them.
-        while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); })) {
-            ErrorInfo e = cn.Errores().isEmpty() ? ErrorInfo{} : cn.Errores().first();
-            if (!e.hayError()) e = ErrorInfo{5, QStringLiteral("No se pudo preparar la selección de comprobantes."), {}, {}};
-            if (ctx.Error(e) != 4) break;  // 4: retry
-        }
+        while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); }))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo preparar la selección de comprobantes.")) != kReintentar)
+                break;
 
         // 16-17.
         cabecera(ctx, entrada);

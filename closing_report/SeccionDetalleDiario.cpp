@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ContextoInforme.h"
+#include "CotizacionComprobante.h"
 #include "EscritorInforme.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -205,7 +206,10 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
                " FROM (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
                " S.IDArticulo, S.IDVENDEDOR, S.UNEGOCIO,"
                // The lines are in their voucher's currency: pesos at its rate.
-               " MAX(CASE WHEN V.COTIZACION IS NULL OR V.COTIZACION = 0 THEN 1 ELSE V.COTIZACION END) * ("
+               " MAX") +
+           SqlCotizacion(QStringLiteral("V.COTIZACION")) +
+           QStringLiteral(
+               " * ("
                " SUM(S.IMPORTE_S_IVA * S.Cantidad) - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento1, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento2, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento3, 0) / 100.0 * S.Cantidad)"
@@ -311,9 +315,9 @@ QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& 
     // voucher by their origin's index: the voucher table is never read whole.
     const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
     // The note's amount is taken off a balance in pesos: its header's at its rate.
-    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * (CASE WHEN "
-                          "n.COTIZACION IS NULL OR n.COTIZACION = 0 THEN 1 ELSE n.COTIZACION END) AS IMPORTE, n.FECHA "
-                          "FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
+    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ") +
+           SqlCotizacion(QStringLiteral("n.COTIZACION")) +
+           QStringLiteral(" AS IMPORTE, n.FECHA FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
            delPeriodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(" AND") + notas +
            // The period's vouchers as a set of their own lead, so the notes
            // are never searched by their type alone.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ContextoInforme.h"
+#include "CotizacionComprobante.h"
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
 #include "ModConfiguracion.h"
@@ -262,8 +263,8 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
                     // The header amount is in the receipt's currency; the
                     // discount it is set against is the ledger's pesos.
                     descuento +
-                    QStringLiteral(" THEN m.CABIMPORTE * (CASE WHEN m.COTIZACION IS NULL OR m.COTIZACION = 0 THEN 1 ELSE "
-                                   "m.COTIZACION END) END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
+                    QStringLiteral(" THEN m.CABIMPORTE * ") + SqlCotizacion(QStringLiteral("m.COTIZACION")) +
+                    QStringLiteral(" END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
                     conjunto + QStringLiteral(" ON ") + igualdad(claveDe(QStringLiteral("m.")), claveDe(QStringLiteral("c."))) +
                     QStringLiteral(" GROUP BY m.TC, m.SUCURSAL, m.NUMERO, m.LETRA"),
                 rs))

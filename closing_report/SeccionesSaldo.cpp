@@ -7,6 +7,7 @@
 
 #include "CierreAperturaCaja.h"
 #include "ContextoInforme.h"
+#include "CotizacionComprobante.h"
 #include "CuadreEfectivo.h"
 #include "EscritorInforme.h"
 #include "EstadoEjecucion.h"
@@ -278,8 +279,7 @@ private:
         } else {
             celda(Html(clsFunciones::NoNulo(f.moneda)));
             celda(Html(clsFunciones::NoNulo(f.cotizacion)));
-            double cotizacion = clsFunciones::NoNuloNumero(f.cotizacion);
-            if (cotizacion == 0) cotizacion = 1;
+            const double cotizacion = CotizacionComprobante(f.cotizacion);
             l += QStringLiteral("<TD CLASS=TableRow align=right>") + ContextoInforme::Importe(actual / cotizacion) +
                  QStringLiteral("</TD>");
         }
@@ -376,8 +376,7 @@ private:
             if (c.Consultar(sqlSaldos, saldos))
                 for (; !saldos.Eof(); saldos.MoveNext()) {
                     const QString k = CodigoNormal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
-                    double cotizacion = clsFunciones::NoNuloNumero(saldos.Campo(QStringLiteral("COTIZACION")));
-                    if (cotizacion == 0) cotizacion = 1;
+                    const double cotizacion = CotizacionComprobante(saldos.Campo(QStringLiteral("COTIZACION")));
                     cobrado[k] += moneda(saldos.Campo(QStringLiteral("Saldo"))) / cotizacion;
                 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ContextoInforme.h"
+#include "CotizacionComprobante.h"
 #include "Dialogos.h"
 #include "EscritorInforme.h"
 #include "ModFormato.h"
@@ -211,9 +212,7 @@ VentanaBandas ventanaBandas(const ContextoInforme& c) {
 
 const QString kGrabacion = QStringLiteral("dbo.V_MV_Cpte.FechaHora_Grabacion");
 // A header's rate to pesos; one with no rate is in pesos.
-const QString kCotizacionCpte =
-    QStringLiteral("(CASE WHEN dbo.V_MV_Cpte.COTIZACION IS NULL OR dbo.V_MV_Cpte.COTIZACION = 0 THEN 1 ELSE "
-                   "dbo.V_MV_Cpte.COTIZACION END)");
+const QString kCotizacionCpte = SqlCotizacion(QStringLiteral("dbo.V_MV_Cpte.COTIZACION"));
 
 // A recording time inside the window, as a condition.
 QString grabadaEnLaVentana(const ContextoInforme& c) {

@@ -82,7 +82,6 @@ bool cerrarRegistro(const clsConexionBD::Transaccion& tx, const QString& caja, c
     return CAC::CerrarCaja(c, fecha, id, elegidos) && tx.Vigente();
 }
 
-// The id of the closing record of the box and date as text; empty without one.
 // A read that failed stops its command: said with its reason (a held
 // database, a cut connection) and what was not done.
 void decirLecturaFallida(const QString& que, const QString& consecuencia) {
@@ -93,6 +92,7 @@ void decirLecturaFallida(const QString& que, const QString& consecuencia) {
                       vb::vbOKOnly | vb::vbCritical, QStringLiteral("Atención"));
 }
 
+// The id of the closing record of the box and date as text; empty without one.
 QString idCierreDe(const QString& caja, const QString& fecha) {
     const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
     return id == 0 ? QString() : QString::number(id);
@@ -329,11 +329,6 @@ bool ComandosCaja::transferir(const QString& parametro) {
 }
 
 // ---- Re-open ----------------------------------------------------------------------
-
-bool ComandosCaja::TieneComprobantesRendidos(const QString& caja, const QString& fecha) {
-    const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
-    return id != 0 && CAC::TieneComprobantesRendidos(id).value_or(false);
-}
 
 void ComandosCaja::AbrirCaja() {
     const auto dia = DiaAEscribir();

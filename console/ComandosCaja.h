@@ -120,9 +120,6 @@ public:
     // orders could not be read (the error is in the main connection's list).
     static std::optional<bool> MesasAbiertas(const QString& fecha, bool mayorACero);
 
-    // The closing of the box and date has vouchers handed over with it.
-    static bool TieneComprobantesRendidos(const QString& caja, const QString& fecha);
-
     // The argument of the transfer program: "@DESDECOMANDA" + unit, then the
     // box, the first date ("01/01/1900" when desdeInicio), the last date and
     // the vouchers ("|" written as "@"), joined by "|". The launcher passes

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include "CotizacionComprobante.h"
 #include "EnlacesInforme.h"
 #include "EscrituraPagina.h"
 #include "clsConsCptesVtas.h"
@@ -233,11 +234,9 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                 e.arc.Linea(fila + QStringLiteral("</TR>"));
                 // Each row shows its amount in its own currency; the TOTAL adds
                 // pesos, each amount at its rate.
-                if (!marca.isNull() && !anulado) {
-                    double cotizacion = clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("cotizacion")));
-                    if (cotizacion == 0) cotizacion = 1;
-                    total += clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("importe"))) * cotizacion;
-                }
+                if (!marca.isNull() && !anulado)
+                    total += clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("importe"))) *
+                             CotizacionComprobante(rs.Campo(QStringLiteral("cotizacion")));
                 ++cantidad;
                 if (anulado) ++anulados;
                 if (ConDetalleCpte) {

@@ -112,29 +112,30 @@ inline void CargarDiaVariado(const std::function<void(const QString&)>& ejecutar
     linea("CB  ", "00000005", "X", 2, "1110104", "D", cb5, "   1", 2, DiaVariado::kDolarManana, false, {}, 200);
     aplicacion("CB  ", "00000005", "X", "1130102", "FC  ", "00000001", "A", cb5);
 
+    // A peso ticket of the final consumer, and a peso receipt that settles
+    // part of one into `cuenta` (cash or card).
+    auto ticket = [&](const char* numero, const char* hora, double importe) {
+        cabecera("TK  ", numero, "B", "1130101", hoy, hora, 1, 1, importe);
+        linea("TK  ", numero, "B", 1, "1130101", "D", importe, "   1", 1, 1, true);
+        linea("TK  ", numero, "B", 2, "4110101", "H", importe);
+        articulo("TK  ", numero, "B", -1, importe);
+    };
+    auto cobroTicket = [&](const char* numero, const char* hora, double importe, const char* cuenta,
+                           const char* numeroTicket) {
+        cabecera("CBCT", numero, "X", "1130101", hoy, hora, 1, 1, importe);
+        linea("CBCT", numero, "X", 1, "1130101", "H", importe);
+        linea("CBCT", numero, "X", 2, cuenta, "D", importe);
+        aplicacion("CBCT", numero, "X", "1130101", "TK  ", numeroTicket, "B", importe);
+    };
+
     // A cash ticket, partly refunded in cash by a credit note.
-    cabecera("TK  ", "00000001", "B", "1130101", hoy, "10:15:00", 1, 1, 10000);
-    linea("TK  ", "00000001", "B", 1, "1130101", "D", 10000, "   1", 1, 1, true);
-    linea("TK  ", "00000001", "B", 2, "4110101", "H", 10000);
-    articulo("TK  ", "00000001", "B", -1, 10000);
-    cabecera("CBCT", "00000001", "X", "1130101", hoy, "10:15:00", 1, 1, 10000);
-    linea("CBCT", "00000001", "X", 1, "1130101", "H", 10000);
-    linea("CBCT", "00000001", "X", 2, "1110101", "D", 10000);
-    aplicacion("CBCT", "00000001", "X", "1130101", "TK  ", "00000001", "B", 10000);
+    ticket("00000001", "10:15:00", 10000);
+    cobroTicket("00000001", "10:15:00", 10000, "1110101", "00000001");
 
     // A ticket settled by two receipts: cash and card.
-    cabecera("TK  ", "00000002", "B", "1130101", hoy, "11:40:00", 1, 1, 8294.66);
-    linea("TK  ", "00000002", "B", 1, "1130101", "D", 8294.66, "   1", 1, 1, true);
-    linea("TK  ", "00000002", "B", 2, "4110101", "H", 8294.66);
-    articulo("TK  ", "00000002", "B", -1, 8294.66);
-    cabecera("CBCT", "00000002", "X", "1130101", hoy, "11:40:00", 1, 1, 4000);
-    linea("CBCT", "00000002", "X", 1, "1130101", "H", 4000);
-    linea("CBCT", "00000002", "X", 2, "1110101", "D", 4000);
-    aplicacion("CBCT", "00000002", "X", "1130101", "TK  ", "00000002", "B", 4000);
-    cabecera("CBCT", "00000003", "X", "1130101", hoy, "11:41:00", 1, 1, 4294.66);
-    linea("CBCT", "00000003", "X", 1, "1130101", "H", 4294.66);
-    linea("CBCT", "00000003", "X", 2, "1110301", "D", 4294.66);
-    aplicacion("CBCT", "00000003", "X", "1130101", "TK  ", "00000002", "B", 4294.66);
+    ticket("00000002", "11:40:00", 8294.66);
+    cobroTicket("00000002", "11:40:00", 4000, "1110101", "00000002");
+    cobroTicket("00000003", "11:41:00", 4294.66, "1110301", "00000002");
 
     // A dollar invoice of USD 100 at the afternoon's rate, paid in dollars.
     const double fc2 = 100 * DiaVariado::kDolarTarde;

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "BaseTemporal.h"
@@ -219,6 +220,12 @@ inline DetalleEfectivo detalleEfectivo(const QString& pagina) {
 // it: a surplus above 0, a shortage below.
 inline double DifCajaDe(const DetalleEfectivo& d) {
     return d.diferencia.contains(QStringLiteral("SOBRANTE")) ? d.importeDiferencia : -d.importeDiferencia;
+}
+
+// Runs each statement of a fixture with `ejecutar`, in order.
+inline void EjecutarTodas(const std::function<void(const QString&)>& ejecutar,
+                          std::initializer_list<const char*> sentencias) {
+    for (const char* s : sentencias) ejecutar(QString::fromUtf8(s));
 }
 
 // One ledger line of voucher tc 0001-numero X in currency 1 at rate 1.

@@ -17,13 +17,13 @@ inline void CargarDiaRendicion(const std::function<void(const QString&)>& ejecut
                           "('2110',NULL,'RET GANANCIAS','RG')", "('1110401',NULL,'DEBITO BANCO','DB')"})
         ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES ") +
                  QLatin1String(c));
-    ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')"));
-    ejecutar(QStringLiteral("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, NUMERO_DOCUMENTO) VALUES "
-                            "('1130102', 'GOMEZ JUAN', '20-11222333-4')"));
-    ejecutar(QStringLiteral("INSERT INTO V_TA_BANCOS VALUES ('001', 'BANCO NACION')"));
-    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', "
-                            "'KIOSCO EL SOL'), ('MEDIODEPAGOCONTADO', 'DATOS', 'EF'), "
-                            "('CIERRE_CAJA_RANGO_FECHA', 'DATOS', 'SI')"));
+    EjecutarTodas(ejecutar, {"INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')",
+                             "INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, NUMERO_DOCUMENTO) VALUES "
+                             "('1130102', 'GOMEZ JUAN', '20-11222333-4')",
+                             "INSERT INTO V_TA_BANCOS VALUES ('001', 'BANCO NACION')",
+                             "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('NOMBRE', 'DATOS', "
+                             "'KIOSCO EL SOL'), ('MEDIODEPAGOCONTADO', 'DATOS', 'EF'), "
+                             "('CIERRE_CAJA_RANGO_FECHA', 'DATOS', 'SI')"});
     const char* hoy = "2026-12-13 00:00:00";
     const char* ayer = "2026-12-12 00:00:00";
     LineaAsiento(ejecutar, "CB  ", 1, 1, "1130102", "H", 500, "   1", hoy);

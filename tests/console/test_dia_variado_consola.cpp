@@ -60,16 +60,17 @@ protected:
         ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FECHAOPERDESDE', 'DATOS', "
                                 "'01/11/2026'), ('FECHAOPERHASTA', 'DATOS', '31/12/2027'), ('TPV_TCEGRESO', 'DATOS', 'CC'), "
                                 "('EQU_DOZ_CREDITOCAJA', 'DATOS', 'CC'), ('TPV_CUENTAEGRESO', 'DATOS', '5110101')"));
-        ejecutar(QStringLiteral("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('CJ', 'Caja')"));
-        ejecutar(QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA) VALUES ('CC  ', 'Movimiento de "
-                                "Caja', 'Contable')"));
-        ejecutar(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('CC  ', 'CJ')"));
-        ejecutar(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Letras, Modificanumeracion, "
-                                "EXTERNO, Sistema, X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO, "
-                                "FechaHora_Modificacion) VALUES ('CC  ', 15, 'Talonario 0001 X', 'X', 'SI', 'NO', "
-                                "'Contable', 1, 1, 99999999, 4, '13/12/26 08:00')"));
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) SELECT DISTINCT TC, SUCURSAL, "
-                                "NUMERO, LETRA FROM MV_ASIENTOS WHERE TC = 'CC'"));
+        EjecutarTodas([this](const QString& sql) { ejecutar(sql); },
+                      {"INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('CJ', 'Caja')",
+                       "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA) VALUES ('CC  ', 'Movimiento de "
+                       "Caja', 'Contable')",
+                       "INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('CC  ', 'CJ')",
+                       "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Letras, Modificanumeracion, "
+                       "EXTERNO, Sistema, X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO, "
+                       "FechaHora_Modificacion) VALUES ('CC  ', 15, 'Talonario 0001 X', 'X', 'SI', 'NO', "
+                       "'Contable', 1, 1, 99999999, 4, '13/12/26 08:00')",
+                       "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) SELECT DISTINCT TC, SUCURSAL, "
+                       "NUMERO, LETRA FROM MV_ASIENTOS WHERE TC = 'CC'"});
         ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [FECHA DESDE], [FECHA HASTA]) VALUES "
                                 "(1, 'Ejercicio 2026', '2026-01-01 00:00:00', '2026-12-31 00:00:00')"));
         abrirPrincipal();
