@@ -223,6 +223,12 @@ QString CuentaEfectivo() {
 }
 
 bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre) {
+    // A blank box is every box or none (the page of every box, a list left
+    // empty): no closing record is ever made for it.
+    if (caja.trimmed().isEmpty()) {
+        idCierre = 0;
+        return true;
+    }
     clsConexionBD& cn = gConexion();
     const QString busqueda = sqlRegistro(cn, caja, fecha);
 

@@ -38,7 +38,9 @@ inline constexpr const char* kCerrado = "Cerrado";
 // repeats it, ignore goes on, anything else leaves without touching
 // `idCierre`. When the record cannot be created the error is shown and
 // `idCierre` is left as it was. False only when the record could not be
-// read and the dialog was answered with leave: the caller stops there.
+// read and the dialog was answered with leave: the caller stops there. A
+// blank box (every box, or none) has no record: nothing is read or made and
+// `idCierre` becomes 0.
 bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre);
 
 // The closing id of the box and date; 0 when there is no record.

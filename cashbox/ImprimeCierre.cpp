@@ -160,15 +160,10 @@ std::optional<QString> sqlSaldosTicket(clsConexionBD& cn, const Ticket& t, const
 }
 
 // The same for a closed record that kept no choice (closed before choices
-// were kept, or on an engine that keeps none), whatever is ticked now: its
-// vouchers are the ones its closing handed over (a receipt only when it
-// carries the closing's mark), or every voucher when it handed none over, as
-// a closing without a choice took them. Nullopt when the marks cannot be
-// read.
-std::optional<QString> sqlSaldosCerrado(clsConexionBD& cn, const Ticket& t, qint32 idCierre) {
-    const std::optional<bool> rendidos = TieneComprobantesRendidos(idCierre);
-    if (!rendidos) return std::nullopt;
-    if (!*rendidos) return t.consulta(kSqlSaldos);
+// were kept, or on an engine that keeps none) but whose vouchers the
+// transfer marked, whatever is ticked now: a receipt counts only when it
+// carries the closing's mark.
+std::optional<QString> sqlSaldosRendidos(clsConexionBD& cn, const Ticket& t, qint32 idCierre) {
     QString sql = kSqlSaldos;
     sql.replace(QStringLiteral("##CAJA##"),
                 QStringLiteral("##CAJA##") + CuadreEfectivo::CondicionCobranzasRendidas(
@@ -181,6 +176,20 @@ struct SaldoCuenta {
     QString cuenta;
     QVariant descripcion, saldo, cantidad;
 };
+
+// A closed record that kept neither its choice nor the transfer's marks may
+// have been made over fewer vouchers than the day holds: the day's lines
+// would state another closing. It states the totals it stored, and says the
+// detail per account was not kept.
+const QString kSinDetalle = QStringLiteral("El cierre no guardó el detalle por cuenta: se muestran sus totales");
+QList<SaldoCuenta> totalesGuardados(const clsRecordset& registro) {
+    const auto total = [&registro](const char* columna) { return registro.Campo(QString::fromLatin1(columna)); };
+    return {SaldoCuenta{{}, QStringLiteral("TOTAL EFECTIVO"), total("TotalEfectivo"), QString()},
+            SaldoCuenta{{}, QStringLiteral("TOTAL TARJETAS"), total("TotalTarjetas"), QString()},
+            SaldoCuenta{{}, QStringLiteral("TOTAL OTROS MEDIOS"), total("TotalOtros"), QString()},
+            SaldoCuenta{{}, QStringLiteral("DIFERENCIA DE CAJA"), total("DifCaja"), QString()},
+            SaldoCuenta{{}, kSinDetalle, QString(), QString()}};
+}
 
 // A closed record states one cash figure, the one its closing stored
 // (`guardado`, the TotalEfectivo its final summary prints): the cash
@@ -325,21 +334,34 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
         saldos << t.fila(columnasMP, QStringLiteral("MP"),
                          {QStringLiteral("No autorizado"), QStringLiteral("0"), QStringLiteral("0")});
     } else {
-        const std::optional<QString> sql = !cerrado              ? sqlSaldosTicket(cn, t, elegidos)
-                                           : eleccion->guardada  ? sqlSaldosTicket(cn, t, eleccion->elegidos)
-                                           : cierreDeEsteComando ? sqlSaldosTicket(cn, t, elegidos)
-                                                                 : sqlSaldosCerrado(cn, t, idCierre);
-        if (!sql) {
+        // A closed record that kept no choice states the vouchers the
+        // transfer marked as its own, else only what it stored.
+        std::optional<bool> rendidos;
+        const bool sinEleccion = cerrado && !eleccion->guardada && !cierreDeEsteComando;
+        if (sinEleccion && !(rendidos = TieneComprobantesRendidos(idCierre))) {
             t.falla();
             return;
         }
-        clsRecordset rs;
-        if (!t.abrir(*sql, rs)) return;
         QList<SaldoCuenta> filas;
-        for (; !rs.Eof(); rs.MoveNext())
-            filas.append({clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA"))), rs.Campo(QStringLiteral("Descripcion")),
-                          rs.Campo(QStringLiteral("Saldo")), rs.Campo(QStringLiteral("Cantidad"))});
-        if (cerrado) efectivoGuardado(cn, filas, CuentaEfectivo(), registro.Campo(QStringLiteral("TotalEfectivo")));
+        if (sinEleccion && !*rendidos) {
+            filas = totalesGuardados(registro);
+        } else {
+            const std::optional<QString> sql = !cerrado             ? sqlSaldosTicket(cn, t, elegidos)
+                                               : eleccion->guardada ? sqlSaldosTicket(cn, t, eleccion->elegidos)
+                                               : sinEleccion        ? sqlSaldosRendidos(cn, t, idCierre)
+                                                                    : sqlSaldosTicket(cn, t, elegidos);
+            if (!sql) {
+                t.falla();
+                return;
+            }
+            clsRecordset rs;
+            if (!t.abrir(*sql, rs)) return;
+            for (; !rs.Eof(); rs.MoveNext())
+                filas.append({clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA"))),
+                              rs.Campo(QStringLiteral("Descripcion")), rs.Campo(QStringLiteral("Saldo")),
+                              rs.Campo(QStringLiteral("Cantidad"))});
+            if (cerrado) efectivoGuardado(cn, filas, CuentaEfectivo(), registro.Campo(QStringLiteral("TotalEfectivo")));
+        }
         for (const SaldoCuenta& f : std::as_const(filas))
             saldos << t.fila(columnasMP, QStringLiteral("MP"),
                              {textoRegional(f.descripcion), textoRegional(f.saldo), textoRegional(f.cantidad)});

@@ -39,7 +39,10 @@ QString SqlTotalesVentas(const QString& libro, const QString& asientos);
 // its balances and counts of movements are over those vouchers, whatever is
 // ticked now. One that kept no choice (closed before choices were kept, or
 // where none is kept) has its balances over the vouchers its closing handed
-// over (every voucher when it handed none over). A closed record's cash line
+// over; when it handed none over (no transfer marks) it may have been made
+// over fewer vouchers than the day holds, so it states the totals it stored
+// (cash, cards, other means, over/short) and a line saying the detail per
+// account was not kept, never the day's lines. A closed record's cash line
 // is the cash its closing stored, the summary's "EFECTIVO COBRADO".
 //
 // A blank date keeps the closing record's steps on the blank text and

@@ -154,9 +154,10 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         m_progreso.Limpiar();
 
         // 2. The report's box. An empty list leaves the run-time box as it
-        // was and the report runs for it.
+        // was and the report runs for it; so does every box, which is no box
+        // a later window could take for its own.
         const QString textoCaja = entrada.TodasCajas ? QString() : entrada.TextoCaja;
-        if (entrada.TodasCajas || !textoCaja.isEmpty()) e.gCaja = clsFunciones::CompletarCodigo(textoCaja.left(4), 4);
+        if (!textoCaja.isEmpty()) e.gCaja = clsFunciones::CompletarCodigo(textoCaja.left(4), 4);
         QString caja;
         if (!entrada.TodasCajas) {
             caja = textoCaja.isEmpty() ? e.gCaja : clsFunciones::CompletarCodigo(textoCaja.left(4).trimmed(), 4);

@@ -326,7 +326,16 @@ private:
         movimientos.SumarCuenta(c.CuentaEfectivo, cuadre);
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
-        const double diferencia = cuadre.Faltante();
+        double diferencia = cuadre.Faltante();
+        // A closed box states the over/short its record stored, whatever the
+        // page is made over (a closing that kept no choice is read over the
+        // ticks on screen).
+        if (c.Cerrada && !c.TodasCajas) {
+            clsRecordset registro;
+            if (c.Consultar(CierreAperturaCaja::SqlRegistro(c.CajaReporte, c.FechaReporte), registro) &&
+                !registro.Eof())
+                diferencia = -moneda(registro.Campo(QStringLiteral("DifCaja")));
+        }
 
         c.AnchoTabla = 50;
         Encabezado1(arc, c.AnchoTabla, cuadre.ingresos, cuadre.egresos, cuadre.inicial, c.BilletesRendidos,

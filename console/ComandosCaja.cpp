@@ -236,6 +236,23 @@ std::optional<DiaEnPantalla> ComandosCaja::CajaYDiaAEscribir() const {
     return DiaAEscribir();
 }
 
+QString ComandosCaja::TextoTodasLasCajas(const QString& orden) {
+    return QStringLiteral("\"") + orden +
+           QStringLiteral("\" es de una sola caja y el informe en pantalla es de todas las cajas: no se hizo nada.") +
+           kCrLf + QStringLiteral("Destilde \"Todas las Cajas\", elija la caja en la lista, pulse \"Aceptar  >>>\" y "
+                                  "vuelva a intentarlo.");
+}
+
+std::optional<DiaEnPantalla> ComandosCaja::DiaDeUnaCaja(const QString& orden, bool conCaja) const {
+    // With every box on screen the box list still names one: acting on it
+    // would count, close or transfer a box the page does not show.
+    if (m_consola.TodasCajas()) {
+        Dialogos().MsgBox(TextoTodasLasCajas(orden), vb::vbExclamation, QStringLiteral("Atencion"));
+        return std::nullopt;
+    }
+    return conCaja ? CajaYDiaAEscribir() : DiaAEscribir();
+}
+
 bool ComandosCaja::fechasValidas(const QStringList& fechas) const {
     for (const QString& f : fechas)
         if (!clsFunciones::TextoAFecha(f)) {
@@ -279,12 +296,20 @@ bool ComandosCaja::preguntarTransferencia(const Destino& d, const DiaEnPantalla&
 }
 
 QString ComandosCaja::parametroTransferencia(bool desdeInicio, const DiaEnPantalla& dia) const {
-    return ParametroTransferencia(Estado().gUNegocio, dia.caja, dia.desde, dia.hasta,
-                                  m_consola.ComprobantesIncluidos().lista, desdeInicio);
+    return parametroTransferencia(desdeInicio, dia, m_consola.ComprobantesIncluidos());
+}
+
+QString ComandosCaja::parametroTransferencia(bool desdeInicio, const DiaEnPantalla& dia,
+                                             const ComprobantesElegidos& elegidos) const {
+    return ParametroTransferencia(Estado().gUNegocio, dia.caja, dia.desde, dia.hasta, elegidos.lista, desdeInicio);
 }
 
 bool ComandosCaja::sinComprobantesATransferir() const {
-    if (!m_consola.ComprobantesIncluidos().Ninguno()) return false;
+    return sinComprobantesATransferir(m_consola.ComprobantesIncluidos());
+}
+
+bool ComandosCaja::sinComprobantesATransferir(const ComprobantesElegidos& elegidos) const {
+    if (!elegidos.Ninguno()) return false;
     Dialogos().MsgBox(kSinComprobantes + kCrLf + QStringLiteral("La transferencia no se inicia."),
                       vb::vbOKOnly | vb::vbInformation, QStringLiteral("Atención"));
     return true;
@@ -331,7 +356,7 @@ bool ComandosCaja::transferir(const QString& parametro) {
 // ---- Re-open ----------------------------------------------------------------------
 
 void ComandosCaja::AbrirCaja() {
-    const auto dia = DiaAEscribir();
+    const auto dia = DiaDeUnaCaja(QStringLiteral("Abrir caja cerrada"), false);
     if (!dia) return;
     const QString caja = dia->caja;
     const QString fecha = dia->fecha;
@@ -486,10 +511,9 @@ void ComandosCaja::CierreDiario() {
     const bool desdeInicio = esSi(*conSaldoAnterior);
     const bool mozo = esSi(*esMozo);
 
-    if (!cajaElegida() || !fechasValidas({m_consola.TextoFecha()})) return;
     // Every step below works on this box and day, the ones on screen, and
     // on the range their report ran for.
-    const auto dia = DiaAEscribir();
+    const auto dia = DiaDeUnaCaja(QStringLiteral("Cierre Diario"));
     if (!dia || (rango && !fechasValidas({dia->desde, dia->hasta})) || !cajaAbierta(kSinSegundoCierre)) return;
     const std::optional<Destino> leido = destino(dia->caja);
     if (!leido) return;
@@ -578,7 +602,7 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 }
 
 void ComandosCaja::CierreX() {
-    const auto dia = CajaYDiaAEscribir();
+    const auto dia = DiaDeUnaCaja(QStringLiteral("Cierre X"));
     if (!dia || !cajaAbierta(kSinSegundoCierre)) return;
     const std::optional<Destino> leido = destino(dia->caja);
     if (!leido) return;
@@ -611,7 +635,7 @@ void ComandosCaja::CierreX() {
 void ComandosCaja::CierreZ() {
     if (!fechasValidas({m_consola.TextoFecha()})) return;
     // The ticket is of the box and day on screen, which the question names.
-    const auto dia = DiaAEscribir();
+    const auto dia = DiaDeUnaCaja(QStringLiteral("Cierre Z"), false);
     if (!dia) return;
     const QString fecha = dia->fecha;
     if (!si(kCrLf + QStringLiteral("Al emitir un cierre Z, no podrá ingresar más movimientos para la fecha operativa: ") +
@@ -638,10 +662,20 @@ void ComandosCaja::CierreZ() {
 void ComandosCaja::Transferencias() {
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
     // The balance sent is that of the box, day and vouchers on screen.
-    const auto dia = CajaYDiaAEscribir();
-    if (!dia || sinComprobantesATransferir()) return;
+    const auto dia = DiaDeUnaCaja(QStringLiteral("Transferencias"));
+    if (!dia) return;
+    // A closed box hands over what its closing was made over, whatever is
+    // ticked now: the list its hand-over print and its tickets read.
+    const std::optional<CAC::EleccionCierre> guardada = CAC::EleccionCajaCerrada(dia->caja, dia->fecha);
+    if (!guardada) {
+        decirLecturaFallida(QStringLiteral("qué comprobantes abarcó el cierre de la caja"),
+                            QStringLiteral("La transferencia no se inició."));
+        return;
+    }
+    const ComprobantesElegidos elegidos = guardada->guardada ? guardada->elegidos : m_consola.ComprobantesIncluidos();
+    if (sinComprobantesATransferir(elegidos)) return;
     // Nothing to wait for when the program did not start (said why).
-    if (!transferir(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio, *dia))) return;
+    if (!transferir(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio, *dia, elegidos))) return;
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar para continuar"), vb::vbInformation,
                       QStringLiteral("Atención"));
     Dialogos().MsgBox(QStringLiteral("Transferencia de Caja, pulse aceptar"), vb::vbInformation,
@@ -649,7 +683,7 @@ void ComandosCaja::Transferencias() {
 }
 
 void ComandosCaja::AjusteCaja() {
-    const auto dia = CajaYDiaAEscribir();
+    const auto dia = DiaDeUnaCaja(QStringLiteral("Ajuste de Caja"));
     if (!dia || !cajaAbierta(kSinMovimientos)) return;
     clsConexionBD& cn = gConexion();
     // The movement window writes for the run-time box: the one on screen.

@@ -93,6 +93,14 @@ public:
     std::optional<DiaEnPantalla> DiaAEscribir() const;
     // The same after the checks of a box chosen and a valid date.
     std::optional<DiaEnPantalla> CajaYDiaAEscribir() const;
+    // The box and day a command of one box acts on (a count, the float, the
+    // card review, a closing, its re-open, a transfer, a movement): with
+    // "Todas las Cajas" ticked the page shows no single box, so `orden` is
+    // refused in words that say a box must be chosen, and nothing.
+    // `conCaja` adds the checks of CajaYDiaAEscribir.
+    std::optional<DiaEnPantalla> DiaDeUnaCaja(const QString& orden, bool conCaja = true) const;
+    // The refusal's text for `orden` while every box is shown.
+    static QString TextoTodasLasCajas(const QString& orden);
     // The box and day the hand-over choice was made on, when the date box
     // and the box list still show them: the choice may then be applied.
     // Otherwise it is said that the choice stays as it is, unapplied, and
@@ -152,9 +160,12 @@ private:
     // The transfer program's argument: the box and range of the report on
     // screen, the vouchers as they stand now.
     QString parametroTransferencia(bool desdeInicio, const DiaEnPantalla& dia) const;
+    // The same over the vouchers `elegidos`.
+    QString parametroTransferencia(bool desdeInicio, const DiaEnPantalla& dia, const ComprobantesElegidos& elegidos) const;
     // The cashier left no voucher ticked: said, and true; nothing is then
     // handed to the transfer program (its empty list means every voucher).
     bool sinComprobantesATransferir() const;
+    bool sinComprobantesATransferir(const ComprobantesElegidos& elegidos) const;
     // How the start of the transfer program went: the process id, or 0 and
     // why it did not start, in the cashier's words, not yet said.
     struct InicioTransferencia {

@@ -298,7 +298,7 @@ void FrmDetalleCaja::conectarComandos() {
     // "Control Tarjetas" opens the card review on the console's date and box.
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
             [this] {
-                const auto dia = m_comandos->DiaAEscribir();
+                const auto dia = m_comandos->DiaDeUnaCaja(QStringLiteral("Control Tarjetas"), false);
                 if (!dia) return;
                 MostrarDatosTarjeta(this, dia->fecha, dia->caja,
                                     [this] { return m_comandos->cajaAbierta(kSinCorreccion); },
@@ -471,6 +471,9 @@ bool FrmDetalleCaja::CargarUsuarios() {
             return fallida();
         for (; !rs.Eof(); rs.MoveNext()) {
             const Caja c{clsFunciones::NoNulo(rs.Campo(0)), clsFunciones::NoNulo(rs.Campo(1))};
+            // A row with a blank code is no box: offered, its description
+            // would be read as a code ("   CAJA" is box "C").
+            if (c.codigo.trimmed().isEmpty()) continue;
             cajas << c;
             if (!descripciones.contains(claveCodigo(c.codigo))) descripciones.insert(claveCodigo(c.codigo), c.descripcion);
         }
@@ -485,6 +488,7 @@ bool FrmDetalleCaja::CargarUsuarios() {
             return fallida();
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString codigo = clsFunciones::NoNulo(rs.Campo(0));
+            if (codigo.trimmed().isEmpty()) continue;
             delDia << codigo.trimmed() + QStringLiteral("    ") + descripciones.value(claveCodigo(codigo));
         }
     }
@@ -965,7 +969,7 @@ void FrmDetalleCaja::conectarRendicion() {
 
 void FrmDetalleCaja::cmdBilletesClick() {
     // Without a box in the list the count would go to another box's record.
-    const auto enPantalla = m_comandos->CajaYDiaAEscribir();
+    const auto enPantalla = m_comandos->DiaDeUnaCaja(QStringLiteral("Conteo Billetes"));
     if (!enPantalla) return;
     const auto dia = clsFunciones::TextoAFecha(enPantalla->fecha);
     if (!dia) return;
@@ -989,7 +993,7 @@ void FrmDetalleCaja::cmdBilletesClick() {
 void FrmDetalleCaja::cmdFFClick() {
     // Without a box in the list the float would go to another box's record;
     // a day typed and not applied would get it under the last report's day.
-    const auto dia = m_comandos->CajaYDiaAEscribir();
+    const auto dia = m_comandos->DiaDeUnaCaja(QStringLiteral("Fondo Fijo"));
     if (!dia) return;
     {
         FrmFondoFijo ventana(this);

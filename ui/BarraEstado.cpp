@@ -231,7 +231,9 @@ void CargarBarraEstado(QStatusBar* barra, const QString& mensaje, const Contexto
 
     QString cajaPropia;
     QString& caja = contexto.caja ? *contexto.caja : cajaPropia;
-    if (caja.isEmpty()) caja = QStringLiteral("1");
+    // A blank box is no box: it becomes box 1 as an empty one does, and no
+    // row with a blank code is ever added to the box table.
+    if (caja.trimmed().isEmpty()) caja = QStringLiteral("1");
 
     // The cash-box tables store the code at its 4-character width, so the
     // code is looked up that way too ("1" is the row "   1").

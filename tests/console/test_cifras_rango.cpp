@@ -413,6 +413,28 @@ protected:
         for (auto it = entrada.globalMatch(seccion); it.hasNext();) r << it.next().captured(1).trimmed();
         return r;
     }
+    // The per-account section of the last ticket as printed, as one text.
+    QString seccionSaldosImpresa() {
+        if (salida.pdfs.isEmpty()) return {};
+        const QString texto = salida.texto(int(salida.pdfs.size()) - 1).simplified();
+        const qsizetype i = texto.indexOf(QStringLiteral("SALDOS POR CUENTA Cuenta Saldo Mov. "));
+        if (i < 0) return {};
+        QString seccion = texto.mid(i + 36);
+        for (const char* siguiente : {" BILLETES CONTADOS", " RESUMEN FINAL", " TOTALES DE VENTAS"}) {
+            const qsizetype fin = seccion.indexOf(QLatin1String(siguiente));
+            if (fin >= 0) seccion.truncate(fin);
+        }
+        return seccion.trimmed();
+    }
+    // What that section states for a closed record that kept neither its
+    // choice nor a transfer's marks: the totals it stored, and that the
+    // detail per account was not kept.
+    QString totalesGuardadosImpresos() {
+        return QStringLiteral("TOTAL EFECTIVO %1 TOTAL TARJETAS %2 TOTAL OTROS MEDIOS %3 DIFERENCIA DE CAJA %4 El "
+                              "cierre no guardó el detalle por cuenta: se muestran sus totales")
+            .arg(importe(registro("TotalEfectivo")), importe(registro("TotalTarjetas")),
+                 importe(registro("TotalOtros")), importe(registro("DifCaja")));
+    }
     // The last ticket's per-account lines are `esperadas` (none: the section
     // is not printed).
     void verificarTicket(const QStringList& esperadas, int tickets) {
@@ -521,8 +543,11 @@ TEST_F(CifrasMedios, OnSqlServerTheTicketsAndTheClosingSendOneStatementPerText) 
     comandos.CierreDiario();
     ASSERT_TRUE(cerrada()) << dialogos->textosMostrados().join('\n').toStdString();
     verificarRegistro(e);
+    // The closing kept no choice (SQL Server's tables are the suite's) and
+    // no transfer marked its vouchers: its Z states what it stored.
     comandos.CierreZ();
-    verificarTicket(saldosCerrada(), 2);
+    ASSERT_EQ(int(salida.pdfs.size()), 2);
+    EXPECT_EQ(seccionSaldosImpresa().toStdString(), totalesGuardadosImpresos().toStdString());
 
     const QStringList todos = registrando.registro.Todos();
     EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
@@ -656,6 +681,38 @@ TEST_F(TicketCerrado, AClosingThatHandedVouchersOverStatesThoseWhateverIsTickedN
     comandos.CierreZ();
     verificarTicket(esperadas, n + 2);
     EXPECT_NEAR(ticket("EFECTIVO COBRADO"), registro("TotalEfectivo"), 0.005);
+}
+
+// A range closing whose choice is not kept (closed before choices were
+// kept, or on SQL Server) and whose vouchers no transfer marked, made over
+// fewer vouchers than the day holds: its Z, printed with every voucher
+// ticked, states the totals it stored and says the detail per account was
+// not kept, never the day's lines; the page of the closed box states the
+// over/short it stored, not that of the ticks.
+TEST_F(TicketCerrado, AClosingWithoutItsStoredChoiceStatesItsRecordNeverTheDay) {
+    elegir(Marcas::SinUno);
+    cerrarDia();
+    if (HasFatalFailure()) return;
+    const QString id = QString::number(idCierre());
+    ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id);
+    ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id);
+    const double difCaja = registro("DifCaja");
+
+    // "Marcar", "Aceptar": the ticks now hold the receipt the closing left out.
+    elegir(Marcas::Todos);
+    const QString pagina = informeCaja();
+    EXPECT_NEAR(diferencia(pagina), difCaja, 0.005);
+
+    // "Cierre Z" of the closed box.
+    const int n = tickets();
+    dialogos->respuestas = {vb::vbYes};
+    comandos.CierreZ();
+    ASSERT_EQ(tickets(), n + 1) << dialogos->textosMostrados().join('\n').toStdString();
+    const QString seccion = seccionSaldosImpresa();
+    EXPECT_EQ(seccion.toStdString(), totalesGuardadosImpresos().toStdString());
+    EXPECT_EQ(prueba::DiferenciasResumen(*base, QStringLiteral("FROM V_MV_CIERRECAJA WHERE IdCierre = ") + id),
+              QStringList{});
+    EXPECT_NEAR(ticket("SALDO FINAL"), difCaja, 0.005);
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The commands of one box on the console: with "Todas las Cajas" ticked the
+// page shows no single box, and none of them counts, stores, closes or
+// transfers anything, nor adds a box; and "Transferencias" on a box closed
+// over chosen vouchers hands the transfer program what the closing kept,
+// after the program was started again. On the demo database, through the
+// console's buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "BaseTemporal.h"
+#include "ComandosCaja.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FrmDatosTarjetaCierre.h"
+#include "FrmDetalleCaja.h"
+#include "InformePrueba.h"
+#include "ModConfiguracion.h"
+#include "ProgramaSustituto.h"
+#include "PuestoDemo.h"
+#include "SalidaReporte.h"
+#include "VistaComprobantesIncluidos.h"
+#include "clsFunciones.h"
+
+namespace {
+
+// Counts the tickets a command prints; nothing is shown.
+struct TicketsContados : ISalidaReporte {
+    int impresos = 0;
+    bool Mostrar(QTextDocument&, const QPageLayout&, const QString&, QString*) override {
+        ++impresos;
+        return true;
+    }
+    bool Imprimir(QTextDocument&, const QPageLayout&, const QString&, const QString&, QString*) override {
+        ++impresos;
+        return true;
+    }
+};
+
+// Every window a command opens modally is closed at once and named: a
+// command refused opens none.
+class VentanasAbiertas {
+public:
+    explicit VentanasAbiertas(QWidget* consola) : m_consola(consola) {
+        QObject::connect(&m_vigia, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == m_consola || !w->isVisible()) return;
+            nombres << QString::fromLatin1(w->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            else w->close();
+        });
+        m_vigia.start(10);
+    }
+    QStringList nombres;
+
+private:
+    QWidget* m_consola;
+    QTimer m_vigia;
+};
+
+class UnaCaja : public ::testing::Test {
+protected:
+    UnaCaja() { ReiniciarEstado(); }
+    void SetUp() override {
+        prueba::PrepararPuestoDemo(QStringLiteral("PRUEBA_UNA_CAJA"));
+        ASSERT_TRUE(prueba::AbrirSqlite(gConexion(), base.ruta()));
+        EstablecerSalidaReporte(&tickets);
+    }
+    void TearDown() override {
+        EstablecerSalidaReporte(nullptr);
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+        gConexion().Cerrar();
+        clsFunciones::EstablecerUsuario({});
+        ReiniciarEstado();
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
+    }
+    void clave(const QString& nombre, const QString& valor) {
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
+                     .arg(nombre, valor));
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+    }
+    // What the box commands could have written, as one text: the box table,
+    // the closing records (box, state, float, count, totals), the counted
+    // notes, the day records and the ledger's lines.
+    QString escrito() {
+        return base.valor(QStringLiteral("SELECT (SELECT group_concat(IDCAJAS || ':' || DESCRIPCION, '|') FROM "
+                                         "V_TA_CAJAS) || '#' || (SELECT ifnull(group_concat(IdCaja || ':' || "
+                                         "FechaOperativa || ':' || ifnull(FechaCierre, '-') || ':' || "
+                                         "ifnull(CambioInicial, 0) || ':' || ifnull(TotalEfectivoInformado, 0) || ':' "
+                                         "|| ifnull(DifCaja, 0), '|'), '') FROM V_MV_CIERRECAJA) || '#' || (SELECT "
+                                         "count(*) FROM V_MV_CIERRECAJA00) || '#' || (SELECT ifnull(group_concat(FECHA "
+                                         "|| ':' || ifnull(CERRADA, '-'), '|'), '') FROM V_MV_COMANDACAB) || '#' || "
+                                         "(SELECT count(*) || ':' || ifnull(sum(IMPORTE), 0) FROM MV_ASIENTOS)"))
+            .toString();
+    }
+
+    prueba::TempPropio temp;
+    BaseTemporal base{true};
+    GuionDialogos dialogos;
+    TicketsContados tickets;
+};
+
+// "Todas las Cajas", "Aceptar  >>>", then every command of one box: each
+// says that a single box must be chosen and does nothing. No box row with a
+// blank code is added (the count's and the float's windows fill their
+// status bars from the run-time box), no closing record is made for a box
+// the table does not have, the run-time box stays a box, and at the next
+// start the list offers no box without a code.
+TEST_F(UnaCaja, EveryBoxCommandAfterTodasLasCajasIsRefusedAndAddsNoBox) {
+    clave(QStringLiteral("VERTODASCAJAS_ADMIN"), QStringLiteral("SI"));
+    Estado().gUsuario = QStringLiteral("ADMIN");
+    FrmDetalleCaja consola;
+    consola.resize(1000, 700);
+    consola.Cargar();
+    QTest::mouseClick(consola.ChkTodas, Qt::LeftButton, {}, QPoint(4, consola.ChkTodas->height() / 2));
+    ASSERT_TRUE(consola.TodasCajas());
+    QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+    ASSERT_TRUE(consola.InformeEnPantalla().has_value());
+    ASSERT_TRUE(consola.InformeEnPantalla()->todasCajas);
+    // The page of every box is no box's: the run-time box stays one.
+    EXPECT_FALSE(Estado().gCaja.trimmed().isEmpty()) << '[' << Estado().gCaja.toStdString() << ']';
+    const QString antes = escrito();
+
+    int revisiones = 0;
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre&) { ++revisiones; });
+    PendarSustituto pendar;
+    VentanasAbiertas ventanas(&consola);
+    QPushButton* const botones[] = {consola.CmdBilletes, consola.CmdFF,     consola.CmdControlTarjeta,
+                                    consola.CmdGastos,   consola.CmdTurno,  consola.CmdUtlFiscal,
+                                    consola.cmdCierre,   consola.CmtTrans,  consola.CmdAbrir};
+    for (QPushButton* b : botones) {
+        SCOPED_TRACE(b->text().toStdString());
+        dialogos->mensajes.clear();
+        // A button the box's state turned off is tried too; every question
+        // would be answered yes.
+        b->setEnabled(true);
+        b->click();
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(dialogos->mensajes[0].texto, ComandosCaja::TextoTodasLasCajas(b->text().trimmed()));
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("elija la caja")));
+        EXPECT_EQ(escrito(), antes);
+    }
+    EXPECT_EQ(ventanas.nombres, QStringList{});
+    EXPECT_EQ(revisiones, 0);
+    EXPECT_EQ(tickets.impresos, 0);
+    EXPECT_FALSE(pendar.parametro(300).has_value());
+
+    // No row of the box table without a code, no closing record for a box
+    // the table does not have.
+    EXPECT_EQ(base.contar(QStringLiteral("V_TA_CAJAS"), QStringLiteral("trim(IDCAJAS) = ''")), 0);
+    EXPECT_EQ(base.contar(QStringLiteral("V_MV_CIERRECAJA"),
+                          QStringLiteral("trim(IdCaja) = '' OR NOT IdCaja IN (SELECT IDCAJAS FROM V_TA_CAJAS)")),
+              0);
+    // The status bar names a box.
+    QLabel* panel = consola.sbStatusBar->findChild<QLabel*>(QStringLiteral("CAJA"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->text().trimmed().isEmpty());
+
+    // A box row left without a code by an earlier version is no box the
+    // list offers.
+    ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS (IDCAJAS, DESCRIPCION) VALUES ('    ', 'CAJA    ')"));
+    ASSERT_TRUE(consola.CargarUsuarios());
+    for (int i = 0; i < consola.CmbUsuarios->count(); ++i) {
+        const QString codigo = consola.CmbUsuarios->itemText(i).left(4).trimmed();
+        EXPECT_FALSE(codigo.isEmpty()) << consola.CmbUsuarios->itemText(i).toStdString();
+        EXPECT_GT(base.contar(QStringLiteral("V_TA_CAJAS"), QStringLiteral("trim(IDCAJAS) = '%1'").arg(codigo)), 0)
+            << consola.CmbUsuarios->itemText(i).toStdString();
+    }
+
+    // Unticked, the same button counts the box the list names.
+    QTest::mouseClick(consola.ChkTodas, Qt::LeftButton, {}, QPoint(4, consola.ChkTodas->height() / 2));
+    ASSERT_FALSE(consola.TodasCajas());
+    QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+    dialogos->mensajes.clear();
+    ventanas.nombres.clear();
+    consola.CmdBilletes->click();
+    EXPECT_EQ(ventanas.nombres, QStringList{QStringLiteral("FrmBilletes")});
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
+// Range mode: box 1 closed by "Cierre X " over one chosen receipt, its
+// transfer declined. The program ends and starts again, the closed box's
+// page has every voucher ticked, and "Transferencias" hands the transfer
+// program the one receipt the closing kept.
+TEST_F(UnaCaja, TransferenciasOnAClosedBoxAfterARestartHandsOverTheClosingsChoice) {
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    QString elegido;
+    {
+        FrmDetalleCaja consola;
+        consola.resize(1000, 700);
+        consola.Cargar();
+        ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
+        // "Seleccionar comprobantes", "Desmarcar", one receipt, "Aceptar".
+        consola.cmdSeleccionarCptesARendir->click();
+        VistaComprobantesIncluidos& marco = consola.Incluidos();
+        marco.cmdSelNingunoAfectados->click();
+        for (int i = 0; i < marco.lstCptesAfectados->topLevelItemCount() && elegido.isEmpty(); ++i) {
+            QTreeWidgetItem* fila = marco.lstCptesAfectados->topLevelItem(i);
+            if (fila->text(0).trimmed() != QLatin1String("CB")) continue;
+            fila->setCheckState(0, Qt::Checked);
+            elegido = fila->text(0).trimmed() + QLatin1Char('-') + fila->text(1).trimmed();
+        }
+        ASSERT_FALSE(elegido.isEmpty());
+        marco.cmdCerrar->click();
+        ASSERT_EQ(consola.Seleccion().Elegidos().Claves(), QStringList{elegido});
+
+        // No notes counted: Yes; "Se procedera al cierre": Yes; the transfer: No.
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbNo};
+        consola.CmdTurno->click();
+        ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+        ASSERT_EQ(base.valor(QStringLiteral("SELECT group_concat(CLAVE) FROM CIERRECAJA_ELEGIDOS")).toString(), elegido);
+    }
+
+    // The program starts again: the closed box's page, every candidate ticked.
+    FrmDetalleCaja consola;
+    consola.resize(1000, 700);
+    consola.Cargar();
+    ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    ASSERT_GT(consola.Seleccion().Elegidos().Claves().size(), 1);
+    PendarSustituto pendar;
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbOK, vb::vbOK};
+    QTest::mouseClick(consola.CmtTrans, Qt::LeftButton);
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value());
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") + elegido);
+}
+
+}  // namespace
