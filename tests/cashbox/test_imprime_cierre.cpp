@@ -182,6 +182,8 @@ TEST_F(TicketCierre, TheXTicketOfTheDemoDayStagesItsFourSectionsAndPrints) {
                             "TotalEfectivo = 12345.67, TotalOtrosIngresos = 0, TotalGastos = 300.25, DifCaja = -1.5, "
                             "FechaCierre = '2026-12-12 21:00:00' WHERE IdCierre = %1")
                  .arg(id));
+    // Closed over every voucher, as its closing kept.
+    ejecutar(QStringLiteral("INSERT INTO CIERRECAJA_ELECCION (IDCIERRE, RESTRINGE) VALUES (%1, 0)").arg(id));
     ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor) VALUES "
                             "(%1, 'USD  ', 100, 1, 100), (%1, '%2', 1000, 3, 3000), (%1, '%2', 500, 2, 1000), "
                             "(%1 + 1, '%2', 20000, 9, 180000)")

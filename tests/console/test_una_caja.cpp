@@ -127,9 +127,9 @@ TEST_F(UnaCaja, EveryBoxCommandAfterTodasLasCajasIsRefusedAndAddsNoBox) {
     FrmDetalleCaja consola;
     consola.resize(1000, 700);
     consola.Cargar();
-    QTest::mouseClick(consola.ChkTodas, Qt::LeftButton, {}, QPoint(4, consola.ChkTodas->height() / 2));
+    consola.ChkTodas->click();
     ASSERT_TRUE(consola.TodasCajas());
-    QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+    consola.CmdAceptar->click();
     ASSERT_TRUE(consola.InformeEnPantalla().has_value());
     ASSERT_TRUE(consola.InformeEnPantalla()->todasCajas);
     // The page of every box is no box's: the run-time box stays one.
@@ -183,9 +183,9 @@ TEST_F(UnaCaja, EveryBoxCommandAfterTodasLasCajasIsRefusedAndAddsNoBox) {
     }
 
     // Unticked, the same button counts the box the list names.
-    QTest::mouseClick(consola.ChkTodas, Qt::LeftButton, {}, QPoint(4, consola.ChkTodas->height() / 2));
+    consola.ChkTodas->click();
     ASSERT_FALSE(consola.TodasCajas());
-    QTest::mouseClick(consola.CmdAceptar, Qt::LeftButton);
+    consola.CmdAceptar->click();
     dialogos->mensajes.clear();
     ventanas.nombres.clear();
     consola.CmdBilletes->click();
