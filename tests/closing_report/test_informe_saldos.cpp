@@ -104,9 +104,12 @@ TEST_F(SaldosDiaChico, TheOverShortFollowsTheNotesCounted) {
         {1490, true, "No hay diferencia", 0},
     };
     for (const auto& c : casos) {
-        ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = %1, FechaCierre = %2 WHERE IdCierre = 5")
+        // A closing stores the over/short (over positive) its page states.
+        ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = %1, FechaCierre = %2, DifCaja = %3 "
+                                "WHERE IdCierre = 5")
                      .arg(c.contado)
-                     .arg(c.cerrada ? QStringLiteral("'2026-12-13 21:15:00'") : QStringLiteral("NULL")));
+                     .arg(c.cerrada ? QStringLiteral("'2026-12-13 21:15:00'") : QStringLiteral("NULL"))
+                     .arg(c.cerrada ? c.contado - 1490 : 0));
         const DetalleEfectivo d = detalleEfectivo(correrCaja1());
         EXPECT_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), c.contado);
         EXPECT_EQ(d.hayDiferencia, *c.leyenda != 0) << c.contado << " " << c.cerrada;
@@ -154,8 +157,10 @@ TEST_F(SaldosDiaChico, HandedOverVouchersCountWhenTheUserIncludesThem) {
 TEST_F(SaldosDiaChico, EveryBoxGetsItsOwnRowsAndItsOwnTransfers) {
     EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
     e.TodasCajas = true;
+    Estado().gCaja = QStringLiteral("   1");
     const QString pagina = correrCaja1(e);
-    EXPECT_EQ(Estado().gCaja, QStringLiteral("    "));
+    // Every box is no box: the run-time box stays as it was.
+    EXPECT_EQ(Estado().gCaja, QStringLiteral("   1"));
     EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableSubcaption> Caja: Todas </TD>")));
     const QList<QStringList> filas = filasConsolidado(pagina);
     ASSERT_EQ(filas.size(), 5);
