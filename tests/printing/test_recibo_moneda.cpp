@@ -2,6 +2,7 @@
 // application is stored in the invoice's currency, and the receipt's totals
 // set it against its means of payment in pesos at the invoice's rate.
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include "DatosDemo.h"
 #include "ModConfiguracion.h"
@@ -16,9 +17,9 @@ namespace {
 
 constexpr const char* kCliente = "1130107";  // the demo receipts' customer
 constexpr const char* kDolares = "1110104";  // EFECTIVO DOLARES
-constexpr const char* kFactura = "000100000901B";
-constexpr const char* kNota = "000100000902B";
-constexpr const char* kRecibo = "000100000903X";
+constexpr const char* kFactura = "000700000901B";
+constexpr const char* kNota = "000700000902B";
+constexpr const char* kRecibo = "000700000903X";
 
 struct CasoMoneda {
     const char* que;
@@ -73,7 +74,7 @@ TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoices
     const QList<CasoMoneda> casos = {
         {"USD 121 pagados a la misma cotización", 1050, 1050, 121,
          {"TOTAL: 0,00", "Total aplicado: 127.050.00", "Medios de pago: 127.050,00", "Total comprobantes: 127.050,00",
-          "Saldo: 0,00", "Son: Ciento Veintisiete Mil Cincuenta Pesos", "-000100000901B", "121,00"},
+          "Saldo: 0,00", "Son: Ciento Veintisiete Mil Cincuenta Pesos", "-000700000901B", "121,00"},
          {"126.929", "Total aplicado: 121.00"}},
         {"USD 100 en efectivo y una nota de crédito de USD 21", 1050, 1050, 100,
          {"TOTAL: 0,00", "Total aplicado: 127.050.00", "Medios de pago: 127.050,00", "22.050,00",
@@ -132,7 +133,7 @@ TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoices
         // The invoice's open balance, in its own currency: settled.
         QSqlQuery q(e.estado.base.cn().BaseDatos());
         ASSERT_TRUE(q.exec(QString("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = 'FC  ' AND SUCURSAL_ORIGEN = "
-                                   "'0001' AND NUMERO_ORIGEN = '00000901' AND LETRA_ORIGEN = 'B'")));
+                                   "'0007' AND NUMERO_ORIGEN = '00000901' AND LETRA_ORIGEN = 'B'")));
         ASSERT_TRUE(q.next());
         EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 0.0);
     }
