@@ -84,7 +84,8 @@ protected:
     }
     double saldoVista(const QString& tc, const QString& numero) {
         QSqlQuery q(base->cn().BaseDatos());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND NUMERO = '%2'")
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND NUMERO = '%2' "
+                                          "AND CUENTA = '1130101'")
                                .arg(tc, numero)));
         return q.next() ? q.value(0).toDouble() : -1;
     }
@@ -99,7 +100,7 @@ protected:
 
 struct Caso {
     const char* que;
-    const char* factura;  // its number; the receipt's is the next
+    const char* factura;  // the invoice's number and its receipt's
     const char* recibo;
     double cotizacionFactura, cotizacionRecibo, pagado;
     const char* venta;     // the invoice row's sale value
