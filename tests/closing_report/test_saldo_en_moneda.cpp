@@ -127,9 +127,9 @@ TEST_F(SaldoEnMoneda, AnInvoicePaidInItsCurrencyReadsItsBalanceInPesosAtItsRate)
             const QStringList celdas = celdasFactura(t, QString::fromLatin1(c.factura));
             ASSERT_EQ(celdas.size(), 3);
             const QString celda = QStringLiteral(" <TD align='right' class=TableRowCpte > $ %1</TD>");
-            EXPECT_EQ(celdas[0], celda.arg(QLatin1String(c.venta)));
-            EXPECT_EQ(celdas[1], celda.arg(QLatin1String(c.efectivo)));
-            EXPECT_EQ(celdas[2], celda.arg(QLatin1String(c.saldo)));
+            EXPECT_EQ(celdas[0].toStdString(), celda.arg(QLatin1String(c.venta)).toStdString());
+            EXPECT_EQ(celdas[1].toStdString(), celda.arg(QLatin1String(c.efectivo)).toStdString());
+            EXPECT_EQ(celdas[2].toStdString(), celda.arg(QLatin1String(c.saldo)).toStdString());
         }
     }
     for (const Caso& c : casos) {
