@@ -255,6 +255,10 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
     // whole to the period's vouchers, an analysed history made the engine
     // read every application first to filter them.
     const QString aplicadas = QStringLiteral(" AND ap.TCO_ORIGEN IS NOT NULL AND ap.TCO_ORIGEN <> ''");
+    // The ledger is in pesos; an application is in its settled voucher's
+    // currency, so both sides take it at that voucher's rate, to the cent.
+    const QString enPesos =
+        QStringLiteral("ROUND(ap.IMPORTE * ") + SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(", 2)");
     return claves.con + QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
                           "SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.CUENTA, "
                           "CASE WHEN m.[DEBE-HABER] = 'H' THEN -m.IMPORTE ELSE m.IMPORTE END AS SALDO FROM ") +
@@ -262,11 +266,12 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
            mismo(QStringLiteral("m"), kClave, QStringLiteral("p"), kClave) +
            QStringLiteral(" WHERE m.[DEBE-HABER] IN ('D', 'H')"
                           " UNION ALL SELECT ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
-                          "ap.CUENTA, -ap.IMPORTE FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
+                          "ap.CUENTA, -") +
+           enPesos + QStringLiteral(" FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
-           QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ap.IMPORTE FROM MV_APLICACION ap "
-                          "WHERE ap.ID IN (SELECT x.ID FROM ") +
+           QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ") + enPesos +
+           QStringLiteral(" FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
            QStringLiteral(") s GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");

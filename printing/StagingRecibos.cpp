@@ -22,6 +22,7 @@
 #include "clsEstacion.h"
 #include "clsFunciones.h"
 #include "ConsultaSql.h"
+#include "CotizacionComprobante.h"
 
 using staging::Corrida;
 using staging::NoNulo;
@@ -94,9 +95,11 @@ struct Linea {
     bool cuentaHallada = false;
 };
 
-// Date and amount of a voucher as a look-up finds it.
+// Date and amount of a voucher as a look-up finds it, with its rate; the
+// ledger's IMPORTE is already pesos.
 struct Datos {
-    QVariant fecha, importe, fechaSubdiario;
+    QVariant fecha, importe, fechaSubdiario, cotizacion;
+    bool importeEnPesos = false;
 };
 
 // The columns of one staged row, COLUMNA1 to COLUMNA13 (index 0 unused).
@@ -290,7 +293,8 @@ public:
             if (!leerCabeceras(QStringLiteral("C_MV_CPTE"), origen, compras)) return false;
         }
         if (!leerCabeceras(QStringLiteral("V_MV_CPTE"), origen, ventas)) return false;
-        if (!leer(QStringLiteral("SELECT x.TC, x.SUCURSAL, x.NUMERO, x.LETRA, x.FECHA, x.%1, x.FECHASUBDIARIO FROM "
+        if (!leer(QStringLiteral("SELECT x.TC, x.SUCURSAL, x.NUMERO, x.LETRA, x.FECHA, x.%1, x.FECHASUBDIARIO, "
+                                 "x.COTIZACION FROM "
                                  "%2 JOIN MV_ASIENTOS x ON x.TC = o.TCO_ORIGEN AND x.SUCURSAL = o.SUCURSAL_ORIGEN AND "
                                  "x.NUMERO = o.NUMERO_ORIGEN AND x.LETRA = o.LETRA_ORIGEN")
                           .arg(variantePorAsientos ? QStringLiteral("CABIMPORTE") : QStringLiteral("IMPORTE"), origen) +
@@ -300,7 +304,8 @@ public:
         while (q && q->next()) {
             const QString k = clave(NoNulo(q->value(0))) + QLatin1Char('|') +
                               clave(NoNulo(q->value(1)) + NoNulo(q->value(2)) + NoNulo(q->value(3)));
-            if (!asientos.contains(k)) asientos.insert(k, Datos{q->value(4), q->value(5), q->value(6)});
+            if (!asientos.contains(k))
+                asientos.insert(k, Datos{q->value(4), q->value(5), q->value(6), q->value(7), !variantePorAsientos});
         }
         if (!leer(QStringLiteral("SELECT s.TCO_ORIGEN, s.SUCURSAL_ORIGEN, s.NUMERO_ORIGEN, s.LETRA_ORIGEN, s.SALDO "
                                  "FROM %1 JOIN VE_SALDOAPLICACION s ON s.TCO_ORIGEN = o.TCO_ORIGEN AND "
@@ -320,7 +325,7 @@ public:
 
     bool leerCabeceras(const QString& tabla, const QString& origen, QHash<QString, Datos>& destino) {
         QSqlQuery* q;
-        if (!leer(QStringLiteral("SELECT x.TC, x.IDCOMPROBANTE, x.FECHA, x.IMPORTE FROM %1 JOIN %2 x ON x.TC = "
+        if (!leer(QStringLiteral("SELECT x.TC, x.IDCOMPROBANTE, x.FECHA, x.IMPORTE, x.COTIZACION FROM %1 JOIN %2 x ON x.TC = "
                                  "o.TCO_ORIGEN AND x.SUCURSAL = o.SUCURSAL_ORIGEN AND x.NUMERO = o.NUMERO_ORIGEN AND "
                                  "x.LETRA = o.LETRA_ORIGEN")
                           .arg(origen, tabla) +
@@ -329,35 +334,42 @@ public:
             return false;
         while (q && q->next()) {
             const QString k = clave(NoNulo(q->value(0))) + QLatin1Char('|') + clave(NoNulo(q->value(1)));
-            if (!destino.contains(k)) destino.insert(k, Datos{q->value(2), q->value(3), {}});
+            if (!destino.contains(k)) destino.insert(k, Datos{q->value(2), q->value(3), {}, q->value(4)});
         }
         return true;
+    }
+
+    // An applied voucher as the look-ups find it: its purchase or sale
+    // header, else its ledger; null when none holds it.
+    const Datos* datosDe(const QString& tco, const QString& k) const {
+        if (!variantePorAsientos) {
+            const bool esCompra = sistemas.value(clave(tco)).trimmed().compare(QLatin1String("COMPRAS"),
+                                                                                Qt::CaseInsensitive) == 0;
+            auto i = esCompra ? compras.constFind(k) : ventas.constFind(k);
+            if (i != (esCompra ? compras.cend() : ventas.cend())) return &*i;
+        } else if (auto i = ventas.constFind(k); i != ventas.cend()) {
+            return &*i;
+        }
+        const auto j = asientos.constFind(k);
+        return j != asientos.cend() ? &*j : nullptr;
+    }
+
+    // The rate of the voucher an application settles: an application is in
+    // that voucher's currency, and in pesos at its rate.
+    double cotizacionDe(const QString& tco, const QString& k) const {
+        const Datos* d = datosDe(tco, k);
+        return d ? CotizacionComprobante(d->cotizacion) : 1.0;
     }
 
     // Date (COLUMNA1) and amount (COLUMNA9) of an applied voucher: from its
     // purchase or sale header, else from the ledger.
     void fechaEImporte(const Aplicado& a, Fila& f) const {
         const QString k = a.claveCpte();
-        const Datos* d = nullptr;
-        if (!variantePorAsientos) {
-            const bool esCompra = sistemas.value(clave(a.tco)).trimmed().compare(QLatin1String("COMPRAS"),
-                                                                                  Qt::CaseInsensitive) == 0;
-            auto i = esCompra ? compras.constFind(k) : ventas.constFind(k);
-            if (i != (esCompra ? compras.cend() : ventas.cend())) d = &*i;
-            else if (auto j = asientos.constFind(k); j != asientos.cend()) d = &*j;
-            if (!d) return;
-            f.poner(1, textoFecha(d->fecha));
-        } else {
-            if (auto i = ventas.constFind(k); i != ventas.cend()) {
-                d = &*i;
-                f.poner(1, textoFecha(d->fecha));
-            } else if (auto j = asientos.constFind(k); j != asientos.cend()) {
-                d = &*j;
-                f.poner(1, textoFecha(d->fechaSubdiario.isNull() ? d->fecha : d->fechaSubdiario));
-            } else {
-                return;
-            }
-        }
+        const Datos* d = datosDe(a.tco, k);
+        if (!d) return;
+        // Without a sale header the ledger's posting date stands first.
+        const bool subdiario = variantePorAsientos && !ventas.contains(k) && !d->fechaSubdiario.isNull();
+        f.poner(1, textoFecha(subdiario ? d->fechaSubdiario : d->fecha));
         f.poner(9, FmtMoneda(NoNulo(d->importe), -1, false));
     }
 
@@ -367,10 +379,18 @@ public:
         const auto s = saldos.constFind(a.claveCpte());
         f.poner(11, s != saldos.cend() ? FmtMoneda(NoNulo(*s), -1, false) : QStringLiteral("0"));
         f.poner(3, FmtMoneda(NoNulo(a.importe), -1, false));
-        // The totals add the texts written, so they carry the columns' rounding.
-        t.comprobantes += clsFunciones::TextoAMoneda(NoNulo(f.col[9]));
-        t.aplicado += clsFunciones::TextoAMoneda(NoNulo(f.col[3]));
-        t.saldo += clsFunciones::TextoAMoneda(NoNulo(f.col[11]));
+        // The row shows the voucher in its own currency; the totals are in
+        // pesos, as the means of payment they are set against: each amount at
+        // its voucher's rate (the ledger's amount is pesos already). They add
+        // the texts written, so they carry the columns' rounding.
+        const Datos* d = datosDe(a.tco, a.claveCpte());
+        const double cotizacion = d ? CotizacionComprobante(d->cotizacion) : 1.0;
+        const auto pesos = [&](int n, double c) {
+            return AplicadoEnPesos(clsFunciones::TextoAMoneda(NoNulo(f.col[n])), c);
+        };
+        t.comprobantes += pesos(9, d && d->importeEnPesos ? 1.0 : cotizacion);
+        t.aplicado += pesos(3, cotizacion);
+        t.saldo += pesos(11, cotizacion);
     }
 
     bool tipoEs(std::initializer_list<const char*> tipos) const {
@@ -494,7 +514,8 @@ public:
         else
             return true;
         QSqlQuery* q;
-        if (!leer(QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE FROM MV_APLICACION WHERE TC_PRINT = ? AND "
+        if (!leer(QStringLiteral("SELECT TC, IDCOMPROBANTE, IMPORTE, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
+                                 "LETRA_ORIGEN FROM MV_APLICACION WHERE TC_PRINT = ? AND "
                                  "IDCOMPROBANTE_PRINT = ? AND RTRIM(TC) IN (%1)")
                           .arg(tipos) +
                       condicionCuenta("MV_APLICACION") +
@@ -504,11 +525,17 @@ public:
         QList<Fila> creditos;
         while (q && q->next()) {
             const QString tipo = NoNulo(q->value(0));
-            t.mediosDePago += clsFunciones::TextoAMoneda(NoNulo(q->value(2)));
+            // The credit is in the currency of the voucher it was applied
+            // to; the means of payment, and their words, are pesos.
+            const QString tco = NoNulo(q->value(3));
+            const double cotizacion = cotizacionDe(
+                tco, clave(tco) + QLatin1Char('|') + clave(NoNulo(q->value(4)) + NoNulo(q->value(5)) + NoNulo(q->value(6))));
+            const double importe = AplicadoEnPesos(clsFunciones::TextoAMoneda(NoNulo(q->value(2))), cotizacion);
+            t.mediosDePago += importe;
             Fila f;
             f.poner(4, tipo);
             f.poner(6, tipo + QLatin1Char(' ') + NoNulo(q->value(1)));
-            f.poner(8, FmtMoneda(NoNulo(q->value(2)), -1, false));
+            f.poner(8, FmtMoneda(cotizacion == 1.0 ? NoNulo(q->value(2)) : TextoNumeroComa(importe), -1, false));
             f.poner(10, QStringLiteral("   1"));
             creditos << f;
         }

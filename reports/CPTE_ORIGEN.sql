@@ -4,6 +4,8 @@
 -- lines reads them once. Beside them: the electronic authorisation, the
 -- customer's IVA condition, and the company's gross-income number and start
 -- of activities, which the named formulas give only to electronic vouchers.
+-- IVACONTENIDO is every VAT amount of the voucher added (each rate and the
+-- surcharge's VAT): the VAT a final consumer paid within the total.
 V_MV_CPTE
 INNER JOIN AUX_MV_CPTE ON AUX_MV_CPTE.TC = V_MV_CPTE.TC AND AUX_MV_CPTE.IDCOMPROBANTE = V_MV_CPTE.IDCOMPROBANTE
     AND AUX_MV_CPTE.IDCOMPLEMENTO = V_MV_CPTE.IDCOMPLEMENTO
@@ -24,3 +26,6 @@ LEFT JOIN (SELECT Codigo AS CI_CODIGO, MAX(DESCRIPCION) AS CONDICIONIVA_CLIENTE 
     ON CI.CI_CODIGO = V_MV_CPTE.CondicionIva
 CROSS JOIN (SELECT (SELECT MAX(VALOR) FROM TA_CONFIGURACION WHERE CLAVE = 'NROINGRESOSBRUTOS') AS EMPRESA_IIBB,
                    (SELECT MAX(VALOR) FROM TA_CONFIGURACION WHERE CLAVE = 'INICIOACTIVIDADES') AS EMPRESA_INICIO) EMPRESA
+LEFT JOIN (SELECT ID AS IC_ID, CAST(COALESCE(ImporteIva, 0) + COALESCE(ImporteIva2, 0) + COALESCE(ImpIVA3, 0)
+                  + COALESCE(ImpIVA4, 0) + COALESCE(ImporteIvaRec, 0) AS FLOAT) AS IVACONTENIDO FROM V_MV_CPTE) IC
+    ON IC.IC_ID = V_MV_CPTE.ID

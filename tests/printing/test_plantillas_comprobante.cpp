@@ -471,3 +471,113 @@ TEST(PlantillaComprobante, LayoutsShareTheirOrigenFromAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A letter-B voucher or ticket whose VAT stands at more than one rate (or at
+// the second only, or with a surcharge): the legend of the VAT contained
+// states every VAT amount of the voucher added, read from the printed PDF.
+struct CasoIva {
+    const char* que;
+    const char* tc;
+    const char* id;              // the copy's id
+    const char* condicion;       // which demo voucher is copied
+    const char* cabecera;        // the copy's VAT columns
+    QList<double> alicuotas;     // one line per rate, 18.000 before VAT
+    QString muestra, noMuestra;
+};
+
+TEST_F(PlantillasComprobante, TheVatContainedIsEveryVatAmountOfTheVoucher) {
+    const QList<CasoIva> casos = {
+        {"factura B con 21 % y 10,5 %", "FC", "000100009101B",
+         "TC = 'FC' AND LETRA = 'B' AND NOT EXISTS (SELECT 1 FROM V_MV_CPTE_ELECTRONICOS e WHERE e.IDCOMPROBANTE = "
+         "c.IDCOMPROBANTE)",
+         "AlicIva = 21, ImporteIva = 3780, AlicIva2 = 10.5, ImporteIva2 = 1890, ImpIVA3 = 0, ImpIVA4 = 0, "
+         "ImporteIvaRec = 0, IMPORTE_S_IVA = 36000, IMPORTE = 41670",
+         {21, 10.5}, "IVA Contenido: $ 5.670,00", "IVA Contenido: $ 3.780,00"},
+        {"factura B electrónica con recargo", "FC", "000100009102B",
+         "EXISTS (SELECT 1 FROM V_MV_CPTE_ELECTRONICOS e WHERE e.IDCOMPROBANTE = c.IDCOMPROBANTE)",
+         "AlicIva = 21, ImporteIva = 3780, AlicIva2 = 10.5, ImporteIva2 = 1890, ImpIVA3 = 0, ImpIVA4 = 0, "
+         "AlicIvaRec = 10.5, ImporteIvaRec = 1890, IMPORTE_S_IVA = 36000, IMPORTE = 43560",
+         {21, 10.5}, "IVA Contenido: $ 7.560,00", "IVA Contenido: $ 3.780,00"},
+        {"tique todo a la segunda alícuota", "TK", "000100009103B", "TC = 'TK'",
+         "AlicIva = 0, ImporteIva = 0, AlicIva2 = 10.5, ImporteIva2 = 1890, ImpIVA3 = 0, ImpIVA4 = 0, "
+         "ImporteIvaRec = 0, IMPORTE_S_IVA = 18000, IMPORTE = 19890",
+         {10.5}, "IVA Contenido: $ 1.890,00", {}},
+        {"nota de crédito B con tercera y cuarta alícuota", "NC", "000100009104B", "TC = 'NC'",
+         "AlicIva = 21, ImporteIva = 3780, AlicIva2 = 0, ImporteIva2 = 0, AlicIva3 = 27, ImpIVA3 = 4860, "
+         "AlicIva4 = 10.5, ImpIVA4 = 1890, ImporteIvaRec = 0, IMPORTE_S_IVA = 54000, IMPORTE = 64530",
+         {21, 27, 10.5}, "IVA Contenido: $ 10.530,00", "IVA Contenido: $ 3.780,00"},
+    };
+    for (const CasoIva& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString id = QString::fromLatin1(c.id);
+        const QString origen = demo(QString("SELECT IDCOMPROBANTE FROM V_MV_CPTE c WHERE %1 ORDER BY ID LIMIT 1")
+                                        .arg(QString::fromLatin1(c.condicion)));
+        ASSERT_EQ(origen.size(), 13) << c.condicion;
+        const QString tc = QString::fromLatin1(c.tc);
+        sql("CREATE TEMP TABLE c AS SELECT * FROM V_MV_CPTE WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" + origen + "'");
+        sql("UPDATE c SET ID = NULL, SUCURSAL = '" + id.left(4) + "', NUMERO = '" + id.mid(4, 8) + "', LETRA = 'B', "
+            "IDCOMPROBANTE = '" + id + "', " + QString::fromLatin1(c.cabecera));
+        sql("INSERT INTO V_MV_CPTE SELECT * FROM c");
+        sql("DROP TABLE c");
+        if (QString(c.condicion).startsWith("EXISTS"))
+            sql("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE, VencimientoCAE, Fecha_CPTE) SELECT TC, '" +
+                id + "', CAE, VencimientoCAE, Fecha_CPTE FROM V_MV_CPTE_ELECTRONICOS WHERE IDCOMPROBANTE = '" + origen +
+                "'");
+        // One line of 18.000 before VAT at each rate, its price with VAT.
+        for (double alicuota : c.alicuotas) {
+            const QString a = QString::number(alicuota);
+            sql("CREATE TEMP TABLE i AS SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" +
+                origen + "' ORDER BY ID LIMIT 1");
+            sql("UPDATE i SET ID = NULL, IDCOMPROBANTE = '" + id + "', CANTIDAD = 1, IMPORTE_S_IVA = 18000, AlicIVA = " + a +
+                ", IMPORTE = round(18000 * (1 + " + a + " / 100.0), 2), TOTAL = round(18000 * (1 + " + a + " / 100.0), 2)");
+            sql("INSERT INTO V_MV_CPTEINSUMOS SELECT * FROM i");
+            sql("DROP TABLE i");
+        }
+        prueba::StageComprobante(tc, id);
+        const QString pdf = salidas.filePath(tc + id + ".pdf");
+        imprimir(tc, id, pdf, QString(c.condicion).startsWith("EXISTS"));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('\n').toStdString();
+        const QString texto = TextoSimplePdf(pdf).simplified();
+        EXPECT_TRUE(texto.contains(c.muestra)) << c.muestra.toStdString() << "\n" << texto.toStdString();
+        if (!c.noMuestra.isEmpty()) EXPECT_FALSE(texto.contains(c.noMuestra)) << texto.toStdString();
+    }
+}
+
+// The letter-A item column "% IVA" writes its rate as the totals do, in the
+// page's one number form: 10,50 and 21,00, never 10.5.
+TEST_F(PlantillasComprobante, TheItemVatRateReadsAsTheTotals) {
+    const QString electronica = demo("SELECT IDCOMPROBANTE FROM V_MV_CPTE_ELECTRONICOS");
+    const QString id = "000100009201A";
+    sql("CREATE TEMP TABLE c AS SELECT * FROM V_MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE = '" + electronica + "'");
+    sql("UPDATE c SET ID = NULL, SUCURSAL = '0001', NUMERO = '00009201', LETRA = 'A', IDCOMPROBANTE = '" + id +
+        "', NOMBRE = 'LOPEZ HNOS. S.A.', CondicionIva = '1', DOCUMENTONUMERO = '30-59876543-2', AlicIva = 21, "
+        "ImporteIva = 3780, AlicIva2 = 10.5, ImporteIva2 = 1890, ImpIVA3 = 0, ImpIVA4 = 0, ImporteIvaRec = 0, "
+        "IMPORTE_S_IVA = 36000, IMPORTE = 41670");
+    sql("INSERT INTO V_MV_CPTE SELECT * FROM c");
+    sql("DROP TABLE c");
+    for (const char* a : {"21", "10.5"}) {
+        sql("CREATE TEMP TABLE i AS SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'FC' AND IDCOMPROBANTE = '" + electronica +
+            "' ORDER BY ID LIMIT 1");
+        sql(QString("UPDATE i SET ID = NULL, IDCOMPROBANTE = '%1', CANTIDAD = 1, IMPORTE_S_IVA = 18000, "
+                    "IMPORTE = 18000, TOTAL = 18000, AlicIVA = %2")
+                .arg(id, a));
+        sql("INSERT INTO V_MV_CPTEINSUMOS SELECT * FROM i");
+        sql("DROP TABLE i");
+    }
+    prueba::StageComprobante("FC", id);
+    const QString pdf = salidas.filePath("fca.pdf");
+    const QString archivo = QDir::fromNativeSeparators(imprimir("FC", id, pdf, false));
+    EXPECT_TRUE(archivo.endsWith("/FC-A.rpt")) << archivo.toStdString();
+    const QString texto = TextoSimplePdf(pdf);
+    EXPECT_TRUE(texto.contains("IVA 10,50 %")) << texto.toStdString();
+    // Each item row: its price and amount, then its rate as the totals write it.
+    const QRegularExpression fila10("18\\.000,00\\s+10,50\\s+18\\.000,00");
+    const QRegularExpression fila21("18\\.000,00\\s+21,00\\s+18\\.000,00");
+    EXPECT_TRUE(fila10.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(fila21.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_FALSE(QRegularExpression("(^|[^0-9.,])10\\.5(?![0-9])").match(texto).hasMatch()) << texto.toStdString();
+}
+
+}  // namespace

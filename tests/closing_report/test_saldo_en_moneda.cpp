@@ -1,0 +1,144 @@
+// "Saldo Cpte" of a dollar invoice that a dollar receipt settled: the ledger
+// is in pesos, the application in the invoice's currency, so the balance
+// takes the application at the invoice's rate, in the daily and the monthly
+// detail, and the balance view agrees.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "InformePrueba.h"
+#include "SeccionDetalleDiario.h"
+
+namespace {
+
+using namespace prueba;
+
+class SaldoEnMoneda : public InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        ejecutar(QStringLiteral("INSERT INTO V_TA_RUBROS (IDRubro, DESCRIPCION) VALUES ('   1', 'ALMACEN')"));
+        ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO) VALUES "
+                                "('A1', 'YERBA', '   1')"));
+        ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES "
+                                "('1130101', 'CLIENTE EN DOLARES', NULL), ('1110104', 'EFECTIVO DOLARES', 'EF')"));
+    }
+    void cpte(const char* tc, const char* numero, double dolares, double cotizacion) {
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA, "
+                                "IMPORTE, MONEDA, COTIZACION, NOMBRE) VALUES ('%1', '0001', '%2', 'B', '0001%2B', "
+                                "'1130101', '2024-03-14 00:00:00', %3, '   2', %4, 'PEREZ')")
+                     .arg(QLatin1String(tc), QLatin1String(numero))
+                     .arg(dolares)
+                     .arg(cotizacion));
+    }
+    void asiento(const char* tc, const char* numero, int secuencia, const char* cuenta, const char* lado, double pesos,
+                 double cotizacion) {
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('%1', '0001', '%2', 'B', %3, '%4', "
+                                "'%5', %6, '   2', %7, '   1', '2024-03-14 00:00:00')")
+                     .arg(QLatin1String(tc), QLatin1String(numero))
+                     .arg(secuencia)
+                     .arg(QLatin1String(cuenta), QLatin1String(lado))
+                     .arg(pesos, 0, 'f', 2)
+                     .arg(cotizacion));
+    }
+    // A dollar invoice of USD 121 (one article of USD 100 + 21 %) at the
+    // invoice's rate, paid by a dollar receipt of USD `pagado` at the
+    // receipt's; the application is the USD paid, as the suite stores it.
+    void venta(const QString& factura, const QString& recibo, double cotizacionFactura, double cotizacionRecibo,
+               double pagado) {
+        const QByteArray f = factura.toLatin1(), r = recibo.toLatin1();
+        cpte("FC  ", f.constData(), 121, cotizacionFactura);
+        ejecutar(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, FECHA, SECUENCIA, IDARTICULO, CANTIDAD, "
+                                "CantidadUD, IMPORTE_S_IVA, DtoItem, IVARI, Anulado, CuentaProveedor) VALUES ('FC  ', "
+                                "'0001%1B', '2024-03-14 00:00:00', 1, 'A1', -1, -1, 100, 0, 21, 0, '1130101')")
+                     .arg(factura));
+        asiento("FC  ", f.constData(), 1, "1130101", "D", 121 * cotizacionFactura, cotizacionFactura);
+        cpte("CB  ", r.constData(), pagado, cotizacionRecibo);
+        asiento("CB  ", r.constData(), 1, "1130101", "H", pagado * cotizacionRecibo, cotizacionRecibo);
+        asiento("CB  ", r.constData(), 2, "1110104", "D", pagado * cotizacionRecibo, cotizacionRecibo);
+        ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
+                                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE) VALUES ('1130101', 'CB  ', '0001', "
+                                "'%1', 'B', 'FC  ', '0001', '%2', 'B', %3)")
+                     .arg(recibo, factura)
+                     .arg(pagado));
+    }
+    // One detail's page, its table's lines.
+    QStringList detalle(bool mensual) {
+        abrirPrincipal();
+        EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
+        (mensual ? e.Opciones.ChkDetalleMensual : e.Opciones.chkDetalleDiario) = 1;
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        gConexion().Cerrar();
+        return tramo(leer(e.ArchTemp), mensual ? QStringLiteral("Detalle Mensual") : QStringLiteral("Detalle Diario"),
+                     QStringLiteral(" </table>"));
+    }
+    // An invoice row's cells: sale value, cash, "Saldo Cpte".
+    static QStringList celdasFactura(const QStringList& t, const QString& factura) {
+        const int venta = int(t.indexOf(QStringLiteral(" <TD class=TableRowCpte > FC  -0001%1B</TD>").arg(factura)));
+        if (venta < 9) {
+            ADD_FAILURE() << factura.toStdString() << "\n" << t.join(QStringLiteral("\n")).toStdString();
+            return {};
+        }
+        return {t[venta - 7], t[venta - 6], t[venta - 3]};
+    }
+    double saldoVista(const QString& tc, const QString& numero) {
+        QSqlQuery q(base->cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND NUMERO = '%2' "
+                                          "AND CUENTA = '1130101'")
+                               .arg(tc, numero)));
+        return q.next() ? q.value(0).toDouble() : -1;
+    }
+    double saldoAplicacion(const QString& factura) {
+        QSqlQuery q(base->cn().BaseDatos());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = 'FC  ' AND "
+                                          "NUMERO_ORIGEN = '%1'")
+                               .arg(factura)));
+        return q.next() ? q.value(0).toDouble() : -1;
+    }
+};
+
+struct Caso {
+    const char* que;
+    const char* factura;  // the invoice's number and its receipt's
+    const char* recibo;
+    double cotizacionFactura, cotizacionRecibo, pagado;
+    const char* venta;     // the invoice row's sale value
+    const char* efectivo;  // its cash cell
+    const char* saldo;     // its "Saldo Cpte"
+    double saldoEnDolares, saldoRecibo;
+};
+
+TEST_F(SaldoEnMoneda, AnInvoicePaidInItsCurrencyReadsItsBalanceInPesosAtItsRate) {
+    const QList<Caso> casos = {
+        {"pagada entera a su cotización", "00000011", "00000021", 1050, 1050, 121, "127.050,00", "127.050,00", "0,00", 0,
+         0},
+        {"pagada en parte", "00000012", "00000022", 1050, 1050, 100, "127.050,00", "105.000,00", "22.050,00", 21, 0},
+        // The dollars came in at 1.050 over an invoice booked at 1.000: the
+        // invoice is settled, the receipt keeps the difference.
+        {"pagada entera a otra cotización", "00000013", "00000023", 1000, 1050, 121, "121.000,00", "127.050,00", "0,00",
+         0, -6050},
+    };
+    for (const Caso& c : casos) venta(c.factura, c.recibo, c.cotizacionFactura, c.cotizacionRecibo, c.pagado);
+    for (const bool mensual : {false, true}) {
+        const QStringList t = detalle(mensual);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.que) + (mensual ? " (mensual)" : " (diario)"));
+            const QStringList celdas = celdasFactura(t, QString::fromLatin1(c.factura));
+            ASSERT_EQ(celdas.size(), 3);
+            const QString celda = QStringLiteral(" <TD align='right' class=TableRowCpte > $ %1</TD>");
+            EXPECT_EQ(celdas[0].toStdString(), celda.arg(QLatin1String(c.venta)).toStdString());
+            EXPECT_EQ(celdas[1].toStdString(), celda.arg(QLatin1String(c.efectivo)).toStdString());
+            EXPECT_EQ(celdas[2].toStdString(), celda.arg(QLatin1String(c.saldo)).toStdString());
+        }
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        // The balance view nets the same pesos; the open balance is in dollars.
+        EXPECT_NEAR(saldoVista("FC  ", c.factura), c.saldoEnDolares * c.cotizacionFactura, 0.001);
+        EXPECT_NEAR(saldoVista("CB  ", c.recibo), c.saldoRecibo, 0.001);
+        EXPECT_NEAR(saldoAplicacion(c.factura), c.saldoEnDolares, 0.001);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// A dollar receipt that pays a dollar invoice, printed to PDF: the
+// application is stored in the invoice's currency, and the receipt's totals
+// set it against its means of payment in pesos at the invoice's rate.
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "DatosDemo.h"
+#include "ModConfiguracion.h"
+#include "ReportePrueba.h"
+#include "SeleccionReporte.h"
+#include "StagingRecibos.h"
+#include "clsFunciones.h"
+
+using prueba::EntornoReporte;
+
+namespace {
+
+constexpr const char* kCliente = "1130107";  // the demo receipts' customer
+constexpr const char* kDolares = "1110104";  // EFECTIVO DOLARES
+constexpr const char* kFactura = "000700000901B";
+constexpr const char* kNota = "000700000902B";
+constexpr const char* kRecibo = "000700000903X";
+
+struct CasoMoneda {
+    const char* que;
+    double cotizacionFactura, cotizacionRecibo;
+    double efectivo;  // dollars paid in cash; the rest of the 121 by a dollar credit note
+    QStringList muestra, noMuestra;
+};
+
+QString clave4(const char* tc) { return QString::fromLatin1(tc).leftJustified(4); }
+
+// One dollar sale header and its customer line in pesos.
+void cabecera(EntornoReporte& e, const char* tc, const char* id, double importe, double cotizacion) {
+    const QString i = QString::fromLatin1(id);
+    e.ejecutar(QString("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, NOMBRE, "
+                       "FECHA, MONEDA, COTIZACION, IMPORTE) VALUES ('%1', '%2', '%3', '%4', '%5', 0, '%6', "
+                       "'DISTRIBUIDORA DEL SUR S.A.', '2026-10-12 00:00:00', '   2', %7, %8)")
+                   .arg(clave4(tc), i.left(4), i.mid(4, 8), i.mid(12), i, QString::fromLatin1(kCliente))
+                   .arg(cotizacion)
+                   .arg(importe));
+}
+
+void asiento(EntornoReporte& e, const char* tc, const char* id, int secuencia, const char* cuenta, const char* lado,
+             double pesos, double cabecera, double cotizacion) {
+    const QString i = QString::fromLatin1(id);
+    e.ejecutar(QString("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+                       "CabImporte, MONEDA, COTIZACION, FECHA, Detalle) VALUES ('%1', '%2', '%3', '%4', %5, '%6', '%7', "
+                       "%8, %9, '   2', %10, '2026-10-12 00:00:00', 'Cobranza en dolares')")
+                   .arg(clave4(tc), i.left(4), i.mid(4, 8), i.mid(12))
+                   .arg(secuencia)
+                   .arg(QString::fromLatin1(cuenta), QString::fromLatin1(lado))
+                   .arg(pesos, 0, 'f', 2)
+                   .arg(cabecera, 0, 'f', 2)
+                   .arg(cotizacion));
+}
+
+// An application as the suite stores it: the amount in the settled
+// invoice's currency, printed within the receipt.
+void aplicacion(EntornoReporte& e, const char* tc, const char* id, double dolares) {
+    const QString i = QString::fromLatin1(id), f = QString::fromLatin1(kFactura);
+    e.ejecutar(QString("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, "
+                       "TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN, "
+                       "IDCOMPLEMENTO_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('%1', '%2', '%3', '%4', "
+                       "'%5', '%6', 0, 'FC  ', '%7', '%8', '%9', '%10', 0, %11, 'CB  ', '%12')")
+                   .arg(QString::fromLatin1(kCliente), clave4(tc), i.left(4), i.mid(4, 8), i.mid(12), i, f.left(4),
+                        f.mid(4, 8), f.mid(12))
+                   .arg(f)
+                   .arg(dolares)
+                   .arg(QString::fromLatin1(kRecibo)));
+}
+
+TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoicesRate) {
+    const QList<CasoMoneda> casos = {
+        {"USD 121 pagados a la misma cotización", 1050, 1050, 121,
+         {"TOTAL: 0,00", "Total aplicado: 127.050.00", "Medios de pago: 127.050,00", "Total comprobantes: 127.050,00",
+          "Saldo: 0,00", "Son: Ciento Veintisiete Mil Cincuenta Pesos", "-000700000901B", "121,00"},
+         {"126.929", "Total aplicado: 121.00"}},
+        {"USD 100 en efectivo y una nota de crédito de USD 21", 1050, 1050, 100,
+         {"TOTAL: 0,00", "Total aplicado: 127.050.00", "Medios de pago: 127.050,00", "22.050,00",
+          "Son: Ciento Veintisiete Mil Cincuenta Pesos"},
+         {"105.021", "104.9"}},
+        // The invoice was booked at 1.000; the dollars came in at 1.050: the
+        // receipt keeps the exchange difference, the invoice is settled.
+        {"factura a otra cotización", 1000, 1050, 121,
+         {"TOTAL: 6.050,00", "Total aplicado: 121.000.00", "Medios de pago: 127.050,00", "Saldo: 0,00"},
+         {"126.929"}},
+    };
+    for (const CasoMoneda& c : casos) {
+        SCOPED_TRACE(c.que);
+        EntornoReporte e;
+        Estado().gCantidadDecimales = "2";
+        Estado().gIdPuesto = "PC-CAJA1|CAJERO1";
+        ASSERT_TRUE(DatosDemo::Cargar(e.estado.base.cn(), DatosDemo::Opciones()))
+            << e.estado.base.cn().UltimoError().descripcion.toStdString();
+        const double nota = 121 - c.efectivo;
+        const double pesos = c.efectivo * c.cotizacionRecibo;
+        cabecera(e, "FC", kFactura, 121, c.cotizacionFactura);
+        asiento(e, "FC", kFactura, 1, kCliente, "D", 121 * c.cotizacionFactura, 121, c.cotizacionFactura);
+        cabecera(e, "CB", kRecibo, c.efectivo, c.cotizacionRecibo);
+        asiento(e, "CB", kRecibo, 1, kCliente, "H", pesos, c.efectivo, c.cotizacionRecibo);
+        asiento(e, "CB", kRecibo, 2, kDolares, "D", pesos, c.efectivo, c.cotizacionRecibo);
+        aplicacion(e, "CB", kRecibo, c.efectivo);
+        if (nota > 0) {
+            cabecera(e, "NC", kNota, nota, c.cotizacionRecibo);
+            aplicacion(e, "NC", kNota, nota);
+        }
+
+        const QString id = QString::fromLatin1(kRecibo);
+        QStringList formulas{QString()};
+        QString motivo;
+        ASSERT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(
+            "CB", id.left(4), id.mid(4, 8), id.mid(12), {}, formulas,
+            clsFunciones::TextoAEntero(Cfg("CobranzasCopiasPorPagina")), clsFunciones::TextoAEntero(Cfg("CobranzasItems")),
+            &motivo))
+            << motivo.toStdString();
+        QStringList copias;
+        const QString reporte = NombreReporte("CB-X", {}, copias, id);
+        const QString archivo = e.archivo("recibo.pdf");
+        e.reporte.setDestinoReporte(e.reporte.DestinoArchivo());
+        e.reporte.OpcionExportar("PrintFileName", archivo);
+        e.reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
+        e.reporte.CargarFormulas(formulas);
+        const QString seleccion = QString("{AUX_MV_CPTE.TC} = 'CB  ' AND {AUX_MV_CPTE.IDCOMPROBANTE} = '%1' AND "
+                                          "{AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND {AUX_MV_CPTE.USUARIO} = '%2'")
+                                      .arg(id, ClaveReciboPuesto());
+        ASSERT_TRUE(e.reporte.ImprimirReporte(reporte, {""}, seleccion, {})) << e.reporte.UltimoError().toStdString();
+        ASSERT_TRUE(QFileInfo(archivo).size() > 0);
+        const QString texto = EntornoReporte::textoPdf(archivo);
+        for (const QString& s : c.muestra) EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+        for (const QString& s : c.noMuestra) EXPECT_FALSE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+
+        // The invoice's open balance, in its own currency: settled.
+        QSqlQuery q(e.estado.base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(QString("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = 'FC  ' AND SUCURSAL_ORIGEN = "
+                                   "'0007' AND NUMERO_ORIGEN = '00000901' AND LETRA_ORIGEN = 'B'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 0.0);
+    }
+}
+
+}  // namespace
