@@ -71,18 +71,33 @@ double Cuadre::DifCaja() const {
 double Cuadre::Salidas() const { return redondear(egresos + transferencias); }
 
 QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, qint32 idCierre, const QString& columna) {
+    return CondicionRendidos(cn, incluirRendidos, QList<qint32>{idCierre}, columna);
+}
+
+QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const QList<qint32>& cierres,
+                          const QString& columna) {
     if (incluirRendidos) return {};
+    QStringList propios;
+    for (qint32 id : cierres)
+        if (id > 0) propios << ComunCaja::Texto(cn, QString::number(id));
     QString c = QStringLiteral("  and (") + columna + QStringLiteral(" is null or ") + columna + QStringLiteral(" = ''");
-    if (idCierre > 0) c += QStringLiteral(" or ") + columna + QStringLiteral(" = ") + ComunCaja::Texto(cn, QString::number(idCierre));
+    if (propios.size() == 1) c += QStringLiteral(" or ") + columna + QStringLiteral(" = ") + propios.first();
+    else if (!propios.isEmpty())
+        c += QStringLiteral(" or ") + columna + QStringLiteral(" in (") + propios.join(QLatin1Char(',')) + QLatin1Char(')');
     return c + QStringLiteral(") ");
 }
 
 Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
                          bool incluirRendidos, qint32 idCierre, const QString& excluidos) {
+    return SqlMovimientos(cn, desde, hasta, caja, incluirRendidos, QList<qint32>{idCierre}, excluidos);
+}
+
+Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
+                         bool incluirRendidos, const QList<qint32>& cierres, const QString& excluidos) {
     const QString periodo = QStringLiteral(" (fecha >= ") + cn.LiteralFecha(desde) + QStringLiteral(" and Fecha <= ") +
                             cn.LiteralFecha(hasta) + QStringLiteral(") ");
     const QString filtroCaja = caja.isEmpty() ? QString() : QStringLiteral(" and idcajas = ") + ComunCaja::Texto(cn, caja);
-    const QString rendidos = CondicionRendidos(cn, incluirRendidos, idCierre);
+    const QString rendidos = CondicionRendidos(cn, incluirRendidos, cierres);
     const QString grupo = QStringLiteral(" group by idcajas, cuenta, moneda, cotizacion");
     const QString columnas = QStringLiteral("Select idcajas, cuenta, moneda, cotizacion, ");
     const QString otrosTipos = QStringLiteral(" and not tc in('CB  ','CB','CBCT','CBFP','TK ','TKFC','FC  ') ");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -44,6 +45,10 @@ struct Cuadre {
 // kept.
 QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, qint32 idCierre,
                           const QString& columna = QStringLiteral("ordendecompra"));
+// The same for several closings (every box's closing of a date on a page
+// over every box).
+QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const QList<qint32>& cierres,
+                          const QString& columna = QStringLiteral("ordendecompra"));
 
 // The four grouped statements of the cash movements over a period: each
 // gives box, account, currency, rate and a sum, for every account of the box
@@ -56,6 +61,9 @@ struct Consultas {
 };
 Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
                          bool incluirRendidos, qint32 idCierre, const QString& excluidos);
+// The same keeping what any of `cierres` handed over.
+Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
+                         bool incluirRendidos, const QList<qint32>& cierres, const QString& excluidos);
 
 // The condition a ledger line of MV_ASIENTOS (its columns named after
 // `tabla`, "dbo.MV_ASIENTOS." or "" for none) meets when it counts for a

@@ -7,6 +7,7 @@
 
 #include "ContextoInforme.h"
 #include "CotizacionComprobante.h"
+#include "CuadreEfectivo.h"
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
 #include "ModFormato.h"
@@ -246,7 +247,9 @@ private:
             cn.Concatenar({QStringLiteral("MV_ASIENTOS.SUCURSAL"), QStringLiteral("MV_ASIENTOS.NUMERO"),
                            QStringLiteral("MV_ASIENTOS.LETRA")}),
             cn);
-        if (!c.IncluirRendidos) C += QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
+        // What the report's own closing handed over is still its own, as the
+        // consolidated balance counts it.
+        C += CuadreEfectivo::CondicionRendidos(cn, c.IncluirRendidos, c.IdCierre);
         // The receipts of the selection, which the other reads join.
         K = QStringLiteral("(SELECT DISTINCT dbo.MV_ASIENTOS.TC, dbo.MV_ASIENTOS.SUCURSAL, dbo.MV_ASIENTOS.NUMERO, "
                            "dbo.MV_ASIENTOS.LETRA FROM dbo.MV_ASIENTOS") +

@@ -96,7 +96,7 @@ Variante Mensual() {
     Variante v;
     v.titulo = QStringLiteral("Detalle Mensual");
     v.columnasTitulo = 12;
-    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = v.excluirRendidos = true;
+    v.saltoAntes = v.mesesCompletos = v.notaSinImporte = v.saldoNegativo = true;
     v.celdaCliente = QStringLiteral(" <TD class=TableRowCpte> ");
     v.cierreTotalSaldo = QStringLiteral(" </TD>");
     return v;
@@ -605,7 +605,9 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     QHash<QString, QList<Pago>> pagos;
     if (!pagados.isEmpty()) {
         clsRecordset r;
-        c.Consultar(consultas.pagos(c, pagados, v.excluirRendidos && !c.IncluirRendidos), r);
+        // A hand-over mark says who holds a voucher now, not how a sale was
+        // paid: the payment lines count whoever holds them.
+        c.Consultar(consultas.pagos(c, pagados, false), r);
         const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
                   letra = columna(r, "LETRA"), medio = columna(r, "MedioDePago"), descripcion = columna(r, "DescCuenta"),
                   importe = columna(r, "Importe");

@@ -23,9 +23,6 @@ struct Variante {
     // zero stays negative (the daily detail raises it to zero).
     bool notaSinImporte = false;
     bool saldoNegativo = false;
-    // Payment lines already handed over count only when the report
-    // includes handed-over vouchers.
-    bool excluirRendidos = false;
     QString celdaCliente = QStringLiteral(" <TD class=TableRowCpte > ");
     QString cierreTotalSaldo = QStringLiteral("</TD>");
 };

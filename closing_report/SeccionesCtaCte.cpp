@@ -7,10 +7,12 @@
 
 #include "ContextoInforme.h"
 #include "CotizacionComprobante.h"
+#include "CuadreEfectivo.h"
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
+#include "SeleccionComprobantes.h"
 #include "UnaVezPorValor.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -153,9 +155,18 @@ namespace {
 // The report's filter, the table's extra condition and the first line of
 // each voucher.
 QString condicionDe(const ContextoInforme& ctx, const QString& whereAdic) {
-    const QString rendidos =
-        ctx.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ");
-    return ctx.FiltroReporte + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") + rendidos;
+    // The receipts the page is over (the chosen ones, when vouchers were
+    // chosen), as the consolidated balance counts them; sales stay whole.
+    // What the report's own closing handed over is still its own.
+    QString filtro = ctx.FiltroReporte;
+    const QString sinRendidos = QStringLiteral(" AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
+    if (ctx.IdCierre > 0 && filtro.endsWith(sinRendidos)) {
+        filtro.chop(sinRendidos.size());
+        filtro += CuadreEfectivo::CondicionRendidos(ctx.cn, false, ctx.IdCierre, QStringLiteral("OrdenDeCompra"));
+    }
+    return filtro + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") +
+           CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.IdCierre) +
+           CuadreEfectivo::CondicionCobranzasElegidas(ctx.cn, ctx.seleccion.Elegidos());
 }
 
 // The candidate vouchers as a derived table the other reads join. DISTINCT

@@ -1,9 +1,11 @@
 #include "SeccionesMovimientos.h"
 
 #include "ContextoInforme.h"
+#include "CuadreEfectivo.h"
 #include "EscritorInforme.h"
 #include "ImprimeCierre.h"
 #include "ModFormato.h"
+#include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
 
@@ -59,7 +61,12 @@ QString SqlTarjetas(const ContextoInforme& c) {
            QStringLiteral(" WHERE (b.MedioDePago = N'TJ')  AND (a.TC = 'CB' OR a.TC = 'CBCT' OR a.TC = 'CBFP')  AND") +
            periodo(c, QStringLiteral("a.FECHA")) +
            (c.TodasCajas ? QString() : QStringLiteral("and a.idcajas = ") + c.Texto(c.Caja) + QLatin1Char(' ')) +
-           rendidos(c, QStringLiteral("a.")) +
+           // The receipts the page is over, as the consolidated balance counts
+           // them: what the report's own closing handed over is still its own.
+           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.IdCierre, QStringLiteral("a.ordendecompra")) +
+           c.seleccion.ArmaWhereCptesExcluidos(
+               QStringLiteral("a.TC"),
+               c.cn.Concatenar({QStringLiteral("a.SUCURSAL"), QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")}), c.cn) +
            QStringLiteral(" GROUP BY A.CUENTA, B.DESCRIPCION, a.idcajas ORDER BY A.CUENTA  ");
 }
 

@@ -1,6 +1,7 @@
 #include "SeccionesSaldo.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <optional>
@@ -84,7 +85,8 @@ public:
         encabezado();
         otros = 0;
 
-        const FiltroSaldos filtro = Filtro(c);
+        FiltroSaldos filtro = Filtro(c);
+        filtro.cierres = cierresPropios();
         clsRecordset rs;
         c.Consultar(ObtenerSQLSaldoConsolidado(cn, filtro, c.FhDesde, c.FhHasta, c.Caja), rs);
         // The cash detail sums every cash movement of the statements, not
@@ -150,7 +152,7 @@ private:
             QStringLiteral("TC"), cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}),
             cn);
         const CuadreEfectivo::Consultas q = CuadreEfectivo::SqlMovimientos(
-            cn, c.FhDesde, c.FhHasta, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos, c.IdCierre, excluidos);
+            cn, c.FhDesde, c.FhHasta, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos, cierresPropios(), excluidos);
         // A failed statement is the run's error; its sums count as 0.
         movimientos.Cargar(q, [&](const QString& sql, clsRecordset& rs) {
             c.Consultar(sql, rs);
@@ -158,18 +160,44 @@ private:
         });
     }
 
-    // The float of every box on the report's date, by one query.
-    double cambioInicial(const QString& caja) {
+    // The closing records of the report's date, every box's (its float, its
+    // id and whether it is closed), by one query.
+    struct Registro {
+        QString caja;
+        qint32 id = 0;
+        bool cerrado = false;
+    };
+    const QList<Registro>& registros() {
         if (!fondos) {
             fondos.emplace();
+            leidos.clear();
             clsRecordset rs;
-            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial from V_Mv_CierreCaja where FechaOperativa = ") +
+            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre from V_Mv_CierreCaja "
+                                           "where FechaOperativa = ") +
                                 cn.LiteralFecha(c.FechaReporte) + QStringLiteral(" order by IdCierre"),
                             rs))
-                for (; !rs.Eof(); rs.MoveNext())
-                    fondos->agregar(clsFunciones::NoNulo(rs.Valor(0)), QString(), moneda(rs.Valor(1)), true);
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QString caja = clsFunciones::NoNulo(rs.Valor(0));
+                    fondos->agregar(caja, QString(), moneda(rs.Valor(1)), true);
+                    leidos.append({caja, rs.Valor(2).toInt(), !rs.Valor(3).isNull()});
+                }
         }
+        return leidos;
+    }
+
+    // The float of a box on the report's date.
+    double cambioInicial(const QString& caja) {
+        registros();
         return fondos->deCaja(clsFunciones::CompletarCodigo(caja, 4), QString());
+    }
+
+    // The closings whose handed-over lines stay in the balances: the
+    // report's own; with every box, each box's closing of the date.
+    QList<qint32> cierresPropios() {
+        if (!c.TodasCajas) return {c.IdCierre};
+        QList<qint32> ids;
+        for (const Registro& r : registros()) ids << r.id;
+        return ids;
     }
 
     // The balances before the range start, of every box and account, by one
@@ -224,7 +252,16 @@ private:
     }
 
     QString desdeRango() const { return c.FhRangoDesde.trimmed().isEmpty() ? c.FhOperativa : c.FhRangoDesde; }
-    bool rangoCerrado() const { return c.CierreCajaRango && c.Cerrada; }
+    // Range mode over a closed box: its balances start from what its closing
+    // stored. With every box shown, each box's own record says whether it
+    // is closed.
+    bool rangoCerrado(const QString& caja) {
+        if (!c.CierreCajaRango) return false;
+        if (!c.TodasCajas) return c.Cerrada;
+        for (const Registro& r : registros())
+            if (CodigoNormal(r.caja) == CodigoNormal(clsFunciones::CompletarCodigo(caja, 4))) return r.cerrado;
+        return false;
+    }
 
     void fila(const Fila& f) {
         c.DetallePaso = f.cuenta;
@@ -245,11 +282,11 @@ private:
             filaEfectivo = true;
             inicial = cambioInicial(f.caja);
             if (c.SaldoAnteriorEF)
-                inicial += rangoCerrado() ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
+                inicial += rangoCerrado(f.caja) ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
         } else if (c.SaldoAnteriorEF) {
             // Every other account starts from its own previous balance, under
             // either key.
-            if (rangoCerrado())
+            if (rangoCerrado(f.caja))
                 inicial = saldoCajaCerrada(f.caja, f.cuenta);
             else
                 inicial += saldoAnterior(f.caja, f.cuenta);
@@ -315,10 +352,30 @@ private:
     // balance when the previous-balance keys ask for it (the same amount the
     // table's cash row starts from).
     double efectivoInicial() {
+        if (c.TodasCajas) return efectivoInicialDeTodas();
         double inicial = c.Medir([&] { return CierreAperturaCaja::ObtieneCambioInicial(c.CajaReporte, c.FechaReporte); });
         if (c.SaldoAnteriorEF)
-            inicial += rangoCerrado() ? saldoCajaCerrada(c.CajaReporte, c.CuentaEfectivo)
-                                      : saldoAnterior(c.CajaReporte, c.CuentaEfectivo);
+            inicial += rangoCerrado(c.CajaReporte) ? saldoCajaCerrada(c.CajaReporte, c.CuentaEfectivo)
+                                                   : saldoAnterior(c.CajaReporte, c.CuentaEfectivo);
+        return redondear(inicial);
+    }
+
+    // Every box's: the page's counts are every box's, so its start is every
+    // box's float (and previous cash), each read as the box's own page reads
+    // it.
+    double efectivoInicialDeTodas() {
+        double inicial = 0;
+        // Every previous cash balance, a closed range box's replaced below by
+        // what its closing stored.
+        if (c.SaldoAnteriorEF) inicial = saldoAnterior(QString(), c.CuentaEfectivo);
+        QSet<QString> vistas;
+        for (const Registro& r : registros()) {
+            if (vistas.contains(CodigoNormal(r.caja))) continue;
+            vistas.insert(CodigoNormal(r.caja));
+            inicial += cambioInicial(r.caja);
+            if (c.SaldoAnteriorEF && rangoCerrado(r.caja))
+                inicial += saldoCajaCerrada(r.caja, c.CuentaEfectivo) - saldoAnterior(r.caja, c.CuentaEfectivo);
+        }
         return redondear(inicial);
     }
 
@@ -351,10 +408,14 @@ private:
     // the operating date: the counts, the balances and the descriptions of
     // all counted accounts by three queries.
     void detalleOtrasCuentas() {
+        // With every box shown, the notes counted at every box's closing.
+        QStringList ids;
+        for (qint32 id : cierresPropios()) ids << QString::number(id);
+        if (ids.isEmpty()) ids << QStringLiteral("0");
         clsRecordset conteo;
         c.Consultar(QStringLiteral("SELECT CuentaMoneda,SUM(Denominacion * Cantidad) as Valor FROM V_MV_CIERRECAJA00 "
-                                   "WHERE IDCIERRE=") +
-                        QString::number(c.IdCierre) + QStringLiteral(" AND CUENTAMONEDA<> ") +
+                                   "WHERE IDCIERRE IN (") +
+                        ids.join(QLatin1Char(',')) + QStringLiteral(") AND CUENTAMONEDA<> ") +
                         texto(cn, c.CuentaEfectivo) + QStringLiteral(" group by CuentaMoneda"),
                     conteo);
         if (!conteo.Eof()) {
@@ -436,6 +497,7 @@ private:
 
     CuadreEfectivo::Movimientos movimientos;
     std::optional<PorCajaYCuenta> fondos, anteriores, cerradas;
+    QList<Registro> leidos;
 
     // The cash detail, read by the closing record and the tickets alike.
     CuadreEfectivo::Cuadre cuadre;
@@ -452,7 +514,7 @@ FiltroSaldos Filtro(const ContextoInforme& ctx) {
     f.todasCajas = ctx.TodasCajas;
     f.incluirRendidos = ctx.IncluirRendidos;
     f.seleccion = &ctx.seleccion;
-    f.idCierre = ctx.IdCierre;
+    f.cierres = {ctx.IdCierre};
     return f;
 }
 
@@ -461,7 +523,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
     if (f.rango && hayComprobantes(f)) {
         QString condiciones;
         if (!f.todasCajas) condiciones += QStringLiteral(" IDCAJAS=") + texto(cn, caja);
-        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.idCierre, QStringLiteral("cpteRendido"));
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("cpteRendido"));
         condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
                                                             QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn);
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
@@ -481,7 +543,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
                           "VT_CONSOLIDADO_CAJA WHERE (fecha >= ") +
            cn.LiteralFecha(fhD) + QStringLiteral(" and fecha<= ") + cn.LiteralFecha(fhH) + QStringLiteral(") ") +
            (f.todasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, caja)) +
-           CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.idCierre, QStringLiteral("cpteRendido")) +
+           CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("cpteRendido")) +
            QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by idcajas,Cuenta");
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 class clsConexionBD;
@@ -22,8 +23,9 @@ struct FiltroSaldos {
     bool todasCajas = false;       // every box: no box condition
     bool incluirRendidos = false;  // keep the lines of vouchers already handed over
     const SeleccionComprobantes* seleccion = nullptr;  // the vouchers ticked for the hand-over
-    // The report's closing: what it handed over stays in its balances.
-    qint32 idCierre = 0;
+    // The report's closing (with every box, each box's closing of the
+    // date): what it handed over stays in its balances.
+    QList<qint32> cierres;
 };
 FiltroSaldos Filtro(const ContextoInforme& ctx);
 

@@ -63,6 +63,22 @@ struct CifrasDiaVariado {
     double visaCobrada = 0;         // the card collected
 };
 
+// What paid the day's listed sales (the receipts applied to them, whoever
+// holds them now) and what the credit notes gave back, by means of payment
+// ("EF", "TJ"); `suma` reads one number with an independent statement.
+inline double PagadoDiaVariado(const std::function<double(const QString&)>& suma, const char* medio) {
+    return suma(QStringLiteral(
+                    "WITH pagadores AS (SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA FROM MV_APLICACION ap JOIN "
+                    "V_MV_CPTE v ON v.TC = ap.TCO_ORIGEN AND v.IDCOMPROBANTE = ap.IDCOMPROBANTE_ORIGEN WHERE "
+                    "v.FECHA = '2026-12-13 00:00:00' AND TRIM(v.TC) IN ('TK','FC') AND TRIM(ap.TC) NOT IN "
+                    "('NC','NCFP') UNION SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE TRIM(TC) = 'NC' "
+                    "AND FECHA = '2026-12-13 00:00:00') SELECT SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE "
+                    "ELSE -a.IMPORTE END) FROM MV_ASIENTOS a JOIN pagadores p ON p.TC = a.TC AND p.SUCURSAL = "
+                    "a.SUCURSAL AND p.NUMERO = a.NUMERO AND p.LETRA = a.LETRA WHERE (SELECT MedioDePago FROM "
+                    "MA_CUENTAS m WHERE m.CODIGO = a.CUENTA) = '") +
+                QLatin1String(medio) + QStringLiteral("'"));
+}
+
 // Every pair on the page of box 1's report of the varied day, all sections
 // shown; `suma` reads one number with an independent statement.
 inline void ParesDiaVariado(const QString& pagina, const std::function<double(const QString&)>& suma,
@@ -88,19 +104,7 @@ inline void ParesDiaVariado(const QString& pagina, const std::function<double(co
         suma(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS a WHERE LIVA_TIPO = 'V' AND TRIM(TC) <> 'NC' AND "
                             "IdCajas = '   1' AND ") +
              hoy);
-    // What paid the listed sales (the receipts applied to them) and what the
-    // credit notes gave back, by means of payment.
-    auto pagado = [&](const char* medio) {
-        return suma(QStringLiteral(
-                        "WITH pagadores AS (SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA FROM MV_APLICACION ap JOIN "
-                        "V_MV_CPTE v ON v.TC = ap.TCO_ORIGEN AND v.IDCOMPROBANTE = ap.IDCOMPROBANTE_ORIGEN WHERE "
-                        "v.FECHA = '2026-12-13 00:00:00' AND TRIM(v.TC) IN ('TK','FC') AND TRIM(ap.TC) NOT IN "
-                        "('NC','NCFP') UNION SELECT TC, SUCURSAL, NUMERO, LETRA FROM V_MV_CPTE WHERE TRIM(TC) = 'NC' "
-                        "AND FECHA = '2026-12-13 00:00:00') SELECT SUM(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE "
-                        "ELSE -a.IMPORTE END) FROM MV_ASIENTOS a JOIN pagadores p ON p.TC = a.TC AND p.SUCURSAL = "
-                        "a.SUCURSAL AND p.NUMERO = a.NUMERO AND p.LETRA = a.LETRA WHERE ") +
-                    medioDe + QStringLiteral(" = '") + QLatin1String(medio) + QStringLiteral("'"));
-    };
+    auto pagado = [&](const char* medio) { return PagadoDiaVariado(suma, medio); };
     const double efectivoPagado = pagado("EF"), tarjetaPagada = pagado("TJ");
     const double egresosCaja =
         suma(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS a WHERE CUENTA = '1110101' AND [DEBE-HABER] = 'H' AND "
