@@ -659,7 +659,14 @@ private:
             const qint64 enMoneda = l.moneda ? l.enMoneda : v.total;
             const int cajaLinea = l.caja >= 0 ? l.caja : v.caja;
             const QVariant cero = libro ? QVariant(0.0) : nulo();
-            const qint64 neto = libro ? v.neto * v.cotizacion / 100 : 0;
+            // The VAT book in pesos: the sales line taxed, its VAT, the
+            // surcharge untaxed.
+            qint64 neto = 0, iva = 0, recargo = 0;
+            for (const Linea& x : std::as_const(v.lineas)) {
+                if (x.cuenta == QLatin1String(kVentas)) neto += x.centavos;
+                if (x.cuenta == QLatin1String(kIva)) iva += x.centavos;
+                if (x.cuenta == QLatin1String(kRecargos)) recargo += x.centavos;
+            }
             sentencia(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
                                      "[DEBE-HABER], IMPORTE, CabImporte, MONEDA, COTIZACION, IdCajas, FECHA, "
                                      "FechaSubdiario, FechaHora_Grabacion, USUARIO_LOGEADO, UNEGOCIO, Detalle, PERIODO, "
@@ -679,8 +686,8 @@ private:
                        l.nroBancario.isEmpty() ? nulo() : QVariant(l.nroBancario),
                        l.socio.isEmpty() ? nulo() : QVariant(l.socio), l.cupon.isEmpty() ? nulo() : QVariant(l.cupon),
                        l.cuotas.isEmpty() ? nulo() : QVariant(l.cuotas), l.autorizo.isEmpty() ? nulo() : QVariant(l.autorizo),
-                       libro ? QVariant(QStringLiteral("V")) : nulo(), libro ? pesos(neto) : nulo(), cero, cero,
-                       libro ? pesos(l.centavos - neto) : nulo(), cero, cero, cero, cero,
+                       libro ? QVariant(QStringLiteral("V")) : nulo(), libro ? pesos(neto) : nulo(),
+                       libro ? pesos(recargo) : nulo(), cero, libro ? pesos(iva) : nulo(), cero, cero, cero, cero,
                        libro ? pesos(l.centavos) : nulo()});
             // What each cash of the box holds on the operating date.
             if (v.fecha == m_dia.Fecha()) {
