@@ -164,6 +164,12 @@ protected:
         return QStringLiteral("rtrim(a.TC) IN ('CB', 'CBCT', 'CBFP') AND ") + entre(claves);
     }
 
+    // The card lines of the chosen receipts and of the credit notes, signed.
+    double tarjetas(const CajaGenerada& c, const QStringList& claves) {
+        return medios(c, QStringLiteral("m.MedioDePago = 'TJ' AND (rtrim(a.TC) = 'NC' OR (") + reciboElegido(claves) +
+                             QStringLiteral("))"));
+    }
+
     // What the sales of the box (its point of sale) from `desde` to the
     // operating date were paid with on the accounts `cuentas` names (alias
     // m), from the rows: each receipt applied to them for the share it
@@ -352,9 +358,8 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
         EXPECT_EQ(centavos(delRegistro(c, "CambioInicial")), c.fondo);
         EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivoInformado")), c.contado);
         EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), c.contado - c.fondo - c.efectivo);
-        if (pendientes)
-            EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")),
-                      centavos(medios(c, reciboElegido({}) + QStringLiteral(" AND m.MedioDePago = 'TJ' AND a.[DEBE-HABER] = 'D'"))));
+        // The cards collected, less what a credit note gave back to a card.
+        EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")), centavos(tarjetas(c, {})));
         EXPECT_EQ(centavos(delRegistro(c, "TotalVenta + TotalProforma")), centavos(totalVenta[1]));
         EXPECT_EQ(prueba::DiferenciasResumen(*base, registro(c)), QStringList{});
         const QString resumenX = resumen(), saldosX = saldos();
@@ -410,8 +415,7 @@ void DiasGenerados::rango(quint32 semilla, bool pendientes) {
                                                        .arg(fuera);
         const double efectivoElegido =
             medios(c, QStringLiteral("a.CUENTA = '1110101' AND ") + sinFuera);
-        const double tarjetas = medios(c, reciboElegido(claves) + QStringLiteral(" AND m.MedioDePago = 'TJ' AND "
-                                                                                 "a.[DEBE-HABER] = 'D'"));
+        const double enTarjetas = tarjetas(c, claves);
 
         const int antes = int(salida.pdfs.size());
         dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
@@ -419,7 +423,7 @@ void DiasGenerados::rango(quint32 semilla, bool pendientes) {
         ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
         ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
         EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivo")), centavos(efectivoElegido));
-        if (pendientes) EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")), centavos(tarjetas));
+        EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")), centavos(enTarjetas));
         EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), c.contado - c.fondo - centavos(efectivoElegido));
         EXPECT_EQ(prueba::DiferenciasResumen(*base, registro(c)), QStringList{});
         const QString resumenX = resumen(), saldosX = saldos();
