@@ -1,0 +1,771 @@
+#include "GeneradorDias.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVariant>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <random>
+
+namespace prueba {
+
+QString DiaGenerado::FechaSql() const { return Fecha().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+QString DiaGenerado::FechaTexto() const { return Fecha().toString(QStringLiteral("dd/MM/yyyy")); }
+
+namespace {
+
+using namespace CuentasGeneradas;
+
+// The seed's draws: the standard engine, whose sequence the language fixes,
+// and ranges taken by hand, so a seed is the same day everywhere.
+class Azar {
+public:
+    explicit Azar(quint32 semilla) : m_motor(semilla) {}
+    int entre(int desde, int hasta) { return desde + int(m_motor() % quint32(hasta - desde + 1)); }
+    bool si(int porCiento) { return entre(1, 100) <= porCiento; }
+    template <typename L>
+    const auto& uno(const L& lista) {
+        return lista[entre(0, int(std::size(lista)) - 1)];
+    }
+
+private:
+    std::mt19937 m_motor;
+};
+
+QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant pesos(qint64 centavos) { return double(centavos) / 100.0; }
+QString fechaSql(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+
+struct Cliente {
+    const char* cuenta;
+    const char* nombre;
+};
+const Cliente kClientes[] = {{"1130102", "GOMEZ, JUAN CARLOS"},
+                             {"1130103", "ALMACEN EL SOL S.R.L."},
+                             {"1130104", "RODRIGUEZ, MARIA LAURA"},
+                             {"1130105", "LOPEZ HNOS. S.A."}};
+const Cliente kFinal{kConsumidor, "CONSUMIDOR FINAL"};
+
+// One ledger line: its amount in pesos; the currency and rate are the
+// voucher's unless the line was moved to an account of another currency.
+struct Linea {
+    QString cuenta;
+    char lado = 'D';
+    qint64 centavos = 0;
+    int caja = -1;  // another box than the voucher's (a transfer's other end)
+    int moneda = 0;  // 0: the voucher's
+    int cotizacion = 0;  // in cents of a peso; 0: the voucher's
+    qint64 enMoneda = 0;  // the amount in its currency, cents, when it is not the voucher's
+    QString cuotas, socio, cupon, autorizo, nroBancario, idBanco;
+};
+
+struct Clave {
+    QString tc, sucursal, numero, letra;
+    QString id() const { return sucursal + numero + letra; }
+    // As the hand-over's choice names a voucher.
+    QString clave() const { return tc.trimmed() + QLatin1Char('-') + id(); }
+};
+
+struct Cpte {
+    QString tc, letra;
+    int caja = 0;
+    QDate fecha;
+    QTime hora;
+    const Cliente* cliente = &kFinal;
+    int moneda = 1;
+    int cotizacion = 100;  // cents of a peso per unit
+    qint64 total = 0, neto = 0, iva = 0;  // in the voucher's currency, cents
+    bool cabecera = true;
+    bool fiscal = false;
+    qint64 descuento = 0;
+    qint64 retIva = 0, retIibb = 0;
+    std::optional<Clave> origen;  // the voucher a credit note credits
+    QString detalle, tipoReg;
+    QList<Linea> lineas;
+    double cantidad = 0;  // an article line's quantity (-1 a sale, 1 a credit note), 0 none
+    const char* tarjeta = nullptr;  // the card that paid it
+    Clave clave;
+};
+
+Linea linea(const QString& cuenta, char lado, qint64 centavos) {
+    Linea l;
+    l.cuenta = cuenta;
+    l.lado = lado;
+    l.centavos = centavos;
+    return l;
+}
+Linea linea(const char* cuenta, char lado, qint64 centavos) { return linea(QString::fromLatin1(cuenta), lado, centavos); }
+
+// What the generator makes on one box and day.
+enum class Clase {
+    TkEfectivo, TkMixto, FcCuotas, FcCuentaCorriente, Proforma, Retiro, Ingreso, TkReales,
+};
+
+class Generador {
+public:
+    Generador(QSqlDatabase db, quint32 semilla, DiaGenerado& dia) : m_db(db), m_azar(semilla), m_dia(dia) {}
+
+    bool generar() {
+        const int cajas = m_azar.entre(2, 3), dias = m_azar.entre(2, 3);
+        const QDate ultima(2026, 12, m_azar.entre(10, 22));
+        for (int d = dias - 1; d >= 0; --d) m_dia.fechas << ultima.addDays(-d);
+        for (int c = 0; c < cajas; ++c) {
+            CajaGenerada g;
+            g.codigo = QStringLiteral("   %1").arg(c + 1);
+            g.idCierre = c + 1;
+            m_dia.cajas << g;
+        }
+        // Two rates a day of each currency, the afternoon's a little up.
+        for (const QDate& f : std::as_const(m_dia.fechas)) {
+            const int dolar = m_azar.entre(100000, 108000), real = m_azar.entre(18000, 20000);
+            m_cotizaciones[f] = {dolar, dolar + m_azar.entre(0, 2500), real, real + m_azar.entre(0, 400)};
+        }
+        m_dia.dolar = m_cotizaciones[ultima][1] / 100.0;
+        m_dia.real = m_cotizaciones[ultima][3] / 100.0;
+
+        if (!fijas()) return false;
+        for (const QDate& f : std::as_const(m_dia.fechas)) {
+            m_hora = QTime(8, 30);
+            for (int c = 0; c < cajas; ++c) {
+                dia(c, f, Clase::TkEfectivo);
+                const int mas = m_azar.entre(2, 4);
+                for (int i = 0; i < mas; ++i) {
+                    static const Clase kClases[] = {Clase::TkEfectivo, Clase::TkMixto,  Clase::FcCuotas,
+                                                    Clase::FcCuentaCorriente, Clase::Proforma, Clase::Retiro,
+                                                    Clase::Ingreso,  Clase::TkReales};
+                    dia(c, f, m_azar.uno(kClases));
+                }
+            }
+            if (f != ultima) {
+                // Invoices on account a receipt of the last day collects.
+                const int c = m_azar.entre(0, cajas - 1);
+                m_aCobrar << facturaCuentaCorriente(c, f, &kClientes[0]);
+                if (m_azar.si(50)) m_aCobrar << facturaCuentaCorriente(m_azar.entre(0, cajas - 1), f, &kClientes[0]);
+            }
+        }
+        if (!ultimoDia(ultima)) return false;
+        if (!registros(ultima)) return false;
+        return m_ok;
+    }
+
+    QString m_error;
+
+private:
+    // ---- fixed tables ---------------------------------------------------------
+
+    bool fijas() {
+        const struct {
+            const char *codigo, *opcional, *descripcion, *medio;
+        } cuentas[] = {
+            {kEfectivo, "EF", "EFECTIVO", "EF"},
+            {kCajaCentral, "CC", "CAJA CENTRAL", nullptr},
+            {kDolares, "US", "EFECTIVO DOLARES", "EF"},
+            {kReales, "RS", "EFECTIVO REALES", "EF"},
+            {kCheques, "CH", "CHEQUES EN CARTERA", "CH"},
+            {kVisa, "VI", "TARJETA VISA", "TJ"},
+            {kMaster, "MC", "TARJETA MASTERCARD", "TJ"},
+            {kDebito, "DE", "TARJETA DE DEBITO", "TJ"},
+            {kConsumidor, "CF", "CONSUMIDOR FINAL", nullptr},
+            {"1130102", nullptr, "GOMEZ, JUAN CARLOS", nullptr},
+            {"1130103", nullptr, "ALMACEN EL SOL S.R.L.", nullptr},
+            {"1130104", nullptr, "RODRIGUEZ, MARIA LAURA", nullptr},
+            {"1130105", nullptr, "LOPEZ HNOS. S.A.", nullptr},
+            {kRetIva, nullptr, "RETENCION IVA SUFRIDA", "RI"},
+            {kRetIibb, nullptr, "RETENCION INGRESOS BRUTOS SUFRIDA", "RB"},
+            {kIva, nullptr, "IVA DEBITO FISCAL", nullptr},
+            {kVentas, nullptr, "VENTAS", nullptr},
+            {kRecargos, nullptr, "RECARGOS FINANCIEROS", nullptr},
+            {kGastos, nullptr, "GASTOS DE CAJA", nullptr},
+        };
+        auto texto = [](const char* s) { return s ? QVariant(QString::fromLatin1(s)) : nulo(); };
+        for (const auto& c : cuentas)
+            sentencia(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago, TITULO, "
+                                     "Dada_De_Baja) VALUES (?, ?, ?, ?, 0, 0)"),
+                      {QString::fromLatin1(c.codigo), texto(c.opcional), QString::fromLatin1(c.descripcion), texto(c.medio)});
+        for (const CajaGenerada& c : std::as_const(m_dia.cajas))
+            sentencia(QStringLiteral("INSERT INTO V_TA_CAJAS (IdCajas, Descripcion) VALUES (?, ?)"),
+                      {c.codigo, QStringLiteral("CAJA ") + c.codigo.trimmed()});
+        sentencia(QStringLiteral("INSERT INTO TA_MONEDAS (Codigo, Descripcion) VALUES ('   1', 'PESOS'), ('   2', "
+                                 "'DOLARES'), ('   3', 'REALES')"));
+        for (const QDate& f : std::as_const(m_dia.fechas)) {
+            const auto& c = m_cotizaciones[f];
+            const QString dia = f.toString(QStringLiteral("yyyy-MM-dd"));
+            sentencia(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES (?, ?, ?), (?, ?, ?)"),
+                      {dia + QStringLiteral(" 09:00:00"), c[0] / 100.0, c[2] / 100.0, dia + QStringLiteral(" 12:00:00"),
+                       c[1] / 100.0, c[3] / 100.0});
+            // Earlier days are closed; the operating date is open.
+            sentencia(QStringLiteral("INSERT INTO V_MV_COMANDACAB (FECHA, CERRADA) VALUES (?, ?)"),
+                      {fechaSql(f), f == m_dia.Fecha() ? QVariant() : QVariant(1)});
+        }
+        for (const auto& [clave, valor] :
+             {std::pair{"MEDIODEPAGOCONTADO", "EF"}, std::pair{"BIST_CUENTAEGRESO", kGastos},
+              std::pair{"TPV_CUENTAEGRESO", kGastos}, std::pair{"TPV_TCEGRESO", "CC"}})
+            sentencia(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (?, 'DATOS', ?)"),
+                      {QString::fromLatin1(clave), QString::fromLatin1(valor)});
+        return m_ok;
+    }
+
+    // ---- the days ---------------------------------------------------------------
+
+    QTime siguienteHora() {
+        m_hora = m_hora.addSecs(60 * m_azar.entre(3, 12));
+        return m_hora;
+    }
+    // The rate (cents of a peso) of `moneda` at the voucher's time.
+    int cotizacion(const QDate& f, const QTime& h, int moneda) const {
+        if (moneda == 1) return 100;
+        const auto& c = m_cotizaciones[f];
+        const bool tarde = h >= QTime(12, 0);
+        return moneda == 2 ? c[tarde ? 1 : 0] : c[tarde ? 3 : 2];
+    }
+    qint64 importe(int desde, int hasta) { return qint64(m_azar.entre(desde, hasta)) * 100 + m_azar.entre(0, 99); }
+
+    void dia(int caja, const QDate& f, Clase clase) {
+        switch (clase) {
+        case Clase::TkEfectivo: {
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), caja, f, &kFinal, importe(800, 30000));
+            escribir(v);
+            cobrar(v, {linea(kEfectivo, 'D', v.total)});
+            break;
+        }
+        case Clase::TkMixto: {
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), caja, f, &kFinal, importe(3000, 40000));
+            escribir(v);
+            const qint64 efectivo = v.total * m_azar.entre(30, 70) / 100 / 100 * 100;
+            Linea debito = tarjeta(kDebito, v.total - efectivo, 1);
+            cobrar(v, {linea(kEfectivo, 'D', efectivo), debito});
+            break;
+        }
+        case Clase::FcCuotas:
+            facturaEnCuotas(caja, f);
+            break;
+        case Clase::FcCuentaCorriente:
+            facturaCuentaCorriente(caja, f, &m_azar.uno(kClientes));
+            break;
+        case Clase::Proforma: {
+            Cpte v = venta(QStringLiteral("FP  "), QStringLiteral("X"), caja, f, &kFinal, importe(500, 12000));
+            escribir(v);
+            cobrar(v, {linea(kEfectivo, 'D', v.total)}, QStringLiteral("CBFP"));
+            break;
+        }
+        case Clase::Retiro:
+            movimiento(caja, f, false, importe(500, 4000));
+            break;
+        case Clase::Ingreso:
+            movimiento(caja, f, true, importe(1000, 8000));
+            break;
+        case Clase::TkReales: {
+            // A ticket in reales, paid in reales into their own cash.
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), caja, f, &kFinal, qint64(m_azar.entre(20, 400)) * 100,
+                           3);
+            escribir(v);
+            cobrar(v, {linea(kReales, 'D', v.total * v.cotizacion / 100)});
+            ++m_dia.clases[QStringLiteral("real")];
+            break;
+        }
+        }
+    }
+
+    // A card line in `cuotas` instalments, with its card fields.
+    Linea tarjeta(const char* cuenta, qint64 centavos, int cuotas) {
+        Linea l = linea(cuenta, 'D', centavos);
+        l.cuotas = QString::number(cuotas);
+        l.socio = QStringLiteral("4509********%1").arg(m_azar.entre(1000, 9999));
+        l.cupon = QString::number(m_azar.entre(100000, 999999));
+        l.autorizo = QString::number(m_azar.entre(100000, 999999));
+        return l;
+    }
+
+    // A sale (or, TC "NC  ", a credit note) in `moneda` of `total` (that
+    // currency's cents): the customer's line, the sales line and, when it is
+    // fiscal, the VAT line; the surcharge, when given, on its own account.
+    Cpte venta(const QString& tc, const QString& letra, int caja, const QDate& f, const Cliente* cliente, qint64 total,
+               int moneda = 1, qint64 recargo = 0) {
+        Cpte v;
+        v.tc = tc;
+        v.letra = letra;
+        v.caja = caja;
+        v.fecha = f;
+        v.hora = siguienteHora();
+        v.cliente = cliente;
+        v.moneda = moneda;
+        v.cotizacion = cotizacion(f, v.hora, moneda);
+        v.total = total;
+        v.fiscal = tc.trimmed() != QLatin1String("FP");
+        v.neto = v.fiscal ? ((total - recargo) * 100 + 60) / 121 : total - recargo;
+        v.iva = total - recargo - v.neto;
+        v.tipoReg = QStringLiteral("VT");
+        v.cantidad = tc.trimmed() == QLatin1String("NC") ? 1 : -1;
+        const bool credito = v.cantidad > 0;
+        const char cargo = credito ? 'H' : 'D', abono = credito ? 'D' : 'H';
+        // The ledger is in pesos: each line the voucher's amount at its rate.
+        const qint64 totalPesos = total * v.cotizacion / 100;
+        const qint64 recargoPesos = recargo * v.cotizacion / 100;
+        const qint64 netoPesos = v.fiscal ? ((totalPesos - recargoPesos) * 100 + 60) / 121 : totalPesos - recargoPesos;
+        v.lineas << linea(QString::fromLatin1(cliente->cuenta), cargo, totalPesos)
+                 << linea(kVentas, abono, netoPesos);
+        if (totalPesos - recargoPesos - netoPesos) v.lineas << linea(kIva, abono, totalPesos - recargoPesos - netoPesos);
+        if (recargoPesos) v.lineas << linea(kRecargos, abono, recargoPesos);
+        return v;
+    }
+
+    // The receipt that pays a sale at the counter, as the suite books it: a
+    // CBFP for a pro-forma, a CBCT for any other sale, in the sale's
+    // currency; the customer is settled, each means of payment takes its
+    // part, and it is applied to the sale.
+    Cpte cobrar(const Cpte& v, const QList<Linea>& pagos, const QString& tc = QStringLiteral("CBCT")) {
+        Cpte r;
+        r.tc = tc;
+        r.letra = QStringLiteral("X");
+        r.caja = v.caja;
+        r.fecha = v.fecha;
+        r.hora = v.hora;
+        r.cliente = v.cliente;
+        r.moneda = v.moneda;
+        r.cotizacion = v.cotizacion;
+        r.tipoReg = QStringLiteral("CB");
+        qint64 pesosTotal = 0;
+        for (const Linea& p : pagos) pesosTotal += p.centavos;
+        r.total = r.neto = v.moneda == 1 ? pesosTotal : v.total;
+        r.lineas << linea(QString::fromLatin1(v.cliente->cuenta), 'H', pesosTotal) << pagos;
+        escribir(r);
+        aplicar(r, v, pesosTotal);
+        return r;
+    }
+
+    // An invoice paid with a credit card in instalments, with the card's
+    // surcharge on its own line; some are partly refunded to the card.
+    void facturaEnCuotas(int caja, const QDate& f) {
+        const qint64 base = importe(5000, 60000);
+        const int cuotas = m_azar.uno(std::array{3, 6, 12});
+        const qint64 recargo = base * (cuotas == 3 ? 5 : cuotas == 6 ? 10 : 20) / 100;
+        Cpte v = venta(QStringLiteral("FC  "), m_azar.si(50) ? QStringLiteral("A") : QStringLiteral("B"), caja, f,
+                       &m_azar.uno(kClientes), base + recargo, 1, recargo);
+        escribir(v);
+        v.tarjeta = m_azar.si(60) ? kVisa : kMaster;
+        cobrar(v, {tarjeta(v.tarjeta, v.total, cuotas)});
+        ++m_dia.clases[QStringLiteral("cuotas")];
+        m_enCuotas << v;
+    }
+
+    Cpte facturaCuentaCorriente(int caja, const QDate& f, const Cliente* cliente) {
+        Cpte v = venta(QStringLiteral("FC  "), QStringLiteral("A"), caja, f, cliente, importe(4000, 50000));
+        escribir(v);
+        ++m_dia.clases[QStringLiteral("cuenta corriente")];
+        return v;
+    }
+
+    // A credit note of part of `origen`, its money back on `cuenta` (cash or
+    // the card it was paid with).
+    void notaDeCredito(const Cpte& origen, int caja, const QDate& f, const char* cuenta) {
+        const qint64 total = qMax<qint64>(100, origen.total * m_azar.entre(10, 60) / 100);
+        Cpte n = venta(QStringLiteral("NC  "), QStringLiteral("B"), caja, f, origen.cliente, total);
+        n.origen = origen.clave;
+        Linea devolucion = QLatin1String(cuenta) == QLatin1String(kEfectivo) ? linea(kEfectivo, 'H', total)
+                                                                             : tarjeta(cuenta, total, 1);
+        devolucion.lado = 'H';
+        n.lineas << linea(QString::fromLatin1(origen.cliente->cuenta), 'D', total) << devolucion;
+        escribir(n);
+        aplicar(n, origen, total);
+        ++m_dia.clases[QLatin1String(cuenta) == QLatin1String(kEfectivo) ? QStringLiteral("nota efectivo")
+                                                                         : QStringLiteral("nota tarjeta")];
+    }
+
+    // A cash movement voucher (no header) of the box, at the next time.
+    Cpte deCaja(int caja, const QDate& f) {
+        Cpte v;
+        v.tc = QStringLiteral("CC  ");
+        v.letra = QStringLiteral("X");
+        v.caja = caja;
+        v.fecha = f;
+        v.hora = siguienteHora();
+        v.cabecera = false;
+        v.tipoReg = QStringLiteral("CJ");
+        return v;
+    }
+
+    // Cash out to expenses, or in from the central cash, as the cash
+    // movement window books them; `cuenta` another cash account, whose
+    // `centavos` are then of its currency, stored in pesos at the rate.
+    void movimiento(int caja, const QDate& f, bool ingreso, qint64 centavos, const char* cuenta = kEfectivo,
+                    int moneda = 1) {
+        Cpte v = deCaja(caja, f);
+        v.moneda = moneda;
+        v.cotizacion = cotizacion(f, v.hora, moneda);
+        v.total = centavos;
+        const qint64 enPesos = centavos * v.cotizacion / 100;
+        v.detalle = ingreso ? QStringLiteral("Ingreso de cambio") : QStringLiteral("Pago de flete");
+        v.lineas << linea(cuenta, ingreso ? 'D' : 'H', enPesos)
+                 << linea(ingreso ? kCajaCentral : kGastos, ingreso ? 'H' : 'D', enPesos);
+        escribir(v);
+        ++m_dia.clases[ingreso ? QStringLiteral("ingreso") : QStringLiteral("retiro")];
+    }
+
+    // Cash taken from box `de` to box `a`: one voucher, the cash account on
+    // the credit side in one box and on the debit side in the other.
+    void transferencia(int de, int a, const QDate& f) {
+        Cpte v = deCaja(de, f);
+        v.total = importe(1000, 6000);
+        v.detalle = QStringLiteral("Movimiento de caja");
+        Linea destino = linea(kEfectivo, 'D', v.total);
+        destino.caja = a;
+        v.lineas << linea(kEfectivo, 'H', v.total) << destino;
+        escribir(v);
+        ++m_dia.clases[QStringLiteral("transferencia")];
+    }
+
+    // The operating date's own mix, on top of the boxes' ordinary sales.
+    bool ultimoDia(const QDate& f) {
+        const int cajas = int(m_dia.cajas.size());
+        auto caja = [&] { return m_azar.entre(0, cajas - 1); };
+
+        // Transfers both ways between two boxes.
+        const int a = caja(), b = (a + 1 + m_azar.entre(0, cajas - 2)) % cajas;
+        transferencia(a, b, f);
+        transferencia(b, a, f);
+        movimiento(caja(), f, false, importe(300, 3000));
+        movimiento(caja(), f, true, importe(500, 5000));
+
+        // A cancelled cash ticket.
+        {
+            const int c = caja();
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kFinal, importe(1000, 9000));
+            escribir(v);
+            cobrar(v, {linea(kEfectivo, 'D', v.total)});
+            sentencia(QStringLiteral("UPDATE V_MV_CPTE SET ANULADA = 1 WHERE TC = ? AND IDCOMPROBANTE = ?"), {v.clave.tc, v.clave.id()});
+            sentencia(QStringLiteral("UPDATE V_MV_STOCK SET Anulado = 1 WHERE TC = ? AND IDCOMPROBANTE = ?"), {v.clave.tc, v.clave.id()});
+            sentencia(QStringLiteral("INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, "
+                                     "Usuario, PC, SYSTEMUSER, Proceso, Cuenta) VALUES (?, ?, 0, 'IN', ?, 'CAJERO1', 'CAJA', "
+                                     "'Anulado por pedido del cliente', 'ANULACION', ?)"),
+                      {v.clave.tc, v.clave.id(), f.toString(QStringLiteral("yyyy-MM-dd ")) + siguienteHora().toString(),
+                       QString::fromLatin1(kConsumidor)});
+            ++m_dia.clases[QStringLiteral("anulado")];
+        }
+
+        // Credit notes: a cash ticket partly refunded in cash, an invoice
+        // paid by card partly refunded to the card.
+        {
+            const int c = caja();
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kFinal, importe(2000, 20000));
+            escribir(v);
+            cobrar(v, {linea(kEfectivo, 'D', v.total)});
+            notaDeCredito(v, c, f, kEfectivo);
+        }
+        {
+            const int c = caja();
+            facturaEnCuotas(c, f);
+            const Cpte origen = m_enCuotas.last();
+            // The refund goes back to the card the invoice was paid with.
+            notaDeCredito(origen, c, f, origen.tarjeta);
+        }
+
+        // A pro-forma beside the fiscal sales, and a ticket in reales.
+        dia(caja(), f, Clase::Proforma);
+        dia(caja(), f, Clase::TkReales);
+
+        // A dollar invoice a dollar receipt pays exactly; sometimes part of
+        // the dollars leave the box again.
+        {
+            const int c = caja();
+            const qint64 dolares = qint64(m_azar.entre(50, 400)) * 100;
+            Cpte v = venta(QStringLiteral("FC  "), QStringLiteral("B"), c, f, &kClientes[1], dolares, 2);
+            escribir(v);
+            Cpte r;
+            r.tc = QStringLiteral("CB  ");
+            r.letra = QStringLiteral("X");
+            r.caja = c;
+            r.fecha = f;
+            r.hora = siguienteHora();
+            r.cliente = v.cliente;
+            r.moneda = 2;
+            r.cotizacion = v.cotizacion;  // paid at the invoice's rate: exactly
+            r.total = r.neto = dolares;
+            r.tipoReg = QStringLiteral("CB");
+            const qint64 enPesos = dolares * r.cotizacion / 100;
+            r.lineas << linea(QString::fromLatin1(v.cliente->cuenta), 'H', enPesos) << linea(kDolares, 'D', enPesos);
+            escribir(r);
+            aplicar(r, v, enPesos);
+            m_dia.facturaDolar = v.clave.clave();
+            m_dia.reciboDolar = r.clave.clave();
+            ++m_dia.clases[QStringLiteral("dolar exacto")];
+            if (m_azar.si(50)) {
+                movimiento(c, f, false, qint64(m_azar.entre(1, int(dolares / 200))) * 100, kDolares, 2);
+            }
+        }
+
+        // A line moved between the dollar and the peso cash, stored as the
+        // ledger requires: its pesos kept, the new account's currency at the
+        // rate. Either way, sometimes both.
+        const int sentido = m_azar.entre(0, 2);
+        if (sentido != 1) {
+            // A dollar receipt whose dollars the cashier took as pesos.
+            const int c = caja();
+            const qint64 dolares = qint64(m_azar.entre(20, 300)) * 100;
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kClientes[2], dolares, 2);
+            escribir(v);
+            const qint64 enPesos = dolares * v.cotizacion / 100;
+            Linea movida = linea(kEfectivo, 'D', enPesos);
+            movida.moneda = 1;
+            movida.cotizacion = 100;
+            movida.enMoneda = enPesos;
+            cobrar(v, {movida});
+            ++m_dia.clases[QStringLiteral("correccion a pesos")];
+        }
+        if (sentido != 0) {
+            // A peso ticket paid in dollars: its line moved to the dollar cash.
+            const int c = caja();
+            const QTime h = m_hora.addSecs(60);
+            const int cot = cotizacion(f, h, 2);
+            const qint64 dolares = qint64(m_azar.entre(10, 200)) * 100;
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kFinal, dolares * cot / 100);
+            escribir(v);
+            Linea movida = linea(kDolares, 'D', v.total);
+            movida.moneda = 2;
+            movida.cotizacion = v.cotizacion == 100 ? cot : v.cotizacion;
+            movida.enMoneda = dolares;
+            cobrar(v, {movida});
+            ++m_dia.clases[QStringLiteral("correccion a dolares")];
+        }
+
+        // One receipt collects the invoices on account of earlier days: some
+        // wholly, the last in part; retentions and a cheque beside the cash.
+        if (!m_aCobrar.isEmpty()) {
+            const int c = caja();
+            Cpte r;
+            r.tc = QStringLiteral("CB  ");
+            r.letra = QStringLiteral("X");
+            r.caja = c;
+            r.fecha = f;
+            r.hora = siguienteHora();
+            r.cliente = m_aCobrar.first().cliente;
+            r.tipoReg = QStringLiteral("CB");
+            QList<qint64> aplicados;
+            for (int i = 0; i < m_aCobrar.size(); ++i)
+                aplicados << (i + 1 < m_aCobrar.size() ? m_aCobrar[i].total
+                                                       : m_aCobrar[i].total * m_azar.entre(30, 100) / 100);
+            for (qint64 x : std::as_const(aplicados)) r.total += x;
+            r.neto = r.total;
+            r.retIva = r.total * m_azar.entre(1, 3) / 100;
+            r.retIibb = r.total * m_azar.entre(1, 2) / 100;
+            const qint64 cheque = m_azar.si(50) ? r.total * m_azar.entre(20, 50) / 100 : 0;
+            r.lineas << linea(QString::fromLatin1(r.cliente->cuenta), 'H', r.total) << linea(kRetIva, 'D', r.retIva)
+                     << linea(kRetIibb, 'D', r.retIibb);
+            if (cheque) {
+                Linea l = linea(kCheques, 'D', cheque);
+                l.nroBancario = QString::number(m_azar.entre(10000000, 99999999));
+                l.idBanco = QStringLiteral("007");
+                r.lineas << l;
+            }
+            r.lineas << linea(kEfectivo, 'D', r.total - r.retIva - r.retIibb - cheque);
+            escribir(r);
+            for (int i = 0; i < m_aCobrar.size(); ++i) aplicar(r, m_aCobrar[i], aplicados[i]);
+            ++m_dia.clases[QStringLiteral("recibo de varios dias")];
+        }
+        return m_ok;
+    }
+
+    // The operating date's records: the float of each box (on most) and
+    // what was counted of each cash, exact or not.
+    bool registros(const QDate& f) {
+        for (CajaGenerada& c : m_dia.cajas) {
+            c.fondo = m_azar.si(75) ? qint64(m_azar.entre(10, 60)) * 10000 : 0;
+            // A box whose cash would go below nothing got change brought in.
+            if (c.fondo + c.efectivo < 0)
+                movimiento(int(&c - m_dia.cajas.data()), f, true, -(c.fondo + c.efectivo) + 100000);
+        }
+        for (CajaGenerada& c : m_dia.cajas) {
+            const qint64 esperado = c.fondo + c.efectivo;
+            c.contado = m_azar.si(60) ? esperado : qMax<qint64>(0, esperado + qint64(m_azar.entre(-500, 500)) * 100);
+            c.dolaresContados = c.dolares;
+            c.realesContados = c.reales;
+            sentencia(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, Usuario, Unegocio, "
+                                     "FechaApertura, CambioInicial, TotalEfectivoInformado) VALUES (?, ?, ?, 'CAJERO1', "
+                                     "'   1', ?, ?, ?)"),
+                      {c.idCierre, c.codigo, fechaSql(f), f.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00"),
+                       pesos(c.fondo), pesos(c.contado)});
+            billetes(c.idCierre, kEfectivo, c.contado, {100000, 10000, 1000, 100, 1});
+            billetes(c.idCierre, kDolares, c.dolaresContados, {10000, 100});
+            billetes(c.idCierre, kReales, c.realesContados, {10000, 100});
+        }
+        return m_ok;
+    }
+
+    // The notes of `centavos` counted on `cuenta`, largest first.
+    void billetes(int idCierre, const char* cuenta, qint64 centavos, std::initializer_list<qint64> valores) {
+        for (qint64 v : valores) {
+            const qint64 n = centavos / v;
+            centavos -= n * v;
+            if (n)
+                sentencia(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) "
+                                         "VALUES (?, ?, ?, ?)"),
+                          {idCierre, QString::fromLatin1(cuenta), double(v) / 100, double(n)});
+        }
+    }
+
+    // ---- writing ------------------------------------------------------------------
+
+    void sentencia(const QString& sql, const QVariantList& valores = {}) {
+        if (!m_ok) return;
+        QSqlQuery q(m_db);
+        bool ok = q.prepare(sql);
+        for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, valores[i]);
+        if (ok) ok = q.exec();
+        if (!ok) {
+            m_ok = false;
+            m_error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+        }
+    }
+
+    Clave numerar(const QString& tc, const QString& letra, int caja) {
+        Clave k;
+        k.tc = tc;
+        // Each box is its own point of sale.
+        k.sucursal = QString::number(caja + 1).rightJustified(4, QLatin1Char('0'));
+        k.letra = letra;
+        k.numero = QString::number(++m_numeros[tc + k.sucursal + letra]).rightJustified(8, QLatin1Char('0'));
+        return k;
+    }
+
+    void escribir(Cpte& v) {
+        v.clave = numerar(v.tc, v.letra, v.caja);
+        const Clave& k = v.clave;
+        const QString caja = m_dia.cajas[v.caja].codigo;
+        const QString fecha = fechaSql(v.fecha);
+        const QString grabacion = v.fecha.toString(QStringLiteral("yyyy-MM-dd ")) + v.hora.toString(QStringLiteral("HH:mm:ss"));
+        const QString moneda = QStringLiteral("   %1").arg(v.moneda);
+        const double cot = v.cotizacion / 100.0;
+        const QString cuentaCab = QString::fromLatin1(v.cliente->cuenta), nombre = QString::fromLatin1(v.cliente->nombre);
+        if (v.cabecera) {
+            sentencia(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, "
+                                     "CUENTA, NOMBRE, FECHA, FechaHora_Grabacion, Usuario, UNEGOCIO, ANULADA, MONEDA, "
+                                     "COTIZACION, IMPORTE, IMPORTE_S_IVA, AlicIva, ImporteIva, ImpDescuento1, "
+                                     "RETIVA_IMPORTE, RETIBR_IMPORTE, TcOrigen, ComprobanteOrigen) VALUES (?, ?, ?, ?, ?, "
+                                     "0, ?, ?, ?, ?, 'CAJERO1', '   1', 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {k.tc, k.sucursal, k.numero, k.letra, k.id(), cuentaCab, nombre, fecha, grabacion, moneda, cot,
+                       pesos(v.total), pesos(v.neto), v.iva ? 21.0 : 0.0, pesos(v.iva), pesos(v.descuento),
+                       pesos(v.retIva), pesos(v.retIibb), v.origen ? QVariant(v.origen->tc) : nulo(),
+                       v.origen ? QVariant(v.origen->id()) : nulo()});
+        }
+        ++m_asiento;
+        int secuencia = 0;
+        for (const Linea& l : v.lineas) {
+            ++secuencia;
+            const bool libro = v.fiscal && secuencia == 1;
+            const int lineaMoneda = l.moneda ? l.moneda : v.moneda;
+            const int lineaCot = l.cotizacion ? l.cotizacion : v.cotizacion;
+            const qint64 enMoneda = l.moneda ? l.enMoneda : v.total;
+            const int cajaLinea = l.caja >= 0 ? l.caja : v.caja;
+            const QVariant cero = libro ? QVariant(0.0) : nulo();
+            // The VAT book in pesos: the sales line taxed, its VAT, the
+            // surcharge untaxed.
+            qint64 neto = 0, iva = 0, recargo = 0;
+            for (const Linea& x : std::as_const(v.lineas)) {
+                if (x.cuenta == QLatin1String(kVentas)) neto += x.centavos;
+                if (x.cuenta == QLatin1String(kIva)) iva += x.centavos;
+                if (x.cuenta == QLatin1String(kRecargos)) recargo += x.centavos;
+            }
+            sentencia(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                     "[DEBE-HABER], IMPORTE, CabImporte, MONEDA, COTIZACION, IdCajas, FECHA, "
+                                     "FechaSubdiario, FechaHora_Grabacion, USUARIO_LOGEADO, UNEGOCIO, Detalle, PERIODO, "
+                                     "MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], CabCuenta, CabNombre, IdBanco, "
+                                     "NroComprobanteBancario, TJ_NroSocio, TJ_NroCupon, TJ_Cuotas, TJ_Autorizo, LIVA_TIPO, "
+                                     "LIVA_ImpNetoGrav, LIVA_ImpNetoNGrav, LIVA_Exento, LIVA_ImpIVA, LIVA_ImpIVA2, "
+                                     "LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_ImpIVAREC, LIVA_TOTAL) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?, ?, ?, ?, ?, ?, 'CAJERO1', '   1', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {k.tc, k.sucursal, k.numero, k.letra, secuencia, l.cuenta, QString(QLatin1Char(l.lado)),
+                       pesos(l.centavos), pesos(enMoneda), QStringLiteral("   %1").arg(lineaMoneda), lineaCot / 100.0,
+                       m_dia.cajas[cajaLinea].codigo, fecha, fecha, grabacion,
+                       v.detalle.isEmpty() ? QVariant(nombre) : QVariant(v.detalle), v.fecha.month(), v.tipoReg,
+                       m_asiento, v.cabecera ? QVariant(cuentaCab) : nulo(),
+                       v.cabecera && secuencia == 1 ? QVariant(nombre) : nulo(),
+                       l.idBanco.isEmpty() ? nulo() : QVariant(l.idBanco),
+                       l.nroBancario.isEmpty() ? nulo() : QVariant(l.nroBancario),
+                       l.socio.isEmpty() ? nulo() : QVariant(l.socio), l.cupon.isEmpty() ? nulo() : QVariant(l.cupon),
+                       l.cuotas.isEmpty() ? nulo() : QVariant(l.cuotas), l.autorizo.isEmpty() ? nulo() : QVariant(l.autorizo),
+                       libro ? QVariant(QStringLiteral("V")) : nulo(), libro ? pesos(neto) : nulo(),
+                       libro ? pesos(recargo) : nulo(), cero, libro ? pesos(iva) : nulo(), cero, cero, cero, cero,
+                       libro ? pesos(l.centavos) : nulo()});
+            // What each cash of the box holds on the operating date.
+            if (v.fecha == m_dia.Fecha()) {
+                CajaGenerada& c = m_dia.cajas[cajaLinea];
+                const qint64 signo = l.lado == 'D' ? 1 : -1;
+                if (l.cuenta == QLatin1String(kEfectivo)) c.efectivo += signo * l.centavos;
+                // A foreign cash line's amount in its currency: whole units
+                // at a rate in cents, so exact.
+                if (l.cuenta == QLatin1String(kDolares)) c.dolares += signo * l.centavos * 100 / lineaCot;
+                if (l.cuenta == QLatin1String(kReales)) c.reales += signo * l.centavos * 100 / lineaCot;
+            }
+        }
+        if (v.tc == QLatin1String("CC  ")) {
+            // As the cash movement window writes it: one application row of
+            // type VJ naming the movement, with no origin voucher.
+            sentencia(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
+                                     "IDCOMPLEMENTO, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
+                                     "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE) VALUES (?, 'VJ', '', '', '', "
+                                     "'', 0, ?, ?, ?, ?, ?, 0, 0)"),
+                      {v.lineas.last().cuenta, k.tc, k.sucursal, k.numero, k.letra, k.id()});
+        }
+        if (v.cantidad != 0) {
+            // The article line, priced without VAT in the voucher's currency.
+            sentencia(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, SECUENCIA, "
+                                     "IDARTICULO, CANTIDAD, IMPORTE_S_IVA, DtoItem, IVARI, ArtMoneda, ArtCotizacion, "
+                                     "Anulado) VALUES (?, ?, 0, ?, 1, ?, ?, ?, 0, ?, ?, ?, 0)"),
+                      {k.tc, k.id(), fecha, v.fiscal ? QStringLiteral("ART1") : QStringLiteral("ART2"), v.cantidad,
+                       pesos(v.total - v.iva), v.iva ? 21.0 : 0.0, moneda, cot});
+        }
+        if (v.fecha == m_dia.Fecha() && v.tc.startsWith(QLatin1String("CB")))
+            m_dia.cajas[v.caja].recibos << k.clave();
+    }
+
+    // `pagador` (a receipt or a credit note) settles `importe` pesos of
+    // `origen`. A foreign voucher's application is kept in pesos, as the
+    // suite's receipts write it for now.
+    void aplicar(const Cpte& pagador, const Cpte& origen, qint64 importe) {
+        const Clave& k = pagador.clave;
+        const Clave& o = origen.clave;
+        sentencia(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
+                                 "IDCOMPLEMENTO, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
+                                 "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                  {QString::fromLatin1(origen.cliente->cuenta), k.tc, k.sucursal, k.numero, k.letra, k.id(), o.tc,
+                   o.sucursal, o.numero, o.letra, o.id(), pesos(importe), k.tc, k.id()});
+    }
+
+    QSqlDatabase m_db;
+    Azar m_azar;
+    DiaGenerado& m_dia;
+    bool m_ok = true;
+    QTime m_hora;
+    QMap<QDate, std::array<int, 4>> m_cotizaciones;  // dollar morning, afternoon; real morning, afternoon
+    QHash<QString, int> m_numeros;
+    int m_asiento = 0;
+    QList<Cpte> m_aCobrar, m_enCuotas;
+};
+
+}  // namespace
+
+bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error) {
+    dia = DiaGenerado{};
+    if (!db.transaction()) {
+        if (error) *error = db.lastError().text();
+        return false;
+    }
+    Generador g(db, semilla, dia);
+    if (!g.generar()) {
+        db.rollback();
+        if (error) *error = g.m_error;
+        return false;
+    }
+    if (!db.commit()) {
+        if (error) *error = db.lastError().text();
+        return false;
+    }
+    dia.semilla = semilla;
+    return true;
+}
+
+}  // namespace prueba
