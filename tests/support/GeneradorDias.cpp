@@ -722,9 +722,10 @@ private:
     }
 
     // `pagador` (a receipt or a credit note) settles `importe` pesos of
-    // `origen`. A foreign voucher's application is kept in pesos, as the
-    // suite's receipts write it for now.
+    // `origen`. An application is kept in the currency of the voucher it
+    // settles, at that voucher's rate.
     void aplicar(const Cpte& pagador, const Cpte& origen, qint64 importe) {
+        if (origen.moneda != 1) importe = (importe * 100 + origen.cotizacion / 2) / origen.cotizacion;
         const Clave& k = pagador.clave;
         const Clave& o = origen.clave;
         sentencia(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
