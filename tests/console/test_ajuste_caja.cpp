@@ -20,6 +20,7 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmModificaAsientos.h"
 #include <QTableView>
+#include <QPushButton>
 #include <QTableWidget>
 #include "MovimientoTecleado.h"
 #include "ModFormato.h"
