@@ -259,18 +259,8 @@ void SalidaCaja::mostrarMoneda() {
     const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
     if (cuenta.isEmpty()) return;
     const auto fecha = clsFunciones::TextoAFecha(Texto(Campo(QStringLiteral("Fecha"))).trimmed());
-    const MonedaCuenta::Lectura l = fecha ? MonedaCuenta::DeCuenta(gConexion(), cuenta, fecha->date())
-                                          : MonedaCuenta::SinCotizacion(gConexion(), cuenta);
-    if (!l.moneda) {
-        v.lblMoneda->setText(l.motivo);
-        return;
-    }
-    if (!l.moneda->Extranjera()) return;
-    QString texto = QStringLiteral("Importe en ") + l.moneda->descripcion;
-    if (fecha)
-        texto += QStringLiteral(" (cotización ") + FmtMoneda(QString::number(l.moneda->cotizacion, 'f', 4)) +
-                 QStringLiteral(")");
-    v.lblMoneda->setText(texto);
+    v.lblMoneda->setText(
+        MonedaCuenta::Rotulo(gConexion(), cuenta, fecha ? std::optional<QDate>(fecha->date()) : std::nullopt));
 }
 
 void SalidaCaja::CampoValida(QWidget* texto) {
@@ -444,9 +434,32 @@ void SalidaCaja::ActualizarDatos() {
     std::optional<QString> rechazo;
     bool cajaCerrada = false;
     // The amount is typed in the cash account's currency and stored in
-    // pesos at the day's rate; a day without a rate saves nothing.
+    // pesos at the day's rate; a day without a rate saves nothing. Where the
+    // account's lines settle no currency the cashier says which one it is,
+    // here, before the save's transaction; inside it the answer is checked
+    // against the lines again.
     const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
     const double tecleado = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
+    const auto dia = clsFunciones::TextoAFecha(c.fecha);
+    const QDate fechaDia = dia ? dia->date() : QDate();
+    const QString accion = QStringLiteral("registrar el movimiento");
+    if (!m_eleccion) {
+        MonedaCuenta::Eleccion e = MonedaCuenta::Elegir(
+            gConexion(), cuenta, fechaDia,
+            QStringLiteral("¿El importe ") + FmtMoneda(QString::number(tecleado, 'f', 4)) + QStringLiteral(" está en %1?"),
+            QStringLiteral("Moneda del importe"), accion);
+        if (!e.moneda) {
+            if (e.motivo.isEmpty()) {
+                HayError = true;
+                Campo(QStringLiteral("Importe"))->setFocus();
+            } else {
+                fallo(Campo(QStringLiteral("Cuenta")), e.motivo + QStringLiteral("\nNo se grabó el movimiento."));
+            }
+            return;
+        }
+        m_eleccion = std::make_unique<MonedaCuenta::Eleccion>(std::move(e));
+    }
+    const MonedaCuenta::Eleccion eleccion = *m_eleccion;
     MonedaCuenta::Moneda moneda;
     double pesos = tecleado;
     QWidget* enFalta = nullptr;
@@ -455,8 +468,7 @@ void SalidaCaja::ActualizarDatos() {
         cajaCerrada = estado.Cerrada();
         rechazo = CierreAperturaCaja::TextoRechazo(caja, c.fecha, estado, kSinMovimientos);
         if (rechazo) return rechazo;
-        const auto dia = clsFunciones::TextoAFecha(c.fecha);
-        const MonedaCuenta::Lectura l = MonedaCuenta::DeCuenta(gConexion(), cuenta, dia ? dia->date() : QDate());
+        const MonedaCuenta::Lectura l = MonedaCuenta::Confirmar(gConexion(), cuenta, fechaDia, eleccion, accion);
         if (!l.moneda) {
             enFalta = Campo(QStringLiteral("Cuenta"));
             rechazo = l.motivo + QStringLiteral("\nNo se grabó el movimiento.");
@@ -474,6 +486,8 @@ void SalidaCaja::ActualizarDatos() {
                                             [&](const GrabaComprobante::Registracion& r) {
                                                 return filasAsiento(r, c, moneda, pesos);
                                             });
+    // Only a retry under another number keeps the answer.
+    if (s.resultado != GrabaComprobante::Resultado::NumeroDuplicado) m_eleccion.reset();
     // Told here, once the save's transaction is over, with the date in focus
     // when the box was closed.
     if (rechazo) {
@@ -498,6 +512,7 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
         // The number the user saw: announced again only when the save took
         // another one.
         const QString mostrado = numeroMostrado();
+        m_eleccion.reset();
         int intentos = 0;
         for (;;) {
             if (intentos > kIntentos - 1) {

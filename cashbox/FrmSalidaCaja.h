@@ -25,6 +25,7 @@ struct Comprobante;
 }
 namespace MonedaCuenta {
 struct Moneda;
+struct Eleccion;
 }
 
 // "Movimientos de Caja": one cash withdrawal or income of the box saved as a
@@ -106,6 +107,10 @@ private:
     // before it: the focus coming back from the refusal keeps that one for Esc.
     std::optional<QString> m_fechaRechazada;
     QString m_fechaBuena;
+
+    // The cashier's answer on the amount's currency, kept for the retries of
+    // one save that met a taken number.
+    std::unique_ptr<MonedaCuenta::Eleccion> m_eleccion;
 
     FrmSalidaCaja& v;
     std::unique_ptr<clsNumeracion> m_numeracion;

@@ -20,6 +20,7 @@
 #include "ModFormato.h"
 #include "ModSentencias.h"
 #include "ModificaAsientos.h"
+#include "MonedaCuenta.h"
 #include "Rutas.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
@@ -65,12 +66,60 @@ QString igualTexto(const clsConexionBD& cn, const QString& columna, const QStrin
     return columna + QStringLiteral(" = ") + cn.FormatoSQL(valor);
 }
 
+// The same account code, whatever its case or blanks.
+bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
 // An amount as its rounded fixed-point units of 1/10 000.
 qint64 unidades(double importe) { return qint64(std::llround(importe * 10000.0)); }
+
+// A stored date as a day: a date-time value, or a text as the engine wrote it.
+QDate diaDe(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    const auto f = clsFunciones::TextoAFecha(clsFunciones::NoNulo(v));
+    return f ? f->date() : QDate();
+}
 
 // An amount rounded to the configured decimals, as GRABAR stores it.
 double comoSeGuarda(double importe) {
     return clsFunciones::TextoAMoneda(FmtMoneda(QString::number(importe, 'f', 4), -1, false));
+}
+
+// A line is always in its account's currency: the lines a replacement moves
+// must be in the one the destination's lines state (on an account with no
+// line yet, all in one currency, which becomes its own; on one whose lines
+// state several, in those). Otherwise it says why; each line can still be
+// moved on its own in the grid, which converts it.
+std::optional<QString> monedaReemplazo(clsConexionBD& cn, const QString& origen, const QString& destino,
+                                       const QString& filtro) {
+    if (igual(origen, destino)) return std::nullopt;
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE (CUENTA = ") +
+                               cn.FormatoSQL(origen) + QStringLiteral(") ") + filtro,
+                           rs))
+        return QStringLiteral("no se pudo leer la moneda de las líneas de la cuenta ") + origen + QStringLiteral(" (") +
+               cn.UltimoError().descripcion + QStringLiteral(").");
+    QList<int> mueven;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        MonedaCuenta::Moneda m;
+        m.codigo = clsFunciones::NoNulo(rs.Campo(0));
+        if (!mueven.contains(m.Numero())) mueven << m.Numero();
+    }
+    std::sort(mueven.begin(), mueven.end());
+    const MonedaCuenta::Estado d = MonedaCuenta::Leer(cn, destino);
+    if (d.falla) return *d.falla + QLatin1Char('.');
+    const bool admitido = d.establecida ? mueven.isEmpty() || mueven == QList<int>{d.establecida->Numero()}
+                          : d.enLineas.isEmpty()
+                              ? mueven.size() <= 1
+                              : std::all_of(mueven.cbegin(), mueven.cend(), [&](int n) { return d.enLineas.contains(n); });
+    if (admitido) return std::nullopt;
+    QString deOrigen, deDestino;
+    if (const auto falla = MonedaCuenta::Nombres(cn, mueven, deOrigen)) return *falla + QLatin1Char('.');
+    if (const auto falla = MonedaCuenta::Nombres(cn, d.enLineas, deDestino)) return *falla + QLatin1Char('.');
+    return QStringLiteral("las líneas que pasarían a la cuenta %1 están en %2 y la cuenta %1 está en %3; una línea "
+                          "no queda en otra moneda que la de su cuenta. Cámbielas de a una en la grilla, donde cada "
+                          "una toma la moneda de su nueva cuenta.")
+        .arg(destino, deOrigen, deDestino);
 }
 
 }  // namespace
@@ -132,6 +181,40 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
             return false;
         }
     }
+    // A line is always in its account's currency: moved, it takes the new
+    // account's (its pesos kept, the rate of its own date). Where the new
+    // account's lines settle no currency the user says which, here, before
+    // the transaction; inside it the answer is checked again.
+    const bool otraCuenta = !igual(cuenta, clsFunciones::NoNulo(f.clave.valores[0]));
+    MonedaCuenta::Moneda propia;
+    QDate fechaLinea;
+    MonedaCuenta::Eleccion eleccion;
+    const QString accion = QStringLiteral("cambiar la cuenta de la línea");
+    if (otraCuenta) {
+        clsRecordset linea;
+        if (!cn.AbrirRecordset(QStringLiteral("SELECT MONEDA, COTIZACION, FECHA, IMPORTE FROM MV_ASIENTOS WHERE ") + donde,
+                               linea)) {
+            mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+            return false;
+        }
+        if (linea.Eof()) {
+            pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
+            return false;
+        }
+        propia.codigo = clsFunciones::NoNulo(linea.Campo(0));
+        propia.cotizacion = clsFunciones::NoNuloNumero(linea.Campo(1));
+        fechaLinea = diaDe(linea.Campo(2));
+        const double pesos = clsFunciones::NoNuloNumero(linea.Campo(3));
+        eleccion = MonedaCuenta::Elegir(cn, cuenta, fechaLinea,
+                                        QStringLiteral("¿La línea de ") + FmtMoneda(QString::number(pesos, 'f', 4)) +
+                                            QStringLiteral(" pesos queda en %1?"),
+                                        QStringLiteral("Moneda de la línea"), accion, propia);
+        if (!eleccion.moneda) {
+            if (!eleccion.motivo.isEmpty())
+                Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + eleccion.motivo, vb::vbCritical, kAviso);
+            return false;
+        }
+    }
     const EsperaBloqueo espera(cn, esperaBloqueo());
     clsConexionBD::Transaccion t(cn);
     // The line's lock is taken before it is read, and waited for here: on
@@ -151,7 +234,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         return false;
     }
     clsRecordset rs;
-    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO FROM MV_ASIENTOS "
+    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO, MV_ASIENTOS.MONEDA FROM MV_ASIENTOS "
                                            "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
                             donde;
     if (!cn.AbrirRecordset(lectura, rs)) {
@@ -167,8 +250,25 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     }
     const bool eraTarjeta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MEDIODEPAGO"))).trimmed().toUpper() == QLatin1String("TJ");
     const bool esTarjeta = m_modelo.Texto(fila, ModeloAsientos::cPrincipal).trimmed().toUpper() == QLatin1String("TJ");
-
+    MonedaCuenta::Moneda leida;
+    leida.codigo = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MONEDA")));
     QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ") + cn.FormatoSQL(cuenta);
+    if (otraCuenta) {
+        if (!leida.Misma(propia)) {
+            t.Deshacer();
+            pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
+            return false;
+        }
+        const MonedaCuenta::Lectura l = MonedaCuenta::Confirmar(cn, cuenta, fechaLinea, eleccion, accion, propia);
+        if (!l.moneda) {
+            t.Deshacer();
+            Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + l.motivo, vb::vbCritical, kAviso);
+            return false;
+        }
+        if (!l.moneda->Misma(propia))
+            sql += QStringLiteral(", MONEDA = ") + cn.FormatoSQL(l.moneda->codigo) + QStringLiteral(", COTIZACION = ") +
+                   cn.FormatoSQL(l.moneda->cotizacion, QStringLiteral("@"));
+    }
     QStringList tarjeta = f.tarjetaOriginal;
     tarjeta.resize(5);
     if (!(esTarjeta && eraTarjeta)) {
@@ -380,6 +480,11 @@ bool ModificaAsientos::Reemplazar() {
     clsConexionBD& cn = gConexion();
     const QString filtro = ArmarFiltroAsientos(cn, f);
     clsConexionBD::Transaccion t(cn);
+    if (const auto motivo = monedaReemplazo(cn, origen, destino, filtro)) {
+        t.Deshacer();
+        Dialogos().MsgBox(QStringLiteral("No se reemplazó la cuenta: ") + *motivo + QStringLiteral(" No se modificó nada."));
+        return false;
+    }
     const int avance[] = {20, 50, 100};
     int paso = 0;
     for (const char* tabla : {"MV_ASIENTOS", "V_MV_CPTE", "C_MV_CPTE"}) {

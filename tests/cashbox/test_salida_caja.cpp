@@ -68,6 +68,22 @@ protected:
         return valor(QString("SELECT count(*) FROM %1 WHERE %2").arg(tabla, condicion)).toInt();
     }
     QLineEdit* caja(const QString& campo) { return qobject_cast<QLineEdit*>(s().Campo(campo)); }
+    // The lines of the movement with that number: account, side, amount, currency, rate.
+    QString filasGrabadas(const QString& numero) {
+        return valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) || "
+                     "'|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE TC = 'CC' AND NUMERO = '" +
+                     numero + "' ORDER BY SECUENCIA)")
+            .toString();
+    }
+    // The text typed into the box as a cashier types it, then Enter when asked.
+    QLineEdit* teclear(const QString& campo, const char* texto, bool enter) {
+        QLineEdit* l = caja(campo);
+        l->setFocus();
+        l->selectAll();
+        QTest::keyClicks(l, texto);
+        if (enter) QTest::keyClick(l, Qt::Key_Return);
+        return l;
+    }
     QString texto(const QString& campo) { return SalidaCaja::Texto(s().Campo(campo)); }
     void escribir(const QString& campo, const QString& t) { SalidaCaja::FijarTexto(s().Campo(campo), t); }
     SalidaCaja& s() { return ventana->Logica(); }
@@ -543,27 +559,16 @@ TEST_F(MovimientoCaja, AForeignCurrencyCashAccountTakesTheDaysRateOrIsRefused) {
         QApplication::setActiveWindow(ventana.get());
         dialogos->mensajes.clear();
         ventana->CmbTipo->setCurrentText(c.tipo);
-        QLineEdit* cuenta = caja("Cuenta");
-        cuenta->setFocus();
-        cuenta->selectAll();
-        QTest::keyClicks(cuenta, c.cuenta);
-        QTest::keyClick(cuenta, Qt::Key_Return);
+        teclear("Cuenta", c.cuenta, true);
         ventana->BusquedaCodigo1->hide();
         if (c.rotulo) EXPECT_EQ(ventana->lblMoneda->text(), QString::fromUtf8(c.rotulo));
-        QLineEdit* importe = caja("Importe");
-        importe->setFocus();
-        importe->selectAll();
-        QTest::keyClicks(importe, "20");
+        QLineEdit* importe = teclear("Importe", "20", false);
         const QString numero = texto("NUMERO");
         const int lineas = contar("MV_ASIENTOS");
         QTest::keyClick(importe, Qt::Key_F2);
         if (c.filas) {
             EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
-            EXPECT_EQ(valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) "
-                            "|| '|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE TC = 'CC' AND NUMERO = '" +
-                            numero + "' ORDER BY SECUENCIA)")
-                          .toString(),
-                      QString::fromUtf8(c.filas));
+            EXPECT_EQ(filasGrabadas(numero), QString::fromUtf8(c.filas));
         } else {
             ASSERT_EQ(dialogos->mensajes.size(), 1);
             EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(QString::fromUtf8(c.aviso)))
@@ -573,6 +578,142 @@ TEST_F(MovimientoCaja, AForeignCurrencyCashAccountTakesTheDaysRateOrIsRefused) {
         }
         ventana->hide();
     }
+}
+
+// An account whose lines settle no currency — a dollar cash account with no
+// line yet, a peso cash account with one stray dollar line — is never taken
+// for one: saving asks the cashier whether the amount is in dollars (with the
+// day's rate) or in pesos, and stores what was answered; Cancel, or no
+// answer, stores nothing.
+TEST_F(MovimientoCaja, AnAccountWhoseLinesSettleNoCurrencyAsksTheCashierAndStoresTheAnswer) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+             "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
+    const QString dudaNueva = "La cuenta 1110109 todavía no tiene movimientos que digan en qué moneda está.\n\n"
+                              "¿El importe %1 está en DOLARES (cotización 1.022,75 del 12/12/2026)?\n\n"
+                              "Sí: en DOLARES.\nNo: en pesos.\nCancelar: no se graba nada.";
+    const QString dudaMixta = "La cuenta 1110101 tiene movimientos en PESOS y en DOLARES.\n\n"
+                              "¿El importe %1 está en DOLARES (cotización 1.022,75 del 12/12/2026)?\n\n"
+                              "Sí: en DOLARES.\nNo: en pesos.\nCancelar: no se graba nada.";
+    const QString rotuloNueva = "La cuenta todavía no tiene movimientos que digan en qué moneda está: al grabar se "
+                                "pregunta si el importe está en pesos o en DOLARES.";
+    const QString rotuloMixta = "La cuenta tiene movimientos en PESOS y en DOLARES: al grabar se pregunta si el importe "
+                                "está en pesos o en DOLARES.";
+    const struct {
+        const char* nombre;
+        const char* cuenta;
+        const char* importe;
+        QList<int> respuestas;  // none left: the default button (Cancel)
+        QString rotulo;
+        QString pregunta;
+        const char* filas;  // the stored lines; nullptr: nothing stored
+    } casos[] = {
+        {"new dollar cash, in dollars", "1110109", "71", {vb::vbYes}, rotuloNueva, dudaNueva.arg("71,00"),
+         "1110109|H|72615.25|2|1022.75;511|D|72615.25|1|1.0"},
+        {"new dollar cash, cancelled", "1110109", "71", {vb::vbCancel}, rotuloNueva, dudaNueva.arg("71,00"), nullptr},
+        {"new dollar cash, unanswered", "1110109", "71", {}, rotuloNueva, dudaNueva.arg("71,00"), nullptr},
+        {"new cash, in pesos", "1110109", "71", {vb::vbNo}, rotuloNueva, dudaNueva.arg("71,00"),
+         "1110109|H|71.0|1|1.0;511|D|71.0|1|1.0"},
+        {"peso cash with a stray dollar line, in pesos", "1110101", "7001", {vb::vbNo}, rotuloMixta,
+         dudaMixta.arg("7.001,00"), "1110101|H|7001.0|1|1.0;511|D|7001.0|1|1.0"},
+        {"peso cash with a stray dollar line, in dollars", "1110101", "2", {vb::vbYes}, rotuloMixta,
+         dudaMixta.arg("2,00"), "1110101|H|2045.5|2|1022.75;511|D|2045.5|1|1.0"},
+        {"peso cash with a stray dollar line, cancelled", "1110101", "7001", {vb::vbCancel}, rotuloMixta,
+         dudaMixta.arg("7.001,00"), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each case starts from its account's own state: the new account has
+        // no line, the peso account its peso lines and one stray dollar line.
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109' OR (CUENTA = '1110101' AND TC = 'CC')");
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE TC = 'CB  ' AND NUMERO = '00009931'");
+        ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+                 "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009931', 'X', 1, "
+                 "'1110101', 'D', 1022.75, 1022.75, '   2', 1022.75, '   1', '2026-12-11 00:00:00')");
+        ASSERT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110101' AND trim(MONEDA) = '1'").toInt() > 0,
+                  true);
+        ventana = std::make_unique<FrmSalidaCaja>();
+        ventana->Logica();
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        dialogos->mensajes.clear();
+        dialogos->respuestas = c.respuestas;
+        teclear("Cuenta", c.cuenta, true);
+        ventana->BusquedaCodigo1->hide();
+        EXPECT_EQ(ventana->lblMoneda->text(), c.rotulo);
+        QLineEdit* importe = teclear("Importe", c.importe, true);
+        const QString numero = texto("NUMERO");
+        const int lineas = contar("MV_ASIENTOS");
+        QTest::keyClick(importe, Qt::Key_F2);
+        // One question, before anything is written; nothing else said.
+        ASSERT_GE(dialogos->mensajes.size(), 1) << "the cashier was not asked";
+        EXPECT_EQ(dialogos->mensajes[0].texto, c.pregunta);
+        EXPECT_EQ(dialogos->mensajes[0].botones(), int(vb::vbYesNoCancel));
+        EXPECT_EQ(vb::botonPorDefectoDe(dialogos->mensajes[0].estilo), 2);  // Cancel
+        EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+        if (c.filas) {
+            EXPECT_EQ(filasGrabadas(numero), QString::fromUtf8(c.filas));
+        } else {
+            EXPECT_EQ(contar("MV_ASIENTOS"), lineas);
+            EXPECT_EQ(texto("Importe"), FmtMoneda(QString::fromUtf8(c.importe), -1, false));  // kept for another try
+        }
+        ventana->hide();
+    }
+}
+
+// Inside the save's transaction the account's lines are read again: a line
+// another desk wrote once the cashier answered, which settles the account in
+// another currency, refuses the save; saved again, the account's currency
+// is the one its lines now state.
+TEST_F(MovimientoCaja, TheCurrencyAnswerIsCheckedAgainWhereTheSaveWrites) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+             "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    escribir("Cuenta", "1110109");
+    escribir("Importe", "10");
+    dialogos->respuestas = {vb::vbYes};
+    const int lineas = contar("MV_ASIENTOS");
+    // The answer is given; a peso line lands before the save's transaction.
+    struct Intruso : IDialogos {
+        DialogosGuion& guion;
+        std::function<void()> despues;
+        explicit Intruso(DialogosGuion& g) : guion(g) {}
+        int MsgBox(const QString& t, int e, const QString& ti) override {
+            const int r = guion.MsgBox(t, e, ti);
+            if (despues) std::exchange(despues, nullptr)();
+            return r;
+        }
+        std::optional<QString> InputBox(const QString& t, const QString& ti, const QString& d) override {
+            return guion.InputBox(t, ti, d);
+        }
+        QString ElegirArchivo(const QString& a, const QString& b, const QString& c, bool d) override {
+            return guion.ElegirArchivo(a, b, c, d);
+        }
+        QString ElegirCarpeta(const QString& t) override { return guion.ElegirCarpeta(t); }
+    } intruso(dialogos.guion);
+    intruso.despues = [&] {
+        ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+                 "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009932', 'X', 1, "
+                 "'1110109', 'D', 500, 500, '   1', 1, '   1', '2026-12-12 00:00:00')");
+    };
+    EstablecerDialogos(&intruso);
+    grabar();
+    EstablecerDialogos(&dialogos.guion);
+    ASSERT_EQ(dialogos->mensajes.size(), 2) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("La cuenta 1110109 todavía no tiene movimientos"));
+    EXPECT_EQ(dialogos->mensajes[1].texto,
+              "Otra estación acaba de registrar en la cuenta 1110109 un movimiento que cambia su moneda: vuelva a "
+              "grabar.\nNo se grabó el movimiento.");
+    EXPECT_EQ(contar("MV_ASIENTOS"), lineas + 1);  // only the other desk's line
+    // Saved again, the account's one peso line settles it: pesos, no question.
+    dialogos->mensajes.clear();
+    const QString numero = texto("NUMERO");
+    grabar();
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(valor("SELECT trim(MONEDA) || '|' || IMPORTE FROM MV_ASIENTOS WHERE TC = 'CC' AND SECUENCIA = 1 AND "
+                    "NUMERO = '" + numero + "'")
+                  .toString(),
+              "1|10.0");
 }
 
 TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {

@@ -17,6 +17,11 @@
 #include "clsReporte.h"
 #include "BusquedaCodigo.h"
 #include "FrmSalidaCaja.h"
+#include "FrmDatosTarjetaCierre.h"
+#include "FrmModificaAsientos.h"
+#include <QTableView>
+#include <QPushButton>
+#include <QTableWidget>
 #include "MovimientoTecleado.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
@@ -145,6 +150,19 @@ protected:
         FrmSalidaCaja::EstablecerMostrador(nullptr);
     }
 
+    // "Ajuste de Caja" from the console as a cashier works it: the account
+    // and the amount typed, F2, Esc.
+    prueba::MovimientoTecleado ajusteTecleado(const char* cuenta, const char* importe) {
+        Consola consola;
+        ComandosCaja comandos(consola);
+        prueba::MovimientoTecleado visto;
+        FrmSalidaCaja::EstablecerMostrador(
+            [&](FrmSalidaCaja& v) { prueba::TeclearMovimiento(v, cuenta, importe, visto); });
+        comandos.AjusteCaja();
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+        return visto;
+    }
+
     // The report's cash detail of box 1: the shortage (above 0) or surplus
     // (below 0), and its rows.
     prueba::DetalleEfectivo informe() {
@@ -255,6 +273,18 @@ FilaOtro filaOtro(const QString& pagina, const QString& descripcion) {
     return f;
 }
 
+// The dollar cash's row of the page written to `archivo`: `dolares` held,
+// the same counted, no over/short.
+void dolaresCuadran(const QString& archivo, double dolares) {
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const FilaOtro otro = filaOtro(QString::fromLatin1(f.readAll()), QStringLiteral("EFECTIVO DOLARES"));
+    ASSERT_TRUE(otro.hay);
+    EXPECT_NEAR(otro.cobrado, dolares, 0.005);
+    EXPECT_NEAR(otro.rendido, dolares, 0.005);
+    EXPECT_NEAR(otro.diferencia, 0, 0.005);
+}
+
 // A withdrawal from the dollar cash typed in dollars through "Ajuste de
 // Caja": the window names the currency and the day's rate, the ledger keeps
 // pesos with the currency and the rate on the cash line (as a dollar receipt
@@ -276,16 +306,9 @@ TEST_F(CuadreDemo, ADollarWithdrawalIsStoredInDollarsAtTheDaysRateAndTheOverShor
     // The cashier's road: the account typed, the amount typed, F2, Esc.
     QString rotulo, numero;
     auto retiro = [&] {
-        Consola consola;
-        ComandosCaja comandos(consola);
-        FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja& v) {
-            prueba::MovimientoTecleado visto;
-            prueba::TeclearMovimiento(v, "1110104", "50", visto);
-            rotulo = visto.rotulo;
-            numero = visto.numero;
-        });
-        comandos.AjusteCaja();
-        FrmSalidaCaja::EstablecerMostrador(nullptr);
+        const prueba::MovimientoTecleado visto = ajusteTecleado("1110104", "50");
+        rotulo = visto.rotulo;
+        numero = visto.numero;
     };
 
     // No rate for the day: refused with its reason, nothing written.
@@ -314,13 +337,113 @@ TEST_F(CuadreDemo, ADollarWithdrawalIsStoredInDollarsAtTheDaysRateAndTheOverShor
 
     // The dollars the box should hold: 200 received, 50 withdrawn; 150 counted.
     informe();
-    QFile f(temp.ruta(QStringLiteral("CRM_1.html")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const FilaOtro otro = filaOtro(QString::fromLatin1(f.readAll()), QStringLiteral("EFECTIVO DOLARES"));
-    ASSERT_TRUE(otro.hay);
-    EXPECT_NEAR(otro.cobrado, 150, 0.005);
-    EXPECT_NEAR(otro.rendido, 150, 0.005);
-    EXPECT_NEAR(otro.diferencia, 0, 0.005);
+    dolaresCuadran(temp.ruta(QStringLiteral("CRM_1.html")), 150);
+}
+
+// "Corregir cobranza" from the card review moves a collection's line to the
+// cash account the cashier really took, and the line takes that account's
+// currency: a dollar line moved to the peso cash keeps its pesos in pesos; a
+// peso line moved to the dollar cash keeps its pesos, in dollars at the rate
+// of its date. Afterwards every line of each account is in that account's
+// currency, a movement on the peso cash stores pesos without a question, and
+// an exact count of the dollar cash has no over/short.
+TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
+    // The day's last rate, and three receipts of the box: USD 121 and USD 200
+    // on the dollar cash, 10.500 pesos on the peso cash.
+    ejecutar("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-12-12 18:00:00', 1050)");
+    for (const auto& [numero, cuenta, pesos, moneda, cotizacion] :
+         {std::tuple{"00009911", "1110104", 127050, "   2", 1050}, std::tuple{"00009912", "1110101", 10500, "   1", 1},
+          std::tuple{"00009913", "1110104", 210000, "   2", 1050}})
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, CabImporte, MONEDA, COTIZACION, IdCajas, FECHA, PERIODO, MES_OPERATIVO, "
+                                "TIPO_REG, [NUMERO ASIENTO]) VALUES "
+                                "('CB  ', '0001', '%1', 'X', 1, '1130107', 'H', %3, %3, '   1', 1, '   1', "
+                                "'2026-12-12 00:00:00', '1', 12, 'CB', 1), "
+                                "('CB  ', '0001', '%1', 'X', 2, '%2', 'D', %3, %3, '%4', %5, '   1', "
+                                "'2026-12-12 00:00:00', '1', 12, 'CB', 1)")
+                     .arg(QLatin1String(numero), QLatin1String(cuenta))
+                     .arg(pesos)
+                     .arg(QLatin1String(moneda))
+                     .arg(cotizacion));
+
+    // "Control Tarjetas", the collection's row, "Corregir cobranza", the new
+    // account typed into the line's account cell, Enter.
+    auto corregir = [&](const QString& cobranza, const QString& desde, const QString& hacia) {
+        int editores = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++editores;
+            e.show();
+            const ModeloAsientos& m = e.Logica().Modelo();
+            int fila = -1;
+            for (int r = 1; r < m.Filas() && fila < 0; ++r)
+                if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) fila = r;
+            ASSERT_GT(fila, 0) << desde.toStdString();
+            e.MSFlexGrid1->setCurrentIndex(m.index(fila - 1, ModeloAsientos::cCuenta));
+            QTest::keyClicks(e.MSFlexGrid1, hacia.left(1));
+            ASSERT_TRUE(e.TxtEdit->isVisible());
+            QTest::keyClicks(e.TxtEdit, hacia.mid(1));
+            QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+            EXPECT_EQ(m.Texto(fila, ModeloAsientos::cCuenta), hacia);
+        });
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre& v) {
+            v.show();
+            int fila = -1;
+            for (int r = 0; r < v.MSFlexGrid2->rowCount() && fila < 0; ++r)
+                if (v.MSFlexGrid2->item(r, 2)->text() == cobranza) fila = r;
+            ASSERT_GE(fila, 0) << cobranza.toStdString();
+            v.MSFlexGrid2->setCurrentCell(fila, 2);
+            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        });
+        MostrarDatosTarjeta(nullptr, kFecha, QStringLiteral("   1"), {}, {});
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+        EXPECT_EQ(editores, 1);
+    };
+    auto linea = [&](const char* numero) {
+        return valor(QStringLiteral("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) || '|' || COTIZACION FROM "
+                                    "MV_ASIENTOS WHERE TC = 'CB  ' AND NUMERO = '%1' AND SECUENCIA = 2")
+                         .arg(QLatin1String(numero)))
+            .toString();
+    };
+    // Lines of the account in another currency than `moneda`.
+    auto ajenas = [&](const char* cuenta, const char* moneda) {
+        return valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND CASE WHEN "
+                                    "trim(ifnull(MONEDA, '')) IN ('', '0') THEN '1' ELSE trim(MONEDA) END <> '%2'")
+                         .arg(QLatin1String(cuenta), QLatin1String(moneda)))
+            .toInt();
+    };
+    ASSERT_EQ(ajenas("1110101", "1"), 0);
+    ASSERT_EQ(ajenas("1110104", "2"), 0);
+
+    // The cashier took pesos for the USD 121: 127.050 pesos on the peso cash.
+    corregir(QStringLiteral("CB  _000100009911X"), QStringLiteral("1110104"), QStringLiteral("1110101"));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(linea("00009911"), "1110101|127050.0|1|1.0");
+    // The other way: the 10.500 pesos were dollars, USD 10 at the day's 1.050.
+    corregir(QStringLiteral("CB  _000100009912X"), QStringLiteral("1110101"), QStringLiteral("1110104"));
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(linea("00009912"), "1110104|10500.0|2|1050.0");
+    EXPECT_EQ(ajenas("1110101", "1"), 0);
+    EXPECT_EQ(ajenas("1110104", "2"), 0);
+
+    // A later withdrawal from the peso cash is pesos, asked nothing.
+    const prueba::MovimientoTecleado visto = ajusteTecleado("1110101", "100");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(visto.rotulo, "");
+    EXPECT_EQ(valor("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) FROM MV_ASIENTOS WHERE TC = 'CC' AND "
+                    "SECUENCIA = 1 AND NUMERO = '" + visto.numero + "'")
+                  .toString(),
+              "1110101|100.0|1");
+
+    // The dollar cash holds USD 200 + USD 10; two notes of 100 and one of 10
+    // counted: no over/short.
+    const int idCierre = valor("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND FechaOperativa = "
+                               "'2026-12-12 00:00:00'").toInt();
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad, Valor, "
+                            "Cotizacion) VALUES (%1, '1110104', 100, 2, 200, 1), (%1, '1110104', 10, 1, 10, 1)")
+                 .arg(idCierre));
+    informe();
+    dolaresCuadran(temp.ruta(QStringLiteral("CRM_1.html")), 210);
 }
 
 // A closed box takes no movement and no second closing: the console refuses

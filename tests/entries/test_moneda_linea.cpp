@@ -1,0 +1,191 @@
+// A ledger line moved to another account takes that account's currency: its
+// pesos kept, the new account's currency at the rate of the line's date;
+// where the new account's lines settle no currency the user is asked first;
+// a line that cannot be converted is refused with words and left as it was.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+#include "BaseTemporal.h"
+#include "Dialogos.h"
+#include "EstadoEjecucion.h"
+#include "FrmModificaAsientos.h"
+
+namespace {
+
+class MonedaLinea : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarEstado();
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+                 "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
+    }
+    void TearDown() override {
+        gConexion().Cerrar();
+        ReiniciarEstado();
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
+    }
+    QVariant valor(const QString& sql) { return base.valor(sql); }
+
+    // A collection of `pesos` on `cuenta` in `moneda` at `cotizacion`, dated `fecha` (ISO day).
+    void recibo(const QString& numero, const QString& cuenta, double pesos, const QString& moneda, double cotizacion,
+                const QString& fecha) {
+        for (int secuencia : {1, 2})
+            ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                    "[DEBE-HABER], IMPORTE, CabImporte, MONEDA, COTIZACION, IdCajas, FECHA, PERIODO, "
+                                    "MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO]) VALUES ('CB  ', '0009', '%1', 'X', %2, "
+                                    "'%3', '%4', %5, %5, '%6', %7, '   1', '%8 00:00:00', '1', 12, 'CB', 1)")
+                         .arg(numero)
+                         .arg(secuencia)
+                         .arg(secuencia == 1 ? QStringLiteral("1130107") : cuenta,
+                              secuencia == 1 ? QStringLiteral("H") : QStringLiteral("D"))
+                         .arg(pesos, 0, 'f', 2)
+                         .arg(secuencia == 1 ? QStringLiteral("   1") : moneda)
+                         .arg(secuencia == 1 ? 1.0 : cotizacion)
+                         .arg(fecha));
+    }
+    // The stored second line of a collection.
+    QString linea(const QString& numero) {
+        return valor("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) || '|' || COTIZACION FROM MV_ASIENTOS "
+                     "WHERE TC = 'CB  ' AND SUCURSAL = '0009' AND NUMERO = '" + numero + "' AND SECUENCIA = 2")
+            .toString();
+    }
+
+    BaseTemporal base{true};
+    GuionDialogos dialogos;
+};
+
+// The editor on one collection; the line on `desde` gets `hacia` typed into
+// its account cell, then Enter.
+void moverLinea(const QString& fecha, const QString& numero, const QString& desde, const QString& hacia) {
+    FrmModificaAsientos v;
+    v.Logica().gLlamadoInterno = true;
+    v.Cargar();
+    ModificaAsientos& l = v.Logica();
+    l.setTexto(ModificaAsientos::FechaDesde, fecha);
+    l.setTexto(ModificaAsientos::FechaHasta, fecha);
+    l.setTexto(ModificaAsientos::Tc, QStringLiteral("CB"));
+    l.setTexto(ModificaAsientos::Sucursal, QStringLiteral("0009"));
+    l.setTexto(ModificaAsientos::Numero, numero);
+    l.setTexto(ModificaAsientos::Letra, QStringLiteral("X"));
+    v.CmdEjecutar_Click();
+    v.show();
+    const ModeloAsientos& m = l.Modelo();
+    int fila = -1;
+    for (int r = 1; r < m.Filas() && fila < 0; ++r)
+        if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) fila = r;
+    ASSERT_GT(fila, 0) << desde.toStdString();
+    ASSERT_TRUE(m.Editable(fila, ModeloAsientos::cCuenta));
+    v.MSFlexGrid1->setCurrentIndex(m.index(fila - 1, ModeloAsientos::cCuenta));
+    QTest::keyClicks(v.MSFlexGrid1, hacia.left(1));
+    ASSERT_TRUE(v.TxtEdit->isVisible());
+    QTest::keyClicks(v.TxtEdit, hacia.mid(1));
+    QTest::keyClick(v.TxtEdit, Qt::Key_Return);
+    v.close();
+}
+
+TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
+    // The dollar cash's lines are all in dollars, the peso cash's in pesos.
+    ASSERT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110104' AND trim(MONEDA) <> '2'").toInt(), 0);
+    ASSERT_GT(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110104'").toInt(), 0);
+    ASSERT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110101' AND trim(ifnull(MONEDA, '')) NOT IN "
+                    "('', '0', '1')")
+                  .toInt(),
+              0);
+    const QString pregunta = "La cuenta 1110109 todavía no tiene movimientos que digan en qué moneda está.\n\n"
+                             "¿La línea de 10.227,50 pesos queda en DOLARES (cotización 1.022,75 del 12/12/2026)?\n\n"
+                             "Sí: en DOLARES.\nNo: en pesos.\nCancelar: no se graba nada.";
+    const struct {
+        const char* nombre;
+        const char* numero;
+        const char* desde;
+        const char* moneda;  // of the line before
+        double cotizacion;
+        const char* fecha;   // ISO day of the line
+        const char* hacia;
+        QList<int> respuestas;
+        QStringList mensajes;
+        const char* despues;  // the line afterwards
+    } casos[] = {
+        {"a dollar line to the peso cash", "00000001", "1110104", "   2", 1022.75, "2026-12-12", "1110101", {}, {},
+         "1110101|10227.5|1|1.0"},
+        {"a peso line to the dollar cash, at the rate of its date", "00000002", "1110101", "   1", 1, "2026-12-12",
+         "1110104", {}, {}, "1110104|10227.5|2|1022.75"},
+        {"a dollar line kept in dollars on another dollar account", "00000003", "1110104", "   2", 1000, "2026-12-12",
+         "1110109", {vb::vbYes},
+         {QStringLiteral("La cuenta 1110109 todavía no tiene movimientos que digan en qué moneda está.\n\n¿La línea de "
+                         "10.227,50 pesos queda en DOLARES (la moneda en que ya está)?\n\nSí: en DOLARES.\nNo: en "
+                         "pesos.\nCancelar: no se graba nada.")},
+         "1110109|10227.5|2|1000.0"},
+        {"a peso line to the dollar cash on a day without a rate", "00000004", "1110101", "   1", 1, "2026-12-13",
+         "1110104", {},
+         {QStringLiteral("No se cambió la cuenta: La cuenta 1110104 es en DOLARES y no hay cotización de DOLARES para "
+                         "el 13/12/2026: cárguela antes de cambiar la cuenta de la línea.")},
+         "1110101|10227.5|1|1.0"},
+        {"to an account with no line, answered dollars", "00000005", "1110101", "   1", 1, "2026-12-12", "1110109",
+         {vb::vbYes}, {pregunta}, "1110109|10227.5|2|1022.75"},
+        {"to an account with no line, answered pesos", "00000006", "1110101", "   1", 1, "2026-12-12", "1110109",
+         {vb::vbNo}, {pregunta}, "1110109|10227.5|1|1.0"},
+        {"to an account with no line, cancelled", "00000007", "1110101", "   1", 1, "2026-12-12", "1110109",
+         {vb::vbCancel}, {pregunta}, "1110101|10227.5|1|1.0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109'");
+        recibo(c.numero, c.desde, 10227.5, c.moneda, c.cotizacion, c.fecha);
+        dialogos->mensajes.clear();
+        dialogos->respuestas = c.respuestas;
+        const QString fecha = QDate::fromString(c.fecha, Qt::ISODate).toString("dd/MM/yyyy");
+        moverLinea(fecha, c.numero, c.desde, c.hacia);
+        EXPECT_EQ(dialogos->textosMostrados(), c.mensajes);
+        EXPECT_EQ(linea(c.numero), QString::fromUtf8(c.despues));
+    }
+}
+
+// "Reemplazar" moves every line of one account to another over the dates:
+// lines in another currency than the destination's are refused with words
+// and nothing is replaced; lines of the destination's currency go.
+TEST_F(MonedaLinea, AReplacementNeverLeavesALineInAnotherCurrencyThanItsAccount) {
+    FrmModificaAsientos v;
+    v.Logica().gLlamadoInterno = true;
+    v.Cargar();
+    v.show();
+    ModificaAsientos& l = v.Logica();
+    l.setTexto(ModificaAsientos::FechaDesde, "01/10/2026");
+    l.setTexto(ModificaAsientos::FechaHasta, "31/12/2026");
+    l.setTexto(ModificaAsientos::CtaOrigen, "1110104");
+    l.setTexto(ModificaAsientos::CtaDestino, "1110101");
+    const QString dolares = "SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110104'";
+    const int antes = valor(dolares).toInt();
+    ASSERT_GT(antes, 0);
+    dialogos->respuestas = {vb::vbYes};
+    QTest::mouseClick(v.CmdReemplazar, Qt::LeftButton);
+    ASSERT_EQ(dialogos->mensajes.size(), 2) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(dialogos->mensajes[1].texto,
+              "No se reemplazó la cuenta: las líneas que pasarían a la cuenta 1110101 están en DOLARES y la cuenta "
+              "1110101 está en PESOS; una línea no queda en otra moneda que la de su cuenta. Cámbielas de a una en la "
+              "grilla, donde cada una toma la moneda de su nueva cuenta. No se modificó nada.");
+    EXPECT_EQ(valor(dolares).toInt(), antes);
+    // To an account with no line yet, the dollar lines go whole: it becomes a dollar account.
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbYes};
+    l.setTexto(ModificaAsientos::CtaDestino, "1110109");
+    QTest::mouseClick(v.CmdReemplazar, Qt::LeftButton);
+    EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(valor(dolares).toInt(), 0);
+    EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110109' AND trim(MONEDA) = '2'").toInt(), antes);
+    v.close();
+}
+
+}  // namespace
