@@ -20,6 +20,7 @@
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "EsperaBloqueo.h"
 #include "EstiloLiviano.h"
 #include "FrmMsgBox.h"
 #include "GrabaComprobante.h"
@@ -65,6 +66,17 @@ QString ceros(const QString& t, int ancho) {
     const qlonglong n = t.trimmed().toLongLong(&ok);
     if (!ok || n < 0) return t;
     return QString::number(n).rightJustified(ancho, QLatin1Char('0'));
+}
+
+// A lookup that found no row and one that could not read are told apart:
+// the second is said with its reason (a held database, a cut connection),
+// never as a value the cashier typed wrong. Empty when the last statement
+// of the main connection read.
+QString lecturaFallida(const QString& que) {
+    const clsConexionBD& cn = gConexion();
+    if (cn.Errores().isEmpty()) return {};
+    return QStringLiteral("No se pudo comprobar ") + que + QStringLiteral(": ") +
+           cn.Errores().first().descripcion.trimmed();
 }
 
 }  // namespace
@@ -241,9 +253,12 @@ void SalidaCaja::validarCuenta(QWidget* caja, bool contra) {
                                   : QStringLiteral("Debe ingresar una cuenta"));
     clsRecordset rs;
     bool porOpcional = false;
-    if (!ExisteCuenta(codigo, rs, true, porOpcional))
+    if (!ExisteCuenta(codigo, rs, true, porOpcional)) {
+        if (const QString motivo = lecturaFallida(QStringLiteral("la cuenta")); !motivo.isEmpty())
+            return fallo(caja, motivo);
         return fallo(caja, contra ? QStringLiteral("La cuenta ingresada no es válida")
                                   : QStringLiteral("La cuenta ingresada es incorrecta."));
+    }
     if (contra && clsFunciones::NoNuloNumero(rs[QStringLiteral("Titulo")]) != 0)
         return fallo(caja, QStringLiteral("La cuenta ingresada no es válida, NO PUDE SER CUENTA TITULO"));
     if (!contra && clsFunciones::NoNulo(rs[QStringLiteral("MedioDePago")]).isEmpty())
@@ -299,8 +314,11 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         v.lblTC->setText(QStringLiteral("..."));
         if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un tipo de comprobante"));
         clsRecordset rs;
-        if (!gConexion().ExisteRegistro(QStringLiteral("VT_TA_CPTE"), t.trimmed(), QStringLiteral("CODIGO"), &rs, 8))
+        if (!gConexion().ExisteRegistro(QStringLiteral("VT_TA_CPTE"), t.trimmed(), QStringLiteral("CODIGO"), &rs, 8)) {
+            if (const QString motivo = lecturaFallida(QStringLiteral("el tipo de comprobante")); !motivo.isEmpty())
+                return fallo(texto, motivo);
             return fallo(texto, QStringLiteral("El TC ingresado no es válido"));
+        }
         v.lblTC->setText(clsFunciones::NoNulo(rs[QStringLiteral("Descripcion")]));
         if (!ValidandoTodo) ProponerNumero();
     } else if (igual(campo, QStringLiteral("SUCURSAL")) || igual(campo, QStringLiteral("NUMERO"))) {
@@ -509,6 +527,8 @@ void SalidaCaja::ActualizarDatos() {
 void SalidaCaja::EjecutarComando(const QString& comando) {
     Aceptar = false;
     if (igual(comando, QStringLiteral("GRABAR"))) {
+        // A held database is waited for once and said once, as "Guardar".
+        const ComandoBD orden(gConexion(), QStringLiteral("Guardar"));
         // The number the user saw: announced again only when the save took
         // another one.
         const QString mostrado = numeroMostrado();
@@ -557,6 +577,7 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
         Campo(QStringLiteral("Importe"))->setFocus();
         MuestraMensajeTemporal(QStringLiteral("Grabado correctamente"), 0, QString(), 2);
     } else if (igual(comando, QStringLiteral("CONSULTAR"))) {
+        const ComandoBD orden(gConexion(), QStringLiteral("Consultar"));
         ConsultarCampo();
     } else if (igual(comando, QStringLiteral("SALIR"))) {
         v.hide();
@@ -626,7 +647,11 @@ void SalidaCaja::TeclaAbajo(QWidget* caja, int tecla) {
     if (!caja) return;
     v.BusquedaCodigo1->CodigoAnt = Texto(caja);
     if (!clsCampos::EsTeclaFin(tecla)) return;
-    CampoValida(caja);
+    {
+        // The box's check is a command of its own: its lookups wait once.
+        const ComandoBD orden(gConexion(), QStringLiteral("Movimientos de Caja"));
+        CampoValida(caja);
+    }
     if (HayError) return;
     if (igual(caja->property("DataField").toString(), QStringLiteral("OBSERVACIONES"))) return;
     if (m_cargando) return;

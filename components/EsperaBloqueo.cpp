@@ -1,8 +1,170 @@
 #include "EsperaBloqueo.h"
 
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <atomic>
+
+#include "DialectoSQL.h"
+#include "Dialogos.h"
 #include "clsConexionBD.h"
 
 EsperaBloqueo::EsperaBloqueo(clsConexionBD& cn, int milisegundos) : m_cn(cn) { m_cn.FijarEsperaBloqueo(milisegundos); }
 
 // A negative wait gives back the connection's own, the command time-out.
 EsperaBloqueo::~EsperaBloqueo() { m_cn.FijarEsperaBloqueo(-1); }
+
+namespace {
+
+// The commands under way, by connection. Statements of other threads ask
+// too (their connections are never in a command): they only look at the
+// count while it is zero.
+struct EnCurso {
+    int niveles = 0;
+    std::optional<ErrorInfo> bloqueo;
+    quint64 escrituras = 0;
+};
+struct Registro {
+    QMutex mutex;
+    QHash<const clsConexionBD*, EnCurso> comandos;
+    std::atomic<int> activos{0};
+};
+Registro& registro() {
+    static auto* r = new Registro;
+    return *r;
+}
+
+void entrar(const clsConexionBD& cn) {
+    Registro& r = registro();
+    QMutexLocker bloqueo(&r.mutex);
+    EnCurso& e = r.comandos[&cn];
+    if (e.niveles++ == 0) r.activos.fetch_add(1);
+}
+
+void salir(const clsConexionBD& cn) {
+    Registro& r = registro();
+    QMutexLocker bloqueo(&r.mutex);
+    const auto it = r.comandos.find(&cn);
+    if (it == r.comandos.end()) return;
+    if (--it->niveles > 0) return;
+    r.comandos.erase(it);
+    r.activos.fetch_sub(1);
+}
+
+template <typename F>
+auto conComando(const clsConexionBD& cn, F&& f) -> decltype(f(std::declval<EnCurso&>())) {
+    using R = decltype(f(std::declval<EnCurso&>()));
+    Registro& r = registro();
+    if (r.activos.load() == 0) return R();
+    QMutexLocker bloqueo(&r.mutex);
+    const auto it = r.comandos.find(&cn);
+    if (it == r.comandos.end()) return R();
+    return f(*it);
+}
+
+}  // namespace
+
+namespace ComandoEnCurso {
+void AnotarBloqueo(const clsConexionBD& cn, const ErrorInfo& error) {
+    conComando(cn, [&](EnCurso& e) {
+        if (!e.bloqueo) e.bloqueo = error;
+    });
+}
+std::optional<ErrorInfo> Bloqueo(const clsConexionBD& cn) {
+    return conComando(cn, [](EnCurso& e) { return e.bloqueo; });
+}
+void AnotarEscritura(const clsConexionBD& cn) {
+    conComando(cn, [](EnCurso& e) { ++e.escrituras; });
+}
+}  // namespace ComandoEnCurso
+
+bool ComandoDetenido(const clsConexionBD& cn) { return ComandoEnCurso::Bloqueo(cn).has_value(); }
+
+namespace {
+quint64 escrituras(const clsConexionBD& cn) {
+    return conComando(cn, [](EnCurso& e) { return e.escrituras; });
+}
+bool enComando(const clsConexionBD& cn) {
+    return conComando(cn, [](EnCurso&) { return true; });
+}
+}  // namespace
+
+// The prompt interface while a command runs: everything goes through as it
+// is until the command is stopped by a held database; from then on its
+// prompts were all brought about by reads that failed, and are not shown.
+// A question is answered with its way out (Cancel, No, Abort, never Retry
+// nor Ignore, which would only meet the same lock again).
+class ComandoBD::Silencio : public IDialogos {
+public:
+    Silencio(IDialogos& anterior, const clsConexionBD& cn) : m_anterior(anterior), m_cn(cn) {
+        EstablecerDialogos(this);
+    }
+    ~Silencio() override { EstablecerDialogos(&m_anterior); }
+    IDialogos& Anterior() { return m_anterior; }
+
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        if (!callado()) return m_anterior.MsgBox(texto, estilo, titulo);
+        const QList<int> posibles = vb::respuestasDe(estilo);
+        for (int salida : {vb::vbCancel, vb::vbNo, vb::vbAbort, vb::vbOK})
+            if (posibles.contains(salida)) return salida;
+        return vb::vbCancel;
+    }
+    std::optional<QString> InputBox(const QString& texto, const QString& titulo, const QString& porDefecto) override {
+        if (callado()) return std::nullopt;
+        return m_anterior.InputBox(texto, titulo, porDefecto);
+    }
+    QString ElegirArchivo(const QString& titulo, const QString& filtro, const QString& carpeta,
+                          bool paraGuardar) override {
+        if (callado()) return {};
+        return m_anterior.ElegirArchivo(titulo, filtro, carpeta, paraGuardar);
+    }
+    QString ElegirCarpeta(const QString& titulo) override {
+        if (callado()) return {};
+        return m_anterior.ElegirCarpeta(titulo);
+    }
+    QStringList ElegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta) override {
+        if (callado()) return {};
+        return m_anterior.ElegirArchivos(titulo, filtro, carpeta);
+    }
+    void MostrarAviso(const QString& texto, const QString& titulo) override { m_anterior.MostrarAviso(texto, titulo); }
+    void QuitarAviso() override { m_anterior.QuitarAviso(); }
+
+private:
+    bool callado() const { return ComandoDetenido(m_cn); }
+    IDialogos& m_anterior;
+    const clsConexionBD& m_cn;
+};
+
+ComandoBD::ComandoBD(clsConexionBD& cn, const QString& nombre) : m_cn(cn), m_nombre(nombre.trimmed()) {
+    if (!enComando(m_cn)) m_silencio = std::make_unique<Silencio>(Dialogos(), m_cn);
+    entrar(m_cn);
+    m_escriturasAlEmpezar = escrituras(m_cn);
+}
+
+ComandoBD::~ComandoBD() {
+    const bool hablar = m_silencio && Detenido();
+    const QString texto = hablar ? TextoDetenido() : QString();
+    m_silencio.reset();
+    salir(m_cn);
+    if (hablar) Dialogos().MsgBox(texto, vb::vbOKOnly | vb::vbCritical, m_nombre);
+}
+
+bool ComandoBD::Detenido() const { return ComandoDetenido(m_cn); }
+
+QString ComandoBD::TextoDetenido() const {
+    const QString archivo = m_cn.ArchivoSqlite();
+    const QString base = archivo.isEmpty()
+                             ? QStringLiteral("la base de datos")
+                             : QStringLiteral("la base de datos \"%1\"").arg(QDir::toNativeSeparators(archivo));
+    const bool escrito = escrituras(m_cn) != m_escriturasAlEmpezar;
+    const ErrorInfo causa = ComandoEnCurso::Bloqueo(m_cn).value_or(ErrorInfo{});
+    return QStringLiteral("Otro programa tiene en uso %1 y no la liberó dentro del tiempo de espera: \"%2\" se "
+                          "detuvo. %3")
+               .arg(base, m_nombre,
+                    escrito ? QStringLiteral("Lo que ya se había grabado antes de la espera quedó grabado; lo demás "
+                                             "no se hizo.")
+                            : QStringLiteral("No se grabó nada."))
+               .trimmed() +
+           QStringLiteral("\r\n") + causa.descripcion.trimmed() + QStringLiteral("\r\n") +
+           QStringLiteral("Intente nuevamente cuando el otro programa la libere.");
+}

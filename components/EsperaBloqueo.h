@@ -1,4 +1,9 @@
 #pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "ErrorInfo.h"
 
 class clsConexionBD;
 
@@ -17,3 +22,50 @@ public:
 private:
     clsConexionBD& m_cn;
 };
+
+// One command a person started ("Cierre X ", a window's "Guardar"), held for
+// as long as it runs. A database another program holds is waited for once:
+// the first statement that gives up at the wait stops the command, every
+// later statement of it fails at once with the same lock (nothing is written
+// from then on), and whatever the command would still show (a setting's
+// error box, "no es válido" of a lookup that failed, a question) is not
+// shown. When the command ends, one message says the lock and the command,
+// and whether anything had been written before it. Nested commands join the
+// outer one, which speaks.
+class ComandoBD {
+public:
+    ComandoBD(clsConexionBD& cn, const QString& nombre);
+    ~ComandoBD();
+    ComandoBD(const ComandoBD&) = delete;
+    ComandoBD& operator=(const ComandoBD&) = delete;
+
+    // A statement of the command gave up on a held database: the command
+    // opens no window and asks nothing more.
+    bool Detenido() const;
+    // The message the command ends with when it was stopped.
+    QString TextoDetenido() const;
+
+private:
+    class Silencio;
+    clsConexionBD& m_cn;
+    QString m_nombre;
+    quint64 m_escriturasAlEmpezar = 0;
+    std::unique_ptr<Silencio> m_silencio;  // only the outermost command's
+};
+
+// The command under way on `cn` gave up on a held database: it goes no
+// further (its one message is said when it ends).
+bool ComandoDetenido(const clsConexionBD& cn);
+
+// What the connection manager tells and asks of the command under way on a
+// connection; nothing else calls these.
+namespace ComandoEnCurso {
+// A statement gave up waiting for a lock: while a command is under way on
+// the connection, the first such error stops it.
+void AnotarBloqueo(const clsConexionBD& cn, const ErrorInfo& error);
+// The lock the command under way gave up on; nullopt while none (or no command).
+std::optional<ErrorInfo> Bloqueo(const clsConexionBD& cn);
+// A write that stays (a transaction committed, a statement outside one that
+// changed rows).
+void AnotarEscritura(const clsConexionBD& cn);
+}  // namespace ComandoEnCurso

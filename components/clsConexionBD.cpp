@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EsperaInicio.h"
 #include "FinPrograma.h"
 #include "TransaccionesAbiertas.h"
@@ -36,6 +37,18 @@ QHash<QString, clsConexionBD::Procedimiento>& procedimientos() {
 }
 
 const QString kOrigen = QStringLiteral("clsConexionBD");
+// A statement that gave up waiting for another connection's lock, on every
+// engine (DialectoSQL::TextoEsperaBloqueo).
+constexpr long kErrorEsperaBloqueo = 1222;
+
+// The command under way on the connection gave up on a held database: the
+// statement is not sent and fails with that same lock.
+bool detenidaPorBloqueo(clsConexionBD& cn) {
+    const std::optional<ErrorInfo> bloqueo = ComandoEnCurso::Bloqueo(cn);
+    if (!bloqueo) return false;
+    cn.AgregarError(*bloqueo);
+    return true;
+}
 
 // SQLite hands dates back as text; columns declared as dates, and ISO date
 // texts of computed columns, come back as dates as on SQL Server.
@@ -276,10 +289,14 @@ void clsConexionBD::registrarErrorSql(const QSqlError& e) {
     ErrorInfo info = m_dialecto->TraducirError(e);
     if (info.origen.isEmpty()) info.origen = kOrigen;
     if (info.numero == DialectoSQL::kErrorConexionCortada) m_cortada = true;
+    // The wait was the whole one the command gets: the rest of it does not
+    // wait again.
+    if (info.numero == kErrorEsperaBloqueo) ComandoEnCurso::AnotarBloqueo(*this, info);
     m_errores.append(info);
 }
 
 bool clsConexionBD::necesitaConexion() {
+    if (detenidaPorBloqueo(*this)) return false;
     // A cut connection says the cut to every statement of the scope it broke
     // (the transaction went with it); the next command opens it again.
     if (m_cortada && m_tx.niveles.isEmpty()) return reabrirTrasCorte();
@@ -764,7 +781,7 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
     clsConexionBD& cn = *d.conexion;
     cn.m_errores.clear();
     if (d.cambios.isEmpty()) return true;
-    if (!cn.transaccionUtil()) return false;
+    if (detenidaPorBloqueo(cn) || !cn.transaccionUtil()) return false;
     if (d.tabla.isEmpty()) {
         cn.registrarErrorTexto(3251, QStringLiteral("El conjunto de registros no se puede actualizar."));
         return false;
@@ -837,6 +854,7 @@ bool clsRecordset::Datos::escribir(clsRecordset& rs) {
         cn.registrarErrorTexto(3197, QStringLiteral("No se encontró la fila a actualizar: otro usuario la cambió o la borró."));
         return false;
     }
+    if (cn.m_tx.niveles.isEmpty()) ComandoEnCurso::AnotarEscritura(cn);
     return true;
 }
 
@@ -862,7 +880,7 @@ bool clsRecordset::Datos::borrar(clsRecordset& rs) {
             valores << valorParaEscribir(v, cn.EsSqlite());
         }
     }
-    if (!cn.transaccionUtil()) return false;
+    if (detenidaPorBloqueo(cn) || !cn.transaccionUtil()) return false;
     QSqlQuery q = ConsultaSql(cn.m_db);
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nombreColumna(d.tabla), condiciones.join(QLatin1String(" AND "))));
     for (const auto& v : valores) q.addBindValue(v);
@@ -874,6 +892,7 @@ bool clsRecordset::Datos::borrar(clsRecordset& rs) {
         cn.registrarErrorSql(resto);
         return false;
     }
+    if (cn.m_tx.niveles.isEmpty()) ComandoEnCurso::AnotarEscritura(cn);
     return true;
 }
 
@@ -922,6 +941,9 @@ bool clsConexionBD::ejecutarUno(const QString& sql, long* afectados, clsRecordse
         // the statement: the caller decides on it.
         if (n < 0 && !m_dialecto->SqlFilasAfectadas().isEmpty()) return false;
         if (n > 0) *afectados += n;
+        if (n > 0 && m_tx.niveles.isEmpty()) ComandoEnCurso::AnotarEscritura(*this);
+    } else if (m_tx.niveles.isEmpty() && q.numRowsAffected() > 0) {
+        ComandoEnCurso::AnotarEscritura(*this);
     }
     if (const QSqlError resto = SoltarConsulta(q); resto.isValid()) {
         registrarErrorSql(resto);
@@ -1080,6 +1102,7 @@ bool clsConexionBD::confirmarNivel(int nivel) {
         deshacerTodo(UltimoError());
         return false;
     }
+    if (nivel == 1) ComandoEnCurso::AnotarEscritura(*this);
     m_tx.niveles.resize(nivel - 1);
     if (m_tx.niveles.isEmpty()) reiniciarTransaccion();
     return true;

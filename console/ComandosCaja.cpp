@@ -9,6 +9,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "FrmSalidaCaja.h"
 #include "EstadoEjecucion.h"
 #include "ImprimeCierre.h"
@@ -92,6 +93,10 @@ void decirLecturaFallida(const QString& que, const QString& consecuencia) {
                       vb::vbOKOnly | vb::vbCritical, QStringLiteral("Atención"));
 }
 
+// The command under way met a held database and gave up at the wait: it
+// stops here; its one message is said when it ends (ComandoBD).
+bool detenido() { return ComandoDetenido(gConexion()); }
+
 // The id of the closing record of the box and date as text; empty without one.
 QString idCierreDe(const QString& caja, const QString& fecha) {
     const qint32 id = CAC::ObtieneIdCierre(clsFunciones::CompletarCodigo(caja, 4), fecha);
@@ -142,14 +147,24 @@ std::optional<ComandosCaja::Destino> ComandosCaja::destino(const QString& cajaCe
         d.codigo.clear();
         return d;
     }
-    auto descripcion = [](const QString& codigo) {
-        return clsFunciones::NoNulo(gConexion().BuscarCampo(QStringLiteral("v_ta_cajas"), codigo,
-                                                            QStringLiteral("Descripcion"), QStringLiteral("IdCajas")));
+    // A description that could not be read is no "no such box": the
+    // command stops with the reason.
+    bool leida = true;
+    auto descripcion = [&leida](const QString& codigo) {
+        clsConexionBD& cn = gConexion();
+        const QString texto = clsFunciones::NoNulo(
+            cn.BuscarCampo(QStringLiteral("v_ta_cajas"), codigo, QStringLiteral("Descripcion"), QStringLiteral("IdCajas")));
+        leida = leida && cn.Errores().isEmpty();
+        return texto;
     };
     // The setting is often written without the fill of the stored codes
     // ("1" for "   1"): the box is then found by its code four wide.
     QString texto = descripcion(d.codigo);
-    if (texto.isEmpty()) texto = descripcion(clsFunciones::CompletarCodigo(d.codigo, 4));
+    if (texto.isEmpty() && leida) texto = descripcion(clsFunciones::CompletarCodigo(d.codigo, 4));
+    if (!leida) {
+        decirLecturaFallida(QStringLiteral("la caja de destino ") + d.codigo, QStringLiteral("No se realizó nada."));
+        return std::nullopt;
+    }
     d.texto = d.codigo + QStringLiteral(": ") + texto;
     return d;
 }
@@ -267,7 +282,9 @@ bool ComandosCaja::cajaAbierta(const QString& consecuencia) const {
     const QString caja = CajaSeleccionada();
     const QString fecha = m_consola.TextoFecha();
     const CAC::EstadoCierre estado = CAC::LeerEstadoCierre(caja, fecha);
-    // A state that cannot be read here is left to the write's own check.
+    // A state that cannot be read here is left to the write's own check,
+    // unless the database is held: then the command stops here.
+    if (detenido()) return false;
     if (!estado.Cerrada()) return true;
     CAC::AvisarRechazo(caja, fecha, estado, consecuencia + kUseAbrirCaja);
     return false;
@@ -356,6 +373,7 @@ bool ComandosCaja::transferir(const QString& parametro) {
 // ---- Re-open ----------------------------------------------------------------------
 
 void ComandosCaja::AbrirCaja() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Abrir caja cerrada"));
     const auto dia = DiaDeUnaCaja(QStringLiteral("Abrir caja cerrada"), false);
     if (!dia) return;
     const QString caja = dia->caja;
@@ -501,6 +519,7 @@ bool ComandosCaja::cerrarRango(const QString& caja, const QString& fechaDesde, c
 }
 
 void ComandosCaja::CierreDiario() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Cierre Diario"));
     const bool rango = m_consola.CierreCajaRango();
     // Settings that could not be read (said already) stop the closing: a
     // blank taken from them would choose its road.
@@ -551,6 +570,7 @@ void ComandosCaja::CierreDiario() {
         if (rango ? !cerrarRango(caja, hasta, hasta, consecuencia) : !cerrarFecha(caja, fecha, consecuencia, true))
             return;
         m_consola.FhRangoDesde() = rango ? hasta : QString();
+        if (detenido()) return;
         const InicioTransferencia inicio = mozo ? InicioTransferencia{} : iniciarTransferencia(parametro);
         if (mozo || inicio.tarea > 0) {
             Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
@@ -579,7 +599,7 @@ void ComandosCaja::CierreDiario() {
                 QStringLiteral("-Desea realizar el cierre?"),
             vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atencion")))
         return;
-    if (!cerrarFecha(caja, fecha, kSinSegundoCierre, true)) return;
+    if (!cerrarFecha(caja, fecha, kSinSegundoCierre, true) || detenido()) return;
     m_consola.Imprimir();
     m_consola.Mensaje();
     m_consola.Aceptar();
@@ -602,6 +622,7 @@ std::optional<bool> ComandosCaja::MesasAbiertas(const QString& fecha, bool mayor
 }
 
 void ComandosCaja::CierreX() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Cierre X"));
     const auto dia = DiaDeUnaCaja(QStringLiteral("Cierre X"));
     if (!dia || !cajaAbierta(kSinSegundoCierre)) return;
     const std::optional<Destino> leido = destino(dia->caja);
@@ -627,12 +648,14 @@ void ComandosCaja::CierreX() {
         CajaEnCurso enCurso(caja);
         CAC::ImprimeCierre(false, caja, fecha, true, id, m_consola.ComprobantesIncluidos());
     }
+    if (detenido()) return;
     if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia))
         transferir(parametroTransferencia(false, *dia));
     m_consola.Aceptar();
 }
 
 void ComandosCaja::CierreZ() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Cierre Z"));
     if (!fechasValidas({m_consola.TextoFecha()})) return;
     // The ticket is of the box and day on screen, which the question names.
     const auto dia = DiaDeUnaCaja(QStringLiteral("Cierre Z"), false);
@@ -660,9 +683,10 @@ void ComandosCaja::CierreZ() {
 }
 
 void ComandosCaja::Transferencias() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Transferencias"));
     const bool desdeInicio = esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
     // The balance sent is that of the box, day and vouchers on screen.
-    const auto dia = DiaDeUnaCaja(QStringLiteral("Transferencias"));
+    const auto dia = comando.Detenido() ? std::nullopt : DiaDeUnaCaja(QStringLiteral("Transferencias"));
     if (!dia) return;
     // A closed box hands over what its closing was made over, whatever is
     // ticked now: the list its hand-over print and its tickets read.
@@ -683,6 +707,10 @@ void ComandosCaja::Transferencias() {
 }
 
 void ComandosCaja::AjusteCaja() {
+    // The command is the window's opening; what is done in the window are
+    // commands of their own ("Guardar"), each with its own wait.
+    std::optional<ComandoBD> comando;
+    comando.emplace(gConexion(), QStringLiteral("Ajuste de Caja"));
     const auto dia = DiaDeUnaCaja(QStringLiteral("Ajuste de Caja"));
     if (!dia || !cajaAbierta(kSinMovimientos)) return;
     clsConexionBD& cn = gConexion();
@@ -709,6 +737,9 @@ void ComandosCaja::AjusteCaja() {
         SalidaCaja::FijarTexto(contra, QStringLiteral("511"));
         s.CampoValida(contra);
     }
+    // A window whose defaults could not be read is not opened half-filled.
+    if (comando->Detenido()) return;
+    comando.reset();
     ventana.MostrarModal();
     ventana.Descargar();
 }

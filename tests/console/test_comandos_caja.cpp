@@ -407,11 +407,11 @@ struct RelojDeEsperas {
     }
 };
 
-// A range closing while another program holds the database: every read
-// that waits says so after two seconds; a read that fails (a setting, the
-// count of the notes) is never taken as a value, so the closing neither asks
-// whether to close without a count nor writes, and says the lock. Let go
-// within the wait, the closing goes on as ever. Time runs on a clock of the
+// A range closing while another program holds the database: the read that
+// waits says so after two seconds; a read that fails (a setting, the count of
+// the notes) is never taken as a value, so the closing neither asks whether
+// to close without a count nor writes, and says the lock and the command
+// once. Let go within the wait, the closing goes on as ever. Time runs on a clock of the
 // test's own; the other program (python3) lets go when the test says.
 TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAValue) {
     struct Caso {
@@ -421,9 +421,12 @@ TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAVal
         QString ultimo;         // what the last box says
     };
     const QString kRango = QStringLiteral("Se cerrará la caja en el rango informado");
+    const QString kDetenido = QStringLiteral("Otro programa tiene en uso la base de datos \"") +
+                              QDir::toNativeSeparators(base.ruta()) +
+                              QStringLiteral("\" y no la liberó dentro del tiempo de espera: \"Cierre Diario\" se detuvo.");
     const Caso casos[] = {
-        {"the count's read fails", true, -1, QStringLiteral("No se pudo leer el conteo de billetes de la caja: ")},
-        {"the first setting's read fails", false, -1, QStringLiteral("Ha ocurrido el Siguiente Error (1222)")},
+        {"the count's read fails", true, -1, kDetenido},
+        {"the first setting's read fails", false, -1, kDetenido},
         {"let go at 3 s", false, 3000, kRango},
     };
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = 2000"));
@@ -469,11 +472,13 @@ TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAVal
             EXPECT_FALSE(t.startsWith(QStringLiteral("Aún no ha informado el conteo"))) << t.toStdString();
         if (c.soltarEn < 0) {
             EXPECT_TRUE(cajas.last().contains(DialectoSQL::TextoEsperaBloqueo())) << cajas.last().toStdString();
-            // Every read that waited gave up at the connection's wait; a
-            // handful of reads at the most before the closing stopped.
+            // One read waited, gave up at the connection's wait, and the
+            // closing stopped there with one message.
             const qint64 espera = gConexion().EsperaBloqueoMs();
             EXPECT_GE(ahora, espera);
-            EXPECT_LT(ahora, 6 * espera);
+            EXPECT_LT(ahora, 2 * espera);
+            EXPECT_EQ(cajas.size(), 1) << cajas.join('\n').toStdString();
+            EXPECT_EQ(avisos.size(), 1) << avisos.join('\n').toStdString();
         }
         EXPECT_EQ(volcado(QStringLiteral("V_MV_CIERRECAJA")), antes);
         EXPECT_TRUE(volcado(QStringLiteral("V_MV_COMANDACAB")).isEmpty());
@@ -486,8 +491,8 @@ TEST_F(ComandosDiaChico, ARangeClosingOnAHeldDatabaseNeverTakesAFailedReadAsAVal
 
 // "Abrir caja cerrada" while another program holds the database: the reads
 // it decides on (the balances, the closing, its vouchers) fail, and that is
-// neither "already transferred" nor "no vouchers": it says it could not read
-// the closing and why, asks nothing and releases nothing.
+// neither "already transferred" nor "no vouchers": it says the lock and the
+// command once, asks nothing and releases nothing.
 TEST_F(ComandosDiaChico, AReopenWhoseReadsFailSaysSoAndReleasesNothing) {
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 22:00:00', Usuario = 'CAJERO1' "
                             "WHERE IdCierre = 5"));
@@ -506,8 +511,12 @@ TEST_F(ComandosDiaChico, AReopenWhoseReadsFailSaysSoAndReleasesNothing) {
     for (const DialogosGuion::Mensaje& m : std::as_const(guion.mensajes))
         if (m.tipo != QLatin1String("Aviso")) cajas << m.texto;
     ASSERT_EQ(cajas.size(), 1) << cajas.join('\n').toStdString();
-    EXPECT_EQ(cajas.first(), QStringLiteral("No se pudo leer el cierre de la caja: ") +
-                                 DialectoSQL::TextoEsperaBloqueo() + kCrLf + QStringLiteral("La caja no se abrió."));
+    EXPECT_TRUE(cajas.first().startsWith(QStringLiteral("Otro programa tiene en uso la base de datos \"") +
+                                         QDir::toNativeSeparators(base.ruta()) +
+                                         QStringLiteral("\" y no la liberó dentro del tiempo de espera: \"Abrir caja "
+                                                        "cerrada\" se detuvo. No se grabó nada.")))
+        << cajas.first().toStdString();
+    EXPECT_TRUE(cajas.first().contains(DialectoSQL::TextoEsperaBloqueo())) << cajas.first().toStdString();
     // One read waited, and gave up at the connection's wait.
     EXPECT_GE(reloj.ahora, gConexion().EsperaBloqueoMs());
     EXPECT_LT(reloj.ahora, 2 * gConexion().EsperaBloqueoMs());

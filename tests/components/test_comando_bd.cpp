@@ -1,0 +1,171 @@
+// A command a person started meets a database another program holds: it
+// waits once, the configured wait; every later statement of the same command
+// fails at once with the same lock and writes nothing; what the command would
+// still show is not shown, and it ends with one message that names the lock
+// and the command. Outside a command, and once the command is over, the
+// connection waits and works as ever. Time runs on a clock of the test's own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "ArchivosAjenos.h"
+#include "BaseTomada.h"
+#include "DialectoSQL.h"
+#include "Dialogos.h"
+#include "DialogosConHora.h"
+#include "EsperaBloqueo.h"
+#include "EsperaInicio.h"
+#include "clsConexionBD.h"
+
+namespace {
+
+class ComandoBDTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ruta = QDir(carpeta.path()).filePath(QStringLiteral("caja.db"));
+        prueba::EjecutarEnArchivoNuevo(ruta, {"CREATE TABLE T (ID INTEGER PRIMARY KEY, X INTEGER)",
+                                              "INSERT INTO T VALUES (1, 10)"});
+        EstablecerDialogos(&guion);
+        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
+        EsperaInicioPruebas::EstablecerPausa([this](int ms) { ahora += ms; });
+        cn.ServidorConexion = QStringLiteral("SQLITE");
+        cn.BaseConexion = ruta;
+        cn.CommandTimeout = kEsperaS;
+        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
+    }
+    void TearDown() override {
+        cn.Cerrar();
+        EsperaInicioPruebas::EstablecerReloj(nullptr);
+        EsperaInicioPruebas::EstablecerPausa(nullptr);
+        EstablecerDialogos(nullptr);
+    }
+
+    bool leer() {
+        clsRecordset rs;
+        return cn.AbrirRecordset(QStringLiteral("SELECT X FROM T WHERE ID = 1"), rs) && rs.Campo(0).toInt() == 10;
+    }
+    QList<DialogosGuion::Mensaje> cajas() const { return guion.deTipo(QStringLiteral("MsgBox")); }
+    int esperas() const { return int(guion.deTipo(QStringLiteral("Aviso")).size()); }
+    int valorX() {
+        clsRecordset rs;
+        return cn.AbrirRecordset(QStringLiteral("SELECT X FROM T WHERE ID = 1"), rs) ? rs.Campo(0).toInt() : -1;
+    }
+
+    static constexpr int kEsperaS = 6;
+    static constexpr qint64 kEsperaMs = kEsperaS * 1000;
+    QTemporaryDir carpeta;
+    QString ruta;
+    qint64 ahora = 0;
+    prueba::DialogosConHora guion{ahora};
+    clsConexionBD cn;
+};
+
+}  // namespace
+
+TEST_F(ComandoBDTest, AHeldDatabaseStopsTheCommandAfterOneWaitAndIsSaidOnceNamingIt) {
+    int respuestaPregunta = -1;
+    bool escrito = true;
+    {
+        prueba::BaseTomada otro(ruta);
+        ASSERT_TRUE(otro.tomada);
+        {
+            const ComandoBD comando(cn, QStringLiteral("Cierre X"));
+            // The first read waits the whole configured wait and gives up.
+            EXPECT_FALSE(leer());
+            EXPECT_EQ(cn.UltimoError().numero, 1222);
+            EXPECT_TRUE(comando.Detenido());
+            EXPECT_GE(ahora, kEsperaMs);
+            EXPECT_LT(ahora, kEsperaMs + kEsperaMs / 4);
+            const qint64 trasLaEspera = ahora;
+            // Every later statement of the command fails at once, with the
+            // same lock: a read, a lookup, a write in a transaction.
+            EXPECT_FALSE(leer());
+            EXPECT_EQ(cn.UltimoError().descripcion, DialectoSQL::TextoEsperaBloqueo());
+            EXPECT_FALSE(cn.ExisteRegistro(QStringLiteral("T"), 1, QStringLiteral("ID"), nullptr, 3));
+            EXPECT_EQ(cn.UltimoError().numero, 1222);
+            {
+                clsConexionBD::Transaccion tx(cn);
+                escrito = cn.EjecutarSQL(QStringLiteral("UPDATE T SET X = 99 WHERE ID = 1")) && tx.Confirmar();
+            }
+            // A nested command joins it.
+            {
+                const ComandoBD dentro(cn, QStringLiteral("Imprimir"));
+                EXPECT_TRUE(dentro.Detenido());
+                EXPECT_FALSE(leer());
+            }
+            EXPECT_EQ(ahora, trasLaEspera);
+            // What the command would still ask is not shown: its way out.
+            respuestaPregunta = Dialogos().MsgBox(QStringLiteral("¿Desea realizar el cierre?"),
+                                                  vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion"));
+            EXPECT_EQ(Dialogos().MsgBox(QStringLiteral("Ha ocurrido el Siguiente Error (1222)"),
+                                        vb::vbAbortRetryIgnore, QStringLiteral("Cfg")),
+                      vb::vbAbort);
+            EXPECT_TRUE(cajas().isEmpty());
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(respuestaPregunta, vb::vbNo);
+    EXPECT_FALSE(escrito);
+    EXPECT_EQ(esperas(), 1);
+    // One message: the lock, the file and the command, and nothing written.
+    const QList<DialogosGuion::Mensaje> dichas = cajas();
+    ASSERT_EQ(dichas.size(), 1);
+    const QString texto = dichas.first().texto;
+    EXPECT_EQ(dichas.first().titulo, QStringLiteral("Cierre X"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("\"Cierre X\" se detuvo"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(ruta))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(DialectoSQL::TextoEsperaBloqueo())) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("No se grabó nada."))) << texto.toStdString();
+    EXPECT_EQ(cn.NivelTransaccion(), 0);
+    // The command over and the file let go, the connection works again.
+    EXPECT_FALSE(ComandoDetenido(cn));
+    EXPECT_EQ(valorX(), 10);
+}
+
+TEST_F(ComandoBDTest, OutsideACommandOrAfterOneEveryStatementWaitsAsEver) {
+    struct Caso {
+        const char* nombre;
+        bool enComandoTerminado;  // a command met the lock before, and ended
+    };
+    for (const Caso& c : {Caso{"no command", false}, Caso{"after a stopped command", true}}) {
+        SCOPED_TRACE(c.nombre);
+        guion.mensajes.clear();
+        ahora = 0;
+        prueba::BaseTomada otro(ruta);
+        ASSERT_TRUE(otro.tomada);
+        if (c.enComandoTerminado) {
+            const ComandoBD comando(cn, QStringLiteral("Cierre Diario"));
+            EXPECT_FALSE(leer());
+        }
+        ahora = 0;
+        // Two reads, two waits: nothing is carried over.
+        EXPECT_FALSE(leer());
+        EXPECT_FALSE(leer());
+        EXPECT_GE(ahora, 2 * kEsperaMs);
+        EXPECT_FALSE(ComandoDetenido(cn));
+        EXPECT_EQ(cajas().size(), c.enComandoTerminado ? 1 : 0);
+    }
+}
+
+TEST_F(ComandoBDTest, ACommandThatWroteBeforeTheLockSaysWhatStayedWritten) {
+    prueba::BaseTomada* otro = nullptr;
+    {
+        const ComandoBD comando(cn, QStringLiteral("Cierre X"));
+        {
+            clsConexionBD::Transaccion tx(cn);
+            ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("UPDATE T SET X = 11 WHERE ID = 1")));
+            ASSERT_TRUE(tx.Confirmar());
+        }
+        otro = new prueba::BaseTomada(ruta);
+        ASSERT_TRUE(otro->tomada);
+        EXPECT_FALSE(leer());
+    }
+    delete otro;
+    const QList<DialogosGuion::Mensaje> dichas = cajas();
+    ASSERT_EQ(dichas.size(), 1);
+    EXPECT_FALSE(dichas.first().texto.contains(QStringLiteral("No se grabó nada."))) << dichas.first().texto.toStdString();
+    EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("quedó grabado"))) << dichas.first().texto.toStdString();
+    EXPECT_EQ(valorX(), 11);
+}
