@@ -221,12 +221,13 @@ QString grabadaEnLaVentana(const ContextoInforme& c) {
            QStringLiteral(" < ") + c.cn.LiteralFecha(v.hasta);
 }
 
-// The period of the sold lines; a one-day period is that day, so its lines
-// come in the article's order from the day's index.
-QString periodoVentas(const ContextoInforme& c) {
+// The period of a date column "columna": a one-day period is that day, so
+// the sold lines come in the article's order from the day's index.
+QString periodoDe(const ContextoInforme& c, const QString& columna) {
     const QString desde = c.Fecha(c.FhDesde), hasta = c.Fecha(c.FhHasta);
-    return desde == hasta ? QStringLiteral("l.Fecha = ") + desde
-                          : QStringLiteral("l.Fecha >= ") + desde + QStringLiteral(" AND l.Fecha <= ") + hasta;
+    return desde == hasta ? columna + QStringLiteral(" = ") + desde
+                          : columna + QStringLiteral(" >= ") + desde + QStringLiteral(" AND ") + columna +
+                                QStringLiteral(" <= ") + hasta;
 }
 
 }  // namespace
@@ -242,22 +243,38 @@ void RegistrarProcedimientos() {
 
 namespace {
 
-// A sold line's value is in its voucher's currency: in pesos it is that
-// value at the header's rate, the header found by its key.
-const QString kValorEnPesos = QStringLiteral("l.ValorVenta * ") + kCotizacionCpte;
-const QString kLineasConCabecera =
-    QStringLiteral(" FROM dbo.VT_RankingConsumo l LEFT OUTER JOIN dbo.V_MV_Cpte ON dbo.V_MV_Cpte.TC = l.TC AND "
-                   "dbo.V_MV_Cpte.IDCOMPROBANTE = l.IdComprobante WHERE ");
+// The lines of a period in pesos ("l": article, VAT rate, quantity, value):
+// a sold line's value is in its voucher's currency, and in pesos it is that
+// value at the header's rate. Only a voucher in another currency has a rate
+// to apply: the period's foreign headers are read once from their own small
+// index and the day's lines, read once, ask for their header's rate only when
+// theirs is one of them; every other line is in pesos as it stands. A
+// voucher's article lines carry its date, as the daily detail reads them by
+// its header's. (No subquery inside the sums: the server refuses one there.)
+QString lineasEnPesos(const QString& periodoLineas, const QString& periodoCabeceras) {
+    return QStringLiteral(" FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, l.Consumo AS Consumo, "
+                          "l.ValorVenta * CASE WHEN l.IdComprobante IN (SELECT f.IDCOMPROBANTE FROM dbo.V_MV_Cpte f "
+                          "WHERE f.COTIZACION <> 0 AND f.COTIZACION <> 1 AND ") +
+           periodoCabeceras + QStringLiteral(") THEN ISNULL((SELECT MAX(") + SqlCotizacion(QStringLiteral("h.COTIZACION")) +
+           QStringLiteral(") FROM dbo.V_MV_Cpte h WHERE h.TC = l.TC AND h.IDCOMPROBANTE = l.IdComprobante), 1) ELSE 1 END "
+                          "AS ValorVenta FROM dbo.VT_RankingConsumo l WHERE ") +
+           periodoLineas + QStringLiteral(") AS l");
+}
+
+// The period's lines in pesos.
+QString lineasDelPeriodo(const ContextoInforme& c) {
+    return lineasEnPesos(periodoDe(c, QStringLiteral("l.Fecha")), periodoDe(c, QStringLiteral("f.FECHA")));
+}
 
 // The period's lines summed per article and rate, each line valued in pesos
 // as the rubro detail values it (no internal taxes, the rate on top): the
 // rubro and the article follow from the article, so their groups are the
 // detail's, found once per article instead of once per line.
-QString sumasPorArticulo(const QString& periodo) {
-    return QStringLiteral("SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, SUM(l.Consumo) AS Cantidad, SUM(") +
-           kValorEnPesos + QStringLiteral(") AS ValorVenta, SUM(0.0) AS Impuestos, SUM(") + kValorEnPesos +
-           QStringLiteral(" * (1 + ISNULL(l.IvaRI, 0) / 100.0)) AS ConIva") + kLineasConCabecera + periodo +
-           QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI");
+QString sumasPorArticulo(const ContextoInforme& c) {
+    return QStringLiteral("SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, SUM(l.Consumo) AS Cantidad, "
+                          "SUM(l.ValorVenta) AS ValorVenta, SUM(0.0) AS Impuestos, SUM(l.ValorVenta * (1 + "
+                          "ISNULL(l.IvaRI, 0) / 100.0)) AS ConIva") +
+           lineasDelPeriodo(c) + QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI");
 }
 
 // The rubro table's columns over the sums "k", and what follows its FROM k.
@@ -277,7 +294,7 @@ const char* const kArticulosDeK =
 
 QString SqlRubros(const ContextoInforme& c) {
     return QStringLiteral("SELECT ") + QLatin1String(kColumnasRubro) + QStringLiteral(" FROM (") +
-           sumasPorArticulo(periodoVentas(c)) + QStringLiteral(") AS k") + QLatin1String(kRubrosDeK) +
+           sumasPorArticulo(c) + QStringLiteral(") AS k") + QLatin1String(kRubrosDeK) +
            QStringLiteral(" Order by idRubro ");
 }
 
@@ -288,9 +305,11 @@ QString SqlProductos(const ContextoInforme& c) {
     return QStringLiteral("SELECT k.IdArticulo AS IdArticulo, k.Cantidad AS Cantidad, k.ValorVenta AS ValorVenta, "
                           "dbo.VT_MA_Articulos.IDRUBRO AS IdRubro, dbo.VT_MA_Articulos.DescRubro AS DescRubro, "
                           "k.IvaRI AS AlicIva, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION FROM (") +
-           QStringLiteral(" SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, Sum(l.Consumo) AS Cantidad, Sum(") +
-           kValorEnPesos + QStringLiteral(") AS ValorVenta") + kLineasConCabecera + QStringLiteral("l.fecha=") +
-           c.Fecha(c.FhOperativa) + QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k") + QLatin1String(kArticulosDeK) +
+           QStringLiteral(" SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, Sum(l.Consumo) AS Cantidad, "
+                          "Sum(l.ValorVenta) AS ValorVenta") +
+           lineasEnPesos(QStringLiteral("l.fecha=") + c.Fecha(c.FhOperativa),
+                         QStringLiteral("f.FECHA = ") + c.Fecha(c.FhOperativa)) +
+           QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k") + QLatin1String(kArticulosDeK) +
            QStringLiteral(" ORDER BY ValorVenta");
 }
 
@@ -302,7 +321,7 @@ QString SqlRubrosYProductos(const ContextoInforme& c) {
     // parts), the products' rows first ("P", by value) and then the rubros'
     // ("R", by rubro), each part as its own statement gives it. The order
     // keys are columns, as a union's order must name them.
-    return QStringLiteral("WITH k AS (") + sumasPorArticulo(periodoVentas(c)) +
+    return QStringLiteral("WITH k AS (") + sumasPorArticulo(c) +
            QStringLiteral(") SELECT 'P' AS Tipo, k.IdArticulo AS IdArticulo, dbo.V_MA_ARTICULOS.DESCRIPCION AS DESCRIPCION, "
                           "dbo.VT_MA_Articulos.IDRUBRO AS IdRubro, dbo.VT_MA_Articulos.DescRubro AS DescRubro, k.Cantidad AS "
                           "Cantidad, k.ValorVenta AS ValorVenta, NULL AS ImpuestosInternos, NULL AS ValorVentaConIVA, k.IvaRI "
@@ -318,9 +337,9 @@ QString SqlGruposProductos(const ContextoInforme& c) {
     return QStringLiteral("SELECT IsNull(IdRubro,'') as IdRubro,isnull(DescRubro,'') as DescRubro,SUM(CONSUMO) as "
                           "Cantidad,SUM(ValorVenta) as ValorVenta,IVARI as AlicIva  FROM (") +
            QStringLiteral(" SELECT k.CONSUMO, k.ValorVenta, k.IVARI, dbo.VT_MA_Articulos.DescRubro, dbo.VT_MA_Articulos.IDRUBRO"
-                          " FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IVARI, SUM(l.Consumo) AS CONSUMO, SUM(") +
-           kValorEnPesos + QStringLiteral(") AS ValorVenta") + kLineasConCabecera + periodoVentas(c) +
-           QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k LEFT OUTER JOIN") +
+                          " FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IVARI, SUM(l.Consumo) AS CONSUMO, "
+                          "SUM(l.ValorVenta) AS ValorVenta") +
+           lineasDelPeriodo(c) + QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k LEFT OUTER JOIN") +
            QStringLiteral(" dbo.VT_MA_Articulos ON k.IdArticulo = dbo.VT_MA_Articulos.IDARTICULO") +
            QStringLiteral(") AS a GROUP BY IsNull(IdRubro,''),DescRubro,IVARI ORDER BY ValorVenta");
 }

@@ -360,6 +360,27 @@ TEST_F(SeccionesConsultas, TheDaysRubrosAndProductsReadTheLinesOnce) {
     EXPECT_TRUE(texto.contains(QLatin1String("MATERIALIZE k"))) << texto.toStdString();
 }
 
+// The sold lines are counted in pesos without each line looking up its
+// header: the period's foreign-currency headers are read once from their own
+// index, and no header is joined to the day's lines.
+TEST_F(SeccionesConsultas, TheDaysLinesAskNoHeaderEachForTheirRate) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    ContextoInforme ctx = contexto();
+    diaDeLaCaja(ctx);
+    for (const QString& sql : {SeccionesVentas::SqlRubrosYProductos(ctx), SeccionesVentas::SqlRubros(ctx),
+                               SeccionesVentas::SqlProductos(ctx), SeccionesVentas::SqlGruposProductos(ctx)}) {
+        const QStringList plan = planDe(sql);
+        const QString texto = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_CPTE_FECHA_EXTRANJERA (FECHA=?)"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QLatin1String("IX_V_MV_STOCK_FECHA_ARTICULO (FECHA=?)"))) << texto.toStdString();
+        for (const QString& paso : plan)
+            EXPECT_FALSE(paso.contains(QLatin1String("LEFT-JOIN")) && paso.contains(QLatin1String("V_MV_Cpte"),
+                                                                                    Qt::CaseInsensitive))
+                << texto.toStdString();
+    }
+}
+
 // One box's hourly bands' limits ask each voucher of the period, read from
 // the type and date index alone, for its first line with the box; never
 // the box's first lines of every date.
