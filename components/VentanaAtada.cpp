@@ -131,14 +131,15 @@ private:
         QHash<xcb_window_t, int> lugar;
         for (int i = 0; i < int(orden.size()); ++i) lugar.insert(orden[size_t(i)], i);
         const auto lugarDe = [&lugar](const QWindow* w) { return lugar.value(xcb_window_t(w->winId()), -1); };
-        std::vector<QWindow*> atadas;
+        std::vector<QWindow*> atadas, nuevas;
         // A modal window of another chain (a message) is not covered.
         const QWindow* modal = QGuiApplication::modalWindow();
         for (QWindow* w : QGuiApplication::allWindows()) {
             const QWindow* abridor = w->transientParent();
-            if (!w->property(kAtada).toBool() || !enPantalla(w) || !enPantalla(abridor) || lugarDe(w) < 0) continue;
+            if (!w->property(kAtada).toBool() || !enPantalla(w) || !enPantalla(abridor)) continue;
             if (modal && modal != w && !modal->isAncestorOf(w, QWindow::IncludeTransients)) continue;
-            atadas.push_back(w);
+            // Shown, and not listed yet by the window manager.
+            (lugarDe(w) < 0 ? nuevas : atadas).push_back(w);
         }
         // In the order they were opened: raised so, a window opened later
         // ends above, and each window above the one it is tied to.
@@ -156,6 +157,15 @@ private:
             if (bajoSuAbridor || tapada) subir.push_back(w);
         }
         if (subir.empty()) return;
+        // A window shown since the stacking was read (the send window a
+        // click on the raised window's opener opened) comes on screen before
+        // these raises reach the window manager, which would put them over
+        // it: one opened after a window raised here goes up too, after it.
+        for (QWindow* w : nuevas)
+            if (std::any_of(subir.begin(), subir.end(), [&](const QWindow* s) { return apertura(s) < apertura(w); }))
+                subir.push_back(w);
+        std::stable_sort(subir.begin(), subir.end(),
+                         [](const QWindow* a, const QWindow* b) { return apertura(a) < apertura(b); });
         // A window manager that puts the order back at once, each time, is
         // not fought for ever: the corrections of one burst are counted, and
         // a raise a person asks for later starts a new burst.
@@ -236,6 +246,65 @@ void atar(QWindow* ventana, QWindow* abridor) {
     if (abridor) vigilar(abridor);
 }
 
+// A window's owner: its parent window, else the window it is tied to.
+const QWindow* arriba(const QWindow* w) { return w->parent() ? w->parent() : w->transientParent(); }
+
+// `modal` keeps input from `w`, by Qt's own rule: a window modal to the
+// whole program blocks every window but its own; one modal to its opener
+// blocks the chain it was opened from, and what those windows hold.
+bool bloquea(const QWindow* modal, const QWindow* w) {
+    if (modal == w || !modal->isVisible() || modal->modality() == Qt::NonModal) return false;
+    if (modal->isAncestorOf(w, QWindow::IncludeTransients)) return false;
+    if (modal->modality() == Qt::ApplicationModal) return true;
+    int i = 0;
+    for (const QWindow* a = w; a && i < 64; a = arriba(a), ++i) {
+        int j = 0;
+        for (const QWindow* m = arriba(modal); m && j < 64; m = arriba(m), ++j)
+            if (a == m) return true;
+    }
+    return false;
+}
+
+// The modal window that keeps input from `w`, the last one shown first; none
+// when `w` takes input.
+QWindow* bloqueadora(const QWindow* w) {
+    QWindow* ultima = QGuiApplication::modalWindow();
+    if (ultima && bloquea(ultima, w)) return ultima;
+    for (QWindow* m : QGuiApplication::allWindows())
+        if (bloquea(m, w)) return m;
+    return nullptr;
+}
+
+// A click on a window a modal one blocks makes it the active window for the
+// window manager (and for Qt, which asks for it on the click), while the
+// modal window stays on top of it: the keys typed then reach no window, Esc
+// included. The keyboard goes back to the modal window at once, raised, as
+// a click on a blocked window does on other systems: on the one that blocks
+// the others, when a message asked from it blocks it in turn.
+void vigilarTeclado() {
+    static bool vigilado = false;
+    if (vigilado || !qGuiApp) return;
+    vigilado = true;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* activa) {
+        QWindow* modal = activa ? bloqueadora(activa) : nullptr;
+        for (int paso = 0; modal && paso < 16; ++paso) {
+            QWindow* otra = bloqueadora(modal);
+            if (!otra) break;
+            modal = otra;
+        }
+        if (!modal) return;
+        // After the window manager's own handling of the click.
+        QMetaObject::invokeMethod(
+            modal,
+            [modal] {
+                if (!modal->isVisible() || modal == QGuiApplication::focusWindow()) return;
+                modal->raise();
+                modal->requestActivate();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // A window a command opens: a dialog or a tool window that takes the
 // keyboard and is not kept on top by itself.
 bool esVentanaDeComando(const QWidget* w) {
@@ -273,6 +342,7 @@ void AtarVentanasAlAbrirse() {
     if (atado || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     atado = new AtadoAlAbrirse(qApp);
     qApp->installEventFilter(atado);
+    vigilarTeclado();
 }
 
 void AtarVentanaA(QWidget* ventana, QWidget* abridor) {
@@ -289,4 +359,5 @@ void AtarVentanaA(QWidget* ventana, QWidget* abridor) {
     static quint64 aperturas = 0;
     nativa->setProperty(kApertura, ++aperturas);
     atar(nativa, delAbridor);
+    vigilarTeclado();
 }

@@ -10,6 +10,9 @@ class QWidget;
 // (in the end the console), and the window manager is told at once.
 // Nothing is tied when the opener has no window yet, when they are one, or
 // when the opener is already tied under `ventana` (no loop).
+// From the first call on (of this or of AtarVentanasAlAbrirse), a window a
+// modal one blocks never keeps the keyboard: made the active window (a
+// click on it), it hands the keyboard to the modal window, which is raised.
 void AtarVentanaA(QWidget* ventana, QWidget* abridor);
 
 // From the first call on, every dialog or tool window that comes on screen

@@ -559,7 +559,12 @@ void FrmEnviar::GrabarContacto(QString& EMail, const QString& CuentaRel, const Q
             if (!error.hayError()) error = ErrorInfo{-1, QStringLiteral("No se pudo guardar el contacto."), {}, {}};
         }
     }
-    if (error.hayError()) ManejaError(error, -1, rutina);
+    // The contact is saved on the way to a send, which goes on: its failure
+    // is logged, not asked about. A full disk is said once, where the send
+    // ends (its row), with what became of the message.
+    if (error.hayError())
+        RegistraEnCvErr(rutina, QStringLiteral("No se guardó el contacto %1: (%2) %3")
+                                    .arg(EMail.trimmed(), QString::number(error.numero), error.descripcion.trimmed()));
 }
 
 QList<FrmEnviar::CampoRegistro> FrmEnviar::CamposRegistro(bool esWhatsapp) {

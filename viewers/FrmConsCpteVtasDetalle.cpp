@@ -1,5 +1,7 @@
 #include "FrmConsCpteVtasDetalle.h"
 
+#include <QKeyEvent>
+
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmEnviar.h"
@@ -87,6 +89,16 @@ void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
     // usable beside it.
     if (modal) setWindowModality(Qt::WindowModal);
     MostrarModalONo(modal);
+}
+
+void FrmConsCpteVtasDetalle::keyPressEvent(QKeyEvent* evento) {
+    // Modal over the console, it is left with Esc as the console's other
+    // windows are; no page key needs it.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    VentanaVisor::keyPressEvent(evento);
 }
 
 bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {

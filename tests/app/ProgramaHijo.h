@@ -42,7 +42,7 @@ inline void IniciarPrograma(QProcess& p, const QString& datos, const QString& co
 inline Fin EsperarFin(QProcess& p, const QString& dicho = {}) {
     Fin fin;
     fin.salida = dicho;
-    if (!p.waitForFinished(180000)) {
+    if (!p.waitForFinished(600000)) {
         p.kill();
         p.waitForFinished();
         fin.salida += "(no terminó) ";

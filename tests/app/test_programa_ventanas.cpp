@@ -78,6 +78,29 @@ TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowM
     }
 }
 
+// The sale's voucher window the report's link opens, modal to the
+// maximised console; a click of the pointer on the console beside it makes
+// the console the window manager's active window: the keyboard goes back to
+// the voucher window at once, and the Esc typed next closes it, the console
+// staying open; under openbox, icewm and metacity alike.
+TEST(ProgramaEnX, AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEachWindowManager) {
+    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
+        SCOPED_TRACE(gestor);
+        PantallaConGestor pantalla(QString::fromLatin1(gestor));
+        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
+        QTemporaryDir carpeta;
+        const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), "visor_clic", {}, pantalla.Entorno());
+        const std::string salida = fin.salida.toStdString();
+        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(fin.codigo, 0) << salida;
+        EXPECT_EQ(linea(fin.salida, "visor: "), "activa=1 arriba=1 transitoria=1") << salida;
+        EXPECT_FALSE(fin.salida.contains("clic: ")) << salida;
+        EXPECT_EQ(linea(fin.salida, "visor tras el clic: "), "activa=1") << salida;
+        EXPECT_EQ(linea(fin.salida, "visor con Esc: "), "cerrado=1 consola=1") << salida;
+        EXPECT_TRUE(fin.salida.contains("consola: visor_clic")) << salida;
+    }
+}
+
 // The data folder's database, and the statistics one beside it, held by
 // another program (python3's sqlite3 in BEGIN EXCLUSIVE) when the program
 // starts: a window says so, naming the file, and the start goes on to the

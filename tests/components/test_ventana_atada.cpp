@@ -133,6 +133,48 @@ TEST(VentanaAtada, UnaVentanaOcultaTampocoQuedaComoAbridor) {
     EXPECT_EQ(cadena.atadaA(QStringLiteral("b")), QStringLiteral("consola"));
 }
 
+// A window a modal one blocks, made the active one (a click on it), hands
+// the keyboard back to the modal window: the voucher window modal to the
+// console, and a message modal to the whole program that it asked, which
+// then blocks it too. A window the modal one does not block keeps the
+// keyboard it is given.
+TEST(VentanaAtada, UnaVentanaBloqueadaDevuelveElTecladoALaModal) {
+    QWidget consola, otra;
+    for (QWidget* w : {&consola, &otra}) {
+        w->resize(300, 200);
+        w->show();
+    }
+    QApplication::setActiveWindow(&consola);
+    QDialog comprobante;
+    comprobante.resize(200, 100);
+    AtarVentanaA(&comprobante, &consola);
+    comprobante.setWindowModality(Qt::WindowModal);
+    comprobante.show();
+    const auto activarYVer = [](QWidget* activada) {
+        activada->windowHandle()->requestActivate();
+        QWindow* vista = nullptr;
+        for (int vuelta = 0; vuelta < 200; ++vuelta) {
+            QCoreApplication::processEvents();
+            // Settled once the focus stays where it went.
+            if (vista && vista == QGuiApplication::focusWindow() && vuelta > 20) break;
+            vista = QGuiApplication::focusWindow();
+        }
+        return QGuiApplication::focusWindow();
+    };
+    EXPECT_EQ(activarYVer(&consola), comprobante.windowHandle());
+    EXPECT_EQ(activarYVer(&otra), otra.windowHandle());
+
+    QDialog mensaje;
+    mensaje.resize(100, 50);
+    AtarVentanaA(&mensaje, &comprobante);
+    mensaje.setWindowModality(Qt::ApplicationModal);
+    mensaje.show();
+    EXPECT_EQ(activarYVer(&consola), mensaje.windowHandle());
+    EXPECT_EQ(activarYVer(&comprobante), mensaje.windowHandle());
+    mensaje.hide();
+    EXPECT_EQ(activarYVer(&consola), comprobante.windowHandle());
+}
+
 // Under a real window manager (openbox raises a modal window over what is
 // tied to it): the console, the voucher window modal to it, an invoice
 // viewer and a receipt viewer opened one from the other; the invoice closes

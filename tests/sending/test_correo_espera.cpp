@@ -199,9 +199,10 @@ TEST_F(CorreoEsperaTest, AConfirmationTrickledSlowlyIsWaitedFor) {
 }
 
 // The server confirmed the message but its row cannot be written (a full
-// disk): the box says that the mail went out and that it is not to be sent
-// again, never as a failed send; its "Reintentar" writes the row once space
-// is back, and the message itself went out once.
+// disk, which the contact saved on the way to the send met first): one box
+// says that the mail went out and that it is not to be sent again, never as
+// a failed send, nor a bare error before it; its "Reintentar" writes the row
+// once space is back, and the message itself went out once.
 TEST_F(CorreoEsperaTest, ASentMailWhoseRowCannotBeWrittenIsSaidAsSent) {
     const QString dicho = QStringLiteral("El mensaje se envió: el servidor de correo confirmó su recepción. No se pudo "
                                          "anotar el envío en el registro de envíos: (1105) No se pudo asignar espacio "
@@ -220,6 +221,10 @@ TEST_F(CorreoEsperaTest, ASentMailWhoseRowCannotBeWrittenIsSaidAsSent) {
         // SQLite's own words for a full disk, at the row's write.
         ejecutar(QStringLiteral("CREATE TRIGGER lleno BEFORE INSERT ON V_MA_EMAILMOV BEGIN "
                                 "SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        for (const char* escritura : {"INSERT", "UPDATE"})
+            ejecutar(QStringLiteral("CREATE TRIGGER contacto_%1 BEFORE %1 ON MA_CONTACTOS BEGIN "
+                                    "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                         .arg(QLatin1String(escritura)));
         dialogos->respuestas = {vb::vbRetry, vb::vbCancel};
         int cajas = 0;
         prueba::AlMostrarCaja mirar(dialogos.guion, [&] {
@@ -239,6 +244,8 @@ TEST_F(CorreoEsperaTest, ASentMailWhoseRowCannotBeWrittenIsSaidAsSent) {
         const qsizetype antes = dialogos->textosMostrados().size();
         enviar();
         ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS lleno"));
+        ejecutar(QStringLiteral("DROP TRIGGER contacto_INSERT"));
+        ejecutar(QStringLiteral("DROP TRIGGER contacto_UPDATE"));
 
         EXPECT_EQ(servidor.cuantos(QStringLiteral("PUNTO")), 1);
         EXPECT_EQ(servidor.cuantos(QStringLiteral("CONFIRMADO")), 1);
@@ -284,14 +291,19 @@ TEST_F(CorreoEsperaTest, AServerThatNeverEndsItsAnswerIsGivenUpAtTheCap) {
 }
 
 // A connection cut after the final dot is no wait: said as such, and that
-// the message may have arrived.
+// the message may have arrived. The silence bound is the fixture's minute,
+// which a loopback peer's every step keeps within however busy the machine:
+// the cut ends the transfer, never the bound (by the transfer's own clock,
+// it was not given up for silence).
 TEST_F(CorreoEsperaTest, AConnectionCutAfterTheDotIsNotSaidAsAWait) {
-    VigiliaTransferencia::EstablecerLimiteSilencio(1000);
     ServidorPausado servidor;
     servidor.pasoSiguiente(QStringLiteral("corte"));
     cuentaEn(servidor, ServidorPausado::Modo::Plano);
     llenar();
     enviar();
+    const VigiliaTransferencia::Tramo tramo = VigiliaTransferencia::UltimaTransferencia();
+    EXPECT_EQ(tramo.silencioDesde, -1);
+    EXPECT_LT(tramo.fin - tramo.inicio, VigiliaTransferencia::LimiteSilencio());
     const QString dicho = QStringLiteral("El servidor de correo %1 recibió el mensaje pero la conexión se cortó antes de "
                                          "que confirmara su recepción: ")
                               .arg(servidorDicho) + kPuedeHaberLlegado;

@@ -199,7 +199,10 @@ TEST_F(CorreoCalladoTest, AServerThatAnswersIsNotCutShort) {
 // A server that closes or resets the connection, at each step: the box and
 // the log row say in Spanish where it was cut and what became of the message
 // (with the console, inside the send's own box), never the library's words.
+// A cut is no wait: the silence bound is a minute, which the loopback peer's
+// every step (a TLS handshake included) keeps within however busy the machine.
 TEST_F(CorreoCalladoTest, ACutConnectionIsSaidWithTheStepAndWhatBecameOfTheMessage) {
+    VigiliaTransferencia::EstablecerLimiteSilencio(60000);
     const QString noSeEnvio = QStringLiteral(": el mensaje no se envió.");
     struct Caso {
         const char* paso;

@@ -65,6 +65,20 @@ protected:
         DiaDemoVisor::TearDown();
     }
     EnlacesInforme::ClaveComprobante clave() const { return DiaDemoVisor::clave(QStringLiteral("FC"), id); }
+    // The sale a receipt of the day pays.
+    QString facturaCobrada() {
+        return valor(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID"))
+            .toString();
+    }
+    // The window whose link opens the detail window (the closing report),
+    // shown and made active; its box is where a stray key would land.
+    static QLineEdit* mostrarInforme(QWidget& informe) {
+        auto* caja = new QLineEdit(&informe);
+        informe.resize(600, 400);
+        informe.show();
+        informe.activateWindow();
+        return caja;
+    }
     // An amount as the page may write it: with or without thousands points.
     static QStringList formasDelImporte(double importe) {
         const QString coma = QString::number(importe, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -420,13 +434,9 @@ TEST_F(VentanaDetalle, AfterAVouchersMailTheReportsMailPreviewsTheReport) {
 // Each is tied to the window it was opened from.
 TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
     VisorCtrlDiff::Registrar();
-    const QString fc = valor(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID"))
-                           .toString();
+    const QString fc = facturaCobrada();
     QWidget informe;
-    auto* caja = new QLineEdit(&informe);
-    informe.resize(600, 400);
-    informe.show();
-    informe.activateWindow();
+    QLineEdit* caja = mostrarInforme(informe);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&informe));
 
     QPointer<FrmConsCpteVtasDetalle> detalle;
@@ -507,6 +517,47 @@ TEST_F(VentanaDetalle, TheViewersItOpensTakeInputWhileItIsOpen) {
         VisoresComprobante::RegistrarVisor(t, nullptr);
     delete recibo.data();
     delete asiento.data();
+}
+
+// Opened modally over the window whose link opened it, the voucher window
+// keeps the keyboard: that window made the active one (as a click on it
+// makes it) hands the keyboard back to the voucher window, and the keys
+// typed then reach it: Esc closes it. The window under it gets no key.
+TEST_F(VentanaDetalle, AClickOnTheWindowUnderItGivesItTheKeyboardBackAndEscClosesIt) {
+    const QString fc = facturaCobrada();
+    QWidget informe;
+    QLineEdit* caja = mostrarInforme(informe);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&informe));
+
+    QPointer<FrmConsCpteVtasDetalle> detalle;
+    bool devuelto = false, cerradoConEsc = false;
+    QString enInforme = QStringLiteral("(sin mirar)");
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+        if (!v || detalle) return;
+        mirar.stop();
+        detalle = v;
+        static_cast<void>(QTest::qWaitForWindowActive(v));
+        // The click on the window under it: the window system makes that one active.
+        caja->setFocus();
+        informe.windowHandle()->requestActivate();
+        devuelto = esperarHasta([&] { return QGuiApplication::focusWindow() == v->windowHandle(); }, 5000);
+        QTest::keyClick(QGuiApplication::focusWindow(), 'x');
+        enInforme = caja->text();
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        cerradoConEsc = esperarHasta([&] { return detalle.isNull() || !detalle->isVisible(); }, 5000);
+        if (detalle && detalle->isVisible()) detalle->PulsarBoton(QStringLiteral("SALIR"));
+    });
+    mirar.start(20);
+    VisoresComprobante::Abridor().Abrir({VisoresComprobante::TipoVisor::DetalleComprobante,
+                                         DiaDemoVisor::clave(QStringLiteral("FC"), fc), true, true});
+    mirar.stop();
+    ASSERT_TRUE(esperarHasta([&] { return detalle.isNull(); }));
+    EXPECT_TRUE(devuelto);
+    EXPECT_EQ(enInforme, QString());
+    EXPECT_TRUE(cerradoConEsc);
+    EXPECT_TRUE(informe.isVisible());
 }
 
 // The supervisor's walk: the report's receipt link opens the voucher window;

@@ -2,7 +2,7 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores|pregunta|ventanas> [the program's parameters]
+//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic> [the program's parameters]
 //
 //   salir    the console's "Salir"
 //   cierre   the console's close box
@@ -21,6 +21,14 @@
 //            arriba=.. transitoria=.."),
 //            closed; then "Salir". With CIERRECAJA_CAPTURA set, the screen
 //            is saved there while the movement window is up
+//   visor_clic on an X display with a window manager: the console
+//            maximised, a sale's voucher window opened by the report's link
+//            (modal to the console) and looked at ("visor: activa=..
+//            arriba=.. transitoria=.."); then a click of the pointer on the
+//            console beside it and Esc on the keyboard, as a person does
+//            them ("visor tras el clic: activa=.." whether it had the
+//            keyboard back, "visor con Esc: cerrado=.." whether Esc closed
+//            it), then "Salir"
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -32,6 +40,7 @@
 // Its exit status is the program's own. The prompts it meets are answered
 // with their default button and written to its error output, and so is the
 // notice of a wait ("Aviso: " and its text).
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QDialog>
@@ -61,6 +70,7 @@
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "FrmEnviar.h"
+#include "MarcoProgreso.h"
 #include "DatosDemoRecibos.h"
 #include "ModInicio.h"
 #include "PaginaConsola.h"
@@ -208,11 +218,14 @@ QMessageBox* cajaVisible() {
 bool consolaMaximizada(FrmDetalleCaja* consola, int& paso, QDeadlineTimer& plazo) {
     if (paso == 0) {
         consola->showMaximized();
-        plazo.setRemainingTime(15000);
+        plazo.setRemainingTime(60000);
         paso = 1;
         return false;
     }
     if (!(gestor::maximizada(consola) && gestor::activa(consola)) && !plazo.hasExpired()) return false;
+    // The commands write for the day of the report on screen: the load's
+    // report, which a busy machine may still be writing, is waited for.
+    if (!consola->InformeEnPantalla() || consola->FrmCartel->isVisible()) return false;
     decir(QByteArray("consola maximizada: ") + (gestor::maximizada(consola) ? "1" : "0"));
     paso = 2;
     return true;
@@ -222,7 +235,7 @@ void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
     static QDeadlineTimer plazo;
     if (paso < 2) {
         if (!consolaMaximizada(consola, paso, plazo)) return;
-        plazo.setRemainingTime(15000);
+        plazo.setRemainingTime(60000);
         QPointer<QPushButton> cierre(consola->cmdCierre);
         QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
     } else if (paso == 2) {
@@ -275,7 +288,7 @@ void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
             consola->CmdCancelar->click();
             return;
         }
-        plazo.setRemainingTime(15000);
+        plazo.setRemainingTime(60000);
         if (qstrcmp(comandos[cual][0], "enlace") == 0) {
             QString factura;
             QSqlQuery q(gConexion().BaseDatos());
@@ -331,6 +344,123 @@ void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// The pointer's button pressed on a window of the program, as the server
+// hands it over (the window manager has handled the press by then).
+class PulsacionesX : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
+            ventanas.push_back(reinterpret_cast<const xcb_button_press_event_t*>(e)->event);
+        return false;
+    }
+    std::vector<xcb_window_t> ventanas;
+};
+
+// A point of `w`, away from every other window of the program on screen.
+QPoint puntoLibre(const QWidget* w) {
+    const QRect suyo = w->frameGeometry();
+    for (int y = suyo.bottom() - 40; y > suyo.top() + 40; y -= 40)
+        for (int x = suyo.right() - 40; x > suyo.left() + 40; x -= 40) {
+            bool tapado = false;
+            for (const QWidget* o : QApplication::topLevelWidgets())
+                if (o != w && o->isVisible() && o->frameGeometry().adjusted(-8, -8, 8, 8).contains(x, y)) tapado = true;
+            if (!tapado) return {x, y};
+        }
+    return {};
+}
+
+// The voucher window, modal to the console, opened by the report's link; a
+// click on the console beside it, then Esc, as a person gives them; one step
+// per look.
+void pasoVisorClic(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    static PulsacionesX* pulsaciones = nullptr;
+    static QPointer<QWidget> visor;
+    static size_t antes = 0;
+    const auto visorVisible = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("FrmConsCpteVtasDetalle")) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto tieneElTeclado = [](const QWidget* w) {
+        return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
+    };
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
+        pulsaciones = new PulsacionesX;
+        qApp->installNativeEventFilter(pulsaciones);
+        QString factura;
+        QSqlQuery q(gConexion().BaseDatos());
+        if (q.exec(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'FC' ORDER BY IDCOMPROBANTE")) &&
+            q.next())
+            factura = q.value(0).toString();
+        plazo.setRemainingTime(60000);
+        paso = 3;
+        // As its click hands it over; the voucher window is modal: it opens
+        // from a loop of its own.
+        auto* pagina = static_cast<PaginaConsola*>(consola->WbExplorer->page());
+        QTimer::singleShot(0, pagina, [pagina, factura] {
+            emit pagina->EnlacePulsado(QUrl(EnlacesInforme::EnlaceOrigen(QStringLiteral("FC"), factura)));
+        });
+    } else if (paso == 3) {
+        QWidget* v = visorVisible();
+        if (!v) {
+            if (plazo.hasExpired()) {
+                decir("visor: no abrio");
+                paso = 7;
+            }
+            return;
+        }
+        const bool activa = tieneElTeclado(v);
+        const bool arriba = gestor::lugar(v) > gestor::lugar(consola) && gestor::lugar(consola) >= 0;
+        const bool transitoria = gestor::transitoriaDe(v, consola);
+        if (!(cargada(v) && activa && arriba && transitoria) && !plazo.hasExpired()) return;
+        decir(QByteArray("visor: activa=") + (activa ? "1" : "0") + " arriba=" + (arriba ? "1" : "0") +
+              " transitoria=" + (transitoria ? "1" : "0"));
+        visor = v;
+        const QPoint punto = puntoLibre(consola);
+        antes = pulsaciones->ventanas.size();
+        if (punto.isNull() || !x11::clic(punto.x(), punto.y())) {
+            decir("clic: no se pudo");
+            paso = 7;
+            return;
+        }
+        plazo.setRemainingTime(60000);
+        paso = 4;
+    } else if (paso == 4) {
+        // The console got the click; the window manager handled it first.
+        const auto& p = pulsaciones->ventanas;
+        const bool enLaConsola = std::find(p.begin() + std::ptrdiff_t(antes), p.end(), gestor::de(consola)) != p.end();
+        if (!enLaConsola && !plazo.hasExpired()) return;
+        if (!enLaConsola) decir("clic: la consola no lo recibio");
+        plazo.setRemainingTime(60000);
+        paso = 5;
+    } else if (paso == 5) {
+        // Whoever has the keyboard now keeps it: the voucher window, or, as
+        // long as the time runs, the console.
+        const bool activa = visor && tieneElTeclado(visor);
+        if (!activa && !plazo.hasExpired()) return;
+        decir(QByteArray("visor tras el clic: activa=") + (activa ? "1" : "0"));
+        x11::tecla(0xff1b);  // Escape
+        plazo.setRemainingTime(60000);
+        paso = 6;
+    } else if (paso == 6) {
+        const bool cerrado = !visor || !visor->isVisible();
+        if (!cerrado && !plazo.hasExpired()) return;
+        decir(QByteArray("visor con Esc: cerrado=") + (cerrado ? "1" : "0") +
+              " consola=" + (consola->isVisible() ? "1" : "0"));
+        if (visor && visor->isVisible()) visor->close();
+        paso = 7;
+    } else if (paso == 7) {
+        if (visorVisible()) return;
+        paso = 8;
+        decir("consola: visor_clic");
+        consola->CmdCancelar->click();
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -341,12 +471,13 @@ void vigilarConsola() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
-            if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas") {
+            if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
                 if (g_fin == "visores") pasoVisores(consola, paso);
                 else if (g_fin == "ventanas") pasoVentanas(consola, paso);
+                else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace x11 {
 
@@ -46,6 +48,72 @@ inline int lugar(const QWidget* w) {
     for (size_t i = 0; i < pila.size(); ++i)
         if (pila[i] == de(w)) return int(i);
     return -1;
+}
+
+// ---- A person's pointer and keyboard, through the server's XTEST ----------------
+// The server takes them as a device's input: the window manager's grabs and
+// focus rules meet them as they meet a person's click and key.
+
+// XTEST's FakeInput request (no libxcb-xtest: the request is sent as is).
+inline bool entradaFalsa(uint8_t tipo, uint8_t detalle, int16_t x = 0, int16_t y = 0) {
+    static xcb_extension_t xtest = {"XTEST", 0};
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(conexion(), &xtest);
+    if (!ext || !ext->present) return false;
+    struct {
+        uint8_t mayor, menor;
+        uint16_t largo;
+        uint8_t tipo, detalle;
+        uint16_t relleno0;
+        uint32_t hora, raiz;
+        uint32_t relleno1[2];
+        int16_t x, y;
+        uint8_t relleno2[7];
+        uint8_t dispositivo;
+    } pedido{};
+    static_assert(sizeof(pedido) == 36);
+    pedido.tipo = tipo;
+    pedido.detalle = detalle;
+    pedido.hora = XCB_CURRENT_TIME;
+    pedido.raiz = tipo == XCB_MOTION_NOTIFY ? raiz() : XCB_NONE;
+    pedido.x = x;
+    pedido.y = y;
+    iovec partes[4] = {};
+    partes[2].iov_base = &pedido;
+    partes[2].iov_len = sizeof(pedido);
+    const xcb_protocol_request_t protocolo = {2, &xtest, 2, 1};  // FakeInput, no reply
+    xcb_send_request(conexion(), 0, partes + 2, &protocolo);
+    xcb_flush(conexion());
+    return true;
+}
+
+// A left click at (x, y) of the screen.
+inline bool clic(int x, int y) {
+    return entradaFalsa(XCB_MOTION_NOTIFY, 0, int16_t(x), int16_t(y)) && entradaFalsa(XCB_BUTTON_PRESS, 1) &&
+           entradaFalsa(XCB_BUTTON_RELEASE, 1);
+}
+
+// The key that types `simbolo` (an X keysym, 0xff1b for Escape); 0: none.
+inline uint8_t codigoDeTecla(uint32_t simbolo) {
+    const xcb_setup_t* setup = xcb_get_setup(conexion());
+    const uint8_t primero = setup->min_keycode;
+    const uint8_t cuantos = uint8_t(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+        conexion(), xcb_get_keyboard_mapping(conexion(), primero, cuantos), nullptr);
+    uint8_t codigo = 0;
+    if (r) {
+        const auto* simbolos = xcb_get_keyboard_mapping_keysyms(r);
+        const int porTecla = r->keysyms_per_keycode;
+        for (int i = 0; i < cuantos * porTecla && !codigo; ++i)
+            if (simbolos[i] == simbolo) codigo = uint8_t(primero + i / porTecla);
+    }
+    std::free(r);
+    return codigo;
+}
+
+// A key pressed and let go, to the window that has the keyboard.
+inline bool tecla(uint32_t simbolo) {
+    const uint8_t codigo = codigoDeTecla(simbolo);
+    return codigo && entradaFalsa(XCB_KEY_PRESS, codigo) && entradaFalsa(XCB_KEY_RELEASE, codigo);
 }
 
 }  // namespace x11
