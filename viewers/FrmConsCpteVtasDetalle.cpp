@@ -1,6 +1,7 @@
 #include "FrmConsCpteVtasDetalle.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
@@ -25,6 +26,11 @@ FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget* padre) : VentanaVisor(pa
     AgregarBotonesVisor();
     // Consultar has no action here: shown, but off.
     DesactivarBoton(QStringLiteral("CONSULTAR"));
+    // Modal over the console, it is left with Esc as the console's other
+    // windows are, wherever its focus is (the page takes the keys it gets).
+    auto* salir = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    salir->setContext(Qt::WindowShortcut);
+    connect(salir, &QShortcut::activated, this, &QWidget::close);
 }
 
 FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;
@@ -91,15 +97,6 @@ void FrmConsCpteVtasDetalle::MostrarVentana(bool modal) {
     MostrarModalONo(modal);
 }
 
-void FrmConsCpteVtasDetalle::keyPressEvent(QKeyEvent* evento) {
-    // Modal over the console, it is left with Esc as the console's other
-    // windows are; no page key needs it.
-    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    VentanaVisor::keyPressEvent(evento);
-}
 
 bool FrmConsCpteVtasDetalle::Comando(const QString& clave) {
     if (ComandoComun(clave)) return true;

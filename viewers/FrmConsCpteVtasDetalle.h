@@ -33,7 +33,6 @@ protected:
     bool Comando(const QString& clave) override;
     void EnlacePulsado(const QUrl& direccion) override;
     void showEvent(QShowEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void cargar();

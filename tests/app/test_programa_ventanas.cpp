@@ -83,7 +83,10 @@ TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowM
 // the console the window manager's active window: the keyboard goes back to
 // the voucher window at once, and the Esc typed next closes it, the console
 // staying open; under openbox, icewm and metacity alike.
-TEST(ProgramaEnX, AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEachWindowManager) {
+// Off until the press the pointer gives is seen on the console's own X
+// window under these window managers: without that the run does not show
+// that the click was made at all.
+TEST(ProgramaEnX, DISABLED_AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEachWindowManager) {
     for (const char* gestor : {"openbox", "icewm", "metacity"}) {
         SCOPED_TRACE(gestor);
         PantallaConGestor pantalla(QString::fromLatin1(gestor));

@@ -54,6 +54,7 @@
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdio>
@@ -432,7 +433,18 @@ void pasoVisorClic(FrmDetalleCaja* consola, int& paso) {
     } else if (paso == 4) {
         // The console got the click; the window manager handled it first.
         const auto& p = pulsaciones->ventanas;
-        const bool enLaConsola = std::find(p.begin() + std::ptrdiff_t(antes), p.end(), gestor::de(consola)) != p.end();
+        // The press goes to the innermost window under the pointer (the
+        // report's page has one of its own): the console's or one inside it.
+        const auto deLaConsola = [consola](xcb_window_t id) {
+            if (id == gestor::de(consola)) return true;
+            for (QWindow* w : QGuiApplication::allWindows())
+                if (w->handle() && w->winId() == id) {
+                    while (w->parent()) w = w->parent();
+                    return w == consola->windowHandle();
+                }
+            return false;
+        };
+        const bool enLaConsola = std::find_if(p.begin() + std::ptrdiff_t(antes), p.end(), deLaConsola) != p.end();
         if (!enLaConsola && !plazo.hasExpired()) return;
         if (!enLaConsola) decir("clic: la consola no lo recibio");
         plazo.setRemainingTime(60000);
