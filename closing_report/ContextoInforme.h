@@ -88,6 +88,10 @@ public:
     bool CierreCajaRango = false;
     QString FhRangoDesde, FhRangoHasta;
     qint32 IdCierre = 0;       // the closing record of the report's box and date
+    // The closings whose handed-over lines are still the page's own: the
+    // report's; with every box, each box's closing of the date
+    // (SeccionesSaldo::CierresPropios).
+    QList<qint32> CierresPropios;
     double BilletesRendidos = 0;
     QString CuentaEfectivo;
     bool IncluirRendidos = false;

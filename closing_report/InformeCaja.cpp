@@ -195,6 +195,7 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         }
         ctx.IdCierre = id;
         estado.IdCierre = id;
+        ctx.CierresPropios = SeccionesSaldo::CierresPropios(ctx);
         ctx.BilletesRendidos =
             ctx.Medir([&] { return CierreAperturaCaja::ObtieneEfectivoInformado(ctx.CajaReporte, ctx.FechaReporte); });
         estado.BilletesRendidos = ctx.BilletesRendidos;

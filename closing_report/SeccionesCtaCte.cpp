@@ -160,12 +160,12 @@ QString condicionDe(const ContextoInforme& ctx, const QString& whereAdic) {
     // What the report's own closing handed over is still its own.
     QString filtro = ctx.FiltroReporte;
     const QString sinRendidos = QStringLiteral(" AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
-    if (ctx.IdCierre > 0 && filtro.endsWith(sinRendidos)) {
+    if (!ctx.CierresPropios.isEmpty() && filtro.endsWith(sinRendidos)) {
         filtro.chop(sinRendidos.size());
-        filtro += CuadreEfectivo::CondicionRendidos(ctx.cn, false, ctx.IdCierre, QStringLiteral("OrdenDeCompra"));
+        filtro += CuadreEfectivo::CondicionRendidos(ctx.cn, false, ctx.CierresPropios, QStringLiteral("OrdenDeCompra"));
     }
     return filtro + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") +
-           CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.IdCierre) +
+           CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.CierresPropios) +
            CuadreEfectivo::CondicionCobranzasElegidas(ctx.cn, ctx.seleccion.Elegidos());
 }
 

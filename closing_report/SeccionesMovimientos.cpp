@@ -63,7 +63,7 @@ QString SqlTarjetas(const ContextoInforme& c) {
            (c.TodasCajas ? QString() : QStringLiteral("and a.idcajas = ") + c.Texto(c.Caja) + QLatin1Char(' ')) +
            // The receipts the page is over, as the consolidated balance counts
            // them: what the report's own closing handed over is still its own.
-           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.IdCierre, QStringLiteral("a.ordendecompra")) +
+           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.CierresPropios, QStringLiteral("a.ordendecompra")) +
            c.seleccion.ArmaWhereCptesExcluidos(
                QStringLiteral("a.TC"),
                c.cn.Concatenar({QStringLiteral("a.SUCURSAL"), QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")}), c.cn) +

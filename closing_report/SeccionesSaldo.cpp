@@ -85,8 +85,7 @@ public:
         encabezado();
         otros = 0;
 
-        FiltroSaldos filtro = Filtro(c);
-        filtro.cierres = cierresPropios();
+        const FiltroSaldos filtro = Filtro(c);
         clsRecordset rs;
         c.Consultar(ObtenerSQLSaldoConsolidado(cn, filtro, c.FhDesde, c.FhHasta, c.Caja), rs);
         // The cash detail sums every cash movement of the statements, not
@@ -193,12 +192,7 @@ private:
 
     // The closings whose handed-over lines stay in the balances: the
     // report's own; with every box, each box's closing of the date.
-    QList<qint32> cierresPropios() {
-        if (!c.TodasCajas) return {c.IdCierre};
-        QList<qint32> ids;
-        for (const Registro& r : registros()) ids << r.id;
-        return ids;
-    }
+    QList<qint32> cierresPropios() const { return c.CierresPropios; }
 
     // The balances before the range start, of every box and account, by one
     // query: from the consolidated view, or from the collection lines of the
@@ -508,13 +502,24 @@ private:
 
 }  // namespace
 
+QList<qint32> CierresPropios(ContextoInforme& ctx) {
+    if (!ctx.TodasCajas) return {ctx.IdCierre};
+    QList<qint32> ids;
+    clsRecordset rs;
+    if (ctx.Consultar(QStringLiteral("Select IdCierre from V_Mv_CierreCaja where FechaOperativa = ") +
+                          ctx.cn.LiteralFecha(ctx.FechaReporte) + QStringLiteral(" order by IdCierre"),
+                      rs))
+        for (; !rs.Eof(); rs.MoveNext()) ids << rs.Valor(0).toInt();
+    return ids;
+}
+
 FiltroSaldos Filtro(const ContextoInforme& ctx) {
     FiltroSaldos f;
     f.rango = ctx.CierreCajaRango;
     f.todasCajas = ctx.TodasCajas;
     f.incluirRendidos = ctx.IncluirRendidos;
     f.seleccion = &ctx.seleccion;
-    f.cierres = {ctx.IdCierre};
+    f.cierres = ctx.CierresPropios;
     return f;
 }
 

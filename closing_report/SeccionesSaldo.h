@@ -29,6 +29,13 @@ struct FiltroSaldos {
 };
 FiltroSaldos Filtro(const ContextoInforme& ctx);
 
+// The closings whose handed-over lines are still the page's own: the
+// report's closing; on a page over every box, each box's closing of the
+// report's date (one query), so that every section of that page keeps what
+// each box handed over, as each box's own page does. The report reads it
+// once per run into ContextoInforme::CierresPropios.
+QList<qint32> CierresPropios(ContextoInforme& ctx);
+
 // The consolidated balance per box, account, currency and rate (CUENTA,
 // IDCAJAS, DESCRIPCION, Saldo, MONEDA, COTIZACION), ordered by box and
 // account: from the consolidated view over the period, or, in range mode with

@@ -35,9 +35,13 @@ namespace CAC = CierreAperturaCaja;
 using prueba::CajaGenerada;
 using prueba::centavos;
 
-// The seeds every run walks; a day that fails is rebuilt from its number.
+// The seeds every run walks, in blocks that ctest runs side by side; a day
+// that fails is rebuilt from its number.
 constexpr quint32 kPrimeraSemilla = 1001;
-constexpr int kSemillas = 6;
+constexpr int kSemillasPorBloque = 3;
+constexpr int kBloques = 10;
+// The checks of the faults still open walk the first seeds only.
+constexpr int kSemillasPendientes = 6;
 
 // The console with the hand-over's choice: the report's own selection in
 // range mode, every voucher otherwise.
@@ -88,12 +92,16 @@ protected:
         if (HasFatalFailure()) return false;
         consola.rango = rango;
         consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = dia.FechaTexto();
-        seleccion.Candidatos.clear();
+        // A new day starts with nothing chosen: the last seed's range choice
+        // is no choice of this one.
+        seleccion = SeleccionComprobantes{};
         return true;
     }
 
-    // The console on box `c` ("   2"), its report run: the page.
-    QString pagina(const QString& c, bool todas = false) {
+    // The console on box `c` ("   2"), its report run: the page. With
+    // `pendientes` the monthly detail too; on a page over every box the
+    // collections detail.
+    QString pagina(const QString& c, bool todas = false, bool pendientes = false) {
         consola.caja = c.trimmed() + QStringLiteral("    CAJA ") + c.trimmed();
         consola.cajaReporte = todas ? QStringLiteral("    ") : c;
         consola.todas = todas;
@@ -103,7 +111,8 @@ protected:
         e.CierreCajaRango = consola.rango;
         // The sections the pairs read (the balances are always there).
         e.Opciones.chkDetalleDiario = 1;
-        e.Opciones.ChkDetalleMensual = 1;
+        e.Opciones.ChkDetalleMensual = pendientes ? 1 : 0;
+        e.Opciones.chkDetalleCobranzas = todas ? 1 : 0;
         EXPECT_EQ(correr(e), ResultadoInforme::Completo) << dialogos->textosMostrados().join('\n').toStdString();
         return leer(e.ArchTemp);
     }
@@ -214,13 +223,10 @@ protected:
     }
 
     // The cash detail of a box's page: float, movement and over/short.
-    // The movement and the over/short run with `pendientes` only (see the
-    // disabled test).
-    void efectivo(const QString& pagina, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja,
-                  bool pendientes) {
+    void efectivo(const QString& pagina, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja) {
         const prueba::DetalleEfectivo d = prueba::detalleEfectivo(pagina);
         EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), c.fondo);
-        if (pendientes) cuadre(d, c, movimiento, difCaja);
+        cuadre(d, c, movimiento, difCaja);
         otrasMonedas(pagina, c);
     }
     void cuadre(const prueba::DetalleEfectivo& d, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja) {
@@ -250,6 +256,56 @@ protected:
             EXPECT_EQ(centavos(otro[2]), contado);
             EXPECT_EQ(centavos(otro[3]), 0);
         }
+    }
+
+    // The all-boxes page's cash detail: every box's float, its over/short
+    // the boxes' own added.
+    void todasLasCajas(const QString& todas) {
+        const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
+        qint64 fondos = 0, diferencias = 0;
+        for (const CajaGenerada& c : std::as_const(dia.cajas)) {
+            fondos += c.fondo;
+            diferencias += c.contado - c.fondo - c.efectivo;
+        }
+        EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), fondos);
+        ASSERT_TRUE(d.hayDiferencia);
+        if (diferencias == 0) {
+            EXPECT_EQ(d.diferencia, QStringLiteral("No hay diferencia"));
+        } else {
+            EXPECT_EQ(centavos(prueba::DifCajaDe(d)), diferencias) << d.diferencia.toStdString();
+        }
+    }
+
+    // The collections of a page over every box: the card summary's TOTAL,
+    // the collections detail's total and the current account's receipts.
+    struct Cobranzas {
+        qint64 tarjetas = 0, cobrado = 0;
+        QStringList ctaCte;
+    };
+    static Cobranzas cobranzas(const QString& pagina) {
+        Cobranzas r;
+        const QStringList tarjetas =
+            prueba::filaCon(prueba::filas(pagina, QStringLiteral("Resumen de cobranzas con Tarjetas"), 2), QStringLiteral("TOTAL"));
+        r.tarjetas = tarjetas.size() > 1 ? centavos(tarjetas[1]) : 0;
+        const QStringList detalle =
+            prueba::filaCon(prueba::filas(pagina, QStringLiteral(">Detalle de Cobranzas<")), QStringLiteral("Totales"));
+        const qsizetype i = detalle.indexOf(QStringLiteral("Totales"));
+        r.cobrado = i >= 0 && i + 1 < detalle.size() ? centavos(detalle[i + 1]) : -1;
+        for (const QStringList& f : prueba::filas(pagina, QStringLiteral("Cobranzas en Cuenta Corriente"), 2))
+            if (f.size() == 8 && f[1].startsWith(QLatin1String("CB"))) r.ctaCte << f[1] + QLatin1Char('-') + f[2];
+        return r;
+    }
+    // The same from the rows: every box's receipts of the day.
+    void cobranzasDelDia(const Cobranzas& p) {
+        const QString recibos = QStringLiteral("TRIM(a.TC) IN ('CB', 'CBCT', 'CBFP') AND a.FECHA = '%1'").arg(dia.FechaSql());
+        EXPECT_EQ(p.tarjetas, centavos(suma(QStringLiteral("SELECT ifnull(SUM(a.IMPORTE), 0) FROM MV_ASIENTOS a JOIN "
+                                                           "MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE m.MedioDePago = "
+                                                           "'TJ' AND ") +
+                                            recibos)));
+        EXPECT_EQ(p.cobrado, centavos(suma(QStringLiteral("SELECT ifnull(SUM(a.IMPORTE), 0) FROM MV_ASIENTOS a WHERE "
+                                                          "a.SECUENCIA = 1 AND a.[DEBE-HABER] = 'H' AND ") +
+                                           recibos)));
+        EXPECT_FALSE(p.ctaCte.isEmpty());
     }
 
     // "Cierre Z", its question answered.
@@ -310,29 +366,22 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
     EXPECT_GT(dia.clases.value(QStringLiteral("correccion a pesos")) + dia.clases.value(QStringLiteral("correccion a dolares")),
               0);
 
-    // The all-boxes page: every box's float, its over/short the boxes' own added.
-    if (pendientes) {
+    // The all-boxes page: every box's float, its over/short the boxes' own
+    // added; its collections every box's receipts.
+    Cobranzas abiertas;
+    {
         SCOPED_TRACE("Todas las Cajas");
         const QString todas = pagina(dia.cajas.first().codigo, true);
-        const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
-        qint64 fondos = 0, diferencias = 0;
-        for (const CajaGenerada& c : std::as_const(dia.cajas)) {
-            fondos += c.fondo;
-            diferencias += c.contado - c.fondo - c.efectivo;
-        }
-        EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), fondos);
-        if (diferencias == 0) {
-            EXPECT_EQ(d.diferencia, QStringLiteral("No hay diferencia"));
-        } else {
-            EXPECT_EQ(centavos(prueba::DifCajaDe(d)), diferencias) << d.diferencia.toStdString();
-        }
+        todasLasCajas(todas);
+        abiertas = cobranzas(todas);
+        cobranzasDelDia(abiertas);
     }
 
     for (const CajaGenerada& c : std::as_const(dia.cajas)) {
         SCOPED_TRACE(QStringLiteral("normal mode, box %1").arg(c.codigo.trimmed()).toStdString());
         // The open box's page.
-        const QString abierta = pagina(c.codigo);
-        efectivo(abierta, c, c.efectivo, std::nullopt, pendientes);
+        const QString abierta = pagina(c.codigo, false, pendientes);
+        efectivo(abierta, c, c.efectivo, std::nullopt);
         if (pendientes) {
             detalles(abierta, c, false);
             detalles(abierta, c, true);
@@ -372,13 +421,13 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
 
         // The closed box's page: the record's over/short.
         const QString cerradaPagina = pagina(c.codigo);
-        efectivo(cerradaPagina, c, c.efectivo, delRegistro(c, "DifCaja"), pendientes);
+        efectivo(cerradaPagina, c, c.efectivo, delRegistro(c, "DifCaja"));
 
         // The transfer program hands the box's vouchers over: the detail
         // still pays each sale with what paid it, the tickets state the close.
         entregar(c, {});
-        const QString entregada = pagina(c.codigo);
         if (pendientes) {
+            const QString entregada = pagina(c.codigo, false, true);
             detalles(entregada, c, false);
             detalles(entregada, c, true);
         }
@@ -391,6 +440,17 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
         zeta();
         EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
         EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
+    }
+
+    // Every box closed and handed over: the all-boxes page still holds what
+    // each box's closing handed over, as each box's own page does.
+    {
+        SCOPED_TRACE("Todas las Cajas after every hand-over");
+        const QString todas = pagina(dia.cajas.first().codigo, true);
+        todasLasCajas(todas);
+        const Cobranzas entregadas = cobranzas(todas);
+        cobranzasDelDia(entregadas);
+        EXPECT_EQ(entregadas.ctaCte, abiertas.ctaCte);
     }
 }
 
@@ -433,12 +493,12 @@ void DiasGenerados::rango(quint32 semilla, bool pendientes) {
         zeta();
         EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
         EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
-        efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"), pendientes);
+        efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"));
 
         // Handed over: the detail still pays each sale with what paid it.
         entregar(c, claves);
-        const QString entregada = pagina(c.codigo);
         if (pendientes) {
+            const QString entregada = pagina(c.codigo, false, true);
             detalles(entregada, c, false);
             detalles(entregada, c, true);
         }
@@ -455,7 +515,7 @@ void DiasGenerados::rango(quint32 semilla, bool pendientes) {
             zeta();
             EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
             EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
-            efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"), pendientes);
+            efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"));
         }
     }
 }
@@ -466,15 +526,26 @@ void DiasGenerados::recorrer(quint32 semilla, bool pendientes) {
     rango(semilla, pendientes);
 }
 
-TEST_F(DiasGenerados, EveryPairOfFiguresAgreesOnEveryGeneratedDay) {
-    for (int i = 0; i < kSemillas; ++i) recorrer(kPrimeraSemilla + quint32(i), false);
+// One block of seeds a test, so that ctest spreads the blocks over the cores.
+class DiasGeneradosBloque : public DiasGenerados, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DiasGeneradosBloque, EveryPairOfFiguresAgreesOnEveryGeneratedDay) {
+    const quint32 primera = kPrimeraSemilla + quint32(GetParam() * kSemillasPorBloque);
+    for (int i = 0; i < kSemillasPorBloque; ++i) recorrer(primera + quint32(i), false);
 }
 
-// The checks of the faults still open: the all-boxes page's float and
-// over/short, the monthly detail after a hand-over, a reprint of a record
-// whose choice is not stored. Enable once they are mended.
+INSTANTIATE_TEST_SUITE_P(Semillas, DiasGeneradosBloque, ::testing::Range(0, kBloques),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             const quint32 primera = kPrimeraSemilla + quint32(i.param * kSemillasPorBloque);
+                             return "Desde" + std::to_string(primera);
+                         });
+
+// The checks of the faults still open: the daily and monthly detail's media
+// per sale; a closed record whose stored choice and hand-over marks are gone
+// (its reprint's balances per account, its page's cash movement, built over
+// the ticks on screen). Enable once they are mended.
 TEST_F(DiasGenerados, DISABLED_PendienteEveryPairOfFiguresAgreesOnEveryGeneratedDay) {
-    for (int i = 0; i < kSemillas; ++i) recorrer(kPrimeraSemilla + quint32(i), true);
+    for (int i = 0; i < kSemillasPendientes; ++i) recorrer(kPrimeraSemilla + quint32(i), true);
 }
 
 // The same seed makes the same day; another seed another one.
