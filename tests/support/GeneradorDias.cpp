@@ -279,17 +279,31 @@ private:
         return l;
     }
 
-    // A sale (or, TC "NC  ", a credit note) in `moneda` of `total` (that
-    // currency's cents): the customer's line, the sales line and, when it is
-    // fiscal, the VAT line; the surcharge, when given, on its own account.
-    Cpte venta(const QString& tc, const QString& letra, int caja, const QDate& f, const Cliente* cliente, qint64 total,
-               int moneda = 1, qint64 recargo = 0) {
+    // A voucher of `tc` and `letra` on box `caja` and day `f`, at the next
+    // time or at `hora`, typed as the suite types it: what every voucher of
+    // the day starts from. A cash movement (CC) has no header.
+    Cpte comprobante(const QString& tc, const QString& letra, int caja, const QDate& f,
+                     std::optional<QTime> hora = std::nullopt) {
         Cpte v;
         v.tc = tc;
         v.letra = letra;
         v.caja = caja;
         v.fecha = f;
-        v.hora = siguienteHora();
+        v.hora = hora ? *hora : siguienteHora();
+        const QString tipo = tc.trimmed();
+        v.cabecera = tipo != QLatin1String("CC");
+        v.tipoReg = tipo.startsWith(QLatin1String("CB")) ? QStringLiteral("CB")
+                    : v.cabecera                         ? QStringLiteral("VT")
+                                                         : QStringLiteral("CJ");
+        return v;
+    }
+
+    // A sale (or, TC "NC  ", a credit note) in `moneda` of `total` (that
+    // currency's cents): the customer's line, the sales line and, when it is
+    // fiscal, the VAT line; the surcharge, when given, on its own account.
+    Cpte venta(const QString& tc, const QString& letra, int caja, const QDate& f, const Cliente* cliente, qint64 total,
+               int moneda = 1, qint64 recargo = 0) {
+        Cpte v = comprobante(tc, letra, caja, f);
         v.cliente = cliente;
         v.moneda = moneda;
         v.cotizacion = cotizacion(f, v.hora, moneda);
@@ -297,7 +311,6 @@ private:
         v.fiscal = tc.trimmed() != QLatin1String("FP");
         v.neto = v.fiscal ? ((total - recargo) * 100 + 60) / 121 : total - recargo;
         v.iva = total - recargo - v.neto;
-        v.tipoReg = QStringLiteral("VT");
         v.cantidad = tc.trimmed() == QLatin1String("NC") ? 1 : -1;
         const bool credito = v.cantidad > 0;
         const char cargo = credito ? 'H' : 'D', abono = credito ? 'D' : 'H';
@@ -317,16 +330,10 @@ private:
     // currency; the customer is settled, each means of payment takes its
     // part, and it is applied to the sale.
     Cpte cobrar(const Cpte& v, const QList<Linea>& pagos, const QString& tc = QStringLiteral("CBCT")) {
-        Cpte r;
-        r.tc = tc;
-        r.letra = QStringLiteral("X");
-        r.caja = v.caja;
-        r.fecha = v.fecha;
-        r.hora = v.hora;
+        Cpte r = comprobante(tc, QStringLiteral("X"), v.caja, v.fecha, v.hora);
         r.cliente = v.cliente;
         r.moneda = v.moneda;
         r.cotizacion = v.cotizacion;
-        r.tipoReg = QStringLiteral("CB");
         qint64 pesosTotal = 0;
         for (const Linea& p : pagos) pesosTotal += p.centavos;
         r.total = r.neto = v.moneda == 1 ? pesosTotal : v.total;
@@ -374,25 +381,12 @@ private:
                                                                          : QStringLiteral("nota tarjeta")];
     }
 
-    // A cash movement voucher (no header) of the box, at the next time.
-    Cpte deCaja(int caja, const QDate& f) {
-        Cpte v;
-        v.tc = QStringLiteral("CC  ");
-        v.letra = QStringLiteral("X");
-        v.caja = caja;
-        v.fecha = f;
-        v.hora = siguienteHora();
-        v.cabecera = false;
-        v.tipoReg = QStringLiteral("CJ");
-        return v;
-    }
-
     // Cash out to expenses, or in from the central cash, as the cash
     // movement window books them; `cuenta` another cash account, whose
     // `centavos` are then of its currency, stored in pesos at the rate.
     void movimiento(int caja, const QDate& f, bool ingreso, qint64 centavos, const char* cuenta = kEfectivo,
                     int moneda = 1) {
-        Cpte v = deCaja(caja, f);
+        Cpte v = comprobante(QStringLiteral("CC  "), QStringLiteral("X"), caja, f);
         v.moneda = moneda;
         v.cotizacion = cotizacion(f, v.hora, moneda);
         v.total = centavos;
@@ -407,7 +401,7 @@ private:
     // Cash taken from box `de` to box `a`: one voucher, the cash account on
     // the credit side in one box and on the debit side in the other.
     void transferencia(int de, int a, const QDate& f) {
-        Cpte v = deCaja(de, f);
+        Cpte v = comprobante(QStringLiteral("CC  "), QStringLiteral("X"), de, f);
         v.total = importe(1000, 6000);
         v.detalle = QStringLiteral("Movimiento de caja");
         Linea destino = linea(kEfectivo, 'D', v.total);
@@ -473,17 +467,11 @@ private:
             const qint64 dolares = qint64(m_azar.entre(50, 400)) * 100;
             Cpte v = venta(QStringLiteral("FC  "), QStringLiteral("B"), c, f, &kClientes[1], dolares, 2);
             escribir(v);
-            Cpte r;
-            r.tc = QStringLiteral("CB  ");
-            r.letra = QStringLiteral("X");
-            r.caja = c;
-            r.fecha = f;
-            r.hora = siguienteHora();
+            Cpte r = comprobante(QStringLiteral("CB  "), QStringLiteral("X"), c, f);
             r.cliente = v.cliente;
             r.moneda = 2;
             r.cotizacion = v.cotizacion;  // paid at the invoice's rate: exactly
             r.total = r.neto = dolares;
-            r.tipoReg = QStringLiteral("CB");
             const qint64 enPesos = dolares * r.cotizacion / 100;
             r.lineas << linea(QString::fromLatin1(v.cliente->cuenta), 'H', enPesos) << linea(kDolares, 'D', enPesos);
             escribir(r);
@@ -534,14 +522,8 @@ private:
         // wholly, the last in part; retentions and a cheque beside the cash.
         if (!m_aCobrar.isEmpty()) {
             const int c = caja();
-            Cpte r;
-            r.tc = QStringLiteral("CB  ");
-            r.letra = QStringLiteral("X");
-            r.caja = c;
-            r.fecha = f;
-            r.hora = siguienteHora();
+            Cpte r = comprobante(QStringLiteral("CB  "), QStringLiteral("X"), c, f);
             r.cliente = m_aCobrar.first().cliente;
-            r.tipoReg = QStringLiteral("CB");
             QList<qint64> aplicados;
             for (int i = 0; i < m_aCobrar.size(); ++i)
                 aplicados << (i + 1 < m_aCobrar.size() ? m_aCobrar[i].total
