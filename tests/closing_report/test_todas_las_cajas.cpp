@@ -23,13 +23,16 @@ protected:
     // `contado1` and `contado2`: the cash each box's closing counted.
     void cargar(double contado1, double contado2) {
         const auto e = [this](const QString& s) { ejecutar(s); };
-        for (const char* c : {"('1110101','EF','EFECTIVO','EF')", "('1110301','VI','TARJETA VISA','TJ')",
-                              "('1130102',NULL,'GOMEZ JUAN',NULL)", "('511',NULL,'GASTOS DE CAJA',NULL)"})
-            ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES ") +
-                     QLatin1String(c));
-        ejecutar(QStringLiteral("INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')"));
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', "
-                                "'DATOS', 'EF')"));
+        EjecutarTodas(e, {"INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES "
+                          "('1110101','EF','EFECTIVO','EF'), ('1110301','VI','TARJETA VISA','TJ'), "
+                          "('1130102',NULL,'GOMEZ JUAN',NULL), ('511',NULL,'GASTOS DE CAJA',NULL)",
+                          "INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO'), ('   2', 'CAJA DOS')",
+                          "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', 'DATOS', 'EF')",
+                          // The floats of each box's closing; the card vouchers counted at box 2's.
+                          "INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial) VALUES "
+                          "(1, '   1', '2026-12-13 00:00:00', 5000), (2, '   2', '2026-12-13 00:00:00', 3000)",
+                          "INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
+                          "(2, '1110301', 200, 1)"});
         const char* hoy = "2026-12-13 00:00:00";
         LineaAsiento(e, "CB  ", 1, 1, "1130102", "H", 500, "   1", hoy);
         LineaAsiento(e, "CB  ", 1, 2, "1110101", "D", 500, "   1", hoy);
@@ -39,15 +42,16 @@ protected:
         LineaAsiento(e, "CB  ", 2, 2, "1110101", "D", 300, "   2", hoy);
         LineaAsiento(e, "CB  ", 3, 1, "1130102", "H", 200, "   2", hoy);
         LineaAsiento(e, "CB  ", 3, 2, "1110301", "D", 200, "   2", hoy);
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, "
-                                "TotalEfectivoInformado) VALUES (1, '   1', '%1', 5000, %2), (2, '   2', '%1', 3000, %3)")
-                     .arg(QLatin1String(hoy))
-                     .arg(contado1)
-                     .arg(contado2));
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
-                                "(1, '1110101', 1, %1), (2, '1110101', 1, %2), (2, '1110301', 200, 1)")
-                     .arg(contado1)
-                     .arg(contado2));
+        // Each box's cash count: the record's total and its notes of 1.
+        for (const auto& [id, contado] : {std::pair{1, contado1}, std::pair{2, contado2}}) {
+            ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = %1 WHERE IdCierre = %2")
+                         .arg(contado)
+                         .arg(id));
+            ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) "
+                                    "VALUES (%1, '1110101', 1, %2)")
+                         .arg(id)
+                         .arg(contado));
+        }
         abrirPrincipal();
     }
 
