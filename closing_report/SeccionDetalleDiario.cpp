@@ -200,13 +200,15 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
     return QStringLiteral(
                "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
                "A.ValorVenta * (1 + A.IVARI / 100.0) * -1 AS VALORFINAL, dbo.V_TA_Rubros.Descripcion AS DescRubro, "
-               "dbo.V_MA_ARTICULOS.DESCRIPCION, dbo.MV_ASIENTOS.IdCajas"
+               "dbo.V_MA_ARTICULOS.DESCRIPCION, dbo.MV_ASIENTOS.IdCajas, A.Cotizacion"
                // The article lines lead and find their voucher's ledger line by
                // its key (the ledger leading would be read whole for each line).
                " FROM (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
                " S.IDArticulo, S.IDVENDEDOR, S.UNEGOCIO,"
-               // The lines are in their voucher's currency: pesos at its rate.
+               // The lines are in their voucher's currency: pesos at its rate,
+               // which also takes an application to the voucher into pesos.
                " MAX") +
+           SqlCotizacion(QStringLiteral("V.COTIZACION")) + QStringLiteral(" AS Cotizacion, MAX") +
            SqlCotizacion(QStringLiteral("V.COTIZACION")) +
            QStringLiteral(
                " * ("
@@ -358,8 +360,11 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
 }
 
 QString SqlAplicado(const ContextoInforme& c, const QList<Comprobante>& comprobantes) {
-    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(a.IMPORTE) AS IMPORTE FROM MV_APLICACION a "
-                          "WHERE ") +
+    // Each application in pesos at the rate of the voucher it settles, as
+    // the share of one of them is taken.
+    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(ROUND(a.IMPORTE * ") +
+           SqlCotizacionAplicada(QStringLiteral("a")) +
+           QStringLiteral(", 2)) AS IMPORTE FROM MV_APLICACION a WHERE ") +
            deLosComprobantes(c, QStringLiteral("a"), comprobantes) +
            QStringLiteral(" AND a.IMPORTE > 0 GROUP BY a.TC, a.SUCURSAL, a.NUMERO, a.LETRA");
 }
@@ -371,6 +376,8 @@ struct Fila {
     QString tc, id, fecha, rubro, articulo, nombre, cuenta;
     double valor = 0;
     QString k;  // the voucher's key
+    // The voucher's rate: an application to it is in its currency.
+    double cotizacion = 1;
 };
 
 // The applications and open balances read for a set of vouchers, with the
@@ -415,13 +422,14 @@ bool consultar(ContextoInforme& c, const QString& sqlAplicaciones, const QString
 void leerFilas(clsRecordset& rs, QList<Fila>& filas, QList<Comprobante>& listados) {
     const int tc = columna(rs, "TC"), id = columna(rs, "IDCOMPROBANTE"), fecha = columna(rs, "Fecha"),
               rubro = columna(rs, "DescRubro"), articulo = columna(rs, "DESCRIPCION"), nombre = columna(rs, "NOMBRE"),
-              cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL");
+              cuenta = columna(rs, "cuenta"), valor = columna(rs, "VALORFINAL"), cotizacion = columna(rs, "Cotizacion");
     const int sucursal = columna(rs, "SUCURSAL"), numero = columna(rs, "NUMERO"), letra = columna(rs, "LETRA");
     filas.reserve(filas.size() + rs.RecordCount());
     QString anterior;
     for (; !rs.Eof(); rs.MoveNext()) {
         Fila f{campo(rs, tc),       campo(rs, id),     ContextoInforme::TextoFecha(rs.Valor(fecha)),
-               campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {}};
+               campo(rs, rubro),    campo(rs, articulo), campo(rs, nombre), campo(rs, cuenta), monto(rs, valor), {},
+               CotizacionComprobante(rs.Valor(cotizacion))};
         f.k = clave({f.tc, f.id});
         // A voucher's lines come together; a repeat in the list is harmless.
         if (f.k != anterior) listados.append({f.tc, campo(rs, sucursal), campo(rs, numero), campo(rs, letra)});
@@ -575,7 +583,9 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
         }
         for (const Aplicacion* a : consultadasDe(f).porOrigen.value(propio.k())) {
             if (esNota(a->aplicado.tc) || a->importe <= 0 || a->aplicado.vacio()) continue;
-            lista.append({buscar(a->aplicado), a->importe});
+            // A receipt may settle vouchers of several currencies: its share
+            // of each is taken in pesos, here and in all it applied.
+            lista.append({buscar(a->aplicado), AplicadoEnPesos(a->importe, f.cotizacion)});
             aplicadas[a->aplicado.k()] << a;
         }
     }

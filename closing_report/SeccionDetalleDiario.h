@@ -69,7 +69,8 @@ QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString
 // without the handed-over lines when excluirRendidos.
 QString SqlPagos(const ContextoInforme& ctx, const QList<Comprobante>& comprobantes, bool excluirRendidos);
 // What each of the given vouchers applied in all (TC, SUCURSAL, NUMERO,
-// LETRA, IMPORTE): a receipt's share of a sale is its application to it
+// LETRA, IMPORTE), in pesos, each application at the rate of the voucher it
+// settles: a receipt's share of a sale is its application to it, in pesos,
 // over this.
 QString SqlAplicado(const ContextoInforme& ctx, const QList<Comprobante>& comprobantes);
 

@@ -692,12 +692,13 @@ private:
                       {v.lineas.last().cuenta, k.tc, k.sucursal, k.numero, k.letra, k.id()});
         }
         if (v.cantidad != 0) {
-            // The article line, priced without VAT in the voucher's currency.
+            // The article line, priced without VAT in the voucher's currency,
+            // with the voucher's account as the suite's sales write it.
             sentencia(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, SECUENCIA, "
                                      "IDARTICULO, CANTIDAD, IMPORTE_S_IVA, DtoItem, IVARI, ArtMoneda, ArtCotizacion, "
-                                     "Anulado) VALUES (?, ?, 0, ?, 1, ?, ?, ?, 0, ?, ?, ?, 0)"),
+                                     "Anulado, CuentaProveedor) VALUES (?, ?, 0, ?, 1, ?, ?, ?, 0, ?, ?, ?, 0, ?)"),
                       {k.tc, k.id(), fecha, v.fiscal ? QStringLiteral("ART1") : QStringLiteral("ART2"), v.cantidad,
-                       pesos(v.total - v.iva), v.iva ? 21.0 : 0.0, moneda, cot});
+                       pesos(v.total - v.iva), v.iva ? 21.0 : 0.0, moneda, cot, cuentaCab});
         }
         if (v.fecha == m_dia.Fecha() && v.tc.startsWith(QLatin1String("CB")))
             m_dia.cajas[v.caja].recibos << k.clave();
