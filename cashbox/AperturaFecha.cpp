@@ -34,6 +34,16 @@ qint64 horasEntre(const QDateTime& desde, const QDateTime& hasta) {
     return enHoras(hasta) - enHoras(desde);
 }
 
+// A read the opening needed and could not make: said with its cause, and
+// the step goes no further (never "not found", never a default value). A
+// command stopped by a held database says it once when it ends.
+void noSeLeyo(const clsConexionBD& cn, const QString& que) {
+    const QString causa = cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
+                                                 : cn.Errores().first().descripcion.trimmed();
+    Dialogos().MsgBox(QStringLiteral("No se pudo leer %1: %2").arg(que, causa), vb::vbCritical,
+                      QStringLiteral("Aviso al Usuario"));
+}
+
 QString cajaActual() {
     QString caja = Estado().gCaja;
     if (caja.trimmed().isEmpty()) caja = QStringLiteral("1");
@@ -47,7 +57,12 @@ void Billetes::ValidaFechaApertura() {
     const auto dia = clsFunciones::TextoAFecha(TextoFecha);
     if (!dia) return;
     const QDate D = dia->date();
-    const QString cierreVentas = Cfg(QStringLiteral("CIERREVENTAS"));
+    const std::optional<QString> leido = CfgLeida(QStringLiteral("CIERREVENTAS"));
+    if (!leido) {  // its own box has said why
+        MarcarCampoInvalido();
+        return;
+    }
+    const QString cierreVentas = *leido;
     if (const auto cv = clsFunciones::TextoAFecha(cierreVentas); cv && D <= cv->date()) {
         Dialogos().MsgBox(QStringLiteral("La fecha operativa ingresada debe ser mayor al cierre de ventas: ") + cierreVentas,
                           vb::vbInformation, QStringLiteral("Aviso al Usuario"));
@@ -57,7 +72,13 @@ void Billetes::ValidaFechaApertura() {
     const QString literal = cn.LiteralFecha(QDateTime(D, QTime(0, 0)));
     clsRecordset rs;
     if (cn.BuscarRegistro(QStringLiteral("V_MV_COMANDACAB"), QDateTime(D, QTime(0, 0)), QStringLiteral("FECHA"), &rs, 8,
-                          QStringLiteral("FECHA=") + literal + QStringLiteral(" AND CERRADA=1"))) {
+                          QStringLiteral("FECHA=") + literal + QStringLiteral(" AND CERRADA=1")) ||
+        !cn.Errores().isEmpty()) {
+        if (!cn.Errores().isEmpty()) {
+            noSeLeyo(cn, QStringLiteral("si la fecha operativa está cerrada"));
+            MarcarCampoInvalido();
+            return;
+        }
         Dialogos().MsgBox(QStringLiteral("La fecha operativa ingresada se encuentra cerrada!!!\r\n\r\nDatos de Cierre:\r\nUsuario: ") +
                               clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))) + QStringLiteral("\r\nFecha: ") +
                               clsFunciones::NoNulo(rs.Campo(QStringLiteral("FechaHora"))),
@@ -68,20 +89,27 @@ void Billetes::ValidaFechaApertura() {
     const QDateTime servidor = ObtieneFechaServidor();
     clsRecordset abierto;
     QDate ultimo = servidor.date();
-    if (cn.AbrirRecordset(QStringLiteral("Select max(fecha) as fhoperativa from v_mv_comandacab where (cerrada is null or "
-                                         "cerrada = 0) and fecha <> ") +
-                              literal,
-                          abierto) &&
-        !abierto.Eof())
+    if (!cn.AbrirRecordset(QStringLiteral("Select max(fecha) as fhoperativa from v_mv_comandacab where (cerrada is null or "
+                                          "cerrada = 0) and fecha <> ") +
+                               literal,
+                           abierto)) {
+        noSeLeyo(cn, QStringLiteral("la última fecha operativa abierta"));
+        MarcarCampoInvalido();
+        return;
+    }
+    if (!abierto.Eof())
         if (const auto f = fechaDe(abierto.Campo(QStringLiteral("fhoperativa")))) ultimo = f->date();
     if (D > ultimo)
         Dialogos().MsgBox(QStringLiteral("Antes de abrir una nueva fecha operativa debe cerrar el dia ") +
                               ultimo.toString(kFormato) + QStringLiteral("!!!\r\n\r\n"),
                           vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
     clsRecordset ultimoCierre;
-    if (!cn.AbrirRecordset(QStringLiteral(" SELECT  MAX(Fechahora) AS fechahora From V_MV_COMANDACAB"), ultimoCierre) ||
-        ultimoCierre.Eof())
+    if (!cn.AbrirRecordset(QStringLiteral(" SELECT  MAX(Fechahora) AS fechahora From V_MV_COMANDACAB"), ultimoCierre)) {
+        noSeLeyo(cn, QStringLiteral("la fecha del último cierre de caja"));
+        MarcarCampoInvalido();
         return;
+    }
+    if (ultimoCierre.Eof()) return;
     const QVariant valor = ultimoCierre.Campo(QStringLiteral("fechahora"));
     const auto hora = fechaDe(valor);
     if (!hora) return;
@@ -96,28 +124,47 @@ void Billetes::ValidaFechaApertura() {
 void Billetes::CargarCierreCaja() {
     clsConexionBD& cn = gConexion();
     const QDate dia = UltimaFecha();
+    // Everything is read before the grid changes: a read that fails leaves
+    // the grid as it was, never half of it loaded.
     clsRecordset rs;
-    if (cn.AbrirRecordset(QStringLiteral("Select * from V_Mv_CierreCaja where idCaja = ") + Texto(cn, cajaActual()) +
-                              QStringLiteral(" and FechaOperativa = ") + cn.LiteralFecha(QDateTime(dia, QTime(0, 0))),
-                          rs)) {
-        CantidadesHabilitadas = rs.Eof();
-        if (!rs.Eof()) m_idCierre = rs.Campo(QStringLiteral("idCierre")).toInt();
+    if (!cn.AbrirRecordset(QStringLiteral("Select * from V_Mv_CierreCaja where idCaja = ") + Texto(cn, cajaActual()) +
+                               QStringLiteral(" and FechaOperativa = ") + cn.LiteralFecha(QDateTime(dia, QTime(0, 0))),
+                           rs)) {
+        noSeLeyo(cn, QStringLiteral("el cierre de la caja"));
+        return;
     }
+    const bool habilitadas = rs.Eof();
+    const qint32 idCierre = rs.Eof() ? m_idCierre : rs.Campo(QStringLiteral("idCierre")).toInt();
     clsRecordset monedas;
     if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") + Texto(cn, CuentaCambio) +
                                QStringLiteral(" ORDER BY DENOMINACION DESC"),
-                           monedas) ||
-        monedas.Eof())
+                           monedas)) {
+        noSeLeyo(cn, QStringLiteral("las denominaciones de la cuenta ") + CuentaCambio.trimmed());
         return;
+    }
+    CantidadesHabilitadas = habilitadas;
+    m_idCierre = idCierre;
+    if (monedas.Eof()) return;
+    auto ranuras = Ranuras;
     for (int i = 0; i < kRanuras && !monedas.Eof(); ++i, monedas.MoveNext())
-        Ranuras[i].denominacion = TextoNumero(monedas.Campo(QStringLiteral("DENOMINACION")));
+        ranuras[i].denominacion = TextoNumero(monedas.Campo(QStringLiteral("DENOMINACION")));
     double total = 0;
     for (int i = 0; i < kRanuras; ++i) {
-        const double denominacion = clsFunciones::TextoAMoneda(Ranuras[i].denominacion);
-        Ranuras[i].cantidad = m_idCierre != 0 ? ObtieneCambio(denominacion, CuentaCambio)
-                                              : Cfg(QStringLiteral("Cantidad_%1").arg(i));
-        total += denominacion * clsFunciones::TextoAMoneda(Ranuras[i].cantidad);
+        const double denominacion = clsFunciones::TextoAMoneda(ranuras[i].denominacion);
+        if (m_idCierre != 0) {
+            ranuras[i].cantidad = ObtieneCambio(denominacion, CuentaCambio);
+            if (!cn.Errores().isEmpty()) {
+                noSeLeyo(cn, QStringLiteral("el cambio inicial guardado"));
+                return;
+            }
+        } else {
+            const std::optional<QString> defecto = CfgLeida(QStringLiteral("Cantidad_%1").arg(i));
+            if (!defecto) return;  // its own box has said why
+            ranuras[i].cantidad = *defecto;
+        }
+        total += denominacion * clsFunciones::TextoAMoneda(ranuras[i].cantidad);
     }
+    Ranuras = ranuras;
     TextoTotal = FmtMoneda(QString::number(total, 'f', 4), -1, false);
 }
 
@@ -141,13 +188,17 @@ void Billetes::GrabaCambio() {
     if (!dia.isValid()) return;
     const QString fecha = dia.toString(kFormato);
     // An existing closing keeps the initial change it was opened with.
-    if (const qint32 existente = CierreAperturaCaja::ObtieneIdCierre(cajaActual(), fecha); existente != 0) {
-        m_idCierre = existente;
+    const std::optional<qint32> existente = CierreAperturaCaja::LeerIdCierre(cajaActual(), fecha);
+    if (!existente) {
+        noSeLeyo(cn, QStringLiteral("el cierre de la caja"));
+        return;
+    }
+    if (*existente != 0) {
+        m_idCierre = *existente;
         return;
     }
     qint32 id = 0;
-    CierreAperturaCaja::VerificaApertura(cajaActual(), fecha, id);
-    if (id == 0) return;
+    if (!CierreAperturaCaja::VerificaApertura(cajaActual(), fecha, id) || id == 0) return;
     m_idCierre = id;
     QStringList filas;
     for (const Ranura& r : Ranuras) {
@@ -168,36 +219,63 @@ void Billetes::GrabaCambio() {
 
 void Billetes::DatosObligatorios() {
     clsConexionBD& cn = gConexion();
-    if (Cfg(QStringLiteral("TPV_CAJADESTINO")).isEmpty())
+    // A setting is defaulted only when it was read and is empty: one that
+    // could not be read is not "empty", and its box has said why.
+    auto leer = [](const char* clave) { return CfgLeida(QString::fromLatin1(clave)); };
+    const std::optional<QString> cajaDestino = leer("TPV_CAJADESTINO");
+    if (!cajaDestino) return;
+    if (cajaDestino->isEmpty())
         GrabaDfg(QStringLiteral("TPV_CAJADESTINO"), QStringLiteral("1"), {}, false, kGrupoDatos, true, false);
-    if (Cfg(QStringLiteral("TPV_CUENTADIF")).trimmed().isEmpty())
+    const std::optional<QString> cuentaDif = leer("TPV_CUENTADIF");
+    if (!cuentaDif) return;
+    if (cuentaDif->trimmed().isEmpty())
         Dialogos().MsgBox(QStringLiteral("Debe configurar una cuenta contable con el codigo para diferencias de Balanceo \r\n"
                                          "Desde Utilidades, Configuracion del Sistema, Solapa Caja y Bancos"),
                           vb::vbQuestion, QStringLiteral("Aviso al operador!"));
-    if (Cfg(QStringLiteral("MedioDePagoContado")).isEmpty())
+    std::optional<QString> medio = leer("MedioDePagoContado");
+    if (!medio) return;
+    if (medio->isEmpty()) {
         GrabaDfg(QStringLiteral("MedioDePagoContado"), QStringLiteral("EF"), {}, false, kGrupoDatos, true, false);
-    const QString medio = Cfg(QStringLiteral("MedioDePagoContado"));
-    const QString cuenta = clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("ma_cuentas"), medio.trimmed(),
+        if (!(medio = leer("MedioDePagoContado"))) return;
+    }
+    const QString cuenta = clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("ma_cuentas"), medio->trimmed(),
                                                                 QStringLiteral("Codigo"), QStringLiteral("CodigoOpcional"), 8));
+    // A lookup that failed is no missing account: said, and the program goes on.
+    if (!cn.Errores().isEmpty()) {
+        noSeLeyo(cn, QStringLiteral("la cuenta contable del código opcional ") + medio->trimmed());
+        return;
+    }
     if (cuenta.isEmpty()) {
-        Dialogos().MsgBox(QStringLiteral("Debe configurar una cuenta contable con el codigo opcional ") + medio +
+        Dialogos().MsgBox(QStringLiteral("Debe configurar una cuenta contable con el codigo opcional ") + *medio +
                               QStringLiteral("\r\nNo podra continuar hasta realizar esta configuracion"),
                           vb::vbOKOnly);
         TerminarPrograma();
         return;
     }
-    if (Cfg(QStringLiteral("EQU_DOZ_CreditoCaja")).trimmed().isEmpty())
+    std::optional<QString> credito = leer("EQU_DOZ_CreditoCaja");
+    if (!credito) return;
+    if (credito->trimmed().isEmpty()) {
         GrabaDfg(QStringLiteral("EQU_DOZ_CreditoCaja"), QStringLiteral("CC"), {}, false, kGrupoDatos, true, false);
-    const QString credito = Cfg(QStringLiteral("EQU_DOZ_CreditoCaja")).trimmed();
+        if (!(credito = leer("EQU_DOZ_CreditoCaja"))) return;
+    }
+    const QString tipoCredito = credito->trimmed();
     clsRecordset tipo;
-    if (cn.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") +
-                              Texto(cn, clsFunciones::CompletarCodigo(credito, 4)),
-                          tipo) &&
-        tipo.Eof())
-        Dialogos().MsgBox(QStringLiteral("Error, Comprobante ") + credito +
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") +
+                               Texto(cn, clsFunciones::CompletarCodigo(tipoCredito, 4)),
+                           tipo)) {
+        noSeLeyo(cn, QStringLiteral("el comprobante ") + tipoCredito);
+        return;
+    }
+    if (tipo.Eof())
+        Dialogos().MsgBox(QStringLiteral("Error, Comprobante ") + tipoCredito +
                               QStringLiteral(" , no se ha encontrado el comprobante configurado"),
                           vb::vbCritical, QStringLiteral("ATENCION"));
     if (cn.ExisteRegistro(QStringLiteral("ta_monedas_billete"), cuenta, QStringLiteral("CUENTA"), nullptr, 8)) return;
+    // Denominations that could not be looked up are not missing ones.
+    if (!cn.Errores().isEmpty()) {
+        noSeLeyo(cn, QStringLiteral("las denominaciones de la cuenta ") + cuenta.trimmed());
+        return;
+    }
     QStringList filas;
     for (const char* d : {"100", "50", "20", "10", "5", "2", "1", "0.50", "0.25", "0.10", "0.05"})
         filas << QStringLiteral("INSERT INTO ta_monedas_billete (CUENTA,DENOMINACION) VALUES(") + Texto(cn, cuenta) +

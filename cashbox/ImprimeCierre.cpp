@@ -9,6 +9,7 @@
 #include "ComunCaja.h"
 #include "CuadreEfectivo.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
@@ -195,11 +196,12 @@ QList<SaldoCuenta> totalesGuardados(const clsRecordset& registro) {
 // (`guardado`, the TotalEfectivo its final summary prints): the cash
 // account's rows (one per currency and rate) become one line with that
 // figure and their lines counted together, in the account's place. A cash
-// figure without a row of its own still gets its line.
-void efectivoGuardado(clsConexionBD& cn, QList<SaldoCuenta>& saldos, const QString& cuentaEfectivo,
+// figure without a row of its own still gets its line. False when the
+// account's name could not be read (the error stays on the connection).
+bool efectivoGuardado(clsConexionBD& cn, QList<SaldoCuenta>& saldos, const QString& cuentaEfectivo,
                       const QVariant& guardado) {
     const QString efectivo = CuadreEfectivo::CodigoNormal(cuentaEfectivo.trimmed());
-    if (efectivo.isEmpty()) return;
+    if (efectivo.isEmpty()) return true;
     qsizetype fila = -1;                  // the cash account's first row
     std::optional<qsizetype> siguiente;  // the first row of a later account
     qlonglong cantidad = 0;
@@ -219,14 +221,15 @@ void efectivoGuardado(clsConexionBD& cn, QList<SaldoCuenta>& saldos, const QStri
     if (fila >= 0) {
         saldos[fila].saldo = guardado;
         saldos[fila].cantidad = cantidad;
-        return;
+        return true;
     }
-    if (clsFunciones::TextoAMoneda(clsFunciones::NoNulo(guardado)) == 0) return;
-    saldos.insert(siguiente.value_or(saldos.size()),
-                  SaldoCuenta{cuentaEfectivo,
-                              cn.BuscarCampo(QStringLiteral("MA_CUENTAS"), cuentaEfectivo.trimmed(),
-                                             QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO")),
-                              guardado, qlonglong(0)});
+    if (clsFunciones::TextoAMoneda(clsFunciones::NoNulo(guardado)) == 0) return true;
+    const QVariant descripcion = cn.BuscarCampo(QStringLiteral("MA_CUENTAS"), cuentaEfectivo.trimmed(),
+                                                QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"));
+    // A name that could not be read is no blank name.
+    if (!cn.Errores().isEmpty()) return false;
+    saldos.insert(siguiente.value_or(saldos.size()), SaldoCuenta{cuentaEfectivo, descripcion, guardado, qlonglong(0)});
+    return true;
 }
 
 }  // namespace
@@ -268,17 +271,31 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     caja = e.gCaja;
     QString fechaOperativa = fecha;
 
+    // The record the ticket states: one that could not be read is never
+    // "no record" (the command that holds the database stopped stays stopped).
     qint32 idCierre = 0;
-    VerificaApertura(caja, fechaOperativa, idCierre);
+    if (!VerificaApertura(caja, fechaOperativa, idCierre) || ComandoDetenido(cn)) return;
 
     if (ciego) {
-        if (ObtieneIdCierre(caja, fechaOperativa) == 0) VerificaApertura(caja, fechaOperativa, idCierre);
+        const std::optional<qint32> existente = LeerIdCierre(caja, fechaOperativa);
+        if (!existente) {
+            t.falla();
+            return;
+        }
+        if (*existente == 0 && (!VerificaApertura(caja, fechaOperativa, idCierre) || ComandoDetenido(cn))) return;
         // The caller's own close, still standing, is this ticket's close:
         // closing it again would be refused as a second closing.
-        const bool yaCerrada = cierrePropio != 0 && idCierre == cierrePropio && [&] {
-            const EstadoCierre estado = LeerEstadoCierre(caja, fechaOperativa);
-            return estado.Cerrada() && estado.idCierre == cierrePropio;
-        }();
+        EstadoCierre estado;
+        if (cierrePropio != 0 && idCierre == cierrePropio) {
+            estado = LeerEstadoCierre(caja, fechaOperativa);
+            if (estado.estado == EstadoCierre::Estado::Fallida) {
+                cn.LimpiarErrores();
+                cn.AgregarError(estado.error);
+                t.falla();
+                return;
+            }
+        }
+        const bool yaCerrada = estado.Cerrada() && estado.idCierre == cierrePropio;
         if (yaCerrada) {
             caja = clsFunciones::CompletarCodigo(caja, 4);
         } else if (!CerrarCaja(caja, fechaOperativa, idCierre, elegidos)) {  // leaves `caja` at four characters
@@ -298,6 +315,19 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     t.caja = caja;
     t.fecha = fechaOperativa;
     t.clave = clsEstacion::ClavePuesto();
+
+    // The box's name and the company's head the ticket: read before anything
+    // is staged, and one that could not be read stops it rather than print a
+    // blank.
+    const QString descripcionCaja = clsFunciones::NoNulo(
+        cn.BuscarCampo(QStringLiteral("V_TA_Cajas"), t.caja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8));
+    if (!cn.Errores().isEmpty()) {
+        t.falla();
+        return;
+    }
+    const std::optional<QString> nombreEmpresa = CfgLeida(QStringLiteral("NOMBRE"), QStringLiteral("DATOS"));
+    if (!nombreEmpresa) return;  // its own box has said why
+    const QString empresa = nombreEmpresa->trimmed();
 
     // The whole ticket is staged in one transaction: a failure anywhere
     // leaves the staging table as it was, earlier ticket included.
@@ -360,7 +390,16 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
                 filas.append({clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA"))),
                               rs.Campo(QStringLiteral("Descripcion")), rs.Campo(QStringLiteral("Saldo")),
                               rs.Campo(QStringLiteral("Cantidad"))});
-            if (cerrado) efectivoGuardado(cn, filas, CuentaEfectivo(), registro.Campo(QStringLiteral("TotalEfectivo")));
+            if (cerrado) {
+                // A cash account that could not be looked up is not "no
+                // cash account".
+                const QString cuentaEfectivo = CuentaEfectivo();
+                if (!cn.Errores().isEmpty() ||
+                    !efectivoGuardado(cn, filas, cuentaEfectivo, registro.Campo(QStringLiteral("TotalEfectivo")))) {
+                    t.falla();
+                    return;
+                }
+            }
         }
         for (const SaldoCuenta& f : std::as_const(filas))
             saldos << t.fila(columnasMP, QStringLiteral("MP"),
@@ -419,6 +458,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     }
     if (ventas.isEmpty()) return;
     if (!t.ejecutar(ventas) || !t.confirmar(staging)) return;
+    t.staging = nullptr;
 
     // The key as a formula text: a quote inside it is doubled, as the
     // formula language writes one.
@@ -430,9 +470,6 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     clsReporte& reporte = gReporte();
     reporte.setDestinoReporte(enPantalla ? reporte.DestinoPantalla() : reporte.DestinoImpresora());
     reporte.setParametroImpresion(false);
-    const QString descripcionCaja = clsFunciones::NoNulo(
-        cn.BuscarCampo(QStringLiteral("V_TA_Cajas"), t.caja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8));
-    const QString empresa = Cfg(QStringLiteral("NOMBRE"), nullptr, QStringLiteral("DATOS")).trimmed();
 
     reporte.ImprimirReporte(Z ? QStringLiteral("CZ80MM") : QStringLiteral("CX80MM"), QStringList{QString()}, seleccion,
                             e.gCadenaODBC, QString(), QStringLiteral("FECHA = '") + t.fecha + QLatin1Char('\''),

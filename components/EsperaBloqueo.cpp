@@ -152,15 +152,17 @@ ComandoBD::~ComandoBD() {
 bool ComandoBD::Detenido() const { return ComandoDetenido(m_cn); }
 
 QString ComandoBD::TextoDetenido() const {
-    const QString archivo = m_cn.ArchivoSqlite();
+    return TextoComandoDetenido(m_cn.ArchivoSqlite(), m_nombre, escrituras(m_cn) != m_escriturasAlEmpezar,
+                                ComandoEnCurso::Bloqueo(m_cn).value_or(ErrorInfo{}));
+}
+
+QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool escrito, const ErrorInfo& causa) {
     const QString base = archivo.isEmpty()
                              ? QStringLiteral("la base de datos")
                              : QStringLiteral("la base de datos \"%1\"").arg(QDir::toNativeSeparators(archivo));
-    const bool escrito = escrituras(m_cn) != m_escriturasAlEmpezar;
-    const ErrorInfo causa = ComandoEnCurso::Bloqueo(m_cn).value_or(ErrorInfo{});
     return QStringLiteral("Otro programa tiene en uso %1 y no la liberó dentro del tiempo de espera: \"%2\" se "
                           "detuvo. %3")
-               .arg(base, m_nombre,
+               .arg(base, orden.trimmed(),
                     escrito ? QStringLiteral("Lo que ya se había grabado antes de la espera quedó grabado; lo demás "
                                              "no se hizo.")
                             : QStringLiteral("No se grabó nada."))

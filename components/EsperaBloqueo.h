@@ -53,6 +53,11 @@ private:
     std::unique_ptr<Silencio> m_silencio;  // only the outermost command's
 };
 
+// What a command stopped by a held database says: the file (empty: "la base
+// de datos"), the command, whether something had been written before the
+// wait, and the lock's own words.
+QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool escrito, const ErrorInfo& causa);
+
 // The command under way on `cn` gave up on a held database: it goes no
 // further (its one message is said when it ends).
 bool ComandoDetenido(const clsConexionBD& cn);

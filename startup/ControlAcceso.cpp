@@ -1,6 +1,7 @@
 #include "ControlAcceso.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,11 +9,14 @@
 #include "AccesoDirecto.h"
 #include "AjustesInicio.h"
 #include "AjustesInstalacion.h"
+#include "DialectoSQL.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "ModBases.h"
 #include "ModErrores.h"
 #include "ModFormato.h"
+#include "Rutas.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 
@@ -23,6 +27,24 @@ bool esSqlite(const QString& servidor, const QString& base) {
     const QString s = servidor.trimmed();
     if (s.compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0) return true;
     return s.isEmpty() && base.trimmed().endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
+}
+
+// The lock time-out, the same number on every engine.
+constexpr long kErrorEsperaBloqueo = 1222;
+
+// A test connection that gave up waiting for a database another program
+// holds: however it reached the caller (the open's own statement, or the
+// preparation of the file that met the lock first).
+bool esperaAbandonada(const ErrorInfo& error) {
+    return error.numero == kErrorEsperaBloqueo ||
+           error.descripcion.contains(DialectoSQL::TextoEsperaBloqueo());
+}
+
+// The file an embedded database's name opens, as the lock message names it.
+QString archivoDe(const QString& servidor, const QString& base) {
+    if (!esSqlite(servidor, base)) return {};
+    const QString b = base.trimmed();
+    return QDir::isRelativePath(b) ? QDir(CarpetaDatos()).filePath(b) : b;
 }
 
 // The classic Str of a whole number: a leading blank for the sign.
@@ -156,20 +178,23 @@ bool ControlAcceso::Conectar() {
     Aceptar = true;
     LlaveAvisada = false;
     ArchivoAjeno = false;
+    BaseEnUso = false;
     RegistrarBases();
-    // A file picked by mistake has just been said: opening it again would
-    // only say it twice.
-    if (ArchivoAjeno) Aceptar = false;
+    // A file picked by mistake, or one another program holds past the
+    // wait, has just been said: opening it again would only say it twice
+    // (and wait again).
+    if (ArchivoAjeno || BaseEnUso) Aceptar = false;
     return Aceptar;
 }
 
 void ControlAcceso::RegistrarBases() {
-    if (!ExisteArchivo(ArchivoBases())) RegistrarConexion();
+    if (!ExisteArchivo(ArchivoBases())) RegistrarConexion(QStringLiteral("Conectar"));
 }
 
-void ControlAcceso::RegistrarConexion() {
+void ControlAcceso::RegistrarConexion(const QString& orden) {
     const QString nombre = NombreConexion(TxtDbName, TxtServidor);
     ArchivoAjeno = false;
+    BaseEnUso = false;
     m_servidor.clear();
     DatosBase(nombre);
     if (!m_servidor.trimmed().isEmpty()) {
@@ -190,6 +215,16 @@ void ControlAcceso::RegistrarConexion() {
                                        &prueba);
     // An embedded file whose upgrade failed is said as the sign-on says it;
     // no other login would open it.
+    // A database another program holds past the wait: the command stops
+    // there with one message, and no other login waits for it again.
+    if (!conectada && esperaAbandonada(prueba)) {
+        BaseEnUso = true;
+        Dialogos().MsgBox(TextoComandoDetenido(archivoDe(TxtServidor, basePrueba), orden, false,
+                                               ErrorInfo{kErrorEsperaBloqueo,
+                                                         DialectoSQL::TextoEsperaBloqueo(), {}, {}}),
+                          vb::vbOKOnly | vb::vbCritical, orden);
+        return;
+    }
     if (!conectada && clsConexionBD::DecirErrorPreparacion(prueba)) {
         ArchivoAjeno = prueba.numero == clsConexionBD::kErrorArchivoAjeno;
         return;

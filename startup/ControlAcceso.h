@@ -37,6 +37,9 @@ public:
     // True when the last registration found the typed database to be a file
     // that is not one of the program's, and said so.
     bool ArchivoAjeno = false;
+    // True when the last registration's test gave up waiting for the
+    // database another program holds, and said so.
+    bool BaseEnUso = false;
 
     static QStringList Plataformas();  // "SQL Server", "ORACLE", "SQLite"
     // The line of Plataformas() of the engine a server and database open.
@@ -71,7 +74,8 @@ public:
     // (untrimmed), Aceptar becomes true, and on a workstation without
     // BASES.TXT the typed connection is registered. False (Aceptar false)
     // when that registration refused the typed file as not one of the
-    // program's: the dialog stays for another choice.
+    // program's, or met it held by another program past the wait: the
+    // dialog stays for another choice.
     bool Conectar();
     // "Cancelar".
     void Cancelar() { Aceptar = false; }
@@ -84,8 +88,10 @@ public:
     // tests run on a connection of their own. The password is stored
     // enciphered: without the installation's key file the user is asked
     // whether this is its first desk (clsFunciones::PedirArchivoClave), and
-    // nothing is registered unless a key is there.
-    void RegistrarConexion();
+    // nothing is registered unless a key is there. A database another
+    // program holds past the wait stops it with one message naming the lock
+    // and `orden`, the command the user gave.
+    void RegistrarConexion(const QString& orden = QStringLiteral("Registrar"));
     // Registers the typed connection when BASES.TXT does not exist yet.
     void RegistrarBases();
 

@@ -12,6 +12,7 @@
 #include "ArchivoIniSuite.h"
 #include "Dialogos.h"
 #include "Dll_Display.h"
+#include "EsperaBloqueo.h"
 #include "EsperaInicio.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
@@ -117,8 +118,9 @@ private:
     // not answer is said; one it could not answer for a while only (another
     // program holds it, the connection to the server was cut) gives false
     // with otraVez set (the sign-on window asks again), any other ends the
-    // start.
-    bool usuarioValido(bool& otraVez);
+    // start. `orden`: the command of the sign-on window the check follows
+    // ("Conectar"), which the lock message names; empty for the start's own.
+    bool usuarioValido(bool& otraVez, const QString& orden = {});
     static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
 
@@ -300,7 +302,7 @@ void Secuencia::passwordGuardada() {
     cn.CerrarRecordset(rs);
 }
 
-bool Secuencia::usuarioValido(bool& otraVez) {
+bool Secuencia::usuarioValido(bool& otraVez, const QString& orden) {
     EstadoEjecucion& estado = Estado();
     ErrorInfo error;
     otraVez = false;
@@ -314,10 +316,17 @@ bool Secuencia::usuarioValido(bool& otraVez) {
         const QString donde = archivo.isEmpty() ? QStringLiteral("en la base de datos")
                                                 : QStringLiteral("en la base de datos \"%1\"")
                                                       .arg(QDir::toNativeSeparators(archivo));
-        Dialogos().MsgBox(QStringLiteral("No se pudo verificar el usuario %1: %2").arg(donde, error.descripcion.trimmed()) +
-                              (enUso ? QStringLiteral("\r\nIntente nuevamente cuando el otro programa la libere.")
-                                     : QString()),
-                          vb::vbCritical, QStringLiteral("Atencion!"));
+        // After the window's "Conectar" the lock is said as that command
+        // stopping, as every other command says it.
+        if (enUso && !orden.isEmpty())
+            Dialogos().MsgBox(TextoComandoDetenido(archivo.isEmpty() ? gConexion().ArchivoSqlite() : archivo, orden,
+                                                   false, error),
+                              vb::vbOKOnly | vb::vbCritical, orden);
+        else
+            Dialogos().MsgBox(
+                QStringLiteral("No se pudo verificar el usuario %1: %2").arg(donde, error.descripcion.trimmed()) +
+                    (enUso ? QStringLiteral("\r\nIntente nuevamente cuando el otro programa la libere.") : QString()),
+                vb::vbCritical, QStringLiteral("Atencion!"));
         RegistraEnCvErr(QStringLiteral("VerificaConexion"),
                         QStringLiteral("No se pudo verificar el usuario ") + estado.gUsuario.trimmed() +
                             QStringLiteral(": ") + error.descripcion.trimmed());
@@ -373,7 +382,7 @@ bool Secuencia::iniciarSesion() {
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
         bool otraVez = false;
-        if (!usuarioValido(otraVez)) {
+        if (!usuarioValido(otraVez, QStringLiteral("Conectar"))) {
             // Not a wrong password: the window asks again, and the try is
             // not counted.
             if (otraVez) {

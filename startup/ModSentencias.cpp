@@ -183,16 +183,21 @@ bool ExisteCuenta(QString& codigo, clsRecordset& rs, bool soloLectura, bool& por
     clsConexionBD& cn = gConexion();
     const int cursor = soloLectura ? clsRecordset::adOpenForwardOnly : clsRecordset::adOpenDynamic;
     const int bloqueo = soloLectura ? clsRecordset::adLockReadOnly : clsRecordset::adLockOptimistic;
+    // A lookup that fails ends the search there, its error left on the
+    // connection: the next one would clear it and answer "no such account".
+    bool fallida = false;
     auto buscar = [&](const QString& columna) {
         const QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") + columna +
                             QStringLiteral(" =  ") + cn.FormatoSQL(codigo);
         NotificarSQL(sql);
-        return cn.AbrirRecordset(sql, rs, cursor, bloqueo) && !rs.Bof();
+        if (!cn.AbrirRecordset(sql, rs, cursor, bloqueo)) fallida = true;
+        return !fallida && !rs.Bof();
     };
     if (buscar(porOpcional ? QStringLiteral("CodigoOpcional") : QStringLiteral("Codigo"))) {
         codigo = clsFunciones::NoNulo(rs.Campo(QStringLiteral("codigo")));
         return true;
     }
+    if (fallida) return false;
     if (porOpcional) return buscar(QStringLiteral("Codigo"));
     if (buscar(QStringLiteral("CodigoOpcional"))) {
         porOpcional = true;

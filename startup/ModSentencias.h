@@ -75,7 +75,8 @@ bool ExisteRegistroEnTabla(const QString& tabla, const QVariant& valor, const QS
 // True when the chart of accounts has the code, looked up by "Codigo" and
 // then by "CodigoOpcional" (or the other way round with `porOpcional`). A
 // match by the optional code replaces `codigo` by the account's own code and
-// sets `porOpcional`. `rs` is left on the row found.
+// sets `porOpcional`. `rs` is left on the row found. False with the error in
+// the main connection's list when a lookup failed (no "not found" then).
 bool ExisteCuenta(QString& codigo, clsRecordset& rs, bool soloLectura, bool& porOpcional);
 
 // The fiscal period of MV_EJERCICIOS that holds the date; 1 when none does or

@@ -193,4 +193,67 @@ TEST_F(AperturaFecha, TheDateBoxRunsTheOpeningChecksByDefault) {
     }
 }
 
+// A read the opening needs that fails is said with its cause and stops the
+// step: never "not a closed day", "no cash account" (which ended the
+// program) or a stored change of 0; the grid is left as it was and nothing
+// is written.
+TEST_F(AperturaFecha, AReadThatFailsIsSaidAndNeverTakenAsNone) {
+    struct Caso {
+        const char* nombre;
+        const char* romper;
+        const char* arreglar;
+        const char* dicho;  // how the one message starts
+    };
+    const Caso casos[] = {
+        {"the date box", "ALTER TABLE V_MV_COMANDACAB RENAME TO COMANDACAB_OTRA",
+         "ALTER TABLE COMANDACAB_OTRA RENAME TO V_MV_COMANDACAB", "No se pudo leer si la fecha operativa está cerrada: "},
+        {"the cash settings", "ALTER TABLE MA_CUENTAS RENAME TO CUENTAS_OTRA", "ALTER TABLE CUENTAS_OTRA RENAME TO MA_CUENTAS",
+         "No se pudo leer la cuenta contable del código opcional EF: "},
+        {"the stored change", "ALTER TABLE V_MV_CIERRECAJA00 RENAME TO CIERRECAJA00_OTRA",
+         "ALTER TABLE CIERRECAJA00_OTRA RENAME TO V_MV_CIERRECAJA00", "No se pudo leer el cambio inicial guardado: "},
+    };
+    // The box's day has its closing, with its stored change.
+    ejecutar("DELETE FROM V_MV_CIERRECAJA00");
+    ejecutar("DELETE FROM V_MV_CIERRECAJA");
+    ejecutar("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('', 100)");
+    {
+        Billetes apertura(QStringLiteral("1"), kDia);
+        apertura.Ranuras[0] = {QStringLiteral("100"), QStringLiteral("2")};
+        apertura.GrabaCambio();
+        ASSERT_NE(apertura.IdCierreActual(), 0);
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int denominaciones = contar("SELECT count(*) FROM TA_MONEDAS_BILLETE");
+        const int registros = contar("SELECT count(*) FROM V_MV_CIERRECAJA");
+        ejecutar(QString::fromLatin1(c.romper));
+        dialogos->mensajes.clear();
+        CapturaFin fin;
+        Billetes b(QStringLiteral("1"), kDia);
+        b.CuentaCambio.clear();
+        if (c.nombre == std::string("the date box")) {
+            EXPECT_FALSE(b.CampoValida(kFechaAnterior, "FhOperativa"));
+            EXPECT_TRUE(b.CampoInvalido());
+        } else if (c.nombre == std::string("the cash settings")) {
+            EXPECT_NO_THROW(b.DatosObligatorios());
+        } else {
+            const Billetes antes(QStringLiteral("1"), kDia);
+            b.CargarCierreCaja();
+            for (int i = 0; i < Billetes::kRanuras; ++i) {
+                EXPECT_EQ(b.Ranuras[i].denominacion, antes.Ranuras[i].denominacion);
+                EXPECT_EQ(b.Ranuras[i].cantidad, antes.Ranuras[i].cantidad);
+            }
+            EXPECT_EQ(b.TextoTotal, antes.TextoTotal);
+        }
+        ejecutar(QString::fromLatin1(c.arreglar));
+        EXPECT_EQ(fin.veces, 0);
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << textos().join('\n').toStdString();
+        EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(QString::fromUtf8(c.dicho)))
+            << dialogos->mensajes[0].texto.toStdString();
+        EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbCritical);
+        EXPECT_EQ(contar("SELECT count(*) FROM TA_MONEDAS_BILLETE"), denominaciones);
+        EXPECT_EQ(contar("SELECT count(*) FROM V_MV_CIERRECAJA"), registros);
+    }
+}
+
 }  // namespace

@@ -524,6 +524,9 @@ TEST_F(TicketCierre, AFailureWhilePreparingIsReportedAndNothingIsPrinted) {
          "DROP TRIGGER falla"},
         {"query", "ALTER TABLE V_MV_CIERRECAJA00 RENAME TO V_MV_CIERRECAJA00_OTRA",
          "ALTER TABLE V_MV_CIERRECAJA00_OTRA RENAME TO V_MV_CIERRECAJA00"},
+        // The box's name heads the ticket: one that cannot be read is no
+        // blank name.
+        {"box name", "ALTER TABLE V_TA_CAJAS RENAME TO V_TA_CAJAS_OTRA", "ALTER TABLE V_TA_CAJAS_OTRA RENAME TO V_TA_CAJAS"},
     };
     for (const Caso& c : casos) {
         ejecutar(QString::fromLatin1(c.romper));

@@ -5,8 +5,14 @@
 // the lock move it on, and the other program lets go at a given moment.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
+#include <QTest>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <optional>
@@ -23,6 +29,7 @@
 #include "ModBases.h"
 #include "ModConexionesRemotas.h"
 #include "ModInicio.h"
+#include "frmAcceso.h"
 
 namespace {
 
@@ -311,5 +318,129 @@ TEST_F(EsperaArranque, ConectarOnADatabaseAnotherProgramHoldsSaysTheLockAndAsksA
             EXPECT_EQ(fin.veces, 1);
             EXPECT_NE(codigo, 0);
         }
+    }
+}
+
+// "Conectar" in the sign-on window itself, typed and sent with Enter, while
+// another program holds the database, on a desk with its connection
+// registered and on one without BASES.TXT (where "Conectar" first registers
+// the typed connection, testing it on a connection of its own): one
+// command, so one wait, said after two seconds; one message naming the
+// lock and the file; then the sign-on window again, with nothing written
+// (no sign-on row, no failed try, no registration). Let go, the same keys
+// sign on.
+TEST_F(EsperaArranque, ConectarInTheSignOnWindowWaitsOnceAndSaysTheLockOnce) {
+    for (const bool conBases : {true, false}) {
+        SCOPED_TRACE(conBases ? "BASES.TXT registered" : "a desk without BASES.TXT");
+        cerrarTodo();
+        Estado().gTimeOut = 0;
+        ahora = 0;
+        soltarEn = -1;
+        if (!conBases) ASSERT_TRUE(QFile::remove(ruta("BASES.TXT")));
+        const auto contar = [this](const QString& tabla) {
+            const QString nombre = QStringLiteral("contar_%1").arg(quintptr(this));
+            int n = -1;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+                db.setDatabaseName(ruta(kCierre));
+                if (db.open()) {
+                    QSqlQuery q(db);
+                    if (q.exec(QStringLiteral("SELECT count(*) FROM ") + tabla) && q.next()) n = q.value(0).toInt();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nombre);
+            return n;
+        };
+        const int accesosAntes = contar(QStringLiteral("Control_Acceso"));
+        const int accionesAntes = contar(QStringLiteral("V_MV_CPTEACCIONES"));
+        ASSERT_GE(accesosAntes, 0);
+
+        DialogosConHora guion(ahora);
+        const Instalados instalados(&guion);
+        CapturaFin fin;
+        EstablecerDialogoAcceso(nullptr);  // the sign-on window itself
+        EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
+        std::optional<OtroPrograma> elOtro;
+        int paso = 0;
+        qint64 primerConectar = -1, deNuevo = -1;
+        QList<DialogosGuion::Mensaje> antesDelSegundo;
+        int accesosEnLaEspera = -1, accionesEnLaEspera = -1;
+        bool registradaEnLaEspera = false;
+        QTimer mano;
+        QObject::connect(&mano, &QTimer::timeout, [&] {
+            frmAcceso* ventana = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            if (!ventana || !ventana->isVisible()) return;
+            const int dichos = guion.deTipo(QStringLiteral("MsgBox")).size();
+            auto conectar = [&] {
+                QTest::keyClicks(ventana->TxtUserId, QStringLiteral("ADMIN"));
+                ventana->TxtUserPassword->clear();
+                QTest::keyClicks(ventana->TxtUserPassword, QStringLiteral("admin"));
+                QTest::keyClick(ventana->TxtUserPassword, Qt::Key_Return);
+            };
+            if (paso == 0) {
+                // Another program takes the file while the cashier types.
+                ++paso;
+                elOtro.emplace(ruta(kCierre));
+                EXPECT_TRUE(elOtro->tomada);
+                otro = &*elOtro;
+                primerConectar = ahora;
+                ventana->TxtUserId->clear();
+                conectar();
+            } else if (paso == 1 && dichos > 0) {
+                // Back at the window after the one message: let go, again.
+                ++paso;
+                deNuevo = ahora;
+                antesDelSegundo = guion.mensajes;
+                otro = nullptr;
+                elOtro.reset();
+                accesosEnLaEspera = contar(QStringLiteral("Control_Acceso"));
+                accionesEnLaEspera = contar(QStringLiteral("V_MV_CPTEACCIONES"));
+                registradaEnLaEspera = QFile::exists(ruta("BASES.TXT"));
+                ventana->TxtUserId->clear();
+                conectar();
+            } else if (paso >= 2 && dichos > 1) {
+                ++paso;
+                ventana->bcCancelar->click();
+            }
+        });
+        mano.start(5);
+        try {
+            VerificaConexion();
+        } catch (const FinDelPrograma&) {
+        }
+        mano.stop();
+        otro = nullptr;
+        elOtro.reset();
+
+        ASSERT_EQ(paso, 2) << guion.textosMostrados().join('\n').toStdString();
+        // One wait: the notice once, two seconds in; the window again at the
+        // configured wait, not at twice it.
+        const qint64 espera = EsperaConfigurada() * 1000;
+        ASSERT_EQ(guion.horas.size(), 1);
+        EXPECT_GE(guion.horas.first() - primerConectar, kAvisoTrasMs);
+        EXPECT_LE(guion.horas.first() - primerConectar, 5000);
+        EXPECT_GE(deNuevo - primerConectar, espera);
+        EXPECT_LT(deNuevo - primerConectar, espera + 1000);
+        // One message, naming the lock and the file.
+        QStringList dichos;
+        for (const DialogosGuion::Mensaje& m : std::as_const(antesDelSegundo))
+            if (m.tipo == QLatin1String("MsgBox")) dichos << m.texto;
+        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+        EXPECT_TRUE(dichos.first().contains(DialectoSQL::TextoEsperaBloqueo())) << dichos.first().toStdString();
+        EXPECT_TRUE(dichos.first().contains("\"" + QDir::toNativeSeparators(ruta(kCierre)) + "\""))
+            << dichos.first().toStdString();
+        EXPECT_TRUE(dichos.first().contains("Conectar")) << dichos.first().toStdString();
+        // Nothing written meanwhile.
+        EXPECT_EQ(accesosEnLaEspera, accesosAntes);
+        EXPECT_EQ(accionesEnLaEspera, accionesAntes);
+        EXPECT_EQ(registradaEnLaEspera, conBases);
+        // Let go, the same keys signed on.
+        EXPECT_EQ(fin.veces, 0);
+        EXPECT_TRUE(gConexion().EstaConectado());
+        EXPECT_EQ(Estado().gUsuario, "ADMIN");
+        EXPECT_EQ(guion.deTipo(QStringLiteral("MsgBox")).size(), 1) << guion.textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(contar(QStringLiteral("Control_Acceso")), accesosAntes + 1);
+        EXPECT_TRUE(QFile::exists(ruta("BASES.TXT")));
     }
 }

@@ -252,6 +252,24 @@ TEST(ExisteCuenta, ByCodeThenByOptionalCode) {
                                                "SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  'EF'"}));
 }
 
+// A lookup that fails is not "no such account": the search ends there with
+// its error on the connection (the next lookup would clear it, and wait
+// again for a held database).
+TEST(ExisteCuenta, ALookupThatFailsEndsTheSearchWithItsError) {
+    EstadoConBase e;
+    e.sql("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION) VALUES ('1.1.01', 'EF', 'Caja')");
+    e.sql("ALTER TABLE MA_CUENTAS RENAME COLUMN CodigoOpcional TO OtroCodigo");
+    CapturaSQL captura;
+    QString codigo = "9.9.99";
+    bool porOpcional = true;
+    clsRecordset rs;
+    EXPECT_FALSE(ExisteCuenta(codigo, rs, true, porOpcional));
+    EXPECT_EQ(captura.sentencias.size(), 1) << captura.sentencias.join('\n').toStdString();
+    ASSERT_FALSE(gConexion().Errores().isEmpty());
+    EXPECT_TRUE(gConexion().Errores().first().descripcion.contains("CodigoOpcional"))
+        << gConexion().Errores().first().descripcion.toStdString();
+}
+
 TEST(ObtienePeriodo, FiscalYearOfADate) {
     EstadoConBase e;
     e.sql("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [FECHA DESDE], [FECHA HASTA]) VALUES "
