@@ -6,6 +6,12 @@
 //
 //   bench_informe [--cajas N] [--comprobantes N] [--caja N] [--repeticiones N] [--plan]
 //                 [--historia-cajas N] [--historia-comprobantes N] [--dias N] [--sin-historia]
+//                 [--sin-todas] [--base RUTA]
+//
+// --base keeps the large day in RUTA, made there when it is missing and
+// copied from there when it exists, so runs over the same day skip its
+// generation (the options of the day are then those it was made with).
+// --sin-todas leaves out the report of every box.
 //
 // The day is generated in a scratch folder (20 boxes and 22 000 vouchers
 // besides the receipts of the sales paid at the counter, about 100 000
@@ -59,6 +65,8 @@ struct Argumentos {
     int historiaComprobantes = 2000;
     int dias = 90;
     bool sinHistoria = false;
+    bool sinTodas = false;
+    QString base;
 };
 
 Argumentos leerArgumentos(const QStringList& a) {
@@ -77,6 +85,8 @@ Argumentos leerArgumentos(const QStringList& a) {
         else if (x == QLatin1String("--historia-comprobantes")) siguiente(r.historiaComprobantes);
         else if (x == QLatin1String("--dias")) siguiente(r.dias);
         else if (x == QLatin1String("--sin-historia")) r.sinHistoria = true;
+        else if (x == QLatin1String("--sin-todas")) r.sinTodas = true;
+        else if (x == QLatin1String("--base") && i + 1 < a.size()) r.base = a[++i];
     }
     r.repeticiones = qMax(1, r.repeticiones);
     r.dias = qBound(1, r.dias, 1000);
@@ -179,7 +189,8 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
             QElapsedTimer t;
             t.start();
             cn.AbrirRecordset(sql, rs);
-            std::printf("\n%.2f ms  %s\n", ms(t.nsecsElapsed()), qPrintable(sql));
+            // The text as the engine gets it, to be tried again by hand.
+            std::printf("\n%.2f ms  %s\n", ms(t.nsecsElapsed()), qPrintable(cn.AdaptarSQL(sql)));
             QSqlQuery q = ConsultaSql(cn.BaseDatos());
             if (q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + cn.AdaptarSQL(sql)))
                 while (q.next()) std::printf("    %s\n", qPrintable(q.value(3).toString()));
@@ -451,7 +462,18 @@ int main(int argc, char** argv) {
     opciones.cajas = a.cajas;
     opciones.comprobantes = a.comprobantes;
     opciones.transferencia = true;
-    if (!generarDia(ruta, opciones)) return 1;
+    if (!a.base.isEmpty() && QFileInfo::exists(a.base)) {
+        if (!QFile::copy(a.base, ruta)) {
+            std::fprintf(stderr, "No se pudo copiar %s.\n", qPrintable(a.base));
+            return 1;
+        }
+    } else {
+        if (!generarDia(ruta, opciones)) return 1;
+        if (!a.base.isEmpty() && !QFile::copy(ruta, a.base)) {
+            std::fprintf(stderr, "No se pudo guardar el día en %s.\n", qPrintable(a.base));
+            return 1;
+        }
+    }
     const double generacion = ms(reloj.nsecsElapsed());
 
     EstadoEjecucion& e = Estado();
@@ -506,10 +528,12 @@ int main(int argc, char** argv) {
     informe.CargarSeleccion = nullptr;
     seleccion = SeleccionComprobantes{};
 
-    entrada.TodasCajas = true;
-    std::printf("\n");
-    imprimir(qPrintable(QStringLiteral("Informe de todas las cajas (%1 repeticiones)").arg(a.repeticiones)),
-             medir(informe, entrada, a.repeticiones, a.plan), recorrido);
+    if (!a.sinTodas) {
+        entrada.TodasCajas = true;
+        std::printf("\n");
+        imprimir(qPrintable(QStringLiteral("Informe de todas las cajas (%1 repeticiones)").arg(a.repeticiones)),
+                 medir(informe, entrada, a.repeticiones, a.plan), recorrido);
+    }
     cn.Cerrar();
     if (!a.sinHistoria && !medirHistoria(carpeta, a)) return 1;
     return incompleto ? 1 : 0;

@@ -371,24 +371,38 @@ QString SqlLimitesBandas(const ContextoInforme& c) {
            parteCaja(c) + QStringLiteral(")");
 }
 
+// The hour parts of a recording time, as the bands group them.
+QString partesHora(const QString& t) {
+    return QStringLiteral("DATEPART(yyyy, ") + t + QStringLiteral(") AS Anio, DATEPART(mm, ") + t +
+           QStringLiteral(") AS Mes, DATEPART(dd, ") + t + QStringLiteral(") AS Dia, DATEPART(hh, ") + t +
+           QStringLiteral(") AS Hora");
+}
+
 QString SqlVentasDeLaCaja(const ContextoInforme& c) {
     // The daily detail's headers (its types, the period, the box of the
     // first ledger line) asked once for the box, with what the bands' limits
     // count: a sale whose first line, the box's, is on the header's account.
+    // Each header meets its first line once (a voucher has at most one): the
+    // box and the account are both read from that one look-up. The bands'
+    // hour and amounts of each come along, so the bands need no read of
+    // their own.
     const QString clave = QStringLiteral(
         "dbo.V_MV_Cpte.LETRA = dbo.MV_ASIENTOS.LETRA AND dbo.V_MV_Cpte.SUCURSAL = dbo.MV_ASIENTOS.SUCURSAL AND "
         "dbo.V_MV_Cpte.NUMERO = dbo.MV_ASIENTOS.NUMERO AND dbo.V_MV_Cpte.TC = dbo.MV_ASIENTOS.TC AND "
         "dbo.MV_ASIENTOS.SECUENCIA = 1");
     return QStringLiteral("SELECT dbo.V_MV_Cpte.ID AS ID, dbo.V_MV_Cpte.FechaHora_Grabacion AS FechaHora, CASE WHEN "
                           "(dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR "
-                          "dbo.V_MV_Cpte.TC = 'TKFC') AND EXISTS (SELECT * FROM dbo.MV_ASIENTOS WHERE ") +
-           clave + QStringLiteral(" AND dbo.V_MV_Cpte.CUENTA = dbo.MV_ASIENTOS.CUENTA") + parteCaja(c) +
-           QStringLiteral(") THEN 1 ELSE 0 END AS Banda FROM dbo.V_MV_Cpte WHERE (dbo.V_MV_Cpte.TC = 'FC' OR "
-                          "dbo.V_MV_Cpte.TC = 'FP' OR dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'TKFC' OR "
-                          "dbo.V_MV_Cpte.TC = 'NC' OR dbo.V_MV_Cpte.TC = 'NCFP') AND dbo.V_MV_Cpte.FECHA >= ") +
+                          "dbo.V_MV_Cpte.TC = 'TKFC') AND dbo.V_MV_Cpte.CUENTA = dbo.MV_ASIENTOS.CUENTA THEN 1 ELSE 0 "
+                          "END AS Banda, ") +
+           partesHora(kGrabacion) + QStringLiteral(", dbo.V_MV_Cpte.IMPORTE * ") + kCotizacionCpte +
+           QStringLiteral(" AS ValorVenta, dbo.V_MV_Cpte.IMPORTE_S_IVA * ") + kCotizacionCpte +
+           QStringLiteral(" AS ValorVentaSIVA FROM dbo.V_MV_Cpte LEFT OUTER JOIN dbo.MV_ASIENTOS ON ") + clave +
+           parteCaja(c) +
+           QStringLiteral(" WHERE (dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR dbo.V_MV_Cpte.TC = 'TK' OR "
+                          "dbo.V_MV_Cpte.TC = 'TKFC' OR dbo.V_MV_Cpte.TC = 'NC' OR dbo.V_MV_Cpte.TC = 'NCFP') AND "
+                          "dbo.V_MV_Cpte.FECHA >= ") +
            c.Fecha(c.FhDesde) + QStringLiteral(" AND dbo.V_MV_Cpte.FECHA <= ") + c.Fecha(c.FhHasta) +
-           QStringLiteral(" AND EXISTS (SELECT * FROM dbo.MV_ASIENTOS WHERE ") + clave + parteCaja(c) +
-           QStringLiteral(")");
+           QStringLiteral(" AND dbo.MV_ASIENTOS.TC IS NOT NULL");
 }
 
 LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
@@ -408,9 +422,55 @@ LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
     const VentanaBandas ventana = ventanaBandas(c);
     QList<qint64> ids;
     ids.reserve(rs.RecordCount());
+    // The bands' groups, in the order they first appear; each sums its
+    // sales as the engine's SUM does (whole numbers while every value is
+    // one), so a band reads what the bands' own statement gives.
+    struct Suma {
+        qint64 entera = 0;
+        double real = 0;
+        bool aproximada = false;
+        void sumar(const QVariant& v) {
+            if (v.isNull()) return;
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) entera += v.toLongLong();
+            else aproximada = true;
+            real += v.toDouble();
+        }
+        double valor() const {
+            return clsFunciones::TextoAMoneda(
+                clsFunciones::NoNulo(aproximada ? QVariant(real) : QVariant(qlonglong(entera))));
+        }
+    };
+    struct Grupo {
+        LimitesBandas::Hora hora;
+        qint64 comprobantes = 0;
+        Suma valor, sinIva;
+    };
+    QList<Grupo> grupos;
+    QHash<QString, qsizetype> indice;
     for (; !rs.Eof(); rs.MoveNext()) {
         ids.append(rs.Campo(QStringLiteral("ID")).toLongLong());
         if (rs.Campo(QStringLiteral("Banda")).toInt() != 1) continue;
+        {
+            const QVariant h = rs.Campo(QStringLiteral("Hora"));
+            const QString anio = campo(rs, "Anio"), mes = campo(rs, "Mes"), dia = campo(rs, "Dia");
+            const QString horaTexto = h.isNull() ? QString() : clsFunciones::NoNulo(h);
+            const QString k = anio + QLatin1Char('|') + mes + QLatin1Char('|') + dia + QLatin1Char('|') +
+                              (h.isNull() ? QStringLiteral("-") : horaTexto);
+            auto it = indice.constFind(k);
+            if (it == indice.cend()) {
+                it = indice.insert(k, grupos.size());
+                Grupo g;
+                g.hora.anio = anio;
+                g.hora.mes = mes;
+                g.hora.dia = dia;
+                g.hora.hora = horaTexto;
+                grupos.append(g);
+            }
+            Grupo& g = grupos[*it];
+            ++g.comprobantes;
+            g.valor.sumar(rs.Campo(QStringLiteral("ValorVenta")));
+            g.sinIva.sumar(rs.Campo(QStringLiteral("ValorVentaSIVA")));
+        }
         ++l.filas;
         const QVariant hora = rs.Campo(QStringLiteral("FechaHora"));
         if (hora.isNull()) continue;
@@ -421,6 +481,15 @@ LimitesBandas LeerLimitesBandas(ContextoInforme& c) {
         if (!l.ultima || *t > *l.ultima) l.ultima = t;
     }
     c.VentasDeLaCaja = std::move(ids);
+    QList<LimitesBandas::Hora> horas;
+    horas.reserve(grupos.size());
+    for (Grupo& g : grupos) {
+        g.hora.comprobantes = QString::number(g.comprobantes);
+        g.hora.valor = g.valor.valor();
+        g.hora.valorSinIva = g.sinIva.valor();
+        horas.append(g.hora);
+    }
+    l.horas = std::move(horas);
     return l;
 }
 
@@ -603,25 +672,33 @@ void BandaHoraria(ContextoInforme& c) {
     QHash<QDateTime, QList<Grupo>> grupos;
     Aparte sinHora, fueraDelPeriodo;
     std::optional<QDateTime> primeraHora, ultimaHora;
-    {
+    // One group of an hour (its parts as read; no hour: no recording time).
+    const auto agrupar = [&](const Grupo& g, bool conHora, const QString& anio, const QString& mes, const QString& dia,
+                             const QString& horaTexto) {
+        if (!conHora) {
+            sinHora.sumar(g);
+            return;
+        }
+        const auto n = [](const QString& t) { return int(clsFunciones::TextoAMoneda(t)); };
+        const QDateTime hora(QDate(n(anio), n(mes), n(dia)), QTime(n(horaTexto), 0));
+        if (!hora.isValid() || !ventana.contiene(hora)) {
+            fueraDelPeriodo.sumar(g);
+            return;
+        }
+        grupos[hora].append(g);
+        if (!primeraHora || hora < *primeraHora) primeraHora = hora;
+        if (!ultimaHora || hora > *ultimaHora) ultimaHora = hora;
+    };
+    if (lim.horas) {
+        for (const LimitesBandas::Hora& h : *lim.horas)
+            agrupar(Grupo{h.comprobantes, h.valor, h.valorSinIva}, !h.hora.isNull(), h.anio, h.mes, h.dia, h.hora);
+    } else {
         clsRecordset rs;
         c.Consultar(SqlBandas(c), rs);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const Grupo g{campo(rs, "Comprobantes"), numero(rs, "ValorVenta"), numero(rs, "ValorVentaSIVA")};
-            if (rs.Campo(QStringLiteral("Hora")).isNull()) {
-                sinHora.sumar(g);
-                continue;
-            }
-            const QDateTime hora(QDate(int(numero(rs, "Anio")), int(numero(rs, "Mes")), int(numero(rs, "Dia"))),
-                                 QTime(int(numero(rs, "Hora")), 0));
-            if (!hora.isValid() || !ventana.contiene(hora)) {
-                fueraDelPeriodo.sumar(g);
-                continue;
-            }
-            grupos[hora].append(g);
-            if (!primeraHora || hora < *primeraHora) primeraHora = hora;
-            if (!ultimaHora || hora > *ultimaHora) ultimaHora = hora;
-        }
+        for (; !rs.Eof(); rs.MoveNext())
+            agrupar(Grupo{campo(rs, "Comprobantes"), numero(rs, "ValorVenta"), numero(rs, "ValorVentaSIVA")},
+                    !rs.Campo(QStringLiteral("Hora")).isNull(), campo(rs, "Anio"), campo(rs, "Mes"), campo(rs, "Dia"),
+                    campo(rs, "Hora"));
     }
 
     // The bands run from the first sale recorded in the period to the last;

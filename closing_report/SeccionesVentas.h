@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -46,6 +47,15 @@ struct LimitesBandas {
     // midnight before its first day to the one after its last): a sale
     // recorded outside it, or with no time, opens no band.
     std::optional<QDateTime> primera, ultima;
+    // The sales by the hour they were recorded in, as the bands' statement
+    // groups them (SqlBandas), when they were counted from the box's listed
+    // headers; without them the bands ask the engine.
+    struct Hora {
+        QString anio, mes, dia, hora;  // the hour's parts as read; hora null: no recording time
+        QString comprobantes;
+        double valor = 0, valorSinIva = 0;
+    };
+    std::optional<QList<Hora>> horas;
 };
 LimitesBandas LeerLimitesBandas(ContextoInforme& ctx);
 // The period's sales grouped by the hour they were recorded in (null parts

@@ -212,9 +212,23 @@ TEST_F(BandasHorarias, TheTotalHoldsEverySaleOfThePeriodAndTheBandsStayWithinIt)
 
             if (sqlServer) {
                 const QStringList textos = registrando->registro.Todos();
-                EXPECT_TRUE(std::any_of(textos.cbegin(), textos.cend(), [](const QString& s) {
-                    return s.startsWith(QStringLiteral("SELECT DATEPART(yyyy, dbo.V_MV_Cpte.FechaHora_Grabacion) AS Anio"));
-                }));
+                // One box whose daily detail follows has its bands counted
+                // from the box's listed headers, read once with their hour:
+                // the bands' own statement is not run then.
+                const bool listadas = caso.caja && caso.diario;
+                const auto contiene = [&textos](bool (*es)(const QString&)) {
+                    return std::any_of(textos.cbegin(), textos.cend(), es);
+                };
+                EXPECT_EQ(contiene([](const QString& s) {
+                              return s.startsWith(
+                                  QStringLiteral("SELECT DATEPART(yyyy, dbo.V_MV_Cpte.FechaHora_Grabacion) AS Anio"));
+                          }),
+                          !listadas);
+                EXPECT_EQ(contiene([](const QString& s) {
+                              return s.startsWith(QStringLiteral("SELECT dbo.V_MV_Cpte.ID AS ID")) &&
+                                     s.contains(QStringLiteral("DATEPART(hh, dbo.V_MV_Cpte.FechaHora_Grabacion) AS Hora"));
+                          }),
+                          listadas);
                 EXPECT_EQ(FormasDeSqlite(textos), QStringList{}) << FormasDeSqlite(textos).join('\n').toStdString();
                 const LecturaTsql lectura = LeerComoTsql(textos);
                 EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
