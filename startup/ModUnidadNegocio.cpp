@@ -1,12 +1,41 @@
 #include "ModUnidadNegocio.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
+namespace {
+// The settings the identity reads, in one read where the store allows it.
+// False, with the reason in *error, when the read failed: a setting that
+// could not be read is not an empty one.
+bool leerAjustes(const QStringList& claves, QHash<QString, QString>& valores, ErrorInfo* error) {
+    clsConexionBD& cn = gConexion();
+    if (!CfgCacheHabilitado() && cn.EstaConectado()) {
+        if (CfgVarias(claves, valores)) return true;
+        if (error) *error = cn.UltimoError();
+        return false;
+    }
+    for (const QString& clave : claves) valores.insert(clave, Cfg(clave));
+    return true;
+}
+}  // namespace
+
 bool ObtieneDatosUnidadNegocio(const QString& unidad, DatosUnidadNegocio& datos, ErrorInfo* error) {
-    if (!unidad.trimmed().isEmpty()) {
+    // The unit's own keys are its code without the padding the view stores.
+    const QString codigo = unidad.trimmed();
+    QStringList claves = {QStringLiteral("NOMBRE"),       QStringLiteral("cuit"),   QStringLiteral("CONDIVAEMPRESA"),
+                          QStringLiteral("INICIOACTIVIDADES"), QStringLiteral("NROINGRESOSBRUTOS"),
+                          QStringLiteral("CALLE"),        QStringLiteral("NUMERO"), QStringLiteral("PISO"),
+                          QStringLiteral("Departamento")};
+    const QStringList prefijos = {QStringLiteral("INICIO_ACTIVIDADES_UN_"), QStringLiteral("INGRESOS_BRUTOS_UN_"),
+                                  QStringLiteral("CONDICIONIVA_UN_"), QStringLiteral("DOMICILIO_UN_")};
+    DatosUnidadNegocio leidos = datos;
+    QHash<QString, QString> ajustes;
+    if (!codigo.isEmpty()) {
         clsConexionBD& cn = gConexion();
         clsRecordset rs;
         const bool existe = cn.ExisteRegistro(QStringLiteral("v_ta_unidadNegocio"), clsFunciones::CompletarCodigo(unidad),
@@ -17,39 +46,40 @@ bool ObtieneDatosUnidadNegocio(const QString& unidad, DatosUnidadNegocio& datos,
             return false;
         }
         if (existe) {
-            datos.razonSocial = clsFunciones::NoNulo(rs.Campo(QStringLiteral("razon_social")));
-            datos.cuit = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Cuit")));
-            if (!datos.cuit.trimmed().isEmpty()) {
-                // The unit's own settings are keyed by its code without the
-                // padding the view stores.
-                const QString codigo = unidad.trimmed();
-                auto propia = [&](const char* prefijo) { return Cfg(QLatin1String(prefijo) + codigo).trimmed(); };
-                datos.inicioActividades = propia("INICIO_ACTIVIDADES_UN_");
-                datos.ingresosBrutos = propia("INGRESOS_BRUTOS_UN_");
-                datos.condicionIva = propia("CONDICIONIVA_UN_");
-                datos.domicilio = propia("DOMICILIO_UN_");
+            leidos.razonSocial = clsFunciones::NoNulo(rs.Campo(QStringLiteral("razon_social")));
+            leidos.cuit = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Cuit")));
+            if (!leidos.cuit.trimmed().isEmpty()) {
+                for (const QString& p : prefijos) claves << p + codigo;
             } else {
-                datos.cuit.clear();
-                datos.razonSocial.clear();
-                datos.inicioActividades.clear();
-                datos.ingresosBrutos.clear();
-                datos.condicionIva.clear();
-                datos.domicilio.clear();
+                leidos.cuit.clear();
+                leidos.razonSocial.clear();
+                leidos.inicioActividades.clear();
+                leidos.ingresosBrutos.clear();
+                leidos.condicionIva.clear();
+                leidos.domicilio.clear();
             }
-            datos.puntoVenta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("PDV"))).trimmed();
+            leidos.puntoVenta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("PDV"))).trimmed();
         }
         cn.CerrarRecordset(rs);
     }
-
-    if (datos.razonSocial.isEmpty()) datos.razonSocial = Cfg(QStringLiteral("NOMBRE"));
-    if (datos.cuit.isEmpty()) datos.cuit = Cfg(QStringLiteral("cuit"));
-    if (datos.condicionIva.isEmpty()) datos.condicionIva = Cfg(QStringLiteral("CONDIVAEMPRESA"));
-    if (datos.inicioActividades.isEmpty()) datos.inicioActividades = Cfg(QStringLiteral("INICIOACTIVIDADES")).trimmed();
-    if (datos.ingresosBrutos.isEmpty()) datos.ingresosBrutos = Cfg(QStringLiteral("NROINGRESOSBRUTOS")).trimmed();
-    if (datos.domicilio.isEmpty()) {
-        datos.domicilio = Cfg(QStringLiteral("CALLE")) + QLatin1Char(' ') + Cfg(QStringLiteral("NUMERO")) +
-                          QStringLiteral("  ") + Cfg(QStringLiteral("PISO")) + QLatin1Char(' ') +
-                          Cfg(QStringLiteral("Departamento"));
+    // Nothing of the unit is taken unless every setting it needs was read.
+    if (!leerAjustes(claves, ajustes, error)) return false;
+    if (claves.size() > 9) {
+        leidos.inicioActividades = ajustes.value(prefijos[0] + codigo).trimmed();
+        leidos.ingresosBrutos = ajustes.value(prefijos[1] + codigo).trimmed();
+        leidos.condicionIva = ajustes.value(prefijos[2] + codigo).trimmed();
+        leidos.domicilio = ajustes.value(prefijos[3] + codigo).trimmed();
     }
+    auto ajuste = [&ajustes](const char* clave) { return ajustes.value(QString::fromLatin1(clave)); };
+    if (leidos.razonSocial.isEmpty()) leidos.razonSocial = ajuste("NOMBRE");
+    if (leidos.cuit.isEmpty()) leidos.cuit = ajuste("cuit");
+    if (leidos.condicionIva.isEmpty()) leidos.condicionIva = ajuste("CONDIVAEMPRESA");
+    if (leidos.inicioActividades.isEmpty()) leidos.inicioActividades = ajuste("INICIOACTIVIDADES").trimmed();
+    if (leidos.ingresosBrutos.isEmpty()) leidos.ingresosBrutos = ajuste("NROINGRESOSBRUTOS").trimmed();
+    if (leidos.domicilio.isEmpty()) {
+        leidos.domicilio = ajuste("CALLE") + QLatin1Char(' ') + ajuste("NUMERO") + QStringLiteral("  ") +
+                           ajuste("PISO") + QLatin1Char(' ') + ajuste("Departamento");
+    }
+    datos = leidos;
     return true;
 }

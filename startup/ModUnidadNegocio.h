@@ -28,7 +28,7 @@ struct DatosUnidadNegocio {
 // "NROINGRESOSBRUTOS", and the address "CALLE" " " "NUMERO" "  " "PISO" " "
 // "Departamento". The point of sale has no company value.
 //
-// False, with the reason in *error, when the unit could not be looked up;
-// nothing of the unit is taken then, and the company's values are not
-// applied either (the caller decides what to do).
+// False, with the reason in *error, when the unit or the settings could
+// not be looked up; nothing of the unit is taken then, and the company's
+// values are not applied either (the caller decides what to do).
 bool ObtieneDatosUnidadNegocio(const QString& unidad, DatosUnidadNegocio& datos, ErrorInfo* error = nullptr);

@@ -119,4 +119,22 @@ TEST_F(UnidadNegocio, AFailedLookUpGoesToTheCaller) {
     EXPECT_TRUE(guion->mensajes.isEmpty());  // nothing shown here: the caller handles it
 }
 
+// Settings that cannot be read are not empty ones: the caller is told, and
+// no company value is put in their place (nor a box shown here).
+TEST_F(UnidadNegocio, SettingsThatCannotBeReadGoToTheCaller) {
+    e.sql("ALTER TABLE TA_CONFIGURACION RENAME TO CONFIGURACION_OTRA");
+    for (const char* unidad : {"", "1", "3"}) {
+        SCOPED_TRACE(unidad);
+        DatosUnidadNegocio d;
+        d.razonSocial = "Nombre del llamador";
+        ErrorInfo error;
+        EXPECT_FALSE(ObtieneDatosUnidadNegocio(unidad, d, &error));
+        EXPECT_TRUE(error.descripcion.contains("TA_CONFIGURACION", Qt::CaseInsensitive)) << error.descripcion.toStdString();
+        EXPECT_EQ(d.razonSocial, "Nombre del llamador");
+        EXPECT_TRUE(d.cuit.isEmpty());
+        EXPECT_TRUE(d.puntoVenta.isEmpty());
+        EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join('\n').toStdString();
+    }
+}
+
 }  // namespace
