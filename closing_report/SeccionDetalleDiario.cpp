@@ -259,8 +259,20 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
     const QString aplicadas = QStringLiteral(" AND ap.TCO_ORIGEN IS NOT NULL AND ap.TCO_ORIGEN <> ''");
     // The ledger is in pesos; an application is in its settled voucher's
     // currency, so both sides take it at that voucher's rate, to the cent.
-    const QString enPesos =
-        QStringLiteral("ROUND(ap.IMPORTE * ") + SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(", 2)");
+    // Only a voucher in another currency has a rate to apply: an application
+    // settling a period voucher asks for its rate only when that voucher is
+    // among the period's foreign ones, read once from their own small index;
+    // every other is in pesos as it stands. One a period voucher made (a
+    // credit note's) may settle a voucher of any date: that one asks.
+    const QString enPesos = QStringLiteral("ROUND(ap.IMPORTE * ") + SqlCotizacionAplicada(QStringLiteral("ap")) +
+                            QStringLiteral(", 2)");
+    const QString delPeriodoEnPesos =
+        QStringLiteral("ROUND(ap.IMPORTE * CASE WHEN ") +
+        c.cn.Concatenar({QStringLiteral("ap.SUCURSAL_ORIGEN"), QStringLiteral("ap.NUMERO_ORIGEN"),
+                         QStringLiteral("ap.LETRA_ORIGEN")}) +
+        QStringLiteral(" IN (SELECT e.IDCOMPROBANTE FROM V_MV_CPTE e WHERE ") + SqlEnOtraMoneda(QStringLiteral("e")) +
+        QStringLiteral(" AND ") + fechas(c, desde, hasta, nullptr, QStringLiteral("e")) + QStringLiteral(") THEN ") +
+        SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(" ELSE 1 END, 2)");
     return claves.con + QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
                           "SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.CUENTA, "
                           "CASE WHEN m.[DEBE-HABER] = 'H' THEN -m.IMPORTE ELSE m.IMPORTE END AS SALDO FROM ") +
@@ -269,7 +281,7 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
            QStringLiteral(" WHERE m.[DEBE-HABER] IN ('D', 'H')"
                           " UNION ALL SELECT ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
                           "ap.CUENTA, -") +
-           enPesos + QStringLiteral(" FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
+           delPeriodoEnPesos + QStringLiteral(" FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
            QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ") + enPesos +

@@ -16,6 +16,14 @@ inline QString SqlCotizacion(const QString& columna) {
     return QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = 0 THEN 1 ELSE %1 END)").arg(columna);
 }
 
+// The condition that the voucher header `alias` is in another currency than
+// pesos: its rate neither blank, 0 nor 1. Written so, a period's such
+// headers are read from their own small index (IX_V_MV_CPTE_FECHA_EXTRANJERA)
+// with the period's dates.
+inline QString SqlEnOtraMoneda(const QString& alias) {
+    return QStringLiteral("%1.COTIZACION <> 0 AND %1.COTIZACION <> 1").arg(alias);
+}
+
 // An application (MV_APLICACION.IMPORTE) is stored in the currency of the
 // voucher it settles, as that voucher's header amount is: in pesos it is
 // worth its amount at the settled voucher's rate, the rate its ledger lines
