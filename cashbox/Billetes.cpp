@@ -210,11 +210,22 @@ bool Billetes::leerGuardado(const char* columnaGuia, const QString& cuenta, doub
                                               QLatin1String(columnaGuia) + QStringLiteral(" = ") + Texto(cn, guia())
                                         : QStringLiteral("select * from v_mv_cierrecaja00 where idcierre = ") +
                                               QString::number(m_idCierre);
-    return cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + Texto(cn, cuenta) +
-                                 QStringLiteral(" and denominacion = ") + Numero(cn, denominacion),
-                             rs) &&
-           !rs.Eof();
+    if (!cn.AbrirRecordset(clave + QStringLiteral(" and cuentamoneda = ") + Texto(cn, cuenta) +
+                               QStringLiteral(" and denominacion = ") + Numero(cn, denominacion),
+                           rs)) {
+        anotarFalla(QStringLiteral("los billetes contados"));
+        return false;
+    }
+    return !rs.Eof();
 }
+
+void Billetes::anotarFalla(const QString& que) const {
+    if (!m_falla.isEmpty()) return;
+    m_falla = QStringLiteral("No se pudo leer ") + que + QStringLiteral(": ") +
+              ComunCaja::PrimerError(gConexion(), QStringLiteral("Billetes")).descripcion.trimmed();
+}
+
+QString Billetes::LecturaFallida() const { return m_falla; }
 
 // ---- Closing of the window -----------------------------------------------------
 
@@ -223,27 +234,35 @@ Billetes::Billetes(const QString& caja, const QDate& dia) : m_caja(caja.trimmed(
 qint32 Billetes::leerCierre(const QDate& dia) {
     // Looking creates nothing: the day's closing is made by the store that
     // needs it, inside its checked transaction.
-    m_idCierre = dia.isValid() ? CierreAperturaCaja::ObtieneIdCierre(m_caja, dia.toString(kFormatoFecha)) : 0;
+    // A record that could not be read is not "none yet".
+    const std::optional<qint32> id =
+        dia.isValid() ? CierreAperturaCaja::LeerIdCierre(m_caja, dia.toString(kFormatoFecha)) : std::optional<qint32>(0);
+    if (!id) anotarFalla(QStringLiteral("el cierre de la caja"));
+    m_idCierre = id.value_or(0);
     return m_idCierre;
 }
 
 // ---- Load and showing -----------------------------------------------------------
 
-void Billetes::Cargar() {
+bool Billetes::Cargar() {
     TextoFecha = FechaOperativa;
     TextoUsuario = Estado().gUsuario;
     TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     Totaliza();
-    Mostrar();
+    return Mostrar();
 }
 
-void Billetes::Mostrar() {
+bool Billetes::Mostrar() {
+    m_falla.clear();
     // The totals of the list follow what was stored since the last showing,
     // in the closing the window works on now.
     leerCierre(m_dia);
     CargarArqueo();
     if (!Cuentas.isEmpty()) Seleccionada = 0;
+    const QString falla = m_falla;
     ElegirSolapa(kSolapaCantidad);
+    if (!falla.isEmpty()) m_falla = falla;
+    return m_falla.isEmpty();
 }
 
 void Billetes::ElegirSolapa(int solapa) {
@@ -270,9 +289,11 @@ void Billetes::CargarArqueo() {
                                           "on a.cuenta") +
                                colacion + QStringLiteral("= b.codigo") + colacion +
                                QStringLiteral("WHERE b.mediodepago = 'EF' order by cuenta asc, denominacion desc"),
-                           rs) ||
-        rs.Eof())
+                           rs)) {
+        anotarFalla(QStringLiteral("las cuentas de efectivo"));
         return;
+    }
+    if (rs.Eof()) return;
 
     const int antes = Seleccionada;
     Cuentas.clear();
@@ -298,6 +319,7 @@ void Billetes::CargarArqueo() {
 // ---- Opening an account ------------------------------------------------------------
 
 void Billetes::AbrirCuenta() {
+    m_falla.clear();
     if (Cuentas.isEmpty()) return;
     if (Seleccionada < 0 || Seleccionada >= Cuentas.size()) Seleccionada = 0;
     FechaOperativa = TextoFecha;
@@ -312,12 +334,18 @@ void Billetes::CargaBillCuenta(QString cuenta) {
     cuenta = cuenta.trimmed();
     vaciarRanuras();
     m_cuentaAbierta = cuenta;
+    // A grid that could not be read holds no account: nothing typed over it
+    // replaces the account's stored counts.
+    const auto noLeida = [this](const QString& que) {
+        anotarFalla(que);
+        m_cuentaAbierta.clear();
+    };
 
     const QDate dia = m_dia;
     TextoFecha = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
     TextoUsuario = Estado().gUsuario;
     TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    leerCierre(dia);
+    if (leerCierre(dia) == 0 && !m_falla.isEmpty()) return noLeida(QStringLiteral("el cierre de la caja"));
     Totaliza();
 
     clsConexionBD& cn = gConexion();
@@ -329,7 +357,8 @@ void Billetes::CargaBillCuenta(QString cuenta) {
                                                 Texto(cn, cuenta);
         // In the order they were stored, which is the grid's order.
         clsRecordset rs;
-        if (cn.AbrirRecordset(sql + QStringLiteral(" order by ID"), rs) && !rs.Eof()) {
+        if (!cn.AbrirRecordset(sql + QStringLiteral(" order by ID"), rs)) return noLeida(QStringLiteral("los billetes contados"));
+        if (!rs.Eof()) {
             cargarRanuras(rs, Ranuras);
             Totaliza();
             return;
@@ -339,9 +368,9 @@ void Billetes::CargaBillCuenta(QString cuenta) {
     clsRecordset rs;
     if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") + Texto(cn, cuenta) +
                                QStringLiteral(" ORDER BY DENOMINACION DESC"),
-                           rs) ||
-        rs.Eof())
-        return;
+                           rs))
+        return noLeida(QStringLiteral("las denominaciones de la cuenta ") + cuenta);
+    if (rs.Eof()) return;
     for (int i = 0; !rs.Eof() && i < kRanuras; rs.MoveNext(), ++i)
         Ranuras[size_t(i)].denominacion = TextoNumero(rs.Campo(QStringLiteral("DENOMINACION")));
     TextoTotal.clear();
@@ -449,6 +478,7 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
     // The earlier counts go in the same transaction as the new ones, so a
     // failed save leaves the account's counts as they were.
     QStringList lote;
+    m_falla.clear();
     lote << QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 where CUENTAMONEDA=") + Texto(cn, codigo) +
                 QStringLiteral(" AND IDCIERRE=") + QString::number(id);
     for (const Ranura& r : Ranuras) {
@@ -466,6 +496,11 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
         AgregaCampo(QStringLiteral("CambioInicial"), QVariant(cambioInicial), QStringLiteral("@"));
         AgregaCampo(QStringLiteral("NroGuiaCarga"), QVariant(QString()), QStringLiteral("'"));
         ArmaSentenciaSQL(gCamposSQL(), lote, QStringLiteral("v_mv_cierrecaja00"));
+    }
+    // An initial change that could not be read is not stored as none.
+    if (!m_falla.isEmpty()) {
+        aviso = [falla = m_falla] { Dialogos().MsgBox(falla, vb::vbCritical, QStringLiteral("Aviso al Operador!")); };
+        return false;
     }
     bool huboError = false;
     long errorNativo = 0;
@@ -542,6 +577,7 @@ bool Billetes::ComandoAceptar() {
     if (!NoEsGuiaCarga) return grabarGuia();
 
     ImporteBilletes = 0;
+    m_falla.clear();
     const QString efectivo = CierreAperturaCaja::CuentaEfectivo().trimmed();
     for (int i = 0; !efectivo.isEmpty() && i < Cuentas.size(); ++i) {
         if (Cuentas[i].cuenta.trimmed().compare(efectivo, Qt::CaseInsensitive) == 0) {
@@ -549,6 +585,12 @@ bool Billetes::ComandoAceptar() {
             AbrirCuenta();
             break;
         }
+    }
+    // A cash count that could not be read back is no total: the window
+    // stays open with the reason.
+    if (!m_falla.isEmpty()) {
+        Dialogos().MsgBox(m_falla, vb::vbCritical, QStringLiteral("Aviso al operador..."));
+        return false;
     }
     ImporteBilletes = sumaDeLaGrilla();
     return true;

@@ -107,11 +107,16 @@ public:
     bool CajaCerrada() const { return m_cajaCerrada; }
 
     // The load: user, server time, the window's closing, the list of cash
-    // accounts and the first account opened on the counting tab.
-    void Cargar();
+    // accounts and the first account opened on the counting tab. False when
+    // a read failed (LecturaFallida says which): the window is then not to
+    // be shown with what it could not read.
+    bool Cargar();
     // Each showing: the list's totals read again and the first account
-    // opened from the store.
-    void Mostrar();
+    // opened from the store. False as Cargar.
+    bool Mostrar();
+    // What the last load, showing or opening of an account could not read,
+    // with its reason; empty when everything was read.
+    QString LecturaFallida() const;
     // Empties the 24 count boxes and the total box.
     void Inicializa();
     // Fills the list of cash accounts with their counted totals.
@@ -152,7 +157,7 @@ public:
     bool GrabarYVolver();
     // "[F2]   Aceptar": stores the grid and, when counting, hands back the
     // counted total of the cash account. A failed store keeps the window
-    // open.
+    // open, and so does a cash account that could not be read back.
     bool ComandoAceptar();
     // "[ESC] Cancelar": stores nothing.
     bool ComandoCancelar();
@@ -235,7 +240,12 @@ private:
     // unknown one is told, as its count would make a closing of its own.
     bool cajaConocida() const;
 
+    // A read of the window failed: the first error is kept, as what was
+    // shown from it is not what is stored.
+    void anotarFalla(const QString& que) const;
+
     qint32 m_idCierre = 0;
+    mutable QString m_falla;
     QString m_cuentaAbierta;
     bool m_campoInvalido = false;
     const QString m_caja;

@@ -23,21 +23,32 @@ QString textoImporte(const QVariant& valor) {
 }
 }  // namespace
 
-void FondoFijo::Cargar() {
+bool FondoFijo::Cargar() {
+    m_falla.clear();
     TextoUsuario = Estado().gUsuario;
     TextoFechaHora = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    const QString porDefecto = Cfg(QStringLiteral("TPV_FONDOFIJO"));
-
     clsConexionBD& cn = gConexion();
+    // What could not be read is no float: not shown as a blank or the default.
+    const auto falla = [&](const QString& que) {
+        m_falla = QStringLiteral("No se pudo leer ") + que + QStringLiteral(": ") +
+                  ComunCaja::PrimerError(cn, QStringLiteral("FondoFijo")).descripcion.trimmed();
+        return false;
+    };
+    // A setting that could not be read has said so already.
+    const std::optional<QString> porDefecto = CfgLeida(QStringLiteral("TPV_FONDOFIJO"));
+    if (!porDefecto) return false;
+
     clsRecordset rs;
-    if (!cn.AbrirRecordset(CierreAperturaCaja::SqlRegistro(Caja, FhOper), rs)) return;
+    if (!cn.AbrirRecordset(CierreAperturaCaja::SqlRegistro(Caja, FhOper), rs))
+        return falla(QStringLiteral("el fondo fijo de la caja"));
     if (rs.Eof()) {
-        TextoImporte = textoImporte(porDefecto);
-        return;
+        TextoImporte = textoImporte(*porDefecto);
+        return true;
     }
     // A record without a float leaves the box as it was.
     const QVariant cambio = rs.Campo(QStringLiteral("CambioInicial"));
     if (!cambio.isNull()) TextoImporte = textoImporte(cambio);
+    return true;
 }
 
 bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {

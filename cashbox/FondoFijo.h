@@ -24,8 +24,12 @@ public:
     void Inicializa() {}
 
     // The load: user, server time, and the stored float of the box and date
-    // (or the default float when the box has no record for the date).
-    void Cargar();
+    // (or the default float when the box has no record for the date). False
+    // when the float could not be read (LecturaFallida says why, empty when
+    // the setting's own box said it): the window is then not to be shown
+    // with a blank or default amount.
+    bool Cargar();
+    const QString& LecturaFallida() const { return m_falla; }
 
     // Checks a box of the window: the amount box (data field FONDOFIJO, any
     // case) must hold a number that is not negative, read as a person types
@@ -45,4 +49,5 @@ public:
 
 private:
     bool m_error = false;
+    QString m_falla;
 };

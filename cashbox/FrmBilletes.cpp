@@ -11,13 +11,17 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 #include "BarraEstado.h"
 #include "BarraEstadoEjecucion.h"
 #include "Controles.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "Twips.h"
+#include "clsConexionBD.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -108,7 +112,11 @@ FrmBilletes::FrmBilletes(const QString& caja, const QDate& dia, QWidget* padre)
 
     connect(m_ssTab1, &QTabWidget::currentChanged, this, [this](int solapa) {
         if (m_refrescando) return;
-        m_logica.ElegirSolapa(solapa);
+        {
+            const ComandoBD comando(gConexion(), m_ssTab1->tabText(solapa));
+            m_logica.ElegirSolapa(solapa);
+            decirFalla();
+        }
         mostrarLogica();
         if (solapa == Billetes::kSolapaCantidad) enfocarPrimeraCantidad();
     });
@@ -249,16 +257,17 @@ void FrmBilletes::construirFilaOculta() {
 
 // ---- Load, showing and the console's entry -----------------------------------------
 
-void FrmBilletes::Cargar() {
+bool FrmBilletes::Cargar() {
     m_cargado = true;
     m_txtFecha->setText(m_logica.FechaOperativa);
     clsFunciones::ConfigurarFormulario(this, 0);
     CargarBarraEstado(m_sbStatusBar, QString());
-    m_logica.Cargar();
+    const bool leido = m_logica.Cargar();
     mostrarLogica();
     AplicarEstiloLiviano(this, true, -1);
     ubicarRanuras();
     AjustarAltoBarraEstado(m_sbStatusBar);
+    return leido;
 }
 
 void FrmBilletes::Inicializa() {
@@ -269,15 +278,26 @@ void FrmBilletes::Inicializa() {
 
 void FrmBilletes::showEvent(QShowEvent* evento) {
     if (!m_cargado) Cargar();
-    m_logica.Mostrar();
+    if (!std::exchange(m_leidoParaMostrar, false)) m_logica.Mostrar();
     mostrarLogica();
     QDialog::showEvent(evento);
     enfocarPrimeraCantidad();
 }
 
 bool FrmBilletes::ContarBilletes() {
-    if (!m_cargado) Cargar();
     m_logica.NoEsGuiaCarga = true;
+    {
+        // A held database is waited for once; a list or a grid that could
+        // not be read is not shown as if it were empty.
+        const ComandoBD comando(gConexion(), QStringLiteral("Conteo Billetes"));
+        const bool leido = m_cargado ? m_logica.Mostrar() : Cargar();
+        if (!leido) {
+            Dialogos().MsgBox(m_logica.LecturaFallida() + QStringLiteral("\r\nNo se abrió el conteo."),
+                              vb::vbCritical, QStringLiteral("Conteo Billetes"));
+            return false;
+        }
+    }
+    m_leidoParaMostrar = true;
     m_refrescando = true;
     m_ssTab1->setCurrentIndex(Billetes::kSolapaMoneda);
     m_refrescando = false;
@@ -287,12 +307,17 @@ bool FrmBilletes::ContarBilletes() {
 // ---- Commands -----------------------------------------------------------------------
 
 void FrmBilletes::AbrirCuenta() {
-    m_logica.AbrirCuenta();
+    {
+        const ComandoBD comando(gConexion(), m_cmdSiguiente->text().remove(QLatin1Char('&')));
+        m_logica.AbrirCuenta();
+        decirFalla();
+    }
     mostrarLogica();
     enfocarPrimeraCantidad();
 }
 
 void FrmBilletes::GrabarYVolver() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Grabar y Volver"));
     if (m_logica.GrabarYVolver()) {
         mostrarLogica();
         done(QDialog::Accepted);
@@ -308,6 +333,9 @@ void FrmBilletes::GrabarYVolver() {
 }
 
 void FrmBilletes::ComandoAceptar() {
+    // The save is a command of its own: a held database stops it once, and
+    // nothing of it is written.
+    const ComandoBD comando(gConexion(), QStringLiteral("Aceptar"));
     if (!m_logica.ComandoAceptar()) {
         if (m_logica.CajaCerrada()) {
             done(QDialog::Rejected);
@@ -362,6 +390,12 @@ void FrmBilletes::mostrarLogica() {
         m_listView1->setCurrentItem(m_listView1->topLevelItem(m_logica.Seleccionada));
     m_ssTab1->setCurrentIndex(m_logica.Solapa);
     m_refrescando = false;
+}
+
+void FrmBilletes::decirFalla() {
+    // Said by the command when the database was held.
+    if (const QString falla = m_logica.LecturaFallida(); !falla.isEmpty() && !ComandoDetenido(gConexion()))
+        Dialogos().MsgBox(falla, vb::vbCritical, QStringLiteral("Aviso al operador..."));
 }
 
 void FrmBilletes::enfocarPrimeraCantidad() {

@@ -38,7 +38,8 @@ public:
     // "Moneda" (the showing opens the first account on the counting tab).
     // True when the user accepted; the counted total is then in
     // ImporteBilletes. After a cancel the total is the one of the last
-    // accept and must not be stored as a new count.
+    // accept and must not be stored as a new count. Its reads are one
+    // command: when one fails the window is not shown (the reason said).
     bool ContarBilletes();
 
     double ImporteBilletes() const { return m_logica.ImporteBilletes; }
@@ -47,7 +48,8 @@ public:
     // Empties the counts and the total; the first call loads the window.
     void Inicializa();
     // The load; the first show or Inicializa runs it when the caller has not.
-    void Cargar();
+    // False when a read failed (Logica().LecturaFallida()).
+    bool Cargar();
 
     // The window's commands, as the buttons and the keys run them.
     void AbrirCuenta();
@@ -84,11 +86,14 @@ private:
     // The logic's texts into the controls, without raising their handlers.
     void mostrarLogica();
     void enfocarPrimeraCantidad();
+    // What the last opening of an account could not read, said.
+    void decirFalla();
     void siguienteCantidad(int indice);
 
     Billetes m_logica;
     bool m_cargado = false;
     bool m_refrescando = false;
+    bool m_leidoParaMostrar = false;  // the next showing reads nothing again
 
     QTabWidget* m_ssTab1 = nullptr;
     QTreeWidget* m_listView1 = nullptr;

@@ -9,8 +9,12 @@
 #include "BarraEstado.h"
 #include "BarraEstadoEjecucion.h"
 #include "Controles.h"
+#include "Dialogos.h"
+#include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "Twips.h"
+#include "clsConexionBD.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -63,11 +67,11 @@ FrmFondoFijo::FrmFondoFijo(QWidget* padre)
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-void FrmFondoFijo::Cargar() {
+bool FrmFondoFijo::Cargar() {
     m_cargado = true;
     clsFunciones::ConfigurarFormulario(this, 0);
     CargarBarraEstado(m_sbStatusBar, QString());
-    m_logica.Cargar();
+    const bool leido = m_logica.Cargar();
     m_lblUsuario->setText(m_logica.TextoUsuario);
     m_lblFechaHora->setText(m_logica.TextoFechaHora);
     m_txtImporte->setVisible(true);
@@ -75,6 +79,21 @@ void FrmFondoFijo::Cargar() {
     m_txtImporte->setText(m_logica.TextoImporte);
     AplicarEstiloLiviano(this, true, -1);
     AjustarAltoBarraEstado(m_sbStatusBar);
+    return leido;
+}
+
+bool FrmFondoFijo::MostrarModal() {
+    {
+        const ComandoBD comando(gConexion(), QStringLiteral("Fondo Fijo"));
+        if (!Cargar()) {
+            if (!m_logica.LecturaFallida().isEmpty())
+                Dialogos().MsgBox(m_logica.LecturaFallida() + QStringLiteral("\r\nNo se abrió el fondo fijo."),
+                                  vb::vbCritical, QStringLiteral("Fondo Fijo"));
+            return false;
+        }
+    }
+    exec();
+    return true;
 }
 
 void FrmFondoFijo::showEvent(QShowEvent* evento) {
@@ -87,7 +106,12 @@ void FrmFondoFijo::showEvent(QShowEvent* evento) {
 
 void FrmFondoFijo::ComandoAceptar() {
     m_logica.TextoImporte = m_txtImporte->text();
-    const bool grabado = m_logica.ComandoAceptar();
+    // The save is a command of its own: a held database stops it once.
+    bool grabado = false;
+    {
+        const ComandoBD comando(gConexion(), QStringLiteral("Aceptar"));
+        grabado = m_logica.ComandoAceptar();
+    }
     m_txtImporte->setText(m_logica.TextoImporte);
     if (!grabado) {
         m_txtImporte->setFocus();

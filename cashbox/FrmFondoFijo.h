@@ -21,8 +21,13 @@ public:
     void setFhOper(const QString& fecha) { m_logica.FhOper = fecha; }
     bool Aceptar() const { return m_logica.Aceptar; }
 
-    // The load; the first show runs it when the caller has not.
-    void Cargar();
+    // The load; the first show runs it when the caller has not. False when
+    // the float could not be read.
+    bool Cargar();
+    // The console's "Fondo Fijo": the load as one command (a held database
+    // waited for once), then the window modally. False, the window not
+    // shown and the reason said, when the load could not read.
+    bool MostrarModal();
 
     // The window's commands, as the buttons and F2 / Esc run them.
     void ComandoAceptar();

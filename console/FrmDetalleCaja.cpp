@@ -1002,7 +1002,9 @@ void FrmDetalleCaja::cmdFFClick() {
                                dia->fecha);
         ventana.setCaja(dia->caja);
         ventana.setFhOper(dia->fecha);
-        ventana.exec();
+        // A float that could not be read opens no window (the reason said),
+        // and the report is not read again under the same fault.
+        if (!ventana.MostrarModal()) return;
     }
     CmdAceptar_Click();
 }

@@ -325,6 +325,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
 }
 
 bool ModificaAsientos::Grabar() {
+    const ComandoBD comando(gConexion(), QStringLiteral("Grabar"));
     struct Cambio {
         int fila;
         double importe;
@@ -428,7 +429,16 @@ bool ModificaAsientos::Grabar() {
     return true;
 }
 
+QString ModificaAsientos::cuentaNoHallada(const QString& noExiste) {
+    const clsConexionBD& cn = gConexion();
+    if (cn.Errores().isEmpty()) return noExiste;
+    return QStringLiteral("No se pudo comprobar la cuenta: ") + cn.Errores().first().descripcion.trimmed() +
+           QStringLiteral("\r\nNo se modificó nada.");
+}
+
 bool ModificaAsientos::Reemplazar() {
+    // A held database is waited for once and said once.
+    const ComandoBD comando(gConexion(), QStringLiteral("Reemplazar"));
     const QString origenTipeado = Texto(CtaOrigen).trimmed(), destinoTipeado = Texto(CtaDestino).trimmed();
     FiltrosAsientos f;
     f.fechaDesde = Texto(FechaDesde).trimmed();
@@ -465,12 +475,12 @@ bool ModificaAsientos::Reemplazar() {
     clsRecordset rs;
     bool opcional = false;
     if (!ExisteCuenta(origen, rs, true, opcional)) {
-        Dialogos().MsgBox(QStringLiteral("NO EXISTE LA CUENTA ORIGEN"));
+        Dialogos().MsgBox(cuentaNoHallada(QStringLiteral("NO EXISTE LA CUENTA ORIGEN")));
         return false;
     }
     opcional = false;
     if (!ExisteCuenta(destino, rs, true, opcional)) {
-        Dialogos().MsgBox(QStringLiteral("NO EXISTE LA CUENTA DESTINO"));
+        Dialogos().MsgBox(cuentaNoHallada(QStringLiteral("NO EXISTE LA CUENTA DESTINO")));
         return false;
     }
     f.cuentaDesde = Texto(CuentaDesde).trimmed();
@@ -577,6 +587,9 @@ void ModificaAsientos::CeldaActual(int fila, int col) {
 bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
     if (m_cargando || !m_modelo.Editable(fila, col)) return true;
     if (col == ModeloAsientos::cCuenta) {
+        // The check and the save of the line's account are one command: a
+        // held database is waited for once and said once.
+        const ComandoBD comando(gConexion(), kTitulo);
         const QString descripcion = m_modelo.Texto(fila, ModeloAsientos::cDescripcion);
         const QString medio = m_modelo.Texto(fila, ModeloAsientos::cPrincipal);
         if (!ValidaCuentaCelda(fila, texto)) return false;

@@ -17,14 +17,15 @@ QString condicionCobranzas(const clsConexionBD& cn, const QString& fecha, bool e
 }
 
 // The rows of sql; the amount column as every amount of the program shows.
+// Lines that could not be read are not shown as a day without any.
 bool leer(const QString& sql, const QStringList& campos, int columnaImporte, QList<QStringList>& destino) {
-    destino.clear();
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
     if (!cn.AbrirRecordset(sql, rs)) {
         clsFunciones::MensajeError(cn.UltimoError(), vb::vbOKOnly | vb::vbCritical, QStringLiteral("Datos Tarjeta"));
         return false;
     }
+    destino.clear();
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList fila;
         for (const QString& c : campos) fila << clsFunciones::NoNulo(rs.Campo(c));
@@ -57,11 +58,10 @@ const QList<int>& DatosTarjetaCierre::AnchosTotales() {
     return a;
 }
 
-void DatosTarjetaCierre::Cargar(const QString& fechaConsola, const QString& caja) {
+bool DatosTarjetaCierre::Cargar(const QString& fechaConsola, const QString& caja) {
     fecha = fechaConsola;
     Caja = caja.trimmed().isEmpty() ? QString() : clsFunciones::CompletarCodigo(caja.left(4).trimmed(), 4);
-    CargarTarjetas(true);
-    CargarResumenTarjetas(true);
+    return CargarTarjetas(true) && CargarResumenTarjetas(true);
 }
 
 QString DatosTarjetaCierre::filtroCaja() const {

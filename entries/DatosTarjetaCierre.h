@@ -25,11 +25,12 @@ public:
     static const QList<int>& AnchosDetalle();  // 12, 16, 18, 35, 12, 10
     static const QList<int>& AnchosTotales();  // 40, 12
 
-    // The load: date and box, then both grids with cash lines.
-    void Cargar(const QString& fechaConsola, const QString& caja);
+    // The load: date and box, then both grids with cash lines. False at the
+    // first read that failed (its error said).
+    bool Cargar(const QString& fechaConsola, const QString& caja);
 
     // Fill the grids; a failing query shows its error and leaves the grid
-    // empty. False then.
+    // as it was. False then.
     bool CargarTarjetas(bool efectivo);
     bool CargarResumenTarjetas(bool efectivo);
     // The amounts as the program shows every amount ("1.234,56").

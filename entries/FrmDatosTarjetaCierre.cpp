@@ -11,8 +11,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmModificaAsientos.h"
+#include "clsConexionBD.h"
 
 namespace {
 FrmDatosTarjetaCierre::MostrarEditor& mostrarEditor() {
@@ -112,15 +115,22 @@ FrmDatosTarjetaCierre::FrmDatosTarjetaCierre(QWidget* padre) : QDialog(padre) {
     connect(buscarBtn, &QPushButton::clicked, this, &FrmDatosTarjetaCierre::buscar);
     connect(ChkEfectivo, &QCheckBox::clicked, this, [this] {
         const bool efectivo = ChkEfectivo->checkState() == Qt::Checked;
-        m_datos.CargarTarjetas(efectivo);
-        m_datos.CargarResumenTarjetas(efectivo);
+        const ComandoBD comando(gConexion(), ChkEfectivo->text());
+        // Grids that could not be read again stay as they were, and so
+        // does the tick that asked for them.
+        DatosTarjetaCierre leidos = m_datos;
+        if (!leidos.CargarTarjetas(efectivo) || !leidos.CargarResumenTarjetas(efectivo)) {
+            ChkEfectivo->setChecked(!efectivo);
+            return;
+        }
+        m_datos = leidos;
         llenar();
     });
     connect(CmdModificar, &QPushButton::clicked, this, [this] { Corregir(MSFlexGrid2->currentRow()); });
 }
 
-void FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
-    m_datos.Cargar(fecha, caja);
+bool FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
+    const bool leido = m_datos.Cargar(fecha, caja);
     llenar();
     AplicarEstiloLiviano(this, true, -1);
     // The styling may change the font the widths are measured in.
@@ -132,6 +142,7 @@ void FrmDatosTarjetaCierre::Cargar(const QString& fecha, const QString& caja) {
     const int ancho = anchoParaColumnas(MSFlexGrid2) + layout()->contentsMargins().left() +
                       layout()->contentsMargins().right();
     if (ancho > width()) resize(ancho, height());
+    return leido;
 }
 
 void FrmDatosTarjetaCierre::anchoTotales() {
@@ -159,11 +170,15 @@ void FrmDatosTarjetaCierre::buscar() {
 }
 
 void FrmDatosTarjetaCierre::Corregir(int fila) {
-    // A closed day keeps the ledger its closing read: it may be looked at only.
-    if (PermiteCorregir && !PermiteCorregir()) return;
-    const std::optional<ComprobanteInicio> c = m_datos.Cobranza(fila);
-    if (!c) return;
     {
+        // Opening the editor is one command: a held database is waited for
+        // once, and an editor that could not read its lines is not shown.
+        std::optional<ComandoBD> comando;
+        comando.emplace(gConexion(), CmdModificar->text().remove(QLatin1Char('&')));
+        // A closed day keeps the ledger its closing read: it may be looked at only.
+        if (PermiteCorregir && !PermiteCorregir()) return;
+        const std::optional<ComprobanteInicio> c = m_datos.Cobranza(fila);
+        if (!c) return;
         FrmModificaAsientos editor(this);
         editor.Logica().gLlamadoInterno = true;
         editor.Logica().ControlAlGrabar = ControlAlGrabar;
@@ -178,11 +193,17 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
         l.setTexto(ModificaAsientos::FechaDesde, m_datos.fecha);
         l.setTexto(ModificaAsientos::FechaHasta, m_datos.fecha);
         editor.CmdEjecutar_Click();
+        if (comando->Detenido()) return;
+        comando.reset();
         if (mostrarEditor()) mostrarEditor()(editor);
         else editor.exec();
     }
-    m_datos.CargarTarjetas(false);
-    m_datos.CargarResumenTarjetas(false);
+    // What the editor changed, read again as one command; grids that could
+    // not be read stay as they were.
+    const ComandoBD comando(gConexion(), windowTitle());
+    DatosTarjetaCierre leidos = m_datos;
+    if (!leidos.CargarTarjetas(false) || !leidos.CargarResumenTarjetas(false)) return;
+    m_datos = leidos;
     llenar();
 }
 
@@ -192,7 +213,10 @@ void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& ca
     FrmDatosTarjetaCierre v(padre);
     v.PermiteCorregir = std::move(permiteCorregir);
     v.ControlAlGrabar = std::move(controlAlGrabar);
-    v.Cargar(fecha, caja);
+    {
+        const ComandoBD comando(gConexion(), QStringLiteral("Control Tarjetas"));
+        if (!v.Cargar(fecha, caja)) return;
+    }
     if (mostrarRevision()) mostrarRevision()(v);
     else v.exec();
 }

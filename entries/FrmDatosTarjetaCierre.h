@@ -19,8 +19,9 @@ public:
     explicit FrmDatosTarjetaCierre(QWidget* padre = nullptr);
 
     DatosTarjetaCierre& Datos() { return m_datos; }
-    // The load: the console's operating date and cash box.
-    void Cargar(const QString& fecha, const QString& caja);
+    // The load: the console's operating date and cash box. False when a
+    // read failed (said).
+    bool Cargar(const QString& fecha, const QString& caja);
 
     // "&Corregir cobranza" on a detail row: the entry editor in internal
     // mode on that collection, then both grids without cash lines. Refused,
@@ -54,7 +55,8 @@ private:
 // The console's "Control Tarjetas": the review on its operating date and
 // cash box, modal; returns when it is closed. `permiteCorregir` guards the
 // correction (none: always allowed), and `controlAlGrabar` each of its
-// saves.
+// saves. The load is one command: a held database is waited for once, and
+// a review that could not be read is not shown.
 void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja,
                          std::function<bool()> permiteCorregir = {},
                          std::function<std::optional<QString>()> controlAlGrabar = {});

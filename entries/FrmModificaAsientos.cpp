@@ -33,7 +33,7 @@ QString colorCss(qint32 vb) { return ModeloAsientos::ColorDe(vb).name(); }
 }  // namespace
 
 FrmModificaAsientos::FrmModificaAsientos(QWidget* padre) : QDialog(padre) {
-    setWindowTitle(QStringLiteral("Modificación de Imputación de Asientos"));
+    setWindowTitle(ModificaAsientos::kTitulo);
     construir();
 }
 

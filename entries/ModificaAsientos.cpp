@@ -10,6 +10,7 @@
 
 #include "Dialogos.h"
 #include "Dll_Display.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FinPrograma.h"
 #include "ModConfiguracion.h"
@@ -592,6 +593,8 @@ void ModificaAsientos::CajaEnfocada(int caja) {
 
 bool ModificaAsientos::TeclaEnCaja(int caja, int keyCode) {
     if (!clsCampos::EsTeclaFin(keyCode)) return false;
+    // The box's check is a command of its own: its lookups wait once.
+    const ComandoBD comando(gConexion(), kTitulo);
     ValidaCampo(caja);
     return !m_cuentaInvalida;
 }
@@ -617,10 +620,7 @@ void ModificaAsientos::ValidaCampo(int caja) {
             gConexion().LimpiarErrores();
             if (!ExisteCuenta(codigo, rs, true, porOpcional)) {
                 m_cuentaInvalida = true;
-                if (gConexion().UltimoError().hayError())
-                    mostrarError(gConexion().UltimoError(), QStringLiteral("ValidaCampo"));
-                else
-                    mensaje = QStringLiteral("La cuenta ingresada es inexistente");
+                mensaje = cuentaNoHallada(QStringLiteral("La cuenta ingresada es inexistente"));
                 break;
             }
             setTexto(caja, codigo);
@@ -664,12 +664,7 @@ bool ModificaAsientos::ValidaCuentaCelda(int fila, QString& texto) {
         bool porOpcional = false;
         gConexion().LimpiarErrores();
         if (!ExisteCuenta(codigo, rs, true, porOpcional)) {
-            if (gConexion().UltimoError().hayError()) {
-                mostrarError(gConexion().UltimoError(), QStringLiteral("ValidaCampo"));
-                m_cuentaInvalida = true;
-            } else {
-                mensaje = QStringLiteral("La cuenta ingresada es inexistente");
-            }
+            mensaje = cuentaNoHallada(QStringLiteral("La cuenta ingresada es inexistente"));
         } else if (clsFunciones::NoNuloNumero(rs["Titulo"]) != 0 || igual(nn(rs["Titulo"]), QStringLiteral("True"))) {
             mensaje = QStringLiteral("La cuenta ingresada no imputable");
         } else if (igual(nn(rs["TipoVista"]), QStringLiteral("CL")) || igual(nn(rs["TipoVista"]), QStringLiteral("PR")) ||

@@ -136,6 +136,9 @@ public:
     // window answers again. Tests shorten it.
     static void EstablecerEsperaBloqueo(int milisegundos);
 
+    // The window's title, which names its checks when a held database stops them.
+    static inline const QString kTitulo = QStringLiteral("Modificación de Imputación de Asientos");
+
     // GRABAR in internal mode: the amounts of every changed line, in one
     // transaction, when the entry balances; then the window closes. False
     // (nothing written, the window stays) with the reason shown.
@@ -190,6 +193,9 @@ private:
     void pedirRecarga(const QString& motivo);
     bool abrir(const QString& sql, clsRecordset& rs, const QString& rutina);
     void mostrarError(const ErrorInfo& e, const QString& rutina);
+    // An account the chart lookup did not give back: its reason when the
+    // lookup could not read (never "no such account"), else `noExiste`.
+    static QString cuentaNoHallada(const QString& noExiste);
     struct Auxiliares;
     bool leerAuxiliares(const QString& filtro, Auxiliares& aux);
     bool leerPrincipales(const QString& filtro, Auxiliares& aux);

@@ -310,9 +310,14 @@ TEST_F(FondoFijoPrueba, UnderAnotherDesksWriteLockF2SaysTheLocksMessage) {
     ventana.TxtImporte()->selectAll();
     QTest::keyClicks(ventana.TxtImporte(), QStringLiteral("1500"));
     QTest::keyClick(ventana.TxtImporte(), Qt::Key_F2);
-    EXPECT_EQ(dialogos->textosMostrados(),
-              QStringList{QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo: la base de datos está "
-                                         "en uso por otra conexión.")});
+    // One message: the lock, and the save that stopped without writing.
+    const QStringList dichos = dialogos->textosMostrados();
+    ASSERT_EQ(dichos.size(), 1) << dichos.join('|').toStdString();
+    EXPECT_TRUE(dichos.first().contains(QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo: la "
+                                                       "base de datos está en uso por otra conexión.")))
+        << dichos.first().toStdString();
+    EXPECT_TRUE(dichos.first().contains(QStringLiteral("\"Aceptar\" se detuvo. No se grabó nada.")))
+        << dichos.first().toStdString();
     EXPECT_TRUE(ventana.isVisible());
     EXPECT_TRUE(flotante().isNull());
 

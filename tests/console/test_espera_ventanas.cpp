@@ -1,0 +1,270 @@
+// The console's windows of one box ("Conteo Billetes", "Fondo Fijo",
+// "Control Tarjetas") on a database another program holds past the wait:
+// the button waits once, says the lock and the command in one message and
+// opens no window half-filled; a save in an open window stops the same way
+// and writes nothing. Let go, the same button (or key) works. Time runs on
+// a clock of the test's own; the other program (python3) lets go when the
+// test says.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "AlAbrirse.h"
+#include "BaseTemporal.h"
+#include "BaseTomada.h"
+#include "DialectoSQL.h"
+#include "DialogosConHora.h"
+#include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
+#include "FrmBilletes.h"
+#include "FrmDatosTarjetaCierre.h"
+#include "FrmDetalleCaja.h"
+#include "FrmFondoFijo.h"
+#include "InformePrueba.h"
+#include "ModConfiguracion.h"
+#include "RelojEspera.h"
+#include "clsFunciones.h"
+
+namespace {
+
+// Every modal window that opens is noted and closed at once.
+class VentanasAbiertas {
+public:
+    VentanasAbiertas() {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                abiertas << QString::fromLatin1(d->metaObject()->className());
+                d->reject();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList abiertas;
+
+private:
+    QTimer m_timer;
+};
+
+// The closing report's small day (13/12/2026, box 1 counted 2000), the
+// console signed on as CAJERO1.
+class EsperaVentanas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReiniciarEstado();
+        gCacheCfg() = CacheConfiguracion{};
+        gCacheCfgCargada() = false;
+        Estado().gUNegocio = QStringLiteral("   1");
+        Estado().gCantidadDecimales = QStringLiteral("2");
+        Estado().gCaja = QStringLiteral("1");
+        clsFunciones::EstablecerUsuario(QStringLiteral("PRUEBA_CONSOLA"));
+        prueba::CargarDiaChico([this](const QString& sql) { ejecutar(sql); });
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('VERTODASCAJAS_CAJERO1', "
+                                "'DATOS', 'SI')"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, FECHA) VALUES "
+                                "('TK  ', '0001', '00000001', 'X', '000100000001X', '2026-12-13 00:00:00')"));
+        // The cash account's notes, for the count's grid.
+        ejecutar(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110101', 1000), "
+                                "('1110101', 100)"));
+        Estado().gUsuario = QStringLiteral("CAJERO1");
+        gConexion().ServidorConexion = QStringLiteral("SQLITE");
+        gConexion().BaseConexion = base.ruta();
+        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false)) << gConexion().UltimoError().descripcion.toStdString();
+        EstablecerDialogos(&guion);
+    }
+    void TearDown() override {
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+        EstablecerDialogos(nullptr);
+        gConexion().Cerrar();
+        clsFunciones::EstablecerUsuario({});
+        ReiniciarEstado();
+    }
+    void ejecutar(const QString& sql) {
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
+    }
+    // What the three windows may write: the closing records, the counted notes.
+    QString escrito() {
+        return base.valor(QStringLiteral("SELECT (SELECT group_concat(IdCierre || ':' || ifnull(CambioInicial, '~') || ':' "
+                                         "|| ifnull(TotalEfectivoInformado, '~'), ';') FROM V_MV_CIERRECAJA) || '|' || "
+                                         "(SELECT count(*) || ':' || total(Cantidad) FROM V_MV_CIERRECAJA00)"))
+            .toString();
+    }
+    QList<DialogosGuion::Mensaje> cajas() const { return guion.deTipo(QStringLiteral("MsgBox")); }
+    int esperas() const { return int(guion.deTipo(QStringLiteral("Aviso")).size()); }
+    static QString textos(const QList<DialogosGuion::Mensaje>& m) {
+        QStringList t;
+        for (const auto& x : m) t << x.titulo + QStringLiteral(": ") + x.texto;
+        return t.join(QStringLiteral("\n---\n"));
+    }
+    // The one message of a command stopped by the held database.
+    void unMensajeDelBloqueo(const QString& orden, const QList<DialogosGuion::Mensaje>& dichas) {
+        ASSERT_EQ(dichas.size(), 1) << textos(dichas).toStdString();
+        const QString texto = dichas.first().texto;
+        EXPECT_EQ(dichas.first().titulo, orden);
+        EXPECT_TRUE(texto.contains(QStringLiteral("\"%1\" se detuvo").arg(orden))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(DialectoSQL::TextoEsperaBloqueo())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("No se grabó nada."))) << texto.toStdString();
+    }
+
+    prueba::TempPropio temp;
+    BaseTemporal base{false};
+    qint64 ahora = 0;
+    prueba::DialogosConHora guion{ahora};
+};
+
+}  // namespace
+
+// Each button under the lock: one wait, given up at the configured wait, one
+// message, no window, nothing written, the console's report not read again.
+TEST_F(EsperaVentanas, EachBoxWindowUnderAHeldDatabaseWaitsOnceSaysItOnceAndDoesNotOpen) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
+    const QString pagina = consola.ArchTemp;
+    struct Caso {
+        const char* orden;
+        QPushButton* FrmDetalleCaja::*boton;
+    };
+    const Caso casos[] = {
+        {"Conteo Billetes", &FrmDetalleCaja::CmdBilletes},
+        {"Fondo Fijo", &FrmDetalleCaja::CmdFF},
+        {"Control Tarjetas", &FrmDetalleCaja::CmdControlTarjeta},
+    };
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.orden);
+        const QString antes = escrito();
+        int revisiones = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre&) { ++revisiones; });
+        VentanasAbiertas ventanas;
+        guion.mensajes.clear();
+        ahora = 0;
+        {
+            const prueba::RelojEspera reloj(ahora);
+            prueba::BaseTomada otro(base.ruta());
+            ASSERT_TRUE(otro.tomada);
+            (consola.*c.boton)->click();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+        EXPECT_GE(ahora, espera);
+        EXPECT_LT(ahora, 2 * espera);
+        unMensajeDelBloqueo(QString::fromLatin1(c.orden), cajas());
+        EXPECT_TRUE(ventanas.abiertas.isEmpty()) << ventanas.abiertas.join(',').toStdString();
+        EXPECT_EQ(revisiones, 0);
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_EQ(consola.ArchTemp, pagina);
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        EXPECT_FALSE(ComandoDetenido(gConexion()));
+    }
+
+    // Let go, each window opens with what it read.
+    guion.mensajes.clear();
+    int filas = -1;
+    FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre& v) { filas = v.MSFlexGrid2->rowCount(); });
+    consola.CmdControlTarjeta->click();
+    EXPECT_GT(filas, 0);
+    QString importe;
+    alAbrirse<FrmFondoFijo>([&](FrmFondoFijo& v) {
+        importe = v.TxtImporte()->text();
+        v.ComandoCancelar();
+    });
+    consola.CmdFF->click();
+    EXPECT_FALSE(importe.trimmed().isEmpty());
+    int cuentas = -1;
+    alAbrirse<FrmBilletes>([&](FrmBilletes& v) {
+        cuentas = v.ListView1()->topLevelItemCount();
+        v.ComandoCancelar();
+    });
+    consola.CmdBilletes->click();
+    EXPECT_GT(cuentas, 0);
+    EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+}
+
+// F2 in the open window while another program holds the database: the save
+// stops with the lock's one message, the window stays open and nothing is
+// written; let go, the same F2 stores and closes the window.
+TEST_F(EsperaVentanas, F2InAnOpenWindowOnAHeldDatabaseWritesNothingAndSavesOnceLetGo) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    struct Resultado {
+        QList<DialogosGuion::Mensaje> bajoBloqueo;
+        qint64 tardo = 0;
+        bool abierta = false;
+        QString escrito;
+    };
+    // Types in the window, then F2 under the lock and again once let go.
+    const auto guardar = [&](QDialog& v, QWidget* foco, Resultado& r) {
+        guion.mensajes.clear();
+        ahora = 0;
+        {
+            const prueba::RelojEspera reloj(ahora);
+            prueba::BaseTomada otro(base.ruta());
+            ASSERT_TRUE(otro.tomada);
+            QTest::keyClick(foco, Qt::Key_F2);
+            r.tardo = ahora;
+            QCoreApplication::processEvents();
+        }
+        r.bajoBloqueo = cajas();
+        r.abierta = v.isVisible();
+        r.escrito = escrito();
+        guion.mensajes.clear();
+        QTest::keyClick(foco, Qt::Key_F2);
+    };
+
+    const QString antes = escrito();
+    Resultado ff;
+    alAbrirse<FrmFondoFijo>([&](FrmFondoFijo& v) {
+        v.TxtImporte()->setText(QStringLiteral("1500"));
+        guardar(v, v.TxtImporte(), ff);
+    });
+    consola.CmdFF->click();
+    {
+        SCOPED_TRACE("Fondo Fijo");
+        unMensajeDelBloqueo(QStringLiteral("Aceptar"), ff.bajoBloqueo);
+        EXPECT_GE(ff.tardo, 1);
+        EXPECT_LT(ff.tardo, 2 * espera);
+        EXPECT_TRUE(ff.abierta);
+        EXPECT_EQ(ff.escrito, antes);
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).toDouble(),
+                  1500);
+    }
+
+    const QString antesConteo = escrito();
+    Resultado bi;
+    alAbrirse<FrmBilletes>([&](FrmBilletes& v) {
+        QLineEdit* primera = v.TxtCantidad(0);
+        if (!primera->isEnabled()) {
+            ADD_FAILURE() << "no denomination to count";
+            v.ComandoCancelar();
+            return;
+        }
+        primera->setFocus();
+        primera->selectAll();
+        QTest::keyClicks(primera, QStringLiteral("3"));
+        guardar(v, primera, bi);
+    });
+    consola.CmdBilletes->click();
+    {
+        SCOPED_TRACE("Conteo Billetes");
+        unMensajeDelBloqueo(QStringLiteral("Aceptar"), bi.bajoBloqueo);
+        EXPECT_LT(bi.tardo, 2 * espera);
+        EXPECT_TRUE(bi.abierta);
+        EXPECT_EQ(bi.escrito, antesConteo);
+        EXPECT_NE(escrito(), antesConteo);
+        EXPECT_GT(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA00 WHERE IdCierre = 5")).toInt(), 0);
+    }
+    EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+}
