@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "DialectoSQL.h"
 #include "SqlTokens.h"
 
@@ -95,4 +99,14 @@ prueba::LecturaTsql prueba::LeerComoTsql(const QStringList& textos) {
     r.salida = QString::fromUtf8(python.readAll());
     r.codigo = python.exitCode();
     return r;
+}
+
+void prueba::ComprobarComoSqlServer(const QStringList& textos, const QStringList& enviadas, const QStringList& masTextos) {
+    EXPECT_EQ(TextosNoSueltos(textos), QStringList{}) << TextosNoSueltos(textos).join('\n').toStdString();
+    EXPECT_EQ(FormasDeSqlite(textos), QStringList{}) << FormasDeSqlite(textos).join('\n').toStdString();
+    for (const QString& forma : enviadas)
+        EXPECT_TRUE(std::any_of(textos.cbegin(), textos.cend(), [&](const QString& t) { return t.contains(forma); }))
+            << "not sent: " << forma.toStdString();
+    const LecturaTsql lectura = LeerComoTsql(textos + masTextos);
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
 }

@@ -41,4 +41,12 @@ struct LecturaTsql {
 };
 LecturaTsql LeerComoTsql(const QStringList& textos);
 
+// What every road recorded on SQL Server's dialect holds (a failed check is
+// the test's): each text one statement with no id read in its batch, none in
+// a form only SQLite takes, each of `enviadas` part of some text sent (the
+// roads the test is for were taken), and the T-SQL parser reads them all,
+// with `masTextos` (server texts the embedded file never sends).
+void ComprobarComoSqlServer(const QStringList& textos, const QStringList& enviadas,
+                            const QStringList& masTextos = {});
+
 }  // namespace prueba
