@@ -27,6 +27,25 @@ QString carpetaScripts() {
     return {};
 }
 
+// What only SQLite reads at word `i`: its functions (the server's are
+// ISNULL, STRING_AGG, SUBSTRING, CHARINDEX, DATEPART), "LIMIT n" (TOP n), a
+// trim of other characters than blanks ("rtrim(x, y)"). Empty: none.
+QString soloDeSqlite(const TokensSQL& t, int i) {
+    if (t[i].tipo != TipoToken::Palabra) return {};
+    const int siguiente = t.Siguiente(i);
+    const bool llamada = siguiente < t.size() && t[siguiente].tipo == TipoToken::AbreParen;
+    for (const char* funcion : {"IFNULL", "GROUP_CONCAT", "SUBSTR", "STRFTIME", "JULIANDAY", "INSTR"})
+        if (llamada && t.Es(i, funcion)) return QString::fromLatin1(funcion).toLower();
+    if (t.Es(i, "LIMIT") && siguiente < t.size() && t[siguiente].tipo == TipoToken::Numero)
+        return QStringLiteral("LIMIT");
+    if (llamada && (t.Es(i, "TRIM") || t.Es(i, "LTRIM") || t.Es(i, "RTRIM")) && t[siguiente].par > siguiente)
+        for (int j = siguiente + 1; j < t[siguiente].par; ++j) {
+            if (t[j].tipo == TipoToken::AbreParen && t[j].par > j) j = t[j].par;
+            else if (t[j].tipo == TipoToken::Coma) return t.Texto(i).toString().toLower() + QStringLiteral("(x, y)");
+        }
+    return {};
+}
+
 }  // namespace
 
 QStringList prueba::TextosNoSueltos(const QStringList& textos) {
@@ -67,6 +86,8 @@ QStringList prueba::FormasDeSqlite(const QStringList& textos) {
                 fallas << QStringLiteral("||: ") + s;
             else if (t[i].tipo == TipoToken::Palabra && v.compare(staging, Qt::CaseInsensitive) == 0)
                 fallas << QStringLiteral("tabla de SQLite %1: %2").arg(v, s);
+            else if (const QString forma = soloDeSqlite(t, i); !forma.isEmpty())
+                fallas << forma + QStringLiteral(": ") + s;
         }
     }
     return fallas;

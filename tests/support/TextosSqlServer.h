@@ -30,7 +30,9 @@ QStringList EscriturasSinCuenta(const QStringList& conexion, const QRegularExpre
 
 // The texts that hold what only SQLite takes, each with why: a date literal
 // written year first ('2026-12-13 ...', which the server reads year, day,
-// month under DATEFORMAT dmy), "||" outside literals, SQLite's staging table.
+// month under DATEFORMAT dmy), "||" outside literals, SQLite's staging table,
+// SQLite's own functions (ifnull, group_concat, substr, strftime, julianday,
+// instr), "LIMIT n", a trim of other characters than blanks.
 QStringList FormasDeSqlite(const QStringList& textos);
 
 // scripts/comprobar_tsql.py over `textos`: its exit code (-1 when it could
