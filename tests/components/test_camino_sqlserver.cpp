@@ -11,6 +11,7 @@
 
 #include "DialectoSQLPruebas.h"
 #include "EsperaBloqueo.h"
+#include "TextosSqlServer.h"
 #include "clsConexionBD.h"
 
 namespace {
@@ -291,6 +292,29 @@ TEST_F(CaminoSqlServer, ALongTextWithABackslashAtALineEndIsStoredWhole) {
 // The embedded database has no line continuation: its literals stay whole.
 TEST(LiteralSqlServer, TheEmbeddedDatabaseKeepsItsPlainLiteral) {
     EXPECT_EQ(DialectoSqlite().LiteralTexto(QStringLiteral("a\\\r\nb'c")), QStringLiteral("'a\\\r\nb''c'"));
+}
+
+// What the SQL Server road's tests refuse as SQLite's own, and what they let
+// through as the server's.
+TEST(FormasDeSqlite, SqlitesOwnFunctionsLimitAndTrimOfOtherCharactersAreRefused) {
+    const struct {
+        const char* texto;
+        bool refusado;
+    } casos[] = {
+        {"SELECT IFNULL(X, 0) FROM T", true},
+        {"SELECT group_concat(NOTA, ',') FROM T", true},
+        {"SELECT substr(NOTA, 1, 2) FROM T", true},
+        {"SELECT X FROM T ORDER BY ID DESC LIMIT 1", true},
+        {"SELECT rtrim(NOTA, '0') FROM T", true},
+        {"SELECT NOTA || 'x' FROM T", true},
+        {"SELECT NOTA FROM T WHERE FECHA = '2026-12-13'", true},
+        {"SELECT ISNULL(X, 0), SUBSTRING(NOTA, 1, 2), RTRIM(LTRIM(NOTA)) FROM T", false},
+        {"SELECT TOP 1 X FROM T WHERE NOTA = 'LIMIT 1' ORDER BY ID DESC", false},
+        {"SELECT RTRIM(CONVERT(varchar(10), X, 103)) FROM T WHERE FECHA = '13/12/2026'", false},
+        {"SELECT LimiteCredito, Instrumento FROM T", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(prueba::FormasDeSqlite({QString::fromLatin1(c.texto)}).isEmpty(), !c.refusado) << c.texto;
 }
 
 }  // namespace

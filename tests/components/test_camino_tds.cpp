@@ -18,6 +18,7 @@
 #include "DialectoSQL.h"
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
+#include "Dialogos.h"
 #include "ServidorTdsPrueba.h"
 #include "StagingRecibos.h"
 #include "clsConexionBD.h"
@@ -386,6 +387,65 @@ TEST_F(CaminoTds, TheReceiptsPrintStagingSendsNoCancelInsideItsTransaction) {
         };
         EXPECT_EQ(corridas("SELECT RetGan_Importe"), c.suss == 0 ? 2 : 1) << c.recibo << "\n" << describir(lista);
         EXPECT_GE(corridas("INSERT INTO AUX_MV_CPTE"), 1) << c.recibo << "\n" << describir(lista);
+        comprobarCamino();
+    }
+}
+
+// A command a person started meets the server's lock time-out (1222) at a
+// statement, alone or inside a held transaction: what the command would
+// still send (a read, a lookup, a write in a transaction) never reaches the
+// server, nothing is dropped half read, and the command ends with one
+// message naming the lock and the command.
+TEST_F(CaminoTds, ACommandThatMeetsTheServersLockSendsNothingMoreAndSaysItOnce) {
+    servidor.Control({{"tablas", tablaNotas()},
+                      {"errores", QJsonArray{QJsonObject{{"contiene", "BLOQUEADA"},
+                                                         {"numero", 1222},
+                                                         {"mensaje", "Lock request time out period exceeded."}}}}});
+    const struct {
+        const char* nombre;
+        bool enTransaccion;  // the lock is met by a write of a held transaction
+    } casos[] = {{"a read", false}, {"a write in a held transaction", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        GuionDialogos dialogos;
+        const auto n = marca();
+        {
+            const ComandoBD comando(cn, QStringLiteral("Cierre X"));
+            if (c.enTransaccion) {
+                clsConexionBD::Transaccion tx(cn);
+                EXPECT_FALSE(cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = 'BLOQUEADA' WHERE ID = 1")));
+                EXPECT_FALSE(tx.Confirmar());
+            } else {
+                clsRecordset rs;
+                EXPECT_FALSE(cn.AbrirRecordset(QStringLiteral("SELECT ID FROM T_NOTAS WHERE NOTA = 'BLOQUEADA'"), rs));
+            }
+            EXPECT_EQ(cn.UltimoError().numero, 1222);
+            EXPECT_TRUE(comando.Detenido());
+            // What the command would still send.
+            clsRecordset rs;
+            EXPECT_FALSE(cn.AbrirRecordset(QStringLiteral("SELECT ID, NOTA FROM T_NOTAS"), rs));
+            cn.BuscarCampo(QStringLiteral("T_NOTAS"), 1, QStringLiteral("NOTA"), QStringLiteral("ID"), 3);
+            EXPECT_EQ(cn.UltimoError().numero, 1222);
+            clsConexionBD::Transaccion tx(cn);
+            EXPECT_FALSE(cn.EjecutarSQL(QStringLiteral("UPDATE T_NOTAS SET NOTA = 'otra' WHERE ID = 1")));
+            EXPECT_FALSE(tx.Confirmar());
+        }
+        const QList<Pedido> lista = pedidos(n);
+        const QStringList enviados = textos(lista);
+        const qsizetype bloqueada = std::find_if(enviados.cbegin(), enviados.cend(), [](const QString& t) {
+                                        return t.contains(QLatin1String("BLOQUEADA"));
+                                    }) - enviados.cbegin();
+        ASSERT_LT(bloqueada, enviados.size()) << describir(lista);
+        // After the lock only the transaction's state and its undoing.
+        for (const QString& t : enviados.mid(bloqueada + 1))
+            EXPECT_TRUE(t == QLatin1String("SELECT @@TRANCOUNT") || t == QLatin1String("ROLLBACK TRANSACTION"))
+                << describir(lista);
+        EXPECT_EQ(atenciones(lista), 0) << describir(lista);
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(dialogos->mensajes[0].titulo, QStringLiteral("Cierre X"));
+        EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("\"Cierre X\" se detuvo")))
+            << dialogos->mensajes[0].texto.toStdString();
+        EXPECT_FALSE(ComandoDetenido(cn));
         comprobarCamino();
     }
 }

@@ -8,58 +8,33 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
-#include "ArchivosAjenos.h"
 #include "BaseTomada.h"
 #include "DialectoSQL.h"
 #include "Dialogos.h"
-#include "DialogosConHora.h"
 #include "EsperaBloqueo.h"
-#include "EsperaInicio.h"
+#include "TiempoDePrueba.h"
 #include "clsConexionBD.h"
 
 namespace {
 
 class ComandoBDTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ruta = QDir(carpeta.path()).filePath(QStringLiteral("caja.db"));
-        prueba::EjecutarEnArchivoNuevo(ruta, {"CREATE TABLE T (ID INTEGER PRIMARY KEY, X INTEGER)",
-                                              "INSERT INTO T VALUES (1, 10)"});
-        EstablecerDialogos(&guion);
-        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
-        EsperaInicioPruebas::EstablecerPausa([this](int ms) { ahora += ms; });
-        cn.ServidorConexion = QStringLiteral("SQLITE");
-        cn.BaseConexion = ruta;
-        cn.CommandTimeout = kEsperaS;
-        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
-    }
-    void TearDown() override {
-        cn.Cerrar();
-        EsperaInicioPruebas::EstablecerReloj(nullptr);
-        EsperaInicioPruebas::EstablecerPausa(nullptr);
-        EstablecerDialogos(nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE(archivo.abierta) << cn.UltimoError().descripcion.toStdString(); }
 
-    bool leer() {
-        clsRecordset rs;
-        return cn.AbrirRecordset(QStringLiteral("SELECT X FROM T WHERE ID = 1"), rs) && rs.Campo(0).toInt() == 10;
-    }
-    QList<DialogosGuion::Mensaje> cajas() const { return guion.deTipo(QStringLiteral("MsgBox")); }
-    int esperas() const { return int(guion.deTipo(QStringLiteral("Aviso")).size()); }
-    int valorX() {
-        clsRecordset rs;
-        return cn.AbrirRecordset(QStringLiteral("SELECT X FROM T WHERE ID = 1"), rs) ? rs.Campo(0).toInt() : -1;
-    }
+    bool leer() { return valorX() == 10; }
+    int valorX() { return archivo.valorX(); }
+    QList<DialogosGuion::Mensaje> cajas() const { return tiempo.cajas(); }
+    int esperas() const { return tiempo.esperas(); }
 
     static constexpr int kEsperaS = 6;
     static constexpr qint64 kEsperaMs = kEsperaS * 1000;
-    QTemporaryDir carpeta;
-    QString ruta;
-    qint64 ahora = 0;
-    prueba::DialogosConHora guion{ahora};
-    clsConexionBD cn;
+    prueba::TiempoDePrueba<> tiempo;
+    qint64& ahora = tiempo.ahora;
+    prueba::DialogosConHora& guion = tiempo.guion;
+    prueba::ArchivoConEspera archivo{kEsperaS};
+    const QString& ruta = archivo.ruta;
+    clsConexionBD& cn = archivo.cn;
 };
 
 }  // namespace

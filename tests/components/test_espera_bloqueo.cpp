@@ -8,17 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <functional>
 
-#include "ArchivosAjenos.h"
 #include "BaseTomada.h"
 #include "DialectoSQL.h"
 #include "Dialogos.h"
-#include "DialogosConHora.h"
 #include "EsperaBloqueo.h"
-#include "EsperaInicio.h"
+#include "TiempoDePrueba.h"
 #include "clsConexionBD.h"
 
 namespace {
@@ -28,35 +24,22 @@ using prueba::DialogosConHora;
 class EsperaBloqueoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ruta = QDir(carpeta.path()).filePath(QStringLiteral("caja.db"));
-        prueba::EjecutarEnArchivoNuevo(ruta, {"CREATE TABLE T (ID INTEGER PRIMARY KEY, X INTEGER)",
-                                              "INSERT INTO T VALUES (1, 10)"});
-        EstablecerDialogos(&guion);
-        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
-        EsperaInicioPruebas::EstablecerPausa([this](int ms) {
-            ahora += ms;
+        ASSERT_TRUE(archivo.abierta) << cn.UltimoError().descripcion.toStdString();
+        // The other program lets go once the clock reaches the time set.
+        tiempo.alPausar = [this] {
             if (otro && soltarEn >= 0 && ahora >= soltarEn) otro->Soltar();
-        });
-        cn.ServidorConexion = QStringLiteral("SQLITE");
-        cn.BaseConexion = ruta;
-        cn.CommandTimeout = kEsperaS;
-        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
-    }
-    void TearDown() override {
-        cn.Cerrar();
-        EsperaInicioPruebas::EstablecerReloj(nullptr);
-        EsperaInicioPruebas::EstablecerPausa(nullptr);
-        EstablecerDialogos(nullptr);
+        };
     }
 
     static constexpr int kEsperaS = 6;
-    QTemporaryDir carpeta;
-    QString ruta;
-    qint64 ahora = 0;
     qint64 soltarEn = -1;  // never
     prueba::BaseTomada* otro = nullptr;
-    DialogosConHora guion{ahora};
-    clsConexionBD cn;
+    prueba::TiempoDePrueba<> tiempo;
+    qint64& ahora = tiempo.ahora;
+    DialogosConHora& guion = tiempo.guion;
+    prueba::ArchivoConEspera archivo{kEsperaS};
+    const QString& ruta = archivo.ruta;
+    clsConexionBD& cn = archivo.cn;
 };
 
 }  // namespace

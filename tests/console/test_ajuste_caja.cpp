@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include "../cashbox/DiaDemoPrueba.h"
+#include "../entries/EditorAsientosPrueba.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
+#include "ConsolaDemo.h"
 #include "CuadreEfectivo.h"
 #include "ImprimeCierre.h"
 #include "InformePrueba.h"
@@ -24,38 +26,13 @@
 #include <QTableWidget>
 #include "MovimientoTecleado.h"
 #include "ModFormato.h"
-#include "ProgramadorEsperas.h"
+#include "ProgramadorInmediato.h"
+#include "TextosSqlServer.h"
 
 namespace {
 
-struct Consola : IConsolaCaja {
-    QString fecha = QStringLiteral("12/12/2026");
-    QString desde, hasta;
-    QString TextoFecha() const override { return fecha; }
-    QString TextoCaja() const override { return QStringLiteral("   1    CAJA 1"); }
-    QString CajaReporte() const override { return QStringLiteral("   1"); }
-    QString FechaReporte() const override { return fecha; }
-    void FijarCajaReporte(const QString&) override {}
-    bool CierreCajaRango() const override { return false; }
-    QString& FhRangoDesde() override { return desde; }
-    QString& FhRangoHasta() override { return hasta; }
-    ComprobantesElegidos ComprobantesIncluidos() const override { return {}; }
-    void Aceptar() override {}
-    void Imprimir() override {}
-    void Mensaje() override {}
-    void EnviarInformacion() override {}
-};
-
-// Each wait comes due once the event loop that asked for it runs.
-struct ProgramadorInmediato : IProgramadorEsperas {
-    ProgramadorInmediato() { EstablecerProgramadorEsperas(this); }
-    ~ProgramadorInmediato() override { EstablecerProgramadorEsperas(nullptr); }
-    int Programar(qint64, std::function<void()> alVencer) override {
-        QTimer::singleShot(0, std::move(alVencer));
-        return 1;
-    }
-    void Cancelar(int) override {}
-};
+using Consola = prueba::ConsolaDemo;
+using prueba::ProgramadorInmediato;
 
 class AjusteCaja : public DiaDemoPrueba {
 protected:
@@ -378,10 +355,7 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
             for (int r = 1; r < m.Filas() && fila < 0; ++r)
                 if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) fila = r;
             ASSERT_GT(fila, 0) << desde.toStdString();
-            e.MSFlexGrid1->setCurrentIndex(m.index(fila - 1, ModeloAsientos::cCuenta));
-            QTest::keyClicks(e.MSFlexGrid1, hacia.left(1));
-            ASSERT_TRUE(e.TxtEdit->isVisible());
-            QTest::keyClicks(e.TxtEdit, hacia.mid(1));
+            prueba::TeclearEnCelda(e, fila, ModeloAsientos::cCuenta, hacia);
             QTest::keyClick(e.TxtEdit, Qt::Key_Return);
             EXPECT_EQ(m.Texto(fila, ModeloAsientos::cCuenta), hacia);
         });
@@ -444,6 +418,45 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
                  .arg(idCierre));
     informe();
     dolaresCuadran(temp.ruta(QStringLiteral("CRM_1.html")), 210);
+}
+
+// The account's currency on SQL Server's dialect: "Ajuste de Caja" on the
+// dollar cash (its lines say dollars, the day's rate is read) and on an
+// account with no line yet (the cashier is asked, the answer checked again
+// where the save writes). Every text is one statement a T-SQL parser reads,
+// with the server's dates.
+TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStatementPerText) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+             "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
+    prueba::RegistrandoSqlServer registrando;
+    clsConexionBD& cn = gConexion();
+    cn.Cerrar();
+    cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.BaseConexion = base->ruta();
+    ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false)) << cn.UltimoError().descripcion.toStdString();
+
+    const prueba::MovimientoTecleado dolares = ajusteTecleado("1110104", "50");
+    EXPECT_EQ(dolares.rotulo, "Importe en DOLARES (cotización 1.022,75)");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    dialogos->respuestas = {vb::vbYes};
+    const prueba::MovimientoTecleado preguntado = ajusteTecleado("1110109", "71");
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("¿El importe 71,00 está en DOLARES")))
+        << dialogos->mensajes[0].texto.toStdString();
+    for (const auto& [numero, cuenta] : {std::pair{dolares.numero, "1110104"}, std::pair{preguntado.numero, "1110109"}})
+        EXPECT_EQ(valor("SELECT CUENTA || '|' || trim(MONEDA) || '|' || COTIZACION FROM MV_ASIENTOS WHERE TC = 'CC' "
+                        "AND SECUENCIA = 1 AND NUMERO = '" + numero + "'")
+                      .toString(),
+                  QLatin1String(cuenta) + QStringLiteral("|2|1022.75"));
+
+    // The currency's reads were sent: the account's lines, the shop's
+    // currencies, the day's rate between the server's dates.
+    prueba::ComprobarComoSqlServer(
+        registrando.registro.Todos(),
+        {QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE CUENTA = '1110109'"),
+          QStringLiteral("SELECT Codigo, Descripcion FROM TA_MONEDAS"),
+          QStringLiteral("SELECT TOP 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE FECHA_HORA >= '12/12/2026' AND "
+                         "FECHA_HORA < '13/12/2026' ORDER BY ID DESC")});
 }
 
 // A closed box takes no movement and no second closing: the console refuses

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 
+#include "BaseComandos.h"
 #include "BaseTemporal.h"
 #include "BaseTomada.h"
 #include "CierreAperturaCaja.h"
@@ -43,19 +44,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 using prueba::ConsolaFalsa;
 using prueba::GuionConPausa;
 
-// Stands in for the preview window: keeps the text of every ticket shown.
-class SalidaFalsa : public ISalidaReporte {
-public:
-    QStringList mostrados;
-    bool Mostrar(QTextDocument& documento, const QPageLayout&, const QString&, QString*) override {
-        mostrados << documento.toPlainText();
-        return true;
-    }
-    bool Imprimir(QTextDocument& documento, const QPageLayout&, const QString&, const QString&, QString*) override {
-        mostrados << documento.toPlainText();
-        return true;
-    }
-};
+using prueba::SalidaFalsa;
 
 class Comandos : public ::testing::Test {
 protected:
@@ -85,14 +74,8 @@ protected:
         gConexion().Cerrar();
         ReiniciarEstado();
     }
-    void ejecutar(const QString& sql) {
-        QSqlQuery q(base.cn().BaseDatos());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
-    }
-    void clave(const QString& nombre, const QString& valor) {
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
-                     .arg(nombre, valor));
-    }
+    void ejecutar(const QString& sql) { prueba::EjecutarEn(base, sql); }
+    void clave(const QString& nombre, const QString& valor) { prueba::FijarClave(base, nombre, valor); }
     // Balances the database refuses at their INSERT, so a closing fails
     // halfway; the tables such a closing writes.
     QStringList rechazarSaldos() {
@@ -158,6 +141,23 @@ protected:
         consola.cajaReporte = QStringLiteral("   1");
     }
     QVariant valor(const QString& sql) { return base.valor(sql); }
+    // The page of box 1 (or of every box) for 12/12 to 13/12, every section
+    // shown, written whole.
+    void paginaEntera(bool todasCajas, bool rango) {
+        prueba::ProgresoPrueba progreso;
+        SeleccionComprobantes seleccion;
+        InformeCaja informe{progreso, seleccion};
+        EstadoInforme estado;
+        EntradaInforme e;
+        e.TextoFecha = e.FhRangoHasta = QStringLiteral("13/12/2026");
+        e.FhRangoDesde = QStringLiteral("12/12/2026");
+        e.TextoCaja = QStringLiteral("1    CAJA UNO");
+        e.TodasCajas = todasCajas;
+        e.CierreCajaRango = rango;
+        e.ArchTemp = temp.ruta(todasCajas ? QStringLiteral("CRM_todas.html") : QStringLiteral("CRM_1.html"));
+        prueba::MostrarTodasLasSecciones(e);
+        EXPECT_EQ(informe.verDetalleCaja(e, estado), ResultadoInforme::Completo) << mostrados().join('\n').toStdString();
+    }
     QString estadoDia() {
         return volcado(QStringLiteral("V_MV_COMANDACAB")).join(QLatin1Char('\n'));
     }
@@ -806,19 +806,7 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
         consola.cajaReporte = clsFunciones::CompletarCodigo(QString::fromLatin1(codigo), 4);
     };
     // The report of box 1 in range mode, every section shown.
-    {
-        prueba::ProgresoPrueba progreso;
-        SeleccionComprobantes seleccion;
-        InformeCaja informe{progreso, seleccion};
-        EstadoInforme estado;
-        EntradaInforme e;
-        e.TextoFecha = e.FhRangoHasta = QStringLiteral("13/12/2026");
-        e.FhRangoDesde = QStringLiteral("12/12/2026");
-        e.TextoCaja = QStringLiteral("1    CAJA UNO");
-        e.ArchTemp = temp.ruta(QStringLiteral("CRM_1.html"));
-        prueba::MostrarTodasLasSecciones(e);
-        EXPECT_EQ(informe.verDetalleCaja(e, estado), ResultadoInforme::Completo) << mostrados().join('\n').toStdString();
-    }
+    paginaEntera(false, false);
 
     // An X on a box with no record for the day: the record is made, its id
     // read, and the box closed under that id.
@@ -914,6 +902,80 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
     const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos + soloServidor);
     EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
     std::cout << lectura.salida.toStdString();
+}
+
+// The page over every box and what follows it, as SQL Server receives them:
+// box 2's float, box 1 closed by "Cierre X " in range mode, the page of every
+// box (each box's float, closing and count, a closed box's stored balances)
+// in normal and range mode with the previous balances, every command of one
+// box refused while every box is on screen, and "Transferencias" on the
+// closed box, which asks what its closing chose. Every text is one
+// statement a T-SQL parser reads, with the server's dates and joins.
+TEST_F(ComandosDiaChico, OnSqlServerThePageOverEveryBoxItsRefusalsAndAClosedBoxsTransferSendOneStatementPerText) {
+    prueba::RegistrandoSqlServer registrando;
+    const DialectoSQLPruebas::RegistroSqlServer& registro = registrando.registro;
+    gConexion().Cerrar();
+    abrir();
+    PendarSustituto pendar;
+    clave(QStringLiteral("EFCierreCajaConSaldoanterior"), QStringLiteral("si"));
+    qint32 idCaja2 = 0;
+    ASSERT_TRUE(CierreAperturaCaja::VerificaApertura(QStringLiteral("2"), QStringLiteral("13/12/2026"), idCaja2));
+    ASSERT_EQ(idCaja2, 6);
+    ASSERT_EQ(CierreAperturaCaja::GrabaCambioInicial(QStringLiteral("2"), QStringLiteral("13/12/2026"), 300).resultado,
+              CierreAperturaCaja::Grabacion::Resultado::Grabada);
+    consola.rango = true;
+    guion.respuestas = {vb::vbYes, vb::vbYes};
+    comandos.CierreX();
+    ASSERT_FALSE(base.valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 5")).isNull())
+        << mostrados().join('\n').toStdString();
+
+    for (bool rango : {false, true}) {
+        SCOPED_TRACE(rango ? "range" : "one day");
+        paginaEntera(true, rango);
+    }
+
+    // Every box on screen: each command of one box is refused and writes
+    // nothing.
+    struct ConsolaTodas : ConsolaFalsa {
+        bool TodasCajas() const override { return true; }
+    } todas;
+    todas.fecha = todas.fechaReporte = todas.desde = todas.hasta = consola.fecha;
+    todas.caja = consola.caja;
+    todas.cajaReporte = consola.cajaReporte;
+    ComandosCaja deTodas(todas);
+    const std::pair<const char*, void (ComandosCaja::*)()> ordenes[] = {
+        {"Abrir caja cerrada", &ComandosCaja::AbrirCaja}, {"Cierre Diario", &ComandosCaja::CierreDiario},
+        {"Cierre X", &ComandosCaja::CierreX},             {"Cierre Z", &ComandosCaja::CierreZ},
+        {"Transferencias", &ComandosCaja::Transferencias}, {"Ajuste de Caja", &ComandosCaja::AjusteCaja}};
+    for (const auto& [orden, correr] : ordenes) {
+        SCOPED_TRACE(orden);
+        guion.mensajes.clear();
+        const qsizetype antes = registro.conexiones.last()->size();
+        (deTodas.*correr)();
+        EXPECT_EQ(mostrados(), QStringList{ComandosCaja::TextoTodasLasCajas(QString::fromLatin1(orden))});
+        for (const QString& t : registro.conexiones.last()->mid(antes))
+            EXPECT_FALSE(t.startsWith(QLatin1String("INSERT")) || t.startsWith(QLatin1String("UPDATE")) ||
+                         t.startsWith(QLatin1String("DELETE")))
+                << t.toStdString();
+    }
+
+    // The closed box's transfer: no choice is kept on the suite's tables,
+    // so what is ticked is handed over.
+    guion.mensajes.clear();
+    guion.respuestas = {vb::vbOK, vb::vbOK};
+    comandos.Transferencias();
+    EXPECT_TRUE(pendar.parametro().has_value()) << mostrados().join('\n').toStdString();
+
+    // ---- What was sent ----
+    // The roads this test is for were taken: every box's records, their
+    // counts and handed-over lines, a closed box's stored balances.
+    prueba::ComprobarComoSqlServer(
+        registro.Todos(),
+        {QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre from V_Mv_CierreCaja where FechaOperativa = "
+                         "'13/12/2026' order by IdCierre"),
+          QStringLiteral("FROM V_MV_CIERRECAJA00 WHERE IDCIERRE IN (5,6) AND"), QStringLiteral("in ('5','6')"),
+          QStringLiteral("INNER JOIN V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = '12/12/2026'")},
+        {DialectoSqlServer().SqlCrearComprobantesElegidos()});
 }
 
 class ComandosDemo : public Comandos {

@@ -16,50 +16,19 @@
 #include "../cashbox/DiaDemoPrueba.h"
 #include "BaseTomada.h"
 #include "ComandosCaja.h"
+#include "ConsolaDemo.h"
 #include "DialectoSQL.h"
-#include "DialogosConHora.h"
 #include "EsperaBloqueo.h"
-#include "EsperaInicio.h"
 #include "FrmSalidaCaja.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
-#include "ProgramadorEsperas.h"
+#include "ProgramadorInmediato.h"
+#include "TiempoDePrueba.h"
 
 namespace {
 
-struct ConsolaDemo : IConsolaCaja {
-    QString fecha = QStringLiteral("12/12/2026");
-    QString desde, hasta;
-    bool rango = false;
-    QString TextoFecha() const override { return fecha; }
-    QString TextoCaja() const override { return QStringLiteral("   1    CAJA 1"); }
-    QString CajaReporte() const override { return QStringLiteral("   1"); }
-    QString FechaReporte() const override { return fecha; }
-    void FijarCajaReporte(const QString&) override {}
-    bool CierreCajaRango() const override { return rango; }
-    QString& FhRangoDesde() override { return desde; }
-    QString& FhRangoHasta() override { return hasta; }
-    ComprobantesElegidos ComprobantesIncluidos() const override { return {}; }
-    void Aceptar() override { llamadas << QStringLiteral("Aceptar"); }
-    void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
-    void Mensaje() override { llamadas << QStringLiteral("Mensaje"); }
-    void EnviarInformacion() override { llamadas << QStringLiteral("EnviarInformacion"); }
-    QStringList llamadas;
-};
+using prueba::ConsolaDemo;
 
-// Each wait comes due once the event loop that asked for it runs.
-struct ProgramadorInmediato : IProgramadorEsperas {
-    ProgramadorInmediato() { EstablecerProgramadorEsperas(this); }
-    ~ProgramadorInmediato() override { EstablecerProgramadorEsperas(nullptr); }
-    int Programar(qint64, std::function<void()> alVencer) override {
-        QTimer::singleShot(0, std::move(alVencer));
-        return 1;
-    }
-    void Cancelar(int) override {}
-};
-
-// The cashier answers "Omitir" wherever it is offered (a settings box that
-// could not be read), and the default elsewhere.
 class GuionOmitir : public prueba::DialogosConHora {
 public:
     using DialogosConHora::DialogosConHora;
@@ -75,13 +44,8 @@ protected:
         DiaDemoPrueba::SetUp();
         Estado().gCaja = QStringLiteral("1");
         EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(21, 0)); });
-        EstablecerDialogos(&guion);
-        EsperaInicioPruebas::EstablecerReloj([this] { return ahora; });
-        EsperaInicioPruebas::EstablecerPausa([this](int ms) { ahora += ms; });
     }
     void TearDown() override {
-        EsperaInicioPruebas::EstablecerReloj(nullptr);
-        EsperaInicioPruebas::EstablecerPausa(nullptr);
         FrmSalidaCaja::EstablecerMostrador(nullptr);
         EstablecerFechaServidor(nullptr);
         DiaDemoPrueba::TearDown();
@@ -99,17 +63,18 @@ protected:
             r << valor(QString::fromLatin1(sql)).toString();
         return r;
     }
-    QList<DialogosGuion::Mensaje> cajas() const { return guion.deTipo(QStringLiteral("MsgBox")); }
-    int esperas() const { return int(guion.deTipo(QStringLiteral("Aviso")).size()); }
+    QList<DialogosGuion::Mensaje> cajas() const { return tiempo.cajas(); }
+    int esperas() const { return tiempo.esperas(); }
     static QString textos(const QList<DialogosGuion::Mensaje>& m) {
         QStringList t;
         for (const auto& x : m) t << x.titulo + QStringLiteral(": ") + x.texto;
         return t.join(QStringLiteral("\n---\n"));
     }
 
-    qint64 ahora = 0;
-    GuionOmitir guion{ahora};
-    ProgramadorInmediato programador;
+    prueba::TiempoDePrueba<GuionOmitir> tiempo;
+    qint64& ahora = tiempo.ahora;
+    GuionOmitir& guion = tiempo.guion;
+    prueba::ProgramadorInmediato programador;
 };
 
 }  // namespace

@@ -12,13 +12,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "BaseComandos.h"
 #include "BaseTemporal.h"
 #include "ComandosCaja.h"
 #include "Dialogos.h"
@@ -34,19 +33,6 @@
 #include "clsFunciones.h"
 
 namespace {
-
-// Counts the tickets a command prints; nothing is shown.
-struct TicketsContados : ISalidaReporte {
-    int impresos = 0;
-    bool Mostrar(QTextDocument&, const QPageLayout&, const QString&, QString*) override {
-        ++impresos;
-        return true;
-    }
-    bool Imprimir(QTextDocument&, const QPageLayout&, const QString&, const QString&, QString*) override {
-        ++impresos;
-        return true;
-    }
-};
 
 // Every window a command opens modally is closed at once and named: a
 // command refused opens none.
@@ -84,16 +70,8 @@ protected:
         clsFunciones::EstablecerUsuario({});
         ReiniciarEstado();
     }
-    void ejecutar(const QString& sql) {
-        QSqlQuery q(base.cn().BaseDatos());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
-    }
-    void clave(const QString& nombre, const QString& valor) {
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
-                     .arg(nombre, valor));
-        gCacheCfg() = CacheConfiguracion{};
-        gCacheCfgCargada() = false;
-    }
+    void ejecutar(const QString& sql) { prueba::EjecutarEn(base, sql); }
+    void clave(const QString& nombre, const QString& valor) { prueba::FijarClave(base, nombre, valor); }
     // What the box commands could have written, as one text: the box table,
     // the closing records (box, state, float, count, totals), the counted
     // notes, the day records and the ledger's lines.
@@ -112,7 +90,7 @@ protected:
     prueba::TempPropio temp;
     BaseTemporal base{true};
     GuionDialogos dialogos;
-    TicketsContados tickets;
+    prueba::SalidaFalsa tickets;
 };
 
 // "Todas las Cajas", "Aceptar  >>>", then every command of one box: each
@@ -157,7 +135,7 @@ TEST_F(UnaCaja, EveryBoxCommandAfterTodasLasCajasIsRefusedAndAddsNoBox) {
     }
     EXPECT_EQ(ventanas.nombres, QStringList{});
     EXPECT_EQ(revisiones, 0);
-    EXPECT_EQ(tickets.impresos, 0);
+    EXPECT_EQ(tickets.mostrados, QStringList{});
     EXPECT_FALSE(pendar.parametro(300).has_value());
 
     // No row of the box table without a code, no closing record for a box

@@ -11,26 +11,19 @@
 #include <QTableView>
 #include <QTest>
 
-#include "BaseTemporal.h"
 #include "Dialogos.h"
-#include "EstadoEjecucion.h"
+#include "EditorAsientosPrueba.h"
 #include "FrmModificaAsientos.h"
+#include "TextosSqlServer.h"
 
 namespace {
 
-class MonedaLinea : public ::testing::Test {
+class MonedaLinea : public prueba::VentanaAsientos {
 protected:
     void SetUp() override {
-        ReiniciarEstado();
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        VentanaAsientos::SetUp();
         ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
                  "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
-    }
-    void TearDown() override {
-        gConexion().Cerrar();
-        ReiniciarEstado();
     }
     void ejecutar(const QString& sql) {
         QSqlQuery q(base.cn().BaseDatos());
@@ -61,38 +54,37 @@ protected:
                      "WHERE TC = 'CB  ' AND SUCURSAL = '0009' AND NUMERO = '" + numero + "' AND SECUENCIA = 2")
             .toString();
     }
-
-    BaseTemporal base{true};
-    GuionDialogos dialogos;
 };
 
 // The editor on one collection; the line on `desde` gets `hacia` typed into
 // its account cell, then Enter.
 void moverLinea(const QString& fecha, const QString& numero, const QString& desde, const QString& hacia) {
     FrmModificaAsientos v;
-    v.Logica().gLlamadoInterno = true;
-    v.Cargar();
-    ModificaAsientos& l = v.Logica();
-    l.setTexto(ModificaAsientos::FechaDesde, fecha);
-    l.setTexto(ModificaAsientos::FechaHasta, fecha);
-    l.setTexto(ModificaAsientos::Tc, QStringLiteral("CB"));
-    l.setTexto(ModificaAsientos::Sucursal, QStringLiteral("0009"));
-    l.setTexto(ModificaAsientos::Numero, numero);
-    l.setTexto(ModificaAsientos::Letra, QStringLiteral("X"));
-    v.CmdEjecutar_Click();
-    v.show();
-    const ModeloAsientos& m = l.Modelo();
+    using M = ModificaAsientos;
+    prueba::AbrirEditor(v, {{M::FechaDesde, fecha}, {M::FechaHasta, fecha}, {M::Tc, QStringLiteral("CB")},
+                            {M::Sucursal, QStringLiteral("0009")}, {M::Numero, numero}, {M::Letra, QStringLiteral("X")}});
+    const ModeloAsientos& m = v.Logica().Modelo();
     int fila = -1;
     for (int r = 1; r < m.Filas() && fila < 0; ++r)
         if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) fila = r;
     ASSERT_GT(fila, 0) << desde.toStdString();
     ASSERT_TRUE(m.Editable(fila, ModeloAsientos::cCuenta));
-    v.MSFlexGrid1->setCurrentIndex(m.index(fila - 1, ModeloAsientos::cCuenta));
-    QTest::keyClicks(v.MSFlexGrid1, hacia.left(1));
-    ASSERT_TRUE(v.TxtEdit->isVisible());
-    QTest::keyClicks(v.TxtEdit, hacia.mid(1));
+    prueba::TeclearEnCelda(v, fila, ModeloAsientos::cCuenta, hacia);
     QTest::keyClick(v.TxtEdit, Qt::Key_Return);
     v.close();
+}
+
+// The editor shown, its replacement of `origen` by `destino` over the
+// shop's last quarter filled in.
+void abrirReemplazo(FrmModificaAsientos& v, const QString& origen, const QString& destino) {
+    v.Logica().gLlamadoInterno = true;
+    v.Cargar();
+    v.show();
+    ModificaAsientos& l = v.Logica();
+    l.setTexto(ModificaAsientos::FechaDesde, QStringLiteral("01/10/2026"));
+    l.setTexto(ModificaAsientos::FechaHasta, QStringLiteral("31/12/2026"));
+    l.setTexto(ModificaAsientos::CtaOrigen, origen);
+    l.setTexto(ModificaAsientos::CtaDestino, destino);
 }
 
 TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
@@ -158,14 +150,8 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
 // and nothing is replaced; lines of the destination's currency go.
 TEST_F(MonedaLinea, AReplacementNeverLeavesALineInAnotherCurrencyThanItsAccount) {
     FrmModificaAsientos v;
-    v.Logica().gLlamadoInterno = true;
-    v.Cargar();
-    v.show();
+    abrirReemplazo(v, "1110104", "1110101");
     ModificaAsientos& l = v.Logica();
-    l.setTexto(ModificaAsientos::FechaDesde, "01/10/2026");
-    l.setTexto(ModificaAsientos::FechaHasta, "31/12/2026");
-    l.setTexto(ModificaAsientos::CtaOrigen, "1110104");
-    l.setTexto(ModificaAsientos::CtaDestino, "1110101");
     const QString dolares = "SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110104'";
     const int antes = valor(dolares).toInt();
     ASSERT_GT(antes, 0);
@@ -186,6 +172,47 @@ TEST_F(MonedaLinea, AReplacementNeverLeavesALineInAnotherCurrencyThanItsAccount)
     EXPECT_EQ(valor(dolares).toInt(), 0);
     EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110109' AND trim(MONEDA) = '2'").toInt(), antes);
     v.close();
+}
+
+// The same roads on SQL Server's dialect: a line moved to the dollar cash
+// (its rate read for its date), one moved to an account with no line (the
+// user asked, the answer checked again in the transaction), and a
+// replacement across currencies refused. Every text is one statement a
+// T-SQL parser reads, with the server's dates.
+TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementPerText) {
+    recibo("00000002", "1110101", 10227.5, "   1", 1, "2026-12-12");
+    recibo("00000005", "1110101", 10227.5, "   1", 1, "2026-12-12");
+    prueba::RegistrandoSqlServer registrando;
+    gConexion().Cerrar();
+    ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false)) << gConexion().UltimoError().descripcion.toStdString();
+
+    moverLinea("12/12/2026", "00000002", "1110101", "1110104");
+    EXPECT_EQ(linea("00000002"), "1110104|10227.5|2|1022.75");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    dialogos->respuestas = {vb::vbYes};
+    moverLinea("12/12/2026", "00000005", "1110101", "1110109");
+    EXPECT_EQ(linea("00000005"), "1110109|10227.5|2|1022.75");
+    EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbYes};
+    {
+        FrmModificaAsientos v;
+        abrirReemplazo(v, "1110104", "1110101");
+        QTest::mouseClick(v.CmdReemplazar, Qt::LeftButton);
+        v.close();
+    }
+    ASSERT_EQ(dialogos->mensajes.size(), 2) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_TRUE(dialogos->mensajes[1].texto.startsWith(QStringLiteral("No se reemplazó la cuenta: ")))
+        << dialogos->mensajes[1].texto.toStdString();
+
+    prueba::ComprobarComoSqlServer(
+        registrando.registro.Todos(),
+        {QStringLiteral("SELECT MONEDA, COTIZACION, FECHA, IMPORTE FROM MV_ASIENTOS WHERE "),
+          QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE CUENTA = '1110109'"),
+          QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE (CUENTA = '1110104') "),
+          QStringLiteral(", MONEDA = '   2', COTIZACION = 1022.75"),
+          QStringLiteral("FECHA_HORA >= '12/12/2026' AND FECHA_HORA < '13/12/2026'")});
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "BarraEstado.h"
-#include "BaseTemporal.h"
 #include "TextosCortados.h"
 #include "Dialogos.h"
+#include "EditorAsientosPrueba.h"
 #include "EstadoEjecucion.h"
 #include "FinPrograma.h"
 #include "FrmModificaAsientos.h"
@@ -22,22 +22,7 @@
 
 namespace {
 
-// The demo database as the main connection, prompts scripted.
-class VentanaAsientos : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ReiniciarEstado();
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
-    }
-    void TearDown() override {
-        gConexion().Cerrar();
-        ReiniciarEstado();
-    }
-    BaseTemporal base{true};
-    GuionDialogos dialogos;
-};
+using prueba::VentanaAsientos;
 
 TEST_F(VentanaAsientos, EscEmptiesTheGridAndNeverCloses) {
     {
@@ -95,13 +80,9 @@ class EditorCelda : public VentanaAsientos {
 protected:
     void SetUp() override {
         VentanaAsientos::SetUp();
-        v.Logica().gLlamadoInterno = true;
-        v.Cargar();
-        v.Logica().setTexto(ModificaAsientos::FechaDesde, "12/12/2026");
-        v.Logica().setTexto(ModificaAsientos::FechaHasta, "12/12/2026");
-        v.Logica().setTexto(ModificaAsientos::Tc, "CBFP");
-        v.CmdEjecutar_Click();
-        v.show();
+        prueba::AbrirEditor(v, {{ModificaAsientos::FechaDesde, "12/12/2026"},
+                                {ModificaAsientos::FechaHasta, "12/12/2026"},
+                                {ModificaAsientos::Tc, "CBFP"}});
     }
     void TearDown() override {
         v.close();
@@ -114,12 +95,7 @@ protected:
             if (m.Editable(r, col)) return r;
         return -1;
     }
-    void editar(int fila, int col, const QString& texto) {
-        v.MSFlexGrid1->setCurrentIndex(v.Logica().Modelo().index(fila - 1, col));
-        QTest::keyClicks(v.MSFlexGrid1, texto.left(1));
-        ASSERT_TRUE(v.TxtEdit->isVisible());
-        QTest::keyClicks(v.TxtEdit, texto.mid(1));
-    }
+    void editar(int fila, int col, const QString& texto) { prueba::TeclearEnCelda(v, fila, col, texto); }
     FrmModificaAsientos v;
 };
 

@@ -8,6 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "DialectoSQL.h"
 #include "SqlTokens.h"
 
@@ -20,6 +24,25 @@ QString carpetaScripts() {
         if (QFile::exists(d.filePath(QStringLiteral("scripts/comprobar_tsql.py")))) return d.filePath(QStringLiteral("scripts"));
         if (!d.cdUp()) break;
     }
+    return {};
+}
+
+// What only SQLite reads at word `i`: its functions (the server's are
+// ISNULL, STRING_AGG, SUBSTRING, CHARINDEX, DATEPART), "LIMIT n" (TOP n), a
+// trim of other characters than blanks ("rtrim(x, y)"). Empty: none.
+QString soloDeSqlite(const TokensSQL& t, int i) {
+    if (t[i].tipo != TipoToken::Palabra) return {};
+    const int siguiente = t.Siguiente(i);
+    const bool llamada = siguiente < t.size() && t[siguiente].tipo == TipoToken::AbreParen;
+    for (const char* funcion : {"IFNULL", "GROUP_CONCAT", "SUBSTR", "STRFTIME", "JULIANDAY", "INSTR"})
+        if (llamada && t.Es(i, funcion)) return QString::fromLatin1(funcion).toLower();
+    if (t.Es(i, "LIMIT") && siguiente < t.size() && t[siguiente].tipo == TipoToken::Numero)
+        return QStringLiteral("LIMIT");
+    if (llamada && (t.Es(i, "TRIM") || t.Es(i, "LTRIM") || t.Es(i, "RTRIM")) && t[siguiente].par > siguiente)
+        for (int j = siguiente + 1; j < t[siguiente].par; ++j) {
+            if (t[j].tipo == TipoToken::AbreParen && t[j].par > j) j = t[j].par;
+            else if (t[j].tipo == TipoToken::Coma) return t.Texto(i).toString().toLower() + QStringLiteral("(x, y)");
+        }
     return {};
 }
 
@@ -63,6 +86,8 @@ QStringList prueba::FormasDeSqlite(const QStringList& textos) {
                 fallas << QStringLiteral("||: ") + s;
             else if (t[i].tipo == TipoToken::Palabra && v.compare(staging, Qt::CaseInsensitive) == 0)
                 fallas << QStringLiteral("tabla de SQLite %1: %2").arg(v, s);
+            else if (const QString forma = soloDeSqlite(t, i); !forma.isEmpty())
+                fallas << forma + QStringLiteral(": ") + s;
         }
     }
     return fallas;
@@ -95,4 +120,14 @@ prueba::LecturaTsql prueba::LeerComoTsql(const QStringList& textos) {
     r.salida = QString::fromUtf8(python.readAll());
     r.codigo = python.exitCode();
     return r;
+}
+
+void prueba::ComprobarComoSqlServer(const QStringList& textos, const QStringList& enviadas, const QStringList& masTextos) {
+    EXPECT_EQ(TextosNoSueltos(textos), QStringList{}) << TextosNoSueltos(textos).join('\n').toStdString();
+    EXPECT_EQ(FormasDeSqlite(textos), QStringList{}) << FormasDeSqlite(textos).join('\n').toStdString();
+    for (const QString& forma : enviadas)
+        EXPECT_TRUE(std::any_of(textos.cbegin(), textos.cend(), [&](const QString& t) { return t.contains(forma); }))
+            << "not sent: " << forma.toStdString();
+    const LecturaTsql lectura = LeerComoTsql(textos + masTextos);
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
 }

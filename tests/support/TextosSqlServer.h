@@ -30,7 +30,9 @@ QStringList EscriturasSinCuenta(const QStringList& conexion, const QRegularExpre
 
 // The texts that hold what only SQLite takes, each with why: a date literal
 // written year first ('2026-12-13 ...', which the server reads year, day,
-// month under DATEFORMAT dmy), "||" outside literals, SQLite's staging table.
+// month under DATEFORMAT dmy), "||" outside literals, SQLite's staging table,
+// SQLite's own functions (ifnull, group_concat, substr, strftime, julianday,
+// instr), "LIMIT n", a trim of other characters than blanks.
 QStringList FormasDeSqlite(const QStringList& textos);
 
 // scripts/comprobar_tsql.py over `textos`: its exit code (-1 when it could
@@ -40,5 +42,13 @@ struct LecturaTsql {
     QString salida;
 };
 LecturaTsql LeerComoTsql(const QStringList& textos);
+
+// What every road recorded on SQL Server's dialect holds (a failed check is
+// the test's): each text one statement with no id read in its batch, none in
+// a form only SQLite takes, each of `enviadas` part of some text sent (the
+// roads the test is for were taken), and the T-SQL parser reads them all,
+// with `masTextos` (server texts the embedded file never sends).
+void ComprobarComoSqlServer(const QStringList& textos, const QStringList& enviadas,
+                            const QStringList& masTextos = {});
 
 }  // namespace prueba
