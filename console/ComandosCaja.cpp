@@ -221,7 +221,14 @@ QString ComandosCaja::TextoEleccionOtroDia(const std::optional<DiaEnPantalla>& e
            QStringLiteral("Vuelva a poner ") + suyo + QStringLiteral(" y pulse \"Aceptar\"; ") + cancelar;
 }
 
-std::optional<DiaEnPantalla> ComandosCaja::diaArriba(TextoRechazo rechazo) const {
+QString ComandosCaja::TextoInformeEnCurso(bool eleccion) {
+    const QString efecto = eleccion ? QStringLiteral("la elección de comprobantes no se aplicó y sigue como está.")
+                                    : QStringLiteral("no se grabó nada.");
+    return QStringLiteral("El informe todavía se está generando: ") + efecto + kCrLf +
+           QStringLiteral("Espere a que termine y vuelva a intentarlo.");
+}
+
+std::optional<DiaEnPantalla> ComandosCaja::diaArriba(TextoRechazo rechazo, bool eleccion) const {
     const bool todas = m_consola.TodasCajas();
     // A blank list would have the command write for a box nobody chose.
     if (!todas && !cajaElegida()) return std::nullopt;
@@ -236,14 +243,19 @@ std::optional<DiaEnPantalla> ComandosCaja::diaArriba(TextoRechazo rechazo) const
         const QString desde = enPantalla->desde.trimmed(), hasta = enPantalla->hasta.trimmed();
         return DiaEnPantalla{caja, dia, todas, desde.isEmpty() ? dia : desde, hasta.isEmpty() ? dia : hasta};
     }
-    Dialogos().MsgBox(rechazo(enPantalla, fecha, caja, todas), vb::vbExclamation, QStringLiteral("Atencion"));
+    // A run not yet ended left nothing on screen, and was not cancelled.
+    const QString texto = !enPantalla && m_consola.InformeEnCurso() ? TextoInformeEnCurso(eleccion)
+                                                                     : rechazo(enPantalla, fecha, caja, todas);
+    Dialogos().MsgBox(texto, vb::vbExclamation, QStringLiteral("Atencion"));
     return std::nullopt;
 }
 
-std::optional<DiaEnPantalla> ComandosCaja::DiaAEscribir() const { return diaArriba(&ComandosCaja::TextoOtroDia); }
+std::optional<DiaEnPantalla> ComandosCaja::DiaAEscribir() const {
+    return diaArriba(&ComandosCaja::TextoOtroDia, false);
+}
 
 std::optional<DiaEnPantalla> ComandosCaja::DiaDeLaEleccion() const {
-    return diaArriba(&ComandosCaja::TextoEleccionOtroDia);
+    return diaArriba(&ComandosCaja::TextoEleccionOtroDia, true);
 }
 
 std::optional<DiaEnPantalla> ComandosCaja::CajaYDiaAEscribir() const {

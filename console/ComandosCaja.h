@@ -42,6 +42,9 @@ public:
     virtual std::optional<DiaEnPantalla> InformeEnPantalla() const {
         return DiaEnPantalla{CajaReporte(), FechaReporte(), false, {}, {}};
     }
+    // A report run has started and not yet ended: nothing is on screen
+    // until it does.
+    virtual bool InformeEnCurso() const { return false; }
     // "Todas las Cajas" is ticked now.
     virtual bool TodasCajas() const { return false; }
     virtual bool CierreCajaRango() const = 0;
@@ -112,6 +115,9 @@ public:
     // The same for the hand-over choice.
     static QString TextoEleccionOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
                                         const QString& caja, bool todasCajas);
+    // The refusal while the report is still being made: wait for it. For
+    // the hand-over choice when `eleccion`.
+    static QString TextoInformeEnCurso(bool eleccion);
     // The selected box on the date box's date is still open. A closed one is
     // refused in the shared text that names its closing (kind, user, time),
     // with `consecuencia` ("no se pueden ingresar movimientos") and the hint
@@ -152,9 +158,10 @@ private:
     // Every text is a date; else "La Fecha Ingresada no es válida!!!".
     bool fechasValidas(const QStringList& fechas) const;
     // The report's box and day when the boxes above still show them, else
-    // `rechazo`'s text is said.
+    // `rechazo`'s text is said (TextoInformeEnCurso(eleccion) while the
+    // report is still being made).
     using TextoRechazo = QString (*)(const std::optional<DiaEnPantalla>&, const QString&, const QString&, bool);
-    std::optional<DiaEnPantalla> diaArriba(TextoRechazo rechazo) const;
+    std::optional<DiaEnPantalla> diaArriba(TextoRechazo rechazo, bool eleccion) const;
     bool confirmarSinConteo(const DiaEnPantalla& dia) const;
     bool preguntarTransferencia(const Destino& d, const DiaEnPantalla& dia) const;
     // The transfer program's argument: the box and range of the report on

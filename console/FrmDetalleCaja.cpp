@@ -96,6 +96,7 @@ public:
     QString FechaReporte() const override { return m_f.FechaReporte(); }
     void FijarCajaReporte(const QString& caja) override { m_f.FijarCajaReporte(caja); }
     std::optional<DiaEnPantalla> InformeEnPantalla() const override { return m_f.InformeEnPantalla(); }
+    bool InformeEnCurso() const override { return m_f.InformeEnCurso(); }
     bool TodasCajas() const override { return m_f.TodasCajas(); }
     bool CierreCajaRango() const override { return m_f.CierreCajaRango; }
     QString& FhRangoDesde() override { return m_f.FhRangoDesde; }
@@ -895,7 +896,9 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     entrada.FhRangoHasta = FhRangoHasta;
     entrada.Opciones = Opciones;
     entrada.ArchTemp = ArchTemp;
+    m_informeEnCurso = true;
     const ResultadoInforme resultado = m_informe->verDetalleCaja(entrada, m_estadoInforme);
+    m_informeEnCurso = false;
     m_fhOperativa = m_estadoInforme.FhOperativa.isEmpty() ? m_fhOperativa : m_estadoInforme.FhOperativa;
     BilletesRendidos = m_estadoInforme.BilletesRendidos;
     if (resultado == ResultadoInforme::Completo) {

@@ -71,6 +71,8 @@ public:
     // box and box list went through (its page whole or not), nothing from
     // the start of the next run until one does (a cancel leaves none).
     std::optional<DiaEnPantalla> InformeEnPantalla() const { return m_enPantalla; }
+    // "Aceptar  >>>"'s report is being made now.
+    bool InformeEnCurso() const { return m_informeEnCurso; }
     SeleccionComprobantes& Seleccion() { return m_seleccion; }
     // The frame "Comprobantes incluidos" and "Cierres anteriores".
     VistaComprobantesIncluidos& Incluidos() { return *m_incluidos; }
@@ -227,6 +229,7 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::optional<DiaEnPantalla> m_enPantalla;
+    bool m_informeEnCurso = false;
     // The box and period the hand-over selection was made for.
     QString m_claveSeleccion;
     QList<QPointer<QPushButton>> m_comandosApagados;

@@ -82,11 +82,9 @@ TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowM
 // maximised console; a click of the pointer on the console beside it makes
 // the console the window manager's active window: the keyboard goes back to
 // the voucher window at once, and the Esc typed next closes it, the console
-// staying open; under openbox, icewm and metacity alike.
-// Off until the press the pointer gives is seen on the console's own X
-// window under these window managers: without that the run does not show
-// that the click was made at all.
-TEST(ProgramaEnX, DISABLED_AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEachWindowManager) {
+// staying open; under openbox, icewm and metacity alike. The press is seen
+// on the console's own X window, so the click was made where it is meant.
+TEST(ProgramaEnX, AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEachWindowManager) {
     for (const char* gestor : {"openbox", "icewm", "metacity"}) {
         SCOPED_TRACE(gestor);
         PantallaConGestor pantalla(QString::fromLatin1(gestor));
@@ -97,7 +95,7 @@ TEST(ProgramaEnX, DISABLED_AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWind
         EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
         EXPECT_EQ(fin.codigo, 0) << salida;
         EXPECT_EQ(linea(fin.salida, "visor: "), "activa=1 arriba=1 transitoria=1") << salida;
-        EXPECT_FALSE(fin.salida.contains("clic: ")) << salida;
+        EXPECT_EQ(linea(fin.salida, "clic: "), "en la consola=1") << salida;
         EXPECT_EQ(linea(fin.salida, "visor tras el clic: "), "activa=1") << salida;
         EXPECT_EQ(linea(fin.salida, "visor con Esc: "), "cerrado=1 consola=1") << salida;
         EXPECT_TRUE(fin.salida.contains("consola: visor_clic")) << salida;

@@ -1655,8 +1655,13 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
 
     const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
     bool devuelta = false;
+    QStringList cargas;
     QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
+        cargas << QStringLiteral("%1 %2 %3").arg(ok).arg(visor.pasos.size()).arg(consola.WbExplorer->url().toString());
         if (ok && !visor.pasos.isEmpty() && consola.WbExplorer->url() == pagina) devuelta = true;
+    });
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadStarted, &consola, [&] {
+        cargas << QStringLiteral("start %1").arg(consola.WbExplorer->url().toString());
     });
     auto pulsar = [&] {
         consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FCC_\"]').click();"),
@@ -1664,7 +1669,8 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     };
     pulsar();
     ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return devuelta; }))
-        << visor.pasos.join(QLatin1Char(',')).toStdString();
+        << visor.pasos.join(QLatin1Char(',')).toStdString() << " | " << cargas.join(" / ").toStdString() << " | "
+        << consola.WbExplorer->url().toString().toStdString();
     EXPECT_EQ(visor.pasos, (QStringList{QStringLiteral("Mostrar FCC 0002 00000034 B 0"), QStringLiteral("ventana 1"),
                                         QStringLiteral("cerrado")}));
     QString html;

@@ -281,6 +281,59 @@ TEST_F(ConsolaDiaEnPantalla, EveryWritingCommandOnADayOrBoxNotAppliedWritesNothi
     }
 }
 
+// A command pressed while "Aceptar  >>>"'s report is still being made is
+// told to wait for it, never that the report was cancelled; it writes
+// nothing, and once the report is whole the same command goes on. A report
+// cut short by "Cancelar proceso" is still said to be cancelled.
+TEST_F(ConsolaDiaEnPantalla, ACommandWhileTheReportIsBeingMadeSaysToWaitForItNotThatItWasCancelled) {
+    FrmDetalleCaja consola;
+    consola.Cargar();
+    mostrar(consola, QStringLiteral("12/12/2026"), QStringLiteral("1"));
+    consola.TxtFields(0)->setText(QStringLiteral("13/12/2026"));
+    consola.CargarUsuarios();
+    guion.mensajes.clear();
+    int ventanas = 0;
+    alAbrirse<FrmFondoFijo>([&ventanas](FrmFondoFijo& v) {
+        ++ventanas;
+        v.close();
+    });
+    // Pressed at the run's first step, while the page is not yet whole.
+    bool enCurso = false;
+    QString antes, despues;
+    QTimer::singleShot(0, consola.CmdFF, [&] {
+        enCurso = consola.InformeEnCurso();
+        antes = volcado();
+        consola.CmdFF->click();
+        despues = volcado();
+    });
+    consola.CmdAceptar->click();
+    ASSERT_TRUE(enCurso);
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(ventanas, 0);
+    ASSERT_EQ(guion.mensajes.size(), 1) << guion.textosMostrados().join("\n|").toStdString();
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El informe todavía se está generando: no se grabó nada.") + kCrLf +
+                                           QStringLiteral("Espere a que termine y vuelva a intentarlo."));
+    // Whole now: the command opens its window.
+    ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
+    guion.mensajes.clear();
+    consola.CmdFF->click();
+    EXPECT_EQ(ventanas, 1) << guion.textosMostrados().join("\n|").toStdString();
+
+    // Cancelled, it is said so.
+    consola.TxtFields(0)->setText(QStringLiteral("12/12/2026"));
+    consola.CargarUsuarios();
+    QTimer::singleShot(0, consola.FrmCartel->CmdCancelaProceso(), &QPushButton::click);
+    consola.CmdAceptar->click();
+    ASSERT_TRUE(consola.PaginaMostrada.isEmpty());
+    ASSERT_FALSE(consola.InformeEnCurso());
+    guion.mensajes.clear();
+    consola.CmdFF->click();
+    ASSERT_EQ(guion.mensajes.size(), 1) << guion.textosMostrados().join("\n|").toStdString();
+    EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("El último informe se canceló antes de terminar")))
+        << guion.mensajes[0].texto.toStdString();
+    EXPECT_EQ(ventanas, 1);
+}
+
 // Once applied, the command writes on the day and box it names.
 TEST_F(ConsolaDiaEnPantalla, AppliedTheFloatGoesToTheDayOnScreenAndReopenNamesTheDayAndBoxItOpens) {
     FrmDetalleCaja consola;

@@ -26,7 +26,8 @@
 //            (modal to the console) and looked at ("visor: activa=..
 //            arriba=.. transitoria=.."); then a click of the pointer on the
 //            console beside it and Esc on the keyboard, as a person does
-//            them ("visor tras el clic: activa=.." whether it had the
+//            them ("clic: en la consola=.." whether the press reached the
+//            console's X window, "visor tras el clic: activa=.." whether it had the
 //            keyboard back, "visor con Esc: cerrado=.." whether Esc closed
 //            it), then "Salir"
 //   visores  "Salir" with a sale's voucher window (the report's link), a
@@ -346,14 +347,14 @@ void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
 }
 
 // The pointer's button pressed on a window of the program, as the server
-// hands it over (the window manager has handled the press by then).
+// hands it over (the window manager has handled the press by then), before
+// Qt sees it: a press on a window a modal one blocks is dropped by Qt.
 class PulsacionesX : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
         if (tipo != "xcb_generic_event_t") return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
-        if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
-            ventanas.push_back(reinterpret_cast<const xcb_button_press_event_t*>(e)->event);
+        if (const xcb_window_t w = x11::ventanaDePulsacion(static_cast<const xcb_generic_event_t*>(mensaje)))
+            ventanas.push_back(w);
         return false;
     }
     std::vector<xcb_window_t> ventanas;
@@ -446,7 +447,7 @@ void pasoVisorClic(FrmDetalleCaja* consola, int& paso) {
         };
         const bool enLaConsola = std::find_if(p.begin() + std::ptrdiff_t(antes), p.end(), deLaConsola) != p.end();
         if (!enLaConsola && !plazo.hasExpired()) return;
-        if (!enLaConsola) decir("clic: la consola no lo recibio");
+        decir(QByteArray("clic: en la consola=") + (enLaConsola ? "1" : "0"));
         plazo.setRemainingTime(60000);
         paso = 5;
     } else if (paso == 5) {

@@ -86,6 +86,31 @@ inline bool entradaFalsa(uint8_t tipo, uint8_t detalle, int16_t x = 0, int16_t y
     return true;
 }
 
+// The X window a press of the pointer's button was given to, as this
+// program's connection reads it; 0 for any other event. Qt takes the
+// pointer through XInput 2, so the server hands a press to a Qt window as
+// XInput's own event, never as the core protocol's ButtonPress: both are read.
+inline xcb_window_t ventanaDePulsacion(const xcb_generic_event_t* e) {
+    const uint8_t tipo = e->response_type & 0x7f;
+    if (tipo == XCB_BUTTON_PRESS) return reinterpret_cast<const xcb_button_press_event_t*>(e)->event;
+    if (tipo != XCB_GE_GENERIC) return 0;
+    static const uint8_t xinput = [] {
+        static const char nombre[] = "XInputExtension";
+        xcb_query_extension_reply_t* r = xcb_query_extension_reply(
+            conexion(), xcb_query_extension(conexion(), uint16_t(sizeof(nombre) - 1), nombre), nullptr);
+        const uint8_t opcode = r && r->present ? r->major_opcode : 0;
+        std::free(r);
+        return opcode;
+    }();
+    const auto* g = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+    // XI_ButtonPress; its event window is the device event's sixth word.
+    constexpr uint16_t kPulsacionXI2 = 4;
+    if (!xinput || g->extension != xinput || g->event_type != kPulsacionXI2) return 0;
+    uint32_t ventana = 0;
+    std::memcpy(&ventana, reinterpret_cast<const uint8_t*>(e) + 24, sizeof ventana);
+    return ventana;
+}
+
 // A left click at (x, y) of the screen.
 inline bool clic(int x, int y) {
     return entradaFalsa(XCB_MOTION_NOTIFY, 0, int16_t(x), int16_t(y)) && entradaFalsa(XCB_BUTTON_PRESS, 1) &&
