@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "CierreAperturaCaja.h"
 #include "ErrorInfo.h"
 
 class clsConexionBD;
@@ -88,6 +89,10 @@ public:
     bool CierreCajaRango = false;
     QString FhRangoDesde, FhRangoHasta;
     qint32 IdCierre = 0;       // the closing record of the report's box and date
+    // A closed box whose closing kept neither its choice nor a transfer's
+    // marks: the totals its record stored. The sections that would need the
+    // vouchers it was made over state these, never the day's lines.
+    std::optional<CierreAperturaCaja::TotalesCierre> TotalesSinDetalle;
     double BilletesRendidos = 0;
     QString CuentaEfectivo;
     bool IncluirRendidos = false;
