@@ -13,6 +13,7 @@
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "ConsolaFalsa.h"
+#include "DialectoSQL.h"
 #include "Dialogos.h"
 #include "EleccionPrueba.h"
 #include "EstadoEjecucion.h"
@@ -22,6 +23,7 @@
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
 #include "SeleccionComprobantes.h"
+#include "TextosSqlServer.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
 
@@ -311,6 +313,46 @@ TEST_P(CierreGuardado, TheReprintAndTheHandOverPrintStateWhatTheClosingWasMadeOv
     RendicionCaja::ImprimirRecibido(consola, false);
     diceSusTotales();
     EXPECT_EQ(int(salida.pdfs.size()), n);
+}
+
+// On SQL Server no closing keeps its choice: a closed box with no transfer
+// speaks through its record's totals on its page, its reprint and its
+// hand-over print; once the transfer marked its vouchers, through those.
+// Every text one statement a T-SQL parser reads.
+TEST_P(CierreGuardado, OnSqlServerAClosedBoxWithoutMarksStatesItsRecordsTotals) {
+    prueba::RegistrandoSqlServer registrando;
+    gConexion().Cerrar();
+    abrirPrincipal();
+    cerrar();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(valor(QStringLiteral("SELECT count(*) FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id()).toInt(), 0);
+    {
+        SCOPED_TRACE("no marks");
+        const QString p = pagina();
+        EXPECT_TRUE(p.contains(comoPagina(CAC::TextoSinDetalle())));
+        efectivoDelRegistro(p);
+        const int n = int(salida.pdfs.size());
+        reimprimir();
+        diceSusTotales();
+        RendicionCaja::ImprimirRecibido(consola, false);
+        diceSusTotales();
+        EXPECT_EQ(int(salida.pdfs.size()), n);
+    }
+    {
+        SCOPED_TRACE("the transfer's marks");
+        entregar(claves);
+        const QString p = pagina();
+        EXPECT_FALSE(p.contains(comoPagina(CAC::TextoSinDetalle())));
+        paginaDelRegistro(p);
+        const int n = int(salida.pdfs.size());
+        reimprimir();
+        EXPECT_EQ(recibosImpresos(n), recibosDe(claves));
+    }
+    const QStringList todos = registrando.registro.Todos();
+    EXPECT_EQ(prueba::TextosNoSueltos(todos), QStringList{}) << prueba::TextosNoSueltos(todos).join('\n').toStdString();
+    const DialectoSqlServer servidor;
+    const prueba::LecturaTsql lectura = prueba::LeerComoTsql(todos + QStringList{servidor.SqlCrearComprobantesElegidos()});
+    EXPECT_EQ(lectura.codigo, 0) << lectura.salida.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CierreGuardado,
