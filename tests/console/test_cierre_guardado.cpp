@@ -228,6 +228,17 @@ protected:
         dialogos->mensajes.clear();
     }
 
+    // "Cierres anteriores" and "Imprimir recibido" of a record that keeps
+    // only its totals: each says them, neither prints.
+    void soloSusTotales() {
+        const int n = int(salida.pdfs.size());
+        reimprimir();
+        diceSusTotales();
+        RendicionCaja::ImprimirRecibido(consola, false);
+        diceSusTotales();
+        EXPECT_EQ(int(salida.pdfs.size()), n);
+    }
+
     prueba::SalidaPdf salida;
     SeleccionComprobantes seleccion;
     ConsolaCerrada consola;
@@ -307,12 +318,7 @@ TEST_P(CierreGuardado, TheReprintAndTheHandOverPrintStateWhatTheClosingWasMadeOv
 
     SCOPED_TRACE("neither");
     olvidarMarcas();
-    const int n = int(salida.pdfs.size());
-    reimprimir();
-    diceSusTotales();
-    RendicionCaja::ImprimirRecibido(consola, false);
-    diceSusTotales();
-    EXPECT_EQ(int(salida.pdfs.size()), n);
+    soloSusTotales();
 }
 
 // On SQL Server no closing keeps its choice: a closed box with no transfer
@@ -331,12 +337,7 @@ TEST_P(CierreGuardado, OnSqlServerAClosedBoxWithoutMarksStatesItsRecordsTotals) 
         const QString p = pagina();
         EXPECT_TRUE(p.contains(comoPagina(CAC::TextoSinDetalle())));
         efectivoDelRegistro(p);
-        const int n = int(salida.pdfs.size());
-        reimprimir();
-        diceSusTotales();
-        RendicionCaja::ImprimirRecibido(consola, false);
-        diceSusTotales();
-        EXPECT_EQ(int(salida.pdfs.size()), n);
+        soloSusTotales();
     }
     {
         SCOPED_TRACE("the transfer's marks");
