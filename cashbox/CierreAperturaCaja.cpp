@@ -638,6 +638,58 @@ constexpr struct {
 };
 }  // namespace
 
+QString TextoSinDetalle() {
+    return QStringLiteral("El cierre no guardó el detalle por cuenta: se muestran sus totales");
+}
+
+std::optional<AlcanceCierre> LeerAlcanceCierre(qint32 idCierre) {
+    clsConexionBD& cn = gConexion();
+    AlcanceCierre a;
+    if (idCierre == 0) return a;
+    const QString id = QString::number(idCierre);
+    {
+        QStringList columnas{QStringLiteral("FechaCierre")};
+        for (const auto& c : kColumnasTotales) columnas << QLatin1String(c.columna);
+        clsRecordset rs;
+        if (!cn.AbrirRecordset(QStringLiteral("SELECT ") + columnas.join(QLatin1Char(',')) +
+                                   QStringLiteral(" FROM V_MV_CIERRECAJA WHERE IDCIERRE = ") + id,
+                               rs))
+            return std::nullopt;
+        if (rs.Eof() || rs.Campo(0).isNull()) return a;
+        int i = 1;
+        for (const auto& c : kColumnasTotales) a.totales.*(c.total) = clsFunciones::NoNuloNumero(rs.Campo(i++));
+    }
+    const std::optional<EleccionCierre> eleccion = LeerEleccionCierre(idCierre);
+    if (!eleccion) return std::nullopt;
+    if (eleccion->guardada) {
+        a.origen = AlcanceCierre::Origen::Eleccion;
+        a.elegidos = eleccion->elegidos;
+        return a;
+    }
+    const std::optional<ComprobantesElegidos> marcas = LeerMarcasCierre(idCierre);
+    if (!marcas) return std::nullopt;
+    a.origen = marcas->Ninguno() ? AlcanceCierre::Origen::Totales : AlcanceCierre::Origen::Marcas;
+    a.elegidos = *marcas;
+    return a;
+}
+
+std::optional<ComprobantesElegidos> LeerMarcasCierre(qint32 idCierre) {
+    clsConexionBD& cn = gConexion();
+    // The transfer marks every line of a voucher it takes; one key a voucher.
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT DISTINCT TC, ") +
+                               cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}) +
+                               QStringLiteral(" AS IDCOMPROBANTE FROM MV_ASIENTOS WHERE OrdenDeCompra = ") +
+                               Texto(cn, QString::number(idCierre)),
+                           rs))
+        return std::nullopt;
+    QStringList claves;
+    for (; !rs.Eof(); rs.MoveNext())
+        claves << clsFunciones::NoNulo(rs.Campo(0)).trimmed() + QLatin1Char('-') +
+                      clsFunciones::NoNulo(rs.Campo(1)).trimmed();
+    return ComprobantesElegidos::Solo(claves.join(QLatin1Char('|')));
+}
+
 bool CerrarCaja(QString& caja, const QString& fecha, qint32& idCierre, const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
     // State, totals and stamp in one transaction (the caller's, when held).

@@ -220,6 +220,38 @@ struct TotalesCierre {
     double TotalOtrosIngresos = 0;
 };
 
+// What a closed record was made over, as the record itself tells it: the
+// choice its closing stored; else, where it kept none (closed before choices
+// were kept, or on an engine that keeps none), the vouchers the transfer
+// program marked with its id (MV_ASIENTOS.OrdenDeCompra); else only the
+// totals it stored, since the day may hold more vouchers than it was made
+// over. Every road that states a closed record (its tickets, the console's
+// page of the closed box, "Imprimir recibido", "Cierres anteriores") reads
+// it here.
+struct AlcanceCierre {
+    enum class Origen {
+        SinCerrar,  // no record, or its own closing time is empty (open, or closed by its day only)
+        Eleccion,   // the stored choice, in `elegidos`
+        Marcas,     // the vouchers the transfer marked, their keys in `elegidos`
+        Totales,    // neither: only `totales` speaks for it
+    };
+    Origen origen = Origen::SinCerrar;
+    ComprobantesElegidos elegidos;
+    TotalesCierre totales;  // what the record stored, for a closed record
+    bool Cerrado() const { return origen != Origen::SinCerrar; }
+    bool SoloTotales() const { return origen == Origen::Totales; }
+};
+// The same for the record `idCierre`. Nullopt, with the error in the main
+// connection's list, when something of it cannot be read.
+std::optional<AlcanceCierre> LeerAlcanceCierre(qint32 idCierre);
+// The vouchers the transfer program marked with the closing `idCierre`, as
+// a choice of their keys (none when it marked none). Nullopt, with the
+// error in the main connection's list, when they cannot be read.
+std::optional<ComprobantesElegidos> LeerMarcasCierre(qint32 idCierre);
+// The line a closed record that speaks only through its totals prints
+// beside them (its ticket, its page).
+QString TextoSinDetalle();
+
 // Computes the totals of the box and date from the ledger, the VAT sales
 // book and the collection lines, with sums run by the database: each column
 // what the suite's other programs read in it (TotalEfectivo the signed cash

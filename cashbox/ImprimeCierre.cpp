@@ -182,7 +182,7 @@ struct SaldoCuenta {
 // have been made over fewer vouchers than the day holds: the day's lines
 // would state another closing. It states the totals it stored, and says the
 // detail per account was not kept.
-const QString kSinDetalle = QStringLiteral("El cierre no guardó el detalle por cuenta: se muestran sus totales");
+const QString kSinDetalle = TextoSinDetalle();
 QList<SaldoCuenta> totalesGuardados(const clsRecordset& registro) {
     const auto total = [&registro](const char* columna) { return registro.Campo(QString::fromLatin1(columna)); };
     return {SaldoCuenta{{}, QStringLiteral("TOTAL EFECTIVO"), total("TotalEfectivo"), QString()},
@@ -349,10 +349,10 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     // over what is ticked now. One that kept none: a record this command
     // closed itself was closed over the choice the command was given.
     const bool cierreDeEsteComando = cierrePropio != 0 && cierrePropio == idCierre;
-    std::optional<EleccionCierre> eleccion;
+    std::optional<AlcanceCierre> alcance;
     if (cerrado && !ciego) {
-        eleccion = LeerEleccionCierre(idCierre);
-        if (!eleccion) {
+        alcance = LeerAlcanceCierre(idCierre);
+        if (!alcance) {
             t.falla();
             return;
         }
@@ -366,18 +366,14 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     } else {
         // A closed record that kept no choice states the vouchers the
         // transfer marked as its own, else only what it stored.
-        std::optional<bool> rendidos;
-        const bool sinEleccion = cerrado && !eleccion->guardada && !cierreDeEsteComando;
-        if (sinEleccion && !(rendidos = TieneComprobantesRendidos(idCierre))) {
-            t.falla();
-            return;
-        }
+        const bool guardada = cerrado && alcance->origen == AlcanceCierre::Origen::Eleccion;
+        const bool sinEleccion = cerrado && !guardada && !cierreDeEsteComando;
         QList<SaldoCuenta> filas;
-        if (sinEleccion && !*rendidos) {
+        if (sinEleccion && alcance->SoloTotales()) {
             filas = totalesGuardados(registro);
         } else {
             const std::optional<QString> sql = !cerrado             ? sqlSaldosTicket(cn, t, elegidos)
-                                               : eleccion->guardada ? sqlSaldosTicket(cn, t, eleccion->elegidos)
+                                               : guardada           ? sqlSaldosTicket(cn, t, alcance->elegidos)
                                                : sinEleccion        ? sqlSaldosRendidos(cn, t, idCierre)
                                                                     : sqlSaldosTicket(cn, t, elegidos);
             if (!sql) {

@@ -35,7 +35,7 @@ QString SqlTotalesVentas(const QString& libro, const QString& asientos);
 // prints its record. The balances by account are the day's consolidated
 // balances over the same vouchers (with a choice, a receipt counts only when
 // chosen), so the cash line and the summary's cash are one figure. A closed
-// record is stated over the choice its closing stored (LeerEleccionCierre):
+// record is stated over the choice its closing stored (LeerAlcanceCierre):
 // its balances and counts of movements are over those vouchers, whatever is
 // ticked now. One that kept no choice (closed before choices were kept, or
 // where none is kept) has its balances over the vouchers its closing handed

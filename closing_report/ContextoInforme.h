@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "CierreAperturaCaja.h"
 #include "ErrorInfo.h"
 
 class clsConexionBD;
@@ -92,6 +93,11 @@ public:
     // report's; with every box, each box's closing of the date
     // (SeccionesSaldo::CierresPropios).
     QList<qint32> CierresPropios;
+
+    // A closed box whose closing kept neither its choice nor a transfer's
+    // marks: the totals its record stored. The sections that would need the
+    // vouchers it was made over state these, never the day's lines.
+    std::optional<CierreAperturaCaja::TotalesCierre> TotalesSinDetalle;
     double BilletesRendidos = 0;
     QString CuentaEfectivo;
     bool IncluirRendidos = false;

@@ -13,6 +13,7 @@
 #include "ProgresoInforme.h"
 #include "SeccionDetalleDiario.h"
 #include "SeccionDetalleVentas.h"
+#include "SeccionesCierreGuardado.h"
 #include "SeccionesMovimientos.h"
 #include "SeccionesCtaCte.h"
 #include "SeccionesSaldo.h"
@@ -80,6 +81,22 @@ SeleccionComprobantes seleccionGuardada(const SeleccionComprobantes& enPantalla,
 }
 
 constexpr int kReintentar = 4;
+
+// The part a section is, when the page is of a closed box that kept
+// neither its choice nor a transfer's marks and the section lists the
+// vouchers the closing took: it states the record instead.
+std::optional<SeccionesCierreGuardado::Parte> sinDetalle(const ContextoInforme& ctx, Seccion seccion) {
+    using P = SeccionesCierreGuardado::Parte;
+    if (!ctx.TotalesSinDetalle) return std::nullopt;
+    switch (seccion) {
+        case Seccion::SaldoDetallado: return P::SaldoDetallado;
+        case Seccion::SaldoTarjetas: return P::Tarjetas;
+        case Seccion::CobranzasCtaCte: return P::CobranzasCtaCte;
+        case Seccion::DetalleCobranzas: return P::DetalleCobranzas;
+        case Seccion::Excluidos: return P::Excluidos;
+        default: return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -235,16 +252,24 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         if (ctx.CierreCajaRango && CargarSeleccion) CargarSeleccion(ctx, ctx.FhDesde, caja);
         // A closed box's page is made over the choice its closing stored, as
         // its record and tickets are, never over what is ticked now.
+        // One that kept no choice is made over the vouchers its transfer
+        // marked; one that kept neither states its record's totals where
+        // the vouchers would be needed.
         seleccion = m_seleccion;
         if (ctx.Cerrada && !ctx.TodasCajas && ctx.IdCierre != 0) {
-            std::optional<CierreAperturaCaja::EleccionCierre> guardada;
-            while (!(guardada = ctx.Medir([&] { return CierreAperturaCaja::LeerEleccionCierre(ctx.IdCierre); })))
+            std::optional<CierreAperturaCaja::AlcanceCierre> alcance;
+            while (!(alcance = ctx.Medir([&] { return CierreAperturaCaja::LeerAlcanceCierre(ctx.IdCierre); })))
                 // Only a retry goes on: the page of a closing whose choice
                 // cannot be read is not made over another one.
                 if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja.")) !=
                     kReintentar)
                     throw InterrupcionInforme{ResultadoInforme::Abandonado};
-            if (guardada->guardada) seleccion = seleccionGuardada(m_seleccion, guardada->elegidos);
+            if (alcance->SoloTotales()) {
+                seleccion = seleccionGuardada(m_seleccion, ComprobantesElegidos::Todos());
+                ctx.TotalesSinDetalle = alcance->totales;
+            } else if (alcance->Cerrado()) {
+                seleccion = seleccionGuardada(m_seleccion, alcance->elegidos);
+            }
         }
         // The chosen vouchers staged once, for every section that joins them.
         while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); }))
@@ -336,6 +361,10 @@ void InformeCaja::secciones(ContextoInforme& ctx) {
         const EscritorSeccion& escritor = m_secciones[size_t(fila.seccion)];
         if (!escritor) continue;
         if (!fila.pasoAntesDeGuarda && !titulo.isEmpty()) ctx.Paso(titulo);
+        if (const auto parte = sinDetalle(ctx, fila.seccion)) {
+            SeccionesCierreGuardado::SinDetalle(ctx, *parte);
+            continue;
+        }
         escritor(ctx);
     }
 }

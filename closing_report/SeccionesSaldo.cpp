@@ -14,6 +14,7 @@
 #include "EstadoEjecucion.h"
 #include "ModFormato.h"
 #include "ProgresoInforme.h"
+#include "SeccionesCierreGuardado.h"
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
@@ -82,6 +83,15 @@ public:
     explicit Consolidado(ContextoInforme& ctx) : c(ctx), cn(ctx.cn), arc(ctx.NumeroArc) {}
 
     void escribir() {
+        // A closed box that kept no detail of its closing: the record's
+        // totals stand for the table; the cash detail is the record's too.
+        if (c.TotalesSinDetalle) {
+            SeccionesCierreGuardado::TotalesGuardados(c);
+            cargarMovimientos();
+            detalleEfectivo();
+            detalleOtrasCuentas();
+            return;
+        }
         encabezado();
         otros = 0;
 
@@ -375,6 +385,11 @@ private:
 
     void detalleEfectivo() {
         movimientos.SumarCuenta(c.CuentaEfectivo, cuadre);
+        // Only the receipts depend on what the closing took: its cash
+        // collected is the cash it stored less the day's other cash lines.
+        if (c.TotalesSinDetalle)
+            cuadre.cobrado = redondear(c.TotalesSinDetalle->TotalEfectivo - cuadre.ingresos + cuadre.egresos +
+                                       cuadre.transferencias);
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
         double diferencia = cuadre.Faltante();

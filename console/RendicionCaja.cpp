@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
@@ -97,6 +98,34 @@ void mostrarError(const clsConexionBD& cn, const QString& porDefecto) {
     Dialogos().MsgBox(cn.Errores().isEmpty() ? porDefecto : cn.Errores().first().descripcion, vb::vbOKOnly);
 }
 
+QString importe(double v) {
+    return clsFunciones::FormatoImporte(QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+// What the closing of the box and date was made over, as its record tells
+// it (CierreAperturaCaja::LeerAlcanceCierre). A failed read is said and
+// gives nothing; so does a record that keeps only its totals, which are said
+// instead of printing the day's vouchers as the closing's.
+std::optional<CierreAperturaCaja::AlcanceCierre> alcanceDelCierre(const QString& caja, const QString& fecha) {
+    namespace CAC = CierreAperturaCaja;
+    const std::optional<qint32> id = CAC::LeerIdCierre(caja, fecha);
+    const std::optional<CAC::AlcanceCierre> alcance = id ? CAC::LeerAlcanceCierre(*id) : std::nullopt;
+    if (!alcance) {
+        mostrarError(gConexion(), QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja."));
+        return std::nullopt;
+    }
+    if (!alcance->SoloTotales()) return alcance;
+    const CAC::TotalesCierre& t = alcance->totales;
+    Dialogos().MsgBox(QStringLiteral("El cierre de la caja ") + caja.trimmed() + QStringLiteral(" del ") + fecha.trimmed() +
+                          QStringLiteral(" no guardó qué comprobantes abarcó y ningún comprobante se transfirió con él: "
+                                         "no hay detalle de lo rendido que imprimir.\n\nSus totales: Efectivo ") +
+                          importe(t.TotalEfectivo) + QStringLiteral(" - Tarjetas ") + importe(t.TotalTarjetas) +
+                          QStringLiteral(" - Otros medios ") + importe(t.TotalOtros) +
+                          QStringLiteral(" - Diferencia de caja ") + importe(t.DifCaja) + QLatin1Char('.'),
+                      vb::vbOKOnly | vb::vbInformation, QStringLiteral("Aviso"));
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool GeneraAuxiliaresDetalleRecibido(const QString& desde, const QString& hasta, const QString& caja, bool todasCajas,
@@ -168,12 +197,9 @@ void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas) {
     // A closed box hands over what its closing was made over, not what is
     // ticked now.
     if (!todasCajas) {
-        const auto guardada = CierreAperturaCaja::EleccionCajaCerrada(dia->caja, dia->fecha);
-        if (!guardada) {
-            mostrarError(gConexion(), QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja."));
-            return;
-        }
-        if (guardada->guardada) elegidos = guardada->elegidos;
+        const auto alcance = alcanceDelCierre(dia->caja, dia->fecha);
+        if (!alcance) return;
+        if (alcance->Cerrado()) elegidos = alcance->elegidos;
     }
     if (elegidos.Ninguno()) {
         Dialogos().MsgBox(QStringLiteral("No quedó ningún comprobante tildado en \"Seleccionar comprobantes\": no hay "
@@ -208,35 +234,26 @@ QList<CierreAnterior> cargarUltimasRendiciones(const QString& textoCaja, bool to
 }
 
 void ReimprimirCierre(const CierreAnterior& cierre, bool todasCajas) {
-    clsConexionBD& cn = gConexion();
-    QString comprobantes;
-    clsRecordset rs;
-    if (cn.AbrirRecordset(QStringLiteral("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE FechaOperativa=") +
-                              cn.LiteralFecha(cierre.fecha) + QStringLiteral(" AND IDCAJA=") +
-                              Texto(cn, clsFunciones::CompletarCodigo(cierre.caja, 4)),
-                          rs) &&
-        !rs.Eof()) {
-        const QString id = clsFunciones::NoNulo(rs.Campo(0)).trimmed();
-        clsRecordset lineas;
-        if (!id.isEmpty() &&
-            cn.AbrirRecordset(QStringLiteral("SELECT TC, ") +
-                                  cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}) +
-                                  QStringLiteral(" AS Idcomprobante FROM MV_ASIENTOS WHERE OrdenDeCompra=") + Texto(cn, id) +
-                                  QStringLiteral(" AND SECUENCIA=1"),
-                              lineas)) {
-            QStringList claves;
-            for (; !lineas.Eof(); lineas.MoveNext())
-                claves << clsFunciones::NoNulo(lineas.Campo(QStringLiteral("TC"))).trimmed() + QLatin1Char('-') +
-                              clsFunciones::NoNulo(lineas.Campo(QStringLiteral("Idcomprobante"))).trimmed();
-            comprobantes = claves.join(QLatin1Char('|'));
+    // A closing is one box's: its reprint is of that box, whatever the list shows.
+    Q_UNUSED(todasCajas);
+    auto alcance = alcanceDelCierre(cierre.caja, cierre.fecha);
+    if (!alcance) return;
+    // A record not closed states no choice: what a transfer marked with it, if anything.
+    if (!alcance->Cerrado()) {
+        const auto id = CierreAperturaCaja::LeerIdCierre(cierre.caja, cierre.fecha);
+        const auto marcas = id ? CierreAperturaCaja::LeerMarcasCierre(*id) : std::nullopt;
+        if (!marcas) {
+            mostrarError(gConexion(), QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja."));
+            return;
         }
+        alcance->elegidos = *marcas;
     }
-    if (comprobantes.isEmpty()) {
+    if (alcance->elegidos.Ninguno()) {
         Dialogos().MsgBox(QStringLiteral("No hay comprobantes asociados al cierre seleccionado"),
                           vb::vbOKOnly | vb::vbInformation, QStringLiteral("Aviso"));
         return;
     }
-    imprimirDetalleRendicion(cierre.fecha, cierre.fecha, cierre.caja, todasCajas, ComprobantesElegidos::Solo(comprobantes));
+    imprimirDetalleRendicion(cierre.fecha, cierre.fecha, cierre.caja, false, alcance->elegidos);
 }
 
 }  // namespace RendicionCaja

@@ -33,7 +33,10 @@ bool imprimirDetalleRendicion(const QString& desde, const QString& hasta, const 
 
 // The console's "Imprimir recibido". A selection in which the cashier left
 // nothing ticked hands over nothing: it is said, and nothing is printed. A
-// closed box hands over the vouchers its closing kept, whatever is ticked.
+// closed box hands over what its closing was made over, whatever is ticked
+// (CierreAperturaCaja::LeerAlcanceCierre): its stored choice, else the
+// vouchers its transfer marked; a record that keeps neither has its totals
+// said and nothing printed.
 void ImprimirRecibido(IConsolaCaja& consola, bool todasCajas);
 
 // A row of "Cierres anteriores".
@@ -45,8 +48,10 @@ struct CierreAnterior {
 // todasCajas), latest first. Empty after showing the error when unreadable.
 QList<CierreAnterior> cargarUltimasRendiciones(const QString& textoCaja, bool todasCajas);
 
-// A double click on a past closing: prints the vouchers handed over with it,
-// or says "No hay comprobantes asociados al cierre seleccionado".
+// A double click on a past closing: prints, for the closing's own box and
+// date, what that closing was made over, as "Imprimir recibido" reads it for
+// a closed box; says "No hay comprobantes asociados al cierre seleccionado"
+// for a record that is not closed or took no voucher.
 void ReimprimirCierre(const CierreAnterior& cierre, bool todasCajas);
 
 }  // namespace RendicionCaja

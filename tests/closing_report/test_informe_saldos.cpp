@@ -200,6 +200,8 @@ TEST_F(SaldosDiaChico, AClosedBoxInRangeModeStartsFromTheBalancesStoredAtItsClos
     ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
                             "('CIERRECAJACONSALDOANTERIOR', 'DATOS', 'SI')"));
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 21:15:00' WHERE IdCierre = 5"));
+    // Closed over every voucher, as the program's closings keep it.
+    ejecutar(QStringLiteral("INSERT INTO CIERRECAJA_ELECCION (IDCIERRE, RESTRINGE) VALUES (5, 0)"));
     ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (5, '1110101', 777), "
                             "(5, '1110201', 33)"));
     EXPECT_EQ(SeccionesSaldo::SaldoAnteriorCajaCerrada(QStringLiteral("1"), QStringLiteral("13/12/2026"),
