@@ -467,6 +467,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "No se pudo copiar %s.\n", qPrintable(a.base));
             return 1;
         }
+        // A day kept by an older build gets the schema's later steps.
+        QString error;
+        if (!Esquema::ActualizarBaseDatos(ruta, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
     } else {
         if (!generarDia(ruta, opciones)) return 1;
         if (!a.base.isEmpty() && !QFile::copy(ruta, a.base)) {
