@@ -123,6 +123,8 @@ private:
     bool usuarioValido(bool& otraVez, const QString& orden = {});
     static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
+    // The wait window shown while the database is opened and checked.
+    void mostrarCartel();
 
     const bool m_ultimoValor;
     const QString m_parametros;
@@ -146,10 +148,7 @@ void Secuencia::Ejecutar() {
     // A sign-on of its own: what the registered-databases file is told once.
     estado.avisosBases.clear();
 
-    m_cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
-    bool cancelado = false;
-    m_cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("Iniciando Aplicacion")), QVariant(NombreEjecutable()),
-                           QVariant(QStringLiteral("Espere por favor")));
+    mostrarCartel();
 
     estado.gCFondo = 0xFFFFFF;
     estado.gCLetra = 0;
@@ -348,13 +347,31 @@ QString Secuencia::textoLlaveAjena() {
     return clsFunciones::AvisoArchivoClave().value_or(QString::fromUtf8(kClaveDeOtraLlave));
 }
 
+void Secuencia::mostrarCartel() {
+    m_cartel.CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+    bool cancelado = false;
+    m_cartel.CartelMostrar(cancelado, QVariant(QStringLiteral("Iniciando Aplicacion")), QVariant(NombreEjecutable()),
+                           QVariant(QStringLiteral("Espere por favor")));
+}
+
 RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
-    if (dialogoInstalado()) return dialogoInstalado()(pedido);
-    if (!m_dialogo) {
-        m_dialogo = std::make_unique<frmAcceso>();
-        m_dialogo->Cargar();
+    // Nothing is being waited for while the sign-on waits for the user: a
+    // wait window left on screen under it keeps the boxes the sign-on opens
+    // from being painted by some window managers. It comes back for the work
+    // the accepted sign-on starts.
+    m_cartel.CartelCerrar();
+    RespuestaAcceso r;
+    if (dialogoInstalado()) {
+        r = dialogoInstalado()(pedido);
+    } else {
+        if (!m_dialogo) {
+            m_dialogo = std::make_unique<frmAcceso>();
+            m_dialogo->Cargar();
+        }
+        r = m_dialogo->Mostrar(pedido);
     }
-    return m_dialogo->Mostrar(pedido);
+    if (r.aceptar) mostrarCartel();
+    return r;
 }
 
 bool Secuencia::iniciarSesion() {
