@@ -38,10 +38,8 @@ using prueba::centavos;
 // The seeds every run walks, in blocks that ctest runs side by side; a day
 // that fails is rebuilt from its number.
 constexpr quint32 kPrimeraSemilla = 1001;
-constexpr int kSemillasPorBloque = 3;
-constexpr int kBloques = 10;
-// The checks of the faults still open walk the first seeds only.
-constexpr int kSemillasPendientes = 6;
+constexpr int kSemillasPorBloque = 2;
+constexpr int kBloques = 15;
 
 // The console with the hand-over's choice: the report's own selection in
 // range mode, every voucher otherwise.
@@ -99,9 +97,9 @@ protected:
     }
 
     // The console on box `c` ("   2"), its report run: the page. With
-    // `pendientes` the monthly detail too; on a page over every box the
+    // `completo` the monthly detail too; on a page over every box the
     // collections detail.
-    QString pagina(const QString& c, bool todas = false, bool pendientes = false) {
+    QString pagina(const QString& c, bool todas = false, bool completo = false) {
         consola.caja = c.trimmed() + QStringLiteral("    CAJA ") + c.trimmed();
         consola.cajaReporte = todas ? QStringLiteral("    ") : c;
         consola.todas = todas;
@@ -111,7 +109,7 @@ protected:
         e.CierreCajaRango = consola.rango;
         // The sections the pairs read (the balances are always there).
         e.Opciones.chkDetalleDiario = 1;
-        e.Opciones.ChkDetalleMensual = pendientes ? 1 : 0;
+        e.Opciones.ChkDetalleMensual = completo ? 1 : 0;
         e.Opciones.chkDetalleCobranzas = todas ? 1 : 0;
         EXPECT_EQ(correr(e), ResultadoInforme::Completo) << dialogos->textosMostrados().join('\n').toStdString();
         return leer(e.ArchTemp);
@@ -344,11 +342,12 @@ protected:
     }
 
     // One seed: every box closed in normal mode, then (another database
-    // of the same seed) in range mode. With `pendientes` the checks of the
-    // faults still open run too.
-    void recorrer(quint32 semilla, bool pendientes);
-    void normal(quint32 semilla, bool pendientes);
-    void rango(quint32 semilla, bool pendientes);
+    // of the same seed) in range mode. With `completo` the monthly detail,
+    // each sale's media before and after the hand-over and a record left
+    // with neither its choice nor its marks are checked too.
+    void recorrer(quint32 semilla, bool completo);
+    void normal(quint32 semilla, bool completo);
+    void rango(quint32 semilla, bool completo);
 
     prueba::SalidaPdf salida;
     ConsolaGenerada consola;
@@ -356,7 +355,7 @@ protected:
     prueba::DiaGenerado dia;
 };
 
-void DiasGenerados::normal(quint32 semilla, bool pendientes) {
+void DiasGenerados::normal(quint32 semilla, bool completo) {
     if (!preparar(semilla, false)) return;
 
     // Every kind of row is in the day.
@@ -380,9 +379,9 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
     for (const CajaGenerada& c : std::as_const(dia.cajas)) {
         SCOPED_TRACE(QStringLiteral("normal mode, box %1").arg(c.codigo.trimmed()).toStdString());
         // The open box's page.
-        const QString abierta = pagina(c.codigo, false, pendientes);
+        const QString abierta = pagina(c.codigo, false, completo);
         efectivo(abierta, c, c.efectivo, std::nullopt);
-        if (pendientes) {
+        if (completo) {
             detalles(abierta, c, false);
             detalles(abierta, c, true);
         }
@@ -426,7 +425,7 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
         // The transfer program hands the box's vouchers over: the detail
         // still pays each sale with what paid it, the tickets state the close.
         entregar(c, {});
-        if (pendientes) {
+        if (completo) {
             const QString entregada = pagina(c.codigo, false, true);
             detalles(entregada, c, false);
             detalles(entregada, c, true);
@@ -454,7 +453,7 @@ void DiasGenerados::normal(quint32 semilla, bool pendientes) {
     }
 }
 
-void DiasGenerados::rango(quint32 semilla, bool pendientes) {
+void DiasGenerados::rango(quint32 semilla, bool completo) {
     if (!preparar(semilla, true)) return;
     for (const CajaGenerada& c : std::as_const(dia.cajas)) {
         SCOPED_TRACE(QStringLiteral("range mode, box %1").arg(c.codigo.trimmed()).toStdString());
@@ -497,7 +496,7 @@ void DiasGenerados::rango(quint32 semilla, bool pendientes) {
 
         // Handed over: the detail still pays each sale with what paid it.
         entregar(c, claves);
-        if (pendientes) {
+        if (completo) {
             const QString entregada = pagina(c.codigo, false, true);
             detalles(entregada, c, false);
             detalles(entregada, c, true);
@@ -509,21 +508,25 @@ void DiasGenerados::rango(quint32 semilla, bool pendientes) {
         ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = %1").arg(c.idCierre));
         zeta();
         EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-        if (pendientes) {
+        if (completo) {
             // Without the marks either.
             ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL WHERE OrdenDeCompra = '%1'").arg(c.idCierre));
+            // Its balances per account cannot be rebuilt: the ticket says so
+            // and states the record's totals.
             zeta();
             EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-            EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
+            EXPECT_TRUE(salida.texto(int(salida.pdfs.size()) - 1).simplified().contains(
+                CierreAperturaCaja::TextoSinDetalle()))
+                << saldos().toStdString();
             efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"));
         }
     }
 }
 
-void DiasGenerados::recorrer(quint32 semilla, bool pendientes) {
+void DiasGenerados::recorrer(quint32 semilla, bool completo) {
     SCOPED_TRACE(QStringLiteral("seed %1 (prueba::GenerarDia rebuilds the day)").arg(semilla).toStdString());
-    normal(semilla, pendientes);
-    rango(semilla, pendientes);
+    normal(semilla, completo);
+    rango(semilla, completo);
 }
 
 // One block of seeds a test, so that ctest spreads the blocks over the cores.
@@ -531,7 +534,7 @@ class DiasGeneradosBloque : public DiasGenerados, public ::testing::WithParamInt
 
 TEST_P(DiasGeneradosBloque, EveryPairOfFiguresAgreesOnEveryGeneratedDay) {
     const quint32 primera = kPrimeraSemilla + quint32(GetParam() * kSemillasPorBloque);
-    for (int i = 0; i < kSemillasPorBloque; ++i) recorrer(primera + quint32(i), false);
+    for (int i = 0; i < kSemillasPorBloque; ++i) recorrer(primera + quint32(i), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Semillas, DiasGeneradosBloque, ::testing::Range(0, kBloques),
@@ -539,14 +542,6 @@ INSTANTIATE_TEST_SUITE_P(Semillas, DiasGeneradosBloque, ::testing::Range(0, kBlo
                              const quint32 primera = kPrimeraSemilla + quint32(i.param * kSemillasPorBloque);
                              return "Desde" + std::to_string(primera);
                          });
-
-// The checks of the faults still open: the daily and monthly detail's media
-// per sale; a closed record whose stored choice and hand-over marks are gone
-// (its reprint's balances per account, its page's cash movement, built over
-// the ticks on screen). Enable once they are mended.
-TEST_F(DiasGenerados, DISABLED_PendienteEveryPairOfFiguresAgreesOnEveryGeneratedDay) {
-    for (int i = 0; i < kSemillasPendientes; ++i) recorrer(kPrimeraSemilla + quint32(i), true);
-}
 
 // The same seed makes the same day; another seed another one.
 TEST(GeneradorDias, ASeedMakesTheSameDayEveryTimeAndAnotherSeedAnother) {
