@@ -7,51 +7,23 @@
 
 #include "InformePrueba.h"
 #include "ParesDiaVariado.h"
+#include "VentasEnMonedas.h"
 
 namespace {
 
 using namespace prueba;
 
-class ReciboEnMonedas : public InformeBase {
+class ReciboEnMonedas : public VentasEnMonedas {
 protected:
-    void SetUp() override {
-        InformeBase::SetUp();
-        ejecutar(QStringLiteral("INSERT INTO V_TA_RUBROS (IDRubro, DESCRIPCION) VALUES ('   1', 'ALMACEN')"));
-        ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO) VALUES "
-                                "('A1', 'YERBA', '   1')"));
-        ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES "
-                                "('1130101', 'CLIENTE', NULL), ('1110101', 'EFECTIVO', 'EF'), "
-                                "('1110301', 'TARJETA VISA', 'TJ'), ('1110303', 'TARJETA DE DEBITO', 'TJ')"));
-    }
-    // A voucher header of `importe` in its currency (`cotizacion` 1: pesos).
-    void cabecera(const char* tc, const QString& numero, double importe, double cotizacion) {
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA, "
-                                "IMPORTE, MONEDA, COTIZACION, NOMBRE) VALUES ('%1', '0001', '%2', 'B', '0001%2B', "
-                                "'1130101', '2024-03-14 00:00:00', %3, '%4', %5, 'PEREZ')")
-                     .arg(QLatin1String(tc), numero)
-                     .arg(importe, 0, 'f', 2)
-                     .arg(cotizacion == 1 ? QStringLiteral("   1") : QStringLiteral("   2"))
-                     .arg(cotizacion));
-    }
-    void asiento(const char* tc, const QString& numero, int secuencia, const char* cuenta, const char* lado,
-                 double pesos) {
-        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
-                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('%1', '0001', '%2', 'B', %3, '%4', "
-                                "'%5', %6, '   1', 1, '   1', '2024-03-14 00:00:00')")
-                     .arg(QLatin1String(tc), numero)
-                     .arg(secuencia)
-                     .arg(QLatin1String(cuenta), QLatin1String(lado))
-                     .arg(pesos, 0, 'f', 2));
-    }
+    ReciboEnMonedas()
+        : VentasEnMonedas(QStringLiteral("('1130101', 'CLIENTE', NULL), ('1110101', 'EFECTIVO', 'EF'), "
+                                         "('1110301', 'TARJETA VISA', 'TJ'), ('1110303', 'TARJETA DE DEBITO', 'TJ')")) {}
+
     // An invoice of one article of `importe` in its currency, VAT aside,
     // booked in pesos at its rate.
     void factura(const QString& numero, double importe, double cotizacion) {
         cabecera("FC  ", numero, importe, cotizacion);
-        ejecutar(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, FECHA, SECUENCIA, IDARTICULO, CANTIDAD, "
-                                "CantidadUD, IMPORTE_S_IVA, DtoItem, IVARI, Anulado, CuentaProveedor) VALUES ('FC  ', "
-                                "'0001%1B', '2024-03-14 00:00:00', 1, 'A1', -1, -1, %2, 0, 0, 0, '1130101')")
-                     .arg(numero)
-                     .arg(importe, 0, 'f', 2));
+        articulo(numero, importe, 0);
         asiento("FC  ", numero, 1, "1130101", "D", importe * cotizacion);
     }
     // A peso receipt: the customer's line, then each means of payment.
@@ -62,24 +34,6 @@ protected:
         asiento("CB  ", numero, 1, "1130101", "H", total);
         int secuencia = 1;
         for (const auto& [cuenta, pesos] : medios) asiento("CB  ", numero, ++secuencia, cuenta, "D", pesos);
-    }
-    // The receipt applies `importe` of the invoice, in the invoice's currency.
-    void aplicar(const QString& recibo, const QString& factura, double importe) {
-        ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
-                                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE) VALUES ('1130101', 'CB  ', '0001', "
-                                "'%1', 'B', 'FC  ', '0001', '%2', 'B', %3)")
-                     .arg(recibo, factura)
-                     .arg(importe, 0, 'f', 2));
-    }
-    // Box 1's page with both details.
-    QString pagina() {
-        abrirPrincipal();
-        EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
-        e.Opciones.chkDetalleDiario = 1;
-        e.Opciones.ChkDetalleMensual = 1;
-        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
-        gConexion().Cerrar();
-        return leer(e.ArchTemp);
     }
 };
 
@@ -120,7 +74,7 @@ TEST_F(ReciboEnMonedas, EachSalesShareOfOneReceiptIsTakenInPesosWhateverTheCurre
         {"00000015", "10.000,00", "6.000,00", "0,00", "4.000,00", "0,00", "Varios"},
         {"00000016", "20.000,00", "6.000,00", "0,00", "4.000,00", "10.000,00", "Varios"},
     };
-    const QString html = pagina();
+    const QString html = pagina(true, true);
     for (const char* titulo : {"Detalle Diario", "Detalle Mensual"}) {
         SCOPED_TRACE(titulo);
         const QList<QStringList> tabla = filas(html, QLatin1String(titulo));

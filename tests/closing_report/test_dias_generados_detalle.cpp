@@ -12,8 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "GeneradorDias.h"
-#include "InformePrueba.h"
+#include "DiasGeneradosPrueba.h"
 #include "ParesDiaVariado.h"
 
 namespace {
@@ -29,24 +28,8 @@ struct Medios {
     qint64 efectivo = 0, tarjeta = 0, debito = 0;
 };
 
-class DetalleDiasGenerados : public prueba::InformeBase {
+class DetalleDiasGenerados : public prueba::InformeDiaGenerado {
 protected:
-    bool preparar(quint32 semilla) {
-        gConexion().Cerrar();
-        gCacheCfg() = CacheConfiguracion{};
-        gCacheCfgCargada() = false;
-        base = std::make_unique<BaseTemporal>(false);
-        QString error;
-        if (!prueba::GenerarDia(base->cn().BaseDatos(), semilla, dia, &error)) {
-            ADD_FAILURE() << "seed " << semilla << ": " << error.toStdString();
-            return false;
-        }
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('VERTODASCAJAS_CAJERO1', "
-                                "'DATOS', 'SI')"));
-        abrirPrincipal();
-        return !HasFatalFailure();
-    }
-
     // Box `c`'s page (every box's with `todas`), both details shown.
     QString pagina(const CajaGenerada& c, bool todas) {
         Estado().gCaja = c.codigo.trimmed();
@@ -160,30 +143,19 @@ protected:
     // The transfer program's hand-over of every box: each box's lines up to
     // the operating date marked with its closing's id, but for the lines of
     // one receipt of the box (the seed picks which) when it has any.
-    void entregar(quint32 semilla) {
-        for (const CajaGenerada& c : std::as_const(dia.cajas)) {
-            QString fuera;
-            for (const QString& k : c.recibos)
-                if (fuera.isEmpty() || (qHash(k) ^ semilla) % 3 == 0) fuera = k;
-            ejecutar(QStringLiteral("UPDATE MV_ASIENTOS AS a SET OrdenDeCompra = '%1' WHERE a.FECHA <= '%2' AND "
-                                    "a.OrdenDeCompra IS NULL AND a.IdCajas = '%3' AND NOT (rtrim(a.TC) || '-' || "
-                                    "a.SUCURSAL || a.NUMERO || a.LETRA) = '%4'")
-                         .arg(c.idCierre)
-                         .arg(dia.FechaSql(), c.codigo, fuera));
-        }
+    void entregarTodas(quint32 semilla) {
+        for (const CajaGenerada& c : std::as_const(dia.cajas)) entregar(c, otroQue(reciboFuera(c, semilla)));
     }
-
-    prueba::DiaGenerado dia;
 };
 
 TEST_F(DetalleDiasGenerados, EachSalesMediaAreWhatPaidItBeforeAndAfterTheHandOver) {
     for (int i = 0; i < kSemillas; ++i) {
         const quint32 semilla = kPrimeraSemilla + quint32(i);
         SCOPED_TRACE(QStringLiteral("seed %1 (prueba::GenerarDia rebuilds the day)").arg(semilla).toStdString());
-        if (!preparar(semilla)) continue;
+        if (!prepararDia(semilla)) continue;
         for (const bool entregado : {false, true}) {
             SCOPED_TRACE(entregado ? "after the hand-over" : "before the hand-over");
-            if (entregado) entregar(semilla);
+            if (entregado) entregarTodas(semilla);
             for (const CajaGenerada& c : std::as_const(dia.cajas)) detalles(c, false);
             detalles(dia.cajas.first(), true);
         }

@@ -8,69 +8,33 @@
 
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
+#include "VentasEnMonedas.h"
 
 namespace {
 
 using namespace prueba;
 
-class SaldoEnMoneda : public InformeBase {
+class SaldoEnMoneda : public VentasEnMonedas {
 protected:
-    void SetUp() override {
-        InformeBase::SetUp();
-        ejecutar(QStringLiteral("INSERT INTO V_TA_RUBROS (IDRubro, DESCRIPCION) VALUES ('   1', 'ALMACEN')"));
-        ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO) VALUES "
-                                "('A1', 'YERBA', '   1')"));
-        ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES "
-                                "('1130101', 'CLIENTE EN DOLARES', NULL), ('1110104', 'EFECTIVO DOLARES', 'EF')"));
-    }
-    void cpte(const char* tc, const char* numero, double dolares, double cotizacion) {
-        ejecutar(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA, "
-                                "IMPORTE, MONEDA, COTIZACION, NOMBRE) VALUES ('%1', '0001', '%2', 'B', '0001%2B', "
-                                "'1130101', '2024-03-14 00:00:00', %3, '   2', %4, 'PEREZ')")
-                     .arg(QLatin1String(tc), QLatin1String(numero))
-                     .arg(dolares)
-                     .arg(cotizacion));
-    }
-    void asiento(const char* tc, const char* numero, int secuencia, const char* cuenta, const char* lado, double pesos,
-                 double cotizacion) {
-        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
-                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('%1', '0001', '%2', 'B', %3, '%4', "
-                                "'%5', %6, '   2', %7, '   1', '2024-03-14 00:00:00')")
-                     .arg(QLatin1String(tc), QLatin1String(numero))
-                     .arg(secuencia)
-                     .arg(QLatin1String(cuenta), QLatin1String(lado))
-                     .arg(pesos, 0, 'f', 2)
-                     .arg(cotizacion));
-    }
+    SaldoEnMoneda()
+        : VentasEnMonedas(QStringLiteral("('1130101', 'CLIENTE EN DOLARES', NULL), ('1110104', 'EFECTIVO DOLARES', 'EF')")) {}
+
     // A dollar invoice of USD 121 (one article of USD 100 + 21 %) at the
     // invoice's rate, paid by a dollar receipt of USD `pagado` at the
     // receipt's; the application is the USD paid, as the suite stores it.
     void venta(const QString& factura, const QString& recibo, double cotizacionFactura, double cotizacionRecibo,
                double pagado) {
-        const QByteArray f = factura.toLatin1(), r = recibo.toLatin1();
-        cpte("FC  ", f.constData(), 121, cotizacionFactura);
-        ejecutar(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, FECHA, SECUENCIA, IDARTICULO, CANTIDAD, "
-                                "CantidadUD, IMPORTE_S_IVA, DtoItem, IVARI, Anulado, CuentaProveedor) VALUES ('FC  ', "
-                                "'0001%1B', '2024-03-14 00:00:00', 1, 'A1', -1, -1, 100, 0, 21, 0, '1130101')")
-                     .arg(factura));
-        asiento("FC  ", f.constData(), 1, "1130101", "D", 121 * cotizacionFactura, cotizacionFactura);
-        cpte("CB  ", r.constData(), pagado, cotizacionRecibo);
-        asiento("CB  ", r.constData(), 1, "1130101", "H", pagado * cotizacionRecibo, cotizacionRecibo);
-        asiento("CB  ", r.constData(), 2, "1110104", "D", pagado * cotizacionRecibo, cotizacionRecibo);
-        ejecutar(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, "
-                                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE) VALUES ('1130101', 'CB  ', '0001', "
-                                "'%1', 'B', 'FC  ', '0001', '%2', 'B', %3)")
-                     .arg(recibo, factura)
-                     .arg(pagado));
+        cabecera("FC  ", factura, 121, cotizacionFactura);
+        articulo(factura, 100, 21);
+        asiento("FC  ", factura, 1, "1130101", "D", 121 * cotizacionFactura, cotizacionFactura);
+        cabecera("CB  ", recibo, pagado, cotizacionRecibo);
+        asiento("CB  ", recibo, 1, "1130101", "H", pagado * cotizacionRecibo, cotizacionRecibo);
+        asiento("CB  ", recibo, 2, "1110104", "D", pagado * cotizacionRecibo, cotizacionRecibo);
+        aplicar(recibo, factura, pagado);
     }
     // One detail's page, its table's lines.
     QStringList detalle(bool mensual) {
-        abrirPrincipal();
-        EntradaInforme e = entrada(QStringLiteral("14/03/2024"), QStringLiteral("1    CAJA 1"));
-        (mensual ? e.Opciones.ChkDetalleMensual : e.Opciones.chkDetalleDiario) = 1;
-        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
-        gConexion().Cerrar();
-        return tramo(leer(e.ArchTemp), mensual ? QStringLiteral("Detalle Mensual") : QStringLiteral("Detalle Diario"),
+        return tramo(pagina(!mensual, mensual), mensual ? QStringLiteral("Detalle Mensual") : QStringLiteral("Detalle Diario"),
                      QStringLiteral(" </table>"));
     }
     // An invoice row's cells: sale value, cash, "Saldo Cpte".

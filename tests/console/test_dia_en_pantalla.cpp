@@ -26,6 +26,7 @@
 #include "BaseTemporal.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosEnvio.h"
+#include "ConexionPrincipal.h"
 #include "ConsolaFalsa.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -40,6 +41,7 @@
 #include "PuestoDemo.h"
 #include "ServidorCentralPrueba.h"
 #include "SalidaReporte.h"
+#include "VentanasAbiertas.h"
 #include "VistaComprobantesIncluidos.h"
 #include "VolcadoConsultas.h"
 #include "clsFunciones.h"
@@ -80,25 +82,6 @@ struct EnvioCallado : ComandosEnvio::IVentanaEnvio {
     void MostrarModal() override { ++mostrada; }
 };
 
-// Any modal window a command opens is noted and closed at once.
-class Ventanas {
-public:
-    Ventanas() {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-                abiertas << QString::fromLatin1(d->metaObject()->className());
-                d->reject();
-            }
-        });
-        m_timer.start();
-    }
-    QStringList abiertas;
-
-private:
-    QTimer m_timer;
-};
-
 bool esRechazo(const QString& texto) {
     return texto.startsWith(QStringLiteral("El informe en pantalla es de ")) ||
            texto.startsWith(QStringLiteral("El último informe se canceló antes de terminar"));
@@ -126,10 +109,7 @@ protected:
         clsFunciones::EstablecerUsuario({});
         ReiniciarEstado();
     }
-    void ejecutar(const QString& sql) {
-        QSqlQuery q(base.cn().BaseDatos());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
-    }
+    void ejecutar(const QString& sql) { prueba::Ejecutar(base, sql); }
     void rangos() {
         ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERRE_CAJA_RANGO_FECHA', "
                                 "'DATOS', 'SI')"));
@@ -247,7 +227,7 @@ void ConsolaDiaEnPantalla::recorrerTabla(FrmDetalleCaja& consola, bool rango) {
                 const QString antes = volcado();
                 const int impresosAntes = impresos.cuantos, movimientosAntes = movimientos;
                 guion.mensajes.clear();
-                Ventanas ventanas;
+                prueba::VentanasAbiertas ventanas;
                 boton->click();
                 QApplication::processEvents();
                 EXPECT_EQ(volcado(), antes);
@@ -433,7 +413,7 @@ TEST_F(ConsolaDiaEnPantalla, TheBoxListIsNeverBlankWhileTheReportRunsForABoxAndA
         SCOPED_TRACE(b->text().toStdString());
         const QString antes = volcado();
         guion.mensajes.clear();
-        Ventanas ventanas;
+        prueba::VentanasAbiertas ventanas;
         b->click();
         QApplication::processEvents();
         EXPECT_EQ(volcado(), antes);

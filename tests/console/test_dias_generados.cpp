@@ -7,27 +7,24 @@
 // A failing check names its seed: GenerarDia(db, seed, ...) rebuilds the day.
 #include <gtest/gtest.h>
 
-#include <QGroupBox>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QTreeWidget>
 #include <cmath>
 #include <optional>
 
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
 #include "ConsolaFalsa.h"
+#include "DiasGeneradosPrueba.h"
 #include "Dialogos.h"
+#include "EleccionPrueba.h"
 #include "EstadoEjecucion.h"
-#include "GeneradorDias.h"
-#include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ParesDiaVariado.h"
 #include "ResumenTicket.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
 #include "SeleccionComprobantes.h"
-#include "VistaComprobantesIncluidos.h"
 
 namespace {
 
@@ -52,7 +49,7 @@ struct ConsolaGenerada : prueba::ConsolaFalsa {
     }
 };
 
-class DiasGenerados : public prueba::InformeBase {
+class DiasGenerados : public prueba::InformeDiaGenerado {
 protected:
     void SetUp() override {
         InformeBase::SetUp();
@@ -72,22 +69,7 @@ protected:
     // A fresh database holding the day of `semilla`, the console on its
     // operating date.
     bool preparar(quint32 semilla, bool rango) {
-        gConexion().Cerrar();
-        gCacheCfg() = CacheConfiguracion{};
-        gCacheCfgCargada() = false;
-        base = std::make_unique<BaseTemporal>(false);
-        QString error;
-        if (!prueba::GenerarDia(base->cn().BaseDatos(), semilla, dia, &error)) {
-            ADD_FAILURE() << "seed " << semilla << ": " << error.toStdString();
-            return false;
-        }
-        ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('VERTODASCAJAS_CAJERO1', "
-                                "'DATOS', 'SI')"));
-        if (rango)
-            ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERRE_CAJA_RANGO_FECHA', "
-                                    "'DATOS', 'SI')"));
-        abrirPrincipal();
-        if (HasFatalFailure()) return false;
+        if (!prepararDia(semilla, rango)) return false;
         consola.rango = rango;
         consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = dia.FechaTexto();
         // A new day starts with nothing chosen: the last seed's range choice
@@ -117,22 +99,7 @@ protected:
 
     // "Seleccionar comprobantes" as the cashier works it: every candidate
     // ticked but `fuera`; the ticked keys.
-    QStringList elegir(const QString& fuera) {
-        QGroupBox marco;
-        QTreeWidget cierres;
-        VistaComprobantesIncluidos vista(&marco, &cierres, seleccion);
-        vista.Mostrar();
-        vista.MarcarTodos(true);
-        QStringList claves;
-        for (int i = 0; i < vista.lstCptesAfectados->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* fila = vista.lstCptesAfectados->topLevelItem(i);
-            const QString clave = fila->text(0).trimmed() + QLatin1Char('-') + fila->text(1).trimmed();
-            if (clave == fuera) fila->setCheckState(0, Qt::Unchecked);
-            if (fila->checkState(0) == Qt::Checked) claves << clave;
-        }
-        vista.Aceptar();
-        return claves;
-    }
+    QStringList elegir(const QString& fuera) { return prueba::ElegirTodosMenos(seleccion, fuera); }
 
     double suma(const QString& sql) {
         QSqlQuery q(base->cn().BaseDatos());
@@ -333,13 +300,7 @@ protected:
     // The transfer program's hand-over of the closing: the box's lines up
     // to the day of the vouchers it took (`claves`, or every one) marked
     // with the closing's id.
-    void entregar(const CajaGenerada& c, const QStringList& claves) {
-        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS AS a SET OrdenDeCompra = '%1' WHERE a.FECHA <= '%2' AND "
-                                "a.OrdenDeCompra IS NULL AND a.IdCajas = '%3' AND ")
-                     .arg(c.idCierre)
-                     .arg(dia.FechaSql(), c.codigo) +
-                 entre(claves));
-    }
+    void entregar(const CajaGenerada& c, const QStringList& claves) { InformeDiaGenerado::entregar(c, entre(claves)); }
 
     // One seed: every box closed in normal mode, then (another database
     // of the same seed) in range mode. With `completo` the monthly detail,
@@ -352,7 +313,6 @@ protected:
     prueba::SalidaPdf salida;
     ConsolaGenerada consola;
     ComandosCaja comandos{consola};
-    prueba::DiaGenerado dia;
 };
 
 void DiasGenerados::normal(quint32 semilla, bool completo) {
@@ -460,18 +420,13 @@ void DiasGenerados::rango(quint32 semilla, bool completo) {
         // The report loads the candidates; one receipt of the day with
         // cash is left out (the seed picks which).
         pagina(c.codigo);
-        QString fuera;
-        for (const QString& k : c.recibos)
-            if (fuera.isEmpty() || (qHash(k) ^ semilla) % 3 == 0) fuera = k;
+        const QString fuera = reciboFuera(c, semilla);
         const QStringList claves = elegir(fuera);
         ASSERT_FALSE(claves.isEmpty());
         ASSERT_FALSE(claves.contains(fuera));
 
         // Independent sums over the chosen vouchers: a receipt counts when chosen.
-        const QString sinFuera = fuera.isEmpty() ? QStringLiteral("1 = 1")
-                                                 : QStringLiteral("NOT (rtrim(a.TC) || '-' || a.SUCURSAL || a.NUMERO || "
-                                                                  "a.LETRA) = '%1'")
-                                                       .arg(fuera);
+        const QString sinFuera = fuera.isEmpty() ? QStringLiteral("1 = 1") : otroQue(fuera);
         const double efectivoElegido =
             medios(c, QStringLiteral("a.CUENTA = '1110101' AND ") + sinFuera);
         const double enTarjetas = tarjetas(c, claves);

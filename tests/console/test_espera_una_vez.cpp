@@ -65,11 +65,7 @@ protected:
     }
     QList<DialogosGuion::Mensaje> cajas() const { return tiempo.cajas(); }
     int esperas() const { return tiempo.esperas(); }
-    static QString textos(const QList<DialogosGuion::Mensaje>& m) {
-        QStringList t;
-        for (const auto& x : m) t << x.titulo + QStringLiteral(": ") + x.texto;
-        return t.join(QStringLiteral("\n---\n"));
-    }
+    static QString textos(const QList<DialogosGuion::Mensaje>& m) { return prueba::TextosDe(m); }
 
     prueba::TiempoDePrueba<GuionOmitir> tiempo;
     qint64& ahora = tiempo.ahora;

@@ -7,7 +7,6 @@
 // test says.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,14 +14,13 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "AlAbrirse.h"
 #include "BaseTemporal.h"
 #include "BaseTomada.h"
+#include "ConexionPrincipal.h"
 #include "DialectoSQL.h"
-#include "DialogosConHora.h"
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FrmBilletes.h"
@@ -31,29 +29,12 @@
 #include "FrmFondoFijo.h"
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
-#include "RelojEspera.h"
+#include "ProgramadorInmediato.h"
+#include "TiempoDePrueba.h"
+#include "VentanasAbiertas.h"
 #include "clsFunciones.h"
 
 namespace {
-
-// Every modal window that opens is noted and closed at once.
-class VentanasAbiertas {
-public:
-    VentanasAbiertas() {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-                abiertas << QString::fromLatin1(d->metaObject()->className());
-                d->reject();
-            }
-        });
-        m_timer.start();
-    }
-    QStringList abiertas;
-
-private:
-    QTimer m_timer;
-};
 
 // The closing report's small day (13/12/2026, box 1 counted 2000), the
 // console signed on as CAJERO1.
@@ -61,11 +42,7 @@ class EsperaVentanas : public ::testing::Test {
 protected:
     void SetUp() override {
         ReiniciarEstado();
-        gCacheCfg() = CacheConfiguracion{};
-        gCacheCfgCargada() = false;
-        Estado().gUNegocio = QStringLiteral("   1");
-        Estado().gCantidadDecimales = QStringLiteral("2");
-        Estado().gCaja = QStringLiteral("1");
+        prueba::PuestoDeCaja1();
         clsFunciones::EstablecerUsuario(QStringLiteral("PRUEBA_CONSOLA"));
         prueba::CargarDiaChico([this](const QString& sql) { ejecutar(sql); });
         ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('VERTODASCAJAS_CAJERO1', "
@@ -76,22 +53,15 @@ protected:
         ejecutar(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110101', 1000), "
                                 "('1110101', 100)"));
         Estado().gUsuario = QStringLiteral("CAJERO1");
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false)) << gConexion().UltimoError().descripcion.toStdString();
-        EstablecerDialogos(&guion);
+        ASSERT_TRUE(prueba::AbrirPrincipal(base.ruta()));
     }
     void TearDown() override {
         FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
-        EstablecerDialogos(nullptr);
         gConexion().Cerrar();
         clsFunciones::EstablecerUsuario({});
         ReiniciarEstado();
     }
-    void ejecutar(const QString& sql) {
-        QSqlQuery q(base.cn().BaseDatos());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
-    }
+    void ejecutar(const QString& sql) { prueba::Ejecutar(base, sql); }
     // What the three windows may write: the closing records, the counted notes.
     QString escrito() {
         return base.valor(QStringLiteral("SELECT (SELECT group_concat(IdCierre || ':' || ifnull(CambioInicial, '~') || ':' "
@@ -99,13 +69,9 @@ protected:
                                          "(SELECT count(*) || ':' || total(Cantidad) FROM V_MV_CIERRECAJA00)"))
             .toString();
     }
-    QList<DialogosGuion::Mensaje> cajas() const { return guion.deTipo(QStringLiteral("MsgBox")); }
-    int esperas() const { return int(guion.deTipo(QStringLiteral("Aviso")).size()); }
-    static QString textos(const QList<DialogosGuion::Mensaje>& m) {
-        QStringList t;
-        for (const auto& x : m) t << x.titulo + QStringLiteral(": ") + x.texto;
-        return t.join(QStringLiteral("\n---\n"));
-    }
+    QList<DialogosGuion::Mensaje> cajas() const { return tiempo.cajas(); }
+    int esperas() const { return tiempo.esperas(); }
+    static QString textos(const QList<DialogosGuion::Mensaje>& m) { return prueba::TextosDe(m); }
     // The one message of a command stopped by the held database.
     void unMensajeDelBloqueo(const QString& orden, const QList<DialogosGuion::Mensaje>& dichas) {
         ASSERT_EQ(dichas.size(), 1) << textos(dichas).toStdString();
@@ -118,8 +84,10 @@ protected:
 
     prueba::TempPropio temp;
     BaseTemporal base{false};
-    qint64 ahora = 0;
-    prueba::DialogosConHora guion{ahora};
+    // The lock waits on the test's own clock, the prompts scripted.
+    prueba::TiempoDePrueba<> tiempo;
+    qint64& ahora = tiempo.ahora;
+    prueba::DialogosConHora& guion = tiempo.guion;
 };
 
 }  // namespace
@@ -146,11 +114,11 @@ TEST_F(EsperaVentanas, EachBoxWindowUnderAHeldDatabaseWaitsOnceSaysItOnceAndDoes
         const QString antes = escrito();
         int revisiones = 0;
         FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre&) { ++revisiones; });
-        VentanasAbiertas ventanas;
+        prueba::VentanasAbiertas ventanas;
         guion.mensajes.clear();
         ahora = 0;
         {
-            const prueba::RelojEspera reloj(ahora);
+            const prueba::ProgramadorInmediato avisos;
             prueba::BaseTomada otro(base.ruta());
             ASSERT_TRUE(otro.tomada);
             (consola.*c.boton)->click();
@@ -210,7 +178,7 @@ TEST_F(EsperaVentanas, F2InAnOpenWindowOnAHeldDatabaseWritesNothingAndSavesOnceL
         guion.mensajes.clear();
         ahora = 0;
         {
-            const prueba::RelojEspera reloj(ahora);
+            const prueba::ProgramadorInmediato avisos;
             prueba::BaseTomada otro(base.ruta());
             ASSERT_TRUE(otro.tomada);
             QTest::keyClick(foco, Qt::Key_F2);

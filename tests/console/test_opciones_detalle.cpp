@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "BaseTemporal.h"
+#include "ConexionPrincipal.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "FrmDetalleCaja.h"
@@ -30,27 +31,13 @@ QString leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
-class Opciones : public ::testing::Test {
+class Opciones : public prueba::PrincipalDemo {
 protected:
     void SetUp() override {
-        ReiniciarEstado();
-        gCacheCfg() = CacheConfiguracion{};
-        gCacheCfgCargada() = false;
-        Estado().gUNegocio = QStringLiteral("   1");
-        Estado().gCantidadDecimales = QStringLiteral("2");
-        Estado().gCaja = QStringLiteral("1");
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        PrincipalDemo::SetUp();
+        prueba::PuestoDeCaja1();
     }
-    void TearDown() override {
-        gConexion().Cerrar();
-        ReiniciarEstado();
-    }
-    void ejecutar(const QString& sql) {
-        QSqlQuery q(base.cn().BaseDatos());
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-    }
+    void ejecutar(const QString& sql) { prueba::Ejecutar(base, sql); }
     QString valor(const QString& clave) {
         return base.valor(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '") + clave +
                           QStringLiteral("'"))
@@ -58,8 +45,6 @@ protected:
     }
 
     prueba::TempPropio temp;
-    BaseTemporal base{true};
-    GuionDialogos dialogos;
 };
 
 TEST_F(Opciones, AdminsStoredOptionsShowEverySalesAndMovementSectionOnTheDemoDay) {

@@ -11,28 +11,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "BaseTemporal.h"
-#include "Dialogos.h"
-#include "EstadoEjecucion.h"
+#include "ConexionPrincipal.h"
 #include "FrmModificaAsientos.h"
 
 namespace prueba {
 
-class VentanaAsientos : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ReiniciarEstado();
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
-    }
-    void TearDown() override {
-        gConexion().Cerrar();
-        ReiniciarEstado();
-    }
-    BaseTemporal base{true};
-    GuionDialogos dialogos;
-};
+class VentanaAsientos : public PrincipalDemo {};
 
 // The editor `v` on the boxes `filtro` fills, its lines read and shown.
 inline void AbrirEditor(FrmModificaAsientos& v,

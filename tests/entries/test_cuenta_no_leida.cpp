@@ -9,56 +9,46 @@
 #include <QTableView>
 #include <QTest>
 
-#include "BaseTemporal.h"
 #include "BaseTomada.h"
 #include "DialectoSQL.h"
-#include "DialogosConHora.h"
+#include "EditorAsientosPrueba.h"
 #include "EsperaBloqueo.h"
-#include "EstadoEjecucion.h"
-#include "FrmModificaAsientos.h"
-#include "RelojEspera.h"
+#include "ProgramadorInmediato.h"
+#include "TiempoDePrueba.h"
 
 namespace {
 
 using M = ModificaAsientos;
 
 // The demo's card collections of 12/12/2026 in the editor, shown.
-class CuentaNoLeida : public ::testing::Test {
+class CuentaNoLeida : public prueba::VentanaAsientos {
 protected:
     void SetUp() override {
-        ReiniciarEstado();
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
-        EstablecerDialogos(&guion);
-        v.Logica().gLlamadoInterno = true;
-        v.Cargar();
-        v.Logica().setTexto(M::FechaDesde, QStringLiteral("12/12/2026"));
-        v.Logica().setTexto(M::FechaHasta, QStringLiteral("12/12/2026"));
-        v.Logica().setTexto(M::Tc, QStringLiteral("CBFP"));
-        v.CmdEjecutar_Click();
-        v.show();
+        VentanaAsientos::SetUp();
+        if (HasFatalFailure()) return;
+        prueba::AbrirEditor(v, {{M::FechaDesde, QStringLiteral("12/12/2026")},
+                                {M::FechaHasta, QStringLiteral("12/12/2026")},
+                                {M::Tc, QStringLiteral("CBFP")}});
     }
     void TearDown() override {
         v.close();
-        EstablecerDialogos(nullptr);
-        gConexion().Cerrar();
-        ReiniciarEstado();
+        VentanaAsientos::TearDown();
     }
     QString libro() {
         return base.valor(QStringLiteral("SELECT group_concat(CUENTA || IMPORTE, '|') FROM (SELECT * FROM MV_ASIENTOS "
                                          "ORDER BY TC, SUCURSAL, NUMERO, LETRA, SECUENCIA)"))
             .toString();
     }
-    QList<DialogosGuion::Mensaje> cajas() const { return guion.deTipo(QStringLiteral("MsgBox")); }
+    QList<DialogosGuion::Mensaje> cajas() const { return tiempo.cajas(); }
     static void teclear(QObject* destino, Qt::Key k, const QString& t) {
         QKeyEvent ev(QEvent::KeyPress, k, Qt::NoModifier, t);
         QApplication::sendEvent(destino, &ev);
     }
 
-    BaseTemporal base{true};
-    qint64 ahora = 0;
-    prueba::DialogosConHora guion{ahora};
+    // The lock waits on the test's own clock, the prompts scripted.
+    prueba::TiempoDePrueba<> tiempo;
+    qint64& ahora = tiempo.ahora;
+    prueba::DialogosConHora& guion = tiempo.guion;
     FrmModificaAsientos v;
 };
 
@@ -80,7 +70,7 @@ TEST_F(CuentaNoLeida, AnAccountTypedOnAHeldDatabaseSaysTheLockOnceAndIsSavedOnce
     v.TxtEdit->setText(otra);
     const QString antes = libro();
     {
-        const prueba::RelojEspera reloj(ahora);
+        const prueba::ProgramadorInmediato avisos;
         prueba::BaseTomada otro(base.ruta());
         ASSERT_TRUE(otro.tomada);
         teclear(v.TxtEdit, Qt::Key_Return, QStringLiteral("\r"));
@@ -89,7 +79,7 @@ TEST_F(CuentaNoLeida, AnAccountTypedOnAHeldDatabaseSaysTheLockOnceAndIsSavedOnce
     const qint64 espera = gConexion().EsperaBloqueoMs();
     EXPECT_GE(ahora, espera);
     EXPECT_LT(ahora, 2 * espera);
-    EXPECT_EQ(guion.deTipo(QStringLiteral("Aviso")).size(), 1);
+    EXPECT_EQ(tiempo.esperas(), 1);
     const QList<DialogosGuion::Mensaje> dichas = cajas();
     ASSERT_EQ(dichas.size(), 1) << guion.textosMostrados().join('\n').toStdString();
     EXPECT_EQ(dichas.first().titulo, M::kTitulo);

@@ -1,9 +1,12 @@
 #pragma once
 // A held database met on the test's own time: the clock and the pause every
-// wait reads are the test's (each pause moves `ahora` on, then runs
-// `alPausar` when there is one), and the prompts are a script that notes
-// when each notice went up. Everything is put back when it goes. `Guion` is
-// the script (DialogosConHora or a form of it that answers its own way).
+// lock wait reads are the test's (each pause moves `ahora` on, then runs
+// `alPausar` when there is one), so a whole wait takes no time, and the
+// prompts are a script that notes when each notice went up. Everything is
+// put back when it goes. `Guion` is the script (DialogosConHora or a form of
+// it that answers its own way). A window's timed waits (a notice that takes
+// itself down) still run on Qt's timers: a prueba::ProgramadorInmediato
+// beside it brings them due at once.
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,13 @@
 #include "clsConexionBD.h"
 
 namespace prueba {
+
+// The prompts `m` as one text, for a failing check's message.
+inline QString TextosDe(const QList<DialogosGuion::Mensaje>& m) {
+    QStringList t;
+    for (const auto& x : m) t << x.titulo + QStringLiteral(": ") + x.texto;
+    return t.join(QStringLiteral("\n---\n"));
+}
 
 template <class Guion = DialogosConHora>
 class TiempoDePrueba {
