@@ -6,6 +6,9 @@
 // box, a range and every box.
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QRegularExpression>
+
 #include <tuple>
 
 #include "ContextoInforme.h"
@@ -478,6 +481,35 @@ TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone)
             EXPECT_EQ(vistas, veces) << donde << " " << comienzo.toStdString();
         }
     }
+}
+
+// A day whose vouchers are all in pesos: the rubro and product statements
+// take the sold lines as they stand, asking no voucher for its rate; once a
+// voucher of the day is in another currency, they value the lines at it.
+TEST_F(SeccionesConsultas, ADayInPesosAloneAsksNoVoucherForItsRate) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.ChkPorRubro = 1;
+    e.Opciones.ChkDetalleVentas = 1;
+    auto lecturas = [&] {
+        informe.Medicion().registrarTextos = true;
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        QStringList r;
+        for (const QString& sql : informe.Medicion().textos)
+            if (sql.contains(QLatin1String("VT_RankingConsumo"))) r << sql;
+        return r;
+    };
+    const QStringList enPesos = lecturas();
+    ASSERT_FALSE(enPesos.isEmpty());
+    for (const QString& sql : enPesos) EXPECT_FALSE(sql.contains(QLatin1String("COTIZACION"))) << sql.toStdString();
+
+    ASSERT_TRUE(base->cn().EjecutarSQL(QStringLiteral(
+        "UPDATE V_MV_CPTE SET COTIZACION = 1000 WHERE ID = (SELECT MIN(ID) FROM V_MV_CPTE WHERE TC = 'TK' AND "
+        "FECHA >= '2026-12-12' AND FECHA < '2026-12-13')")));
+    const QStringList enDolares = lecturas();
+    ASSERT_FALSE(enDolares.isEmpty());
+    for (const QString& sql : enDolares) EXPECT_TRUE(sql.contains(QLatin1String("COTIZACION"))) << sql.toStdString();
 }
 
 }  // namespace
