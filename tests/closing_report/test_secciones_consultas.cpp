@@ -512,4 +512,34 @@ TEST_F(SeccionesConsultas, ADayInPesosAloneAsksNoVoucherForItsRate) {
     for (const QString& sql : enDolares) EXPECT_TRUE(sql.contains(QLatin1String("COTIZACION"))) << sql.toStdString();
 }
 
+// With the monthly detail after the daily one, the month asks for the
+// payment lines and the applied totals of the vouchers the day did not
+// read: each voucher's are read once in the run.
+TEST_F(SeccionesConsultas, TheMonthReadsEachVouchersPaymentsOnce) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.chkDetalleDiario = 1;
+    e.Opciones.ChkDetalleMensual = 1;
+    informe.Medicion().registrarTextos = true;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QRegularExpression serie(QStringLiteral(
+        "a\\.TC = '([^']*)' AND a\\.SUCURSAL = '([^']*)' AND a\\.LETRA = '([^']*)' AND a\\.NUMERO IN \\(([^)]*)\\)"));
+    for (const QString& comienzo : {QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago"),
+                                    QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(ROUND(")}) {
+        QMap<QString, int> veces;
+        for (const QString& sql : informe.Medicion().textos) {
+            if (!sql.trimmed().startsWith(comienzo)) continue;
+            for (auto m = serie.globalMatch(sql); m.hasNext();) {
+                const QRegularExpressionMatch x = m.next();
+                for (const QString& n : x.captured(4).split(QLatin1Char(',')))
+                    ++veces[QStringList{x.captured(1), x.captured(2), x.captured(3), n.trimmed()}.join(QLatin1Char('|'))];
+            }
+        }
+        EXPECT_FALSE(veces.isEmpty()) << comienzo.toStdString();
+        for (auto it = veces.cbegin(); it != veces.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << comienzo.toStdString() << " " << it.key().toStdString();
+    }
+}
+
 }  // namespace
