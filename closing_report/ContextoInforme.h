@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -118,6 +119,11 @@ public:
     // the hourly bands listed them for the daily detail that follows: choosing
     // them asks every header of the period for its first ledger line, once.
     std::optional<QList<qint64>> VentasDeLaCaja;
+    // Whether a period (its first and last date literals, "desde|hasta")
+    // holds vouchers in pesos alone, as the sales sections asked it once per
+    // run: such a period's article lines are in pesos as they stand, and
+    // its statements ask no voucher for its rate.
+    QHash<QString, bool> PeriodosEnPesos;
 
     // ---- progress ----------------------------------------------------------
     QString TituloPaso;

@@ -458,6 +458,13 @@ struct LeidoDiario {
     QList<Comprobante> listados;
     QSet<QString> claves;  // its rows' vouchers
     Consultadas consultadas;
+    // The payment lines and the totals applied, by voucher, and the
+    // vouchers they were read for: a voucher's lines and total are its own
+    // whatever else a read asks, so the month asks only the others.
+    QHash<QString, QList<Pago>> pagos;
+    QSet<QString> pagosLeidos;
+    QHash<QString, double> aplicadoTotal;
+    QSet<QString> aplicadoLeido;
 };
 
 void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas) {
@@ -577,11 +584,17 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     QHash<QString, QList<const Aplicacion*>> aplicadas;  // by the applying voucher
     QSet<QString> buscados;
     QList<Comprobante> pagados;
+    QHash<QString, QList<Pago>> pagos;
     auto buscar = [&](const Cpte& x) {
         const QString k = x.k();
         if (!x.vacio() && !buscados.contains(k)) {
             buscados.insert(k);
-            pagados.append({x.tc, x.sucursal, x.numero, x.letra});
+            if (diario && diario->pagosLeidos.contains(k)) {
+                const auto leidos = diario->pagos.constFind(k);
+                if (leidos != diario->pagos.cend()) pagos.insert(k, *leidos);
+            } else {
+                pagados.append({x.tc, x.sucursal, x.numero, x.letra});
+            }
         }
         return k;
     };
@@ -605,17 +618,26 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     QHash<QString, double> aplicadoTotal;
     if (!aplicadas.isEmpty()) {
         QList<Comprobante> aplicantes;
+        QSet<QString> preguntados;
         for (auto it = aplicadas.cbegin(); it != aplicadas.cend(); ++it) {
+            if (diario && diario->aplicadoLeido.contains(it.key())) {
+                const auto total = diario->aplicadoTotal.constFind(it.key());
+                if (total != diario->aplicadoTotal.cend()) aplicadoTotal.insert(it.key(), *total);
+                continue;
+            }
             const Cpte& x = it.value().first()->aplicado;
             aplicantes.append({x.tc, x.sucursal, x.numero, x.letra});
+            preguntados.insert(it.key());
         }
         clsRecordset r;
-        if (c.Consultar(consultas.aplicado(c, aplicantes), r)) {
+        if (!aplicantes.isEmpty() && c.Consultar(consultas.aplicado(c, aplicantes), r)) {
             const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
                       letra = columna(r, "LETRA"), importe = columna(r, "IMPORTE");
             for (; !r.Eof(); r.MoveNext())
                 aplicadoTotal[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)})] +=
                     monto(r, importe);
+            propio->aplicadoLeido = std::move(preguntados);
+            propio->aplicadoTotal = aplicadoTotal;
         }
     }
     for (QList<Pagador>& lista : pagadores)
@@ -624,18 +646,21 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
             const double total = aplicadoTotal.value(p.k);
             p.parte = total > 0 ? qMin(1.0, p.parte / total) : 1.0;
         }
-    QHash<QString, QList<Pago>> pagos;
     if (!pagados.isEmpty()) {
         clsRecordset r;
         // A hand-over mark says who holds a voucher now, not how a sale was
         // paid: the payment lines count whoever holds them.
-        c.Consultar(consultas.pagos(c, pagados, false), r);
+        const bool leidos = c.Consultar(consultas.pagos(c, pagados, false), r);
         const int tc = columna(r, "TC"), sucursal = columna(r, "SUCURSAL"), numero = columna(r, "NUMERO"),
                   letra = columna(r, "LETRA"), medio = columna(r, "MedioDePago"), descripcion = columna(r, "DescCuenta"),
                   importe = columna(r, "Importe");
         for (; !r.Eof(); r.MoveNext())
             pagos[clave({campo(r, tc), campo(r, sucursal), campo(r, numero), campo(r, letra)})].append(
                 {campo(r, medio).trimmed(), campo(r, descripcion), monto(r, importe)});
+        if (leidos) {
+            for (const Comprobante& x : pagados) propio->pagosLeidos.insert(clave({x.tc, x.sucursal, x.numero, x.letra}));
+            propio->pagos = pagos;
+        }
     }
 
     // The cells' openings for each row class, made once: a row alternates

@@ -243,27 +243,69 @@ void RegistrarProcedimientos() {
 
 namespace {
 
+// The key of a period in ContextoInforme::PeriodosEnPesos.
+QString clavePeriodo(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    return c.Fecha(desde) + QLatin1Char('|') + c.Fecha(hasta);
+}
+
+// Whether the period was found to hold vouchers in pesos alone.
+bool enPesos(const ContextoInforme& c, const QString& desde, const QString& hasta) {
+    return c.PeriodosEnPesos.value(clavePeriodo(c, desde, hasta), false);
+}
+
+// Asks once per run whether a period holds a voucher in another currency,
+// from the small index of such headers. A failed read leaves the period
+// unanswered: its lines are then valued voucher by voucher, as always.
+void comprobarMoneda(ContextoInforme& c, const QString& desde, const QString& hasta) {
+    const QString k = clavePeriodo(c, desde, hasta);
+    if (c.PeriodosEnPesos.contains(k)) return;
+    const QString d = c.Fecha(desde), h = c.Fecha(hasta);
+    const QString periodo = d == h ? QStringLiteral("f.FECHA = ") + d
+                                   : QStringLiteral("f.FECHA >= ") + d + QStringLiteral(" AND f.FECHA <= ") + h;
+    clsRecordset rs;
+    if (!c.Consultar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.V_MV_Cpte f WHERE ") +
+                         SqlEnOtraMoneda(QStringLiteral("f")) + QStringLiteral(" AND ") + periodo +
+                         QStringLiteral(") THEN 1 ELSE 0 END AS OtraMoneda"),
+                     rs) ||
+        rs.Eof())
+        return;
+    c.PeriodosEnPesos.insert(k, numero(rs, "OtraMoneda") == 0);
+}
+
+// The periods the sales sections read: the report's, and the operating
+// date the products of one day are read over.
+void comprobarMonedas(ContextoInforme& c) {
+    comprobarMoneda(c, c.FhDesde, c.FhHasta);
+    comprobarMoneda(c, c.FhOperativa, c.FhOperativa);
+}
+
 // The lines of a period in pesos ("l": article, VAT rate, quantity, value):
 // a sold line's value is in its voucher's currency, and in pesos it is that
 // value at the header's rate. Only a voucher in another currency has a rate
 // to apply: the period's foreign headers are read once from their own small
 // index and the day's lines, read once, ask for their header's rate only when
 // theirs is one of them; every other line is in pesos as it stands. A
-// voucher's article lines carry its date, as the daily detail reads them by
-// its header's. (No subquery inside the sums: the server refuses one there.)
-QString lineasEnPesos(const QString& periodoLineas, const QString& periodoCabeceras) {
-    return QStringLiteral(" FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, l.Consumo AS Consumo, "
-                          "l.ValorVenta * CASE WHEN l.IdComprobante IN (SELECT f.IDCOMPROBANTE FROM dbo.V_MV_Cpte f "
+// period known to hold pesos alone (`sinOtraMoneda`) takes its lines as they
+// stand. A voucher's article lines carry its date, as the daily detail reads
+// them by its header's. (No subquery inside the sums: the server refuses
+// one there.)
+QString lineasEnPesos(const QString& periodoLineas, const QString& periodoCabeceras, bool sinOtraMoneda) {
+    const QString columnas = QStringLiteral(" FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, l.Consumo AS Consumo, ");
+    const QString lineas = QStringLiteral(" FROM dbo.VT_RankingConsumo l WHERE ") + periodoLineas + QStringLiteral(") AS l");
+    if (sinOtraMoneda) return columnas + QStringLiteral("l.ValorVenta AS ValorVenta") + lineas;
+    return columnas +
+           QStringLiteral("l.ValorVenta * CASE WHEN l.IdComprobante IN (SELECT f.IDCOMPROBANTE FROM dbo.V_MV_Cpte f "
                           "WHERE f.COTIZACION <> 0 AND f.COTIZACION <> 1 AND ") +
            periodoCabeceras + QStringLiteral(") THEN ISNULL((SELECT MAX(") + SqlCotizacion(QStringLiteral("h.COTIZACION")) +
            QStringLiteral(") FROM dbo.V_MV_Cpte h WHERE h.TC = l.TC AND h.IDCOMPROBANTE = l.IdComprobante), 1) ELSE 1 END "
-                          "AS ValorVenta FROM dbo.VT_RankingConsumo l WHERE ") +
-           periodoLineas + QStringLiteral(") AS l");
+                          "AS ValorVenta") +
+           lineas;
 }
 
 // The period's lines in pesos.
 QString lineasDelPeriodo(const ContextoInforme& c) {
-    return lineasEnPesos(periodoDe(c, QStringLiteral("l.Fecha")), periodoDe(c, QStringLiteral("f.FECHA")));
+    return lineasEnPesos(periodoDe(c, QStringLiteral("l.Fecha")), periodoDe(c, QStringLiteral("f.FECHA")),
+                         enPesos(c, c.FhDesde, c.FhHasta));
 }
 
 // The period's lines summed per article and rate, each line valued in pesos
@@ -308,7 +350,8 @@ QString SqlProductos(const ContextoInforme& c) {
            QStringLiteral(" SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, Sum(l.Consumo) AS Cantidad, "
                           "Sum(l.ValorVenta) AS ValorVenta") +
            lineasEnPesos(QStringLiteral("l.fecha=") + c.Fecha(c.FhOperativa),
-                         QStringLiteral("f.FECHA = ") + c.Fecha(c.FhOperativa)) +
+                         QStringLiteral("f.FECHA = ") + c.Fecha(c.FhOperativa),
+                         enPesos(c, c.FhOperativa, c.FhOperativa)) +
            QStringLiteral(" GROUP BY l.IdArticulo, l.IvaRI) AS k") + QLatin1String(kArticulosDeK) +
            QStringLiteral(" ORDER BY ValorVenta");
 }
@@ -517,6 +560,7 @@ void PorRubro(ContextoInforme& c) {
     EscritorInforme& arc = c.NumeroArc;
     reconstruir(c);
     if (!c.EstadisticasListas) return;
+    comprobarMonedas(c);
 
     const bool conProductos = c.opciones.ChkDetalleVentas == 1;
     for (const char* l : {" <table Border=0 CellPadding=3  WIDTH=100%>",
@@ -605,6 +649,7 @@ void VentaProductos(ContextoInforme& c) {
         arc.Linea("<br>");
         return;
     }
+    comprobarMonedas(c);
     clsRecordset rs;
     c.Consultar(SqlGruposProductos(c), rs);
     if (rs.Eof()) {

@@ -529,7 +529,8 @@ TEST_F(DetalleConsultas, FiveThousandListedVouchersAreLookedUp) {
 // and reads only the month's other days: the two pages are those each
 // writes alone, whether the month's other days come before the daily's,
 // after them or not at all, for one box, a range and every box; with no
-// other day the month's lookups are not run again.
+// other day the month's lookups are not run again, nor the payment lines
+// and applied totals of the vouchers the daily one read.
 TEST_F(DetalleConsultas, TheMonthTakesTheDaysTheDailyDetailRead) {
     ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
     abrirPrincipal();
@@ -539,7 +540,7 @@ TEST_F(DetalleConsultas, TheMonthTakesTheDaysTheDailyDetailRead) {
     };
     int filas = 0;
     for (const Caso& k : {Caso{"   1", "12/12/2026", "12/12/2026", 0}, Caso{"   2", "11/12/2026", "11/12/2026", 0},
-                          Caso{"   3", "11/12/2026", "12/12/2026", 2}, Caso{"", "12/12/2026", "12/12/2026", 0}})
+                          Caso{"   3", "11/12/2026", "12/12/2026", 4}, Caso{"", "12/12/2026", "12/12/2026", 0}})
         for (bool rendidos : {false, true}) {
             const QString caja = QLatin1String(k.caja), desde = QLatin1String(k.desde), hasta = QLatin1String(k.hasta);
             int apart = 0, juntas = 0;

@@ -6,6 +6,9 @@
 // box, a range and every box.
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QRegularExpression>
+
 #include <tuple>
 
 #include "ContextoInforme.h"
@@ -477,6 +480,65 @@ TEST_F(SeccionesConsultas, ApplicationsAndReceiptHeadersAreReadFromIndexesAlone)
             }
             EXPECT_EQ(vistas, veces) << donde << " " << comienzo.toStdString();
         }
+    }
+}
+
+// A day whose vouchers are all in pesos: the rubro and product statements
+// take the sold lines as they stand, asking no voucher for its rate; once a
+// voucher of the day is in another currency, they value the lines at it.
+TEST_F(SeccionesConsultas, ADayInPesosAloneAsksNoVoucherForItsRate) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.ChkPorRubro = 1;
+    e.Opciones.ChkDetalleVentas = 1;
+    auto lecturas = [&] {
+        informe.Medicion().registrarTextos = true;
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        QStringList r;
+        for (const QString& sql : informe.Medicion().textos)
+            if (sql.contains(QLatin1String("VT_RankingConsumo"))) r << sql;
+        return r;
+    };
+    const QStringList enPesos = lecturas();
+    ASSERT_FALSE(enPesos.isEmpty());
+    for (const QString& sql : enPesos) EXPECT_FALSE(sql.contains(QLatin1String("COTIZACION"))) << sql.toStdString();
+
+    ASSERT_TRUE(base->cn().EjecutarSQL(QStringLiteral(
+        "UPDATE V_MV_CPTE SET COTIZACION = 1000 WHERE ID = (SELECT MIN(ID) FROM V_MV_CPTE WHERE TC = 'TK' AND "
+        "FECHA >= '2026-12-12' AND FECHA < '2026-12-13')")));
+    const QStringList enDolares = lecturas();
+    ASSERT_FALSE(enDolares.isEmpty());
+    for (const QString& sql : enDolares) EXPECT_TRUE(sql.contains(QLatin1String("COTIZACION"))) << sql.toStdString();
+}
+
+// With the monthly detail after the daily one, the month asks for the
+// payment lines and the applied totals of the vouchers the day did not
+// read: each voucher's are read once in the run.
+TEST_F(SeccionesConsultas, TheMonthReadsEachVouchersPaymentsOnce) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    EntradaInforme e = entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"));
+    e.Opciones.chkDetalleDiario = 1;
+    e.Opciones.ChkDetalleMensual = 1;
+    informe.Medicion().registrarTextos = true;
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QRegularExpression serie(QStringLiteral(
+        "a\\.TC = '([^']*)' AND a\\.SUCURSAL = '([^']*)' AND a\\.LETRA = '([^']*)' AND a\\.NUMERO IN \\(([^)]*)\\)"));
+    for (const QString& comienzo : {QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago"),
+                                    QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(ROUND(")}) {
+        QMap<QString, int> veces;
+        for (const QString& sql : informe.Medicion().textos) {
+            if (!sql.trimmed().startsWith(comienzo)) continue;
+            for (auto m = serie.globalMatch(sql); m.hasNext();) {
+                const QRegularExpressionMatch x = m.next();
+                for (const QString& n : x.captured(4).split(QLatin1Char(',')))
+                    ++veces[QStringList{x.captured(1), x.captured(2), x.captured(3), n.trimmed()}.join(QLatin1Char('|'))];
+            }
+        }
+        EXPECT_FALSE(veces.isEmpty()) << comienzo.toStdString();
+        for (auto it = veces.cbegin(); it != veces.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << comienzo.toStdString() << " " << it.key().toStdString();
     }
 }
 
