@@ -198,11 +198,18 @@ void SalidaCaja::CargarUnidadesNegocio(const QString& codigo) {
     ProponerNumero();
 }
 
-void SalidaCaja::ProponerNumero() {
+bool SalidaCaja::ProponerNumero() {
     QString sucursal, numero, letra;
     bool modifica = false;
-    m_numeracion->Obtener_Nro_Comprobante(Texto(Campo(QStringLiteral("TC"))), sucursal, numero, letra, modifica, true,
-                                          unidadNegocio(), false);
+    // A proposal whose reads failed (said by its dialog) shows no number:
+    // the boxes are not filled with what was not read.
+    const bool propuesto = m_numeracion->Obtener_Nro_Comprobante(Texto(Campo(QStringLiteral("TC"))), sucursal, numero,
+                                                                 letra, modifica, true, unidadNegocio(), false);
+    if (!propuesto) {
+        sucursal.clear();
+        numero.clear();
+        letra.clear();
+    }
     const QStringList campos{QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")};
     const QStringList valores{sucursal, numero, letra};
     for (int i = 0; i < 3; ++i) {
@@ -211,6 +218,7 @@ void SalidaCaja::ProponerNumero() {
         caja->setEnabled(modifica);
     }
     m_propuesto = numeroMostrado();
+    return propuesto;
 }
 
 QString SalidaCaja::numeroMostrado() const {
@@ -320,7 +328,8 @@ void SalidaCaja::CampoValida(QWidget* texto) {
             return fallo(texto, QStringLiteral("El TC ingresado no es válido"));
         }
         v.lblTC->setText(clsFunciones::NoNulo(rs[QStringLiteral("Descripcion")]));
-        if (!ValidandoTodo) ProponerNumero();
+        // A type whose number could not be proposed is not accepted yet.
+        if (!ValidandoTodo && !ProponerNumero()) HayError = true;
     } else if (igual(campo, QStringLiteral("SUCURSAL")) || igual(campo, QStringLiteral("NUMERO"))) {
         if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un número de comprobante"));
         FijarTexto(texto, ceros(t, igual(campo, QStringLiteral("SUCURSAL")) ? 4 : 8));

@@ -60,7 +60,8 @@ public:
     void Cargar();
     void Inicializa(bool MantenerPrimerosCampos);
     void CargarUnidadesNegocio(const QString& codigo);
-    void ProponerNumero();
+    // False when its reads failed (said): the number boxes are then empty.
+    bool ProponerNumero();
 
     // The check of one box (sets HayError; shows its message and puts the
     // focus back on failure), and of all of them in index order.
