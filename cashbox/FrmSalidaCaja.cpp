@@ -234,10 +234,18 @@ void SalidaCaja::fallo(QWidget* caja, const QString& mensaje) {
     if (caja && caja->isEnabled()) caja->setFocus();
 }
 
-bool SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
+std::optional<bool> SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
     const QDate cero(1899, 12, 30);
+    // A setting that could not be read is not a missing one: its own box
+    // has said why, and no range is made of it.
+    bool leidos = true;
     auto extremo = [&](const QString& clave, const QString& aviso) {
-        const auto f = clsFunciones::TextoAFecha(Cfg(clave).trimmed());
+        const std::optional<QString> leido = leidos ? CfgLeida(clave) : std::nullopt;
+        if (!leido) {
+            leidos = false;
+            return cero;
+        }
+        const auto f = clsFunciones::TextoAFecha(leido->trimmed());
         if (!f) {
             Dialogos().MsgBox(aviso, vb::vbOKOnly + vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
             return cero;
@@ -248,6 +256,7 @@ bool SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
                                 QStringLiteral("Verifique la configuracion FECHA DESDE en Fechas Operativas Posibles"));
     const QDate hasta = extremo(QStringLiteral("FECHAOPERHASTA"),
                                 QStringLiteral("Verifique la configuracion FECHA HASTA en Fechas Operativas Posibles"));
+    if (!leidos) return std::nullopt;
     return fecha >= desde && fecha <= hasta;
 }
 
@@ -298,14 +307,25 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         const QString tecleada = FechaTecleada(t);
         const auto f = forma.match(tecleada).hasMatch() ? clsFunciones::TextoAFecha(tecleada.trimmed()) : std::nullopt;
         if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
-        if (!FechaEnRangoOperativo(f->date()))
+        const std::optional<bool> enRango = FechaEnRangoOperativo(f->date());
+        if (!enRango) {  // the setting's own box has said why
+            HayError = true;
+            texto->setFocus();
+            return;
+        }
+        if (!*enRango)
             return fallo(texto,
                          QStringLiteral("La fecha ingresada no respeta los rangos informados en la configuración"));
         const QString fecha = f->date().toString(kFormatoFecha);
-        // A closed day or box keeps the figures its closing recorded.
+        // A closed day or box keeps the figures its closing recorded; a
+        // state that could not be read is not an open box.
         const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
-        if (const auto estado = CierreAperturaCaja::LeerEstadoCierre(caja, fecha); estado.Cerrada())
+        const auto estado = CierreAperturaCaja::LeerEstadoCierre(caja, fecha);
+        if (estado.Cerrada())
             return fallo(texto, CierreAperturaCaja::TextoCajaCerrada(caja, fecha, estado, kSinMovimientos));
+        if (!estado.Abierta())
+            return fallo(texto, QStringLiteral("No se pudo comprobar si la caja está cerrada: ") +
+                                    estado.error.descripcion.trimmed());
         m_fechaRechazada.reset();
         FijarTexto(texto, fecha);
         mostrarMoneda();

@@ -67,7 +67,9 @@ public:
     // focus back on failure), and of all of them in index order.
     void CampoValida(QWidget* texto);
     bool ValidarCampos();
-    static bool FechaEnRangoOperativo(const QDate& fecha);
+    // Whether the date is within the configured operating range; nullopt
+    // when a range setting could not be read (its box said why).
+    static std::optional<bool> FechaEnRangoOperativo(const QDate& fecha);
 
     // The save: one attempt; marks HayError or NumeroDuplicado.
     void ActualizarDatos();

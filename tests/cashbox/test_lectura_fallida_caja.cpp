@@ -208,3 +208,33 @@ TEST_F(LecturaFallidaCaja, TheCountsDateBoxOnAHeldDatabaseWaitsOnceAndSaysItOnce
                                                     "12/12/2026!!!\r\n\r\n"));
     EXPECT_FALSE(v.Logica().CampoInvalido());
 }
+
+// The date of "Ajuste de Caja" when the box's state could not be read: the
+// date is refused with the cause, never taken as a day whose box is open.
+TEST_F(LecturaFallidaCaja, ADateWhoseBoxStateCouldNotBeReadIsRefusedWithTheCause) {
+    const ProgramadorInmediato inmediato;
+    FrmSalidaCaja v;
+    v.Logica();
+    v.show();
+    QApplication::setActiveWindow(&v);
+    QLineEdit* fecha = caja(v, "Fecha");
+    ejecutar(QStringLiteral("ALTER TABLE V_MV_COMANDACAB RENAME TO COMANDACAB_OTRA"));
+    guion.mensajes.clear();
+    fecha->setFocus();
+    fecha->setText(QStringLiteral("12/12/2026"));
+    QTest::keyClick(fecha, Qt::Key_Return);
+    ejecutar(QStringLiteral("ALTER TABLE COMANDACAB_OTRA RENAME TO V_MV_COMANDACAB"));
+    const QList<DialogosGuion::Mensaje> dichas = cajas();
+    ASSERT_EQ(dichas.size(), 1) << textos().toStdString();
+    EXPECT_TRUE(dichas.first().texto.startsWith(QStringLiteral("No se pudo comprobar si la caja está cerrada: ")))
+        << dichas.first().texto.toStdString();
+    EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("V_MV_COMANDACAB"), Qt::CaseInsensitive))
+        << dichas.first().texto.toStdString();
+    EXPECT_TRUE(v.Logica().HayError);
+
+    guion.mensajes.clear();
+    fecha->setFocus();
+    QTest::keyClick(fecha, Qt::Key_Return);
+    EXPECT_TRUE(cajas().isEmpty()) << textos().toStdString();
+    EXPECT_FALSE(v.Logica().HayError);
+}
