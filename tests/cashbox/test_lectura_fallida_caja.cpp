@@ -72,6 +72,13 @@ struct ProgramadorInmediato : IProgramadorEsperas {
     void Cancelar(int) override {}
 };
 
+// "Ajuste de Caja" loaded and shown, the window the keys go to.
+void mostrar(FrmSalidaCaja& v) {
+    v.Logica();
+    v.show();
+    QApplication::setActiveWindow(&v);
+}
+
 QLineEdit* caja(FrmSalidaCaja& v, const char* campo) {
     return qobject_cast<QLineEdit*>(v.Logica().Campo(QString::fromLatin1(campo)));
 }
@@ -97,9 +104,7 @@ TEST_F(LecturaFallidaCaja, AMovementWhoseSaveCouldNotReadItsPeriodOrTypeSaysWhyA
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         FrmSalidaCaja v;
-        v.Logica();
-        v.show();
-        QApplication::setActiveWindow(&v);
+        mostrar(v);
         caja(v, "Cuenta")->setText(QStringLiteral("1110101"));
         caja(v, "Importe")->setText(QStringLiteral("150"));
         const QString antes = escrito();
@@ -134,9 +139,7 @@ TEST_F(LecturaFallidaCaja, AMovementWhoseSaveCouldNotReadItsPeriodOrTypeSaysWhyA
 TEST_F(LecturaFallidaCaja, AProposalThatCouldNotReadTheUsersBranchProposesNoNumber) {
     const ProgramadorInmediato inmediato;
     FrmSalidaCaja v;
-    v.Logica();
-    v.show();
-    QApplication::setActiveWindow(&v);
+    mostrar(v);
     ejecutar(QStringLiteral("ALTER TABLE TA_USUARIOS RENAME TO USUARIOS_OTRA"));
     guion.mensajes.clear();
     guion.respuestas = {vb::vbCancel};
@@ -214,9 +217,7 @@ TEST_F(LecturaFallidaCaja, TheCountsDateBoxOnAHeldDatabaseWaitsOnceAndSaysItOnce
 TEST_F(LecturaFallidaCaja, ADateWhoseBoxStateCouldNotBeReadIsRefusedWithTheCause) {
     const ProgramadorInmediato inmediato;
     FrmSalidaCaja v;
-    v.Logica();
-    v.show();
-    QApplication::setActiveWindow(&v);
+    mostrar(v);
     QLineEdit* fecha = caja(v, "Fecha");
     ejecutar(QStringLiteral("ALTER TABLE V_MV_COMANDACAB RENAME TO COMANDACAB_OTRA"));
     guion.mensajes.clear();
