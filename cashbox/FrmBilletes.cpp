@@ -435,8 +435,15 @@ bool FrmBilletes::eventFilter(QObject* objeto, QEvent* evento) {
             }
             if (objeto == m_txtFecha) {
                 // The end of the date checks it; only a valid date moves on.
-                if (m_logica.CampoValida(m_txtFecha->text(), m_txtFecha->property("DataField").toString()))
-                    focusNextChild();
+                // The check reads the database as one command: a held
+                // database is waited for once and said once.
+                bool valida = false;
+                {
+                    const ComandoBD comando(gConexion(), QStringLiteral("Fecha Operativa"));
+                    valida = m_logica.CampoValida(m_txtFecha->text(), m_txtFecha->property("DataField").toString()) &&
+                             !comando.Detenido();
+                }
+                if (valida) focusNextChild();
                 return true;
             }
         }

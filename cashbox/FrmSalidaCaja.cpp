@@ -198,11 +198,18 @@ void SalidaCaja::CargarUnidadesNegocio(const QString& codigo) {
     ProponerNumero();
 }
 
-void SalidaCaja::ProponerNumero() {
+bool SalidaCaja::ProponerNumero() {
     QString sucursal, numero, letra;
     bool modifica = false;
-    m_numeracion->Obtener_Nro_Comprobante(Texto(Campo(QStringLiteral("TC"))), sucursal, numero, letra, modifica, true,
-                                          unidadNegocio(), false);
+    // A proposal whose reads failed (said by its dialog) shows no number:
+    // the boxes are not filled with what was not read.
+    const bool propuesto = m_numeracion->Obtener_Nro_Comprobante(Texto(Campo(QStringLiteral("TC"))), sucursal, numero,
+                                                                 letra, modifica, true, unidadNegocio(), false);
+    if (!propuesto) {
+        sucursal.clear();
+        numero.clear();
+        letra.clear();
+    }
     const QStringList campos{QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")};
     const QStringList valores{sucursal, numero, letra};
     for (int i = 0; i < 3; ++i) {
@@ -211,6 +218,7 @@ void SalidaCaja::ProponerNumero() {
         caja->setEnabled(modifica);
     }
     m_propuesto = numeroMostrado();
+    return propuesto;
 }
 
 QString SalidaCaja::numeroMostrado() const {
@@ -226,10 +234,18 @@ void SalidaCaja::fallo(QWidget* caja, const QString& mensaje) {
     if (caja && caja->isEnabled()) caja->setFocus();
 }
 
-bool SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
+std::optional<bool> SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
     const QDate cero(1899, 12, 30);
+    // A setting that could not be read is not a missing one: its own box
+    // has said why, and no range is made of it.
+    bool leidos = true;
     auto extremo = [&](const QString& clave, const QString& aviso) {
-        const auto f = clsFunciones::TextoAFecha(Cfg(clave).trimmed());
+        const std::optional<QString> leido = leidos ? CfgLeida(clave) : std::nullopt;
+        if (!leido) {
+            leidos = false;
+            return cero;
+        }
+        const auto f = clsFunciones::TextoAFecha(leido->trimmed());
         if (!f) {
             Dialogos().MsgBox(aviso, vb::vbOKOnly + vb::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
             return cero;
@@ -240,6 +256,7 @@ bool SalidaCaja::FechaEnRangoOperativo(const QDate& fecha) {
                                 QStringLiteral("Verifique la configuracion FECHA DESDE en Fechas Operativas Posibles"));
     const QDate hasta = extremo(QStringLiteral("FECHAOPERHASTA"),
                                 QStringLiteral("Verifique la configuracion FECHA HASTA en Fechas Operativas Posibles"));
+    if (!leidos) return std::nullopt;
     return fecha >= desde && fecha <= hasta;
 }
 
@@ -290,14 +307,25 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         const QString tecleada = FechaTecleada(t);
         const auto f = forma.match(tecleada).hasMatch() ? clsFunciones::TextoAFecha(tecleada.trimmed()) : std::nullopt;
         if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
-        if (!FechaEnRangoOperativo(f->date()))
+        const std::optional<bool> enRango = FechaEnRangoOperativo(f->date());
+        if (!enRango) {  // the setting's own box has said why
+            HayError = true;
+            texto->setFocus();
+            return;
+        }
+        if (!*enRango)
             return fallo(texto,
                          QStringLiteral("La fecha ingresada no respeta los rangos informados en la configuración"));
         const QString fecha = f->date().toString(kFormatoFecha);
-        // A closed day or box keeps the figures its closing recorded.
+        // A closed day or box keeps the figures its closing recorded; a
+        // state that could not be read is not an open box.
         const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
-        if (const auto estado = CierreAperturaCaja::LeerEstadoCierre(caja, fecha); estado.Cerrada())
+        const auto estado = CierreAperturaCaja::LeerEstadoCierre(caja, fecha);
+        if (estado.Cerrada())
             return fallo(texto, CierreAperturaCaja::TextoCajaCerrada(caja, fecha, estado, kSinMovimientos));
+        if (!estado.Abierta())
+            return fallo(texto, QStringLiteral("No se pudo comprobar si la caja está cerrada: ") +
+                                    estado.error.descripcion.trimmed());
         m_fechaRechazada.reset();
         FijarTexto(texto, fecha);
         mostrarMoneda();
@@ -320,7 +348,8 @@ void SalidaCaja::CampoValida(QWidget* texto) {
             return fallo(texto, QStringLiteral("El TC ingresado no es válido"));
         }
         v.lblTC->setText(clsFunciones::NoNulo(rs[QStringLiteral("Descripcion")]));
-        if (!ValidandoTodo) ProponerNumero();
+        // A type whose number could not be proposed is not accepted yet.
+        if (!ValidandoTodo && !ProponerNumero()) HayError = true;
     } else if (igual(campo, QStringLiteral("SUCURSAL")) || igual(campo, QStringLiteral("NUMERO"))) {
         if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un número de comprobante"));
         FijarTexto(texto, ceros(t, igual(campo, QStringLiteral("SUCURSAL")) ? 4 : 8));

@@ -60,13 +60,16 @@ public:
     void Cargar();
     void Inicializa(bool MantenerPrimerosCampos);
     void CargarUnidadesNegocio(const QString& codigo);
-    void ProponerNumero();
+    // False when its reads failed (said): the number boxes are then empty.
+    bool ProponerNumero();
 
     // The check of one box (sets HayError; shows its message and puts the
     // focus back on failure), and of all of them in index order.
     void CampoValida(QWidget* texto);
     bool ValidarCampos();
-    static bool FechaEnRangoOperativo(const QDate& fecha);
+    // Whether the date is within the configured operating range; nullopt
+    // when a range setting could not be read (its box said why).
+    static std::optional<bool> FechaEnRangoOperativo(const QDate& fecha);
 
     // The save: one attempt; marks HayError or NumeroDuplicado.
     void ActualizarDatos();

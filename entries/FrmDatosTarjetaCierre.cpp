@@ -192,8 +192,8 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
         l.setTexto(ModificaAsientos::Letra, c->letra);
         l.setTexto(ModificaAsientos::FechaDesde, m_datos.fecha);
         l.setTexto(ModificaAsientos::FechaHasta, m_datos.fecha);
-        editor.CmdEjecutar_Click();
-        if (comando->Detenido()) return;
+        // Lines that could not be read are said, and no editor opens.
+        if (!editor.CmdEjecutar_Click() || comando->Detenido()) return;
         comando.reset();
         if (mostrarEditor()) mostrarEditor()(editor);
         else editor.exec();

@@ -27,8 +27,8 @@ public:
     // The opener sets Logica().gLlamadoInterno first.
     void Cargar();
 
-    // "&Ejecutar >>>"
-    void CmdEjecutar_Click() { m_logica.CmdEjecutar(); }
+    // "&Ejecutar >>>"; false when the lines could not be read (said).
+    bool CmdEjecutar_Click() { return m_logica.CmdEjecutar(); }
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* FrmReemplazo = nullptr;

@@ -204,28 +204,48 @@ void ModificaAsientos::mostrarError(const ErrorInfo& e, const QString& rutina) {
     clsFunciones::MensajeError(error, vb::vbOKOnly | vb::vbCritical, rutina);
 }
 
-bool ModificaAsientos::abrir(const QString& sql, clsRecordset& rs, const QString& rutina) {
+bool ModificaAsientos::abrir(const QString& sql, clsRecordset& rs) {
     clsConexionBD& cn = gConexion();
-    for (;;) {
-        ++m_consultas;
-        if (cn.AbrirRecordset(sql, rs)) return true;
-        const int r = clsFunciones::MensajeError(cn.UltimoError(), vb::vbAbortRetryIgnore | vb::vbCritical, rutina);
-        if (r != vb::vbRetry) return false;
+    ++m_consultas;
+    if (cn.AbrirRecordset(sql, rs)) return true;
+    // The load stops at its first read that failed; the reason is kept for
+    // its one message.
+    if (m_falla.isEmpty()) {
+        const QString causa = cn.Errores().isEmpty() ? QString() : cn.Errores().first().descripcion.trimmed();
+        m_falla = causa.isEmpty() ? QStringLiteral("la base de datos no respondió.") : causa;
     }
+    return false;
 }
 
-void ModificaAsientos::CmdEjecutar() {
-    if (m_cargando) return;
+bool ModificaAsientos::CmdEjecutar() {
+    if (m_cargando) return false;
+    // The load is one command: a held database is waited for once and said
+    // once, with the command's name.
+    const ComandoBD comando(gConexion(), QStringLiteral("Ejecutar"));
     m_cargando = true;
+    m_falla.clear();
     emit cargandoCambio(true);
+    bool leido = false;
     try {
-        cargarAsientos();
+        leido = cargarAsientos();
     } catch (const std::exception& e) {
-        mostrarError(errorDe(QString::fromUtf8(e.what())), QStringLiteral("CargarAsientos"));
+        m_falla = QString::fromUtf8(e.what());
+    }
+    if (!leido) {
+        // Lines that were not all read are not shown, nor their balance.
+        InicializaGrids();
+        m_textoSuma.clear();
+        m_desbalance = false;
+        emit sumaCambiada();
     }
     m_cargando = false;
     emit cargandoCambio(false);
     emit grillaCargada();
+    if (!leido && !m_falla.isEmpty() && !ComandoDetenido(gConexion()))
+        Dialogos().MsgBox(QStringLiteral("No se pudieron leer los asientos: ") + m_falla +
+                              QStringLiteral("\r\nNo se muestra ningún asiento."),
+                          vb::vbOKOnly | vb::vbCritical, kTitulo);
+    return leido;
 }
 
 // What the lines need besides their own record, read once per load.
@@ -262,14 +282,14 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
             QStringLiteral("SELECT DISTINCT X.TC, X.SUCURSAL, X.NUMERO, X.LETRA, X.FECHA, X.[NUMERO ASIENTO] "
                            "FROM MV_ASIENTOS X") + vouchers + QStringLiteral(" WHERE X.CUENTA = ") +
             cn.FormatoSQL(contiene);
-        if (!abrir(sql, rs, QStringLiteral("Aviso al operador"))) return false;
+        if (!abrir(sql, rs)) return false;
         for (; !rs.Eof(); rs.MoveNext())
             aux.conCuenta.insert(claveVoucher(nn(rs["TC"]), nn(rs["SUCURSAL"]), nn(rs["NUMERO"]), nn(rs["LETRA"])) +
                                  QLatin1Char('|') + nn(rs["FECHA"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]));
     }
     if (!DatosCabecera) return true;
     // Voucher headers: the first row of a voucher counts, as a lookup would.
-    if (!abrir(CabecerasAsientos(filtro), rs, QStringLiteral("Aviso al operador"))) return false;
+    if (!abrir(CabecerasAsientos(filtro), rs)) return false;
     const int iOrigen = rs.IndiceCampo(QStringLiteral("ORIGEN")), iTc = rs.IndiceCampo(QStringLiteral("TC")),
               iId = rs.IndiceCampo(QStringLiteral("IDCOMPROBANTE")), iCuenta = rs.IndiceCampo(QStringLiteral("CUENTA")),
               iProvincia = rs.IndiceCampo(QStringLiteral("IDprovincia")),
@@ -282,12 +302,11 @@ bool ModificaAsientos::leerAuxiliares(const QString& filtro, Auxiliares& aux) {
         auto& destino = compra ? aux.compras : aux.ventas;
         if (!destino.contains(k)) destino.insert(k, {nn(rs.Campo(iProvincia)), nn(rs.Campo(iDocumento))});
     }
-    if (!abrir(QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC"), rs,
-               QStringLiteral("Aviso al operador")))
+    if (!abrir(QStringLiteral("SELECT CODIGO, PROVINCIA, NUMERO_DOCUMENTO FROM MA_CUENTASADIC"), rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext())
         aux.adicional.insert(norm(nn(rs["CODIGO"])), {nn(rs["PROVINCIA"]), nn(rs["NUMERO_DOCUMENTO"])});
-    if (!abrir(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_ESTADOS"), rs, QStringLiteral("Aviso al operador")))
+    if (!abrir(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_ESTADOS"), rs))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) aux.provincias.insert(norm(nn(rs["CODIGO"])), nn(rs["DESCRIPCION"]));
     return true;
@@ -300,7 +319,7 @@ bool ModificaAsientos::leerPrincipales(const QString& filtro, Auxiliares& aux) {
                        "C.DESCRIPCION FROM MV_ASIENTOS X") +
         VouchersFiltrados(filtro) + QStringLiteral(" LEFT JOIN MA_CUENTAS C ON X.CUENTA = C.CODIGO WHERE X.SECUENCIA = 1");
     clsRecordset rs;
-    if (!abrir(principales, rs, QStringLiteral("Aviso al operador"))) return false;
+    if (!abrir(principales, rs)) return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString k = claveVoucher(nn(rs["TC"]), nn(rs["SUCURSAL"]), nn(rs["NUMERO"]), nn(rs["LETRA"])) +
                           QLatin1Char('|') + nn(rs["MES_OPERATIVO"]) + QLatin1Char('|') + nn(rs["NUMERO ASIENTO"]);
@@ -372,7 +391,7 @@ bool ModificaAsientos::completarPrincipales(const QString& filtro, Auxiliares& a
     return true;
 }
 
-void ModificaAsientos::cargarAsientos() {
+bool ModificaAsientos::cargarAsientos() {
     using namespace ColoresAsientos;
     m_consultas = 0;
     ++m_cargas;
@@ -381,9 +400,9 @@ void ModificaAsientos::cargarAsientos() {
     QString filtro = ArmarFiltroAsientos(cn, filtros());
     const bool conContiene = !Texto(ContieneCuenta).trimmed().isEmpty();
     Auxiliares aux;
-    if (!leerAuxiliares(filtro, aux)) return;
+    if (!leerAuxiliares(filtro, aux)) return false;
     clsRecordset rs;
-    if (!abrir(ConsultaAsientos(filtro), rs, QStringLiteral("Aviso al operador"))) return;
+    if (!abrir(ConsultaAsientos(filtro), rs)) return false;
 
     const int columnas = m_modelo.Columnas();
     QVector<FilaAsiento> filas;
@@ -551,13 +570,14 @@ void ModificaAsientos::cargarAsientos() {
     }
     completar();
     if (conCartel && !cancelado) cartel.CartelCerrar();
-    m_modelo.Reemplazar(std::move(filas));
-    if (cancelado || fallo) return;
-    CalculaDiferenciaDH(filtro, false);
     emit progreso(0);
+    if (fallo) return false;
+    m_modelo.Reemplazar(std::move(filas));
+    if (cancelado) return true;
+    return CalculaDiferenciaDH(filtro, false);
 }
 
-void ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
+bool ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
     m_textoSuma.clear();
     if (!where.isEmpty() && where.left(4).trimmed().toLower() != QLatin1String("and"))
         where = QStringLiteral(" and ") + where;
@@ -572,9 +592,9 @@ void ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
         // the filter's chain of " And " terms, so each side sums the lines
         // its own statement would.
         clsRecordset rs;
-        if (!abrir(SumasDebeHaber(where), rs, QStringLiteral("Aviso al operador"))) {
+        if (!abrir(SumasDebeHaber(where), rs)) {
             emit sumaCambiada();
-            return;
+            return false;
         }
         debe = redondeado(clsFunciones::TextoAMoneda(nn(rs[QStringLiteral("DEBE")])));
         haber = redondeado(clsFunciones::TextoAMoneda(nn(rs[QStringLiteral("HABER")])));
@@ -584,6 +604,7 @@ void ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
                   QStringLiteral("\r\nDif : ") + dif;
     m_desbalance = clsFunciones::TextoAMoneda(dif) != 0;
     emit sumaCambiada();
+    return true;
 }
 
 void ModificaAsientos::CajaEnfocada(int caja) {

@@ -61,14 +61,17 @@ public:
     // Whether the start parameter asked for the normal (not maximised) state.
     bool VentanaNormal() const { return m_ventanaNormal; }
 
-    // "&Ejecutar >>>"
-    void CmdEjecutar();
+    // "&Ejecutar >>>": the lines of the filter into the grid, as one
+    // command. False when a read failed: the grid is then left empty (no
+    // half of a load), the reason said once.
+    bool CmdEjecutar();
     bool Cargando() const { return m_cargando; }
     void InicializaGrids();
 
     // Balance label: "Debe : ... Haber : ... Dif : ..." and whether the
     // difference shows (red label, white text).
-    void CalculaDiferenciaDH(QString where, bool desdeGrilla);
+    // False (label emptied) when the sums could not be read.
+    bool CalculaDiferenciaDH(QString where, bool desdeGrilla);
     QString TextoSuma() const { return m_textoSuma; }
     bool SumaDesbalanceada() const { return m_desbalance; }
 
@@ -188,10 +191,11 @@ private:
     // told) when the save may not write.
     bool permiteGrabar(clsConexionBD::Transaccion& t);
     FiltrosAsientos filtros() const;
-    void cargarAsientos();
+    bool cargarAsientos();
     void habilitar(const QString& tag, bool valor);
     void pedirRecarga(const QString& motivo);
-    bool abrir(const QString& sql, clsRecordset& rs, const QString& rutina);
+    // A read of the load; a failure keeps its reason in m_falla.
+    bool abrir(const QString& sql, clsRecordset& rs);
     void mostrarError(const ErrorInfo& e, const QString& rutina);
     // An account the chart lookup did not give back: its reason when the
     // lookup could not read (never "no such account"), else `noExiste`.
@@ -221,6 +225,7 @@ private:
     int m_campoActivo = -1;
     int m_consultas = 0;
     int m_cargas = 0;  // loads so far: a save that reloaded leaves the row it started from
+    QString m_falla;  // why the last load could not read
     QString m_cuentaResuelta;
     QString m_etiquetaEditor;
 };

@@ -2,6 +2,7 @@
 
 #include "ComunContable.h"
 #include "Dialogos.h"
+#include "EstadoEjecucion.h"
 #include "ModSentencias.h"
 #include "Numeracion.h"
 #include "Registracion.h"
@@ -30,6 +31,11 @@ struct Avisos {
             lista.append({mensaje, vb::vbOKOnly + vb::vbCritical, QStringLiteral("CV - Aviso al Usuario")});
         return s;
     }
+    // A read the save needed that failed, said with its cause.
+    Salida noLeido(const clsConexionBD& cn, const QString& que) {
+        return fallar(QStringLiteral("No se pudo leer %1: %2\r\nNo se grabó el comprobante.")
+                          .arg(que, cn.Errores().first().descripcion.trimmed()));
+    }
     // What a failed write means: a duplicate number, or an error to show.
     Salida fallaEscritura(const clsConexionBD& cn) {
         if (!cn.Errores().isEmpty() && cn.Errores().first().numero == kClaveDuplicada) {
@@ -57,12 +63,21 @@ Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprob
 
     // Read outside the transaction: they do not change while vouchers are
     // saved.
+    // A read that failed stops the save with its cause: never period 1, no
+    // registration type nor a voucher type without its system.
     Registracion reg;
     reg.mesOperativo = fecha->date().month();
     reg.periodo = ObtienePeriodo(fecha->date());
+    if (const clsConexionBD& principal = gConexion(); !principal.Errores().isEmpty())
+        return avisos.noLeido(principal, QStringLiteral("el ejercicio contable del ") + comprobante.fecha.trimmed());
     reg.tipoReg = ::Registracion::ObtieneTipoRegCont(comprobante.tc, &cn);
-    const QString sistema = clsFunciones::NoNulo(cn.BuscarCampo(QStringLiteral("VT_TA_CPTE"), comprobante.tc,
-                                                                QStringLiteral("SISTEMA"), QStringLiteral("CODIGO")));
+    // Empty only when its database dialog was left: that box said why.
+    if (reg.tipoReg.isEmpty()) return avisos.fallar(QStringLiteral("No se grabó el comprobante."), false);
+    const QVariant sistemaLeido = cn.BuscarCampo(QStringLiteral("VT_TA_CPTE"), comprobante.tc, QStringLiteral("SISTEMA"),
+                                                 QStringLiteral("CODIGO"));
+    if (!cn.Errores().isEmpty())
+        return avisos.noLeido(cn, QStringLiteral("el tipo de comprobante ") + comprobante.tc.trimmed());
+    const QString sistema = clsFunciones::NoNulo(sistemaLeido);
 
     // The first statement locks the voucher book to the end: from here on
     // another save of the book waits, so the book, the numbers taken and the
@@ -86,10 +101,13 @@ Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprob
     if (comprobante.numeroDelTalonario) {
         QString sucursal, numero, letra;
         bool modifica = false;
-        numeracion.Obtener_Nro_Comprobante(comprobante.tc, sucursal, numero, letra, modifica, true,
-                                           comprobante.unidadNegocio);
+        const bool propuesto = numeracion.Obtener_Nro_Comprobante(comprobante.tc, sucursal, numero, letra, modifica,
+                                                                  true, comprobante.unidadNegocio);
         // A read error there has been told (and the transaction undone).
-        if (!tx.Iniciada()) return avisos.fallar(QStringLiteral("No se grabó el comprobante."), false);
+        if (!propuesto || !tx.Iniciada()) {
+            tx.Deshacer();
+            return avisos.fallar(QStringLiteral("No se grabó el comprobante."), false);
+        }
         // Every book used up: the books' notice tells it.
         if (numero.isEmpty()) return avisos.fallar(QStringLiteral("No se grabó el comprobante."), false);
         comprobante.sucursal = sucursal;
@@ -162,7 +180,12 @@ Salida GrabarConReintento(clsNumeracion& numeracion, clsConexionBD& cn, Comproba
         if (intento == intentos) break;
         QString sucursal, numero, letra;
         bool modifica = false;
-        numeracion.Obtener_Nro_Comprobante(comprobante.tc, sucursal, numero, letra, modifica, true, unidadNegocio);
+        // A proposal that could not be read has been told: nothing more is tried.
+        if (!numeracion.Obtener_Nro_Comprobante(comprobante.tc, sucursal, numero, letra, modifica, true, unidadNegocio)) {
+            s.resultado = Resultado::Fallido;
+            s.mensaje = QStringLiteral("No se grabó el comprobante.");
+            return s;
+        }
         comprobante.sucursal = sucursal;
         comprobante.numero = numero;
         comprobante.letra = letra;

@@ -93,7 +93,7 @@ QString clsNumeracion::ObtieneTCNumeracion(const QString& tc) {
 
 // ---- The choice of a book ---------------------------------------------------
 
-void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString& sucursal, QString& numero,
+bool clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString& sucursal, QString& numero,
                                                      QString& letra, bool& modificaNumeracion,
                                                      const QString& unidadNegocio) {
     const QString rutina = QStringLiteral("Obtener_Nro_Comprobante_Contable");
@@ -103,9 +103,16 @@ void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString&
 
     // The user's own branch and letter for the fiscal vouchers.
     if (esUno(t, {"OT", "FC", "NC", "ND"}) && sucursal.trimmed().isEmpty()) {
+        // A user row that could not be read is not a user without a branch:
+        // the proposal stops there, said by the database dialog.
+        clsConexionBD& principal = gConexion();
         clsRecordset usuario;
-        if (ExisteRegistroEnTabla(QStringLiteral("TA_Usuarios"), Estado().gUsuario, QStringLiteral("Nombre"),
-                                  &usuario, 8)) {
+        if (Abrir(principal,
+                  QStringLiteral("SELECT * FROM TA_Usuarios  with(nolock)  WHERE LTRIM(RTRIM(Nombre)) =") +
+                      principal.FormatoSQL(Estado().gUsuario),
+                  usuario, rutina) == Paso::Salir)
+            return false;
+        if (usuario.EstaAbierto() && !usuario.Eof()) {
             const QString sucot = clsFunciones::NoNulo(usuario.Campo(QStringLiteral("sucot"))).trimmed();
             if (!sucot.isEmpty() && sucot != QLatin1String("0000")) {
                 sucursal = QLatin1Char('*') + sucot;
@@ -129,7 +136,7 @@ void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString&
         const Paso p = Abrir(c, QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = ") + codigo +
                                     QLatin1Char(' ') + filtro,
                              prueba, rutina);
-        if (p == Paso::Salir) return;
+        if (p == Paso::Salir) return false;
         if (prueba.Eof()) filtro.clear();
     }
 
@@ -143,16 +150,16 @@ void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString&
                             QStringLiteral(" OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + filtro +
                             QStringLiteral("  ORDER BY UNEGOCIO DESC, TALONARIO");
     clsRecordset libros;
-    if (Abrir(c, sql, libros, rutina) == Paso::Salir) return;
+    if (Abrir(c, sql, libros, rutina) == Paso::Salir) return false;
     if (libros.Eof() && !unidad.isEmpty()) {
         sql = QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = ") + codigo + QStringLiteral(" ORDER BY TALONARIO");
-        if (Abrir(c, sql, libros, rutina) == Paso::Salir) return;
+        if (Abrir(c, sql, libros, rutina) == Paso::Salir) return false;
     }
     if (libros.Eof()) {
         sucursal = QStringLiteral("1");
         numero = QStringLiteral("1");
         letra = QStringLiteral("X");
-        return;
+        return true;
     }
 
     bool agotado = false;
@@ -173,7 +180,7 @@ void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString&
                 return ultimoCol.has_value();
             },
             [&] { return c.MensajeErrorBD(errorLetra(letra, rutina), -1, rutina); });
-        if (p == Paso::Salir) return;
+        if (p == Paso::Salir) return false;
         if (p == Paso::Seguir) continue;
 
         const double ultimo = Numero(libros.Campo(*ultimoCol));
@@ -206,29 +213,35 @@ void clsNumeracion::Obtener_Nro_Comprobante_Contable(const QString& tc, QString&
                                   "comprobante ") +
                    tc,
                vb::vbOKOnly);
+    return true;
 }
 
 // ---- The proposal -------------------------------------------------------------
 
 bool clsNumeracion::ExisteAsientoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
-                                             const QString& letra) {
+                                             const QString& letra, bool* fallo) {
+    if (fallo) *fallo = false;
     if (tc.trimmed().compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0) return false;
     clsConexionBD& c = cn();
     clsRecordset rs;
     const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = ") + c.FormatoSQL(tc4(tc)) +
                         QStringLiteral(" AND SUCURSAL = ") + c.FormatoSQL(sucursal) + QStringLiteral(" AND NUMERO = ") +
                         c.FormatoSQL(numero) + QStringLiteral(" AND LETRA = ") + c.FormatoSQL(letra);
-    Abrir(c, sql, rs, QStringLiteral("Obtener_Nro_Comprobante"));
+    if (Abrir(c, sql, rs, QStringLiteral("Obtener_Nro_Comprobante")) == Paso::Salir) {
+        if (fallo) *fallo = true;
+        return false;
+    }
     return rs.EstaAbierto() && !rs.Eof();
 }
 
-void clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero, QString& letra,
+bool clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero, QString& letra,
                                             bool& modificaNumeracion, bool buscar, const QString& unidadNegocio,
                                             bool mantenerTipo) {
-    if (tc.trimmed().isEmpty()) return;
+    if (tc.trimmed().isEmpty()) return true;
     const QString tipoLibro = mantenerTipo ? tc : ObtieneTCNumeracion(tc);
-    Obtener_Nro_Comprobante_Contable(tipoLibro, sucursal, numero, letra, modificaNumeracion, unidadNegocio);
-    if (!buscar) return;
+    if (!Obtener_Nro_Comprobante_Contable(tipoLibro, sucursal, numero, letra, modificaNumeracion, unidadNegocio))
+        return false;
+    if (!buscar) return true;
 
     const QString rutina = QStringLiteral("Obtener_Nro_Comprobante");
     clsConexionBD& c = cn();
@@ -250,34 +263,37 @@ void clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal
         if (Abrir(c,
                   QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = ") + tipo +
                       QStringLiteral(" AND IDCOMPROBANTE = ") + c.FormatoSQL(sucursal + numero + letra),
-                  existe, rutina) == Paso::Salir ||
-            !existe.EstaAbierto() || existe.Eof())
-            return;
+                  existe, rutina) == Paso::Salir)
+            return false;
+        if (!existe.EstaAbierto() || existe.Eof()) return true;
         QVariant ultimo;
         if (maximo(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = ") +
                        tipo + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ") + c.FormatoSQL(sucursal) +
                        QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + c.FormatoSQL(letra),
                    &ultimo) == Paso::Salir)
-            return;
+            return false;
         if (!ultimo.isNull()) {
             const double tope = clsFunciones::TextoAMoneda(ultimo.toString().mid(4, 8));
             if (!(clsFunciones::TextoAMoneda(numero) > tope)) numero = Ceros(tope + 1, 8);
         }
-        return;
+        return true;
     }
 
     // Types whose proposed voucher has ledger lines: past the highest ledger
     // number of the branch and letter.
-    if (ExisteAsientoComprobante(tc, sucursal, numero, letra)) {
+    bool sinLeer = false;
+    const bool conAsiento = ExisteAsientoComprobante(tc, sucursal, numero, letra, &sinLeer);
+    if (sinLeer) return false;
+    if (conAsiento) {
         QVariant ultimo;
         if (maximo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = ") + tipo +
                        QStringLiteral(" AND SUCURSAL= ") + c.FormatoSQL(sucursal) + QStringLiteral(" AND LETRA = ") +
                        c.FormatoSQL(letra),
                    &ultimo) == Paso::Salir)
-            return;
+            return false;
         if (ultimo.isNull()) {
             numero = QStringLiteral("00000001");
-            return;
+            return true;
         }
         numero = Ceros(Numero(ultimo) + 1, 8);
         if (esUno(t, {"CBFP"})) {
@@ -285,13 +301,13 @@ void clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal
                            QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ") + c.FormatoSQL(sucursal) +
                            QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + c.FormatoSQL(letra),
                        &ultimo) == Paso::Salir)
-                return;
+                return false;
             if (!ultimo.isNull()) {
                 const double tope = clsFunciones::TextoAMoneda(ultimo.toString().mid(4, 8));
                 if (clsFunciones::TextoAMoneda(numero) < tope) numero = Ceros(tope + 1, 8);
             }
         }
-        return;
+        return true;
     }
 
     if (esUno(t, {"OC"})) {
@@ -299,23 +315,23 @@ void clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal
         if (Abrir(c,
                   QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = ") + tipo +
                       QStringLiteral(" AND IDCOMPROBANTE = ") + c.FormatoSQL(sucursal + numero + letra),
-                  existe, rutina) == Paso::Salir ||
-            !existe.EstaAbierto() || existe.Eof())
-            return;
+                  existe, rutina) == Paso::Salir)
+            return false;
+        if (!existe.EstaAbierto() || existe.Eof()) return true;
         QVariant ultimo;
         if (maximo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = ") + tipo +
                        QStringLiteral(" AND SUCURSAL = ") + c.FormatoSQL(sucursal) + QStringLiteral(" AND NUMERO < ") +
                        c.FormatoSQL(QStringLiteral("99999999")) + QStringLiteral(" AND LETRA = ") +
                        c.FormatoSQL(letra) + QLatin1Char(' '),
                    &ultimo) == Paso::Salir)
-            return;
+            return false;
         numero = ultimo.isNull() ? QStringLiteral("00000001") : Ceros(Numero(ultimo) + 1, 8);
-        return;
+        return true;
     }
 
     if (esUno(t, {"OPG", "PG", "FC", "NC", "ND", "NP", "GF", "PR", "RM", "TK", "TKFC", "FP", "EEFC", "EEND", "EENC",
                   "SI", "TRP"}))
-        return;
+        return true;
 
     // The proposed number's control row is freed, in one statement that
     // leaves it when a voucher of a known type was saved under it (also one
@@ -331,6 +347,7 @@ void clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal
                 c, sql, {codigo, sucursal, numero, letra, codigo, codigo, sucursal, numero, letra});
         },
         [&] { return c.MensajeErrorBD(ComunContable::PrimerError(c, rutina), -1, rutina); });
+    return true;
 }
 
 // ---- The check and the book update at save ------------------------------------
@@ -358,8 +375,20 @@ bool clsNumeracion::ValidaNumeroComprobante(const QString& tc, const QString& su
     const QString l = letra.trimmed().toUpper();
     const auto col = [&](const char* sufijo) { return *columna(l, sufijo); };
 
-    const QString externo = clsFunciones::NoNulo(
-        c.BuscarCampo(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"), 8));
+    // A book whose "external" mark could not be read is not taken as kept
+    // here: the check stops, said by the database dialog.
+    QVariant externoLeido;
+    if (EjecutarPaso(
+            [&] {
+                externoLeido = c.BuscarCampo(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("EXTERNO"),
+                                             QStringLiteral("CODIGO"), 8);
+                return c.Errores().isEmpty();
+            },
+            [&] { return c.MensajeErrorBD(ComunContable::PrimerError(c, rutina), -1, rutina); }) != Paso::Hecho) {
+        if (fallo) *fallo = true;
+        return false;
+    }
+    const QString externo = clsFunciones::NoNulo(externoLeido);
     bool resultado = true;
     if (!externo.isEmpty() && TextoABooleano(externo, true)) {
         resultado = !(esUno(tc.trimmed(), {"FCC", "NDC", "NCC"}) && esUno(l, {"R", "X"}));

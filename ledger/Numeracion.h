@@ -36,21 +36,25 @@ public:
     static QString ObtieneTCNumeracion(const QString& tc);
 
     // The proposal of the books of `tc` (already mapped). sucursal and letra
-    // may come forced with a leading "*". Reads only.
-    void Obtener_Nro_Comprobante_Contable(const QString& tc, QString& sucursal, QString& numero, QString& letra,
+    // may come forced with a leading "*". Reads only. False when a read
+    // failed and its dialog was left: nothing proposed is to be used (the
+    // user's own branch, for one, was not read).
+    bool Obtener_Nro_Comprobante_Contable(const QString& tc, QString& sucursal, QString& numero, QString& letra,
                                           bool& modificaNumeracion, const QString& unidadNegocio);
 
     // The proposal of a new voucher of `tc`: the book's, moved past the
     // numbers already taken where the type keeps its vouchers. For the other
     // types the proposed number's control row is freed when nothing was
-    // saved under it.
-    void Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero, QString& letra,
+    // saved under it. False, with the proposal not to be used, when a read
+    // failed and its dialog was left.
+    bool Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero, QString& letra,
                                  bool& modificaNumeracion, bool buscar, const QString& unidadNegocio,
                                  bool mantenerTipo = false);
 
-    // Whether the voucher already has ledger lines (never for OC).
+    // Whether the voucher already has ledger lines (never for OC). A read
+    // that failed answers false with `*fallo` set.
     bool ExisteAsientoComprobante(const QString& tc, const QString& sucursal, const QString& numero,
-                                  const QString& letra);
+                                  const QString& letra, bool* fallo = nullptr);
 
     // Checks the number against the books of the type (letter, branch,
     // range, expiry when `fecha` is given) and makes the book that holds it the

@@ -261,8 +261,11 @@ TEST_F(Grabacion, LeavingADialogInsideTheSaveStopsIt) {
     const QList<Caso> casos = {
         {"NumeroDeAsiento", "DROP TABLE MV_ASIENTOSCCOSTO", "ValidaTCRegistraciones"},
         // An external book is accepted without a range; its book row is
-        // then looked for in the voucher types, which cannot be read.
-        {"ConsultaComprobante", "UPDATE V_TA_CPTE SET EXTERNO = 'SI'; DROP VIEW VT_TA_CPTE; DROP TABLE TA_COMPROBANTES",
+        // then looked for in the voucher types, which cannot be read (the
+        // types' view, which the save reads first, still answers).
+        {"ConsultaComprobante",
+         "UPDATE V_TA_CPTE SET EXTERNO = 'SI'; DROP VIEW VT_TA_CPTE; CREATE TABLE VT_TA_CPTE AS SELECT CODIGO, "
+         "DESCRIPCION, SISTEMA, TALONARIO FROM TA_COMPROBANTES; DROP TABLE TA_COMPROBANTES",
          "ConsultaComprobante"},
     };
     for (const Caso& c : casos) {
@@ -428,8 +431,16 @@ TEST_F(Grabacion, ARefusedSaveHoldsNoOtherDeskWhileItsMessageShows) {
          "SELECT RAISE(ABORT, 'falla simulada'); END",
          "", 0, "falla simulada"},
         {"ErrorDelNumeroDeAsiento", "DROP TRIGGER falla| DROP TABLE MV_ASIENTOSCCOSTO", "", 0, "Error "},
+        // The voucher type's system, read before the transaction, is never
+        // taken as none.
+        {"SistemaNoLeido", "DROP VIEW VT_TA_CPTE", "", 0,
+         "No se pudo leer el tipo de comprobante CC: "},
         {"ErrorDelControlDelNumero",
-         "UPDATE V_TA_CPTE SET EXTERNO = 'SI'| DROP VIEW VT_TA_CPTE| DROP TABLE TA_COMPROBANTES", "", 9, "Error "},
+         "UPDATE V_TA_CPTE SET EXTERNO = 'SI'| CREATE TABLE VT_TA_CPTE AS SELECT CODIGO, DESCRIPCION, SISTEMA, "
+         "TALONARIO FROM TA_COMPROBANTES| DROP TABLE TA_COMPROBANTES",
+         "", 9, "Error "},
+        // Nor is the fiscal period of the voucher's date taken as period 1.
+        {"EjercicioNoLeido", "DROP TABLE MV_EJERCICIOS", "", 9, "No se pudo leer el ejercicio contable del 12/12/2026: "},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
