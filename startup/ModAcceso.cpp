@@ -87,7 +87,8 @@ bool UsuarioValido(const QString& usuario, const QString& password, ErrorInfo* e
     return valido;
 }
 
-void RegistraIngresoTarea(const QString& formulario) {
+bool RegistraIngresoTarea(const QString& formulario, ErrorInfo* error) {
+    if (error) *error = ErrorInfo{};
     EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
     const QString ejecutable = NombreEjecutable();
@@ -105,11 +106,12 @@ void RegistraIngresoTarea(const QString& formulario) {
             QStringLiteral(") AND (TA_MENU.Proceso LIKE ") +
             cn.FormatoSQL(QLatin1Char('%') + nombre + QLatin1Char('%')) + QLatin1Char(')');
         clsRecordset rs;
-        // A lookup that fails leaves the task empty.
-        const bool leida = leer(sql, rs);
-        if (!leida) {
-            tarea.clear();
-        } else if (!rs.Bof()) {
+        if (!leer(sql, rs)) {
+            if (error) *error = cn.UltimoError();
+            cn.CerrarRecordset(rs);
+            return false;
+        }
+        if (!rs.Bof()) {
             tarea = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Nombre")));
         } else if (igualSinMayusculas(ejecutable, QStringLiteral("VXCFG00"))) {
             tarea = QStringLiteral("Menu Principal");
@@ -119,7 +121,7 @@ void RegistraIngresoTarea(const QString& formulario) {
         }
         cn.CerrarRecordset(rs);
     }
-    if (igualSinMayusculas(ejecutable, QStringLiteral("VXCFG00"))) return;
+    if (igualSinMayusculas(ejecutable, QStringLiteral("VXCFG00"))) return true;
 
     QStringList lote{QString()};
     AgregaCampo(QStringLiteral("Maquina"), QVariant(clsEstacion::NombrePC().trimmed().toUpper()), QStringLiteral("'"),
@@ -133,6 +135,7 @@ void RegistraIngresoTarea(const QString& formulario) {
     bool huboError = false;
     long errorNativo = 0;
     GActualizarDatoScript(lote, huboError, errorNativo, false, false, nullptr, nullptr, true);
+    return true;
 }
 
 void RegistraIntentoFallido() {
@@ -150,14 +153,36 @@ QString ObtieneIP(const QString& servidor) {
     return host;
 }
 
-void CfgMasUsadas() {
+bool CfgMasUsadas(ErrorInfo* error) {
+    if (error) *error = ErrorInfo{};
     EstadoEjecucion& estado = Estado();
+    clsConexionBD& cn = gConexion();
     std::srand(unsigned(AhoraLocal().time().msecsSinceStartOfDay() / 1000));
 
     estado.gTablaConfiguracion = QStringLiteral("ta_configuracion");
     CfgCachePrecargarConfiguracion(true);
 
-    auto dato = [](const char* clave) { return Cfg(QString::fromLatin1(clave), nullptr, kGrupoDatos); };
+    // Everything is read before anything is taken or written: a start that
+    // stops at a failed read leaves the state and the configuration as they were.
+    const QStringList claves = {QStringLiteral("MostrarStockenConsultas"), QStringLiteral("TituloClientes"),
+                                QStringLiteral("TituloProveedores"), QStringLiteral("EXIGECLAVECONSULTALIKEARTICULOS"),
+                                QStringLiteral("CantidadDecimales"), QStringLiteral("CFondo"), QStringLiteral("CLetra"),
+                                QStringLiteral("MADERERA"), QStringLiteral("UTILIZARFECHADIA")};
+    QHash<QString, QString> valores;
+    if (!CfgLeidas(claves, valores, error)) return false;
+    QString unegocio = estado.gUNegocio;
+    if (cn.EstaConectado()) {
+        clsRecordset rs;
+        if (!leer(sqlUsuario(estado.gUsuario), rs)) {
+            if (error) *error = cn.UltimoError();
+            cn.CerrarRecordset(rs);
+            return false;
+        }
+        if (!rs.Bof()) unegocio = clsFunciones::NoNulo(rs.Campo(QStringLiteral("UNegocio")));
+        cn.CerrarRecordset(rs);
+    }
+
+    auto dato = [&valores](const char* clave) { return valores.value(QString::fromLatin1(clave)); };
     auto esSi = [](const QString& valor) { return igualSinMayusculas(valor, QStringLiteral("SI")); };
 
     estado.gMostrarStockEnConsultas = esSi(dato("MostrarStockenConsultas"));
@@ -166,13 +191,7 @@ void CfgMasUsadas() {
     estado.gExigeClaveConsultaLike = esSi(dato("EXIGECLAVECONSULTALIKEARTICULOS"));
     estado.gCantidadDecimales = dato("CantidadDecimales");
 
-    {
-        clsRecordset rs;
-        if (leer(sqlUsuario(estado.gUsuario), rs) && !rs.Bof())
-            estado.gUNegocio = clsFunciones::NoNulo(rs.Campo(QStringLiteral("UNegocio")));
-        gConexion().CerrarRecordset(rs);
-    }
-    if (estado.gUNegocio.isEmpty()) estado.gUNegocio = QStringLiteral("   1");
+    estado.gUNegocio = unegocio.isEmpty() ? QStringLiteral("   1") : unegocio;
 
     // A colour is read as an amount and cut to a whole number; a missing key,
     // or a text that is no colour, reads as 0.
@@ -194,4 +213,5 @@ void CfgMasUsadas() {
     const QString maderera = dato("MADERERA");
     estado.gMaderera = !maderera.trimmed().isEmpty() && !igualSinMayusculas(maderera, QStringLiteral("NO"));
     estado.gUtilizarFechaDia = esSi(dato("UTILIZARFECHADIA"));
+    return true;
 }

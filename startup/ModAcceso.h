@@ -36,10 +36,13 @@ inline constexpr const char* kClaveDeOtraLlave = "La clave guardada no correspon
 // Adds the access record of the signed-on user to Control_Acceso: computer,
 // user, form (empty: the executable's name), the task the user reaches it
 // by, the local time "dd/mm/yy hh:mm" and the user as typed. An empty
-// gUsuario becomes the connection's login first. Never stops the caller: a
-// failed task lookup leaves the task empty, a failed insert is shown by the
-// batch runner.
-void RegistraIngresoTarea(const QString& formulario = {});
+// gUsuario becomes the connection's login first.
+//
+// A task lookup that fails is not "no task": nothing is written and the
+// answer is false, with the reason in *error, for the caller to say (on a
+// held database the insert would only wait again). A failed insert is shown
+// by the batch runner and does not stop the caller.
+bool RegistraIngresoTarea(const QString& formulario = {}, ErrorInfo* error = nullptr);
 
 // Records a failed sign-on attempt of gUsuario in the voucher audit rows.
 void RegistraIntentoFallido();
@@ -53,7 +56,13 @@ QString ObtieneIP(const QString& servidor);
 // gTituloProveedores, gExigeClaveConsultaLike, gCantidadDecimales,
 // gUNegocio, gCFondo, gCLetra, gMaderera, gUtilizarFechaDia) and stores the
 // default focus colours when the configuration has none.
-void CfgMasUsadas();
+//
+// The keys are read in one read, then the user's business unit. A read that
+// fails is not a key that is missing: the answer is false, with the reason
+// in *error, and neither the run-time state nor the configuration is touched
+// (no default is written over colours nobody could read). With the main
+// connection closed there is nothing to read: the defaults are taken.
+bool CfgMasUsadas(ErrorInfo* error = nullptr);
 
 // The focus colours written when the configuration has none, and the
 // replacements of two colours that make the focused text unreadable.

@@ -176,6 +176,17 @@ bool CfgVarias(const QStringList& claves, QHash<QString, QString>& valores) {
     return true;
 }
 
+bool CfgLeidas(const QStringList& claves, QHash<QString, QString>& valores, ErrorInfo* error) {
+    clsConexionBD& cn = gConexion();
+    if (!CfgCacheHabilitado() && cn.EstaConectado()) {
+        if (CfgVarias(claves, valores)) return true;
+        if (error) *error = cn.UltimoError();
+        return false;
+    }
+    for (const QString& clave : claves) valores.insert(clave, Cfg(clave));
+    return true;
+}
+
 QString CfgAux(const QString& clave, const QString& valor) {
     clsConexionBD& cn = gConexion();
     QString sql = sqlLectura(cn, tablaConfiguracion(), clave);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "ErrorInfo.h"
+
 // The configuration store: one text value and one auxiliary text per key
 // and group in TA_CONFIGURACION of the main database (the table
 // Estado().gTablaConfiguracion names), and the same table in the statistics
@@ -33,6 +35,11 @@ std::optional<QString> CfgLeida(const QString& clave, const QString& grupo = kGr
 // (the settings cache in use, no connection, the read failed): Cfg is then
 // to be asked key by key, with its own handling of a failed read.
 bool CfgVarias(const QStringList& claves, QHash<QString, QString>& valores);
+// The same for a command that must not go on with a value nobody read: in
+// one read where the store allows it (key by key through Cfg otherwise),
+// with no error box. False, with the reason in *error, when the read
+// failed: a setting that could not be read is not one that is missing.
+bool CfgLeidas(const QStringList& claves, QHash<QString, QString>& valores, ErrorInfo* error = nullptr);
 
 // The auxiliary value of the key's row (of the row with that value, when
 // `valor` is not empty); " " when there is none.

@@ -24,6 +24,7 @@
 #include "ModBases.h"
 #include "ModConexionesRemotas.h"
 #include "ModFormato.h"
+#include "ObservadorSQL.h"
 #include "ParametrosInicio.h"
 #include "Rutas.h"
 #include "clsArchivoIni.h"
@@ -37,6 +38,8 @@ constexpr int kLargoIdPuesto = 50;
 constexpr int kIntentosAcceso = 3;
 // The program's status when a start ends without signing anyone on.
 constexpr int kFinSinIniciar = 1;
+// The lock time-out, the same number on every engine.
+constexpr long kErrorEsperaBloqueo = 1222;
 
 DialogoAcceso& dialogoInstalado() {
     static DialogoAcceso d;
@@ -108,9 +111,23 @@ private:
         throw Fin{};  // only reached when the installed end hook returns
     }
     void conectar();
+    // Opens the main connection on m_base / m_servidor. False when another
+    // database is to be picked in the sign-on window: a file that is not one
+    // of the program's, or, after the window's "Conectar", one another
+    // program held past the wait (said once, as that command stopping).
+    // Any other failure ends the start.
+    bool abrirPrincipal(bool preguntar);
     void elegirOtraBase();
-    void prepararBase();
-    void passwordGuardada();
+    // The sign-on window again after a read that failed and was said. True
+    // when what it names must be opened first (another database or server).
+    bool pedirDeNuevo();
+    // The steps below answer false when one of their reads failed: the
+    // failure has been said, and the sign-on window is to ask again (the
+    // start has ended otherwise). A read that failed is never taken as a
+    // value nor as "none", and nothing is written after it.
+    bool prepararBase();
+    bool passwordGuardada();
+    bool registrarIngreso();
     // True when signed on; false when the dialog named another database or
     // server (m_servidor / m_base hold them) and the open must be repeated.
     bool iniciarSesion();
@@ -118,9 +135,15 @@ private:
     // not answer is said; one it could not answer for a while only (another
     // program holds it, the connection to the server was cut) gives false
     // with otraVez set (the sign-on window asks again), any other ends the
-    // start. `orden`: the command of the sign-on window the check follows
-    // ("Conectar"), which the lock message names; empty for the start's own.
-    bool usuarioValido(bool& otraVez, const QString& orden = {});
+    // start.
+    bool usuarioValido(bool& otraVez);
+    // Says a read of the sign-on that failed, `para` what it was for ("leer la
+    // configuración"), and logs it in CVERR.LOG. After the window's
+    // "Conectar" a held database is said as that command stopping, as every
+    // command says it. Returns when the failure may go away by asking again
+    // (another program holds the database, the connection to the server was
+    // cut); any other ends the start.
+    void decirLecturaFallida(const ErrorInfo& error, const QString& para);
     static QString textoLlaveAjena();
     RespuestaAcceso mostrarDialogo(const PedidoAcceso& pedido);
     // The wait window shown while the database is opened and checked.
@@ -139,6 +162,9 @@ private:
     QString m_servidor;
     QString m_base;
     QString m_usuario;
+    // The command of the sign-on window the work under way follows
+    // ("Conectar"), which a stopped command names; empty for the start's own.
+    QString m_orden;
     bool m_llaveAjena = false;  // the last check met a password this installation's key file does not open
 };
 
@@ -176,13 +202,18 @@ void Secuencia::Ejecutar() {
     }
     for (;;) {
         if (abrir) conectar();
-        prepararBase();
-        passwordGuardada();
-        if (iniciarSesion()) break;
-        abrir = true;
+        if (!prepararBase() || !passwordGuardada()) {
+            abrir = pedirDeNuevo();
+            continue;
+        }
+        if (!iniciarSesion()) {
+            abrir = true;
+            continue;
+        }
+        clsFunciones::EstablecerUsuario(estado.gUsuario);
+        if (registrarIngreso()) break;
+        abrir = pedirDeNuevo();
     }
-    clsFunciones::EstablecerUsuario(estado.gUsuario);
-    RegistraIngresoTarea(QString());
     m_cartel.CartelCerrar();
 }
 
@@ -206,15 +237,7 @@ void Secuencia::conectar() {
         cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
         cn.ServidorConexion = ObtieneIP(m_servidor);
         const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
-        // However the file was named (no parameters, a launcher's or shortcut's
-        // parameters, the sign-on dialog), an embedded database and its
-        // statistics file reach the last step of the schema as they are opened;
-        // a step that fails is said there and ends the start.
-        cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true);
-        if (cn.EstaConectado()) break;
-        // A file that is not one of the program's databases, named by
-        // mistake, has been said and left as it was: another is picked.
-        if (cn.UltimoError().numero != clsConexionBD::kErrorArchivoAjeno) terminar();
+        if (abrirPrincipal(preguntar)) break;
         elegirOtraBase();
     }
     clsFunciones::EstablecerMotorFechas(cn.Dialecto().motor());
@@ -253,6 +276,52 @@ void Secuencia::conectar() {
     if (!cn.EsSqlite()) cn.EjecutarDeSesion(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"));
 }
 
+bool Secuencia::abrirPrincipal(bool preguntar) {
+    clsConexionBD& cn = gConexion();
+    // However the file was named (no parameters, a launcher's or shortcut's
+    // parameters, the sign-on dialog), an embedded database and its
+    // statistics file reach the last step of the schema as they are opened;
+    // a step that fails is said there and ends the start.
+    if (m_orden.isEmpty()) {
+        if (cn.OpenServerADODB(preguntar, m_opcionApertura, m_cadenaApertura, true, true)) return true;
+        // A file that is not one of the program's databases, named by
+        // mistake, has been said and left as it was: another is picked.
+        if (cn.UltimoError().numero != clsConexionBD::kErrorArchivoAjeno) terminar();
+        return false;
+    }
+    // After the window's "Conectar" the manager says nothing itself: a
+    // database held past the wait is that command stopping, said once.
+    for (int intento = 1;; ++intento) {
+        if (cn.OpenServerADODB(preguntar, 1, m_cadenaApertura, false, true)) return true;
+        const ErrorInfo error = cn.UltimoError();
+        const QString archivo = m_espera.TomarAbandono();
+        if (!archivo.isEmpty() || error.numero == kErrorEsperaBloqueo ||
+            error.descripcion.contains(DialectoSQL::TextoEsperaBloqueo())) {
+            m_cartel.CartelCerrar();
+            Dialogos().MsgBox(TextoComandoDetenido(archivo, m_orden, false,
+                                                   ErrorInfo{kErrorEsperaBloqueo,
+                                                             DialectoSQL::TextoEsperaBloqueo(), {}, {}}),
+                              vb::vbOKOnly | vb::vbCritical, m_orden);
+            return false;
+        }
+        if (clsConexionBD::DecirErrorPreparacion(error)) {
+            if (error.numero != clsConexionBD::kErrorArchivoAjeno) terminar();
+            return false;
+        }
+        if (intento >= qMax(1, m_opcionApertura) ||
+            cn.MensajeErrorBD(error, vb::vbRetryCancel + vb::vbCritical, QStringLiteral("OpenServerADODB")) !=
+                vb::vbRetry)
+            terminar();
+    }
+}
+
+bool Secuencia::pedirDeNuevo() {
+    elegirOtraBase();
+    const clsConexionBD& cn = gConexion();
+    return !cn.EstaConectado() || !igualSinMayusculas(m_base, cn.BaseConexion) ||
+           !igualSinMayusculas(m_servidor, cn.ServidorConexion);
+}
+
 void Secuencia::elegirOtraBase() {
     EstadoEjecucion& estado = Estado();
     const clsConexionBD& cn = gConexion();
@@ -266,10 +335,10 @@ void Secuencia::elegirOtraBase() {
     m_usuario = r.usuario;
 }
 
-void Secuencia::prepararBase() {
+bool Secuencia::prepararBase() {
     EstadoEjecucion& estado = Estado();
     clsConexionBD& cn = gConexion();
-    if (cn.BaseConexion.isEmpty()) return;
+    if (cn.BaseConexion.isEmpty()) return true;
     estado.gCadenaODBC = QStringLiteral("DSN=") + cn.BaseConexion + QStringLiteral("; UID=") + cn.UsuarioConexion +
                          QStringLiteral("; PWD=") + cn.PasswordConexion;
 
@@ -279,17 +348,29 @@ void Secuencia::prepararBase() {
     clsBuscador::setArchivoConsultas(archivo);
     if (!ExisteArchivo(archivo) && grabadorConsultas()) grabadorConsultas()();
 
-    CfgMasUsadas();
+    ErrorInfo error;
+    if (CfgMasUsadas(&error)) return true;
+    decirLecturaFallida(error, QStringLiteral("leer la configuración"));
+    return false;
 }
 
-void Secuencia::passwordGuardada() {
+bool Secuencia::passwordGuardada() {
     EstadoEjecucion& estado = Estado();
-    if (estado.gPassword.compare(kPasswordGuardada, Qt::CaseInsensitive) != 0) return;
+    if (estado.gPassword.compare(kPasswordGuardada, Qt::CaseInsensitive) != 0) return true;
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
     const QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
                         cn.FormatoSQL(estado.gUsuario);
-    if (cn.AbrirRecordset(sql, rs, clsRecordset::adOpenForwardOnly, clsRecordset::adLockReadOnly) && !rs.Bof()) {
+    NotificarSQL(sql);
+    // A stored password that could not be read is not "none": the check
+    // would only read the same table again.
+    if (!cn.AbrirRecordset(sql, rs, clsRecordset::adOpenForwardOnly, clsRecordset::adLockReadOnly)) {
+        const ErrorInfo error = cn.UltimoError();
+        cn.CerrarRecordset(rs);
+        decirLecturaFallida(error, QStringLiteral("verificar el usuario"));
+        return false;
+    }
+    if (!rs.Bof()) {
         const QString cifrada = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Password")));
         if (cifrada.isEmpty()) {
             estado.gPassword.clear();
@@ -299,37 +380,48 @@ void Secuencia::passwordGuardada() {
         // A stored text that is not ours leaves "* *", which matches nothing.
     }
     cn.CerrarRecordset(rs);
+    return true;
 }
 
-bool Secuencia::usuarioValido(bool& otraVez, const QString& orden) {
+bool Secuencia::registrarIngreso() {
+    ErrorInfo error;
+    if (RegistraIngresoTarea(QString(), &error)) return true;
+    decirLecturaFallida(error, QStringLiteral("registrar el ingreso"));
+    return false;
+}
+
+void Secuencia::decirLecturaFallida(const ErrorInfo& error, const QString& para) {
+    // The file of a wait given up, when that is why; the main one otherwise.
+    QString archivo = m_espera.TomarAbandono();
+    if (archivo.isEmpty()) archivo = gConexion().ArchivoSqlite();
+    const bool enUso = error.numero == kErrorEsperaBloqueo;
+    const bool pasajero = enUso || error.numero == DialectoSQL::kErrorConexionCortada;
+    m_cartel.CartelCerrar();
+    const QString donde = archivo.isEmpty()
+                              ? QStringLiteral("en la base de datos")
+                              : QStringLiteral("en la base de datos \"%1\"").arg(QDir::toNativeSeparators(archivo));
+    if (enUso && !m_orden.isEmpty())
+        Dialogos().MsgBox(TextoComandoDetenido(archivo, m_orden, false, error),
+                          vb::vbOKOnly | vb::vbCritical, m_orden);
+    else
+        Dialogos().MsgBox(QStringLiteral("No se pudo %1 %2: %3").arg(para, donde, error.descripcion.trimmed()) +
+                              (enUso ? QStringLiteral("\r\nIntente nuevamente cuando el otro programa la libere.")
+                                     : QString()),
+                          vb::vbCritical, QStringLiteral("Atencion!"));
+    RegistraEnCvErr(QStringLiteral("VerificaConexion"), QStringLiteral("No se pudo ") + para +
+                                                            QStringLiteral(" (usuario ") +
+                                                            Estado().gUsuario.trimmed() + QStringLiteral("): ") +
+                                                            error.descripcion.trimmed());
+    if (!pasajero) terminar();
+}
+
+bool Secuencia::usuarioValido(bool& otraVez) {
     EstadoEjecucion& estado = Estado();
     ErrorInfo error;
     otraVez = false;
     const bool valido = UsuarioValido(estado.gUsuario, estado.gPassword, &error, &m_llaveAjena);
     if (error.hayError()) {
-        // The file of a wait given up, when that is why.
-        const QString archivo = m_espera.TomarAbandono();
-        const bool enUso = error.numero == 1222;
-        const bool pasajero = enUso || error.numero == DialectoSQL::kErrorConexionCortada;
-        m_cartel.CartelCerrar();
-        const QString donde = archivo.isEmpty() ? QStringLiteral("en la base de datos")
-                                                : QStringLiteral("en la base de datos \"%1\"")
-                                                      .arg(QDir::toNativeSeparators(archivo));
-        // After the window's "Conectar" the lock is said as that command
-        // stopping, as every other command says it.
-        if (enUso && !orden.isEmpty())
-            Dialogos().MsgBox(TextoComandoDetenido(archivo.isEmpty() ? gConexion().ArchivoSqlite() : archivo, orden,
-                                                   false, error),
-                              vb::vbOKOnly | vb::vbCritical, orden);
-        else
-            Dialogos().MsgBox(
-                QStringLiteral("No se pudo verificar el usuario %1: %2").arg(donde, error.descripcion.trimmed()) +
-                    (enUso ? QStringLiteral("\r\nIntente nuevamente cuando el otro programa la libere.") : QString()),
-                vb::vbCritical, QStringLiteral("Atencion!"));
-        RegistraEnCvErr(QStringLiteral("VerificaConexion"),
-                        QStringLiteral("No se pudo verificar el usuario ") + estado.gUsuario.trimmed() +
-                            QStringLiteral(": ") + error.descripcion.trimmed());
-        if (!pasajero) terminar();
+        decirLecturaFallida(error, QStringLiteral("verificar el usuario"));
         otraVez = true;
         return false;
     }
@@ -370,7 +462,11 @@ RespuestaAcceso Secuencia::mostrarDialogo(const PedidoAcceso& pedido) {
         }
         r = m_dialogo->Mostrar(pedido);
     }
-    if (r.aceptar) mostrarCartel();
+    if (r.aceptar) {
+        // What follows is the window's "Conectar": a command that stops says so.
+        m_orden = QStringLiteral("Conectar");
+        mostrarCartel();
+    }
     return r;
 }
 
@@ -399,7 +495,7 @@ bool Secuencia::iniciarSesion() {
         estado.gUsuario = r.usuario;
         estado.gPassword = r.password;
         bool otraVez = false;
-        if (!usuarioValido(otraVez, QStringLiteral("Conectar"))) {
+        if (!usuarioValido(otraVez)) {
             // Not a wrong password: the window asks again, and the try is
             // not counted.
             if (otraVez) {

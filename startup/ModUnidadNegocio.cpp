@@ -8,22 +8,6 @@
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
-namespace {
-// The settings the identity reads, in one read where the store allows it.
-// False, with the reason in *error, when the read failed: a setting that
-// could not be read is not an empty one.
-bool leerAjustes(const QStringList& claves, QHash<QString, QString>& valores, ErrorInfo* error) {
-    clsConexionBD& cn = gConexion();
-    if (!CfgCacheHabilitado() && cn.EstaConectado()) {
-        if (CfgVarias(claves, valores)) return true;
-        if (error) *error = cn.UltimoError();
-        return false;
-    }
-    for (const QString& clave : claves) valores.insert(clave, Cfg(clave));
-    return true;
-}
-}  // namespace
-
 bool ObtieneDatosUnidadNegocio(const QString& unidad, DatosUnidadNegocio& datos, ErrorInfo* error) {
     // The unit's own keys are its code without the padding the view stores.
     const QString codigo = unidad.trimmed();
@@ -63,7 +47,7 @@ bool ObtieneDatosUnidadNegocio(const QString& unidad, DatosUnidadNegocio& datos,
         cn.CerrarRecordset(rs);
     }
     // Nothing of the unit is taken unless every setting it needs was read.
-    if (!leerAjustes(claves, ajustes, error)) return false;
+    if (!CfgLeidas(claves, ajustes, error)) return false;
     if (claves.size() > 9) {
         leidos.inicioActividades = ajustes.value(prefijos[0] + codigo).trimmed();
         leidos.ingresosBrutos = ajustes.value(prefijos[1] + codigo).trimmed();

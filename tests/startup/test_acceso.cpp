@@ -253,16 +253,25 @@ TEST_F(RegistraIngreso, TaskLookupAndFallbacks) {
     EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join("|").toStdString();
 }
 
-TEST_F(RegistraIngreso, FailedLookupLeavesTheTaskEmpty) {
+// A task lookup that fails is not "no task": no record without its task is
+// written, and the caller gets the reason to say (the start stops there).
+TEST_F(RegistraIngreso, FailedLookupWritesNothingAndGivesTheReason) {
     gConexion().BaseConexion = "CIERRE01";
     gConexion().UsuarioConexion = "CIERRE01";
     e.sql("DROP TABLE TA_TAREAS");
     Estado().gUsuario = "CAJERO1";
-    RegistraIngresoTarea();
-    const auto filas = accesos(e);
-    ASSERT_EQ(filas.size(), 1);
-    EXPECT_EQ(filas[0].tarea, "");
-    EXPECT_TRUE(guion->mensajes.isEmpty());
+    ErrorInfo error;
+    EXPECT_FALSE(RegistraIngresoTarea({}, &error));
+    EXPECT_NE(error.numero, 0);
+    EXPECT_TRUE(error.descripcion.contains("TA_TAREAS", Qt::CaseInsensitive)) << error.descripcion.toStdString();
+    EXPECT_TRUE(accesos(e).isEmpty());
+    EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join("|").toStdString();
+
+    // Found again, the record is written.
+    e.sql("CREATE TABLE TA_TAREAS (USUARIO TEXT, TAREA TEXT)");
+    EXPECT_TRUE(RegistraIngresoTarea({}, &error));
+    EXPECT_EQ(error.numero, 0);
+    EXPECT_EQ(accesos(e).size(), 1);
 }
 
 TEST_F(RegistraIngreso, FailedInsertIsShownAndDoesNotStop) {
@@ -434,6 +443,42 @@ TEST(CfgMasUsadas, Maderera) {
         if (valor) claveCfg(e, "MADERERA", valor);
         CfgMasUsadas();
         EXPECT_EQ(Estado().gMaderera, esperado) << (valor ? valor : "-");
+    }
+}
+
+// A read that fails is not a configuration that is empty: nothing is taken
+// into the run-time state, no default colour is written over colours nobody
+// could read, and the caller gets the reason to say. No box is shown: the
+// caller says it once.
+TEST(CfgMasUsadas, AFailedReadIsNotAnEmptyConfiguration) {
+    const QList<QPair<const char*, const char*>> casos = {
+        {"the settings", "ALTER TABLE TA_CONFIGURACION RENAME TO TA_CONFIGURACION_X"},
+        {"the business unit", "ALTER TABLE TA_USUARIOS RENAME TO TA_USUARIOS_X"},
+    };
+    for (const auto& [nombre, romper] : casos) {
+        SCOPED_TRACE(nombre);
+        EstadoConBase e;
+        usuario(e, "CAJERO1", "VEXA", "x", false, QString("   7"));
+        e.sql(romper);
+        Estado().gUsuario = "CAJERO1";
+        Estado().gCFondo = 0xFFFFFF;
+        Estado().gCLetra = 0;
+        Estado().gUNegocio = "  99";
+        Estado().gCantidadDecimales = "2";
+        GuionDialogos guion;
+        ErrorInfo error;
+        EXPECT_FALSE(CfgMasUsadas(&error));
+        EXPECT_NE(error.numero, 0);
+        EXPECT_FALSE(error.descripcion.trimmed().isEmpty());
+        EXPECT_EQ(Estado().gCFondo, 0xFFFFFF);
+        EXPECT_EQ(Estado().gCLetra, 0);
+        EXPECT_EQ(Estado().gUNegocio, "  99");
+        EXPECT_EQ(Estado().gCantidadDecimales, "2");
+        EXPECT_EQ(e.base.valor("SELECT count(*) FROM sqlite_master WHERE name = 'TA_CONFIGURACION_X'").toInt() > 0
+                      ? e.base.contar("TA_CONFIGURACION_X")
+                      : e.base.contar("TA_CONFIGURACION"),
+                  0);
+        EXPECT_TRUE(guion->mensajes.isEmpty()) << guion->textosMostrados().join("|").toStdString();
     }
 }
 

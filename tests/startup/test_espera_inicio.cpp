@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTest>
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "AjustesInstalacion.h"
 #include "ArchivoIniSuite.h"
+#include "BaseTomada.h"
 #include "BaseEstado.h"
 #include "DialectoSQL.h"
 #include "Dialogos.h"
@@ -29,6 +32,7 @@
 #include "ModBases.h"
 #include "ModConexionesRemotas.h"
 #include "ModInicio.h"
+#include "ObservadorSQL.h"
 #include "frmAcceso.h"
 
 namespace {
@@ -107,6 +111,23 @@ protected:
         prueba::ReiniciarModulos();
     }
     QString ruta(const QString& archivo) const { return QDir(datos.path()).filePath(archivo); }
+    // The rows of a table of a database of the folder, read as another
+    // program would; -1 when they cannot be read.
+    int contar(const QString& archivo, const QString& tabla) const {
+        const QString nombre = QStringLiteral("contar_%1").arg(quintptr(this));
+        int n = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+            db.setDatabaseName(ruta(archivo));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT count(*) FROM ") + tabla) && q.next()) n = q.value(0).toInt();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+        return n;
+    }
 
     prueba::TemporalPropio temporal;
     QTemporaryDir datos;
@@ -120,6 +141,37 @@ private:
 
 const QString kCierre = QStringLiteral("cierrecaja.db");
 const QString kEstadisticas = QStringLiteral("CV_REGISTROSVAR.db");
+
+// The cashier types ADMIN and its password in the sign-on window and sends
+// them with Enter.
+void teclearYConectar(frmAcceso* ventana) {
+    QTest::keyClicks(ventana->TxtUserId, QStringLiteral("ADMIN"));
+    ventana->TxtUserPassword->clear();
+    QTest::keyClicks(ventana->TxtUserPassword, QStringLiteral("admin"));
+    QTest::keyClick(ventana->TxtUserPassword, Qt::Key_Return);
+}
+
+// A command that met `archivo` held waited once: the notice once, two
+// seconds after the command began (`desde`); the window again (`deNuevo`) at
+// the configured wait, not at a multiple of it; and before it one message,
+// naming the lock and the file, handed back in *dicho.
+void unaEsperaUnMensaje(const DialogosConHora& guion, qint64 desde, qint64 deNuevo,
+                        const QList<DialogosGuion::Mensaje>& antes, const QString& archivo, QString* dicho) {
+    const qint64 espera = EsperaConfigurada() * 1000;
+    ASSERT_EQ(guion.horas.size(), 1);
+    EXPECT_GE(guion.horas.first() - desde, kAvisoTrasMs);
+    EXPECT_LE(guion.horas.first() - desde, 5000);
+    EXPECT_GE(deNuevo - desde, espera);
+    EXPECT_LT(deNuevo - desde, espera + 1000);
+    QStringList dichos;
+    for (const DialogosGuion::Mensaje& m : antes)
+        if (m.tipo == QLatin1String("MsgBox")) dichos << m.texto;
+    ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
+    EXPECT_TRUE(dichos.first().contains(DialectoSQL::TextoEsperaBloqueo())) << dichos.first().toStdString();
+    EXPECT_TRUE(dichos.first().contains("\"" + QDir::toNativeSeparators(archivo) + "\""))
+        << dichos.first().toStdString();
+    *dicho = dichos.first();
+}
 
 }  // namespace
 
@@ -337,21 +389,7 @@ TEST_F(EsperaArranque, ConectarInTheSignOnWindowWaitsOnceAndSaysTheLockOnce) {
         ahora = 0;
         soltarEn = -1;
         if (!conBases) ASSERT_TRUE(QFile::remove(ruta("BASES.TXT")));
-        const auto contar = [this](const QString& tabla) {
-            const QString nombre = QStringLiteral("contar_%1").arg(quintptr(this));
-            int n = -1;
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-                db.setDatabaseName(ruta(kCierre));
-                if (db.open()) {
-                    QSqlQuery q(db);
-                    if (q.exec(QStringLiteral("SELECT count(*) FROM ") + tabla) && q.next()) n = q.value(0).toInt();
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(nombre);
-            return n;
-        };
+        const auto contar = [this](const QString& tabla) { return this->contar(kCierre, tabla); };
         const int accesosAntes = contar(QStringLiteral("Control_Acceso"));
         const int accionesAntes = contar(QStringLiteral("V_MV_CPTEACCIONES"));
         ASSERT_GE(accesosAntes, 0);
@@ -372,12 +410,7 @@ TEST_F(EsperaArranque, ConectarInTheSignOnWindowWaitsOnceAndSaysTheLockOnce) {
             frmAcceso* ventana = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
             if (!ventana || !ventana->isVisible()) return;
             const int dichos = guion.deTipo(QStringLiteral("MsgBox")).size();
-            auto conectar = [&] {
-                QTest::keyClicks(ventana->TxtUserId, QStringLiteral("ADMIN"));
-                ventana->TxtUserPassword->clear();
-                QTest::keyClicks(ventana->TxtUserPassword, QStringLiteral("admin"));
-                QTest::keyClick(ventana->TxtUserPassword, Qt::Key_Return);
-            };
+            auto conectar = [&] { teclearYConectar(ventana); };
             if (paso == 0) {
                 // Another program takes the file while the cashier types.
                 ++paso;
@@ -414,23 +447,11 @@ TEST_F(EsperaArranque, ConectarInTheSignOnWindowWaitsOnceAndSaysTheLockOnce) {
         elOtro.reset();
 
         ASSERT_EQ(paso, 2) << guion.textosMostrados().join('\n').toStdString();
-        // One wait: the notice once, two seconds in; the window again at the
-        // configured wait, not at twice it.
-        const qint64 espera = EsperaConfigurada() * 1000;
-        ASSERT_EQ(guion.horas.size(), 1);
-        EXPECT_GE(guion.horas.first() - primerConectar, kAvisoTrasMs);
-        EXPECT_LE(guion.horas.first() - primerConectar, 5000);
-        EXPECT_GE(deNuevo - primerConectar, espera);
-        EXPECT_LT(deNuevo - primerConectar, espera + 1000);
-        // One message, naming the lock and the file.
-        QStringList dichos;
-        for (const DialogosGuion::Mensaje& m : std::as_const(antesDelSegundo))
-            if (m.tipo == QLatin1String("MsgBox")) dichos << m.texto;
-        ASSERT_EQ(dichos.size(), 1) << dichos.join('\n').toStdString();
-        EXPECT_TRUE(dichos.first().contains(DialectoSQL::TextoEsperaBloqueo())) << dichos.first().toStdString();
-        EXPECT_TRUE(dichos.first().contains("\"" + QDir::toNativeSeparators(ruta(kCierre)) + "\""))
-            << dichos.first().toStdString();
-        EXPECT_TRUE(dichos.first().contains("Conectar")) << dichos.first().toStdString();
+        // One wait, one message naming the lock, the file and the command.
+        QString dicho;
+        ASSERT_NO_FATAL_FAILURE(
+            unaEsperaUnMensaje(guion, primerConectar, deNuevo, antesDelSegundo, ruta(kCierre), &dicho));
+        EXPECT_TRUE(dicho.contains("Conectar")) << dicho.toStdString();
         // Nothing written meanwhile.
         EXPECT_EQ(accesosEnLaEspera, accesosAntes);
         EXPECT_EQ(accionesEnLaEspera, accionesAntes);
@@ -443,4 +464,184 @@ TEST_F(EsperaArranque, ConectarInTheSignOnWindowWaitsOnceAndSaysTheLockOnce) {
         EXPECT_EQ(contar(QStringLiteral("Control_Acceso")), accesosAntes + 1);
         EXPECT_TRUE(QFile::exists(ruta("BASES.TXT")));
     }
+}
+
+// Each read of the start, met by another program holding the database: the
+// settings, the user's business unit, the stored password the parameters
+// ask for, the task of the access record. The start waits once, says the
+// lock once naming the file, writes nothing (no default colours, no access
+// record without its task, no failed try) and the sign-on window is there
+// again; let go, "Conectar" signs on with one access record. A read that
+// failed used to read as "not configured" or "no task", and the next read
+// waited again.
+TEST_F(EsperaArranque, AReadOfTheStartThatMeetsTheLockStopsTheStartThereOnce) {
+    struct Caso {
+        const char* nombre;
+        const char* sentencia;  // the read that meets the lock
+        int vez;                // its first, second… statement of that text
+    };
+    const Caso casos[] = {
+        {"the settings", "ta_configuracion with(nolock)", 1},
+        {"the business unit", "Select * from ta_usuarios  with(nolock)  where Nombre", 1},
+        {"the stored password", "Select * from ta_usuarios  with(nolock)  where Nombre", 2},
+        {"the task of the access record", "FROM TA_TAREAS", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cerrarTodo();
+        Estado().gTimeOut = 0;
+        ahora = 0;
+        const int accesosAntes = contar(kCierre, QStringLiteral("Control_Acceso"));
+        const int ajustesAntes = contar(kCierre, QStringLiteral("TA_CONFIGURACION"));
+        const int accionesAntes = contar(kCierre, QStringLiteral("V_MV_CPTEACCIONES"));
+        ASSERT_GE(accesosAntes, 0);
+
+        DialogosConHora guion(ahora);
+        const Instalados instalados(&guion);
+        CapturaFin fin;
+        std::optional<prueba::BaseTomada> tomada;
+        qint64 tomadaEn = -1;
+        int vistas = 0;
+        EstablecerObservadorSQL([&](const QString& sql) {
+            if (tomada || !sql.contains(QString::fromUtf8(c.sentencia)) || ++vistas != c.vez)
+                return;
+            tomada.emplace(ruta(kCierre));
+            EXPECT_TRUE(tomada->tomada);
+            tomadaEn = ahora;
+        });
+        int pedidos = 0;
+        qint64 pedidoEn = -1;
+        QList<DialogosGuion::Mensaje> antes;
+        int accesosEnLaEspera = -1, ajustesEnLaEspera = -1, accionesEnLaEspera = -1;
+        EstablecerDialogoAcceso([&](const PedidoAcceso& p) {
+            if (++pedidos > 1) return RespuestaAcceso{};
+            pedidoEn = ahora;
+            antes = guion.mensajes;
+            if (tomada) tomada->Soltar();
+            accesosEnLaEspera = contar(kCierre, QStringLiteral("Control_Acceso"));
+            ajustesEnLaEspera = contar(kCierre, QStringLiteral("TA_CONFIGURACION"));
+            accionesEnLaEspera = contar(kCierre, QStringLiteral("V_MV_CPTEACCIONES"));
+            return RespuestaAcceso{true, p.base, p.servidor, QStringLiteral("ADMIN"), QStringLiteral("admin")};
+        });
+        // The password named as the database's asks for the stored one.
+        EstablecerLineaComando(
+            QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db; @usuario=ADMIN; @Password=cierrecaja.db;"));
+        int codigo = 0;
+        try {
+            VerificaConexion();
+        } catch (const FinDelPrograma& f) {
+            codigo = f.codigo;
+        }
+        EstablecerObservadorSQL(nullptr);
+        tomada.reset();
+
+        ASSERT_GE(tomadaEn, 0) << "the read was never made";
+        ASSERT_EQ(pedidos, 1) << guion.textosMostrados().join('\n').toStdString();
+        // One wait, one message naming the lock and the file.
+        QString dicho;
+        ASSERT_NO_FATAL_FAILURE(unaEsperaUnMensaje(guion, tomadaEn, pedidoEn, antes, ruta(kCierre), &dicho));
+        // Nothing written meanwhile.
+        EXPECT_EQ(accesosEnLaEspera, accesosAntes);
+        EXPECT_EQ(ajustesEnLaEspera, ajustesAntes);
+        EXPECT_EQ(accionesEnLaEspera, accionesAntes);
+        // Let go, "Conectar" signed on, with its one record.
+        EXPECT_EQ(fin.veces, 0);
+        EXPECT_EQ(codigo, 0);
+        EXPECT_TRUE(gConexion().EstaConectado());
+        EXPECT_EQ(Estado().gUsuario, "ADMIN");
+        EXPECT_EQ(guion.deTipo(QStringLiteral("MsgBox")).size(), 1) << guion.textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(contar(kCierre, QStringLiteral("Control_Acceso")), accesosAntes + 1);
+        EXPECT_EQ(contar(kCierre, QStringLiteral("V_MV_CPTEACCIONES")), accionesAntes);
+    }
+}
+
+// "Conectar" in the sign-on window on another database of BASES.TXT that
+// another program holds: one wait, said after two seconds; one message
+// naming the lock, the file and the command, as for the main database; then
+// the sign-on window again, with nothing written in either database. Let
+// go, the same choice signs on there. The start used to end.
+TEST_F(EsperaArranque, ConectarOnAnotherRegisteredDatabaseThatIsHeldSaysTheLockOnceAndAsksAgain) {
+    const QString kOtra = QStringLiteral("otra.db");
+    ASSERT_TRUE(QFile::copy(ruta(kCierre), ruta(kOtra)));
+    const QString nombreOtra = NombreConexion(kOtra, QStringLiteral("SQLITE"));
+    ErrorInfo registro;
+    ASSERT_TRUE(AgregaBase(nombreOtra, kOtra, kOtra, PasswordBaseDatos(kOtra).value_or(kOtra),
+                           QStringLiteral("SQLITE"), {}, false, &registro))
+        << registro.descripcion.toStdString();
+    const int accesosCierre = contar(kCierre, QStringLiteral("Control_Acceso"));
+    const int accesosOtra = contar(kOtra, QStringLiteral("Control_Acceso"));
+    const int accionesCierre = contar(kCierre, QStringLiteral("V_MV_CPTEACCIONES"));
+    const int accionesOtra = contar(kOtra, QStringLiteral("V_MV_CPTEACCIONES"));
+    ASSERT_GE(accesosOtra, 0);
+
+    Estado().gTimeOut = 0;
+    DialogosConHora guion(ahora);
+    const Instalados instalados(&guion);
+    CapturaFin fin;
+    EstablecerDialogoAcceso(nullptr);  // the sign-on window itself
+    EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
+    std::optional<prueba::BaseTomada> tomada;
+    int paso = 0;
+    qint64 primerConectar = -1, deNuevo = -1;
+    QList<DialogosGuion::Mensaje> antesDelSegundo;
+    QList<int> enLaEspera;
+    QTimer mano;
+    QObject::connect(&mano, &QTimer::timeout, [&] {
+        frmAcceso* ventana = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!ventana || !ventana->isVisible()) return;
+        const int dichos = guion.deTipo(QStringLiteral("MsgBox")).size();
+        // The cashier picks the other database in the list, then types.
+        auto conectar = [&] {
+            const QList<QListWidgetItem*> lineas = ventana->lstBases->findItems(nombreOtra, Qt::MatchExactly);
+            ASSERT_EQ(lineas.size(), 1);
+            QTest::mouseClick(ventana->lstBases->viewport(), Qt::LeftButton, {},
+                              ventana->lstBases->visualItemRect(lineas.first()).center());
+            teclearYConectar(ventana);
+        };
+        if (paso == 0) {
+            ++paso;
+            tomada.emplace(ruta(kOtra));
+            EXPECT_TRUE(tomada->tomada);
+            primerConectar = ahora;
+            conectar();
+        } else if (paso == 1 && dichos > 0) {
+            // Back at the window after the one message: let go, again.
+            ++paso;
+            deNuevo = ahora;
+            antesDelSegundo = guion.mensajes;
+            tomada->Soltar();
+            enLaEspera = {contar(kCierre, QStringLiteral("Control_Acceso")), contar(kOtra, QStringLiteral("Control_Acceso")),
+                          contar(kCierre, QStringLiteral("V_MV_CPTEACCIONES")),
+                          contar(kOtra, QStringLiteral("V_MV_CPTEACCIONES"))};
+            conectar();
+        } else if (paso >= 2) {
+            ++paso;
+            ventana->bcCancelar->click();
+        }
+    });
+    mano.start(5);
+    int codigo = 0;
+    try {
+        VerificaConexion();
+    } catch (const FinDelPrograma& f) {
+        codigo = f.codigo;
+    }
+    mano.stop();
+    tomada.reset();
+
+    ASSERT_EQ(paso, 2) << guion.textosMostrados().join('\n').toStdString();
+    // One wait, one message naming the lock, the file and the command.
+    QString dicho;
+    ASSERT_NO_FATAL_FAILURE(unaEsperaUnMensaje(guion, primerConectar, deNuevo, antesDelSegundo, ruta(kOtra), &dicho));
+    EXPECT_TRUE(dicho.contains("\"Conectar\" se detuvo. No se grabó nada.")) << dicho.toStdString();
+    EXPECT_EQ(enLaEspera, (QList<int>{accesosCierre, accesosOtra, accionesCierre, accionesOtra}));
+    // Let go, the same choice signed on there.
+    EXPECT_EQ(fin.veces, 0);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_TRUE(gConexion().EstaConectado());
+    EXPECT_EQ(gConexion().BaseConexion, kOtra);
+    EXPECT_EQ(Estado().gUsuario, "ADMIN");
+    EXPECT_EQ(guion.deTipo(QStringLiteral("MsgBox")).size(), 1) << guion.textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(contar(kOtra, QStringLiteral("Control_Acceso")), accesosOtra + 1);
+    EXPECT_EQ(contar(kCierre, QStringLiteral("Control_Acceso")), accesosCierre);
 }

@@ -325,6 +325,51 @@ TEST_F(Inicio, TheDialogCanNameAnotherDatabase) {
     EXPECT_EQ(accesos(), 0);
 }
 
+// A read of the start that fails for good (a table the database lacks) is
+// said once, naming the cause, and ends the start: no access record without
+// its task, no default colours written, no second message. The failed read
+// used to be taken as "not configured" or "no task" and the start went on.
+TEST_F(Inicio, AReadOfTheStartThatFailsEndsItWithOneMessageAndWritesNothing) {
+    struct Caso {
+        const char* nombre;
+        const char* tabla;  // renamed away
+        const char* dicho;
+    };
+    const Caso casos[] = {
+        {"the settings", "TA_CONFIGURACION", "No se pudo leer la configuración"},
+        {"the task of the access record", "TA_TAREAS", "No se pudo registrar el ingreso"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        empezarDeNuevo();
+        BaseTemporal base(true);
+        const QString tabla = QString::fromUtf8(c.tabla);
+        QSqlQuery q(base.cn().BaseDatos());
+        ASSERT_TRUE(q.exec("ALTER TABLE " + tabla + " RENAME TO " + tabla + "_X")) << q.lastError().text().toStdString();
+        const int accesosAntes = base.contar("Control_Acceso");
+        const int filasAntes = base.contar(tabla + "_X");
+        GuionDialogos guion;
+        CapturaFin fin;
+        int codigo = 0;
+        try {
+            VerificaConexion(false, "@server=SQLITE; @dbname=" + base.ruta() + "; @usuario=CAJERO1; @Password=caja1;");
+        } catch (const FinDelPrograma& f) {
+            codigo = f.codigo;
+        }
+        EXPECT_EQ(fin.veces, 1);
+        EXPECT_NE(codigo, 0);
+        ASSERT_EQ(guion->mensajes.size(), 1) << guion->textosMostrados().join('\n').toStdString();
+        const QString dicho = guion->mensajes.first().texto;
+        EXPECT_TRUE(dicho.startsWith(QString::fromUtf8(c.dicho))) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(QDir::toNativeSeparators(base.ruta()))) << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(tabla, Qt::CaseInsensitive)) << dicho.toStdString();
+        EXPECT_EQ(guion->mensajes.first().icono(), vb::vbCritical);
+        EXPECT_TRUE(pedidos.isEmpty());
+        EXPECT_EQ(base.contar("Control_Acceso"), accesosAntes);
+        EXPECT_EQ(base.contar(tabla + "_X"), filasAntes);
+    }
+}
+
 TEST_F(Inicio, AMainDatabaseThatDoesNotOpenEndsTheProgram) {
     GuionDialogos guion;
     guion->respuestas = {vb::vbCancel};  // the connection manager's error box
