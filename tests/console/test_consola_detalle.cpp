@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QWebEnginePage>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include "AlAbrirse.h"
@@ -1672,6 +1673,9 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     QObject::connect(consola.WbExplorer, &QWebEngineView::loadStarted, &vigia, [&] {
         cargas << QStringLiteral("start %1").arg(consola.WbExplorer->url().toString());
     });
+    QObject::connect(consola.WbExplorer->page(), &QWebEnginePage::loadingChanged, &vigia, [&](const QWebEngineLoadingInfo& i) {
+        cargas << QStringLiteral("estado %1 error %2 %3").arg(int(i.status())).arg(i.errorCode()).arg(i.url().toString());
+    });
     auto pulsar = [&] {
         consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FCC_\"]').click();"),
                                                   QWebEngineScript::ApplicationWorld);
@@ -1691,6 +1695,24 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     QTimer::singleShot(30000, &leida, &QEventLoop::quit);
     leida.exec();
     EXPECT_TRUE(html.contains(QStringLiteral("_TCorigen_FCC_CpteOrigen_000200000034B")));
+
+    // The report's load back cut short, as what is left of the refused click
+    // cuts it on a busy machine: the console asks for the page again.
+    visor.pasos.clear();
+    cargas.clear();
+    devuelta = false;
+    bool cortada = false;
+    QObject corte;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadStarted, &corte, [&] {
+        if (cortada || !visor.pasos.contains(QStringLiteral("cerrado")) || consola.WbExplorer->url() != pagina) return;
+        cortada = true;
+        consola.WbExplorer->page()->triggerAction(QWebEnginePage::Stop);
+    });
+    pulsar();
+    ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return devuelta; }))
+        << visor.pasos.join(QLatin1Char(',')).toStdString() << " | " << cargas.join(" / ").toStdString() << " | "
+        << consola.WbExplorer->url().toString().toStdString();
+    EXPECT_TRUE(cortada);
 
     // No viewer: the program's opener says so and the page stays.
     VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr);
