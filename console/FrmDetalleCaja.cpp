@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include "FrmDatosTarjetaCierre.h"
@@ -261,6 +262,25 @@ void FrmDetalleCaja::construirControles() {
     WbExplorer->setObjectName(QStringLiteral("WbExplorer"));
     WbExplorer->setPage(pagina);
     connect(pagina, &PaginaConsola::EnlacePulsado, this, &FrmDetalleCaja::ManejarEnlace);
+    // A load the browser cut short (what is left of a refused link click
+    // can cut the next one, more so on a busy machine: it ends stopped, or
+    // failed with no error of its own) would leave a blank page or the one
+    // before: the report page asked for is asked again. A page that could
+    // not be read is not.
+    connect(pagina, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& carga) {
+        if (carga.status() == QWebEngineLoadingInfo::LoadStartedStatus || m_paginaPedida.isEmpty() ||
+            carga.url() != m_paginaPedida)
+            return;
+        constexpr int kReintentos = 3;
+        const bool cortada = carga.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                             (carga.status() == QWebEngineLoadingInfo::LoadFailedStatus && carga.errorCode() == 0);
+        if (!cortada || m_reintentosPagina >= kReintentos) {
+            m_paginaPedida.clear();
+            return;
+        }
+        ++m_reintentosPagina;
+        WbExplorer->setUrl(m_paginaPedida);
+    });
 
     FrmCartel = new MarcoProgreso(this);
 
@@ -782,11 +802,16 @@ void FrmDetalleCaja::CrearTemp() {
     // The page of the last run leaves the screen: until this run is whole no
     // report is shown, and none is printed or mailed.
     PaginaMostrada.clear();
+    m_paginaPedida.clear();
     WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
     WbExplorer->setVisible(true);
 }
 
-void FrmDetalleCaja::NavegarA(const QString& ruta) { WbExplorer->setUrl(QUrl::fromLocalFile(ruta)); }
+void FrmDetalleCaja::NavegarA(const QString& ruta) {
+    m_paginaPedida = QUrl::fromLocalFile(ruta);
+    m_reintentosPagina = 0;
+    WbExplorer->setUrl(m_paginaPedida);
+}
 
 void FrmDetalleCaja::CmdImprimir_Click() {
     if (PaginaMostrada.isEmpty()) {

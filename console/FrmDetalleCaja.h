@@ -229,6 +229,10 @@ private:
     std::unique_ptr<InformeCaja> m_informe;
     EstadoInforme m_estadoInforme;
     std::optional<DiaEnPantalla> m_enPantalla;
+    // The report page asked of the browser and not yet shown whole, and how
+    // many times it was asked again after a load cut short.
+    QUrl m_paginaPedida;
+    int m_reintentosPagina = 0;
     bool m_informeEnCurso = false;
     // The box and period the hand-over selection was made for.
     QString m_claveSeleccion;

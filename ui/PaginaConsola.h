@@ -17,4 +17,7 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) override;
+
+private:
+    void entregarEnlace(const QUrl& direccion);
 };

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QWebEnginePage>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include "AlAbrirse.h"
@@ -126,7 +127,9 @@ bool mostrarInforme(FrmDetalleCaja& consola) {
     consola.show();
     const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
     bool cargada = false;
-    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
+    // The watch reads this frame's locals: it goes with them.
+    QObject vigia;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &vigia, [&](bool ok) {
         if (ok && consola.WbExplorer->url() == pagina) cargada = true;
     });
     return esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return cargada; });
@@ -1614,9 +1617,11 @@ TEST_F(ConsolaDiaChico, AVoucherLinkClickedOnThePageIsHandedToTheConsole) {
 
 // The console's own handler, through the program's opener: a purchase of
 // the report opens in the voucher viewer (a stand-in here) with its key and
-// EsVenta False, modally; the browser left the report meanwhile, and the
-// report page is shown again once the viewer closes. With no viewer, the
-// link says it is not available yet.
+// EsVenta False, modally, once the browser is done with the click (the
+// refused click runs a load of its own: a page asked for while it runs can
+// be lost with it); the browser left the report meanwhile, and the report
+// page is shown again once the viewer closes. With no viewer, the link says
+// it is not available yet.
 TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComesBack) {
     ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
                             "'DATOS', '1')"));
@@ -1634,7 +1639,9 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
             pasos << QStringLiteral("Mostrar %1 %2 %3 %4 %5").arg(c.tc, c.sucursal, c.numero, c.letra).arg(EsVenta);
         }
         void MostrarVentana(bool modal) override {
-            pasos << QStringLiteral("ventana %1").arg(modal);
+            pasos << QStringLiteral("ventana %1 navegador libre %2")
+                         .arg(modal)
+                         .arg(!consola->WbExplorer->page()->isLoading());
             // The browser leaves the report while the viewer is up; the user
             // then closes the viewer.
             consola->WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
@@ -1656,12 +1663,18 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
     bool devuelta = false;
     QStringList cargas;
-    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &consola, [&](bool ok) {
+    // The watches read locals declared after the console: they go first.
+    QObject vigia;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadFinished, &vigia, [&](bool ok) {
         cargas << QStringLiteral("%1 %2 %3").arg(ok).arg(visor.pasos.size()).arg(consola.WbExplorer->url().toString());
-        if (ok && !visor.pasos.isEmpty() && consola.WbExplorer->url() == pagina) devuelta = true;
+        if (ok && visor.pasos.contains(QStringLiteral("cerrado")) && consola.WbExplorer->url() == pagina)
+            devuelta = true;
     });
-    QObject::connect(consola.WbExplorer, &QWebEngineView::loadStarted, &consola, [&] {
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadStarted, &vigia, [&] {
         cargas << QStringLiteral("start %1").arg(consola.WbExplorer->url().toString());
+    });
+    QObject::connect(consola.WbExplorer->page(), &QWebEnginePage::loadingChanged, &vigia, [&](const QWebEngineLoadingInfo& i) {
+        cargas << QStringLiteral("estado %1 error %2 %3").arg(int(i.status())).arg(i.errorCode()).arg(i.url().toString());
     });
     auto pulsar = [&] {
         consola.WbExplorer->page()->runJavaScript(QStringLiteral("document.querySelector('a[href*=\"_TCorigen_FCC_\"]').click();"),
@@ -1671,8 +1684,8 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return devuelta; }))
         << visor.pasos.join(QLatin1Char(',')).toStdString() << " | " << cargas.join(" / ").toStdString() << " | "
         << consola.WbExplorer->url().toString().toStdString();
-    EXPECT_EQ(visor.pasos, (QStringList{QStringLiteral("Mostrar FCC 0002 00000034 B 0"), QStringLiteral("ventana 1"),
-                                        QStringLiteral("cerrado")}));
+    EXPECT_EQ(visor.pasos, (QStringList{QStringLiteral("Mostrar FCC 0002 00000034 B 0"),
+                                        QStringLiteral("ventana 1 navegador libre 1"), QStringLiteral("cerrado")}));
     QString html;
     QEventLoop leida;
     consola.WbExplorer->page()->toHtml([&](const QString& h) {
@@ -1683,15 +1696,34 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     leida.exec();
     EXPECT_TRUE(html.contains(QStringLiteral("_TCorigen_FCC_CpteOrigen_000200000034B")));
 
+    // The report's load back cut short, as what is left of the refused click
+    // cuts it on a busy machine: the console asks for the page again.
+    visor.pasos.clear();
+    cargas.clear();
+    devuelta = false;
+    bool cortada = false;
+    QObject corte;
+    QObject::connect(consola.WbExplorer, &QWebEngineView::loadStarted, &corte, [&] {
+        if (cortada || !visor.pasos.contains(QStringLiteral("cerrado")) || consola.WbExplorer->url() != pagina) return;
+        cortada = true;
+        consola.WbExplorer->page()->triggerAction(QWebEnginePage::Stop);
+    });
+    pulsar();
+    ASSERT_TRUE(esperarHasta(consola.WbExplorer, &QWebEngineView::loadFinished, [&] { return devuelta; }))
+        << visor.pasos.join(QLatin1Char(',')).toStdString() << " | " << cargas.join(" / ").toStdString() << " | "
+        << consola.WbExplorer->url().toString().toStdString();
+    EXPECT_TRUE(cortada);
+
     // No viewer: the program's opener says so and the page stays.
     VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr);
+    visor.pasos.clear();
     dialogos->mensajes.clear();
     pulsar();
     auto* paginaWeb = qobject_cast<PaginaConsola*>(consola.WbExplorer->page());
     ASSERT_NE(paginaWeb, nullptr);
     ASSERT_TRUE(esperarHasta(paginaWeb, &PaginaConsola::EnlacePulsado, [&] { return !dialogos->mensajes.isEmpty(); }));
     EXPECT_EQ(dialogos->mensajes[0].texto, QStringLiteral("Esta función todavía no está disponible."));
-    EXPECT_EQ(visor.pasos.size(), 3);
+    EXPECT_TRUE(visor.pasos.isEmpty());
     consola.hide();
 }
 
