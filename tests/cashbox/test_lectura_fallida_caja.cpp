@@ -20,7 +20,8 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ProgramadorEsperas.h"
-#include "RelojEspera.h"
+#include "ProgramadorInmediato.h"
+#include "TiempoDePrueba.h"
 
 namespace {
 
@@ -57,19 +58,10 @@ protected:
     QString textos() const { return guion.textosMostrados().join(QStringLiteral("\n---\n")); }
 
     QDateTime servidor{QDate(2026, 12, 12), QTime(18, 5, 0)};
-    qint64 ahora = 0;
-    prueba::DialogosConHora guion{ahora};
-};
-
-// Each wait comes due as soon as the event loop runs.
-struct ProgramadorInmediato : IProgramadorEsperas {
-    ProgramadorInmediato() { EstablecerProgramadorEsperas(this); }
-    ~ProgramadorInmediato() override { EstablecerProgramadorEsperas(nullptr); }
-    int Programar(qint64, std::function<void()> alVencer) override {
-        QTimer::singleShot(0, std::move(alVencer));
-        return 1;
-    }
-    void Cancelar(int) override {}
+    // The test's own time for the whole test; only a held database's wait reads it.
+    prueba::TiempoDePrueba<> tiempo;
+    qint64& ahora = tiempo.ahora;
+    prueba::DialogosConHora& guion = tiempo.guion;
 };
 
 // "Ajuste de Caja" loaded and shown, the window the keys go to.
@@ -100,7 +92,7 @@ TEST_F(LecturaFallidaCaja, AMovementWhoseSaveCouldNotReadItsPeriodOrTypeSaysWhyA
         {"fiscal period", "MV_EJERCICIOS", {}, "No se pudo leer el ejercicio contable del 12/12/2026: "},
         {"registration type", "MA_SUBDIARIOSCOMPROBANTES", {vb::vbCancel}, "Error "},
     };
-    const ProgramadorInmediato inmediato;
+    const prueba::ProgramadorInmediato inmediato;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         FrmSalidaCaja v;
@@ -137,7 +129,7 @@ TEST_F(LecturaFallidaCaja, AMovementWhoseSaveCouldNotReadItsPeriodOrTypeSaysWhyA
 // be read: the type's check stops with the cause, and no number built
 // without that branch is proposed.
 TEST_F(LecturaFallidaCaja, AProposalThatCouldNotReadTheUsersBranchProposesNoNumber) {
-    const ProgramadorInmediato inmediato;
+    const prueba::ProgramadorInmediato inmediato;
     FrmSalidaCaja v;
     mostrar(v);
     ejecutar(QStringLiteral("ALTER TABLE TA_USUARIOS RENAME TO USUARIOS_OTRA"));
@@ -182,7 +174,7 @@ TEST_F(LecturaFallidaCaja, TheCountsDateBoxOnAHeldDatabaseWaitsOnceAndSaysItOnce
     const qint64 espera = gConexion().EsperaBloqueoMs();
     guion.mensajes.clear();
     {
-        const prueba::RelojEspera reloj(ahora);
+        const prueba::ProgramadorInmediato avisos;
         prueba::BaseTomada otro(base->ruta());
         ASSERT_TRUE(otro.tomada);
         QTest::keyClick(fecha, Qt::Key_Return);
@@ -215,7 +207,7 @@ TEST_F(LecturaFallidaCaja, TheCountsDateBoxOnAHeldDatabaseWaitsOnceAndSaysItOnce
 // The date of "Ajuste de Caja" when the box's state could not be read: the
 // date is refused with the cause, never taken as a day whose box is open.
 TEST_F(LecturaFallidaCaja, ADateWhoseBoxStateCouldNotBeReadIsRefusedWithTheCause) {
-    const ProgramadorInmediato inmediato;
+    const prueba::ProgramadorInmediato inmediato;
     FrmSalidaCaja v;
     mostrar(v);
     QLineEdit* fecha = caja(v, "Fecha");

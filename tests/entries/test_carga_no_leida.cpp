@@ -17,7 +17,8 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmModificaAsientos.h"
 #include "ModConfiguracion.h"
-#include "RelojEspera.h"
+#include "ProgramadorInmediato.h"
+#include "TiempoDePrueba.h"
 
 namespace {
 
@@ -75,8 +76,10 @@ protected:
     }
 
     BaseTemporal base{true};
-    qint64 ahora = 0;
-    prueba::DialogosConHora guion{ahora};
+    // The test's own time for the whole test; only a held database's wait reads it.
+    prueba::TiempoDePrueba<> tiempo;
+    qint64& ahora = tiempo.ahora;
+    prueba::DialogosConHora& guion = tiempo.guion;
 };
 
 }  // namespace
@@ -134,7 +137,7 @@ TEST_F(CargaNoLeida, EjecutarOnAHeldDatabaseWaitsOnceAndSaysTheLockOnce) {
     filtrarCobranzas(e);
     guion.mensajes.clear();
     {
-        const prueba::RelojEspera reloj(ahora);
+        const prueba::ProgramadorInmediato avisos;
         prueba::BaseTomada otro(base.ruta());
         ASSERT_TRUE(otro.tomada);
         QTest::mouseClick(e.CmdEjecutar, Qt::LeftButton);
