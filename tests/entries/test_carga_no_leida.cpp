@@ -17,6 +17,7 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmModificaAsientos.h"
 #include "ModConfiguracion.h"
+#include "ConexionPrincipal.h"
 #include "ProgramadorInmediato.h"
 #include "TiempoDePrueba.h"
 
@@ -29,9 +30,7 @@ protected:
     void SetUp() override {
         ReiniciarEstado();
         gCacheCfgCargada() = false;
-        gConexion().ServidorConexion = QStringLiteral("SQLITE");
-        gConexion().BaseConexion = base.ruta();
-        ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+        ASSERT_TRUE(prueba::AbrirPrincipal(base.ruta()));
         Estado().gCantidadDecimales = QStringLiteral("2");
         EstablecerDialogos(&guion);
     }
@@ -41,10 +40,7 @@ protected:
         gConexion().Cerrar();
         ReiniciarEstado();
     }
-    void ejecutar(const QString& sql) {
-        QSqlQuery q(base.cn().BaseDatos());
-        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-    }
+    void ejecutar(const QString& sql) { prueba::Ejecutar(base, sql); }
     // The lines the grid holds.
     static int lineas(const ModeloAsientos& m) {
         int n = 0;
