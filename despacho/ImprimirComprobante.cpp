@@ -275,7 +275,7 @@ ResultadoImpresion ImprimirComprobante(const QString& tc, const QString& idCompr
 
     const DestinoEspecial especial = destinoEspecial(t);
     t.sinReporte = especial != DestinoEspecial::Ninguno;
-    ArmaSeleccionComprobante(t, reporte);
+    if (!ArmaSeleccionComprobante(t, reporte)) return ResultadoImpresion::Fallido;
     if (EsUnoDe(tc, {"FC", "FP"})) AgregaPieDePagina(t);
     reporte.CargarFormulas(t.listaFormulas, 0);
 

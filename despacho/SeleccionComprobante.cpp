@@ -30,6 +30,9 @@ public:
         familia();
     }
 
+    // A read the report file's choice needed failed (and was said).
+    bool noElegido = false;
+
 private:
     // The complement is a number; anything else goes in as a quoted text so
     // that it stays one value of the formula.
@@ -52,8 +55,11 @@ private:
         t.camposOrden[0] = campo;
     }
     void elegir(const QString& nombre, const QString& puestoArg = {}, const QString& idArg = {}) {
-        if (t.sinReporte) return;
-        t.formulario = NombreReporte(nombre, puestoArg, t.reportes, idArg);
+        if (t.sinReporte || noElegido) return;
+        const std::optional<QString> archivo = NombreReporte(nombre, puestoArg, t.reportes, idArg);
+        // A read the choice needed failed, and was said: nothing is printed.
+        if (!archivo) noElegido = true;
+        t.formulario = archivo.value_or(QString());
     }
 
     void prefijoStock() {
@@ -180,4 +186,8 @@ QString TextoEnFormula(const QString& valor) {
     return QString(valor).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
-void ArmaSeleccionComprobante(TrabajoComprobante& trabajo, clsReporte& reporte) { Seleccion(trabajo, reporte).armar(); }
+bool ArmaSeleccionComprobante(TrabajoComprobante& trabajo, clsReporte& reporte) {
+    Seleccion seleccion(trabajo, reporte);
+    seleccion.armar();
+    return !seleccion.noElegido;
+}

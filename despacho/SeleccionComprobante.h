@@ -11,7 +11,9 @@ class clsReporte;
 //
 // For a kitchen order ("PEC") the printer table's default destination also
 // chooses the destination, unless the caller asked for the file.
-void ArmaSeleccionComprobante(TrabajoComprobante& trabajo, clsReporte& reporte);
+// False when a read the report file's choice needed failed (said): the
+// voucher is not printed.
+bool ArmaSeleccionComprobante(TrabajoComprobante& trabajo, clsReporte& reporte);
 
 // A text as it goes between apostrophes in a selection formula.
 QString TextoEnFormula(const QString& valor);

@@ -49,25 +49,49 @@ QString plantillaDeArchivo(const QString& archivo) {
     return PlantillaReporte::Buscar(clsReporte::CarpetaPlantillas(), nombre);
 }
 
-bool esCompras(const QString& codigo) {
-    const QVariant v = gConexion().BuscarCampo(QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"),
-                                               QStringLiteral("Codigo"), 8);
+// A lookup the choice needed that failed: said with its cause, once, since
+// the choice stops here. A command stopped by a held database says it
+// itself when it ends.
+void noSeLeyo(const QString& que) {
+    const clsConexionBD& cn = gConexion();
+    const QString causa = cn.Errores().isEmpty() ? QStringLiteral("la base de datos no respondió.")
+                                                 : cn.Errores().first().descripcion.trimmed();
+    Dialogos().MsgBox(QStringLiteral("No se pudo leer %1: %2\r\nNo se imprimió ni se envió el comprobante.").arg(que, causa),
+                      vb::vbCritical, QStringLiteral("Aviso al Operador"));
+}
+
+// Whether the voucher type is a purchase type; nullopt when it could not be
+// read (said).
+std::optional<bool> esCompras(const QString& codigo) {
+    clsConexionBD& cn = gConexion();
+    const QVariant v = cn.BuscarCampo(QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"),
+                                      QStringLiteral("Codigo"), 8);
+    if (!cn.Errores().isEmpty()) {
+        noSeLeyo(QStringLiteral("el sistema del tipo de comprobante ") + codigo.trimmed());
+        return std::nullopt;
+    }
     return !v.isNull() && v.toString().trimmed().compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0;
 }
 
-QString cadenaPorDefecto(const QString& nombre) {
+// The program folder's default file of a report name, empty when it has
+// none; nullopt when the voucher type could not be read (said).
+std::optional<QString> cadenaPorDefecto(const QString& nombre) {
     const QString prog = carpetaPrograma();
     QString archivo;
     const qsizetype n = nombre.size();
     if ((n == 4 && nombre[2] == u'-') || (n == 5 && nombre[3] == u'-') || (n == 6 && nombre[4] == u'-')) {
         archivo = prog + nombre.left(n - 2) + QStringLiteral(".RPT");
         if (!ExisteArchivoReporte(archivo)) archivo.clear();
-    } else if (esCompras(nombre)) {
-        archivo = prog + QStringLiteral("CpteCompras.RPT");
+    } else {
+        const std::optional<bool> compras = esCompras(nombre);
+        if (!compras) return std::nullopt;
+        if (*compras) archivo = prog + QStringLiteral("CpteCompras.RPT");
     }
     if (archivo.isEmpty()) {
         const qsizetype guion = nombre.indexOf(QLatin1Char('-'));
-        if (esCompras(guion < 0 ? nombre : nombre.left(guion))) archivo = prog + QStringLiteral("CpteCompras.RPT");
+        const std::optional<bool> compras = esCompras(guion < 0 ? nombre : nombre.left(guion));
+        if (!compras) return std::nullopt;
+        if (*compras) archivo = prog + QStringLiteral("CpteCompras.RPT");
     }
     return archivo;
 }
@@ -99,14 +123,19 @@ bool leer(const QString& sql, Fila& fila) {
 
 QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// The columns of the first row of sql; false when there is none or it fails.
-bool primeraFila(const QString& sql, const QStringList& columnas, QStringList& valores) {
+// What a lookup came to: a row, none, or nothing known because the read
+// failed.
+enum class Lectura { Hallada, Ninguna, Fallida };
+
+// The columns of the first row of sql.
+Lectura primeraFila(const QString& sql, const QStringList& columnas, QStringList& valores) {
     clsConexionBD& cn = gConexion();
     clsRecordset rs;
-    if (!cn.AbrirRecordset(sql, rs) || rs.Eof()) return false;
+    if (!cn.AbrirRecordset(sql, rs)) return Lectura::Fallida;
+    if (rs.Eof()) return Lectura::Ninguna;
     valores.clear();
     for (const QString& c : columnas) valores << textoDe(rs.Campo(c));
-    return true;
+    return Lectura::Hallada;
 }
 
 QString conBarra(const QString& carpeta) {
@@ -114,11 +143,16 @@ QString conBarra(const QString& carpeta) {
                                                                                       : carpeta + QLatin1Char('/');
 }
 
-// The electronic-invoice folder configured for this computer, else for all.
-QString carpetaEfacturaConfigurada() {
-    const QString propia = Cfg(clsEstacion::NombrePC().toUpper().trimmed() + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA"));
-    if (!propia.trimmed().isEmpty()) return propia.trimmed();
-    return Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")).trimmed();
+// The electronic-invoice folder configured for this computer, else for all;
+// nullopt when a setting could not be read (its error box said why).
+std::optional<QString> carpetaEfacturaConfigurada() {
+    const std::optional<QString> propia =
+        CfgLeida(clsEstacion::NombrePC().toUpper().trimmed() + QStringLiteral("_RUTA_FORMULARIOS_EFACTURA"));
+    if (!propia) return std::nullopt;
+    if (!propia->trimmed().isEmpty()) return propia->trimmed();
+    const std::optional<QString> general = CfgLeida(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+    if (!general) return std::nullopt;
+    return general->trimmed();
 }
 
 std::optional<QDate> fechaDe(const QString& texto) {
@@ -131,12 +165,16 @@ std::optional<QDate> fechaDe(const QString& texto) {
 
 bool ExisteArchivoReporte(const QString& archivo) { return !plantillaDeArchivo(archivo).isEmpty(); }
 
-QString VerificaArchivoReporte(const QString& archivoDado, const QString& nombre) {
+std::optional<QString> VerificaArchivoReporte(const QString& archivoDado, const QString& nombre) {
     const QString prog = carpetaPrograma();
     QString archivo = archivoDado;
     if (archivo.isEmpty()) {
         archivo = prog + nombre + QStringLiteral(".rpt");
-        if (!ExisteArchivoReporte(archivo)) archivo = cadenaPorDefecto(nombre);
+        if (!ExisteArchivoReporte(archivo)) {
+            const std::optional<QString> porDefecto = cadenaPorDefecto(nombre);
+            if (!porDefecto) return std::nullopt;
+            archivo = *porDefecto;
+        }
     }
     // A bare name is a file of the program folder, never a path below it.
     bool valido = true;
@@ -157,15 +195,22 @@ QString VerificaArchivoReporte(const QString& archivoDado, const QString& nombre
     return archivo;
 }
 
-QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringList& reportes,
-                      const QString& idComprobante) {
+std::optional<QString> NombreReporte(const QString& nombreDado, const QString& puesto, QStringList& reportes,
+                                     const QString& idComprobante) {
     clsConexionBD& cn = gConexion();
     QString nombre = nombreDado;
     if (nombre.compare(QLatin1String("EEFC-E"), Qt::CaseInsensitive) == 0 ||
         nombre.compare(QLatin1String("EENC-E"), Qt::CaseInsensitive) == 0 ||
         nombre.compare(QLatin1String("EEND-E"), Qt::CaseInsensitive) == 0)
         nombre = nombre.mid(2);
-    auto check = [&](const QVariant& v) { return VerificaArchivoReporte(textoDe(v), nombre); };
+    // The first check whose read failed stops the choice; it has been said.
+    bool fallida = false;
+    auto check = [&](const QVariant& v) {
+        if (fallida) return QString();
+        const std::optional<QString> archivo = VerificaArchivoReporte(textoDe(v), nombre);
+        fallida = !archivo;
+        return archivo.value_or(QString());
+    };
     const QString consulta = QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = ");
     const QString clave = puesto.trimmed().isEmpty()
                               ? clsEstacion::NombrePC() + QLatin1Char('|') + clsEstacion::UsuarioEstacion() +
@@ -177,20 +222,27 @@ QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringL
     const QString tipo = guion < 0 ? QString() : nombreDado.left(guion);
     const QString id = idComprobante.trimmed();
     QStringList electronico;
-    const bool esElectronico = primeraFila(
+    const Lectura lecturaElectronico = primeraFila(
         QStringLiteral("select * from V_MV_CPTE_ELECTRONICOS WHERE TC=") + cn.FormatoSQL(tipo) +
             QStringLiteral(" AND IDCOMPROBANTE=") + cn.FormatoSQL(id),
         {QStringLiteral("Fecha_CPTE")}, electronico);
+    // Taken as "not electronic", an electronic invoice would print without
+    // its layout and QR.
+    if (lecturaElectronico == Lectura::Fallida) {
+        noSeLeyo(QStringLiteral("si el comprobante %1 es electrónico").arg((tipo.trimmed() + QLatin1Char(' ') + id).trimmed()));
+        return std::nullopt;
+    }
+    const bool esElectronico = lecturaElectronico == Lectura::Hallada;
 
     Fila fila;
     bool primera = false;
-    if (!leer(consulta + cn.FormatoSQL(clave.trimmed()), fila)) return resultado;
+    if (!leer(consulta + cn.FormatoSQL(clave.trimmed()), fila)) return std::nullopt;
     if (fila.hallada) {
         primera = true;
         resultado = check(fila.columnas[0]);
         for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
     } else {
-        if (!leer(consulta + cn.FormatoSQL(nombre.trimmed()), fila)) return resultado;
+        if (!leer(consulta + cn.FormatoSQL(nombre.trimmed()), fila)) return std::nullopt;
         if (fila.hallada) {
             resultado = check(fila.columnas[0]);
             reportes[0] = check(fila.columnas[0]);
@@ -200,7 +252,7 @@ QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringL
             if (nombre.compare(QLatin1String("LiqOpg"), Qt::CaseInsensitive) == 0 &&
                 !leer(QStringLiteral("SELECT * FROM TA_REPORTES  with(nolock)  WHERE NOMBRE = 'OPG-X' OR NOMBRE = 'PG-X' "),
                       fila))
-                return resultado;
+                return std::nullopt;
             if (fila.hallada) {
                 resultado = check(fila.columnas[0]);
                 for (int i = 0; i < 4; ++i) reportes[i] = check(fila.columnas[i]);
@@ -210,24 +262,38 @@ QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringL
             }
         }
     }
+    if (fallida) return std::nullopt;
 
     // A delivery note prints with its business unit's own layout, else the
-    // electronic-invoice folder's; these files are used as found.
+    // electronic-invoice folder's; these files are used as found. A unit
+    // that could not be read is not "no unit": the folder's layout would
+    // take its place.
     if (tipo.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 &&
         idComprobante.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
-        const QString unidad = textoDe(cn.BuscarCampo(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
-                                                      QStringLiteral("IDCOMPROBANTE"), 8,
-                                                      QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + cn.FormatoSQL(idComprobante)));
+        const QVariant unidadLeida = cn.BuscarCampo(QStringLiteral("V_MV_CPTE"), idComprobante, QStringLiteral("UNEGOCIO"),
+                                                    QStringLiteral("IDCOMPROBANTE"), 8,
+                                                    QStringLiteral(" TC='RM' AND IDCOMPROBANTE=") + cn.FormatoSQL(idComprobante));
+        if (!cn.Errores().isEmpty()) {
+            noSeLeyo(QStringLiteral("la unidad de negocio del remito ") + id);
+            return std::nullopt;
+        }
+        const QString unidad = textoDe(unidadLeida);
         if (!unidad.trimmed().isEmpty()) {
             QStringList u;
-            const bool hay = primeraFila(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
-                                             cn.FormatoSQL(clsFunciones::CompletarCodigo(unidad, 4)),
-                                         {QStringLiteral("ruta_reporte")}, u);
-            if (hay && !u[0].trimmed().isEmpty()) {
+            const Lectura lecturaUnidad = primeraFila(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE CODIGO=") +
+                                                          cn.FormatoSQL(clsFunciones::CompletarCodigo(unidad, 4)),
+                                                      {QStringLiteral("ruta_reporte")}, u);
+            if (lecturaUnidad == Lectura::Fallida) {
+                noSeLeyo(QStringLiteral("la unidad de negocio ") + unidad.trimmed());
+                return std::nullopt;
+            }
+            if (lecturaUnidad == Lectura::Hallada && !u[0].trimmed().isEmpty()) {
                 const QString archivo = conBarra(u[0].trimmed()) + QStringLiteral("RM-R.rpt");
                 if (ExisteArchivoReporte(archivo)) reportes = QStringList(4, archivo);
             } else {
-                const QString carpeta = Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+                const std::optional<QString> configurada = CfgLeida(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"));
+                if (!configurada) return std::nullopt;
+                const QString carpeta = *configurada;
                 const QString archivo = conBarra(carpeta) + QStringLiteral("RM-R.rpt");
                 if (!carpeta.trimmed().isEmpty() && ExisteArchivoReporte(archivo)) {
                     resultado = archivo;
@@ -238,25 +304,35 @@ QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringL
     }
 
     if (esElectronico) {
-        QString inicio = Cfg(QStringLiteral("FechaInicioeFacQR")).trimmed();
+        const std::optional<QString> inicioLeido = CfgLeida(QStringLiteral("FechaInicioeFacQR"));
+        if (!inicioLeido) return std::nullopt;
+        QString inicio = inicioLeido->trimmed();
         if (inicio.isEmpty()) inicio = QStringLiteral("01/03/2021");
-        QString carpeta;
+        std::optional<QString> carpeta = QString();
         if (id.isEmpty()) {
             carpeta = carpetaEfacturaConfigurada();
         } else {
             QStringList u;
-            if (primeraFila(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") +
-                                cn.FormatoSQL(idComprobante.left(4).trimmed()),
-                            {QStringLiteral("usaefc"), QStringLiteral("ruta_reporte")}, u)) {
+            const QString pdv = idComprobante.left(4).trimmed();
+            const Lectura lecturaUnidad =
+                primeraFila(QStringLiteral("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=") + cn.FormatoSQL(pdv),
+                            {QStringLiteral("usaefc"), QStringLiteral("ruta_reporte")}, u);
+            if (lecturaUnidad == Lectura::Fallida) {
+                noSeLeyo(QStringLiteral("la unidad de negocio del punto de venta ") + pdv);
+                return std::nullopt;
+            }
+            if (lecturaUnidad == Lectura::Hallada) {
                 const bool usa = u[0].trimmed() == QLatin1String("1") ||
                                  u[0].trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-                carpeta = usa && !u[1].trimmed().isEmpty() ? u[1].trimmed() : carpetaEfacturaConfigurada();
+                if (usa && !u[1].trimmed().isEmpty()) carpeta = u[1].trimmed();
+                else carpeta = carpetaEfacturaConfigurada();
             } else if (!primera) {
                 carpeta = carpetaEfacturaConfigurada();
             }
         }
-        if (!carpeta.isEmpty()) {
-            QString archivo = conBarra(carpeta) + QStringLiteral("e") + nombre + QStringLiteral(".RPT");
+        if (!carpeta) return std::nullopt;
+        if (!carpeta->isEmpty()) {
+            QString archivo = conBarra(*carpeta) + QStringLiteral("e") + nombre + QStringLiteral(".RPT");
             const auto fecha = fechaDe(electronico.value(0));
             const auto desde = fechaDe(inicio);
             if (!fecha || !desde) {
@@ -268,6 +344,7 @@ QString NombreReporte(const QString& nombreDado, const QString& puesto, QStringL
             }
             if (*fecha < *desde) archivo.replace(QStringLiteral(".RPT"), QStringLiteral("_SINQR.RPT"), Qt::CaseInsensitive);
             resultado = check(archivo);
+            if (fallida) return std::nullopt;
             reportes = QStringList(4, resultado);
         }
     }

@@ -143,7 +143,8 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
         p.archivoReporte = archivoReporte;
         if (PorPantalla) {
             p.pantalla = true;
-            impresor()(p);
+            // A print that failed has said why: nothing more is shown.
+            if (impresor()(p) == ResultadoImpresion::Fallido) r.seguir = false;
             return {};
         }
         const QString raiz = carpeta + QLatin1Char('/') + nombre;
@@ -151,15 +152,21 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
         p.archivo = carpeta + QLatin1Char('/') + cuenta + QLatin1Char('_') + tipo + QStringLiteral(".htm");
         p.formato = clsReporte::kFormatoHTML;
         QFile::remove(p.archivo);
-        impresor()(p);
+        const ResultadoImpresion copia = impresor()(p);
         r.copiaHtml = p.archivo;
+        // A print that failed has said why, once: the attachment is not tried.
+        if (copia == ResultadoImpresion::Fallido) {
+            r.seguir = false;
+            return {};
+        }
         p.archivo = ArchivoAdjunto(raiz, formato);
         p.formato = numeroFormato;
         QFile::remove(p.archivo);
-        const bool hecho = impresor()(p) == ResultadoImpresion::Impreso;
+        const ResultadoImpresion hecho = impresor()(p);
         // A print that wrote nothing must not be mailed as if it had.
-        if (hecho && QFileInfo(p.archivo).size() > 0) return p.archivo;
-        avisar(QStringLiteral("No se pudo generar el archivo del comprobante:\r\n") + p.archivo);
+        if (hecho == ResultadoImpresion::Impreso && QFileInfo(p.archivo).size() > 0) return p.archivo;
+        if (hecho != ResultadoImpresion::Fallido)
+            avisar(QStringLiteral("No se pudo generar el archivo del comprobante:\r\n") + p.archivo);
         r.seguir = false;
         return {};
     };
@@ -205,11 +212,17 @@ Adjuntos GenerarAdjuntos(QString& Cuenta, QString& TC, const QString& IdComproba
             // The dispatch's copies take their files from the voucher's family, which names no
             // certificate: the certificate's own report file is printed once.
             QStringList copias;
-            const QString reporte = NombreReporte(QString::fromLatin1(k.reporte), {}, copias, id);
+            const std::optional<QString> reporte = NombreReporte(QString::fromLatin1(k.reporte), {}, copias, id);
+            // A read the choice needed failed (said): nothing more is made nor mailed.
+            if (!reporte) {
+                r.seguir = false;
+                TC = tcPago;
+                return r;
+            }
             // Each certificate is named after its type, beside the payment's file.
             const QString archivo = documento(tcPago, QString::fromLatin1(k.reporte),
                                               k.tipo == QLatin1String("IBR") ? seleccion : QString(), QStringList{QString()},
-                                              reporte, cuenta + QLatin1Char('_') + QLatin1String(k.tipo));
+                                              *reporte, cuenta + QLatin1Char('_') + QLatin1String(k.tipo));
             TC = tcPago;
             if (!r.seguir) return r;
             if (!archivo.isEmpty()) certificados.append(archivo);
@@ -256,8 +269,13 @@ void FrmEnviar::VerificaeMail(QString& Cuenta, QString& TC, QString& IdComproban
         if (regla->SinConfirmacion) sinConfirmacion = *regla->SinConfirmacion;
         adjuntos = EmailAutomatico::GenerarAdjuntos(Cuenta, TC, IdComprobante, PorPantalla);
     }
-    // Screen output, or a failure already told: nothing is prepared.
-    if (!adjuntos.seguir) return;
+    // Screen output, or a failure already told: nothing is prepared, and
+    // what the stopped send had made is not left behind as if to go.
+    if (!adjuntos.seguir) {
+        for (const QString& hecho : (adjuntos.lista + QLatin1Char(';') + adjuntos.copiaHtml).split(QLatin1Char(';')))
+            if (!hecho.isEmpty()) QFile::remove(hecho);
+        return;
+    }
 
     QString pie;
     eMailAux::GeneraArchivoPie(pie);

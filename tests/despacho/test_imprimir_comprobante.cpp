@@ -249,12 +249,13 @@ TEST(ImprimirComprobante, AccountingVouchersGoToTheEntryPrint) {
 TEST(ImprimirComprobante, ALookupThatFailsGoesToTheErrorDialog) {
     struct Caso {
         int respuesta;
-        ResultadoImpresion resultado;
-        int impresiones;
+        int mensajes;
     };
-    // Ignore goes on (the voucher is taken as not electronic); Abort leaves.
-    for (const Caso& c : QList<Caso>{{vb::vbIgnore, ResultadoImpresion::Impreso, 1},
-                                     {vb::vbAbort, ResultadoImpresion::Fallido, 0}}) {
+    // Ignore goes on past the print's own check (the copies of a voucher
+    // that is not electronic), until the layout's choice needs the same
+    // table: a read that failed there is no "not electronic", and the print
+    // stops with its message. Abort leaves at once.
+    for (const Caso& c : QList<Caso>{{vb::vbIgnore, 2}, {vb::vbAbort, 1}}) {
         SCOPED_TRACE(c.respuesta);
         EntornoReporte e;
         prueba::ComprobanteEscalonado(e, "FC", kId);
@@ -263,11 +264,15 @@ TEST(ImprimirComprobante, ALookupThatFailsGoesToTheErrorDialog) {
         e.dialogos->respuestas = {c.respuesta};
         Llamada l;
         l.destino = clsReporte::kPantalla;
-        EXPECT_EQ(l.imprimir(e.reporte), c.resultado);
-        EXPECT_EQ(e.salida.llamadas.size(), c.impresiones);
-        ASSERT_FALSE(e.dialogos->mensajes.isEmpty());
+        EXPECT_EQ(l.imprimir(e.reporte), ResultadoImpresion::Fallido);
+        EXPECT_TRUE(e.salida.llamadas.isEmpty());
+        ASSERT_EQ(e.dialogos->mensajes.size(), c.mensajes) << e.dialogos->textosMostrados().join("\n").toStdString();
         EXPECT_TRUE(e.dialogos->mensajes[0].texto.startsWith("Ha ocurrido el Siguiente Error ("))
             << e.dialogos->mensajes[0].texto.toStdString();
+        if (c.mensajes == 2)
+            EXPECT_TRUE(e.dialogos->mensajes[1].texto.startsWith("No se pudo leer si el comprobante FC " + kId +
+                                                                 " es electrónico: "))
+                << e.dialogos->mensajes[1].texto.toStdString();
         EXPECT_TRUE(e.reporte.FormulasCargadas().isEmpty());
     }
 }

@@ -91,7 +91,7 @@ protected:
     QString imprimir(const QString& tc, const QString& id, const QString& pdf, bool electronico,
                      const QString& copia = "ORIGINAL", int formato = clsReporte::kFormatoPDF) {
         QStringList copias;
-        const QString archivo = NombreReporte(tc + "-" + id.right(1), {}, copias, id);
+        const QString archivo = NombreReporte(tc + "-" + id.right(1), {}, copias, id).value_or(QString());
         reporte.setDestinoReporte(reporte.DestinoArchivo());
         reporte.OpcionExportar("PrintFileName", pdf);
         reporte.OpcionExportar("PrintFileType", formato);

@@ -115,7 +115,7 @@ TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoices
             &motivo))
             << motivo.toStdString();
         QStringList copias;
-        const QString reporte = NombreReporte("CB-X", {}, copias, id);
+        const QString reporte = NombreReporte("CB-X", {}, copias, id).value_or(QString());
         const QString archivo = e.archivo("recibo.pdf");
         e.reporte.setDestinoReporte(e.reporte.DestinoArchivo());
         e.reporte.OpcionExportar("PrintFileName", archivo);

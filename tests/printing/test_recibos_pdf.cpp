@@ -49,7 +49,7 @@ TEST(RecibosPdf, DemoCollectionAndPaymentPrintWithTheirLayouts) {
             << motivo.toStdString();
 
         QStringList copias;
-        const QString reporte = NombreReporte(c.nombre, {}, copias, id);
+        const QString reporte = NombreReporte(c.nombre, {}, copias, id).value_or(QString());
         ASSERT_FALSE(clsReporte::PlantillaDe(reporte).isEmpty()) << reporte.toStdString();
         const QString archivo = e.archivo(QString(c.tc) + ".pdf");
         e.reporte.setDestinoReporte(e.reporte.DestinoArchivo());
@@ -72,7 +72,7 @@ TEST(RecibosPdf, EachReceiptTypeFindsItsLayout) {
     EntornoReporte e;
     for (const char* nombre : {"CB-X", "CBFP-X", "CBCT-X", "LiqOPG"}) {
         QStringList copias;
-        const QString reporte = NombreReporte(nombre, {}, copias, {});
+        const QString reporte = NombreReporte(nombre, {}, copias, {}).value_or(QString());
         const QString plantilla = clsReporte::PlantillaDe(reporte);
         EXPECT_FALSE(plantilla.isEmpty()) << nombre;
         EXPECT_TRUE(EntornoReporte::leer(plantilla).contains("Recibo_Copias")) << nombre;

@@ -57,7 +57,7 @@ TEST(SeleccionReporte, ChoosesTheReportFileOfEachCopy) {
             e.ejecutar("INSERT INTO TA_REPORTES (NOMBRE,Archivo,Archivo2,Archivo3,Archivo4) VALUES " +
                        f.replace("%E", estaEstacion()));
         QStringList items;
-        const QString r = NombreReporte(c.reporte, c.puesto, items, {});
+        const QString r = NombreReporte(c.reporte, c.puesto, items, {}).value_or("(no leído)");
         EXPECT_EQ(r, QString(c.resultado).replace("%P", prog()));
         QStringList esperados;
         for (QString i : c.items) esperados << i.replace("%P", prog());

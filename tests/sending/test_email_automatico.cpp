@@ -24,6 +24,7 @@
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "ServidorSMTP.h"
+#include "TomaAlLeer.h"
 #include "clsReporte.h"
 
 namespace {
@@ -303,22 +304,102 @@ TEST_F(EmailAutomaticoTest, APaymentOrderCarriesItsCertificatesNamedAfterTheirTy
     EXPECT_EQ(QFileInfo(solo.lista).fileName(), QStringLiteral("2110101_OPG1.PDF"));
 }
 
+// A print that wrote nothing says so; one that failed has said why (as the
+// voucher print does), and that one message is all: the attachment is not
+// tried after its HTML copy failed, nor the failure said a second time.
 TEST_F(EmailAutomaticoTest, APrintThatWroteNothingStopsAndSendsNothing) {
     ServidorSMTP servidor;
     cuenta(servidor);
     reglaFactura(QStringLiteral("1"));
+    const QString fallo = QStringLiteral("No se encuentra el reporte FC-B: falta su plantilla.");
     for (ResultadoImpresion resultado : {ResultadoImpresion::Impreso, ResultadoImpresion::Fallido}) {
-        EmailAutomatico::EstablecerImpresor([resultado](const EmailAutomatico::PedidoImpresion&) { return resultado; });
+        pedidos.clear();
+        EmailAutomatico::EstablecerImpresor([&, resultado](const EmailAutomatico::PedidoImpresion& p) {
+            pedidos.append(p);
+            if (resultado == ResultadoImpresion::Fallido) Dialogos().MsgBox(fallo, vb::vbCritical, QStringLiteral("Reporte"));
+            return resultado;
+        });
         const qsizetype antes = dialogos->textosMostrados().size();
         Llamada l{kCliente, QStringLiteral("FC")};
         verifica(l, kFactura);
         ASSERT_EQ(dialogos->textosMostrados().size(), antes + 1);
-        EXPECT_TRUE(dialogos->textosMostrados().last().startsWith(QStringLiteral("No se pudo generar el archivo del comprobante:\r\n")))
-            << dialogos->textosMostrados().last().toStdString();
-        EXPECT_TRUE(dialogos->textosMostrados().last().endsWith(QStringLiteral("1130107_FC1.PDF")));
+        if (resultado == ResultadoImpresion::Impreso) {
+            EXPECT_TRUE(dialogos->textosMostrados().last().startsWith(QStringLiteral("No se pudo generar el archivo del comprobante:\r\n")))
+                << dialogos->textosMostrados().last().toStdString();
+            EXPECT_TRUE(dialogos->textosMostrados().last().endsWith(QStringLiteral("1130107_FC1.PDF")));
+            EXPECT_EQ(pedidos.size(), 2);
+        } else {
+            EXPECT_EQ(dialogos->textosMostrados().last(), fallo);
+            EXPECT_EQ(pedidos.size(), 1);
+        }
         EXPECT_TRUE(servidor.mensajes().isEmpty());
         EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 0);
         EXPECT_TRUE(v().C().txtAttach->text().isEmpty());
+        EXPECT_TRUE(archivosEnviados(QStringLiteral("*")).isEmpty());
+    }
+}
+
+// The voucher's e-mail on a database another program takes just as a
+// layout's lookup is sent (the invoice's electronic mark; a payment
+// certificate's, which the e-mail itself asks for): one message naming the
+// lock, nothing mailed, no file left in the send folder, no log row. Once
+// the database is free the same e-mail goes with its files.
+TEST_F(EmailAutomaticoTest, AHeldLayoutLookupStopsTheEmailWithOneMessage) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    reglaFactura(QStringLiteral("1"));
+    ejecutar(QStringLiteral("INSERT INTO VT_CLIENTES (CODIGO, RAZON_SOCIAL, fax) VALUES ('1130107', 'DISTRIBUIDORA DEL SUR S.A.', "
+                            "'11 5555-0101')"));
+    const QString lock = QStringLiteral(
+        "Se superó el tiempo de espera de la solicitud de bloqueo: la base de datos está en uso por otra conexión.");
+    const QString orden = QString::fromLatin1(DatosDemoRecibos::kOrdenDePago);
+    struct Caso {
+        const char* nombre;
+        QString cuenta, tc, id;
+        const char* lectura;
+        QString dicho;
+        QStringList adjuntos;
+    };
+    const QList<Caso> casos = {
+        {"the invoice's electronic mark", kCliente, "FC", kFactura, "select * from V_MV_CPTE_ELECTRONICOS WHERE TC='FC'",
+         "No se pudo leer si el comprobante FC " + kFactura + " es electrónico: " + lock, {"1130107_FC1.PDF"}},
+        {"a certificate's electronic mark", kProveedor, "OPG", orden, "select * from V_MV_CPTE_ELECTRONICOS WHERE TC=''",
+         "No se pudo leer si el comprobante " + orden + " es electrónico: " + lock,
+         {"2110101_OPG1.PDF", "2110101_GAN1.PDF", "2110101_IVA1.PDF"}},
+    };
+    auto cajas = [this] {
+        QStringList r;
+        for (const auto& m : dialogos->mensajes)
+            if (m.tipo == QLatin1String("MsgBox")) r << m.texto;
+        return r.join(QStringLiteral("\n---\n")).toStdString();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::TomaAlLeer otro(base->ruta(), QString::fromLatin1(c.lectura));
+        ASSERT_TRUE(otro.abierta);
+        dialogos->mensajes.clear();
+        const qsizetype enviados = servidor.mensajes().size();
+        const QStringList archivos = archivosEnviados(QStringLiteral("*"));
+        otro.Armar();
+        Llamada l{c.cuenta, c.tc};
+        verifica(l, c.id);
+        ASSERT_TRUE(otro.Tomo()) << "the other program never took the database";
+        EXPECT_EQ(cajas(), (c.dicho + QStringLiteral("\r\nNo se imprimió ni se envió el comprobante.")).toStdString());
+        EXPECT_EQ(servidor.mensajes().size(), enviados);
+        EXPECT_EQ(archivosEnviados(QStringLiteral("*")), archivos);
+        EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV")), 0);
+
+        otro.Soltar();
+        dialogos->mensajes.clear();
+        Llamada otra{c.cuenta, c.tc};
+        verifica(otra, c.id);
+        EXPECT_EQ(cajas(), "");
+        const QList<QJsonObject> recibidos = servidor.mensajes();
+        ASSERT_EQ(recibidos.size(), enviados + 1);
+        QStringList nombres;
+        for (const auto& a : recibidos.last()["attachments"].toArray()) nombres << a.toObject()["name"].toString();
+        EXPECT_EQ(nombres, c.adjuntos);
+        ejecutar(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
     }
 }
 
