@@ -1,7 +1,9 @@
-// The configured cash account when it cannot be read: a closing, the note
-// count's keys and the ticket stop with one message naming the cause, never
-// go on with "no cash account" (cash 0, a count stored under no account),
-// and write nothing. An account the shop never set up is still "none".
+// The configured cash account when it cannot be read: a closing and the
+// note count's keys stop with one message naming the cause, never go on
+// with "no cash account" (cash 0, a count stored under no account), and
+// write nothing. An account the shop never set up is still "none". (The
+// ticket's case is in test_imprime_cierre.cpp, the report's in
+// tests/closing_report.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -56,11 +58,11 @@ protected:
         CAC::VerificaApertura(caja, kFecha, id);
         return id;
     }
-    void unoQueNombraLaCausa(const char* empieza) {
+    void unoQueNombraLaCausa(const char* empieza, const char* causa = "CodigoOpcional") {
         ASSERT_EQ(dialogos->mensajes.size(), 1) << textos().toStdString();
         const QString texto = dialogos->mensajes.first().texto;
         EXPECT_TRUE(texto.startsWith(QString::fromUtf8(empieza))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("CodigoOpcional"), Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(causa), Qt::CaseInsensitive)) << texto.toStdString();
         EXPECT_EQ(gConexion().NivelTransaccion(), 0);
     }
 };
@@ -68,26 +70,52 @@ protected:
 }  // namespace
 
 // "Cierre X" and "Cierre Diario" close the box through CerrarCaja: with the
-// cash account unreadable the box stays open with its record as it was, and
-// the cause is said once. Readable again, the same closing closes it.
-TEST_F(CuentaEfectivoNoLeida, AClosingWhoseCashAccountCouldNotBeReadWritesNothingAndSaysWhy) {
-    ASSERT_NE(abrirRegistro(QStringLiteral("1")), 0);
-    const QString antes = escrito();
-    romper();
-    dialogos->mensajes.clear();
-    QString caja = QStringLiteral("1");
-    qint32 id = 0;
-    EXPECT_FALSE(CAC::CerrarCaja(caja, kFecha, id));
-    arreglar();
-    EXPECT_EQ(escrito(), antes);
-    unoQueNombraLaCausa("");
-    EXPECT_EQ(CAC::EstadoCaja(QStringLiteral("1"), kFecha), QLatin1String(CAC::kAbierto));
+// cash account (or, for a shop that starts from the previous balance, that
+// balance) unreadable, the box stays open with its record as it was and the
+// cause is said once. Readable again, the same closing closes it.
+TEST_F(CuentaEfectivoNoLeida, AClosingWhoseCashCouldNotBeReadWritesNothingAndSaysWhy) {
+    struct Caso {
+        const char* nombre;
+        bool saldoAnterior;  // the shop's cash starts from the previous balance
+        std::function<void()> quitar, devolver;  // the read's table, away and back
+        const char* causa;   // what the message names
+    };
+    QString vista;
+    const Caso casos[] = {
+        {"cash account", false, [&] { romper(); }, [&] { arreglar(); }, "CodigoOpcional"},
+        {"previous balance", true,
+         [&] {
+             vista = valor(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'VT_CONSOLIDADO_CAJA'")).toString();
+             ejecutar(QStringLiteral("DROP VIEW VT_CONSOLIDADO_CAJA"));
+         },
+         [&] { ejecutar(vista); }, "VT_CONSOLIDADO_CAJA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CierreCajaConSaldoanterior'"));
+        if (c.saldoAnterior)
+            ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                                    "('CierreCajaConSaldoanterior', 'DATOS', 'SI')"));
+        ASSERT_NE(abrirRegistro(QStringLiteral("1")), 0);
+        const QString antes = escrito();
+        c.quitar();
+        dialogos->mensajes.clear();
+        QString caja = QStringLiteral("1");
+        qint32 id = 0;
+        EXPECT_FALSE(CAC::CerrarCaja(caja, kFecha, id));
+        c.devolver();
+        EXPECT_EQ(escrito(), antes);
+        unoQueNombraLaCausa("", c.causa);
+        EXPECT_EQ(CAC::EstadoCaja(QStringLiteral("1"), kFecha), QLatin1String(CAC::kAbierto));
 
-    dialogos->mensajes.clear();
-    caja = QStringLiteral("1");
-    ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, id)) << textos().toStdString();
-    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << textos().toStdString();
-    EXPECT_NE(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = %1").arg(id)).toDouble(), 0);
+        dialogos->mensajes.clear();
+        caja = QStringLiteral("1");
+        ASSERT_TRUE(CAC::CerrarCaja(caja, kFecha, id)) << textos().toStdString();
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << textos().toStdString();
+        EXPECT_NE(valor(QStringLiteral("SELECT TotalEfectivo FROM V_MV_CIERRECAJA WHERE IdCierre = %1").arg(id)).toDouble(),
+                  0);
+        ASSERT_TRUE(CAC::ReabrirCaja(QStringLiteral("1"), kFecha));
+    }
 }
 
 // A shop whose optional cash code names no account has no cash account, as
