@@ -330,16 +330,20 @@ void Billetes::AbrirCuenta() {
 }
 
 void Billetes::CargaBillCuenta(QString cuenta) {
-    if (cuenta.trimmed().isEmpty()) cuenta = CierreAperturaCaja::CuentaEfectivo();
-    cuenta = cuenta.trimmed();
     vaciarRanuras();
-    m_cuentaAbierta = cuenta;
     // A grid that could not be read holds no account: nothing typed over it
     // replaces the account's stored counts.
     const auto noLeida = [this](const QString& que) {
         anotarFalla(que);
         m_cuentaAbierta.clear();
     };
+    if (cuenta.trimmed().isEmpty()) {
+        const std::optional<QString> efectivo = CierreAperturaCaja::LeerCuentaEfectivo();
+        if (!efectivo) return noLeida(QStringLiteral("la cuenta de efectivo"));
+        cuenta = *efectivo;
+    }
+    cuenta = cuenta.trimmed();
+    m_cuentaAbierta = cuenta;
 
     const QDate dia = m_dia;
     TextoFecha = dia.isValid() ? dia.toString(kFormatoFecha) : QString();
@@ -455,8 +459,10 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
     return false;
 }
 
-QString Billetes::cuentaDelTotal(const QString& guardada) const {
-    const QString efectivo = CierreAperturaCaja::CuentaEfectivo().trimmed();
+std::optional<QString> Billetes::cuentaDelTotal(const QString& guardada) const {
+    const std::optional<QString> leida = CierreAperturaCaja::LeerCuentaEfectivo();
+    if (!leida) return std::nullopt;
+    const QString efectivo = leida->trimmed();
     for (const FilaCuenta& f : Cuentas)
         if (!efectivo.isEmpty() && f.cuenta.trimmed().compare(efectivo, Qt::CaseInsensitive) == 0) return efectivo;
     // Without the cash account in the list, accept hands back the account
@@ -479,6 +485,10 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
     // failed save leaves the account's counts as they were.
     QStringList lote;
     m_falla.clear();
+    // The counted cash is the count of the cash account: a count whose
+    // account could not be told stores nothing.
+    std::optional<QString> cuentaTotal;
+    if (NoEsGuiaCarga && !(cuentaTotal = cuentaDelTotal(codigo))) anotarFalla(QStringLiteral("la cuenta de efectivo"));
     lote << QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 where CUENTAMONEDA=") + Texto(cn, codigo) +
                 QStringLiteral(" AND IDCIERRE=") + QString::number(id);
     for (const Ranura& r : Ranuras) {
@@ -497,7 +507,8 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
         AgregaCampo(QStringLiteral("NroGuiaCarga"), QVariant(QString()), QStringLiteral("'"));
         ArmaSentenciaSQL(gCamposSQL(), lote, QStringLiteral("v_mv_cierrecaja00"));
     }
-    // An initial change that could not be read is not stored as none.
+    // An initial change (or the cash account) that could not be read is not
+    // stored as none.
     if (!m_falla.isEmpty()) {
         aviso = [falla = m_falla] { Dialogos().MsgBox(falla, vb::vbCritical, QStringLiteral("Aviso al Operador!")); };
         return false;
@@ -522,7 +533,7 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
     clsRecordset rs;
     if (!cn.AbrirRecordset(QStringLiteral("select Denominacion, Cantidad from v_mv_cierrecaja00 where idcierre=") +
                                QString::number(id) + QStringLiteral(" and cuentamoneda=") +
-                               Texto(cn, cuentaDelTotal(codigo)) + QStringLiteral(" order by ID"),
+                               Texto(cn, *cuentaTotal) + QStringLiteral(" order by ID"),
                            rs))
         return false;
     std::array<Ranura, kRanuras> guardadas{};
@@ -531,11 +542,10 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
                           Numero(cn, sumaDe(guardadas)) + QStringLiteral(" WHERE IDCIERRE = ") + QString::number(id));
 }
 
-bool Billetes::grabarGuia() {
+bool Billetes::grabarGuia(const QString& efectivo) {
     if (!grillaAdmitida()) return false;
     clsConexionBD& cn = gConexion();
     const QString guia = this->guia();
-    const QString efectivo = CierreAperturaCaja::CuentaEfectivo();
     QStringList lote;
     lote << QStringLiteral("delete from v_mv_cierrecaja00 where nroguiacarga=") + Texto(cn, guia);
     // Slots without a denomination would come back as pieces worth 0.
@@ -571,14 +581,24 @@ bool Billetes::GrabarYVolver() {
 }
 
 bool Billetes::ComandoAceptar() {
+    // The cash account names the guide's rows and the total handed back:
+    // one that could not be read stops the command before anything is
+    // stored, and the window stays open with the reason.
+    m_falla.clear();
+    const std::optional<QString> leida = CierreAperturaCaja::LeerCuentaEfectivo();
+    if (!leida) {
+        anotarFalla(QStringLiteral("la cuenta de efectivo"));
+        Dialogos().MsgBox(m_falla, vb::vbCritical, QStringLiteral("Aviso al operador..."));
+        return false;
+    }
     // The grid is stored under the account it holds, whichever row the
     // list shows selected.
     if (!m_cuentaAbierta.isEmpty() && !GrabaBilletes(m_cuentaAbierta)) return false;
-    if (!NoEsGuiaCarga) return grabarGuia();
+    if (!NoEsGuiaCarga) return grabarGuia(*leida);
 
     ImporteBilletes = 0;
     m_falla.clear();
-    const QString efectivo = CierreAperturaCaja::CuentaEfectivo().trimmed();
+    const QString efectivo = leida->trimmed();
     for (int i = 0; !efectivo.isEmpty() && i < Cuentas.size(); ++i) {
         if (Cuentas[i].cuenta.trimmed().compare(efectivo, Qt::CaseInsensitive) == 0) {
             Seleccionada = i;

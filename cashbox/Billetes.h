@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "clsConexionBD.h"
 
@@ -140,9 +141,9 @@ public:
     // account (the account stored, when the list has no cash account) as
     // the closing's TotalEfectivoInformado, so rows and total always agree.
     // False when nothing could be stored (a blank box or one the shop does
-    // not have, a box closed on another desk, another desk's lock, or the
-    // transaction failed; each is shown, the last three once the transaction
-    // ended).
+    // not have, a box closed on another desk, another desk's lock, a cash
+    // account that could not be read, or the transaction failed; each is
+    // shown, the last four once the transaction ended).
     bool GrabaBilletes(const QString& cuenta);
     // The count typed for the first slot of that denomination ("0" when no
     // slot has it).
@@ -157,7 +158,8 @@ public:
     bool GrabarYVolver();
     // "[F2]   Aceptar": stores the grid and, when counting, hands back the
     // counted total of the cash account. A failed store keeps the window
-    // open, and so does a cash account that could not be read back.
+    // open, and so does a cash account that could not be read (before
+    // anything is stored) or read back.
     bool ComandoAceptar();
     // "[ESC] Cancelar": stores nothing.
     bool ComandoCancelar();
@@ -225,8 +227,9 @@ private:
     // The closing of the window's box on the day, read: none (0) is created
     // by looking.
     qint32 leerCierre(const QDate& dia);
-    // The account whose count is the closing's counted cash.
-    QString cuentaDelTotal(const QString& guardada) const;
+    // The account whose count is the closing's counted cash; nullopt when
+    // the cash account could not be read.
+    std::optional<QString> cuentaDelTotal(const QString& guardada) const;
     double sumaDeLaGrilla() const;
     static double sumaDe(const std::array<Ranura, kRanuras>& ranuras);
     // The stored rows of a read into slots from slot 0 on; how many.
@@ -235,7 +238,8 @@ private:
     // guide (its key column spelled as each caller's statement has it), else
     // of the window's closing. False when there is none.
     bool leerGuardado(const char* columnaGuia, const QString& cuenta, double denominacion, clsRecordset& rs) const;
-    bool grabarGuia();
+    // Stores the grid as the guide's rows of the cash account `efectivo`.
+    bool grabarGuia(const QString& efectivo);
     // The window's box is one of the shop's boxes (V_TA_CAJAS); a blank or
     // unknown one is told, as its count would make a closing of its own.
     bool cajaConocida() const;

@@ -1,5 +1,6 @@
 #include "CierreAperturaCaja.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -198,13 +199,11 @@ QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString
            QStringLiteral(" WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
 }
 
-double saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
-                     const ComprobantesElegidos& elegidos) {
+std::optional<double> saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
+                                    const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
-    if (!PrepararComprobantes(cn, elegidos)) return 0;
-    clsRecordset rs;
-    if (!cn.AbrirRecordset(sqlSaldoAnterior(cn, cuenta, filtroCaja, fecha, elegidos), rs) || rs.Eof()) return 0;
-    return importe(rs.Campo(QStringLiteral("saldo")));
+    if (!PrepararComprobantes(cn, elegidos)) return std::nullopt;
+    return leerSuma(cn, sqlSaldoAnterior(cn, cuenta, filtroCaja, fecha, elegidos));
 }
 
 }  // namespace
@@ -216,10 +215,19 @@ void Pruebas::EstablecerAntesDeComprobar(std::function<void()> antes) { antesDeC
 
 QString SqlRegistro(const QString& caja, const QString& fecha) { return sqlRegistro(gConexion(), caja, fecha); }
 
-QString CuentaEfectivo() {
-    const QString medio = Cfg(QStringLiteral("MedioDePagoContado"));
-    return clsFunciones::NoNulo(gConexion().BuscarCampo(QStringLiteral("ma_cuentas"), medio, QStringLiteral("Codigo"),
-                                                         QStringLiteral("CodigoOpcional"), 8));
+std::optional<QString> LeerCuentaEfectivo() {
+    clsConexionBD& cn = gConexion();
+    // Read without the settings' own error box: the caller stops its
+    // command and says why, once.
+    const QString clave = QStringLiteral("MedioDePagoContado");
+    QHash<QString, QString> medio;
+    if (!CfgLeidas({clave}, medio)) return std::nullopt;
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT Codigo FROM ma_cuentas with(nolock) WHERE CodigoOpcional = ") +
+                               Texto(cn, medio.value(clave)),
+                           rs))
+        return std::nullopt;
+    return rs.Eof() ? QString() : clsFunciones::NoNulo(rs.Campo(0));
 }
 
 bool VerificaApertura(const QString& caja, const QString& fecha, qint32& idCierre) {
@@ -362,12 +370,18 @@ void AvisarRechazo(const QString& caja, const QString& fecha, const EstadoCierre
     AvisarRechazo(caja, fecha, dicho, consecuencia);
 }
 
-double ObtieneCambioInicial(const QString& caja, const QString& fecha) {
+std::optional<double> LeerCambioInicial(const QString& caja, const QString& fecha) {
     clsConexionBD& cn = gConexion();
     QString sql = QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") + cn.LiteralFecha(fecha);
     if (!caja.isEmpty()) sql += QStringLiteral(" and idCaja = ") + Texto(cn, codigoCaja(caja));
-    const auto r = leerRegistro(cn, sql);
-    return r ? importe(r->cambioInicial) : 0;
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(sql, rs)) return std::nullopt;
+    const auto r = registroDe(rs);
+    return r ? importe(r->cambioInicial) : 0.0;
+}
+
+double ObtieneCambioInicial(const QString& caja, const QString& fecha) {
+    return LeerCambioInicial(caja, fecha).value_or(0);
 }
 
 Grabacion GrabaCambioInicial(const QString& caja, const QString& fecha, double importeCambio) {
@@ -426,22 +440,25 @@ std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& f
     return resultado;
 }
 
-double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
-                           const QString& comprobantes) {
+std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
+                                          const QString& comprobantes) {
     const QString filtro =
         caja.isEmpty() ? QString() : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja));
     return saldoAnterior(cuenta, filtro, fecha, ComprobantesElegidos::DeLista(comprobantes));
 }
 
-double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes) {
+std::optional<double> SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes) {
     return SaldoAnteriorEfectivoElegidos(caja, fecha, ComprobantesElegidos::DeLista(comprobantes));
 }
 
-double SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha, const ComprobantesElegidos& elegidos) {
+std::optional<double> SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha,
+                                                    const ComprobantesElegidos& elegidos) {
+    const std::optional<QString> cuenta = LeerCuentaEfectivo();
+    if (!cuenta) return std::nullopt;
     const QString filtro = caja.isEmpty() ? QString()
                                           : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja)) +
                                                 QStringLiteral(" ");
-    return saldoAnterior(CuentaEfectivo(), filtro, fecha, elegidos);
+    return saldoAnterior(*cuenta, filtro, fecha, elegidos);
 }
 
 QString SqlSaldosCierre(const clsConexionBD& cn, const QString& caja, const QString& fecha,
@@ -540,8 +557,11 @@ std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QSt
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t, const ComprobantesElegidos& elegidos) {
     caja = codigoCaja(caja);
     clsConexionBD& cn = gConexion();
-    const QString cuentaEfectivo = CuentaEfectivo();
     t = TotalesCierre{};
+    // Totals over a cash account that could not be read would leave the
+    // cash out of every one of them.
+    const std::optional<QString> cuentaEfectivo = LeerCuentaEfectivo();
+    if (!cuentaEfectivo) return false;
 
     // The over/short is the report's cash detail: the same statements, the
     // same vouchers and the same formula, so record, report and tickets
@@ -560,7 +580,7 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t,
 
     const QString f = cn.LiteralFecha(fecha);
     const QString c = Texto(cn, caja);
-    const QString efectivo = Texto(cn, cuentaEfectivo);
+    const QString efectivo = Texto(cn, *cuentaEfectivo);
     const QString firmado = QStringLiteral("sum(Importe * case when [debe-haber] = 'D' then 1 else -1 end) as saldo ");
     const QString sinTransferencias = QStringLiteral(" AND (CPTE_ORIGEN IS NULL OR SUBSTRING(CPTE_ORIGEN,1,7) <> 'TRANSF:') ");
     const QString mediosDePago =
@@ -607,7 +627,9 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t,
     }
 
     t.TotalEfectivoInformado = cuadre.rendido;
-    t.CambioInicial = ObtieneCambioInicial(caja, fecha);
+    const std::optional<double> cambioInicial = LeerCambioInicial(caja, fecha);
+    if (!cambioInicial) return false;
+    t.CambioInicial = *cambioInicial;
     // The final change is the counted cash itself: read once, the two can
     // never disagree.
     t.CambioFinal = t.TotalEfectivoInformado;

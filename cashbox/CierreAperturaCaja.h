@@ -115,6 +115,9 @@ struct Grabacion {
 // The float of the box (of the first record of the date, for an empty box);
 // 0 when none.
 double ObtieneCambioInicial(const QString& caja, const QString& fecha);
+// The same, told apart from a read that failed: nullopt then, with the error
+// in the main connection's list.
+std::optional<double> LeerCambioInicial(const QString& caja, const QString& fecha);
 
 // Stores the float of the box's record, in one transaction with the check of
 // ComprobarCajaAbierta. Without a record nothing is stored and nothing is
@@ -145,13 +148,17 @@ std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& f
 // for an empty box). With a voucher list ("TC-number|TC-number..."), only the
 // collection lines of those vouchers count, and vouchers already handed over
 // are left out unless the user's key CIERRECAJA_<user>_INCLUIRRENDIDOS is 1.
-double SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
-                           const QString& comprobantes);
-// The same for the configured cash account.
-double SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
+// Nullopt, with the error in the main connection's list, when it cannot be
+// read.
+std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
+                                          const QString& comprobantes);
+// The same for the configured cash account (nullopt also when the account
+// cannot be read).
+std::optional<double> SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
 // The same over the vouchers a hand-over chose, where a choice of none
 // counts no line (an empty list above counts every line).
-double SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha, const ComprobantesElegidos& elegidos);
+std::optional<double> SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha,
+                                                    const ComprobantesElegidos& elegidos);
 
 // The balance of every account of the box up to and including the date
 // over the vouchers of the hand-over (every voucher without a choice, none
@@ -168,8 +175,11 @@ QString SqlSaldosCierre(const clsConexionBD& cn, const QString& caja, const QStr
 std::optional<bool> TieneComprobantesRendidos(qint32 idCierre);
 
 // The configured cash account: the account whose CodigoOpcional is the
-// setting MedioDePagoContado; empty when there is none.
-QString CuentaEfectivo();
+// setting MedioDePagoContado; empty when there is none. Nullopt, with the
+// error in the main connection's list, when the setting or the account
+// cannot be read: a cash account nobody read is no "none", and figures
+// taken over it would leave the cash out.
+std::optional<QString> LeerCuentaEfectivo();
 
 // The SQL of the record of the box and date ("Select * from V_Mv_CierreCaja
 // where idCaja = ... and FechaOperativa = ..."), with the date as the main
@@ -260,9 +270,9 @@ QString TextoSinDetalle();
 // closing report's over/short (CuadreEfectivo), counted less expected. With
 // a hand-over choice the receipts (CB, CBCT, CBFP) count only when chosen,
 // in every total as in the report's cash detail. `caja` comes back brought
-// to four characters. False when a sum could not be read (the error stays in
-// the main connection's list); the totals read so far are kept and the rest
-// are 0.
+// to four characters. False when a sum or the cash account could not be
+// read (the error stays in the main connection's list); the totals read so
+// far are kept and the rest are 0.
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& totales,
                           const ComprobantesElegidos& elegidos = ComprobantesElegidos::Todos());
 

@@ -219,18 +219,31 @@ bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre, cons
     const QString excluidos = CierreAperturaCaja::FiltroComprobantes(
         elegidos, QStringLiteral("TC"),
         cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}), cn);
+    // What could not be read is no 0: a cash account, a record, a balance
+    // or a count taken as none would leave its part of the cash out.
+    const std::optional<qint32> idCierre = CierreAperturaCaja::LeerIdCierre(caja4, fecha);
+    if (!idCierre) return false;
     Movimientos m;
-    if (!m.Cargar(SqlMovimientos(cn, fecha, fecha, caja4, IncluirRendidos(),
-                                 CierreAperturaCaja::ObtieneIdCierre(caja4, fecha), excluidos),
+    if (!m.Cargar(SqlMovimientos(cn, fecha, fecha, caja4, IncluirRendidos(), *idCierre, excluidos),
                   [&](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }))
         return false;
+    const std::optional<QString> efectivo = CierreAperturaCaja::LeerCuentaEfectivo();
+    if (!efectivo) return false;
 
     Cuadre c;
-    m.SumarCuenta(CierreAperturaCaja::CuentaEfectivo(), c);
-    double inicial = CierreAperturaCaja::ObtieneCambioInicial(caja4, fecha);
-    if (ConSaldoAnterior()) inicial += CierreAperturaCaja::SaldoAnteriorEfectivoElegidos(caja4, fecha, elegidos);
+    m.SumarCuenta(*efectivo, c);
+    const std::optional<double> cambio = CierreAperturaCaja::LeerCambioInicial(caja4, fecha);
+    if (!cambio) return false;
+    double inicial = *cambio;
+    if (ConSaldoAnterior()) {
+        const std::optional<double> anterior = CierreAperturaCaja::SaldoAnteriorEfectivoElegidos(caja4, fecha, elegidos);
+        if (!anterior) return false;
+        inicial += *anterior;
+    }
     c.inicial = redondear(inicial);
-    c.rendido = CierreAperturaCaja::ObtieneEfectivoInformado(caja4, fecha);
+    const std::optional<double> rendido = CierreAperturaCaja::LeerEfectivoInformado(caja4, fecha);
+    if (!rendido) return false;
+    c.rendido = *rendido;
     cuadre = c;
     return true;
 }

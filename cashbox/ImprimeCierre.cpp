@@ -389,9 +389,9 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
             if (cerrado) {
                 // A cash account that could not be looked up is not "no
                 // cash account".
-                const QString cuentaEfectivo = CuentaEfectivo();
-                if (!cn.Errores().isEmpty() ||
-                    !efectivoGuardado(cn, filas, cuentaEfectivo, registro.Campo(QStringLiteral("TotalEfectivo")))) {
+                const std::optional<QString> cuentaEfectivo = LeerCuentaEfectivo();
+                if (!cuentaEfectivo ||
+                    !efectivoGuardado(cn, filas, *cuentaEfectivo, registro.Campo(QStringLiteral("TotalEfectivo")))) {
                     t.falla();
                     return;
                 }

@@ -182,8 +182,13 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         }
         ctx.Caja = caja;
 
-        // 3. The cash account.
-        ctx.CuentaEfectivo = ctx.Medir([] { return CierreAperturaCaja::CuentaEfectivo(); });
+        // 3. The cash account. One that could not be read is no account:
+        // only a retry goes on, as the page's cash would leave it out.
+        std::optional<QString> cuentaEfectivo;
+        while (!(cuentaEfectivo = ctx.Medir([] { return CierreAperturaCaja::LeerCuentaEfectivo(); })))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer la cuenta de efectivo.")) != kReintentar)
+                throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        ctx.CuentaEfectivo = *cuentaEfectivo;
 
         // 4. The operating date.
         ctx.FhOperativa = entrada.TextoFecha;

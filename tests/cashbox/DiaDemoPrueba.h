@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
+#include <optional>
 
 #include "BaseTemporal.h"
 #include "DatosDemo.h"
@@ -54,6 +55,10 @@ protected:
     QVariant valor(const QString& sql) { return base->valor(sql); }
     // An amount as text with two decimals, the way the fixtures write it.
     static QString c2(double importe) { return QString::number(importe, 'f', 2); }
+    // An amount that may not have been read: "no leído" then.
+    static QString c2(const std::optional<double>& importe) {
+        return importe ? c2(*importe) : QStringLiteral("no leído");
+    }
 
     std::unique_ptr<BaseTemporal> base;
     GuionDialogos dialogos;

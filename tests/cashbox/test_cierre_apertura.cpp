@@ -233,7 +233,7 @@ TEST_F(RegistroCierre, PreviousBalancesCountOnlyLinesBeforeTheDate) {
     EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFecha, {})), QStringLiteral("17579.65"));
     EXPECT_EQ(c2(CAC::SaldoAnteriorCuenta(efectivo, QStringLiteral("2"), kFecha, {})), QStringLiteral("37281.10"));
     EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QString(), kFecha, {})), QStringLiteral("91222.17"));
-    EXPECT_EQ(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFechaAnterior, {}), 0);  // strictly before
+    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFechaAnterior, {})), QStringLiteral("0.00"));  // strictly before
 }
 
 TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut) {

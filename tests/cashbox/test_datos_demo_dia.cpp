@@ -61,7 +61,8 @@ TEST_F(DiaDemo, TheDayHasTwelveVoucherKindsPerBoxAndBalancedEntries) {
     EXPECT_EQ(base->contar("V_MV_COMANDACAB", "FECHA = '2026-12-12 00:00:00' AND CERRADA IS NULL"), 1);
     EXPECT_EQ(base->contar("TA_MONEDAS_BILLETE", "CUENTA = '1110101'"), 10);
     // The cash settings the closing reads.
-    EXPECT_EQ(CierreAperturaCaja::CuentaEfectivo(), QString::fromLatin1(DatosDemoDia::Cuentas::kEfectivo));
+    EXPECT_EQ(CierreAperturaCaja::LeerCuentaEfectivo().value_or(QStringLiteral("no leída")),
+              QString::fromLatin1(DatosDemoDia::Cuentas::kEfectivo));
     EXPECT_EQ(base->contar("TA_CONFIGURACION", "CLAVE = 'BIST_CUENTAEGRESO' AND VALOR = '511'"), 1);
     // Dates are ISO text; the VAT book holds the fiscal sales only.
     EXPECT_EQ(base->contar("MV_ASIENTOS", "FECHA NOT LIKE '____-__-__ 00:00:00'"), 0);

@@ -527,6 +527,10 @@ TEST_F(TicketCierre, AFailureWhilePreparingIsReportedAndNothingIsPrinted) {
         // The box's name heads the ticket: one that cannot be read is no
         // blank name.
         {"box name", "ALTER TABLE V_TA_CAJAS RENAME TO V_TA_CAJAS_OTRA", "ALTER TABLE V_TA_CAJAS_OTRA RENAME TO V_TA_CAJAS"},
+        // The open box's summary is over the cash account: one that cannot
+        // be read is no "no cash", which would print a cash of 0.
+        {"cash account", "ALTER TABLE MA_CUENTAS RENAME COLUMN CodigoOpcional TO OpcionalOtro",
+         "ALTER TABLE MA_CUENTAS RENAME COLUMN OpcionalOtro TO CodigoOpcional"},
     };
     for (const Caso& c : casos) {
         ejecutar(QString::fromLatin1(c.romper));
