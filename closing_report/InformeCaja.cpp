@@ -218,11 +218,24 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         ctx.IdCierre = id;
         estado.IdCierre = id;
         ctx.CierresPropios = SeccionesSaldo::CierresPropios(ctx);
-        ctx.BilletesRendidos =
-            ctx.Medir([&] { return CierreAperturaCaja::ObtieneEfectivoInformado(ctx.CajaReporte, ctx.FechaReporte); });
+        // Counted cash and a state that could not be read are neither 0 nor
+        // "open": the page would state a false over/short or an open box.
+        std::optional<double> rendidos;
+        while (!(rendidos = ctx.Medir(
+                     [&] { return CierreAperturaCaja::LeerEfectivoInformado(ctx.CajaReporte, ctx.FechaReporte); })))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer el efectivo informado.")) != kReintentar)
+                throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        ctx.BilletesRendidos = *rendidos;
         estado.BilletesRendidos = ctx.BilletesRendidos;
-        estado.Estado = ctx.Medir([&] { return CierreAperturaCaja::EstadoCaja(caja, ctx.FhOperativa); });
-        ctx.Cerrada = estado.Estado.compare(QLatin1String(CierreAperturaCaja::kCerrado), Qt::CaseInsensitive) == 0;
+        CierreAperturaCaja::EstadoCierre leido;
+        while ((leido = ctx.Medir([&] { return CierreAperturaCaja::LeerEstadoCierre(caja, ctx.FhOperativa); }))
+                   .estado == CierreAperturaCaja::EstadoCierre::Estado::Fallida) {
+            ErrorInfo causa = leido.error;
+            if (!causa.hayError()) causa = ErrorInfo{5, QStringLiteral("No se pudo leer el estado de la caja."), {}, {}};
+            if (ctx.Error(causa) != kReintentar) throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        }
+        estado.Estado = QString::fromLatin1(leido.Cerrada() ? CierreAperturaCaja::kCerrado : CierreAperturaCaja::kAbierto);
+        ctx.Cerrada = leido.Cerrada();
         estado.Cerrada = ctx.Cerrada;
         if (AlLeerEstado) AlLeerEstado(estado.Estado, estado.Cerrada);
 

@@ -91,3 +91,63 @@ TEST_F(CuentaEfectivoInforme, AnUnreadableCashAccountIsSaidAndOnlyARetryMakesThe
         }
     }
 }
+
+// The counted cash and the box's state are read right after the record: one
+// that could not be read is said, and only a retry goes on, rather than a page
+// stating no counted cash or an open box.
+TEST_F(CuentaEfectivoInforme, AnUnreadableCountOrStateIsSaidAndOnlyARetryMakesThePage) {
+    struct Caso {
+        const char* nombre;
+        const char* romper;  // run while the box is on screen
+        const char* arreglar;
+        const char* causa;  // what the message names
+        bool todasCajas;
+        int respuesta;
+        ResultadoInforme resultado;
+    };
+    const char* sinDia = "ALTER TABLE V_MV_COMANDACAB RENAME TO DIA_APARTE";
+    const char* conDia = "ALTER TABLE DIA_APARTE RENAME TO V_MV_COMANDACAB";
+    const char* sinConteo = "ALTER TABLE V_MV_CIERRECAJA RENAME COLUMN TotalEfectivoInformado TO ConteoAparte";
+    const char* conConteo = "ALTER TABLE V_MV_CIERRECAJA RENAME COLUMN ConteoAparte TO TotalEfectivoInformado";
+    const Caso casos[] = {
+        {"state of one box, abort", sinDia, conDia, "V_Mv_ComandaCab", false, vb::vbAbort, ResultadoInforme::Abandonado},
+        {"state of one box, retry once mended", sinDia, conDia, "V_Mv_ComandaCab", false, vb::vbRetry,
+         ResultadoInforme::Completo},
+        {"count of every box, ignore", sinConteo, conConteo, "TOTALEFECTIVOINFORMADO", true, vb::vbIgnore,
+         ResultadoInforme::Abandonado},
+        {"count of every box, retry once mended", sinConteo, conConteo, "TOTALEFECTIVOINFORMADO", true, vb::vbRetry,
+         ResultadoInforme::Completo},
+    };
+    int pagina = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntradaInforme e =
+            entrada(QStringLiteral("12/12/2026"), QStringLiteral("1    CAJA 1"), QStringLiteral("CRE_%1.html").arg(++pagina));
+        e.TodasCajas = c.todasCajas;
+        ejecutar(QString::fromLatin1(c.romper));
+        bool roto = true;
+        guion.alResponder = [&] {
+            if (c.respuesta == vb::vbRetry && roto) {
+                ejecutar(QString::fromLatin1(c.arreglar));
+                roto = false;
+            }
+        };
+        guion.mensajes.clear();
+        guion.respuestas = {c.respuesta};
+        estado.UltimoReporte = QStringLiteral("anterior.html");
+        EXPECT_EQ(correr(e), c.resultado);
+        if (roto) ejecutar(QString::fromLatin1(c.arreglar));
+
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_TRUE(guion.mensajes[0].texto.contains(QLatin1String(c.causa), Qt::CaseInsensitive))
+            << guion.mensajes[0].texto.toStdString();
+        EXPECT_FALSE(progreso.visible);
+        if (c.resultado == ResultadoInforme::Completo) {
+            EXPECT_EQ(estado.UltimoReporte, e.ArchTemp);
+            EXPECT_TRUE(leer(e.ArchTemp).contains(QStringLiteral("</body></html>")));
+        } else {
+            EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
+            EXPECT_FALSE(QFile::exists(e.ArchTemp));
+        }
+    }
+}
