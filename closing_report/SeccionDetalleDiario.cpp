@@ -331,16 +331,18 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
 namespace {
 
 // The notes statement; with `salvo` without the notes of those days and
-// those pointing at their vouchers, and with `conId` each note's id last.
+// those pointing at their vouchers. With `leidas` it gives what the section
+// reads of a note, with its id: the voucher pointed at and the amount.
 QString textoNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte,
-                   const QList<Comprobante>* listados, const DiasLeidos* salvo, bool conId) {
+                   const QList<Comprobante>* listados, const DiasLeidos* salvo, bool leidas) {
     // The notes of the period by date, and those pointing at a period
     // voucher by their origin's index: the voucher table is never read whole.
     const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
     // The note's amount is taken off a balance in pesos: its header's at its rate.
-    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ") +
-           SqlCotizacion(QStringLiteral("n.COTIZACION")) + QStringLiteral(" AS IMPORTE, n.FECHA") +
-           (conId ? QStringLiteral(", n.ID") : QString()) +
+    return (leidas ? QStringLiteral("SELECT n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ")
+                   : QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ")) +
+           SqlCotizacion(QStringLiteral("n.COTIZACION")) +
+           (leidas ? QStringLiteral(" AS IMPORTE, n.ID") : QStringLiteral(" AS IMPORTE, n.FECHA")) +
            QStringLiteral(" FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
            delPeriodo(c, desde, hasta, QStringLiteral("n"), salvo) + QStringLiteral(" AND") + notas +
            // The period's vouchers as a set of their own lead, so the notes
