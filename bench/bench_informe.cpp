@@ -6,12 +6,14 @@
 //
 //   bench_informe [--cajas N] [--comprobantes N] [--caja N] [--repeticiones N] [--plan]
 //                 [--historia-cajas N] [--historia-comprobantes N] [--dias N] [--sin-historia]
-//                 [--sin-todas] [--base RUTA]
+//                 [--sin-todas] [--base RUTA] [--por-consulta]
 //
 // --base keeps the large day in RUTA, made there when it is missing and
 // copied from there when it exists, so runs over the same day skip its
 // generation (the options of the day are then those it was made with).
-// --sin-todas leaves out the report of every box.
+// --sin-todas leaves out the report of every box. --por-consulta prints
+// each query's median time when run alone, and its share of one scan of the
+// day, so the time can be followed to the statement that takes it.
 //
 // The day is generated in a scratch folder (20 boxes and 22 000 vouchers
 // besides the receipts of the sales paid at the counter, about 100 000
@@ -66,6 +68,7 @@ struct Argumentos {
     int dias = 90;
     bool sinHistoria = false;
     bool sinTodas = false;
+    bool porConsulta = false;
     QString base;
 };
 
@@ -86,6 +89,7 @@ Argumentos leerArgumentos(const QStringList& a) {
         else if (x == QLatin1String("--dias")) siguiente(r.dias);
         else if (x == QLatin1String("--sin-historia")) r.sinHistoria = true;
         else if (x == QLatin1String("--sin-todas")) r.sinTodas = true;
+        else if (x == QLatin1String("--por-consulta")) r.porConsulta = true;
         else if (x == QLatin1String("--base") && i + 1 < a.size()) r.base = a[++i];
     }
     r.repeticiones = qMax(1, r.repeticiones);
@@ -134,6 +138,9 @@ double medirRecorrido(clsConexionBD& cn, int repeticiones) {
     return ms(total) / repeticiones;
 }
 
+// Whether each query's own median is printed (--por-consulta).
+bool porConsulta = false;
+
 // Set when a report did not complete: the figures of the others are still
 // printed, and the run ends in failure.
 bool incompleto = false;
@@ -170,18 +177,29 @@ Medida medir(InformeCaja& informe, const EntradaInforme& entrada, int repeticion
     m.bytes = QFileInfo(entrada.ArchTemp).size();
 
     QList<double> solas;
+    QList<QList<double>> porTexto(textos.size());
     for (int i = 0; i < repeticiones; ++i) {
         qint64 ns = 0;
-        for (const QString& sql : textos) {
+        for (qsizetype j = 0; j < textos.size(); ++j) {
             clsRecordset rs;
             QElapsedTimer t;
             t.start();
-            cn.AbrirRecordset(sql, rs);
-            ns += t.nsecsElapsed();
+            cn.AbrirRecordset(textos[j], rs);
+            const qint64 una = t.nsecsElapsed();
+            ns += una;
+            porTexto[j] << ms(una);
         }
         solas << ms(ns);
     }
     m.solasMs = mediana(solas);
+    if (porConsulta) {
+        const double recorrido = recorrer ? medirRecorrido(cn, repeticiones) : 0;
+        for (qsizetype j = 0; j < textos.size(); ++j) {
+            const double t = mediana(porTexto[j]);
+            std::printf("  %8.2f ms %6.2f  %s\n", t, recorrido > 0 ? t / recorrido : 0.0,
+                        qPrintable(textos[j].simplified().left(110)));
+        }
+    }
 
     if (plan) {
         for (const QString& sql : textos) {
@@ -454,6 +472,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cierrecaja"));
     const Argumentos a = leerArgumentos(app.arguments());
+    porConsulta = a.porConsulta;
 
     const QString ruta = carpeta.filePath(QStringLiteral("grande.db"));
     QElapsedTimer reloj;

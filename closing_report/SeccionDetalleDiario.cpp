@@ -328,26 +328,45 @@ QString SqlAplicaciones(const ContextoInforme& c, const QString& desde, const QS
            QStringLiteral(") ORDER BY a.ID");
 }
 
-QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte,
-                 const QList<Comprobante>* listados) {
+namespace {
+
+// The notes statement; with `salvo` without the notes of those days and
+// those pointing at their vouchers. With `leidas` it gives what the section
+// reads of a note, with its id: the voucher pointed at and the amount.
+QString textoNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte,
+                   const QList<Comprobante>* listados, const DiasLeidos* salvo, bool leidas) {
     // The notes of the period by date, and those pointing at a period
     // voucher by their origin's index: the voucher table is never read whole.
     const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
     // The note's amount is taken off a balance in pesos: its header's at its rate.
-    return QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ") +
+    return (leidas ? QStringLiteral("SELECT n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ")
+                   : QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ")) +
            SqlCotizacion(QStringLiteral("n.COTIZACION")) +
-           QStringLiteral(" AS IMPORTE, n.FECHA FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
-           delPeriodo(c, desde, hasta, QStringLiteral("n")) + QStringLiteral(" AND") + notas +
+           (leidas ? QStringLiteral(" AS IMPORTE, n.ID") : QStringLiteral(" AS IMPORTE, n.FECHA")) +
+           QStringLiteral(" FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
+           delPeriodo(c, desde, hasta, QStringLiteral("n"), salvo) + QStringLiteral(" AND") + notas +
            // The period's vouchers as a set of their own lead, so the notes
            // are never searched by their type alone.
            // One box's section looks up the notes pointing at the box's
            // vouchers alone; the period's own notes stay whole, since a
            // note's origin may match a box voucher only once trimmed.
            QStringLiteral(" UNION SELECT n.ID FROM (SELECT DISTINCT v.TC, v.IDCOMPROBANTE FROM V_MV_CPTE v WHERE ") +
-           elegidos(c, desde, hasta, listados, nullptr, QStringLiteral("v")) +
+           elegidos(c, desde, hasta, listados, salvo, QStringLiteral("v")) +
            QStringLiteral(") p INNER JOIN V_MV_CPTE n ON n.TcOrigen = p.TC AND n.ComprobanteOrigen = p.IDCOMPROBANTE WHERE") +
            notas +
            (notaSinImporte ? QString() : QStringLiteral(" AND n.IMPORTE > 0")) + QStringLiteral(") ORDER BY n.ID");
+}
+
+}  // namespace
+
+QString SqlNotas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte,
+                 const QList<Comprobante>* listados) {
+    return textoNotas(c, desde, hasta, notaSinImporte, listados, nullptr, false);
+}
+
+QString SqlNotasLeidas(const ContextoInforme& c, const QString& desde, const QString& hasta, bool notaSinImporte,
+                       const QList<Comprobante>* listados, const DiasLeidos* salvo) {
+    return textoNotas(c, desde, hasta, notaSinImporte, listados, salvo, true);
 }
 
 QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobantes, bool excluirRendidos) {
@@ -450,6 +469,35 @@ void leerFilas(clsRecordset& rs, QList<Fila>& filas, QList<Comprobante>& listado
     }
 }
 
+// A credit note as the notes statement gives it: the voucher it points at
+// (its key) and its amount in pesos.
+struct NotaLeida {
+    QString apuntada;
+    double valor = 0;
+    qint64 id = 0;  // when the statement gives it
+};
+
+// Reads a notes statement's rows, in its order; false when it could not be read.
+bool leerNotas(ContextoInforme& c, const QString& sql, QList<NotaLeida>& notas) {
+    clsRecordset r;
+    const bool leidas = c.Consultar(sql, r);
+    const int tcOrigen = columna(r, "TcOrigen"), origen = columna(r, "ComprobanteOrigen"), importe = columna(r, "IMPORTE"),
+              id = columna(r, "ID");
+    for (; !r.Eof(); r.MoveNext())
+        notas.append({clave({campo(r, tcOrigen), campo(r, origen)}), monto(r, importe),
+                      id < 0 ? 0 : r.Valor(id).toLongLong()});
+    return leidas;
+}
+
+// The first note recorded for each voucher pointed at, of those that count
+// (every one, or those with an amount above 0).
+QHash<QString, double> primeras(const QList<NotaLeida>& notas, bool sinImporte) {
+    QHash<QString, double> r;
+    for (const NotaLeida& n : notas)
+        if ((sinImporte || n.valor > 0) && !r.contains(n.apuntada)) r.insert(n.apuntada, n.valor);
+    return r;
+}
+
 }  // namespace
 
 struct LeidoDiario {
@@ -465,6 +513,10 @@ struct LeidoDiario {
     QSet<QString> pagosLeidos;
     QHash<QString, double> aplicadoTotal;
     QSet<QString> aplicadoLeido;
+    // The credit notes its statement gave (every amount), in recording
+    // order: the month reads only those of its other days.
+    QList<NotaLeida> notas;
+    bool notasLeidas = false;
 };
 
 void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas) {
@@ -538,32 +590,49 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
     auto consultadasDe = [&](const Fila& f) -> const Consultadas& {
         return diario && diario->claves.contains(f.k) ? diario->consultadas : consultadas;
     };
+    const QList<Comprobante> propios = listados;  // the vouchers this read listed itself
     if (diario) listados = diario->listados + listados;
 
     // Credit notes pointing at a period voucher (taken off its open balance);
-    // the first recorded wins.
-    QHash<QString, double> primeraNota;
-    {
-        const QString sql = consultas.notas(c, desde, hasta, v.notaSinImporte, unaCaja(c) ? &listados : nullptr);
-        clsRecordset r;
-        leido = c.Consultar(sql, r) && leido;
-        const int tcOrigen = columna(r, "TcOrigen"), origen = columna(r, "ComprobanteOrigen"),
-                  importe = columna(r, "IMPORTE");
-        for (; !r.Eof(); r.MoveNext()) {
-            const QString o = campo(r, origen);
-            const QString t = campo(r, tcOrigen);
-            const double valor = monto(r, importe);
-            if (v.notaSinImporte || valor > 0) {
-                const QString apuntada = clave({t, o});
-                if (!primeraNota.contains(apuntada)) primeraNota.insert(apuntada, valor);
-            }
+    // the first recorded wins. With the report's own statements the daily
+    // detail keeps every note it read (any amount, with its id) and counts
+    // those above 0; the month then reads only the notes of its other days
+    // and those pointing at its own vouchers, and takes the daily's besides,
+    // in recording order. Statements given in place of the report's own
+    // read the whole month, as they always did.
+    const bool propias = consultas.notas == &SqlNotas;
+    const bool deLosDias = propias && diario && diario->notasLeidas;
+    QList<NotaLeida> notas;
+    if (deLosDias) {
+        QList<NotaLeida> otras;
+        leido = leerNotas(c, SqlNotasLeidas(c, desde, hasta, v.notaSinImporte, unaCaja(c) ? &propios : nullptr,
+                                            &diario->dias),
+                          otras) &&
+                leido;
+        QSet<qint64> vistas;
+        for (const NotaLeida& n : std::as_const(diario->notas)) {
+            vistas.insert(n.id);
+            notas.append(n);
         }
+        for (const NotaLeida& n : std::as_const(otras))
+            if (!vistas.contains(n.id)) notas.append(n);
+        std::stable_sort(notas.begin(), notas.end(), [](const NotaLeida& a, const NotaLeida& b) { return a.id < b.id; });
+    } else {
+        const bool sinImporte = v.notaSinImporte || (propias && guardar);
+        const QList<Comprobante>* suyos = unaCaja(c) ? &listados : nullptr;
+        leido = leerNotas(c, propias ? SqlNotasLeidas(c, desde, hasta, sinImporte, suyos, nullptr)
+                                     : consultas.notas(c, desde, hasta, sinImporte, suyos),
+                          notas) &&
+                leido;
     }
+    const QHash<QString, double> primeraNota = primeras(notas, v.notaSinImporte);
     if (guardar && leido) {
         propio->dias = {desde, hasta};
         propio->filas = filas;
         propio->listados = listados;
         for (const Fila& f : filas) propio->claves.insert(f.k);
+        propio->notasLeidas = consultas.notas == &SqlNotas;
+        if (propio->notasLeidas) propio->notas = std::move(notas);
         c.DetalleDiarioLeido = propio;
     }
 

@@ -64,6 +64,12 @@ QString SqlAplicaciones(const ContextoInforme& ctx, const QString& desde, const 
 // (with an amount above 0 unless notaSinImporte), in recording order.
 QString SqlNotas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte,
                  const QList<Comprobante>* listados = nullptr);
+// The same notes as TcOrigen, ComprobanteOrigen, IMPORTE and their ID,
+// without those of the days `salvo` (by date, or pointing at a voucher of
+// theirs): what the section runs, so the month adds the daily's notes to its
+// own in recording order.
+QString SqlNotasLeidas(const ContextoInforme& ctx, const QString& desde, const QString& hasta, bool notaSinImporte,
+                       const QList<Comprobante>* listados, const DiasLeidos* salvo);
 // The payment lines of the given vouchers (TC, SUCURSAL, NUMERO, LETRA,
 // MedioDePago, Cuenta, DescCuenta, Importe signed), found by their key;
 // without the handed-over lines when excluirRendidos.

@@ -553,4 +553,32 @@ TEST_F(DetalleConsultas, TheMonthTakesTheDaysTheDailyDetailRead) {
     EXPECT_GT(filas, 500);
 }
 
+// The month takes the credit notes the daily detail read and asks only for
+// those of its other days and of its own vouchers: its statement leaves the
+// daily's days out, and both details still write the pages each writes alone.
+TEST_F(DetalleConsultas, TheMonthReadsOnlyTheCreditNotesOfItsOtherDays) {
+    ASSERT_TRUE(cargarDiaConAnterior(true)) << base->cn().UltimoError().descripcion.toStdString();
+    abrirPrincipal();
+    for (const char* caja : {"   1", ""}) {
+        QBuffer destino;
+        destino.open(QIODevice::WriteOnly);
+        EscritorInforme archivo(&destino);
+        MedicionConsultas medicion;
+        medicion.registrarTextos = true;
+        ContextoInforme ctx(gConexion(), archivo, progreso, seleccion, medicion);
+        ctx.FhDesde = ctx.FhHasta = QStringLiteral("12/12/2026");
+        if (*caja) ctx.CondicionCaja = QStringLiteral(" IDCAJAS = ") + ctx.Texto(QLatin1String(caja));
+        ctx.opciones.chkDetalleDiario = ctx.opciones.ChkDetalleMensual = 1;
+        SeccionDetalleDiario::Escribir(ctx, SeccionDetalleDiario::Diario());
+        SeccionDetalleDiario::Escribir(ctx, SeccionDetalleDiario::Mensual());
+        QStringList notas;
+        for (const QString& sql : std::as_const(medicion.textos))
+            if (sql.contains(QLatin1String("n.ComprobanteOrigen"))) notas << sql;
+        ASSERT_EQ(notas.size(), 2) << caja;
+        const QString dia = QStringLiteral("NOT (n.FECHA >= ") + ctx.Fecha(QStringLiteral("12/12/2026"));
+        EXPECT_FALSE(notas[0].contains(dia)) << caja;
+        EXPECT_TRUE(notas[1].contains(dia)) << notas[1].toStdString();
+    }
+}
+
 }  // namespace
