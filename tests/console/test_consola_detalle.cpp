@@ -1786,11 +1786,16 @@ TEST_F(ConsolaDiaChico, TwoReportLinkClicksInARowOpenOneViewerAndTheReportComesB
                 if (caso->segundo == Segundo::AlAbrirElVisor && abiertos == 1) pulsar(1);
                 QDialog visor(consola);
                 if (caso->dejaElInforme) {
-                    // The cashier closes the viewer once its blank page is
-                    // done (the limit only keeps a lost page from hanging).
-                    QObject::connect(consola->WbExplorer, &QWebEngineView::loadFinished, &visor, [&] {
-                        if (consola->WbExplorer->url() == QUrl(QStringLiteral("about:blank"))) visor.accept();
-                    });
+                    // The cashier closes the viewer once the browser is done
+                    // with its blank page (or with the click that cut it;
+                    // the limit only keeps a lost page from hanging).
+                    QWebEnginePage* navegador = consola->WbExplorer->page();
+                    QObject::connect(navegador, &QWebEnginePage::loadingChanged, &visor,
+                                     [&, navegador](const QWebEngineLoadingInfo& i) {
+                                         if (i.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
+                                             !navegador->isLoading())
+                                             visor.accept();
+                                     });
                     consola->WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
                     QTimer::singleShot(30000, &visor, &QDialog::reject);
                 } else {
