@@ -282,10 +282,11 @@ void FrmDetalleCaja::construirControles() {
             WbExplorer->page()->isLoading())
             return;
         constexpr int kReintentos = 3;
+        constexpr int kCargaAbortada = -3;  // the browser's own "aborted": a cut, not an unreadable page
         const bool esLaPedida = carga.url() == m_paginaPedida;
         const bool cargada = esLaPedida && carga.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         const bool ilegible = esLaPedida && carga.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
-                              carga.errorCode() != 0;
+                              carga.errorCode() != 0 && carga.errorCode() != kCargaAbortada;
         if (cargada || ilegible || m_reintentosPagina >= kReintentos) {
             m_paginaPedida.clear();
             return;
