@@ -262,11 +262,13 @@ void FrmDetalleCaja::construirControles() {
     WbExplorer->setObjectName(QStringLiteral("WbExplorer"));
     WbExplorer->setPage(pagina);
     connect(pagina, &PaginaConsola::EnlacePulsado, this, &FrmDetalleCaja::ManejarEnlace);
-    // A link is taken with the report at rest only: a click while the
-    // report is still coming back (after a viewer closed, or being shown)
-    // belongs to the link before it, and its own load, which can cut the
+    // One link at a time, taken with the report at rest only: a click while
+    // another is being opened, its viewer is open or the report is still
+    // coming back (after a viewer closed, or being shown) belongs to the
+    // link before it (a double click, a click the modal viewer would have
+    // refused a moment later), and its own load, which can cut the
     // report's, gives the report its asks afresh.
-    pagina->TomaEnlaces = [this] { return m_paginaPedida.isEmpty(); };
+    pagina->TomaEnlaces = [this, pagina] { return !pagina->EnlaceEnCurso() && m_paginaPedida.isEmpty(); };
     connect(pagina, &PaginaConsola::EnlaceDescartado, this, [this] { m_reintentosPagina = 0; });
     // A load the browser cut short would leave a blank page or the one
     // before: what is left of a refused link click can cut the next load,

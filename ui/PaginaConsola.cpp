@@ -10,18 +10,20 @@ PaginaConsola::PaginaConsola(QObject* padre) : QWebEnginePage(padre) {
 bool PaginaConsola::acceptNavigationRequest(const QUrl& url, NavigationType tipo, bool esMarcoPrincipal) {
     Q_UNUSED(esMarcoPrincipal);
     if (tipo == NavigationTypeLinkClicked) {
-        if (m_enlace || (TomaEnlaces && !TomaEnlaces())) {
+        if (TomaEnlaces && !TomaEnlaces()) {
             emit EnlaceDescartado(url);
             return false;
         }
-        m_enlace = url;
-        QMetaObject::invokeMethod(this, &PaginaConsola::entregarEnlace, Qt::QueuedConnection);
+        m_enlaces.append(url);
+        if (m_enlaces.size() == 1 && !m_entregando)
+            QMetaObject::invokeMethod(this, &PaginaConsola::entregarEnlace, Qt::QueuedConnection);
         return false;
     }
     return true;
 }
 
 void PaginaConsola::entregarEnlace() {
+    if (m_entregando || m_enlaces.isEmpty()) return;
     // The refused click still runs a load of its own, which ends (failed) a
     // moment later, later still on a busy machine. A page asked for before
     // it ends (the report shown again once the window the link opened is
@@ -35,6 +37,10 @@ void PaginaConsola::entregarEnlace() {
     // What the link opens may be modal and may close the window of this
     // page: the page may be gone when it returns.
     QPointer<PaginaConsola> viva(this);
-    emit EnlacePulsado(*m_enlace);
-    if (viva) m_enlace.reset();
+    m_entregando = true;
+    emit EnlacePulsado(m_enlaces.takeFirst());
+    if (!viva) return;
+    m_entregando = false;
+    if (!m_enlaces.isEmpty())
+        QMetaObject::invokeMethod(this, &PaginaConsola::entregarEnlace, Qt::QueuedConnection);
 }

@@ -1,19 +1,18 @@
 #pragma once
+#include <QList>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
-#include <optional>
 
 // The page of the system's browsers (the console's report, the voucher
 // viewers). Pages run no script, and a click on a link never navigates: the
 // link carries a voucher key as text, and the window that shows the page
 // reads it back and decides what to open. The click is handed over once the
 // browser is done with it, since what a link opens may be a modal window.
-// One link at a time: a click made while another is being handed over or
-// what it opened still runs (a modal viewer), or while the window says it
-// takes none (TomaEnlaces), opens nothing: it is part of the one before (a
-// double click, a click the modal window would have refused an instant
-// later) and is only said (EnlaceDescartado).
+// Clicks are handed over in order, one at a time: the next once what the
+// last one opened has returned (a modal window, closed). A window that takes
+// one link at a time says which clicks it takes (TomaEnlaces); a click it
+// refuses opens nothing and is only said (EnlaceDescartado).
 class PaginaConsola : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -21,6 +20,8 @@ public:
 
     // Asked at each click; none set: every click is taken.
     std::function<bool()> TomaEnlaces;
+    // A click is waiting to be handed over, or what one opened still runs.
+    bool EnlaceEnCurso() const { return m_entregando || !m_enlaces.isEmpty(); }
 
 signals:
     void EnlacePulsado(const QUrl& direccion);
@@ -33,5 +34,6 @@ protected:
 private:
     void entregarEnlace();
 
-    std::optional<QUrl> m_enlace;  // the click being handed over or whose window runs
+    QList<QUrl> m_enlaces;  // clicks taken and not yet handed over
+    bool m_entregando = false;  // what a click opened has not returned yet
 };
