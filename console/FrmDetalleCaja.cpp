@@ -262,19 +262,34 @@ void FrmDetalleCaja::construirControles() {
     WbExplorer->setObjectName(QStringLiteral("WbExplorer"));
     WbExplorer->setPage(pagina);
     connect(pagina, &PaginaConsola::EnlacePulsado, this, &FrmDetalleCaja::ManejarEnlace);
-    // A load the browser cut short (what is left of a refused link click
-    // can cut the next one, more so on a busy machine: it ends stopped, or
-    // failed with no error of its own) would leave a blank page or the one
-    // before: the report page asked for is asked again. A page that could
-    // not be read is not.
+    // One link at a time, taken with the report at rest only: a click while
+    // another is being opened, its viewer is open or the report is still
+    // coming back (after a viewer closed, or being shown) belongs to the
+    // link before it (a double click, a click the modal viewer would have
+    // refused a moment later), and its own load, which can cut the
+    // report's, gives the report its asks afresh.
+    pagina->TomaEnlaces = [this, pagina] { return !pagina->EnlaceEnCurso() && m_paginaPedida.isEmpty(); };
+    connect(pagina, &PaginaConsola::EnlaceDescartado, this, [this] { m_reintentosPagina = 0; });
+    // A load the browser cut short would leave a blank page or the one
+    // before: what is left of a refused link click can cut the next load,
+    // more so on a busy machine (it ends stopped, or failed with no error
+    // of its own), and a page the browser was still finishing (the blank
+    // one a closed viewer left) can end after the report was asked for and
+    // take its place, the report's load then ending with no word at all. So
+    // the report page asked for is asked again whenever the browser comes
+    // to rest on anything but that page loaded. A page that could not be
+    // read is not.
     connect(pagina, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& carga) {
         if (carga.status() == QWebEngineLoadingInfo::LoadStartedStatus || m_paginaPedida.isEmpty() ||
-            carga.url() != m_paginaPedida)
+            WbExplorer->page()->isLoading())
             return;
         constexpr int kReintentos = 3;
-        const bool cortada = carga.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
-                             (carga.status() == QWebEngineLoadingInfo::LoadFailedStatus && carga.errorCode() == 0);
-        if (!cortada || m_reintentosPagina >= kReintentos) {
+        constexpr int kCargaAbortada = -3;  // the browser's own "aborted": a cut, not an unreadable page
+        const bool esLaPedida = carga.url() == m_paginaPedida;
+        const bool cargada = esLaPedida && carga.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        const bool ilegible = esLaPedida && carga.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+                              carga.errorCode() != 0 && carga.errorCode() != kCargaAbortada;
+        if (cargada || ilegible || m_reintentosPagina >= kReintentos) {
             m_paginaPedida.clear();
             return;
         }

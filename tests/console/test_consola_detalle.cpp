@@ -1474,6 +1474,22 @@ protected:
     }
 
 
+    // The report's sales detail holds one purchase link (FCC 0002 00000034 B).
+    static void conEnlaceDeCompra(FrmDetalleCaja& consola) {
+        consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [](ContextoInforme& ctx) {
+            ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
+                                EnlacesInforme::AnclaOrigen(QStringLiteral("FCC "), QStringLiteral("000200000034B"),
+                                                            QStringLiteral("FCC")) +
+                                QStringLiteral("</TD></TR></TABLE>"));
+        });
+    }
+    // A stand-in viewer registered by a test goes with the test's stack.
+    struct OlvidarVisorDetalle {
+        ~OlvidarVisorDetalle() {
+            VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr);
+        }
+    };
+
     static QStringList fila(std::initializer_list<const char*> celdas) {
         QStringList r;
         for (const char* c : celdas) r << QString::fromUtf8(c);
@@ -1626,12 +1642,7 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
                             "'DATOS', '1')"));
     FrmDetalleCaja consola;
-    consola.Informe().EstablecerSeccion(Seccion::DetalleVentas, [](ContextoInforme& ctx) {
-        ctx.NumeroArc.Linea(QStringLiteral("<TABLE><TR><TD>") +
-                            EnlacesInforme::AnclaOrigen(QStringLiteral("FCC "), QStringLiteral("000200000034B"),
-                                                        QStringLiteral("FCC")) +
-                            QStringLiteral("</TD></TR></TABLE>"));
-    });
+    conEnlaceDeCompra(consola);
     struct VisorSustituto : VisoresComprobante::IVisorComprobante {
         FrmDetalleCaja* consola = nullptr;
         QStringList pasos;
@@ -1655,9 +1666,7 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     VisoresComprobante::EstablecerAbridor(nullptr);
     VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, [&] { return &visor; });
     // The stand-in lives on this stack: no later test may reach it.
-    struct Olvidar {
-        ~Olvidar() { VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, nullptr); }
-    } olvidar;
+    OlvidarVisorDetalle olvidar;
     ASSERT_TRUE(mostrarInforme(consola)) << "the report page did not load in the browser";
 
     const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
@@ -1727,6 +1736,145 @@ TEST_F(ConsolaDiaChico, AReportLinkOpensTheVoucherViewerModallyAndTheReportComes
     consola.hide();
 }
 
+// Two clicks in a row on a report link, made with the mouse as a cashier
+// makes them: a double click; a second click that reaches the page as the
+// viewer opens; one made as the viewer is closed, the report still on its
+// way back; and the same once the viewer, waiting for its own blank page,
+// took the browser off the report. A link is taken with the report at rest
+// only: the second click of each pair is part of the first (its viewer is
+// opening, open, or the report is coming back), so one viewer opens, never
+// two at once, and the report always comes back whole.
+TEST_F(ConsolaDiaChico, TwoReportLinkClicksInARowOpenOneViewerAndTheReportComesBack) {
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('CIERECAJA_CAJERO1_DETALLE', "
+                            "'DATOS', '1')"));
+    enum class Segundo { EnElMismoGesto, AlAbrirElVisor, AlCerrarElVisor };
+    const struct Caso {
+        const char* nombre;
+        Segundo segundo;
+        bool dejaElInforme;  // the viewer takes the browser off the report and waits for its blank page
+    } casos[] = {
+        {"doble clic", Segundo::EnElMismoGesto, true},
+        {"clic al abrirse el visor", Segundo::AlAbrirElVisor, true},
+        {"clic al cerrar el visor", Segundo::AlCerrarElVisor, false},
+        {"clic al cerrar el visor que dejó el informe", Segundo::AlCerrarElVisor, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        FrmDetalleCaja consola;
+        conEnlaceDeCompra(consola);
+        // The link as the cashier clicks it: the mouse on its middle, through
+        // the window system.
+        QPoint enlace;
+        auto pulsar = [&](int veces) {
+            const QPoint enVentana = consola.WbExplorer->mapTo(consola.window(), enlace);
+            for (int i = 0; i < veces; ++i)
+                QTest::mouseClick(consola.window()->windowHandle(), Qt::LeftButton, {}, enVentana);
+        };
+        struct VisorSustituto : VisoresComprobante::IVisorComprobante {
+            FrmDetalleCaja* consola = nullptr;
+            const Caso* caso = nullptr;
+            std::function<void(int)> pulsar;
+            QStringList pasos;
+            int abiertos = 0, abiertosALaVez = 0, maximoALaVez = 0;
+            void Mostrar(const EnlacesInforme::ClaveComprobante& c, bool) override {
+                pasos << QStringLiteral("Mostrar %1").arg(c.tc);
+            }
+            void MostrarVentana(bool modal) override {
+                ++abiertos;
+                maximoALaVez = std::max(maximoALaVez, ++abiertosALaVez);
+                pasos << QStringLiteral("ventana %1").arg(modal);
+                if (caso->segundo == Segundo::AlAbrirElVisor && abiertos == 1) pulsar(1);
+                QDialog visor(consola);
+                if (caso->dejaElInforme) {
+                    // The cashier closes the viewer once the browser is done
+                    // with its blank page (or with the click that cut it;
+                    // the limit only keeps a lost page from hanging).
+                    QWebEnginePage* navegador = consola->WbExplorer->page();
+                    QObject::connect(navegador, &QWebEnginePage::loadingChanged, &visor,
+                                     [&, navegador](const QWebEngineLoadingInfo& i) {
+                                         if (i.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
+                                             !navegador->isLoading())
+                                             visor.accept();
+                                     });
+                    consola->WbExplorer->setUrl(QUrl(QStringLiteral("about:blank")));
+                    QTimer::singleShot(30000, &visor, &QDialog::reject);
+                } else {
+                    QTimer::singleShot(0, &visor, &QDialog::accept);
+                }
+                visor.exec();
+                pasos << QStringLiteral("cerrado");
+                --abiertosALaVez;
+                if (caso->segundo == Segundo::AlCerrarElVisor && abiertos == 1) pulsar(1);
+            }
+        } visor;
+        visor.consola = &consola;
+        visor.caso = &caso;
+        visor.pulsar = pulsar;
+        VisoresComprobante::EstablecerAbridor(nullptr);
+        VisoresComprobante::RegistrarVisor(VisoresComprobante::TipoVisor::DetalleComprobante, [&] { return &visor; });
+        OlvidarVisorDetalle olvidar;
+        ASSERT_TRUE(mostrarInforme(consola)) << "the report page did not load in the browser";
+        {
+            QEventLoop medido;
+            consola.WbExplorer->page()->runJavaScript(
+                QStringLiteral("(function(){var a=document.querySelector('a[href*=\"_TCorigen_FCC_\"]');"
+                               "a.scrollIntoView({block:'center'});var r=a.getBoundingClientRect();"
+                               "return [r.left+r.width/2,r.top+r.height/2];})()"),
+                QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                    const QVariantList xy = v.toList();
+                    if (xy.size() == 2) enlace = QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
+                    medido.quit();
+                });
+            medido.exec();
+        }
+        ASSERT_FALSE(enlace.isNull());
+
+        auto* paginaWeb = qobject_cast<PaginaConsola*>(consola.WbExplorer->page());
+        ASSERT_NE(paginaWeb, nullptr);
+        const QUrl pagina = QUrl::fromLocalFile(consola.ArchTemp);
+        QStringList cargas;
+        int descartados = 0;
+        bool enElInforme = true;  // the browser's last load was the report's, whole
+        QObject vigia;
+        QObject::connect(paginaWeb, &PaginaConsola::EnlaceDescartado, &vigia, [&] { ++descartados; });
+        QObject::connect(paginaWeb, &QWebEnginePage::loadingChanged, &vigia, [&](const QWebEngineLoadingInfo& i) {
+            enElInforme = i.status() == QWebEngineLoadingInfo::LoadSucceededStatus && i.url() == pagina;
+            cargas << QStringLiteral("%1/%2 %3 [%4]")
+                          .arg(int(i.status()))
+                          .arg(i.errorCode())
+                          .arg(i.url().fileName().isEmpty() ? i.url().toString() : i.url().fileName())
+                          .arg(visor.pasos.join(QLatin1Char(',')));
+        });
+        // Back: the viewer has been and gone and the browser rests on the
+        // report, loaded. (Whether the second click becomes a click on the
+        // link at all is the browser's race with the page it is leaving: a
+        // click it keeps is refused, one it drops is nothing.)
+        auto devuelta = [&] {
+            return visor.abiertos >= 1 && visor.abiertosALaVez == 0 && enElInforme && !paginaWeb->isLoading();
+        };
+        pulsar(caso.segundo == Segundo::EnElMismoGesto ? 2 : 1);
+        auto relato = [&] {
+            return (visor.pasos.join(QLatin1Char(',')) + QStringLiteral(" | descartados %1 | ").arg(descartados) +
+                    cargas.join(QStringLiteral(" / ")) + QStringLiteral(" | ") + consola.WbExplorer->url().toString())
+                .toStdString();
+        };
+        ASSERT_TRUE(esperarHasta(paginaWeb, &QWebEnginePage::loadingChanged, devuelta)) << relato();
+        // The page's text comes after anything the browser had to say
+        // before it: a click still on its way is in by then.
+        QString html;
+        QEventLoop leida;
+        consola.WbExplorer->page()->toHtml([&](const QString& h) {
+            html = h;
+            leida.quit();
+        });
+        leida.exec();
+        EXPECT_TRUE(html.contains(QStringLiteral("_TCorigen_FCC_CpteOrigen_000200000034B"))) << relato();
+        EXPECT_EQ(visor.abiertos, 1) << relato();
+        EXPECT_EQ(visor.maximoALaVez, 1) << relato();
+        EXPECT_TRUE(enElInforme && !paginaWeb->isLoading()) << relato();
+        consola.hide();
+    }
+}
 }  // namespace
 
 
