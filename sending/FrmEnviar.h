@@ -10,6 +10,7 @@
 
 #include "AdjuntosEnteros.h"
 #include "CarpetaProceso.h"
+#include "TrabajoComprobante.h"
 #include "CuentaEnvio.h"
 #include "ErrorInfo.h"
 
@@ -251,13 +252,13 @@ public:
     // recorded against the account once, and the block becomes the message.
     void ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& CambiarLink, QString& Archivo,
                      QString& ArchivoAdjunto);
-    // Prints one voucher into a file in a report format (22 HTML, 15 RTF, 25 XLS, 31 PDF, 7 RPT);
-    // true when it wrote the file: ImprimirComprobante to the file destination (tests replace it).
+    // Prints one voucher into a file in a report format (22 HTML, 15 RTF, 25 XLS, 31 PDF, 7 RPT):
+    // ImprimirComprobante to the file destination (tests replace it). Fallido has said why.
     struct PedidoArchivoComprobante {
         QString TC, IdComprobante, archivo;
         int formato = 31;
     };
-    using ImpresorComprobante = std::function<bool(const PedidoArchivoComprobante&)>;
+    using ImpresorComprobante = std::function<ResultadoImpresion(const PedidoArchivoComprobante&)>;
     static void EstablecerImpresorComprobante(ImpresorComprobante impresor);
     // A page mailed from an "OTRO" or the fallback account goes as a web link: its style sheet
     // (second attachment) and the page (first) are uploaded; LinkWeb holds the page's link.

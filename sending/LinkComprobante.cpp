@@ -23,9 +23,8 @@ namespace {
 
 // The voucher print into a file in the asked format, one copy, whatever
 // the type's default destination says.
-bool ImprimirArchivoComprobante(const FrmEnviar::PedidoArchivoComprobante& p) {
-    return ImprimirDocumentoComprobante(p.TC, p.IdComprobante, p.TC.trimmed(), p.archivo, p.formato) ==
-           ResultadoImpresion::Impreso;
+ResultadoImpresion ImprimirArchivoComprobante(const FrmEnviar::PedidoArchivoComprobante& p) {
+    return ImprimirDocumentoComprobante(p.TC, p.IdComprobante, p.TC.trimmed(), p.archivo, p.formato);
 }
 
 FrmEnviar::ImpresorComprobante& impresor() {
@@ -91,10 +90,13 @@ void FrmEnviar::ObtenerLink(QString& Suc, QString& Nro, QString& Letra, bool& Ca
         }
         auto imprimir = [&](const QString& archivo, int formato) {
             QFile::remove(archivo);
-            const bool hecho = impresor() && impresor()({TC, IdComprobante, archivo, formato});
-            // A print that wrote nothing must not go on as if it had.
-            if (hecho && QFileInfo(archivo).size() > 0) return true;
-            avisar(QStringLiteral("No se pudo generar el archivo del comprobante:\r\n") + archivo);
+            const ResultadoImpresion hecho =
+                impresor() ? impresor()({TC, IdComprobante, archivo, formato}) : ResultadoImpresion::NadaImpreso;
+            // A print that wrote nothing must not go on as if it had; one that
+            // failed has said why, once.
+            if (hecho == ResultadoImpresion::Impreso && QFileInfo(archivo).size() > 0) return true;
+            if (hecho != ResultadoImpresion::Fallido)
+                avisar(QStringLiteral("No se pudo generar el archivo del comprobante:\r\n") + archivo);
             return false;
         };
         Archivo = carpeta + QLatin1Char('/') + cuenta + QStringLiteral(".htm");

@@ -119,7 +119,7 @@ TEST_F(EnlacePresupuestoTest, ABudgetIsPrintedRecordedOnceAndBecomesTheMessage) 
     FrmEnviar::EstablecerImpresorComprobante([&](const FrmEnviar::PedidoArchivoComprobante& p) {
         formatos.append(p.formato);
         prueba::EscribirArchivo(p.archivo, "comprobante " + p.TC.toUtf8());
-        return true;
+        return ResultadoImpresion::Impreso;
     });
     v().pSilencioso = true;
     v().TC = QStringLiteral("PR");
@@ -148,19 +148,40 @@ TEST_F(EnlacePresupuestoTest, ABudgetIsPrintedRecordedOnceAndBecomesTheMessage) 
     EXPECT_EQ(base->contar(QStringLiteral("MA_CUENTAS_ARCHIVOS_RELACIONADOS")), 1);
 }
 
-TEST_F(EnlacePresupuestoTest, APrintThatWritesNothingStopsWithAMessage) {
-    FrmEnviar::EstablecerImpresorComprobante([](const FrmEnviar::PedidoArchivoComprobante&) { return true; });
-    v().TC = QStringLiteral("PR");
-    v().Cuenta = QStringLiteral("1130106");
-    v().IdComprobante = QStringLiteral("PR00010000042");
-    v().setTextoMensaje(QStringLiteral("Hola"));
-    QString suc, nro, letra, archivo, adjunto;
-    bool cambiar = false;
-    v().ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
-    ASSERT_EQ(dialogos->textosMostrados().size(), 1);
-    EXPECT_TRUE(dialogos->textosMostrados()[0].startsWith(QStringLiteral("No se pudo generar el archivo del comprobante:")));
-    EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Hola"));
-    EXPECT_EQ(base->contar(QStringLiteral("MA_CUENTAS_ARCHIVOS_RELACIONADOS")), 0);
+// A print that wrote nothing is said; one that failed said why itself, and
+// is not said again. Either way nothing is published or recorded.
+TEST_F(EnlacePresupuestoTest, APrintThatWritesNothingOrFailsStopsWithOneMessage) {
+    struct Caso {
+        const char* nombre;
+        ResultadoImpresion resultado;
+        const char* aviso;  // what the print itself says, if anything
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"wrote nothing", ResultadoImpresion::Impreso, nullptr, "No se pudo generar el archivo del comprobante:"},
+        {"failed and said why", ResultadoImpresion::Fallido, "No se pudo leer el sistema del tipo de comprobante PR",
+         "No se pudo leer el sistema del tipo de comprobante PR"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogos->mensajes.clear();
+        FrmEnviar::EstablecerImpresorComprobante([&](const FrmEnviar::PedidoArchivoComprobante&) {
+            if (c.aviso) Dialogos().MsgBox(QString::fromLatin1(c.aviso), vb::vbCritical, QStringLiteral("Aviso al Operador"));
+            return c.resultado;
+        });
+        v().TC = QStringLiteral("PR");
+        v().Cuenta = QStringLiteral("1130106");
+        v().IdComprobante = QStringLiteral("PR00010000042");
+        v().setTextoMensaje(QStringLiteral("Hola"));
+        QString suc, nro, letra, archivo, adjunto;
+        bool cambiar = false;
+        v().ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
+        ASSERT_EQ(dialogos->textosMostrados().size(), 1);
+        EXPECT_TRUE(dialogos->textosMostrados()[0].startsWith(QLatin1String(c.mensaje)))
+            << dialogos->textosMostrados()[0].toStdString();
+        EXPECT_EQ(v().TextoMensaje(), QStringLiteral("Hola"));
+        EXPECT_EQ(base->contar(QStringLiteral("MA_CUENTAS_ARCHIVOS_RELACIONADOS")), 0);
+    }
 }
 
 }  // namespace
