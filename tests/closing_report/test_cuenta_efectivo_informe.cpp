@@ -41,6 +41,21 @@ protected:
     void romper() { ejecutar(QStringLiteral("ALTER TABLE MA_CUENTAS RENAME COLUMN CodigoOpcional TO OpcionalOtro")); }
     void arreglar() { ejecutar(QStringLiteral("ALTER TABLE MA_CUENTAS RENAME COLUMN OpcionalOtro TO CodigoOpcional")); }
 
+    // One message naming the cause; the page made only by a completed run,
+    // and none left to show, print or mail otherwise.
+    void comprobarUnMensajeYLaPagina(const QString& causa, const EntradaInforme& e, ResultadoInforme resultado) {
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_TRUE(guion.mensajes[0].texto.contains(causa, Qt::CaseInsensitive)) << guion.mensajes[0].texto.toStdString();
+        EXPECT_FALSE(progreso.visible);
+        if (resultado == ResultadoInforme::Completo) {
+            EXPECT_EQ(estado.UltimoReporte, e.ArchTemp);
+            EXPECT_TRUE(leer(e.ArchTemp).contains(QStringLiteral("</body></html>")));
+        } else {
+            EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
+            EXPECT_FALSE(QFile::exists(e.ArchTemp));
+        }
+    }
+
     DialogosQueArreglan guion;
 };
 
@@ -77,18 +92,7 @@ TEST_F(CuentaEfectivoInforme, AnUnreadableCashAccountIsSaidAndOnlyARetryMakesThe
         EXPECT_EQ(correr(e), c.resultado);
         if (roto) arreglar();
 
-        ASSERT_EQ(guion.mensajes.size(), 1);
-        EXPECT_TRUE(guion.mensajes[0].texto.contains(QStringLiteral("CodigoOpcional"), Qt::CaseInsensitive))
-            << guion.mensajes[0].texto.toStdString();
-        EXPECT_FALSE(progreso.visible);
-        if (c.resultado == ResultadoInforme::Completo) {
-            EXPECT_EQ(estado.UltimoReporte, e.ArchTemp);
-            EXPECT_TRUE(leer(e.ArchTemp).contains(QStringLiteral("</body></html>")));
-        } else {
-            // No page is left to show, print or mail.
-            EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
-            EXPECT_FALSE(QFile::exists(e.ArchTemp));
-        }
+        comprobarUnMensajeYLaPagina(QStringLiteral("CodigoOpcional"), e, c.resultado);
     }
 }
 
@@ -138,16 +142,6 @@ TEST_F(CuentaEfectivoInforme, AnUnreadableCountOrStateIsSaidAndOnlyARetryMakesTh
         EXPECT_EQ(correr(e), c.resultado);
         if (roto) ejecutar(QString::fromLatin1(c.arreglar));
 
-        ASSERT_EQ(guion.mensajes.size(), 1);
-        EXPECT_TRUE(guion.mensajes[0].texto.contains(QLatin1String(c.causa), Qt::CaseInsensitive))
-            << guion.mensajes[0].texto.toStdString();
-        EXPECT_FALSE(progreso.visible);
-        if (c.resultado == ResultadoInforme::Completo) {
-            EXPECT_EQ(estado.UltimoReporte, e.ArchTemp);
-            EXPECT_TRUE(leer(e.ArchTemp).contains(QStringLiteral("</body></html>")));
-        } else {
-            EXPECT_EQ(estado.UltimoReporte, QStringLiteral("anterior.html"));
-            EXPECT_FALSE(QFile::exists(e.ArchTemp));
-        }
+        comprobarUnMensajeYLaPagina(QLatin1String(c.causa), e, c.resultado);
     }
 }
