@@ -1,7 +1,8 @@
 // The daily and monthly detail over many generated shop days (tests/support/
-// GeneradorDias): each sale's cash, card and debit cells against what the
-// vouchers applied to it paid, summed from the rows with our own SQL, on
-// each box's page and on the all-boxes page, before the transfer program's
+// GeneradorDias): each sale's cash, card and debit cells (a pro-forma credit
+// note's among them) against what the vouchers applied to it paid, summed
+// from the rows with our own SQL, on each box's page (a box that sold
+// nothing lists no sale) and on the all-boxes page, before the transfer program's
 // hand-over and after it marked the boxes' lines (one receipt of each box
 // left unmarked, as a closing over chosen vouchers leaves it). A failing
 // check names its seed: prueba::GenerarDia(db, seed, ...) rebuilds the day.
@@ -61,7 +62,7 @@ protected:
         const QString sql =
             QStringLiteral("WITH ventas AS (SELECT v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.IDCOMPROBANTE FROM V_MV_CPTE v "
                            "WHERE v.FECHA BETWEEN '%1' AND '%2' AND v.ANULADA = 0 AND TRIM(v.TC) IN ('TK', 'FC', 'FP', "
-                           "'NC')") +
+                           "'NC', 'NCFP')") +
             deLaCaja +
             QStringLiteral("), pagos AS (SELECT s.TC AS VTC, s.IDCOMPROBANTE AS VID, ap.TC, ap.SUCURSAL, ap.NUMERO, "
                            "ap.LETRA, ap.IMPORTE * ") +
@@ -70,10 +71,10 @@ protected:
             QStringLiteral(") FROM MV_APLICACION x WHERE x.TC = ap.TC AND x.SUCURSAL = ap.SUCURSAL AND x.NUMERO = "
                            "ap.NUMERO AND x.LETRA = ap.LETRA AND x.IMPORTE > 0) AS parte FROM ventas s JOIN MV_APLICACION "
                            "ap ON ap.TCO_ORIGEN = s.TC AND ap.SUCURSAL_ORIGEN = s.SUCURSAL AND ap.NUMERO_ORIGEN = s.NUMERO "
-                           "AND ap.LETRA_ORIGEN = s.LETRA WHERE TRIM(s.TC) <> 'NC' AND TRIM(ap.TC) NOT IN ('NC', 'NCFP') "
+                           "AND ap.LETRA_ORIGEN = s.LETRA WHERE TRIM(s.TC) NOT IN ('NC', 'NCFP') AND TRIM(ap.TC) NOT IN ('NC', 'NCFP') "
                            "AND ap.IMPORTE > 0 UNION ALL SELECT TC, IDCOMPROBANTE, TC, SUCURSAL, NUMERO, LETRA, 1 FROM "
-                           "ventas WHERE TRIM(TC) = 'NC') "
-                           "SELECT rtrim(p.VTC) || ' -' || p.VID, m.MedioDePago, m.DESCRIPCION LIKE '%DEBITO%', "
+                           "ventas WHERE TRIM(TC) IN ('NC', 'NCFP')) "
+                           "SELECT rtrim(p.VTC) || CASE WHEN length(rtrim(p.VTC)) < 4 THEN ' -' ELSE '-' END || p.VID, m.MedioDePago, m.DESCRIPCION LIKE '%DEBITO%', "
                            "sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END * p.parte) FROM pagos p "
                            "JOIN MV_ASIENTOS a ON a.TC = p.TC AND a.SUCURSAL = p.SUCURSAL AND a.NUMERO = p.NUMERO AND "
                            "a.LETRA = p.LETRA JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE m.MedioDePago IN ('EF', "
@@ -100,6 +101,8 @@ protected:
         SCOPED_TRACE(titulo);
         const QList<QStringList> tabla = prueba::filas(html, QLatin1String(titulo));
         ASSERT_FALSE(tabla.isEmpty());
+        // A box that sold nothing lists no sale.
+        const bool sinVentas = esperados.isEmpty();
         Medios sumas;
         QSet<QString> vistos;
         int filasVenta = 0;
@@ -122,6 +125,10 @@ protected:
         }
         for (auto it = esperados.cbegin(); it != esperados.cend(); ++it)
             EXPECT_TRUE(vistos.contains(it.key())) << it.key().toStdString() << " is not listed";
+        if (sinVentas) {
+            EXPECT_EQ(filasVenta, 0);
+            return;
+        }
         EXPECT_GT(filasVenta, 0);
         const QStringList total = prueba::filaCon(tabla, QStringLiteral("TOTAL"));
         ASSERT_GE(total.size(), 8) << total.join('|').toStdString();

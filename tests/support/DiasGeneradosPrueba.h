@@ -15,14 +15,20 @@ class InformeDiaGenerado : public InformeBase {
 protected:
     // A fresh database holding the day of `semilla`, every box shown to
     // CAJERO1 (the closing by date range with `rango`), the main connection
-    // on it; false, said, when the day could not be made or opened.
-    bool prepararDia(quint32 semilla, bool rango = false) {
+    // on it; false, said, when the day could not be made or opened. The rows
+    // booked between the re-opened box's two closings are written too,
+    // unless `sinDiferidas` (the test then writes them after its re-open).
+    bool prepararDia(quint32 semilla, bool rango = false, bool sinDiferidas = false) {
         gConexion().Cerrar();
         gCacheCfg() = CacheConfiguracion{};
         gCacheCfgCargada() = false;
         base = std::make_unique<BaseTemporal>(false);
         QString error;
         if (!GenerarDia(base->cn().BaseDatos(), semilla, dia, &error)) {
+            ADD_FAILURE() << "seed " << semilla << ": " << error.toStdString();
+            return false;
+        }
+        if (!sinDiferidas && !EscribirDiferidas(base->cn().BaseDatos(), dia, &error)) {
             ADD_FAILURE() << "seed " << semilla << ": " << error.toStdString();
             return false;
         }

@@ -106,13 +106,25 @@ enum class Clase {
 
 class Generador {
 public:
-    Generador(QSqlDatabase db, quint32 semilla, DiaGenerado& dia) : m_db(db), m_azar(semilla), m_dia(dia) {}
+    Generador(QSqlDatabase db, quint32 semilla, DiaGenerado& dia)
+        : m_db(db), m_azar(semilla), m_semilla(semilla), m_dia(dia) {}
 
     bool generar() {
         const int cajas = m_azar.entre(2, 3), dias = m_azar.entre(2, 3);
-        const QDate ultima(2026, 12, m_azar.entre(10, 22));
+        // Every third seed's day is the 1st of a month: its earlier days are
+        // of the month before.
+        const QDate ultima(2026, 12, m_semilla % 3 == 0 ? 1 : m_azar.entre(10, 22));
+        if (ultima.day() == 1) ++m_dia.clases[QStringLiteral("primero de mes")];
         for (int d = dias - 1; d >= 0; --d) m_dia.fechas << ultima.addDays(-d);
-        for (int c = 0; c < cajas; ++c) {
+        m_cajas = cajas;
+        // Every other seed has one box more that sold nothing: only its
+        // float and its count.
+        const int todas = cajas + (m_semilla % 2 == 1 ? 1 : 0);
+        if (todas > cajas) {
+            m_dia.sinVentas = cajas;
+            ++m_dia.clases[QStringLiteral("caja sin ventas")];
+        }
+        for (int c = 0; c < todas; ++c) {
             CajaGenerada g;
             g.codigo = QStringLiteral("   %1").arg(c + 1);
             g.idCierre = c + 1;
@@ -147,6 +159,14 @@ public:
             }
         }
         if (!ultimoDia(ultima)) return false;
+        // A box closed, re-opened and closed again: the withdrawal its
+        // cashier books between the two closings is kept aside, for the
+        // test to write after the re-open. What the box holds counts it.
+        m_dia.reabierta = int(m_semilla % quint32(cajas));
+        m_diferir = true;
+        movimiento(m_dia.reabierta, ultima, false, importe(200, 2500));
+        m_diferir = false;
+        ++m_dia.clases[QStringLiteral("reabierta")];
         if (!registros(ultima)) return false;
         return m_ok;
     }
@@ -245,12 +265,9 @@ private:
         case Clase::FcCuentaCorriente:
             facturaCuentaCorriente(caja, f, &m_azar.uno(kClientes));
             break;
-        case Clase::Proforma: {
-            Cpte v = venta(QStringLiteral("FP  "), QStringLiteral("X"), caja, f, &kFinal, importe(500, 12000));
-            escribir(v);
-            cobrar(v, {linea(kEfectivo, 'D', v.total)}, QStringLiteral("CBFP"));
+        case Clase::Proforma:
+            proforma(caja, f);
             break;
-        }
         case Clase::Retiro:
             movimiento(caja, f, false, importe(500, 4000));
             break;
@@ -267,6 +284,14 @@ private:
             break;
         }
         }
+    }
+
+    // A pro-forma paid in cash by its own receipt.
+    Cpte proforma(int caja, const QDate& f) {
+        Cpte v = venta(QStringLiteral("FP  "), QStringLiteral("X"), caja, f, &kFinal, importe(500, 12000));
+        escribir(v);
+        cobrar(v, {linea(kEfectivo, 'D', v.total)}, QStringLiteral("CBFP"));
+        return v;
     }
 
     // A card line in `cuotas` instalments, with its card fields.
@@ -308,10 +333,10 @@ private:
         v.moneda = moneda;
         v.cotizacion = cotizacion(f, v.hora, moneda);
         v.total = total;
-        v.fiscal = tc.trimmed() != QLatin1String("FP");
+        v.fiscal = !tc.trimmed().endsWith(QLatin1String("FP"));
         v.neto = v.fiscal ? ((total - recargo) * 100 + 60) / 121 : total - recargo;
         v.iva = total - recargo - v.neto;
-        v.cantidad = tc.trimmed() == QLatin1String("NC") ? 1 : -1;
+        v.cantidad = tc.startsWith(QLatin1String("NC")) ? 1 : -1;
         const bool credito = v.cantidad > 0;
         const char cargo = credito ? 'H' : 'D', abono = credito ? 'D' : 'H';
         // The ledger is in pesos: each line the voucher's amount at its rate.
@@ -366,10 +391,12 @@ private:
     }
 
     // A credit note of part of `origen`, its money back on `cuenta` (cash or
-    // the card it was paid with).
+    // the card it was paid with); a pro-forma's is a pro-forma credit note.
     void notaDeCredito(const Cpte& origen, int caja, const QDate& f, const char* cuenta) {
         const qint64 total = qMax<qint64>(100, origen.total * m_azar.entre(10, 60) / 100);
-        Cpte n = venta(QStringLiteral("NC  "), QStringLiteral("B"), caja, f, origen.cliente, total);
+        const bool proforma = origen.tc.trimmed() == QLatin1String("FP");
+        Cpte n = venta(proforma ? QStringLiteral("NCFP") : QStringLiteral("NC  "),
+                       proforma ? QStringLiteral("X") : QStringLiteral("B"), caja, f, origen.cliente, total);
         n.origen = origen.clave;
         Linea devolucion = QLatin1String(cuenta) == QLatin1String(kEfectivo) ? linea(kEfectivo, 'H', total)
                                                                              : tarjeta(cuenta, total, 1);
@@ -377,8 +404,9 @@ private:
         n.lineas << linea(QString::fromLatin1(origen.cliente->cuenta), 'D', total) << devolucion;
         escribir(n);
         aplicar(n, origen, total);
-        ++m_dia.clases[QLatin1String(cuenta) == QLatin1String(kEfectivo) ? QStringLiteral("nota efectivo")
-                                                                         : QStringLiteral("nota tarjeta")];
+        ++m_dia.clases[proforma ? QStringLiteral("nota proforma")
+                       : QLatin1String(cuenta) == QLatin1String(kEfectivo) ? QStringLiteral("nota efectivo")
+                                                                            : QStringLiteral("nota tarjeta")];
     }
 
     // Cash out to expenses, or in from the central cash, as the cash
@@ -413,7 +441,7 @@ private:
 
     // The operating date's own mix, on top of the boxes' ordinary sales.
     bool ultimoDia(const QDate& f) {
-        const int cajas = int(m_dia.cajas.size());
+        const int cajas = m_cajas;
         auto caja = [&] { return m_azar.entre(0, cajas - 1); };
 
         // Transfers both ways between two boxes.
@@ -456,8 +484,13 @@ private:
             notaDeCredito(origen, c, f, origen.tarjeta);
         }
 
-        // A pro-forma beside the fiscal sales, and a ticket in reales.
-        dia(caja(), f, Clase::Proforma);
+        // A pro-forma beside the fiscal sales, partly refunded in cash by a
+        // pro-forma credit note, and a ticket in reales.
+        {
+            const int c = caja();
+            const Cpte v = proforma(c, f);
+            notaDeCredito(v, c, f, kEfectivo);
+        }
         dia(caja(), f, Clase::TkReales);
 
         // A dollar invoice a dollar receipt pays exactly; sometimes part of
@@ -591,6 +624,10 @@ private:
 
     void sentencia(const QString& sql, const QVariantList& valores = {}) {
         if (!m_ok) return;
+        if (m_diferir) {
+            m_dia.diferidas << qMakePair(sql, valores);
+            return;
+        }
         QSqlQuery q(m_db);
         bool ok = q.prepare(sql);
         for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, valores[i]);
@@ -721,7 +758,10 @@ private:
 
     QSqlDatabase m_db;
     Azar m_azar;
+    quint32 m_semilla;
     DiaGenerado& m_dia;
+    int m_cajas = 0;  // the boxes that sell; a box that sold nothing comes after them
+    bool m_diferir = false;  // rows kept aside in the day, not written
     bool m_ok = true;
     QTime m_hora;
     QMap<QDate, std::array<int, 4>> m_cotizaciones;  // dollar morning, afternoon; real morning, afternoon
@@ -749,6 +789,19 @@ bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* err
         return false;
     }
     dia.semilla = semilla;
+    return true;
+}
+
+bool EscribirDiferidas(QSqlDatabase db, const DiaGenerado& dia, QString* error) {
+    for (const auto& [sql, valores] : dia.diferidas) {
+        QSqlQuery q(db);
+        bool ok = q.prepare(sql);
+        for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, valores[i]);
+        if (!ok || !q.exec()) {
+            if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+            return false;
+        }
+    }
     return true;
 }
 

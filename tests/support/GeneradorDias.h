@@ -10,14 +10,20 @@
 // and real vouchers with their own cash accounts, transfers between boxes
 // both ways, withdrawals and incomes, a ledger line moved between the
 // dollar and the peso cash (stored converted: its pesos kept, the new
-// account's currency at the rate) and a dollar receipt that pays a dollar
-// invoice exactly. Rows are written as the suite's programs write them.
+// account's currency at the rate), a dollar receipt that pays a dollar
+// invoice exactly and a pro-forma credit note refunded in cash. Some seeds'
+// operating date is the 1st of a month; some have a box that sold nothing;
+// every seed names a box to close, re-open and close again, and keeps the
+// withdrawal booked between its two closings aside. Rows are written as the
+// suite's programs write them.
 #include <QDate>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <QPair>
+#include <QVariantList>
 
 namespace prueba {
 
@@ -66,6 +72,14 @@ struct DiaGenerado {
     QString facturaDolar, reciboDolar;
     // The rates of the operating date's afternoon.
     double dolar = 0, real = 0;
+    // The box (an index into `cajas`) closed, re-opened and closed again,
+    // and the rows of the withdrawal its cashier books between the two
+    // closings, not written (EscribirDiferidas writes them). Its
+    // CajaGenerada counts them.
+    int reabierta = -1;
+    QList<QPair<QString, QVariantList>> diferidas;
+    // The box that sold nothing (an index into `cajas`), -1 when none.
+    int sinVentas = -1;
 
     QDate Fecha() const { return fechas.isEmpty() ? QDate() : fechas.last(); }
     // "2026-12-14 00:00:00"
@@ -77,5 +91,9 @@ struct DiaGenerado {
 // Writes the day of `semilla` into `db` (an empty scratch database with the
 // schema) in one transaction; false with the reason in `error`.
 bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error = nullptr);
+
+// Writes the rows `dia` kept aside (the withdrawal between the re-opened
+// box's closings); false with the reason in `error`.
+bool EscribirDiferidas(QSqlDatabase db, const DiaGenerado& dia, QString* error = nullptr);
 
 }  // namespace prueba
