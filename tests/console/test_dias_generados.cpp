@@ -1,10 +1,14 @@
 // Many different shop days, each made from a seed (tests/support/
 // GeneradorDias), closed box by box through the console's commands in
-// normal and in range mode, with and without the transfer program's
-// hand-over, and every pair of figures that must agree checked against each
-// other and against sums taken from the generated rows (the generator's own
-// running totals and our own SQL), never through the program's statements.
-// A failing check names its seed: GenerarDia(db, seed, ...) rebuilds the day.
+// normal and in range mode over the whole matrix: one box and every box;
+// nothing, part and all of the day handed over by the transfer program; a
+// closing with its stored choice, with its hand-over's marks only (as on
+// SQL Server) and with neither. At every step the page over every box is
+// the boxes' own pages added, section by section, and every pair of figures
+// that must agree is checked against each other and against sums taken
+// from the generated rows (the generator's own running totals and our own
+// SQL), never through the program's statements. A failing check names its
+// seed and its cell: GenerarDia(db, seed, ...) rebuilds the day.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -20,6 +24,7 @@
 #include "EleccionPrueba.h"
 #include "EstadoEjecucion.h"
 #include "ModConfiguracion.h"
+#include "CifrasPagina.h"
 #include "ParesDiaVariado.h"
 #include "ResumenTicket.h"
 #include "SalidaPdfPrueba.h"
@@ -69,7 +74,11 @@ protected:
     // A fresh database holding the day of `semilla`, the console on its
     // operating date.
     bool preparar(quint32 semilla, bool rango) {
-        if (!prepararDia(semilla, rango)) return false;
+        // The withdrawal booked between the re-opened box's closings is
+        // written after its re-open.
+        if (!prepararDia(semilla, rango, true)) return false;
+        estados = QList<EstadoCaja>(dia.cajas.size());
+        ctaCteAbiertas.clear();
         consola.rango = rango;
         consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = dia.FechaTexto();
         // A new day starts with nothing chosen: the last seed's range choice
@@ -78,21 +87,26 @@ protected:
         return true;
     }
 
-    // The console on box `c` ("   2"), its report run: the page. With
-    // `completo` the monthly detail too; on a page over every box the
-    // collections detail.
-    QString pagina(const QString& c, bool todas = false, bool completo = false) {
+    // The console on box `c` ("   2") (on every box with `todas`), as a
+    // report of it leaves the console.
+    void mostrar(const QString& c, bool todas = false) {
         consola.caja = c.trimmed() + QStringLiteral("    CAJA ") + c.trimmed();
         consola.cajaReporte = todas ? QStringLiteral("    ") : c;
         consola.todas = todas;
         Estado().gCaja = c.trimmed();
+    }
+
+    // The console on box `c` ("   2"), its report run: the page, with the
+    // collections detail. With `completo` the monthly detail too.
+    QString pagina(const QString& c, bool todas = false, bool completo = false) {
+        mostrar(c, todas);
         EntradaInforme e = entrada(dia.FechaTexto(), consola.caja);
         e.TodasCajas = todas;
         e.CierreCajaRango = consola.rango;
         // The sections the pairs read (the balances are always there).
         e.Opciones.chkDetalleDiario = 1;
         e.Opciones.ChkDetalleMensual = completo ? 1 : 0;
-        e.Opciones.chkDetalleCobranzas = todas ? 1 : 0;
+        e.Opciones.chkDetalleCobranzas = 1;
         EXPECT_EQ(correr(e), ResultadoInforme::Completo) << dialogos->textosMostrados().join('\n').toStdString();
         return leer(e.ArchTemp);
     }
@@ -157,8 +171,8 @@ protected:
                         "x.NUMERO = ap.NUMERO AND x.LETRA = ap.LETRA) AS parte FROM MV_APLICACION ap JOIN V_MV_CPTE v ON "
                         "v.TC = ap.TCO_ORIGEN AND v.IDCOMPROBANTE = ap.IDCOMPROBANTE_ORIGEN WHERE v.FECHA BETWEEN '%1' "
                         "AND '%2' AND v.SUCURSAL = '%3' AND v.ANULADA = 0 AND TRIM(v.TC) IN ('TK','FC','FP') AND TRIM(ap.TC) NOT IN "
-                        "('NC','NCFP') UNION ALL SELECT TC, SUCURSAL, NUMERO, LETRA, 1 FROM V_MV_CPTE WHERE TRIM(TC) = "
-                        "'NC' AND ANULADA = 0 AND FECHA BETWEEN '%1' AND '%2' AND SUCURSAL = '%3') SELECT ifnull(SUM(CASE WHEN "
+                        "('NC','NCFP') UNION ALL SELECT TC, SUCURSAL, NUMERO, LETRA, 1 FROM V_MV_CPTE WHERE TRIM(TC) IN "
+                        "('NC', 'NCFP') AND ANULADA = 0 AND FECHA BETWEEN '%1' AND '%2' AND SUCURSAL = '%3') SELECT ifnull(SUM(CASE WHEN "
                         "a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END * p.parte), 0) FROM MV_ASIENTOS a JOIN "
                         "pagos p ON p.TC = a.TC AND p.SUCURSAL = a.SUCURSAL AND p.NUMERO = a.NUMERO AND p.LETRA = a.LETRA "
                         "JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE ")
@@ -223,24 +237,6 @@ protected:
         }
     }
 
-    // The all-boxes page's cash detail: every box's float, its over/short
-    // the boxes' own added.
-    void todasLasCajas(const QString& todas) {
-        const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
-        qint64 fondos = 0, diferencias = 0;
-        for (const CajaGenerada& c : std::as_const(dia.cajas)) {
-            fondos += c.fondo;
-            diferencias += c.contado - c.fondo - c.efectivo;
-        }
-        EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), fondos);
-        ASSERT_TRUE(d.hayDiferencia);
-        if (diferencias == 0) {
-            EXPECT_EQ(d.diferencia, QStringLiteral("No hay diferencia"));
-        } else {
-            EXPECT_EQ(centavos(prueba::DifCajaDe(d)), diferencias) << d.diferencia.toStdString();
-        }
-    }
-
     // The collections of a page over every box: the card summary's TOTAL,
     // the collections detail's total and the current account's receipts.
     struct Cobranzas {
@@ -302,186 +298,276 @@ protected:
     // with the closing's id.
     void entregar(const CajaGenerada& c, const QStringList& claves) { InformeDiaGenerado::entregar(c, entre(claves)); }
 
-    // One seed: every box closed in normal mode, then (another database
-    // of the same seed) in range mode. With `completo` the monthly detail,
-    // each sale's media before and after the hand-over and a record left
-    // with neither its choice nor its marks are checked too.
-    void recorrer(quint32 semilla, bool completo);
-    void normal(quint32 semilla, bool completo);
-    void rango(quint32 semilla, bool completo);
+    // One seed in one mode (range with `rango`) over the whole matrix:
+    // one box and every box; nothing, part and all of the day handed over;
+    // a closing with its stored choice, with its hand-over's marks only, and
+    // with neither. With `completo` the daily and monthly detail, each
+    // sale's media before and after the hand-over, are checked too.
+    void recorrer(quint32 semilla, bool rango, bool completo);
+    // Box `c` closed over its day before the withdrawal its cashier then
+    // books, re-opened, and the withdrawal booked.
+    void reabrir(const CajaGenerada& c);
+    // "Cierre X " of box `i` (in range mode over a choice: every other box
+    // leaves one receipt out): its record against the rows, its Z the X.
+    void cerrar(int i);
+    // The transfer program's hand-over of box `i`'s closing; its Z the X.
+    void entregar(int i, bool completo);
+    // Box `i`'s stored choice dropped; its Z the X.
+    void sinEleccion(int i);
+    // Box `i`'s hand-over marks dropped too.
+    void sinMarcas(int i);
+    // Every box's page and the page over every box, each box as it stands:
+    // an open box's page its rows, a closed box's its record (float,
+    // movement, over/short, Total Venta); the page over every box each
+    // section the boxes' pages added, its float and over/short theirs.
+    void celda(const char* nombre, bool completo);
+
+    // Where each box stands, and what its closing stated.
+    struct EstadoCaja {
+        bool cerrada = false, entregada = false, eleccion = true;
+        qint64 movimiento = 0;  // the cash movement its closing took, cents
+        qint64 totalVenta = 0;  // its open page's Total Venta, cents
+        QStringList claves;     // its closing's choice (range mode)
+        QString resumenX, saldosX;
+    };
+    QList<EstadoCaja> estados;
+    QStringList ctaCteAbiertas;
 
     prueba::SalidaPdf salida;
     ConsolaGenerada consola;
     ComandosCaja comandos{consola};
 };
 
-void DiasGenerados::normal(quint32 semilla, bool completo) {
-    if (!preparar(semilla, false)) return;
+void DiasGenerados::reabrir(const CajaGenerada& c) {
+    SCOPED_TRACE("the box closed, re-opened and closed again");
+    mostrar(c.codigo);
+    if (consola.rango) {
+        pagina(c.codigo);
+        elegir(QString());
+    }
+    dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
+    comandos.CierreX();
+    ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
+    // "Abrir caja cerrada": every question answered yes.
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbYes};
+    comandos.AbrirCaja();
+    dialogos->respuestas.clear();
+    ASSERT_FALSE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
+    // Its cashier books the withdrawal the first closing missed.
+    QString error;
+    ASSERT_TRUE(prueba::EscribirDiferidas(base->cn().BaseDatos(), dia, &error)) << error.toStdString();
+}
+
+void DiasGenerados::cerrar(int i) {
+    const CajaGenerada& c = dia.cajas[i];
+    EstadoCaja& e = estados[i];
+    SCOPED_TRACE(QStringLiteral("closing box %1").arg(c.codigo.trimmed()).toStdString());
+    QString fuera;
+    double enTarjetas = tarjetas(c, {});
+    e.movimiento = c.efectivo;
+    mostrar(c.codigo);
+    if (consola.rango) {
+        // The report loads the candidates; on every other box one receipt
+        // of the day is left out (the seed picks which), the rest are
+        // closed over every voucher.
+        pagina(c.codigo);
+        fuera = i % 2 == 0 ? reciboFuera(c, dia.semilla) : QString();
+        e.claves = elegir(fuera);
+        ASSERT_FALSE(e.claves.contains(fuera));
+        if (i != dia.sinVentas) {
+            ASSERT_FALSE(e.claves.isEmpty());
+        }
+        // Independent sums over the chosen vouchers: a receipt counts when chosen.
+        const QString sinFuera = fuera.isEmpty() ? QStringLiteral("1 = 1") : otroQue(fuera);
+        e.movimiento = centavos(medios(c, QStringLiteral("a.CUENTA = '1110101' AND ") + sinFuera));
+        enTarjetas = tarjetas(c, e.claves);
+    }
+
+    const int antes = int(salida.pdfs.size());
+    dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
+    comandos.CierreX();
+    ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
+    ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
+    e.cerrada = true;
+    // The record states the rows; its ticket the record.
+    EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivo")), e.movimiento);
+    EXPECT_EQ(centavos(delRegistro(c, "CambioInicial")), c.fondo);
+    EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivoInformado")), c.contado);
+    EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), c.contado - c.fondo - e.movimiento);
+    // The cards collected, less what a credit note gave back to a card.
+    EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")), centavos(enTarjetas));
+    EXPECT_EQ(centavos(delRegistro(c, "TotalVenta + TotalProforma")), e.totalVenta);
+    EXPECT_EQ(prueba::DiferenciasResumen(*base, registro(c)), QStringList{});
+    e.resumenX = resumen();
+    e.saldosX = saldos();
+    EXPECT_FALSE(e.resumenX.isEmpty());
+
+    // "Cierre Z" of the closed box: the X again, whatever is ticked now.
+    if (consola.rango) elegir(QString());
+    zeta();
+    EXPECT_EQ(resumen().toStdString(), e.resumenX.toStdString());
+    EXPECT_EQ(saldos().toStdString(), e.saldosX.toStdString());
+}
+
+void DiasGenerados::entregar(int i, bool completo) {
+    const CajaGenerada& c = dia.cajas[i];
+    EstadoCaja& e = estados[i];
+    SCOPED_TRACE(QStringLiteral("hand-over of box %1").arg(c.codigo.trimmed()).toStdString());
+    mostrar(c.codigo);
+    // The transfer program hands over what the closing was made over.
+    entregar(c, e.claves);
+    e.entregada = true;
+    // The detail still pays each sale with what paid it, the tickets state the close.
+    if (completo) {
+        const QString entregada = pagina(c.codigo, false, true);
+        detalles(entregada, c, false);
+        detalles(entregada, c, true);
+    }
+    zeta();
+    EXPECT_EQ(resumen().toStdString(), e.resumenX.toStdString());
+    if (!consola.rango) {
+        EXPECT_EQ(saldos().toStdString(), e.saldosX.toStdString());
+    }
+}
+
+void DiasGenerados::sinEleccion(int i) {
+    const CajaGenerada& c = dia.cajas[i];
+    EstadoCaja& e = estados[i];
+    SCOPED_TRACE(QStringLiteral("box %1 without its stored choice").arg(c.codigo.trimmed()).toStdString());
+    mostrar(c.codigo);
+    // As on SQL Server, and on every closing made before the choice was
+    // kept: its Z states the record (the marks of its hand-over).
+    ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = %1").arg(c.idCierre));
+    ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = %1").arg(c.idCierre));
+    e.eleccion = false;
+    if (!e.entregada) return;
+    zeta();
+    EXPECT_EQ(resumen().toStdString(), e.resumenX.toStdString());
+    if (!consola.rango) {
+        EXPECT_EQ(saldos().toStdString(), e.saldosX.toStdString());
+    }
+}
+
+void DiasGenerados::sinMarcas(int i) {
+    const CajaGenerada& c = dia.cajas[i];
+    EstadoCaja& e = estados[i];
+    SCOPED_TRACE(QStringLiteral("box %1 with neither choice nor marks").arg(c.codigo.trimmed()).toStdString());
+    mostrar(c.codigo);
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL WHERE OrdenDeCompra = '%1'").arg(c.idCierre));
+    e.entregada = false;
+    if (!consola.rango) return;
+    // Its balances per account cannot be rebuilt: the ticket says so and
+    // states the record's totals.
+    zeta();
+    EXPECT_EQ(resumen().toStdString(), e.resumenX.toStdString());
+    EXPECT_TRUE(salida.texto(int(salida.pdfs.size()) - 1).simplified().contains(CierreAperturaCaja::TextoSinDetalle()))
+        << saldos().toStdString();
+}
+
+void DiasGenerados::celda(const char* nombre, bool completo) {
+    SCOPED_TRACE(QStringLiteral("%1 mode, %2").arg(QLatin1String(consola.rango ? "range" : "normal"), QLatin1String(nombre)).toStdString());
+    prueba::Cifras cajas;
+    qint64 fondos = 0, diferencias = 0;
+    for (int i = 0; i < dia.cajas.size(); ++i) {
+        const CajaGenerada& c = dia.cajas[i];
+        const EstadoCaja& e = estados[i];
+        SCOPED_TRACE(QStringLiteral("box %1").arg(c.codigo.trimmed()).toStdString());
+        const QString p = pagina(c.codigo, false, completo);
+        const double difCaja = e.cerrada ? delRegistro(c, "DifCaja") : double(c.contado - c.fondo - c.efectivo) / 100;
+        efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja);
+        fondos += c.fondo;
+        diferencias += centavos(difCaja);
+        // A closed box's sales are its record's, handed over or not.
+        const QStringList totalVenta =
+            prueba::filaCon(prueba::filas(p, QStringLiteral("Total Venta por Comprobante"), 2), QStringLiteral("TOTAL"));
+        if (e.cerrada) {
+            EXPECT_EQ(totalVenta.size() > 1 ? centavos(totalVenta[1]) : 0, e.totalVenta) << totalVenta.join('|').toStdString();
+        } else {
+            estados[i].totalVenta = totalVenta.size() > 1 ? centavos(totalVenta[1]) : 0;
+        }
+        if (completo) {
+            detalles(p, c, false);
+            detalles(p, c, true);
+        }
+        // The dollar invoice a dollar receipt paid exactly owes nothing.
+        if (!e.cerrada && dia.facturaDolar.mid(dia.facturaDolar.indexOf('-') + 1, 4).toInt() == i + 1) {
+            const QString factura =
+                dia.facturaDolar.section('-', 0, 0) + QStringLiteral(" -") + dia.facturaDolar.section('-', 1);
+            const QStringList fila = prueba::filaCon(prueba::filas(p, QStringLiteral("Detalle Diario")), factura);
+            EXPECT_GE(fila.size(), 8) << factura.toStdString();
+            if (fila.size() >= 8) {
+                EXPECT_EQ(centavos(fila[7]), 0) << fila.join('|').toStdString();
+            }
+        }
+        prueba::Sumar(cajas, prueba::CifrasDePagina(p));
+    }
+
+    SCOPED_TRACE("Todas las Cajas");
+    const QString todas = pagina(dia.cajas.first().codigo, true);
+    // Every box's float; its over/short the boxes' own, as their records
+    // keep them once closed.
+    const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
+    EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), fondos);
+    ASSERT_TRUE(d.hayDiferencia);
+    if (diferencias == 0) {
+        EXPECT_EQ(d.diferencia, QStringLiteral("No hay diferencia"));
+    } else {
+        EXPECT_EQ(centavos(prueba::DifCajaDe(d)), diferencias) << d.diferencia.toStdString();
+    }
+    // Section by section, the boxes' own pages added.
+    EXPECT_EQ(prueba::Diferencias(prueba::CifrasDePagina(todas), cajas), QStringList{});
+    if (!consola.rango) {
+        // Its collections every box's receipts of the day.
+        const Cobranzas p = cobranzas(todas);
+        cobranzasDelDia(p);
+        if (ctaCteAbiertas.isEmpty()) ctaCteAbiertas = p.ctaCte;
+        EXPECT_EQ(p.ctaCte, ctaCteAbiertas);
+    }
+}
+
+void DiasGenerados::recorrer(quint32 semilla, bool rango, bool completo) {
+    SCOPED_TRACE(QStringLiteral("seed %1 (prueba::GenerarDia rebuilds the day)").arg(semilla).toStdString());
+    if (!preparar(semilla, rango)) return;
 
     // Every kind of row is in the day.
-    for (const char* clase : {"cuotas", "cuenta corriente", "nota efectivo", "nota tarjeta", "transferencia", "retiro",
-                              "ingreso", "anulado", "real", "dolar exacto", "recibo de varios dias"})
+    for (const char* clase : {"cuotas", "cuenta corriente", "nota efectivo", "nota tarjeta", "nota proforma",
+                              "transferencia", "retiro", "ingreso", "anulado", "real", "dolar exacto",
+                              "recibo de varios dias", "reabierta"})
         EXPECT_GT(dia.clases.value(QLatin1String(clase)), 0) << clase;
     EXPECT_GT(dia.clases.value(QStringLiteral("correccion a pesos")) + dia.clases.value(QStringLiteral("correccion a dolares")),
               0);
 
-    // The all-boxes page: every box's float, its over/short the boxes' own
-    // added; its collections every box's receipts.
-    Cobranzas abiertas;
-    {
-        SCOPED_TRACE("Todas las Cajas");
-        const QString todas = pagina(dia.cajas.first().codigo, true);
-        todasLasCajas(todas);
-        abiertas = cobranzas(todas);
-        cobranzasDelDia(abiertas);
+    reabrir(dia.cajas[dia.reabierta]);
+    if (HasFatalFailure()) return;
+
+    // The matrix: one box's page and the page over every box, each time
+    // every box is at the same step. Nothing handed over while open, then
+    // closed; part of the boxes handed over, then either all handed over and
+    // the choices dropped (the transfer's marks only), or (every other pair
+    // of seeds, so that a box that sold nothing meets both) the choices
+    // dropped with part handed over; at last neither choice nor marks.
+    const int n = int(dia.cajas.size());
+    const int parte = (n + 1) / 2;
+    celda("every box open", !rango && completo);
+    for (int i = 0; i < n; ++i) {
+        cerrar(i);
+        if (HasFatalFailure()) return;
     }
-
-    for (const CajaGenerada& c : std::as_const(dia.cajas)) {
-        SCOPED_TRACE(QStringLiteral("normal mode, box %1").arg(c.codigo.trimmed()).toStdString());
-        // The open box's page.
-        const QString abierta = pagina(c.codigo, false, completo);
-        efectivo(abierta, c, c.efectivo, std::nullopt);
-        if (completo) {
-            detalles(abierta, c, false);
-            detalles(abierta, c, true);
-        }
-        // The dollar invoice a dollar receipt paid exactly owes nothing.
-        if (dia.facturaDolar.mid(dia.facturaDolar.indexOf('-') + 1, 4) == c.codigo.trimmed().rightJustified(4, '0')) {
-            const QString factura = dia.facturaDolar.section('-', 0, 0) + QStringLiteral(" -") + dia.facturaDolar.section('-', 1);
-            const QStringList fila = prueba::filaCon(prueba::filas(abierta, QStringLiteral("Detalle Diario")), factura);
-            ASSERT_GE(fila.size(), 8) << factura.toStdString();
-            EXPECT_EQ(centavos(fila[7]), 0) << fila.join('|').toStdString();
-        }
-        const QStringList totalVenta = prueba::filaCon(prueba::filas(abierta, QStringLiteral("Total Venta por Comprobante"), 2),
-                                                       QStringLiteral("TOTAL"));
-        ASSERT_GE(totalVenta.size(), 2);
-
-        // "Cierre X ": the record states the rows; its ticket the record.
-        const int antes = int(salida.pdfs.size());
-        dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
-        comandos.CierreX();
-        ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
-        ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
-        EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivo")), c.efectivo);
-        EXPECT_EQ(centavos(delRegistro(c, "CambioInicial")), c.fondo);
-        EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivoInformado")), c.contado);
-        EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), c.contado - c.fondo - c.efectivo);
-        // The cards collected, less what a credit note gave back to a card.
-        EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")), centavos(tarjetas(c, {})));
-        EXPECT_EQ(centavos(delRegistro(c, "TotalVenta + TotalProforma")), centavos(totalVenta[1]));
-        EXPECT_EQ(prueba::DiferenciasResumen(*base, registro(c)), QStringList{});
-        const QString resumenX = resumen(), saldosX = saldos();
-        EXPECT_FALSE(resumenX.isEmpty());
-
-        // "Cierre Z" of the closed box: the X again.
-        zeta();
-        EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-        EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
-
-        // The closed box's page: the record's over/short.
-        const QString cerradaPagina = pagina(c.codigo);
-        efectivo(cerradaPagina, c, c.efectivo, delRegistro(c, "DifCaja"));
-
-        // The transfer program hands the box's vouchers over: the detail
-        // still pays each sale with what paid it, the tickets state the close.
-        entregar(c, {});
-        if (completo) {
-            const QString entregada = pagina(c.codigo, false, true);
-            detalles(entregada, c, false);
-            detalles(entregada, c, true);
-        }
-        zeta();
-        EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-        EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
-        // A closing that kept no choice: its hand-over's marks, the same.
-        ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = %1").arg(c.idCierre));
-        ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = %1").arg(c.idCierre));
-        zeta();
-        EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-        EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
+    celda("every box closed, nothing handed over, the choices kept", false);
+    for (int i = 0; i < parte; ++i) entregar(i, completo);
+    celda("part handed over, the choices kept", false);
+    if ((semilla / 2) % 2 == 0) {
+        for (int i = parte; i < n; ++i) entregar(i, completo);
+        celda("all handed over, the choices kept", false);
+        for (int i = 0; i < n; ++i) sinEleccion(i);
+        celda("all handed over, the transfer's marks only", false);
+    } else {
+        for (int i = 0; i < n; ++i) sinEleccion(i);
+        celda("part handed over, the transfer's marks only (the rest neither)", false);
     }
-
-    // Every box closed and handed over: the all-boxes page still holds what
-    // each box's closing handed over, as each box's own page does.
-    {
-        SCOPED_TRACE("Todas las Cajas after every hand-over");
-        const QString todas = pagina(dia.cajas.first().codigo, true);
-        todasLasCajas(todas);
-        const Cobranzas entregadas = cobranzas(todas);
-        cobranzasDelDia(entregadas);
-        EXPECT_EQ(entregadas.ctaCte, abiertas.ctaCte);
-    }
-}
-
-void DiasGenerados::rango(quint32 semilla, bool completo) {
-    if (!preparar(semilla, true)) return;
-    for (const CajaGenerada& c : std::as_const(dia.cajas)) {
-        SCOPED_TRACE(QStringLiteral("range mode, box %1").arg(c.codigo.trimmed()).toStdString());
-        // The report loads the candidates; one receipt of the day with
-        // cash is left out (the seed picks which).
-        pagina(c.codigo);
-        const QString fuera = reciboFuera(c, semilla);
-        const QStringList claves = elegir(fuera);
-        ASSERT_FALSE(claves.isEmpty());
-        ASSERT_FALSE(claves.contains(fuera));
-
-        // Independent sums over the chosen vouchers: a receipt counts when chosen.
-        const QString sinFuera = fuera.isEmpty() ? QStringLiteral("1 = 1") : otroQue(fuera);
-        const double efectivoElegido =
-            medios(c, QStringLiteral("a.CUENTA = '1110101' AND ") + sinFuera);
-        const double enTarjetas = tarjetas(c, claves);
-
-        const int antes = int(salida.pdfs.size());
-        dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
-        comandos.CierreX();
-        ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
-        ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
-        EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivo")), centavos(efectivoElegido));
-        EXPECT_EQ(centavos(delRegistro(c, "TotalTarjetas")), centavos(enTarjetas));
-        EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), c.contado - c.fondo - centavos(efectivoElegido));
-        EXPECT_EQ(prueba::DiferenciasResumen(*base, registro(c)), QStringList{});
-        const QString resumenX = resumen(), saldosX = saldos();
-
-        // Reprinted with every voucher ticked again: the close's own.
-        elegir(QString());
-        zeta();
-        EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-        EXPECT_EQ(saldos().toStdString(), saldosX.toStdString());
-        efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"));
-
-        // Handed over: the detail still pays each sale with what paid it.
-        entregar(c, claves);
-        if (completo) {
-            const QString entregada = pagina(c.codigo, false, true);
-            detalles(entregada, c, false);
-            detalles(entregada, c, true);
-        }
-
-        // A record whose choice is not stored: its Z and its page state
-        // the record (the marks of its hand-over), never the whole day.
-        ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = %1").arg(c.idCierre));
-        ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = %1").arg(c.idCierre));
-        zeta();
-        EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-        if (completo) {
-            // Without the marks either.
-            ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL WHERE OrdenDeCompra = '%1'").arg(c.idCierre));
-            // Its balances per account cannot be rebuilt: the ticket says so
-            // and states the record's totals.
-            zeta();
-            EXPECT_EQ(resumen().toStdString(), resumenX.toStdString());
-            EXPECT_TRUE(salida.texto(int(salida.pdfs.size()) - 1).simplified().contains(
-                CierreAperturaCaja::TextoSinDetalle()))
-                << saldos().toStdString();
-            efectivo(pagina(c.codigo), c, centavos(efectivoElegido), delRegistro(c, "DifCaja"));
-        }
-    }
-}
-
-void DiasGenerados::recorrer(quint32 semilla, bool completo) {
-    SCOPED_TRACE(QStringLiteral("seed %1 (prueba::GenerarDia rebuilds the day)").arg(semilla).toStdString());
-    normal(semilla, completo);
-    rango(semilla, completo);
+    for (int i = 0; i < n; ++i)
+        if (estados[i].entregada) sinMarcas(i);
+    celda("neither choice nor marks", false);
 }
 
 // One block of seeds a test, so that ctest spreads the blocks over the cores.
@@ -489,7 +575,8 @@ class DiasGeneradosBloque : public DiasGenerados, public ::testing::WithParamInt
 
 TEST_P(DiasGeneradosBloque, EveryPairOfFiguresAgreesOnEveryGeneratedDay) {
     const quint32 primera = kPrimeraSemilla + quint32(GetParam() * kSemillasPorBloque);
-    for (int i = 0; i < kSemillasPorBloque; ++i) recorrer(primera + quint32(i), true);
+    for (int i = 0; i < kSemillasPorBloque; ++i)
+        for (const bool rango : {false, true}) recorrer(primera + quint32(i), rango, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Semillas, DiasGeneradosBloque, ::testing::Range(0, kBloques),
@@ -513,6 +600,31 @@ TEST(GeneradorDias, ASeedMakesTheSameDayEveryTimeAndAnotherSeedAnother) {
     EXPECT_FALSE(a.isEmpty());
     EXPECT_EQ(huella(7), a);
     EXPECT_NE(huella(8), a);
+}
+
+// The blocks' seeds hold every shape: a day on the 1st of a month, a box
+// that sold nothing, a pro-forma credit note, a box to re-open.
+TEST(GeneradorDias, TheSeedsOfEveryBlockHoldEveryShape) {
+    for (quint32 semilla = kPrimeraSemilla; semilla < kPrimeraSemilla + 3; ++semilla) {
+        SCOPED_TRACE(semilla);
+        BaseTemporal b(false);
+        prueba::DiaGenerado d;
+        QString error;
+        ASSERT_TRUE(prueba::GenerarDia(b.cn().BaseDatos(), semilla, d, &error)) << error.toStdString();
+        EXPECT_EQ(d.clases.value(QStringLiteral("primero de mes")) > 0, semilla % 3 == 0);
+        EXPECT_EQ(d.Fecha().day() == 1, semilla % 3 == 0);
+        EXPECT_EQ(d.sinVentas >= 0, semilla % 2 == 1);
+        if (d.sinVentas >= 0) {
+            EXPECT_EQ(b.valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE IdCajas = '%1'")
+                                  .arg(d.cajas[d.sinVentas].codigo))
+                          .toInt(),
+                      0);
+        }
+        EXPECT_GT(b.valor(QStringLiteral("SELECT count(*) FROM V_MV_CPTE WHERE TC = 'NCFP'")).toInt(), 0);
+        ASSERT_GE(d.reabierta, 0);
+        EXPECT_NE(d.reabierta, d.sinVentas);
+        EXPECT_FALSE(d.diferidas.isEmpty());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// A closing page's figures section by section, for the tests that check the
+// page over every box against the boxes' own pages added: the cash detail
+// (float, collected, in, out, transfers, notes counted, over/short), the
+// other currencies' cash, the consolidated table by account and column,
+// the card summary, the collections detail's totals, the current account's
+// receipts and Total Venta by row. Only cells that read as amounts count.
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "InformePrueba.h"
+#include "ParesDiaVariado.h"
+
+namespace prueba {
+
+// "section|row|column" -> cents.
+using Cifras = QMap<QString, qint64>;
+
+inline bool EsImporte(const QString& celda) {
+    static const QRegularExpression importe(QStringLiteral("^\\$?\\s*\\(?-?[0-9.]+,[0-9]{2}\\)?$"));
+    return importe.match(celda.trimmed()).hasMatch();
+}
+
+inline Cifras CifrasDePagina(const QString& pagina) {
+    Cifras r;
+    auto poner = [&r](const QString& clave, const QString& celda) {
+        if (EsImporte(celda)) r[clave] += centavos(celda);
+    };
+    const DetalleEfectivo d = detalleEfectivo(pagina);
+    for (auto it = d.importes.cbegin(); it != d.importes.cend(); ++it)
+        r[QStringLiteral("DETALLE EFECTIVO|") + it.key()] += centavos(it.value());
+    if (d.hayDiferencia) r[QStringLiteral("DETALLE EFECTIVO|Diferencia")] += centavos(DifCajaDe(d));
+    for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro")))
+        if (f.size() == 4)
+            for (int i = 1; i < 4; ++i) poner(QStringLiteral("Detalle Efectivo otro|%1|%2").arg(f[0]).arg(i), f[i]);
+    // The consolidated table by account, whatever box a row names; the
+    // rate (column 10) is no amount to add.
+    for (const QStringList& f : filasConsolidado(pagina)) {
+        const QString cuenta = f.size() >= 12 ? f[1] + QLatin1Char(' ') + f[2] : QStringLiteral("TOTAL");
+        const int desde = f.size() >= 12 ? 3 : 0;
+        for (int i = desde; i < f.size(); ++i)
+            if (f.size() < 12 || i != 10)
+                poner(QStringLiteral("SALDO CONSOLIDADO|%1|%2").arg(cuenta).arg(f.size() >= 12 ? i : i + 100), f[i]);
+    }
+    for (const QStringList& f : filas(pagina, QStringLiteral("Resumen de cobranzas con Tarjetas"), 2))
+        for (int i = 1; i < f.size(); ++i) poner(QStringLiteral("Tarjetas|%1|%2").arg(f[0]).arg(i), f[i]);
+    const QStringList cobranzas =
+        filaCon(filas(pagina, QStringLiteral(">Detalle de Cobranzas<")), QStringLiteral("Totales"));
+    for (qsizetype i = cobranzas.indexOf(QStringLiteral("Totales")) + 1; i > 0 && i < cobranzas.size(); ++i)
+        poner(QStringLiteral("Detalle de Cobranzas|Totales|%1").arg(i), cobranzas[i]);
+    for (const QStringList& f : filas(pagina, QStringLiteral("Cobranzas en Cuenta Corriente"), 2))
+        if (f.size() == 8 && f[1].startsWith(QLatin1String("CB")))
+            for (int i = 3; i < 8; ++i)
+                poner(QStringLiteral("Cobranzas en Cuenta Corriente|%1-%2|%3").arg(f[1], f[2]).arg(i), f[i]);
+    for (const QStringList& f : filas(pagina, QStringLiteral("Total Venta por Comprobante"), 2))
+        for (int i = 1; i < f.size(); ++i) poner(QStringLiteral("Total Venta|%1|%2").arg(f[0]).arg(i), f[i]);
+    return r;
+}
+
+inline void Sumar(Cifras& a, const Cifras& b) {
+    for (auto it = b.cbegin(); it != b.cend(); ++it) a[it.key()] += it.value();
+}
+
+// Every figure that differs, "key: page X, boxes Y" (a missing one is 0).
+inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
+    QStringList r;
+    QStringList claves = pagina.keys() + cajas.keys();
+    claves.removeDuplicates();
+    claves.sort();
+    for (const QString& k : claves)
+        if (pagina.value(k) != cajas.value(k))
+            r << QStringLiteral("%1: every box %2, the boxes added %3")
+                     .arg(k)
+                     .arg(double(pagina.value(k)) / 100, 0, 'f', 2)
+                     .arg(double(cajas.value(k)) / 100, 0, 'f', 2);
+    return r;
+}
+
+}  // namespace prueba
