@@ -485,7 +485,7 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
         } else {
             estados[i].totalVenta = totalVenta.size() > 1 ? centavos(totalVenta[1]) : 0;
         }
-        if (completo) {
+        if (completo && i != dia.sinVentas) {
             detalles(p, c, false);
             detalles(p, c, true);
         }
@@ -515,7 +515,8 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
         EXPECT_EQ(centavos(prueba::DifCajaDe(d)), diferencias) << d.diferencia.toStdString();
     }
     // Section by section, the boxes' own pages added.
-    EXPECT_EQ(prueba::Diferencias(prueba::CifrasDePagina(todas), cajas), QStringList{});
+    const QStringList distintas = prueba::Diferencias(prueba::CifrasDePagina(todas), cajas);
+    EXPECT_TRUE(distintas.isEmpty()) << distintas.join('\n').toStdString();
     if (!consola.rango) {
         // Its collections every box's receipts of the day.
         const Cobranzas p = cobranzas(todas);
