@@ -418,7 +418,7 @@ void DiasGenerados::entregar(int i, bool completo) {
     entregar(c, e.claves);
     e.entregada = true;
     // The detail still pays each sale with what paid it, the tickets state the close.
-    if (completo) {
+    if (completo && i != dia.sinVentas) {
         const QString entregada = pagina(c.codigo, false, true);
         detalles(entregada, c, false);
         detalles(entregada, c, true);
