@@ -481,10 +481,10 @@ void SalidaCaja::ActualizarDatos() {
     std::optional<QString> rechazo;
     bool cajaCerrada = false;
     // The amount is typed in the cash account's currency and stored in
-    // pesos at the day's rate; a day without a rate saves nothing. Where the
-    // account's lines settle no currency the cashier says which one it is,
+    // pesos at the day's rate; a day without a rate saves nothing. Where no
+    // currency is stated for the account the cashier says which one it is,
     // here, before the save's transaction; inside it the answer is checked
-    // against the lines again.
+    // again and kept for the account.
     const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
     const double tecleado = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
     const auto dia = clsFunciones::TextoAFecha(c.fecha);
@@ -493,7 +493,8 @@ void SalidaCaja::ActualizarDatos() {
     if (!m_eleccion) {
         MonedaCuenta::Eleccion e = MonedaCuenta::Elegir(
             gConexion(), cuenta, fechaDia,
-            QStringLiteral("¿El importe ") + FmtMoneda(QString::number(tecleado, 'f', 4)) + QStringLiteral(" está en %1?"),
+            QStringLiteral("¿La cuenta está en %1? El importe ") + FmtMoneda(QString::number(tecleado, 'f', 4)) +
+                QStringLiteral(" se graba en esa moneda."),
             QStringLiteral("Moneda del importe"), accion);
         if (!e.moneda) {
             if (e.motivo.isEmpty()) {
@@ -510,12 +511,14 @@ void SalidaCaja::ActualizarDatos() {
     MonedaCuenta::Moneda moneda;
     double pesos = tecleado;
     QWidget* enFalta = nullptr;
+    bool otraCotizacion = false;
     c.controlAlGrabar = [&]() -> std::optional<QString> {
         const auto estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, c.fecha);
         cajaCerrada = estado.Cerrada();
         rechazo = CierreAperturaCaja::TextoRechazo(caja, c.fecha, estado, kSinMovimientos);
         if (rechazo) return rechazo;
         const MonedaCuenta::Lectura l = MonedaCuenta::Confirmar(gConexion(), cuenta, fechaDia, eleccion, accion);
+        otraCotizacion = l.otraCotizacion;
         if (!l.moneda) {
             enFalta = Campo(QStringLiteral("Cuenta"));
             rechazo = l.motivo + QStringLiteral("\nNo se grabó el movimiento.");
@@ -535,6 +538,9 @@ void SalidaCaja::ActualizarDatos() {
                                             });
     // Only a retry under another number keeps the answer.
     if (s.resultado != GrabaComprobante::Resultado::NumeroDuplicado) m_eleccion.reset();
+    // The rate the question named changed before the save: asked again with
+    // the one the save would store.
+    if (otraCotizacion) return ActualizarDatos();
     // Told here, once the save's transaction is over, with the date in focus
     // when the box was closed.
     if (rechazo) {

@@ -1,5 +1,6 @@
 #include "StagingRecibos.h"
 
+#include <cmath>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -424,7 +425,9 @@ public:
                              .arg(l.cuenta.trimmed(), l.moneda.trimmed()));
                 return false;
             }
-            const double cantidad = importe / cotizacion;
+            // A line in another currency holds whole cents of it: its pesos
+            // at its rate, to the cent, never the division's binary tail.
+            const double cantidad = std::round(importe / cotizacion * 100.0) / 100.0;
             f.poner(13, numeroLibre(cantidad));
             f.poner(6, QStringLiteral("Cotiz: ") + numeroLibre(cotizacion) + QStringLiteral(" Cant: ") +
                            numeroLibre(cantidad));
