@@ -140,21 +140,11 @@ Estado Leer(clsConexionBD& cn, const QString& cuenta) {
         e.establecida = moneda(declaradaN);
         return e;
     }
-    // A shop without a foreign currency has every account in pesos; so has
-    // an account that is no means of payment (the ledger is in pesos) until
-    // the shop states otherwise.
+    // A shop without a foreign currency has every account in pesos.
     QList<int> delNegocio;
     for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
         if (it.key() > 1) delNegocio << it.key();
-    clsRecordset medio;
-    if (!delNegocio.isEmpty() &&
-        !cn.AbrirRecordset(QStringLiteral("SELECT MedioDePago FROM MA_CUENTAS WITH(NOLOCK) WHERE CODIGO = ") +
-                               ComunCaja::Texto(cn, cuenta),
-                           medio)) {
-        e.falla = fallaLectura(cn, que);
-        return e;
-    }
-    if (delNegocio.isEmpty() || medio.Eof() || clsFunciones::NoNulo(medio.Campo(0)).trimmed().isEmpty()) {
+    if (delNegocio.isEmpty()) {
         e.establecida = Moneda::Pesos();
         return e;
     }
@@ -168,6 +158,20 @@ Estado Leer(clsConexionBD& cn, const QString& cuenta) {
     if (extranjerasEnLineas.size() > 1) {
         e.falla = QStringLiteral("La cuenta %1 tiene movimientos en %2 y no tiene declarada su moneda: declárela %3.")
                       .arg(cuenta, nombresDe(extranjerasEnLineas), donde);
+        return e;
+    }
+    // Only a cash drawer is asked; any other account (a card, a bank, the
+    // ledger's own accounts, all in pesos) is pesos until the shop states
+    // otherwise.
+    clsRecordset medio;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT MedioDePago FROM MA_CUENTAS WITH(NOLOCK) WHERE CODIGO = ") +
+                               ComunCaja::Texto(cn, cuenta),
+                           medio)) {
+        e.falla = fallaLectura(cn, que);
+        return e;
+    }
+    if (medio.Eof() || clsFunciones::NoNulo(medio.Campo(0)).trimmed().compare(QLatin1String("EF"), Qt::CaseInsensitive)) {
+        e.establecida = Moneda::Pesos();
         return e;
     }
     for (int n : std::as_const(delNegocio)) e.extranjeras << moneda(n);

@@ -12,9 +12,9 @@ class clsConexionBD;
 // pesos on every account, a dollar drawer too. So a currency is stated: the
 // configured cash account (MedioDePagoContado) is pesos; a shop that keeps
 // no foreign currency has every account in pesos, and so has an account
-// that is no means of payment unless stated; any other account's
-// currency is asked once, at its first write in a shop that keeps a foreign
-// currency, and kept in the program's own settings (TA_CONFIGURACION, group
+// that is no cash drawer (means of payment "EF") unless stated; any other
+// cash drawer's currency is asked once, at its first write in a shop that
+// keeps a foreign currency, and kept in the program's own settings (TA_CONFIGURACION, group
 // "CIERRECAJA", key "MONEDA_CUENTA_" + the account: the TA_MONEDAS code),
 // where the shop sees it and may change it while no line contradicts it. A
 // line in a foreign currency is one somebody chose: an account whose foreign

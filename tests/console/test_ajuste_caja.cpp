@@ -403,7 +403,7 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
     // A later withdrawal from the peso cash is pesos, asked nothing.
     const prueba::MovimientoTecleado visto = ajusteTecleado("1110101", "100");
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_EQ(visto.rotulo, "");
+    EXPECT_EQ(visto.rotulo, "Importe en PESOS");
     EXPECT_EQ(valor("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) FROM MV_ASIENTOS WHERE TC = 'CC' AND "
                     "SECUENCIA = 1 AND NUMERO = '" + visto.numero + "'")
                   .toString(),
@@ -421,9 +421,9 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
 }
 
 // The account's currency on SQL Server's dialect: "Ajuste de Caja" on the
-// dollar cash (its lines say dollars, the day's rate is read) and on an
-// account with no line yet (the cashier is asked, the answer checked again
-// where the save writes). Every text is one statement a T-SQL parser reads,
+// dollar cash (its lines leave only dollars, the day's rate is read) and on
+// an account with no line yet (the cashier is asked, the answer checked
+// again and kept where the save writes). Every text is one statement a T-SQL parser reads,
 // with the server's dates.
 TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStatementPerText) {
     ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
@@ -441,7 +441,8 @@ TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStateme
     dialogos->respuestas = {vb::vbYes};
     const prueba::MovimientoTecleado preguntado = ajusteTecleado("1110109", "71");
     ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("¿El importe 71,00 está en DOLARES")))
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("¿La cuenta está en DOLARES (cotización "
+                                                                    "1.022,75 del 12/12/2026)? El importe 71,00")))
         << dialogos->mensajes[0].texto.toStdString();
     for (const auto& [numero, cuenta] : {std::pair{dolares.numero, "1110104"}, std::pair{preguntado.numero, "1110109"}})
         EXPECT_EQ(valor("SELECT CUENTA || '|' || trim(MONEDA) || '|' || COTIZACION FROM MV_ASIENTOS WHERE TC = 'CC' "
@@ -455,6 +456,10 @@ TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStateme
         registrando.registro.Todos(),
         {QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE CUENTA = '1110109'"),
           QStringLiteral("SELECT Codigo, Descripcion FROM TA_MONEDAS"),
+          QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA' AND CLAVE = "
+                         "'MONEDA_CUENTA_1110109'"),
+          QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110109', "
+                         "'CIERRECAJA', '2')"),
           QStringLiteral("SELECT TOP 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE FECHA_HORA >= '12/12/2026' AND "
                          "FECHA_HORA < '13/12/2026' ORDER BY ID DESC")});
 }
