@@ -609,6 +609,8 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
         FijarTexto(Campo(QStringLiteral("Importe")), QString());
         FijarTexto(Campo(QStringLiteral("Observaciones")), kConcepto);
         ProponerNumero();
+        // A currency the save kept for the account is said from now on.
+        mostrarMoneda();
         Campo(QStringLiteral("Importe"))->setFocus();
         MuestraMensajeTemporal(QStringLiteral("Grabado correctamente"), 0, QString(), 2);
     } else if (igual(comando, QStringLiteral("CONSULTAR"))) {
