@@ -339,7 +339,10 @@ TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
     const qint64 esperaConexion = gConexion().CommandTimeout * 1000LL;
     EXPECT_LT(reloj.elapsed(), esperaConexion / 2);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
-    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
+    // Said in the command's words, not as the common error dialog.
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(
+        "No se cambió la cuenta: Se superó el tiempo de espera de la solicitud de bloqueo"))
+        << dialogos->mensajes[0].texto.toStdString();
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión"));
     EXPECT_EQ(linea("CUENTA").toString(), antes);
     // GRABAR: the same message, nothing written, the window stays.
@@ -441,7 +444,10 @@ TEST_F(Correccion, TheAccountSaveWaitsForAnotherDesksWriteAsTheAmountsDo) {
         EXPECT_FALSE(cambiarCuenta(fila, "DE"));
     }
     ASSERT_EQ(dialogos->mensajes.size(), 1);
-    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
+    // Said in the command's words, not as the common error dialog.
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(
+        "No se cambió la cuenta: Se superó el tiempo de espera de la solicitud de bloqueo"))
+        << dialogos->mensajes[0].texto.toStdString();
     EXPECT_EQ(linea("CUENTA").toString(), cuentaDestino);
 }
 
