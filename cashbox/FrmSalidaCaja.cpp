@@ -17,6 +17,7 @@
 #include "BusquedaCodigo.h"
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
+#include "CotizacionComprobante.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -525,7 +526,7 @@ void SalidaCaja::ActualizarDatos() {
             return rechazo;
         }
         moneda = *l.moneda;
-        pesos = moneda.Extranjera() ? clsFunciones::RedondearMoneda(tecleado * moneda.cotizacion, 2) : tecleado;
+        pesos = moneda.Extranjera() ? EnPesos(tecleado, moneda.cotizacion) : tecleado;
         if (!ComunCaja::ImporteAdmitido(pesos)) {
             enFalta = Campo(QStringLiteral("Importe"));
             rechazo = ComunCaja::TextoImporteExcedido();

@@ -62,7 +62,7 @@ struct Cabecera {
     double cotizacion = 1;
 };
 
-double pesos(const QVariant& importe, const Cabecera& cab) { return moneda(importe) * cab.cotizacion; }
+double pesos(const QVariant& importe, const Cabecera& cab) { return EnPesos(moneda(importe), cab.cotizacion); }
 
 struct Aplicacion {
     qint64 id = 0;
@@ -439,7 +439,8 @@ private:
             const QDate vto = dia(l->vencimiento);
             t += Html(a.tcOrigen) + QLatin1Char(' ') + Html(a.sucursalOrigen + a.numeroOrigen + a.letraOrigen) +
                  QStringLiteral(" Imp: $") +
-                 (l->cabImporte.isNull() ? QString() : ContextoInforme::Importe(moneda(l->cabImporte) * l->cotizacion)) +
+                 (l->cabImporte.isNull() ? QString()
+                                         : ContextoInforme::Importe(EnPesos(moneda(l->cabImporte), l->cotizacion))) +
                  QStringLiteral(" Vto: ") + (vto.isValid() ? vto.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
                  QStringLiteral(" dias: ") + UnDecimal(DiasPromedioPago(vto, lineas)) + QStringLiteral("<br>");
         }

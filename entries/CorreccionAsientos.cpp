@@ -138,7 +138,7 @@ CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, con
     CentavosEnteros r;
     const double cotizacion = m.cotizacion;
     const double enMoneda = std::round(pesos / cotizacion * 100.0) / 100.0;
-    r.pesos = AplicadoEnPesos(enMoneda, cotizacion);
+    r.pesos = EnPesos(enMoneda, cotizacion);
     r.diferencia = std::round((pesos - r.pesos) * 100.0) / 100.0;
     const auto texto = [](double v) { return FmtMoneda(QString::number(v, 'f', 4), 2); };
     if ((enMoneda == 0 && pesos != 0) || std::round(r.pesos / cotizacion * 100.0) / 100.0 != enMoneda) {

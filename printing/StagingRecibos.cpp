@@ -387,7 +387,7 @@ public:
         const Datos* d = datosDe(a.tco, a.claveCpte());
         const double cotizacion = d ? CotizacionComprobante(d->cotizacion) : 1.0;
         const auto pesos = [&](int n, double c) {
-            return AplicadoEnPesos(clsFunciones::TextoAMoneda(NoNulo(f.col[n])), c);
+            return EnPesos(clsFunciones::TextoAMoneda(NoNulo(f.col[n])), c);
         };
         t.comprobantes += pesos(9, d && d->importeEnPesos ? 1.0 : cotizacion);
         t.aplicado += pesos(3, cotizacion);
@@ -533,7 +533,7 @@ public:
             const QString tco = NoNulo(q->value(3));
             const double cotizacion = cotizacionDe(
                 tco, clave(tco) + QLatin1Char('|') + clave(NoNulo(q->value(4)) + NoNulo(q->value(5)) + NoNulo(q->value(6))));
-            const double importe = AplicadoEnPesos(clsFunciones::TextoAMoneda(NoNulo(q->value(2))), cotizacion);
+            const double importe = EnPesos(clsFunciones::TextoAMoneda(NoNulo(q->value(2))), cotizacion);
             t.mediosDePago += importe;
             Fila f;
             f.poner(4, tipo);
