@@ -110,11 +110,25 @@ EstadoCierre leerEstado(clsConexionBD& cn, const QString& caja, const QString& f
         e.error = ComunCaja::PrimerError(cn, QStringLiteral("CierreAperturaCaja"));
     } else if (!rs.Eof()) {
         e.idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
-        const QVariant cierre = rs.Campo(QStringLiteral("FechaCierre"));
-        if (!cierre.isNull()) {
-            cerradoRegistro = true;
-            e.usuario = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed();
-            e.cuando = fechaHora(cierre);
+        // Every box (no box given) is closed only when each box's record
+        // is, as of its last closing; one open box leaves them open.
+        cerradoRegistro = true;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant cierre = rs.Campo(QStringLiteral("FechaCierre"));
+            if (cierre.isNull()) {
+                cerradoRegistro = false;
+                break;
+            }
+            const QDateTime cuando = fechaHora(cierre);
+            if (!e.cuando.isValid() || cuando > e.cuando) {
+                e.usuario = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed();
+                e.cuando = cuando;
+            }
+            if (!caja.isEmpty()) break;
+        }
+        if (!cerradoRegistro) {
+            e.usuario.clear();
+            e.cuando = QDateTime();
         }
     }
     clsRecordset dia;

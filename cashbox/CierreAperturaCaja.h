@@ -71,8 +71,8 @@ struct EstadoCierre {
     bool Cerrada() const { return estado == Estado::Cerrada; }
 };
 
-// Reads the state of the box (of the first record of the date, for an empty
-// box) and of the day record.
+// Reads the state of the box (for an empty box, every box: closed when
+// every record of the date is, as of the last closing) and of the day record.
 EstadoCierre LeerEstadoCierre(const QString& caja, const QString& fecha);
 
 // The check every write to a box's day makes, as the first statement of the

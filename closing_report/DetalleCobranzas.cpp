@@ -230,14 +230,14 @@ public:
 private:
     // The period and type condition P and the common conditions C.
     void condiciones() {
-        const bool lista = c.seleccion.Restringe();
         const QString tipos = QStringLiteral(
             "( dbo.MV_ASIENTOS.TC = 'CBCT' OR dbo.MV_ASIENTOS.TC = 'CB' OR  dbo.MV_ASIENTOS.TC = 'CBFP')");
-        // The ticked receipts are listed whatever their date.
-        P = lista ? QStringLiteral("  WHERE ") + tipos
-                  : QStringLiteral("  WHERE (dbo.MV_ASIENTOS.FECHA >= ") + c.Fecha(c.FhDesde) +
-                        QStringLiteral(" AND dbo.MV_ASIENTOS.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(") AND ") +
-                        tipos;
+        // The receipts of the period, the chosen ones when vouchers were
+        // chosen: the consolidated balance and the card summary count the
+        // same (a chosen voucher of an earlier date is in the previous
+        // balance, not among the period's collections).
+        P = QStringLiteral("  WHERE (dbo.MV_ASIENTOS.FECHA >= ") + c.Fecha(c.FhDesde) +
+            QStringLiteral(" AND dbo.MV_ASIENTOS.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(") AND ") + tipos;
         QString wh;
         if (!c.TodasCajas && !c.Caja.trimmed().isEmpty())
             wh = QStringLiteral(" (dbo.MV_ASIENTOS.IDCAJAS=") + c.Texto(c.Caja) + QStringLiteral(") ");

@@ -581,7 +581,7 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                                "[DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
         if (!f.todasCajas) condiciones += QStringLiteral(" a.idcajas=") + texto(cn, caja) + QStringLiteral(" ");
         condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("a.tc"), QStringLiteral("a.NroComprobante"), cn);
-        if (!f.incluirRendidos) condiciones += QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ");
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
     } else {
         // Receipts' credit lines are taken off both money columns.
@@ -596,8 +596,8 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                       cn.LiteralFecha(fhHasta) +
                       (f.todasCajas ? QStringLiteral(") ")
                                     : QStringLiteral(") and a.idcajas=") + texto(cn, caja) + QStringLiteral("  "));
-        if (!f.incluirRendidos)
-            condiciones += QStringLiteral("  and (a.cpteRendido is null or a.cpteRendido = '') ");
+        // What the page's own closings handed over is still the page's.
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
     }
     return QStringLiteral("SELECT * FROM ( ") + columnas + sumas + origen + condiciones +
            QStringLiteral(" GROUP BY a.FECHA, a.idcajas,a.CUENTA, c.DESCRIPCION, a.nrocomprobantebancario,a.mediodepago,"
