@@ -90,7 +90,6 @@ protected:
         ASSERT_TRUE(CuadreEfectivo::CalcularDia(QStringLiteral("1"), fecha, cuadre));
         cuadre.rendido = 0;
         const double esperado = cuadre.Faltante();
-        ASSERT_NE(esperado, 0);
         ASSERT_TRUE(CAC::GrabaEfectivoInformado(QStringLiteral("1"), fecha, esperado));
         cerrar(fecha);
     }

@@ -281,7 +281,7 @@ TEST_P(TransferenciaCerrada, TransferenciasOfAClosedRangeBoxTakesTheClosingsOwnS
         ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
     }
     const QString id = base.valor(QStringLiteral("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
-                                                 "FechaCierre IS NOT NULL"))
+                                                 "FechaOperativa = '2026-12-12 00:00:00' AND FechaCierre IS NOT NULL"))
                            .toString();
     ASSERT_FALSE(id.isEmpty());
     if (g.marcas) {
@@ -291,6 +291,8 @@ TEST_P(TransferenciaCerrada, TransferenciasOfAClosedRangeBoxTakesTheClosingsOwnS
                                 "|| SUCURSAL || NUMERO || LETRA IN (%2)")
                      .arg(id, claves.join(QLatin1Char(','))));
     }
+    if (!g.marcas)
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL WHERE OrdenDeCompra = '%1'").arg(id));
     if (!g.eleccion) {
         ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id);
         ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id);
