@@ -281,7 +281,9 @@ TEST_F(VentanasCtrlDiff, TheStockViewerWritesItsOwnFolderAndLeavesTheReportSheet
     EXPECT_TRUE(htmlDe(v->wbExplorer).contains(QStringLiteral("INFORME DE RECEPCION - 000100000101 R")));
 
     // MAIL and CONSULTAR have no action: shown greyed out, and doing nothing;
-    // Escape neither; Ctrl+Break releases the window and its folder.
+    // the window's own key handling leaves Esc to the window's shortcut (a
+    // key sent past the window system closes nothing); Ctrl+Break releases
+    // the window and its folder.
     for (const char* clave : {"MAIL", "CONSULTAR"}) {
         auto* boton = v->Toolbar1->findChild<QAction*>(QString::fromLatin1(clave));
         ASSERT_NE(boton, nullptr) << clave;
