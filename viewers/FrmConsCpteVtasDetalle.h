@@ -24,7 +24,6 @@ public:
     // Does not show the window.
     void Mostrar(const EnlacesInforme::ClaveComprobante& clave, bool EsVenta) override;
     void MostrarVentana(bool modal) override;
-    void Descartar() override { DescartarSinMostrar(); }
 
     bool EsSPNL = false;  // the request page instead of the voucher page (nothing sets it)
     QString ArchivoHTML() const { return m_archivoHTML; }

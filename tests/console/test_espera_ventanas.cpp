@@ -248,6 +248,8 @@ TEST_F(EsperaVentanas, F2InAnOpenWindowOnAHeldDatabaseWritesNothingAndSavesOnceL
 // day the commands write and the box list stay as they were.
 TEST_F(EsperaVentanas, EachConsoleRoadUnderAHeldDatabaseWaitsOnceAndSaysOnceWhatStopped) {
     FrmDetalleCaja consola;
+    // Shown beside the test's watch for windows, which looks for modal ones.
+    consola.setWindowModality(Qt::NonModal);
     consola.Cargar();
     consola.show();
     QApplication::setActiveWindow(&consola);
@@ -322,6 +324,8 @@ TEST_F(EsperaVentanas, EachConsoleRoadUnderAHeldDatabaseWaitsOnceAndSaysOnceWhat
 // nothing written.
 TEST_F(EsperaVentanas, TheFirstClickAfterTheStartWaitsOnceAndTheClickedCommandSaysIt) {
     FrmDetalleCaja consola;
+    // Shown beside the test's watch for windows, which looks for modal ones.
+    consola.setWindowModality(Qt::NonModal);
     consola.Cargar();
     consola.show();
     QApplication::setActiveWindow(&consola);
