@@ -590,6 +590,7 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
             NumeroAsignado.clear();
             return;
         }
+        ++Grabados;
         NumeroAsignado = numeroMostrado() != mostrado ? numeroMostrado() : QString();
         if (!NumeroAsignado.isEmpty()) {
             Dialogos().MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado,

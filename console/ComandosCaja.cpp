@@ -801,5 +801,10 @@ void ComandosCaja::AjusteCaja() {
     if (comando->Detenido()) return;
     comando.reset();
     ventana.MostrarModal();
+    // The window's close is one command: its last values stored and, when it
+    // saved a movement, the report rebuilt to show it. A held database is
+    // waited for once and said once; the page then stays as it was.
+    comando.emplace(gConexion(), QStringLiteral("Ajuste de Caja"));
     ventana.Descargar();
+    if (s.Grabados > 0 && !comando->Detenido()) m_consola.Aceptar();
 }

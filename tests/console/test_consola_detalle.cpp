@@ -1351,6 +1351,50 @@ TEST_F(ConsolaDemo, TheOperatingDateIsTypedWithTheKeyboardAndEscOnlyGivesItBack)
     EstablecerFinPrograma(antes);
 }
 
+// The date box's calendar open (F5), Esc typed as a person types it closes
+// the calendar only, from its date line or from a day of the month: the date
+// stays, the console stays open and the program does not end. Esc is
+// "Salir" only from the console itself.
+TEST_F(ConsolaDemo, EscWithTheCalendarOpenClosesTheCalendarOnly) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    int fines = 0;
+    const ManejadorFin antes = FinProgramaActual();
+    EstablecerFinPrograma([&](int) { ++fines; });
+    {
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.show();
+        QApplication::setActiveWindow(&consola);
+        QLineEdit* fecha = consola.TxtFields(0);
+        BusquedaCodigo* calendario = consola.BusquedaCodigo1;
+        const QString dia = fecha->text();
+        for (bool enUnDia : {false, true}) {
+            SCOPED_TRACE(enUnDia ? "desde un dia" : "desde la fecha");
+            fecha->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), fecha);
+            QTest::keyClick(fecha, Qt::Key_F5);
+            ASSERT_FALSE(calendario->isHidden());
+            ASSERT_TRUE(calendario->CalendarioVisible());
+            if (enUnDia) calendario->OptDia[calendario->IndCaption(QStringLiteral("11"))]->setFocus();
+            ASSERT_TRUE(calendario->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == calendario);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(calendario->isHidden() || !calendario->CalendarioVisible());
+            EXPECT_EQ(fecha->text(), dia);
+            EXPECT_TRUE(consola.isVisible());
+            EXPECT_EQ(fines, 0);
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        }
+        // Away from the box and its calendar Esc is still "Salir".
+        consola.CmbUsuarios->setFocus();
+        QTest::keyClick(consola.CmbUsuarios, Qt::Key_Escape);
+        EXPECT_EQ(fines, 1);
+    }
+    EstablecerFinPrograma(antes);
+}
+
 // The console opens maximised the first time; then it comes back as it was
 // closed, maximised or at its normal place and size, start after start.
 TEST_F(ConsolaDemo, TheConsoleComesBackAtTheSizeItWasClosedAt) {
