@@ -1457,7 +1457,9 @@ TEST_F(ConsolaDemo, EveryDateTypedIsOneDayEverywhereOrRefusedWithWords) {
         }
         const QString dia = QString::fromLatin1(c.dia);
         EXPECT_TRUE(dichos.isEmpty()) << dichos.join('|').toStdString();
-        if (c.via != Via::AceptarDesdeLaCaja) EXPECT_EQ(caja->text(), dia);
+        if (c.via != Via::AceptarDesdeLaCaja) {
+            EXPECT_EQ(caja->text(), dia);
+        }
         aceptar();
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
         // The box, the report's day and the day the commands act on.
