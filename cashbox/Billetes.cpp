@@ -10,6 +10,7 @@
 #include "Dialogos.h"
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
+#include "FechaTecleada.h"
 #include "ModFormato.h"
 #include "ModLotes.h"
 #include "ModSentencias.h"
@@ -626,14 +627,15 @@ bool Billetes::ComandoCancelar() {
 bool Billetes::CampoValida(const QString& textoCampo, const QString& campoDatos) {
     m_campoInvalido = false;
     if (campoDatos.trimmed().compare(QLatin1String(kCampoFecha), Qt::CaseInsensitive) != 0) return true;
-    if (!clsFunciones::TextoAFecha(textoCampo)) {
+    const std::optional<QDate> dia = LeerFechaTecleada(textoCampo);
+    if (!dia) {
         m_campoInvalido = true;
         Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
                           QStringLiteral("Aviso al operador..."));
         return false;
     }
-    // The opening checks read the date from the box's text.
-    TextoFecha = textoCampo;
+    // The opening checks read the date as the box now shows it.
+    TextoFecha = dia->toString(kFormatoFecha);
     if (ValidaFhOperativa) ValidaFhOperativa(*this);
     return !m_campoInvalido;
 }

@@ -34,6 +34,7 @@
 #include "ModValoresFormulario.h"
 #include "MonedaCuenta.h"
 #include "Numeracion.h"
+#include "FechaTecleada.h"
 #include "Rt_BusquedaCodigo.h"
 #include "TeclasVirtuales.h"
 #include "UCTecladoNum.h"
@@ -303,12 +304,10 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     const QString campo = texto->property("DataField").toString();
     if (igual(campo, QStringLiteral("Fecha"))) {
         m_fechaRechazada = t;
-        // dd/mm/yyyy, d/m/yyyy or ddmmyyyy; no other form is a date here.
-        static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*")));
-        const QString tecleada = FechaTecleada(t);
-        const auto f = forma.match(tecleada).hasMatch() ? clsFunciones::TextoAFecha(tecleada.trimmed()) : std::nullopt;
+        // Read as every date box reads a typed date.
+        const std::optional<QDate> f = LeerFechaTecleada(t);
         if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
-        const std::optional<bool> enRango = FechaEnRangoOperativo(f->date());
+        const std::optional<bool> enRango = FechaEnRangoOperativo(*f);
         if (!enRango) {  // the setting's own box has said why
             HayError = true;
             texto->setFocus();
@@ -317,7 +316,7 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         if (!*enRango)
             return fallo(texto,
                          QStringLiteral("La fecha ingresada no respeta los rangos informados en la configuración"));
-        const QString fecha = f->date().toString(kFormatoFecha);
+        const QString fecha = f->toString(kFormatoFecha);
         // A closed day or box keeps the figures its closing recorded; a
         // state that could not be read is not an open box.
         const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);

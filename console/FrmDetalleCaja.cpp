@@ -17,6 +17,7 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
+#include "FechaTecleada.h"
 #include "Rt_BusquedaCodigo.h"
 #include "clsCampos.h"
 #include "TeclasVirtuales.h"
@@ -68,7 +69,8 @@ private:
     bool m_verTodasCajas = false;
 };
 
-bool esFecha(const QString& texto) { return clsFunciones::TextoAFecha(texto).has_value(); }
+// The date box reads a date the one way every date box does.
+bool esFecha(const QString& texto) { return LeerFechaTecleada(texto).has_value(); }
 
 // A key of group "DATOS" reads "SI", letter case aside.
 bool claveSi(const QString& clave, bool recortar) {
@@ -92,7 +94,7 @@ QString codigoDeEntrada(const QString& entrada) { return entrada.left(4).trimmed
 class VistaComandos : public IConsolaCaja {
 public:
     explicit VistaComandos(FrmDetalleCaja& f) : m_f(f) {}
-    QString TextoFecha() const override { return m_f.TxtFields(0)->text(); }
+    QString TextoFecha() const override { return FechaTecleada(m_f.TxtFields(0)->text()); }
     QString TextoCaja() const override { return m_f.CmbUsuarios->currentText(); }
     QString CajaReporte() const override { return m_f.CajaReporte(); }
     QString FechaReporte() const override { return m_f.FechaReporte(); }
@@ -921,6 +923,9 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     // the range, the hand-over choice and the day the commands write stay
     // as they were. Range mode refuses it in the date box's own words.
     m_txtFecha->setEnabled(true);
+    // A date typed and applied without leaving the box is brought to the
+    // form every section and record reads, as leaving it would.
+    m_txtFecha->setText(FechaTecleada(m_txtFecha->text()));
     // The list the load could not read is read first: until it is, the
     // run-time box may be one the user is not offered.
     if (m_cargado && !m_listaLeida && !CargarUsuarios()) return;

@@ -26,6 +26,7 @@
 #include "Rutas.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
+#include "FechaTecleada.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -572,11 +573,14 @@ bool ModificaAsientos::Reemplazar() {
         Dialogos().MsgBox(QStringLiteral("DEBE INFORMAR LA FECHA HASTA"));
         return false;
     }
-    for (const QString& d : {f.fechaDesde, f.fechaHasta}) {
-        if (!clsFunciones::TextoAFecha(d)) {
-            Dialogos().MsgBox(QStringLiteral("La fecha ") + d + QStringLiteral(" no es válida."));
+    // Read as every date box reads a typed date, and used in that one form.
+    for (QString* d : {&f.fechaDesde, &f.fechaHasta}) {
+        const auto dia = LeerFechaTecleada(*d);
+        if (!dia) {
+            Dialogos().MsgBox(QStringLiteral("La fecha ") + *d + QStringLiteral(" no es válida."));
             return false;
         }
+        *d = dia->toString(QStringLiteral("dd/MM/yyyy"));
     }
     if (Dialogos().MsgBox(QStringLiteral("Este proceso reemplaza la cuenta ") + origenTipeado + QStringLiteral(" por la cuenta ") +
                               destinoTipeado + QStringLiteral("\r\n-Esta seguro de continuar?"),

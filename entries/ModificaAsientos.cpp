@@ -21,6 +21,7 @@
 #include "clsBuscador.h"
 #include "clsCampos.h"
 #include "clsConexionBD.h"
+#include "FechaTecleada.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -185,8 +186,9 @@ void ModificaAsientos::InicializaGrids() { m_modelo.Inicializar(DatosCabecera); 
 
 FiltrosAsientos ModificaAsientos::filtros() const {
     FiltrosAsientos f;
-    f.fechaDesde = Texto(FechaDesde).trimmed();
-    f.fechaHasta = Texto(FechaHasta).trimmed();
+    // Typed dates are read as every date box reads them.
+    f.fechaDesde = FechaTecleada(Texto(FechaDesde).trimmed());
+    f.fechaHasta = FechaTecleada(Texto(FechaHasta).trimmed());
     f.cuentaDesde = Texto(CuentaDesde).trimmed();
     f.cuentaHasta = Texto(CuentaHasta).trimmed();
     f.usuario = Texto(Usuario).trimmed();

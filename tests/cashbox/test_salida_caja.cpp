@@ -823,8 +823,9 @@ TEST_F(MovimientoCaja, AWholeDateIsTypedEscGivesTheOldOneBackAndTheButtonOpensTh
     const struct {
         const char* tecleado;
         const char* queda;  // nullptr: refused
-    } casos[] = {{"12/12/2026", "12/12/2026"}, {"12122026", "12/12/2026"}, {"31/02/2026", nullptr},
-                 {"31022026", nullptr}, {"11/12", nullptr}};
+    } casos[] = {{"12/12/2026", "12/12/2026"}, {"12122026", "12/12/2026"}, {"12/12/26", "12/12/2026"},
+                 {"121226", "12/12/2026"},       {"31/02/2026", nullptr},      {"31022026", nullptr},
+                 {"11/12", nullptr},             {"29/02/2027", nullptr}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
         dialogos->mensajes.clear();
