@@ -28,7 +28,8 @@ using prueba::kImportesTecleados;
 
 // The rows a bare shop needs for these windows: box 1, the peso cash
 // account and the expense account, the movement's voucher type with its
-// book, the fiscal year and two notes of the cash account.
+// book, the fiscal year, two notes of the cash account, the peso and
+// one earlier peso line of the cash account.
 const char* const kTiendaPelada[] = {
     "INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO')",
     "INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES "
@@ -43,6 +44,12 @@ const char* const kTiendaPelada[] = {
     "'2026-01-01 00:00:00', '2026-12-31 00:00:00')",
     "INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110101', 1000), ('1110101', 100)",
     "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', 'DATOS', 'EF')",
+    "INSERT OR IGNORE INTO TA_MONEDAS (Codigo, Descripcion) VALUES ('   1', 'PESOS')",
+    // The cash account's one earlier line settles it in pesos.
+    "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte, "
+    "MONEDA, COTIZACION, IdCajas, FECHA, PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO]) VALUES ('CB  ', "
+    "'0001', '00000001', 'X', 1, '1110101', 'D', 100, 100, '   1', 1, '   1', '2026-12-11 00:00:00', '1', 12, "
+    "'CB', 1)",
 };
 
 class ImportesTecleados : public ::testing::TestWithParam<bool> {
