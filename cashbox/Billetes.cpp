@@ -11,6 +11,7 @@
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FechaTecleada.h"
+#include "ImporteTecleado.h"
 #include "ModFormato.h"
 #include "ModLotes.h"
 #include "ModSentencias.h"
@@ -121,9 +122,8 @@ QDate Billetes::UltimaFecha() {
 // ---- Reading --------------------------------------------------------------------
 
 double Billetes::LeerCantidad(const QString& texto) {
-    bool ok = false;
-    const double valor = clsFunciones::TextoAMoneda(texto, &ok);
-    return ok ? valor : 0;
+    const std::optional<QString> tecleada = ImporteTecleado(texto);
+    return tecleada ? clsFunciones::TextoAMoneda(*tecleada) : 0;
 }
 
 QString Billetes::TextoCantidadMaxima() {
@@ -387,6 +387,12 @@ bool Billetes::grillaAdmitida() const {
     double total = 0;
     for (const Ranura& r : Ranuras) {
         if (r.denominacion.trimmed().isEmpty()) continue;
+        // A count that is no number would be stored as none.
+        if (!r.cantidad.trimmed().isEmpty() && !ImporteTecleado(r.cantidad)) {
+            Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico"), vb::vbCritical,
+                              QStringLiteral("Aviso al operador..."));
+            return false;
+        }
         const double denominacion = importe(r.denominacion), cantidad = LeerCantidad(r.cantidad);
         total += std::fabs(denominacion * cantidad);
         if (ComunCaja::ImporteAdmitido(denominacion) && ComunCaja::ImporteAdmitido(cantidad) &&

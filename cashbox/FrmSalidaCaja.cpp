@@ -332,12 +332,11 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
         validarCuenta(texto, false);
     } else if (igual(campo, QStringLiteral("Importe"))) {
-        bool ok = false;
-        const QString tecleado = ImporteTecleado(t);
-        const double importe = clsFunciones::TextoAMoneda(tecleado, &ok);
-        if (!ok || t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
-        if (!ComunCaja::ImporteAdmitido(importe)) return fallo(texto, ComunCaja::TextoImporteExcedido());
-        FijarTexto(texto, FmtMoneda(tecleado, -1, false));
+        const std::optional<QString> tecleado = ImporteTecleado(t);
+        if (!tecleado) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
+        if (!ComunCaja::ImporteAdmitido(clsFunciones::TextoAMoneda(*tecleado)))
+            return fallo(texto, ComunCaja::TextoImporteExcedido());
+        FijarTexto(texto, FmtMoneda(*tecleado, -1, false));
     } else if (igual(campo, QStringLiteral("TC"))) {
         v.lblTC->setText(QStringLiteral("..."));
         if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un tipo de comprobante"));
@@ -486,7 +485,8 @@ void SalidaCaja::ActualizarDatos() {
     // here, before the save's transaction; inside it the answer is checked
     // again and kept for the account.
     const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
-    const double tecleado = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
+    const double tecleado =
+        clsFunciones::TextoAMoneda(ImporteTecleado(Texto(Campo(QStringLiteral("Importe")))).value_or(QString()));
     const auto dia = clsFunciones::TextoAFecha(c.fecha);
     const QDate fechaDia = dia ? dia->date() : QDate();
     const QString accion = QStringLiteral("registrar el movimiento");

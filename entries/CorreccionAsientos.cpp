@@ -461,9 +461,10 @@ bool ModificaAsientos::Grabar() {
         const QString lado = f.debeHaberOriginal.trimmed().toUpper();
         if (lado != QLatin1String("D") && lado != QLatin1String("H")) continue;
         const QString texto = m_modelo.Texto(r, lado == QLatin1String("D") ? ModeloAsientos::cDebe : ModeloAsientos::cHaber);
-        bool ok = false;
-        const double valor = clsFunciones::TextoAMoneda(texto, &ok);
-        if (!ok || texto.trimmed().isEmpty() || valor < 0) {
+        // The cell holds what was typed, or the grid's own form of an amount.
+        const std::optional<QString> tecleado = ImporteTecleado(texto);
+        const double valor = tecleado ? clsFunciones::TextoAMoneda(*tecleado) : 0;
+        if (!tecleado || valor < 0) {
             Dialogos().MsgBox(QStringLiteral("El importe de la línea ") + m_modelo.Texto(r, 0) +
                                   QStringLiteral(" no es válido: debe ser un número no negativo."),
                               vb::vbCritical, QStringLiteral("Aviso al Operador"));
@@ -726,12 +727,10 @@ bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
     } else {
         // A typed amount is shown as the grid shows every amount; a text
         // that is no amount stays as typed, for GRABAR to refuse.
-        bool ok = false;
         const QString t = texto.trimmed();
         const bool importe = col == ModeloAsientos::cDebe || col == ModeloAsientos::cHaber;
-        const QString tecleado = importe ? ImporteTecleado(t) : t;
-        if (importe && !t.isEmpty()) clsFunciones::TextoAMoneda(tecleado, &ok);
-        m_modelo.setTexto(fila, col, ok ? FmtMoneda(tecleado) : t);
+        const std::optional<QString> tecleado = importe ? ImporteTecleado(t) : std::nullopt;
+        m_modelo.setTexto(fila, col, tecleado ? FmtMoneda(*tecleado) : t);
     }
     CalculaDiferenciaDH(QString(), true);
     return true;
