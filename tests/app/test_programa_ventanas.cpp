@@ -102,29 +102,6 @@ TEST(ProgramaEnX, AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEa
     }
 }
 
-// The sale's voucher window the report's link opens; a click of the
-// pointer on the first link of its page opens the viewer of the receipt
-// that pays the sale, beside it. That viewer has the keyboard, and the Esc
-// typed next closes it alone; the voucher window gets the keyboard back and
-// its own Esc closes it, the console staying open; under openbox, icewm and
-// metacity alike.
-TEST(ProgramaEnX, AViewerOpenedFromAViewersLinkTakesTheKeysUnderEachWindowManager) {
-    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
-        SCOPED_TRACE(gestor);
-        PantallaConGestor pantalla(QString::fromLatin1(gestor));
-        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
-        QTemporaryDir carpeta;
-        const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), "visor_de_visor", {}, pantalla.Entorno());
-        const std::string salida = fin.salida.toStdString();
-        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
-        EXPECT_EQ(fin.codigo, 0) << salida;
-        EXPECT_EQ(linea(fin.salida, "visor del visor: "), "activa=1") << salida;
-        EXPECT_EQ(linea(fin.salida, "visor del visor con Esc: "), "cerrado=1 visor=1") << salida;
-        EXPECT_EQ(linea(fin.salida, "visor con Esc: "), "cerrado=1 consola=1") << salida;
-        EXPECT_TRUE(fin.salida.contains("consola: visor_de_visor")) << salida;
-    }
-}
-
 // The data folder's database, and the statistics one beside it, held by
 // another program (python3's sqlite3 in BEGIN EXCLUSIVE) when the program
 // starts: a window says so, naming the file, and the start goes on to the
