@@ -10,6 +10,8 @@
 #include "Dialogos.h"
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
+#include "FechaTecleada.h"
+#include "ImporteTecleado.h"
 #include "ModFormato.h"
 #include "ModLotes.h"
 #include "ModSentencias.h"
@@ -120,9 +122,8 @@ QDate Billetes::UltimaFecha() {
 // ---- Reading --------------------------------------------------------------------
 
 double Billetes::LeerCantidad(const QString& texto) {
-    bool ok = false;
-    const double valor = clsFunciones::TextoAMoneda(texto, &ok);
-    return ok ? valor : 0;
+    const std::optional<QString> tecleada = ImporteTecleado(texto);
+    return tecleada ? clsFunciones::TextoAMoneda(*tecleada) : 0;
 }
 
 QString Billetes::TextoCantidadMaxima() {
@@ -386,6 +387,12 @@ bool Billetes::grillaAdmitida() const {
     double total = 0;
     for (const Ranura& r : Ranuras) {
         if (r.denominacion.trimmed().isEmpty()) continue;
+        // A count that is no number would be stored as none.
+        if (!r.cantidad.trimmed().isEmpty() && !ImporteTecleado(r.cantidad)) {
+            Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico"), vb::vbCritical,
+                              QStringLiteral("Aviso al operador..."));
+            return false;
+        }
         const double denominacion = importe(r.denominacion), cantidad = LeerCantidad(r.cantidad);
         total += std::fabs(denominacion * cantidad);
         if (ComunCaja::ImporteAdmitido(denominacion) && ComunCaja::ImporteAdmitido(cantidad) &&
@@ -626,14 +633,15 @@ bool Billetes::ComandoCancelar() {
 bool Billetes::CampoValida(const QString& textoCampo, const QString& campoDatos) {
     m_campoInvalido = false;
     if (campoDatos.trimmed().compare(QLatin1String(kCampoFecha), Qt::CaseInsensitive) != 0) return true;
-    if (!clsFunciones::TextoAFecha(textoCampo)) {
+    const std::optional<QDate> dia = LeerFechaTecleada(textoCampo);
+    if (!dia) {
         m_campoInvalido = true;
         Dialogos().MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vb::vbCritical,
                           QStringLiteral("Aviso al operador..."));
         return false;
     }
-    // The opening checks read the date from the box's text.
-    TextoFecha = textoCampo;
+    // The opening checks read the date as the box now shows it.
+    TextoFecha = dia->toString(kFormatoFecha);
     if (ValidaFhOperativa) ValidaFhOperativa(*this);
     return !m_campoInvalido;
 }

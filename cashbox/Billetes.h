@@ -140,10 +140,11 @@ public:
     // counting, the same transaction stores the counted total of the cash
     // account (the account stored, when the list has no cash account) as
     // the closing's TotalEfectivoInformado, so rows and total always agree.
-    // False when nothing could be stored (a blank box or one the shop does
-    // not have, a box closed on another desk, another desk's lock, a cash
-    // account that could not be read, or the transaction failed; each is
-    // shown, the last four once the transaction ended).
+    // False when nothing could be stored (a count that is no number, a
+    // blank box or one the shop does not have, a box closed on another desk,
+    // another desk's lock, a cash account that could not be read, or the
+    // transaction failed; each is shown, the last four once the transaction
+    // ended).
     bool GrabaBilletes(const QString& cuenta);
     // The count typed for the first slot of that denomination ("0" when no
     // slot has it).
@@ -196,7 +197,9 @@ public:
 
     // ---- Reading -------------------------------------------------------------
 
-    // A count as a number of pieces: what is not a number counts 0.
+    // A count as a number of pieces, read as a person types it
+    // (ImporteTecleado); what is no number counts 0 (and is refused when
+    // stored).
     static double LeerCantidad(const QString& texto);
     // A stored number as the boxes show it ("20000", "0,5"); a null as empty.
     static QString TextoNumero(const QVariant& valor);
@@ -217,8 +220,9 @@ private:
     // apostrophes from texts.
     QString guia() const { return QString(NroGuia).remove(QLatin1Char('\'')).trimmed(); }
     void vaciarRanuras();
-    // Every denomination, count, value and the total fit the money columns;
-    // otherwise the user is told and nothing may be stored.
+    // Every count is a number as typed, and every denomination, count,
+    // value and the total fit the money columns; otherwise the user is told
+    // and nothing may be stored.
     bool grillaAdmitida() const;
     // Stores the grid (and, when counting, the total) inside the caller's
     // transaction, whose box was found open; `aviso` gets what to say once

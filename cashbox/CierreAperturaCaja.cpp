@@ -110,11 +110,25 @@ EstadoCierre leerEstado(clsConexionBD& cn, const QString& caja, const QString& f
         e.error = ComunCaja::PrimerError(cn, QStringLiteral("CierreAperturaCaja"));
     } else if (!rs.Eof()) {
         e.idCierre = rs.Campo(QStringLiteral("IdCierre")).toInt();
-        const QVariant cierre = rs.Campo(QStringLiteral("FechaCierre"));
-        if (!cierre.isNull()) {
-            cerradoRegistro = true;
-            e.usuario = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed();
-            e.cuando = fechaHora(cierre);
+        // Every box (no box given) is closed only when each box's record
+        // is, as of its last closing; one open box leaves them open.
+        cerradoRegistro = true;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant cierre = rs.Campo(QStringLiteral("FechaCierre"));
+            if (cierre.isNull()) {
+                cerradoRegistro = false;
+                break;
+            }
+            const QDateTime cuando = fechaHora(cierre);
+            if (!e.cuando.isValid() || cuando > e.cuando) {
+                e.usuario = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed();
+                e.cuando = cuando;
+            }
+            if (!caja.isEmpty()) break;
+        }
+        if (!cerradoRegistro) {
+            e.usuario.clear();
+            e.cuando = QDateTime();
         }
     }
     clsRecordset dia;
@@ -545,13 +559,6 @@ std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre) {
     return e;
 }
 
-std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QString& fecha) {
-    const EstadoCierre estado = LeerEstadoCierre(caja, fecha);
-    if (estado.estado == EstadoCierre::Estado::Fallida) return std::nullopt;
-    if (!estado.Cerrada() || estado.idCierre == 0) return EleccionCierre{};
-    return LeerEleccionCierre(estado.idCierre);
-}
-
 // ---- Close and re-open ------------------------------------------------------
 
 bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t, const ComprobantesElegidos& elegidos) {
@@ -662,6 +669,29 @@ constexpr struct {
 
 QString TextoSinDetalle() {
     return QStringLiteral("El cierre no guardó el detalle por cuenta: se muestran sus totales");
+}
+
+QString TextoCierreSinComprobantes(const QString& caja, const QString& fecha) {
+    return QStringLiteral("El cierre de la caja ") + caja.trimmed() + QStringLiteral(" del ") + fecha.trimmed() +
+           QStringLiteral(" no guardó qué comprobantes abarcó y ningún comprobante se transfirió con él");
+}
+
+std::optional<QStringList> LeerCierresPosteriores(const QString& caja, const QString& fecha) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT FechaOperativa FROM V_MV_CIERRECAJA WHERE IdCaja = ") +
+                               Texto(cn, codigoCaja(caja)) + QStringLiteral(" AND FechaOperativa > ") +
+                               cn.LiteralFecha(fecha) +
+                               QStringLiteral(" AND FechaCierre IS NOT NULL ORDER BY FechaOperativa"),
+                           rs))
+        return std::nullopt;
+    QStringList fechas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString texto = clsFunciones::NoNulo(rs.Campo(0));
+        const auto f = clsFunciones::TextoAFecha(texto);
+        fechas << (f ? f->date().toString(QStringLiteral("dd/MM/yyyy")) : texto.trimmed());
+    }
+    return fechas;
 }
 
 std::optional<AlcanceCierre> LeerAlcanceCierre(qint32 idCierre) {

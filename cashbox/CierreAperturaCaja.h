@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -71,8 +72,8 @@ struct EstadoCierre {
     bool Cerrada() const { return estado == Estado::Cerrada; }
 };
 
-// Reads the state of the box (of the first record of the date, for an empty
-// box) and of the day record.
+// Reads the state of the box (for an empty box, every box: closed when
+// every record of the date is, as of the last closing) and of the day record.
 EstadoCierre LeerEstadoCierre(const QString& caja, const QString& fecha);
 
 // The check every write to a box's day makes, as the first statement of the
@@ -206,9 +207,6 @@ bool GuardaEleccion(const clsConexionBD& cn);
 // The choice the closing `idCierre` stored. Nullopt, with the error in the
 // main connection's list, when it cannot be read.
 std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre);
-// The same for the box and date when its record is closed; nothing kept
-// (`guardada` false) while it is open. Nullopt when either cannot be read.
-std::optional<EleccionCierre> EleccionCajaCerrada(const QString& caja, const QString& fecha);
 
 // ---- Close and re-open ------------------------------------------------------
 
@@ -261,6 +259,16 @@ std::optional<ComprobantesElegidos> LeerMarcasCierre(qint32 idCierre);
 // The line a closed record that speaks only through its totals prints
 // beside them (its ticket, its page).
 QString TextoSinDetalle();
+// What a command that needs a closing's vouchers says of a record that
+// speaks only through its totals ("El cierre de la caja 1 del 12/12/2026
+// no guardó ..."); the caller adds what it did not do.
+QString TextoCierreSinComprobantes(const QString& caja, const QString& fecha);
+
+// The operating dates ("dd/mm/yyyy", in order) after `fecha` on which the
+// box's record is closed: the closings a correction of `fecha` may leave
+// behind. Nullopt, with the error in the main connection's list, when they
+// cannot be read.
+std::optional<QStringList> LeerCierresPosteriores(const QString& caja, const QString& fecha);
 
 // Computes the totals of the box and date from the ledger, the VAT sales
 // book and the collection lines, with sums run by the database: each column

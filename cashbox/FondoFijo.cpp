@@ -54,13 +54,13 @@ bool FondoFijo::Cargar() {
 bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {
     m_error = false;
     if (campoDatos.trimmed().compare(QLatin1String(kCampoImporte), Qt::CaseInsensitive) != 0) return true;
-    const QString tecleado = ImporteTecleado(texto);
-    if (!clsFunciones::EsNumerico(tecleado)) {
+    const std::optional<QString> tecleado = ImporteTecleado(texto);
+    if (!tecleado) {
         m_error = true;
         Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico!!!"), vb::vbCritical, kTituloAviso);
         return false;
     }
-    const double importe = clsFunciones::TextoAMoneda(tecleado);
+    const double importe = clsFunciones::TextoAMoneda(*tecleado);
     if (!ComunCaja::ImporteAdmitido(importe)) {
         m_error = true;
         Dialogos().MsgBox(ComunCaja::TextoImporteExcedido(), vb::vbCritical, kTituloAviso);
@@ -74,13 +74,14 @@ bool FondoFijo::CampoValida(const QString& texto, const QString& campoDatos) {
         return false;
     }
     // The box shows the amount in the currency's decimals, so what is stored is what it shows.
-    TextoImporte = FmtMoneda(tecleado);
+    TextoImporte = FmtMoneda(*tecleado);
     return true;
 }
 
 bool FondoFijo::ComandoAceptar() {
     if (!CampoValida(TextoImporte)) return false;
-    const double importe = clsFunciones::TextoAMoneda(ImporteTecleado(TextoImporte));
+    // The box now shows the program's own form, which the same reader takes.
+    const double importe = clsFunciones::TextoAMoneda(ImporteTecleado(TextoImporte).value_or(QString()));
     // Another desk's write is waited for only briefly; then its lock is said.
     const EsperaBloqueo espera(gConexion(), ComunCaja::EsperaBloqueoMs());
     const auto grabacion = CierreAperturaCaja::GrabaCambioInicial(Caja, FhOper, importe);

@@ -443,7 +443,11 @@ bool FrmBilletes::eventFilter(QObject* objeto, QEvent* evento) {
                     valida = m_logica.CampoValida(m_txtFecha->text(), m_txtFecha->property("DataField").toString()) &&
                              !comando.Detenido();
                 }
-                if (valida) focusNextChild();
+                // The box shows the date as it was read.
+                if (valida) {
+                    m_txtFecha->setText(m_logica.TextoFecha);
+                    focusNextChild();
+                }
                 return true;
             }
         }

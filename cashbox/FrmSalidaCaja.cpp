@@ -17,6 +17,7 @@
 #include "BusquedaCodigo.h"
 #include "CierreAperturaCaja.h"
 #include "ComunCaja.h"
+#include "CotizacionComprobante.h"
 #include "Controles.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
@@ -33,6 +34,7 @@
 #include "ModValoresFormulario.h"
 #include "MonedaCuenta.h"
 #include "Numeracion.h"
+#include "FechaTecleada.h"
 #include "Rt_BusquedaCodigo.h"
 #include "TeclasVirtuales.h"
 #include "UCTecladoNum.h"
@@ -302,12 +304,10 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     const QString campo = texto->property("DataField").toString();
     if (igual(campo, QStringLiteral("Fecha"))) {
         m_fechaRechazada = t;
-        // dd/mm/yyyy, d/m/yyyy or ddmmyyyy; no other form is a date here.
-        static const QRegularExpression forma(QRegularExpression::anchoredPattern(QStringLiteral("\\s*\\d{1,2}/\\d{1,2}/\\d{4}\\s*")));
-        const QString tecleada = FechaTecleada(t);
-        const auto f = forma.match(tecleada).hasMatch() ? clsFunciones::TextoAFecha(tecleada.trimmed()) : std::nullopt;
+        // Read as every date box reads a typed date.
+        const std::optional<QDate> f = LeerFechaTecleada(t);
         if (!f) return fallo(texto, QStringLiteral("Debe ingresar un formato de fecha válido."));
-        const std::optional<bool> enRango = FechaEnRangoOperativo(f->date());
+        const std::optional<bool> enRango = FechaEnRangoOperativo(*f);
         if (!enRango) {  // the setting's own box has said why
             HayError = true;
             texto->setFocus();
@@ -316,7 +316,7 @@ void SalidaCaja::CampoValida(QWidget* texto) {
         if (!*enRango)
             return fallo(texto,
                          QStringLiteral("La fecha ingresada no respeta los rangos informados en la configuración"));
-        const QString fecha = f->date().toString(kFormatoFecha);
+        const QString fecha = f->toString(kFormatoFecha);
         // A closed day or box keeps the figures its closing recorded; a
         // state that could not be read is not an open box.
         const QString caja = clsFunciones::CompletarCodigo(Estado().gCaja, 4);
@@ -332,12 +332,11 @@ void SalidaCaja::CampoValida(QWidget* texto) {
     } else if (igual(campo, QStringLiteral("Cuenta"))) {
         validarCuenta(texto, false);
     } else if (igual(campo, QStringLiteral("Importe"))) {
-        bool ok = false;
-        const QString tecleado = ImporteTecleado(t);
-        const double importe = clsFunciones::TextoAMoneda(tecleado, &ok);
-        if (!ok || t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
-        if (!ComunCaja::ImporteAdmitido(importe)) return fallo(texto, ComunCaja::TextoImporteExcedido());
-        FijarTexto(texto, FmtMoneda(tecleado, -1, false));
+        const std::optional<QString> tecleado = ImporteTecleado(t);
+        if (!tecleado) return fallo(texto, QStringLiteral("Debe ingresar un valor numerico"));
+        if (!ComunCaja::ImporteAdmitido(clsFunciones::TextoAMoneda(*tecleado)))
+            return fallo(texto, ComunCaja::TextoImporteExcedido());
+        FijarTexto(texto, FmtMoneda(*tecleado, -1, false));
     } else if (igual(campo, QStringLiteral("TC"))) {
         v.lblTC->setText(QStringLiteral("..."));
         if (t.trimmed().isEmpty()) return fallo(texto, QStringLiteral("Debe ingresar un tipo de comprobante"));
@@ -481,19 +480,21 @@ void SalidaCaja::ActualizarDatos() {
     std::optional<QString> rechazo;
     bool cajaCerrada = false;
     // The amount is typed in the cash account's currency and stored in
-    // pesos at the day's rate; a day without a rate saves nothing. Where the
-    // account's lines settle no currency the cashier says which one it is,
+    // pesos at the day's rate; a day without a rate saves nothing. Where no
+    // currency is stated for the account the cashier says which one it is,
     // here, before the save's transaction; inside it the answer is checked
-    // against the lines again.
+    // again and kept for the account.
     const QString cuenta = Texto(Campo(QStringLiteral("Cuenta"))).trimmed();
-    const double tecleado = clsFunciones::TextoAMoneda(Texto(Campo(QStringLiteral("Importe"))));
+    const double tecleado =
+        clsFunciones::TextoAMoneda(ImporteTecleado(Texto(Campo(QStringLiteral("Importe")))).value_or(QString()));
     const auto dia = clsFunciones::TextoAFecha(c.fecha);
     const QDate fechaDia = dia ? dia->date() : QDate();
     const QString accion = QStringLiteral("registrar el movimiento");
     if (!m_eleccion) {
         MonedaCuenta::Eleccion e = MonedaCuenta::Elegir(
             gConexion(), cuenta, fechaDia,
-            QStringLiteral("¿El importe ") + FmtMoneda(QString::number(tecleado, 'f', 4)) + QStringLiteral(" está en %1?"),
+            QStringLiteral("¿La cuenta está en %1? El importe ") + FmtMoneda(QString::number(tecleado, 'f', 4)) +
+                QStringLiteral(" se graba en esa moneda."),
             QStringLiteral("Moneda del importe"), accion);
         if (!e.moneda) {
             if (e.motivo.isEmpty()) {
@@ -510,19 +511,21 @@ void SalidaCaja::ActualizarDatos() {
     MonedaCuenta::Moneda moneda;
     double pesos = tecleado;
     QWidget* enFalta = nullptr;
+    bool otraCotizacion = false;
     c.controlAlGrabar = [&]() -> std::optional<QString> {
         const auto estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, c.fecha);
         cajaCerrada = estado.Cerrada();
         rechazo = CierreAperturaCaja::TextoRechazo(caja, c.fecha, estado, kSinMovimientos);
         if (rechazo) return rechazo;
         const MonedaCuenta::Lectura l = MonedaCuenta::Confirmar(gConexion(), cuenta, fechaDia, eleccion, accion);
+        otraCotizacion = l.otraCotizacion;
         if (!l.moneda) {
             enFalta = Campo(QStringLiteral("Cuenta"));
             rechazo = l.motivo + QStringLiteral("\nNo se grabó el movimiento.");
             return rechazo;
         }
         moneda = *l.moneda;
-        pesos = moneda.Extranjera() ? clsFunciones::RedondearMoneda(tecleado * moneda.cotizacion, 2) : tecleado;
+        pesos = moneda.Extranjera() ? EnPesos(tecleado, moneda.cotizacion) : tecleado;
         if (!ComunCaja::ImporteAdmitido(pesos)) {
             enFalta = Campo(QStringLiteral("Importe"));
             rechazo = ComunCaja::TextoImporteExcedido();
@@ -535,6 +538,9 @@ void SalidaCaja::ActualizarDatos() {
                                             });
     // Only a retry under another number keeps the answer.
     if (s.resultado != GrabaComprobante::Resultado::NumeroDuplicado) m_eleccion.reset();
+    // The rate the question named changed before the save: asked again with
+    // the one the save would store.
+    if (otraCotizacion) return ActualizarDatos();
     // Told here, once the save's transaction is over, with the date in focus
     // when the box was closed.
     if (rechazo) {
@@ -583,6 +589,7 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
             NumeroAsignado.clear();
             return;
         }
+        ++Grabados;
         NumeroAsignado = numeroMostrado() != mostrado ? numeroMostrado() : QString();
         if (!NumeroAsignado.isEmpty()) {
             Dialogos().MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado,
@@ -603,6 +610,8 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
         FijarTexto(Campo(QStringLiteral("Importe")), QString());
         FijarTexto(Campo(QStringLiteral("Observaciones")), kConcepto);
         ProponerNumero();
+        // A currency the save kept for the account is said from now on.
+        mostrarMoneda();
         Campo(QStringLiteral("Importe"))->setFocus();
         MuestraMensajeTemporal(QStringLiteral("Grabado correctamente"), 0, QString(), 2);
     } else if (igual(comando, QStringLiteral("CONSULTAR"))) {

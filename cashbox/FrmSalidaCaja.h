@@ -55,6 +55,8 @@ public:
     bool ValidandoTodo = false;
     bool NumeroDuplicado = false;
     QString NumeroAsignado;
+    // Movements saved since the window was made.
+    int Grabados = 0;
 
     // The load: defaults, saved values, movement types, date and its check.
     void Cargar();

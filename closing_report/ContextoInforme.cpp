@@ -100,8 +100,10 @@ QString ContextoInforme::Numero(double valor) const { return cn.FormatoSQL(valor
 const std::optional<QVariant>& ContextoInforme::FechaCierre() {
     if (!m_cierreLeido) {
         m_cierreLeido = true;
+        // Every box: the last of the boxes' closings (a box still open has
+        // none, and sorts last on either engine).
         const QString sql = TodasCajas ? QStringLiteral("Select * from V_Mv_CierreCaja where FechaOperativa = ") +
-                                             Fecha(FechaReporte)
+                                             Fecha(FechaReporte) + QStringLiteral(" order by FechaCierre desc")
                                        : CierreAperturaCaja::SqlRegistro(CajaReporte, FechaReporte);
         clsRecordset rs;
         if (Consultar(sql, rs) && !rs.Eof()) m_fechaCierre = rs.Campo(QStringLiteral("fechacierre"));

@@ -177,8 +177,8 @@ public:
     static QString Texto(const clsConexionBD& conexion, const QString& valor);
     QString Numero(double valor) const;  // numeric literal
 
-    // The closing time of the report's closing record (with every box, of
-    // the first record of the date), read once per run: the head and the
+    // The closing time of the report's closing record (with every box, the
+    // last closing of the date's records), read once per run: the head and the
     // cash detail both ask. Nothing when there is no record or it could not
     // be read.
     const std::optional<QVariant>& FechaCierre();

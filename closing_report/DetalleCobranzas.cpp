@@ -62,7 +62,7 @@ struct Cabecera {
     double cotizacion = 1;
 };
 
-double pesos(const QVariant& importe, const Cabecera& cab) { return moneda(importe) * cab.cotizacion; }
+double pesos(const QVariant& importe, const Cabecera& cab) { return EnPesos(moneda(importe), cab.cotizacion); }
 
 struct Aplicacion {
     qint64 id = 0;
@@ -230,14 +230,14 @@ public:
 private:
     // The period and type condition P and the common conditions C.
     void condiciones() {
-        const bool lista = c.seleccion.Restringe();
         const QString tipos = QStringLiteral(
             "( dbo.MV_ASIENTOS.TC = 'CBCT' OR dbo.MV_ASIENTOS.TC = 'CB' OR  dbo.MV_ASIENTOS.TC = 'CBFP')");
-        // The ticked receipts are listed whatever their date.
-        P = lista ? QStringLiteral("  WHERE ") + tipos
-                  : QStringLiteral("  WHERE (dbo.MV_ASIENTOS.FECHA >= ") + c.Fecha(c.FhDesde) +
-                        QStringLiteral(" AND dbo.MV_ASIENTOS.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(") AND ") +
-                        tipos;
+        // The receipts of the period, the chosen ones when vouchers were
+        // chosen: the consolidated balance and the card summary count the
+        // same (a chosen voucher of an earlier date is in the previous
+        // balance, not among the period's collections).
+        P = QStringLiteral("  WHERE (dbo.MV_ASIENTOS.FECHA >= ") + c.Fecha(c.FhDesde) +
+            QStringLiteral(" AND dbo.MV_ASIENTOS.FECHA <= ") + c.Fecha(c.FhHasta) + QStringLiteral(") AND ") + tipos;
         QString wh;
         if (!c.TodasCajas && !c.Caja.trimmed().isEmpty())
             wh = QStringLiteral(" (dbo.MV_ASIENTOS.IDCAJAS=") + c.Texto(c.Caja) + QStringLiteral(") ");
@@ -439,7 +439,8 @@ private:
             const QDate vto = dia(l->vencimiento);
             t += Html(a.tcOrigen) + QLatin1Char(' ') + Html(a.sucursalOrigen + a.numeroOrigen + a.letraOrigen) +
                  QStringLiteral(" Imp: $") +
-                 (l->cabImporte.isNull() ? QString() : ContextoInforme::Importe(moneda(l->cabImporte) * l->cotizacion)) +
+                 (l->cabImporte.isNull() ? QString()
+                                         : ContextoInforme::Importe(EnPesos(moneda(l->cabImporte), l->cotizacion))) +
                  QStringLiteral(" Vto: ") + (vto.isValid() ? vto.toString(QStringLiteral("dd/MM/yyyy")) : QString()) +
                  QStringLiteral(" dias: ") + UnDecimal(DiasPromedioPago(vto, lineas)) + QStringLiteral("<br>");
         }

@@ -22,6 +22,7 @@
 #include "SeleccionComprobantes.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
+#include "clsRecordset.h"
 
 namespace {
 
@@ -81,6 +82,60 @@ SeleccionComprobantes seleccionGuardada(const SeleccionComprobantes& enPantalla,
 }
 
 constexpr int kReintentar = 4;
+
+// The page over every box in range mode is made over each box's own scope,
+// as each box's page is: a closed box's closing's (its stored choice, else
+// the vouchers its transfer marked; one made over every voucher, or that
+// kept neither, every voucher of the box listed and what it handed over),
+// an open box's ticks on screen. Nothing when no box of the date is closed
+// (the ticks on screen are every box's scope then); the run is left when a
+// closing's scope cannot be read and the cashier does not retry.
+std::optional<SeleccionComprobantes> seleccionDeCadaCaja(ContextoInforme& ctx, const SeleccionComprobantes& enPantalla) {
+    struct Registro {
+        QString caja;
+        qint32 id;
+    };
+    QList<Registro> registros;
+    {
+        clsRecordset rs;
+        if (!ctx.Consultar(QStringLiteral("Select IdCaja, IdCierre from V_Mv_CierreCaja where FechaOperativa = ") +
+                               ctx.cn.LiteralFecha(ctx.FechaReporte) + QStringLiteral(" and FechaCierre is not null"),
+                           rs))
+            return std::nullopt;  // said, and the cashier chose to go on
+        for (; !rs.Eof(); rs.MoveNext())
+            registros.append({clsFunciones::NoNulo(rs.Valor(0)).trimmed(), rs.Valor(1).toInt()});
+    }
+    QSet<QString> cerradas;
+    QStringList claves;
+    for (const Registro& r : std::as_const(registros)) {
+        std::optional<CierreAperturaCaja::AlcanceCierre> alcance;
+        while (!(alcance = ctx.Medir([&] { return CierreAperturaCaja::LeerAlcanceCierre(r.id); })))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja ") + r.caja +
+                                   QLatin1Char('.')) != kReintentar)
+                throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        if (!alcance->Cerrado() || cerradas.contains(r.caja)) continue;
+        cerradas.insert(r.caja);
+        if (alcance->elegidos.restringe) {
+            claves << alcance->elegidos.Claves();
+            continue;
+        }
+        // Closed over every voucher (or, keeping neither choice nor marks,
+        // taken as such): the box's candidates and what its closing handed over.
+        for (const SeleccionComprobantes::Candidato& c : enPantalla.Candidatos)
+            if (c.caja.trimmed() == r.caja) claves << c.Clave();
+        std::optional<ComprobantesElegidos> marcas;
+        while (!(marcas = ctx.Medir([&] { return CierreAperturaCaja::LeerMarcasCierre(r.id); })))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes rindió el cierre de la caja ") + r.caja +
+                                   QLatin1Char('.')) != kReintentar)
+                throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        claves << marcas->Claves();
+    }
+    if (cerradas.isEmpty()) return std::nullopt;
+    for (const SeleccionComprobantes::Candidato& c : enPantalla.Candidatos)
+        if (c.marcado && !cerradas.contains(c.caja.trimmed())) claves << c.Clave();
+    claves.removeDuplicates();
+    return seleccionGuardada(enPantalla, ComprobantesElegidos::Solo(claves.join(QLatin1Char('|'))));
+}
 
 // The part a section is, when the page is of a closed box that kept
 // neither its choice nor a transfer's marks and the section lists the
@@ -289,6 +344,9 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
                 seleccion = seleccionGuardada(m_seleccion, alcance->elegidos);
             }
         }
+        if (ctx.CierreCajaRango && ctx.TodasCajas)
+            if (std::optional<SeleccionComprobantes> deCadaCaja = seleccionDeCadaCaja(ctx, m_seleccion))
+                seleccion = std::move(*deCadaCaja);
         // The chosen vouchers staged once, for every section that joins them.
         while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); }))
             if (ctx.ErrorDeLectura(QStringLiteral("No se pudo preparar la selección de comprobantes.")) != kReintentar)

@@ -264,15 +264,15 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
     // among the period's foreign ones, read once from their own small index;
     // every other is in pesos as it stands. One a period voucher made (a
     // credit note's) may settle a voucher of any date: that one asks.
-    const QString enPesos = QStringLiteral("ROUND(ap.IMPORTE * ") + SqlCotizacionAplicada(QStringLiteral("ap")) +
-                            QStringLiteral(", 2)");
-    const QString delPeriodoEnPesos =
-        QStringLiteral("ROUND(ap.IMPORTE * CASE WHEN ") +
-        c.cn.Concatenar({QStringLiteral("ap.SUCURSAL_ORIGEN"), QStringLiteral("ap.NUMERO_ORIGEN"),
-                         QStringLiteral("ap.LETRA_ORIGEN")}) +
-        QStringLiteral(" IN (SELECT e.IDCOMPROBANTE FROM V_MV_CPTE e WHERE ") + SqlEnOtraMoneda(QStringLiteral("e")) +
-        QStringLiteral(" AND ") + fechas(c, desde, hasta, nullptr, QStringLiteral("e")) + QStringLiteral(") THEN ") +
-        SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(" ELSE 1 END, 2)");
+    const QString enPesos = SqlEnPesos(QStringLiteral("ap.IMPORTE"), SqlCotizacionAplicada(QStringLiteral("ap")));
+    const QString delPeriodoEnPesos = SqlEnPesos(
+        QStringLiteral("ap.IMPORTE"),
+        QStringLiteral("CASE WHEN ") +
+            c.cn.Concatenar({QStringLiteral("ap.SUCURSAL_ORIGEN"), QStringLiteral("ap.NUMERO_ORIGEN"),
+                             QStringLiteral("ap.LETRA_ORIGEN")}) +
+            QStringLiteral(" IN (SELECT e.IDCOMPROBANTE FROM V_MV_CPTE e WHERE ") + SqlEnOtraMoneda(QStringLiteral("e")) +
+            QStringLiteral(" AND ") + fechas(c, desde, hasta, nullptr, QStringLiteral("e")) + QStringLiteral(") THEN ") +
+            SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(" ELSE 1 END"));
     return claves.con + QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
                           "SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.CUENTA, "
                           "CASE WHEN m.[DEBE-HABER] = 'H' THEN -m.IMPORTE ELSE m.IMPORTE END AS SALDO FROM ") +
@@ -339,9 +339,9 @@ QString textoNotas(const ContextoInforme& c, const QString& desde, const QString
     // voucher by their origin's index: the voucher table is never read whole.
     const QString notas = QStringLiteral(" n.TC IN ('NC','NCFP')");
     // The note's amount is taken off a balance in pesos: its header's at its rate.
-    return (leidas ? QStringLiteral("SELECT n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ")
-                   : QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, n.IMPORTE * ")) +
-           SqlCotizacion(QStringLiteral("n.COTIZACION")) +
+    return (leidas ? QStringLiteral("SELECT n.TcOrigen, n.ComprobanteOrigen, ")
+                   : QStringLiteral("SELECT n.TC, n.IDCOMPROBANTE, n.TcOrigen, n.ComprobanteOrigen, ")) +
+           SqlEnPesos(QStringLiteral("n.IMPORTE"), SqlCotizacion(QStringLiteral("n.COTIZACION"))) +
            (leidas ? QStringLiteral(" AS IMPORTE, n.ID") : QStringLiteral(" AS IMPORTE, n.FECHA")) +
            QStringLiteral(" FROM V_MV_CPTE n WHERE n.ID IN (SELECT n.ID FROM V_MV_CPTE n WHERE ") +
            delPeriodo(c, desde, hasta, QStringLiteral("n"), salvo) + QStringLiteral(" AND") + notas +
@@ -392,12 +392,13 @@ QString SqlPagos(const ContextoInforme& c, const QList<Comprobante>& comprobante
 
 QString SqlAplicado(const ContextoInforme& c, const QList<Comprobante>& comprobantes) {
     // Each application in pesos at the rate of the voucher it settles, as
-    // the share of one of them is taken.
-    return QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(ROUND(a.IMPORTE * ") +
-           SqlCotizacionAplicada(QStringLiteral("a")) +
-           QStringLiteral(", 2)) AS IMPORTE FROM MV_APLICACION a WHERE ") +
-           deLosComprobantes(c, QStringLiteral("a"), comprobantes) +
-           QStringLiteral(" AND a.IMPORTE > 0 GROUP BY a.TC, a.SUCURSAL, a.NUMERO, a.LETRA");
+    // the share of one of them is taken. The rate's look-up stays outside
+    // the sum: SQL Server takes no subquery inside an aggregate.
+    return QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, SUM(s.IMPORTE) AS IMPORTE FROM (SELECT a.TC, "
+                          "a.SUCURSAL, a.NUMERO, a.LETRA, ") +
+           SqlEnPesos(QStringLiteral("a.IMPORTE"), SqlCotizacionAplicada(QStringLiteral("a"))) +
+           QStringLiteral(" AS IMPORTE FROM MV_APLICACION a WHERE ") + deLosComprobantes(c, QStringLiteral("a"), comprobantes) +
+           QStringLiteral(" AND a.IMPORTE > 0) s GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA");
 }
 
 namespace {
@@ -679,7 +680,7 @@ void Escribir(ContextoInforme& c, const Variante& v, const Consultas& consultas)
             if (esNota(a->aplicado.tc) || a->importe <= 0 || a->aplicado.vacio()) continue;
             // A receipt may settle vouchers of several currencies: its share
             // of each is taken in pesos, here and in all it applied.
-            lista.append({buscar(a->aplicado), AplicadoEnPesos(a->importe, f.cotizacion)});
+            lista.append({buscar(a->aplicado), EnPesos(a->importe, f.cotizacion)});
             aplicadas[a->aplicado.k()] << a;
         }
     }

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "ContextoInforme.h"
+#include "CuadreEfectivo.h"
 #include "EnlacesInforme.h"
 #include "EscritorInforme.h"
 #include "ModConfiguracion.h"
@@ -59,7 +60,8 @@ QString Sql(const ContextoInforme& c) {
            QStringLiteral(" dbo.MV_ASIENTOS.TC = 'CBFP' or dbo.MV_ASIENTOS.TC = 'NC' or dbo.MV_ASIENTOS.TC = 'NCFP') AND "
                           "(dbo.MV_ASIENTOS.SECUENCIA = 1) ") +
            (c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja) +
-           (c.IncluirRendidos ? QString() : QStringLiteral("  and (ordendecompra is null or ordendecompra = '') ")) +
+           // What the page's own closings handed over is still the page's.
+           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.CierresPropios, QStringLiteral("ordendecompra")) +
            // Vouchers recorded in the same second (a sale and the receipt that
            // paid it at the counter) keep the order they were recorded in,
            // whichever index the engine reads the box's lines by.

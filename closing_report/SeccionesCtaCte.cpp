@@ -274,7 +274,8 @@ void armarCtaCte(ContextoInforme& ctx, const QString& whereAdic) {
                     // The header amount is in the receipt's currency; the
                     // discount it is set against is the ledger's pesos.
                     descuento +
-                    QStringLiteral(" THEN m.CABIMPORTE * ") + SqlCotizacion(QStringLiteral("m.COTIZACION")) +
+                    QStringLiteral(" THEN ") +
+                    SqlEnPesos(QStringLiteral("m.CABIMPORTE"), SqlCotizacion(QStringLiteral("m.COTIZACION"))) +
                     QStringLiteral(" END) AS CABIMPORTE FROM MV_ASIENTOS m INNER JOIN ") +
                     conjunto + QStringLiteral(" ON ") + igualdad(claveDe(QStringLiteral("m.")), claveDe(QStringLiteral("c."))) +
                     QStringLiteral(" GROUP BY m.TC, m.SUCURSAL, m.NUMERO, m.LETRA"),

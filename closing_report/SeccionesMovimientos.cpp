@@ -18,10 +18,11 @@ QString periodo(const ContextoInforme& c, const QString& columna) {
            columna + QStringLiteral(" <= ") + c.Fecha(c.FhHasta) + QStringLiteral(") ");
 }
 
+// Lines not handed over, and those the page's own closings handed over:
+// a box's own hand-over does not take its sales off its page.
 QString rendidos(const ContextoInforme& c, const QString& prefijo) {
-    return c.IncluirRendidos ? QString()
-                             : QStringLiteral("  and (") + prefijo + QStringLiteral("ordendecompra is null or ") + prefijo +
-                                   QStringLiteral("ordendecompra = '') ");
+    return CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.CierresPropios,
+                                             prefijo + QStringLiteral("ordendecompra"));
 }
 
 QString parteCaja(const ContextoInforme& c) {

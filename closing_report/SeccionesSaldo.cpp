@@ -392,10 +392,10 @@ private:
                                        cuadre.transferencias);
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
-        double diferencia = cuadre.Faltante();
+        const double calculada = cuadre.Faltante();
+        double diferencia = calculada;
         // A closed box states the over/short its record stored, whatever the
-        // page is made over (a closing that kept no choice is read over the
-        // ticks on screen).
+        // page is made over.
         if (c.Cerrada && !c.TodasCajas) {
             clsRecordset registro;
             if (c.Consultar(CierreAperturaCaja::SqlRegistro(c.CajaReporte, c.FechaReporte), registro) &&
@@ -406,9 +406,15 @@ private:
         c.AnchoTabla = 50;
         Encabezado1(arc, c.AnchoTabla, cuadre.ingresos, cuadre.egresos, cuadre.inicial, c.BilletesRendidos,
                     cuadre.transferencias, cuadre.cobrado, otros);
-        if (c.Cerrada ? c.FechaCierre().has_value() : c.BilletesRendidos > 0)
-            arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
+        const bool conDiferencia = c.Cerrada ? c.FechaCierre().has_value() : c.BilletesRendidos > 0;
+        if (conDiferencia) arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
         arc.Linea(QStringLiteral(" </tr>"));
+        // The record keeps the difference of its closing, not every term of
+        // it (the previous balance above all, which a correction of an
+        // earlier day changes): terms that no longer add up to it are said.
+        if (conDiferencia && std::abs(redondear(calculada - diferencia)) >= 0.005)
+            arc.Linea(QStringLiteral(" <tr><td colspan=2 class=TableRowOtrosFaltante > ") +
+                      TextoCifrasCambiadas(calculada) + QStringLiteral(" </td></tr>"));
         arc.Linea(QStringLiteral(" </table>"));
         arc.Linea(QStringLiteral("&nbsp "));
     }
@@ -581,7 +587,7 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                                "[DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
         if (!f.todasCajas) condiciones += QStringLiteral(" a.idcajas=") + texto(cn, caja) + QStringLiteral(" ");
         condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("a.tc"), QStringLiteral("a.NroComprobante"), cn);
-        if (!f.incluirRendidos) condiciones += QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ");
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
     } else {
         // Receipts' credit lines are taken off both money columns.
@@ -596,8 +602,8 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                       cn.LiteralFecha(fhHasta) +
                       (f.todasCajas ? QStringLiteral(") ")
                                     : QStringLiteral(") and a.idcajas=") + texto(cn, caja) + QStringLiteral("  "));
-        if (!f.incluirRendidos)
-            condiciones += QStringLiteral("  and (a.cpteRendido is null or a.cpteRendido = '') ");
+        // What the page's own closings handed over is still the page's.
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
     }
     return QStringLiteral("SELECT * FROM ( ") + columnas + sumas + origen + condiciones +
            QStringLiteral(" GROUP BY a.FECHA, a.idcajas,a.CUENTA, c.DESCRIPCION, a.nrocomprobantebancario,a.mediodepago,"
@@ -641,6 +647,16 @@ QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendid
                QStringLiteral(" </td>");
     return QStringLiteral(" <td class=TableRowOtrosOK> No hay diferencia </td>") +
            QStringLiteral(" <td align=right class=TableRowOtrosOK> ") + ContextoInforme::Importe(d) + QStringLiteral(" </td>");
+}
+
+QString TextoCifrasCambiadas(double faltanteAhora) {
+    const double d = redondear(faltanteAhora);
+    const QString ahora = d < 0   ? QStringLiteral("darían un sobrante de ") + ContextoInforme::Importe(-d)
+                          : d > 0 ? QStringLiteral("darían un faltante de ") + ContextoInforme::Importe(d)
+                                  : QStringLiteral("no darían diferencia");
+    return QStringLiteral("Las cifras de este día cambiaron después de su cierre (por ejemplo, se corrigió un día "
+                          "anterior): los importes de arriba son los de ahora y ") +
+           ahora + QStringLiteral("; la diferencia es la que guardó el cierre.");
 }
 
 void Encabezado1(EscritorInforme& arc, int anchoTabla, double tIngresosEF, double tEgresosEF, double tAnterior,

@@ -59,6 +59,11 @@ double SaldoAnteriorCajaCerrada(const QString& caja, const QString& fecha, const
 // diferencia".
 QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendidos);
 
+// The note under a closed box's cash detail whose terms, as the day holds
+// them now, no longer add up to the difference its closing stored:
+// `faltanteAhora` is what they give (above 0 short, below 0 over).
+QString TextoCifrasCambiadas(double faltanteAhora);
+
 // The "DETALLE EFECTIVO" table up to the opening of its last row, which the
 // caller fills with the over/short cells. `otros` is accepted and not shown.
 void Encabezado1(EscritorInforme& archivo, int anchoTabla, double tIngresosEF, double tEgresosEF, double tAnterior,

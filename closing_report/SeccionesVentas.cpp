@@ -437,8 +437,9 @@ QString SqlVentasDeLaCaja(const ContextoInforme& c) {
                           "(dbo.V_MV_Cpte.TC = 'TK' OR dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR "
                           "dbo.V_MV_Cpte.TC = 'TKFC') AND dbo.V_MV_Cpte.CUENTA = dbo.MV_ASIENTOS.CUENTA THEN 1 ELSE 0 "
                           "END AS Banda, ") +
-           partesHora(kGrabacion) + QStringLiteral(", dbo.V_MV_Cpte.IMPORTE * ") + kCotizacionCpte +
-           QStringLiteral(" AS ValorVenta, dbo.V_MV_Cpte.IMPORTE_S_IVA * ") + kCotizacionCpte +
+           partesHora(kGrabacion) + QStringLiteral(", ") +
+           SqlEnPesos(QStringLiteral("dbo.V_MV_Cpte.IMPORTE"), kCotizacionCpte) + QStringLiteral(" AS ValorVenta, ") +
+           SqlEnPesos(QStringLiteral("dbo.V_MV_Cpte.IMPORTE_S_IVA"), kCotizacionCpte) +
            QStringLiteral(" AS ValorVentaSIVA FROM dbo.V_MV_Cpte LEFT OUTER JOIN dbo.MV_ASIENTOS ON ") + clave +
            parteCaja(c) +
            QStringLiteral(" WHERE (dbo.V_MV_Cpte.TC = 'FC' OR dbo.V_MV_Cpte.TC = 'FP' OR dbo.V_MV_Cpte.TC = 'TK' OR "
@@ -548,8 +549,9 @@ QString SqlBandas(const ContextoInforme& c) {
            QStringLiteral(") AS Mes, DATEPART(dd, ") + t + QStringLiteral(") AS Dia, DATEPART(hh, ") + t +
            // A header is in its own currency: the bands add pesos, each
            // header at its rate.
-           QStringLiteral(") AS Hora, SUM(dbo.V_MV_Cpte.IMPORTE * ") + kCotizacionCpte +
-           QStringLiteral(") AS ValorVenta, SUM(dbo.V_MV_Cpte.IMPORTE_S_IVA * ") + kCotizacionCpte +
+           QStringLiteral(") AS Hora, SUM(") +
+           SqlEnPesos(QStringLiteral("dbo.V_MV_Cpte.IMPORTE"), kCotizacionCpte) + QStringLiteral(") AS ValorVenta, SUM(") +
+           SqlEnPesos(QStringLiteral("dbo.V_MV_Cpte.IMPORTE_S_IVA"), kCotizacionCpte) +
            QStringLiteral(") AS ValorVentaSIVA, COUNT(*) AS Comprobantes, dbo.MV_ASIENTOS.IdCajas") +
            desdeCpte() + periodoCpte(c) + parteCaja(c) + QStringLiteral(" GROUP BY ") + partes +
            QStringLiteral(", dbo.MV_ASIENTOS.IdCajas") + QStringLiteral(" ORDER BY ") + partes +

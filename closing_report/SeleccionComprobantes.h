@@ -65,6 +65,7 @@ public:
     // "SALDO ANTERIOR".
     struct Candidato {
         QString tc, idComprobante, fecha, cuenta, nombre, importe, detalle;
+        QString caja;          // the box of the line it was listed by
         QString claveControl;  // the list control's own key (unique per row)
         bool marcado = true;
         // The key the two lists hold: trimmed TC + "-" + trimmed id.
@@ -88,7 +89,8 @@ public:
     // Rebuilds Candidatos and ComprobantesIncluidos: the unmarked collection
     // lines of the range (receipts on the credit side, CJA vouchers on the
     // debit side) and the open vouchers of the previous balance, leaving out
-    // CJA vouchers whose lines lie in more than one box. A voucher unticked
+    // CJA vouchers whose lines lie in more than one box; one row a voucher
+    // (its first listed line). A voucher unticked
     // before (in ComprobantesExcluidos) comes unticked. Three queries,
     // whatever the size of the day. False when one could not be read.
     bool CargaComprobantesASeleccionar(const clsConexionBD& cn, const Carga& carga, const Consulta& consulta);

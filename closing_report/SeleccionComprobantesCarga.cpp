@@ -55,8 +55,8 @@ QString sqlPeriodo(const clsConexionBD& cn, const SeleccionComprobantes::Carga& 
     const auto parte = [&](const QString& fecha, const QString& vendedor, const QString& usuario, const QString& cond) {
         return QStringLiteral(" SELECT a.OrdenDeCompra AS ordendecompra, a.SECUENCIA AS secuencia, a.[DEBE-HABER] AS DH, ") +
                fecha + QStringLiteral(" AS FECHA, a.TC AS TC, ") + id +
-               QStringLiteral(" AS IDCOMPROBANTE, a.UNEGOCIO AS UNEGOCIO, ") + vendedor + QStringLiteral(" AS IdVendedor, ") +
-               usuario +
+               QStringLiteral(" AS IDCOMPROBANTE, a.IdCajas AS IdCajas, a.UNEGOCIO AS UNEGOCIO, ") + vendedor +
+               QStringLiteral(" AS IdVendedor, ") + usuario +
                QStringLiteral(" AS Usuario, a.CUENTA AS CUENTA, m.DESCRIPCION AS NOMBRE, a.IMPORTE AS IMPORTE, "
                               "c.ANULADA AS ANULADA, c.FechaHora_Grabacion AS fechahora_grabacion") +
                desde + comun + cond + resto;
@@ -127,6 +127,9 @@ bool SeleccionComprobantes::CargaComprobantesASeleccionar(const clsConexionBD& c
         for (; !rs.Eof(); rs.MoveNext()) transferencias.insert(clavePorPartes(campo(rs, "TC"), campo(rs, "IDCOMPROBANTE")));
     }
     const QSet<QString> excluidas = ClavesExcluidas();
+    // A voucher is one row and one key, whichever of its lines list it (a
+    // receipt of the period whose other line is an open balance too).
+    QSet<QString> listadas;
     const auto esCja = [](const QString& tc) { return tc.trimmed().compare(QLatin1String("CJA"), Qt::CaseInsensitive) == 0; };
     // A row of the record set as a candidate (its id, name and amount
     // columns given); a CJA voucher across boxes is left out.
@@ -135,7 +138,11 @@ bool SeleccionComprobantes::CargaComprobantesASeleccionar(const clsConexionBD& c
         Candidato f;
         f.tc = campo(rs, "TC");
         f.idComprobante = campo(rs, columnaId);
-        if (esCja(f.tc) && transferencias.contains(clavePorPartes(f.tc, f.idComprobante))) return;
+        const QString clave = clavePorPartes(f.tc, f.idComprobante);
+        if (esCja(f.tc) && transferencias.contains(clave)) return;
+        if (listadas.contains(clave)) return;
+        listadas.insert(clave);
+        f.caja = campo(rs, "IdCajas");
         f.fecha = mostrar(rs.Campo(QStringLiteral("FECHA")));
         f.cuenta = campo(rs, "CUENTA");
         f.nombre = campo(rs, columnaNombre);

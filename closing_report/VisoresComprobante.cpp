@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
 
 namespace VisoresComprobante {
 
@@ -27,7 +29,14 @@ public:
             AvisarNoDisponible();
             return;
         }
-        visor->Mostrar(a.clave, a.esVenta);
+        {
+            const ComandoBD comando(gConexion(), NombreComando(a.clave));
+            visor->Mostrar(a.clave, a.esVenta);
+            if (comando.Detenido()) {
+                visor->Descartar();
+                return;
+            }
+        }
         visor->MostrarVentana(a.modal);
     }
 };
@@ -109,6 +118,11 @@ bool AbrirEnlace(const Enlace& enlace) {
     if (!ruta) return false;
     Abridor().Abrir(*ruta);
     return true;
+}
+
+QString NombreComando(const ClaveComprobante& clave) {
+    return QStringLiteral("Comprobante ") + clave.tc.trimmed() + QLatin1Char(' ') + clave.sucursal + QLatin1Char('-') +
+           clave.numero + QLatin1Char(' ') + clave.letra;
 }
 
 void AvisarNoDisponible() {

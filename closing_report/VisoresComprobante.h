@@ -64,6 +64,9 @@ public:
     virtual ~IVisorComprobante() = default;
     virtual void Mostrar(const EnlacesInforme::ClaveComprobante& clave, bool esVenta) = 0;
     virtual void MostrarVentana(bool modal) = 0;
+    // Its page could not be read: the window is let go without showing
+    // (one already on screen stays as it is).
+    virtual void Descartar() {}
 };
 
 // Gives the viewer of a kind: a new window, or the kind's shared one.
@@ -73,7 +76,9 @@ bool HayVisor(TipoVisor tipo);
 
 // Opens what a route says. The program's opener takes the registered viewer
 // of the kind, calls Mostrar, then shows it; a kind without a viewer shows
-// kNoDisponible.
+// kNoDisponible. Mostrar is one command, named by the voucher: a database
+// another program holds is waited for once and said once, and the viewer is
+// not shown.
 class IAbridorVisores {
 public:
     virtual ~IAbridorVisores() = default;
@@ -95,6 +100,10 @@ public:
 // opens and the page stays.
 bool AbrirEnlace(const QString& direccion);
 bool AbrirEnlace(const EnlacesInforme::Enlace& enlace);
+
+// The name a viewer's opening goes by when it stops ("Comprobante FC
+// 0001-00000003 B").
+QString NombreComando(const EnlacesInforme::ClaveComprobante& clave);
 
 inline constexpr const char* kNoDisponible = "Esta función todavía no está disponible.";
 

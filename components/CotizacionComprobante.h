@@ -36,8 +36,30 @@ inline QString SqlCotizacionAplicada(const QString& alias) {
                .arg(alias);
 }
 
-// An applied amount in pesos at its settled voucher's rate, to the cent; a
-// peso application stays as it is.
-inline double AplicadoEnPesos(double importe, double cotizacion) {
-    return cotizacion == 1.0 ? importe : clsFunciones::RedondearMoneda(importe * cotizacion, 2);
+// An amount in another currency in pesos at `cotizacion`, to the cent,
+// halves away from zero, as the tax forms and the database (SqlEnPesos)
+// round. Every conversion to pesos passes here or through SqlEnPesos, so a
+// product that ends in exactly half a cent (USD 121,03 at 1.015,50 is
+// 122.905,965) is 122.905,97 in the receipt, the report and the balances
+// alike. The product is taken to ten-thousandths first and then to the cent,
+// each step the double arithmetic SQLite's ROUND(x, 0) does (half a unit
+// added, the fraction cut): whatever binary tail the product carries, both
+// sides read the same decimal value.
+inline double EnPesos(double importe, double cotizacion) {
+    const auto entero = [](double x) {
+        constexpr double kTope = 9223372036854775806.0;  // past it a double has no fraction to round
+        if (x >= 0 && x < kTope) return double(qint64(x + 0.5));
+        if (x < 0 && -x < kTope) return -double(qint64(-x + 0.5));
+        return x;
+    };
+    return entero(entero(importe * cotizacion * 10000.0) / 100.0) / 100.0;
+}
+
+// The same conversion in SQL for the amount and rate expressions given,
+// the same text on every engine: integer ten-thousandths, then whole cents,
+// so neither the engine's rounding of a binary half nor an integer division
+// decides the cent.
+inline QString SqlEnPesos(const QString& importe, const QString& cotizacion) {
+    return QStringLiteral("ROUND(ROUND(") + importe + QStringLiteral(" * ") + cotizacion +
+           QStringLiteral(" * 10000.0, 0) / 100.0, 0) / 100.0");
 }

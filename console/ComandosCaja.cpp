@@ -103,6 +103,24 @@ QString idCierreDe(const QString& caja, const QString& fecha) {
     return id == 0 ? QString() : QString::number(id);
 }
 
+// What the re-open's question says of the later days the box closed: their
+// dates (the first ten, and how many more), and, when the cash carries the
+// previous balance, that their pages will tell the change. Empty for none.
+QString textoCierresPosteriores(const QString& caja, const QStringList& fechas, bool conSaldoAnterior) {
+    if (fechas.isEmpty()) return {};
+    constexpr qsizetype kNombrados = 10;
+    QString lista = fechas.mid(0, kNombrados).join(QStringLiteral(", "));
+    if (fechas.size() > kNombrados)
+        lista += QStringLiteral(" y ") + QString::number(fechas.size() - kNombrados) + QStringLiteral(" días más");
+    QString t = (fechas.size() == 1 ? QStringLiteral("La caja ") + caja + QStringLiteral(" ya cerró un día posterior: ")
+                                    : QStringLiteral("La caja ") + caja + QStringLiteral(" ya cerró días posteriores: ")) +
+                lista + QStringLiteral(". Sus cierres no cambian");
+    if (conSaldoAnterior)
+        t += QStringLiteral("; si corrige este día, el saldo anterior de esos días ya no será el que guardaron y sus "
+                            "páginas lo dirán");
+    return t + QLatin1Char('.') + kCrLf;
+}
+
 // The run-time box set for a scope, the previous one given back at its end.
 class CajaEnCurso {
 public:
@@ -401,6 +419,22 @@ void ComandosCaja::AbrirCaja() {
         decirLecturaFallida(QStringLiteral("el cierre de la caja"), QStringLiteral("La caja no se abrió."));
         return;
     }
+    // The later days this box closed keep the figures of their closing: the
+    // cashier learns which before choosing to correct this one.
+    const std::optional<QStringList> posteriores = CAC::LeerCierresPosteriores(caja, fecha);
+    if (!posteriores) {
+        decirLecturaFallida(QStringLiteral("los cierres posteriores de la caja"), QStringLiteral("La caja no se abrió."));
+        return;
+    }
+    bool conSaldoAnterior = false;
+    if (!posteriores->isEmpty()) {
+        // A setting that could not be read has said so.
+        const std::optional<QString> efectivo = CfgLeida(QStringLiteral("EFCierreCajaConSaldoanterior"));
+        if (!efectivo) return;
+        const std::optional<QString> general = CfgLeida(QStringLiteral("CierreCajaConSaldoanterior"));
+        if (!general) return;
+        conSaldoAnterior = esSi(*efectivo) || esSi(*general);
+    }
     if (cuentas->isEmpty())
         Dialogos().MsgBox(QStringLiteral("Esta caja ya tienen realizada la transferencia, se recomienda anular la "
                                          "transferencia para abrir nuevamente la caja"),
@@ -414,6 +448,7 @@ void ComandosCaja::AbrirCaja() {
         return;
     if (!si(QStringLiteral("Se procederá a abrir la fecha operativa ") + fecha + QStringLiteral(" de la caja ") +
                 dia->CajaVisible() + kCrLf +
+                textoCierresPosteriores(dia->CajaVisible(), *posteriores, conSaldoAnterior) +
                 QStringLiteral("-Esta seguro?"),
             vb::vbYesNo | vb::vbQuestion, QStringLiteral("Atencion")))
         return;
@@ -701,14 +736,27 @@ void ComandosCaja::Transferencias() {
     const auto dia = comando.Detenido() ? std::nullopt : DiaDeUnaCaja(QStringLiteral("Transferencias"));
     if (!dia) return;
     // A closed box hands over what its closing was made over, whatever is
-    // ticked now: the list its hand-over print and its tickets read.
-    const std::optional<CAC::EleccionCierre> guardada = CAC::EleccionCajaCerrada(dia->caja, dia->fecha);
-    if (!guardada) {
+    // ticked now, read as its Z ticket reads it: the choice it stored, else
+    // the vouchers its transfer marked. One that kept neither may have been
+    // made over fewer vouchers than are ticked: nothing is handed over.
+    const std::optional<qint32> id = CAC::LeerIdCierre(dia->caja, dia->fecha);
+    const std::optional<CAC::AlcanceCierre> alcance = id ? CAC::LeerAlcanceCierre(*id) : std::nullopt;
+    if (!alcance) {
         decirLecturaFallida(QStringLiteral("qué comprobantes abarcó el cierre de la caja"),
                             QStringLiteral("La transferencia no se inició."));
         return;
     }
-    const ComprobantesElegidos elegidos = guardada->guardada ? guardada->elegidos : m_consola.ComprobantesIncluidos();
+    if (alcance->SoloTotales()) {
+        Dialogos().MsgBox(CAC::TextoCierreSinComprobantes(dia->caja, dia->fecha) +
+                              QStringLiteral(": no se sabe qué comprobantes transferir y la transferencia no se "
+                                             "inició.") +
+                              kCrLf +
+                              QStringLiteral("Para transferirlos, abra la caja con \"Abrir caja cerrada\", elija los "
+                                             "comprobantes y vuelva a cerrarla con la transferencia."),
+                          vb::vbOKOnly | vb::vbInformation, QStringLiteral("Transferencias"));
+        return;
+    }
+    const ComprobantesElegidos elegidos = alcance->Cerrado() ? alcance->elegidos : m_consola.ComprobantesIncluidos();
     if (sinComprobantesATransferir(elegidos)) return;
     // Nothing to wait for when the program did not start (said why).
     if (!transferir(parametroTransferencia(m_consola.CierreCajaRango() && desdeInicio, *dia, elegidos))) return;
@@ -753,5 +801,10 @@ void ComandosCaja::AjusteCaja() {
     if (comando->Detenido()) return;
     comando.reset();
     ventana.MostrarModal();
+    // The window's close is one command: its last values stored and, when it
+    // saved a movement, the report rebuilt to show it. A held database is
+    // waited for once and said once; the page then stays as it was.
+    comando.emplace(gConexion(), QStringLiteral("Ajuste de Caja"));
     ventana.Descargar();
+    if (s.Grabados > 0 && !comando->Detenido()) m_consola.Aceptar();
 }

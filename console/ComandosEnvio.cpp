@@ -10,6 +10,7 @@
 
 #include "CuentaEnvio.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FrmEnviar.h"
 #include "LimiteTecleo.h"
@@ -71,6 +72,7 @@ public:
         f.C().txtAttach->setText(adjuntos);
         f.archAdjunto = adjuntos;
     }
+    void LeerAntesDeMostrar() override { f.LeerAntesDeMostrar(); }
     void MostrarModal() override { f.exec(); }
 };
 
@@ -97,21 +99,29 @@ std::unique_ptr<IVentanaEnvio> VentanaEnviar() { return std::make_unique<Ventana
 
 void Mensaje(IVentanaEnvio& v, const QString& paginaInforme, const QString& hojaEstilo, const QString& fechaReporte) {
     const QString claveWhatsapp = QStringLiteral("CierreCajaWhatsApp");
-    v.FijarMostrarAntes(true);
-    v.FijarArchivoWeb(paginaInforme);
-    v.FijarWhatsapp(Cfg(claveWhatsapp).trimmed());
-    v.FijarDe(RemitentePagina(Estado().gUsuario));
-    QString para = Cfg(QStringLiteral("BIST_EMAIL_CAJAS")).trimmed();
-    if (para.isEmpty()) para = Cfg(QStringLiteral("CierreCajaEmail")).trimmed();
-    if (paginaInforme.isEmpty()) return;
+    const QString nombre = QStringLiteral("Mensaje");
+    {
+        const ComandoBD comando(gConexion(), nombre);
+        v.FijarMostrarAntes(true);
+        v.FijarArchivoWeb(paginaInforme);
+        v.FijarWhatsapp(Cfg(claveWhatsapp).trimmed());
+        v.FijarDe(RemitentePagina(Estado().gUsuario));
+        QString para = Cfg(QStringLiteral("BIST_EMAIL_CAJAS")).trimmed();
+        if (para.isEmpty()) para = Cfg(QStringLiteral("CierreCajaEmail")).trimmed();
+        if (paginaInforme.isEmpty() || comando.Detenido()) return;
 
-    const QString adjuntos = paginaInforme + QLatin1Char(';') + hojaEstilo;
-    v.FijarMensaje(textoPagina(paginaInforme));
-    v.FijarPara(para);
-    v.FijarAsunto(QString::fromLatin1(kAsunto) + fechaReporte);
-    v.FijarAdjuntos(adjuntos);
+        const QString adjuntos = paginaInforme + QLatin1Char(';') + hojaEstilo;
+        v.FijarMensaje(textoPagina(paginaInforme));
+        v.FijarPara(para);
+        v.FijarAsunto(QString::fromLatin1(kAsunto) + fechaReporte);
+        v.FijarAdjuntos(adjuntos);
+        v.LeerAntesDeMostrar();
+        if (comando.Detenido()) return;
+    }
+    // What is done in the window are commands of their own.
     v.MostrarModal();
 
+    const ComandoBD comando(gConexion(), nombre);
     const QString numero = v.Whatsapp().trimmed();
     if (!numero.isEmpty() && Cfg(claveWhatsapp).trimmed().isEmpty())
         GrabaDfg(claveWhatsapp, numero, {}, false, kGrupoDatos, true, false);

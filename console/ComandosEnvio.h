@@ -44,6 +44,8 @@ public:
     virtual void FijarMensaje(const QString& texto) = 0;
     // The attachment box and the attachments sent, ";"-separated.
     virtual void FijarAdjuntos(const QString& adjuntos) = 0;
+    // What the window reads as it opens, read before it is shown.
+    virtual void LeerAntesDeMostrar() {}
     virtual void MostrarModal() = 0;
 };
 
@@ -53,7 +55,10 @@ std::unique_ptr<IVentanaEnvio> VentanaEnviar();
 // Fills the send window with the report page (body and attachment, with its
 // style sheet), the sender, the recipients and the subject, and shows it.
 // Does nothing while no report page has been shown. The first WhatsApp
-// number typed while none is configured is kept for later reports.
+// number typed while none is configured is kept for later reports. What is
+// read before the window shows (the window's own reads too) is one command,
+// "Mensaje": a held database is waited for once and said once, and the
+// window does not open half-filled.
 void Mensaje(IVentanaEnvio& ventana, const QString& paginaInforme, const QString& hojaEstilo,
              const QString& fechaReporte);
 

@@ -17,6 +17,7 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "BarraEstadoEjecucion.h"
 #include "BusquedaCodigo.h"
+#include "FechaTecleada.h"
 #include "Rt_BusquedaCodigo.h"
 #include "clsCampos.h"
 #include "TeclasVirtuales.h"
@@ -27,6 +28,7 @@
 #include "ComunCaja.h"
 #include "Controles.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FinPrograma.h"
@@ -67,7 +69,8 @@ private:
     bool m_verTodasCajas = false;
 };
 
-bool esFecha(const QString& texto) { return clsFunciones::TextoAFecha(texto).has_value(); }
+// The date box reads a date the one way every date box does.
+bool esFecha(const QString& texto) { return LeerFechaTecleada(texto).has_value(); }
 
 // A key of group "DATOS" reads "SI", letter case aside.
 bool claveSi(const QString& clave, bool recortar) {
@@ -91,7 +94,7 @@ QString codigoDeEntrada(const QString& entrada) { return entrada.left(4).trimmed
 class VistaComandos : public IConsolaCaja {
 public:
     explicit VistaComandos(FrmDetalleCaja& f) : m_f(f) {}
-    QString TextoFecha() const override { return m_f.TxtFields(0)->text(); }
+    QString TextoFecha() const override { return FechaTecleada(m_f.TxtFields(0)->text()); }
     QString TextoCaja() const override { return m_f.CmbUsuarios->currentText(); }
     QString CajaReporte() const override { return m_f.CajaReporte(); }
     QString FechaReporte() const override { return m_f.FechaReporte(); }
@@ -445,9 +448,7 @@ bool FrmDetalleCaja::CargarUsuarios() {
     // read that fails (a held database, a cut connection) leaves the list,
     // its chosen box and the run-time box as they were. A blank taken from
     // a failed read would offer a waiter every box.
-    const QString dia =
-        !CierreCajaRango && m_txtFecha->text().compare(m_fhOperativa, Qt::CaseInsensitive) != 0 ? m_txtFecha->text()
-                                                                                              : m_fhOperativa;
+    const QString dia = diaDeLaLista();
     const QString usuario = Estado().gUsuario.trimmed();
     // A settings read that failed has said so in its own box.
     auto claveLeida = [&usuario](const QString& prefijo) -> std::optional<bool> {
@@ -531,6 +532,7 @@ bool FrmDetalleCaja::CargarUsuarios() {
 
     // Every read went through: the list is made anew.
     m_listaLeida = true;
+    m_diaLista = dia;
     m_fhOperativa = dia;
     VerTodasCajas = *verTodas;
     ChkTodas->hide();
@@ -585,6 +587,21 @@ bool FrmDetalleCaja::CargarUsuarios() {
     // "Todas las Cajas" and "Transferencias" may have come or gone.
     ubicarControles();
     return true;
+}
+
+QString FrmDetalleCaja::diaDeLaLista() const {
+    return !CierreCajaRango && m_txtFecha->text().compare(m_fhOperativa, Qt::CaseInsensitive) != 0 ? m_txtFecha->text()
+                                                                                                 : m_fhOperativa;
+}
+
+void FrmDetalleCaja::leerListaDeLaFecha() {
+    // Leaving the box with the day the list already shows reads nothing: the
+    // first click after the start is then the clicked command's alone, with
+    // its own wait. Another day's list is one command, waited for once and
+    // said once; a click that took the focus away meets the list kept.
+    if (m_listaLeida && diaDeLaLista().compare(m_diaLista, Qt::CaseInsensitive) == 0) return;
+    const ComandoBD comando(gConexion(), QStringLiteral("Fecha Operativa"));
+    CargarUsuarios();
 }
 
 QString FrmDetalleCaja::CajaSeleccionada() const {
@@ -647,7 +664,7 @@ void FrmDetalleCaja::txtFechaKeyUp(QKeyEvent* evento) {
 void FrmDetalleCaja::txtFechaLostFocus() {
     m_txtFecha->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; color: black; }"));
     m_txtFecha->setText(FechaTecleada(m_txtFecha->text()));
-    if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0) CargarUsuarios();
+    if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0) leerListaDeLaFecha();
 }
 
 void FrmDetalleCaja::codigoSeleccionado() {
@@ -675,7 +692,7 @@ bool FrmDetalleCaja::eventFilter(QObject* objeto, QEvent* evento) {
                 // The message that refused a date took the focus and the
                 // boxes were read for that date: read them for this one.
                 if (m_txtFecha->property("DataField").toString().compare(kCampoFecha, Qt::CaseInsensitive) == 0)
-                    CargarUsuarios();
+                    leerListaDeLaFecha();
                 return true;
             }
             txtFechaKeyDown(tecla);
@@ -897,10 +914,18 @@ void FrmDetalleCaja::CmdAceptar_Click() {
         Frame1->hide();
         Command9->setText(QString::fromLatin1(kCaptionMostrarDetalle));
     }
+    // One command, whoever asks (the button, the load, a command or a
+    // window that rebuilds the page when it is done): a held database is
+    // waited for once and said once, naming it, and a run it stopped leaves
+    // no day for the commands to write.
+    const ComandoBD comando(gConexion(), QStringLiteral("Aceptar  >>>"));
     // A text that is no date runs no report: the page on screen, its state,
     // the range, the hand-over choice and the day the commands write stay
     // as they were. Range mode refuses it in the date box's own words.
     m_txtFecha->setEnabled(true);
+    // A date typed and applied without leaving the box is brought to the
+    // form every section and record reads, as leaving it would.
+    m_txtFecha->setText(FechaTecleada(m_txtFecha->text()));
     // The list the load could not read is read first: until it is, the
     // run-time box may be one the user is not offered.
     if (m_cargado && !m_listaLeida && !CargarUsuarios()) return;
@@ -922,6 +947,8 @@ void FrmDetalleCaja::CmdAceptar_Click() {
         CierreAperturaCaja::VerificaApertura(clsFunciones::CompletarCodigo(Estado().gCaja, 4), m_txtFecha->text(), id);
         m_idCierreActual = id;
     }
+    // Stopped before the run: the page on screen stays.
+    if (comando.Detenido()) return;
 
     CrearTemp();
     // Until this run is whole no report is on screen, and no command writes.
@@ -941,6 +968,9 @@ void FrmDetalleCaja::CmdAceptar_Click() {
     m_informeEnCurso = false;
     m_fhOperativa = m_estadoInforme.FhOperativa.isEmpty() ? m_fhOperativa : m_estadoInforme.FhOperativa;
     BilletesRendidos = m_estadoInforme.BilletesRendidos;
+    // A run the held database stopped is no report: nothing is shown, and
+    // the commands have no day to write until one runs whole.
+    if (comando.Detenido()) return;
     if (resultado == ResultadoInforme::Completo) {
         NavegarA(ArchTemp);
         PaginaMostrada = ArchTemp;

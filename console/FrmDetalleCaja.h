@@ -208,11 +208,19 @@ private:
     void txtFechaKeyUp(QKeyEvent* evento);
     void txtFechaLostFocus();
     void codigoSeleccionado();
+    // The day the box list is read for: the date typed, or in range mode the
+    // operating date.
+    QString diaDeLaLista() const;
+    // The date box left (or its date given back): the list read for its day,
+    // as one command. A list already read for that day is not read again.
+    void leerListaDeLaFecha();
 
     QLineEdit* m_txtFecha = nullptr;
     QString m_fhOperativa;
-    // The box list has been read whole at least once since the load.
+    // The box list has been read whole at least once since the load, and
+    // the day it was last read for.
     bool m_listaLeida = false;
+    QString m_diaLista;
     QString m_fechaAlEntrar;
     QList<QList<QPushButton*>> m_filasComandos;
     QList<QList<QWidget*>> m_piezasSuperiores;

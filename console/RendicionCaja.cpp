@@ -116,9 +116,8 @@ std::optional<CierreAperturaCaja::AlcanceCierre> alcanceDelCierre(const QString&
     }
     if (!alcance->SoloTotales()) return alcance;
     const CAC::TotalesCierre& t = alcance->totales;
-    Dialogos().MsgBox(QStringLiteral("El cierre de la caja ") + caja.trimmed() + QStringLiteral(" del ") + fecha.trimmed() +
-                          QStringLiteral(" no guardó qué comprobantes abarcó y ningún comprobante se transfirió con él: "
-                                         "no hay detalle de lo rendido que imprimir.\n\nSus totales: Efectivo ") +
+    Dialogos().MsgBox(CAC::TextoCierreSinComprobantes(caja, fecha) +
+                          QStringLiteral(": no hay detalle de lo rendido que imprimir.\n\nSus totales: Efectivo ") +
                           importe(t.TotalEfectivo) + QStringLiteral(" - Tarjetas ") + importe(t.TotalTarjetas) +
                           QStringLiteral(" - Otros medios ") + importe(t.TotalOtros) +
                           QStringLiteral(" - Diferencia de caja ") + importe(t.DifCaja) + QLatin1Char('.'),

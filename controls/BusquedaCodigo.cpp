@@ -10,6 +10,7 @@
 
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "EstiloLiviano.h"
 #include "LimiteTecleo.h"
 #include "ModValoresFormulario.h"
 #include "TeclasVirtuales.h"
@@ -129,6 +130,8 @@ QString PalabraTabla(const QString& tabla) {
 BusquedaCodigo::BusquedaCodigo(QWidget* padre) : QWidget(padre), m_cn(std::make_unique<clsConexionBD>()) {
     setObjectName(QStringLiteral("BusquedaCodigo1"));
     setProperty(kControlCompuesto, true);
+    // Open over its box, Esc closes it (or gives the date back), never the window.
+    CierraConEsc(this);
     setAutoFillBackground(true);
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "Dialogos.h"
+#include "FechaTecleada.h"
 #include "Reloj.h"
 #include "TeclasVirtuales.h"
 #include "ModValoresFormulario.h"
@@ -24,11 +25,8 @@ const QStringList kPeriodos = {QStringLiteral("Fecha"),       QStringLiteral("Se
 
 bool es(const QString& a, const char* b) { return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0; }
 
-std::optional<QDate> fecha(const QString& texto) {
-    const auto f = clsFunciones::TextoAFecha(texto.trimmed());
-    if (!f) return std::nullopt;
-    return f->date();
-}
+// Read as every date box reads a typed date.
+std::optional<QDate> fecha(const QString& texto) { return LeerFechaTecleada(texto); }
 
 void mes(const QDate& dia, QString& desde, QString& hasta) {
     const QString mm = QStringLiteral("%1").arg(dia.month(), 2, 10, QLatin1Char('0'));
@@ -166,6 +164,8 @@ void FhOcx::DefineColorFondo(qint32& Color) {
 }
 
 void FhOcx::txtFechas_LostFocus() {
+    // A date leaves its box in the one form the host reads.
+    for (QLineEdit* c : txtFechas) c->setText(FechaTecleada(c->text()));
     Fh_Desde = txtFechas[0]->text();
     Fh_Hasta = txtFechas[1]->text();
 }
@@ -178,6 +178,7 @@ void FhOcx::txtFechas_Enter(int indice) {
     if (caja->text().trimmed().isEmpty()) return aviso("Debe ingresar una fecha!!!");
     const auto esta = fecha(caja->text());
     if (!esta) return aviso("Debe ingresar un formato de fecha válido!!!");
+    caja->setText(esta->toString(kFormato));
     if (indice == 1) {
         // The range needs both ends: a from-box that holds no date is named.
         const auto desde = fecha(txtFechas[0]->text());

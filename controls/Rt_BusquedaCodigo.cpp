@@ -19,15 +19,6 @@ bool esFecha(const QString& tag) { return tag.compare(QLatin1String("FECHA"), Qt
 QPoint enTwips(QPoint px) { return QPoint(twips::DesdePixeles(px.x()), twips::DesdePixeles(px.y())); }
 }  // namespace
 
-QString FechaTecleada(const QString& texto) {
-    static const QRegularExpression forma(QStringLiteral(R"(^\s*(\d{1,2}/\d{1,2}/\d{4}|\d{8})\s*$)"));
-    if (!forma.match(texto).hasMatch()) return texto;
-    QString t = texto.trimmed();
-    if (!t.contains(QLatin1Char('/'))) t = t.left(2) + QLatin1Char('/') + t.mid(2, 2) + QLatin1Char('/') + t.mid(4);
-    const auto fecha = clsFunciones::TextoAFecha(t);
-    return fecha ? fecha->date().toString(QStringLiteral("dd/MM/yyyy")) : texto;
-}
-
 void AgregarBotonCalendario(QLineEdit* caja, std::function<void()> abrir) {
     QAction* a = caja->addAction(caja->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     a->setObjectName(QStringLiteral("Calendario"));

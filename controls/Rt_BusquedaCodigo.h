@@ -21,11 +21,6 @@ void ActivaBusquedaCodigo(BusquedaCodigo* control, QLineEdit* caja, const int& k
 // gives the box the focus and runs `abrir`.
 void AgregarBotonCalendario(QLineEdit* caja, std::function<void()> abrir);
 
-// A date as a person types it in a date box: day/month/year or eight digits
-// (ddmmyyyy). A real date comes back as dd/MM/yyyy; any other text comes
-// back as it was.
-QString FechaTecleada(const QString& texto);
-
 // Whether a key released in a box opens or refreshes its lookup.
 bool EsTeclaDeBusqueda(int keyCode);
 // Whether a box's tag never opens a lookup.

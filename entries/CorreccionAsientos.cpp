@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ArchivoEntero.h"
+#include "CotizacionComprobante.h"
 #include "CabeceraRecibo.h"
 #include "Dialogos.h"
 #include "Emergentes.h"
@@ -16,6 +17,7 @@
 #include "EstadoEjecucion.h"
 #include "FrmMenus.h"
 #include "ImporteTecleado.h"
+#include "ModConfiguracion.h"
 #include "ModLanzador.h"
 #include "ModFormato.h"
 #include "ModSentencias.h"
@@ -24,6 +26,7 @@
 #include "Rutas.h"
 #include "clsConexionBD.h"
 #include "clsEstacion.h"
+#include "FechaTecleada.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -122,6 +125,37 @@ std::optional<QString> monedaReemplazo(clsConexionBD& cn, const QString& origen,
         .arg(destino, deOrigen, deDestino);
 }
 
+// A line of `pesos` moved into the foreign currency `m` (at its rate) holds
+// whole cents of it: the cents nearest its pesos, and those cents in pesos.
+// The difference is booked on the balancing-differences account
+// `cuentaDif`; without one, or where the cents cannot be told back from the
+// pesos (a rate below one cent per unit), `motivo` refuses the move.
+struct CentavosEnteros {
+    double pesos = 0;
+    double diferencia = 0;  // pesos the line gives up (negative: takes)
+    QString motivo;
+};
+CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, const QString& cuentaDif) {
+    CentavosEnteros r;
+    const double cotizacion = m.cotizacion;
+    const double enMoneda = std::round(pesos / cotizacion * 100.0) / 100.0;
+    r.pesos = EnPesos(enMoneda, cotizacion);
+    r.diferencia = std::round((pesos - r.pesos) * 100.0) / 100.0;
+    const auto texto = [](double v) { return FmtMoneda(QString::number(v, 'f', 4), 2); };
+    if ((enMoneda == 0 && pesos != 0) || std::round(r.pesos / cotizacion * 100.0) / 100.0 != enMoneda) {
+        r.motivo = QStringLiteral("la línea de %1 pesos no queda en centavos enteros de %2 a la cotización %3.")
+                       .arg(texto(pesos), m.descripcion, FmtMoneda(QString::number(cotizacion, 'f', 4)));
+        return r;
+    }
+    if (r.diferencia != 0 && cuentaDif.isEmpty())
+        r.motivo = QStringLiteral("la línea de %1 pesos queda en %2 %3 a la cotización %4, que son %5 pesos; la "
+                                  "diferencia de %6 va a la cuenta de diferencias de balanceo (TPV_CUENTADIF), que no "
+                                  "está configurada.")
+                       .arg(texto(pesos), m.descripcion, texto(enMoneda), FmtMoneda(QString::number(cotizacion, 'f', 4)),
+                            texto(r.pesos), texto(r.diferencia));
+    return r;
+}
+
 }  // namespace
 
 namespace {
@@ -160,7 +194,22 @@ bool ModificaAsientos::permiteGrabar(clsConexionBD::Transaccion& t) {
     return false;
 }
 
+void ModificaAsientos::noSeCambio(const ErrorInfo& e) {
+    const QString causa = e.descripcion.trimmed();
+    Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") +
+                          (causa.isEmpty() ? QStringLiteral("la base de datos no respondió.") : causa),
+                      vb::vbCritical, kAviso);
+}
+
 bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
+    for (;;) {
+        bool otraVez = false;
+        const bool hecho = guardarCuentaCelda(fila, cuenta, otraVez);
+        if (!otraVez) return hecho;
+    }
+}
+
+bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool& otraVez) {
     if (fila < 1 || fila >= m_modelo.Filas() || !m_modelo.Editable(fila, ModeloAsientos::cCuenta)) return false;
     const FilaAsiento& f = m_modelo.Fila(fila);
     if (f.tipo != FilaAsiento::Tipo::Linea || f.clave.vacia()) {
@@ -182,19 +231,21 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         }
     }
     // A line is always in its account's currency: moved, it takes the new
-    // account's (its pesos kept, the rate of its own date). Where the new
-    // account's lines settle no currency the user says which, here, before
-    // the transaction; inside it the answer is checked again.
+    // account's at the rate of its own date, whole cents of it. Where no
+    // currency is stated for the new account the user says which, here,
+    // before the transaction; inside it the answer is checked again.
     const bool otraCuenta = !igual(cuenta, clsFunciones::NoNulo(f.clave.valores[0]));
     MonedaCuenta::Moneda propia;
     QDate fechaLinea;
+    double pesos = 0;
+    QString cuentaDiferencias;
     MonedaCuenta::Eleccion eleccion;
     const QString accion = QStringLiteral("cambiar la cuenta de la línea");
     if (otraCuenta) {
         clsRecordset linea;
         if (!cn.AbrirRecordset(QStringLiteral("SELECT MONEDA, COTIZACION, FECHA, IMPORTE FROM MV_ASIENTOS WHERE ") + donde,
                                linea)) {
-            mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+            noSeCambio(cn.UltimoError());
             return false;
         }
         if (linea.Eof()) {
@@ -204,16 +255,25 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         propia.codigo = clsFunciones::NoNulo(linea.Campo(0));
         propia.cotizacion = clsFunciones::NoNuloNumero(linea.Campo(1));
         fechaLinea = diaDe(linea.Campo(2));
-        const double pesos = clsFunciones::NoNuloNumero(linea.Campo(3));
+        pesos = clsFunciones::NoNuloNumero(linea.Campo(3));
         eleccion = MonedaCuenta::Elegir(cn, cuenta, fechaLinea,
-                                        QStringLiteral("¿La línea de ") + FmtMoneda(QString::number(pesos, 'f', 4)) +
-                                            QStringLiteral(" pesos queda en %1?"),
+                                        QStringLiteral("¿La cuenta está en %1? La línea de ") +
+                                            FmtMoneda(QString::number(pesos, 'f', 4)) +
+                                            QStringLiteral(" pesos pasa a esa moneda."),
                                         QStringLiteral("Moneda de la línea"), accion, propia);
         if (!eleccion.moneda) {
             if (!eleccion.motivo.isEmpty())
                 Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + eleccion.motivo, vb::vbCritical, kAviso);
             return false;
         }
+        // Where the whole cents of a foreign currency leave a difference in pesos.
+        QHash<QString, QString> dif;
+        ErrorInfo error;
+        if (!CfgLeidas({QStringLiteral("TPV_CUENTADIF")}, dif, &error)) {
+            noSeCambio(error);
+            return false;
+        }
+        cuentaDiferencias = dif.value(QStringLiteral("TPV_CUENTADIF")).trimmed();
     }
     const EsperaBloqueo espera(cn, esperaBloqueo());
     clsConexionBD::Transaccion t(cn);
@@ -230,7 +290,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
                         &bloqueada)) {
         const ErrorInfo e = cn.UltimoError();
         t.Deshacer();
-        mostrarError(e, QStringLiteral("UpdateaCampo"));
+        noSeCambio(e);
         return false;
     }
     clsRecordset rs;
@@ -240,7 +300,7 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     if (!cn.AbrirRecordset(lectura, rs)) {
         const ErrorInfo e = cn.UltimoError();
         t.Deshacer();
-        mostrarError(e, QStringLiteral("UpdateaCampo"));
+        noSeCambio(e);
         return false;
     }
     if (rs.Bof()) {
@@ -253,6 +313,8 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
     MonedaCuenta::Moneda leida;
     leida.codigo = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MONEDA")));
     QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ") + cn.FormatoSQL(cuenta);
+    double diferencia = 0;     // pesos the line gives up to hold whole cents of its currency
+    QString condicionImporte;  // the pesos it held when read
     if (otraCuenta) {
         if (!leida.Misma(propia)) {
             t.Deshacer();
@@ -262,12 +324,32 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         const MonedaCuenta::Lectura l = MonedaCuenta::Confirmar(cn, cuenta, fechaLinea, eleccion, accion, propia);
         if (!l.moneda) {
             t.Deshacer();
+            if (l.otraCotizacion) {
+                otraVez = true;
+                return false;
+            }
             Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + l.motivo, vb::vbCritical, kAviso);
             return false;
         }
-        if (!l.moneda->Misma(propia))
+        if (!l.moneda->Misma(propia)) {
             sql += QStringLiteral(", MONEDA = ") + cn.FormatoSQL(l.moneda->codigo) + QStringLiteral(", COTIZACION = ") +
                    cn.FormatoSQL(l.moneda->cotizacion, QStringLiteral("@"));
+            if (l.moneda->Extranjera()) {
+                const auto enteros = centavosEnteros(pesos, *l.moneda, cuentaDiferencias);
+                if (!enteros.motivo.isEmpty()) {
+                    t.Deshacer();
+                    Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + enteros.motivo, vb::vbCritical,
+                                      kAviso);
+                    return false;
+                }
+                if (enteros.diferencia != 0) {
+                    diferencia = enteros.diferencia;
+                    sql += QStringLiteral(", IMPORTE = ") + cn.FormatoSQL(enteros.pesos, QStringLiteral("@"));
+                    condicionImporte = QStringLiteral(" AND ABS(IMPORTE - ") +
+                                       cn.FormatoSQL(pesos, QStringLiteral("@")) + QStringLiteral(") < 0.00005");
+                }
+            }
+        }
     }
     QStringList tarjeta = f.tarjetaOriginal;
     tarjeta.resize(5);
@@ -279,12 +361,45 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         }
     }
     // The presentation is tested by the UPDATE itself, so no workstation can present the card between read and write.
-    sql += QStringLiteral(" WHERE ") + donde + QStringLiteral(" AND ISNULL(TJ_PRESENTACION, 0) <= 0");
+    sql += QStringLiteral(" WHERE ") + donde + condicionImporte + QStringLiteral(" AND ISNULL(TJ_PRESENTACION, 0) <= 0");
     for (int i = 0; i < 5; ++i) sql += QStringLiteral(" AND ") + igualTexto(cn, QLatin1String(kTarjeta[i]), f.tarjetaOriginal.value(i));
+    // The difference keeps the entry balanced in pesos: a line of its own
+    // on the balancing-differences account, beside the moved one (copied
+    // from it while it still holds its key).
+    if (diferencia != 0) {
+        const QString lado = f.debeHaberOriginal.trimmed().toUpper();
+        const QString otroLado = lado == QLatin1String("D") ? QStringLiteral("H") : QStringLiteral("D");
+        const QString insercion =
+            QStringLiteral("INSERT INTO MV_ASIENTOS (Fecha, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, Secuencia, "
+                           "CabImporte, FechaSubdiario, [DEBE-HABER], Importe, Periodo, TC, Sucursal, Numero, Letra, "
+                           "Tipo_Reg, Detalle, Moneda, Cotizacion, Cpte_Origen, IdCajas, UNegocio, USUARIO_LOGEADO, "
+                           "Fechahora_Grabacion) SELECT o.Fecha, o.MES_OPERATIVO, o.[NUMERO ASIENTO], ") +
+            cn.FormatoSQL(cuentaDiferencias) +
+            QStringLiteral(", (SELECT MAX(m.SECUENCIA) + 1 FROM MV_ASIENTOS m WHERE m.TC = o.TC AND m.SUCURSAL = "
+                           "o.SUCURSAL AND m.NUMERO = o.NUMERO AND m.LETRA = o.LETRA), o.CabImporte, o.FechaSubdiario, ") +
+            cn.FormatoSQL(diferencia > 0 ? lado : otroLado) + QStringLiteral(", ") +
+            cn.FormatoSQL(std::fabs(diferencia), QStringLiteral("@")) +
+            QStringLiteral(", o.Periodo, o.TC, o.Sucursal, o.Numero, o.Letra, o.Tipo_Reg, ") +
+            cn.FormatoSQL(QStringLiteral("Redondeo a centavos de la línea pasada a la cuenta ") + cuenta) +
+            QStringLiteral(", '   1', 1, o.Cpte_Origen, o.IdCajas, o.UNegocio, ") + cn.FormatoSQL(Estado().gUsuario) +
+            QStringLiteral(", ") + cn.LiteralFecha(ObtieneFechaServidor()) + QStringLiteral(" FROM MV_ASIENTOS o WHERE ") +
+            donde + condicionImporte;
+        long copiadas = 0;
+        if (!cn.EjecutarSQL(insercion, &copiadas)) {
+            t.Deshacer();
+            noSeCambio(cn.UltimoError());
+            return false;
+        }
+        if (copiadas != 1) {
+            t.Deshacer();
+            pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
+            return false;
+        }
+    }
     long afectadas = 0;
     if (!cn.EjecutarSQL(sql, &afectadas)) {
         t.Deshacer();
-        mostrarError(cn.UltimoError(), QStringLiteral("UpdateaCampo"));
+        noSeCambio(cn.UltimoError());
         return false;
     }
     if (afectadas != 1) {
@@ -304,7 +419,8 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         return false;
     }
     if (cuentas) {
-        const QSet<QString> cambiadas{clsFunciones::NoNulo(f.clave.valores[0]).trimmed().toUpper(), cuenta.trimmed().toUpper()};
+        QSet<QString> cambiadas{clsFunciones::NoNulo(f.clave.valores[0]).trimmed().toUpper(), cuenta.trimmed().toUpper()};
+        if (diferencia != 0) cambiadas.insert(cuentaDiferencias.toUpper());
         if (const auto falla = CabeceraRecibo::Actualizar(cn, *cuentas, comprobante, cambiadas)) {
             t.Deshacer();
             Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + *falla, vb::vbCritical, kAviso);
@@ -312,8 +428,13 @@ bool ModificaAsientos::GuardarCuentaCelda(int fila, const QString& cuenta) {
         }
     }
     if (!t.Confirmar()) {
-        mostrarError(t.Error(), QStringLiteral("UpdateaCampo"));
+        noSeCambio(t.Error());
         return false;
+    }
+    // The line's pesos changed and the entry has a line more: shown as stored.
+    if (diferencia != 0) {
+        CmdEjecutar();
+        return true;
     }
     FilaAsiento& g = m_modelo.FilaModificable(fila);
     g.clave.valores[0] = cuenta;
@@ -340,9 +461,10 @@ bool ModificaAsientos::Grabar() {
         const QString lado = f.debeHaberOriginal.trimmed().toUpper();
         if (lado != QLatin1String("D") && lado != QLatin1String("H")) continue;
         const QString texto = m_modelo.Texto(r, lado == QLatin1String("D") ? ModeloAsientos::cDebe : ModeloAsientos::cHaber);
-        bool ok = false;
-        const double valor = clsFunciones::TextoAMoneda(texto, &ok);
-        if (!ok || texto.trimmed().isEmpty() || valor < 0) {
+        // The cell holds what was typed, or the grid's own form of an amount.
+        const std::optional<QString> tecleado = ImporteTecleado(texto);
+        const double valor = tecleado ? clsFunciones::TextoAMoneda(*tecleado) : 0;
+        if (!tecleado || valor < 0) {
             Dialogos().MsgBox(QStringLiteral("El importe de la línea ") + m_modelo.Texto(r, 0) +
                                   QStringLiteral(" no es válido: debe ser un número no negativo."),
                               vb::vbCritical, QStringLiteral("Aviso al Operador"));
@@ -452,11 +574,14 @@ bool ModificaAsientos::Reemplazar() {
         Dialogos().MsgBox(QStringLiteral("DEBE INFORMAR LA FECHA HASTA"));
         return false;
     }
-    for (const QString& d : {f.fechaDesde, f.fechaHasta}) {
-        if (!clsFunciones::TextoAFecha(d)) {
-            Dialogos().MsgBox(QStringLiteral("La fecha ") + d + QStringLiteral(" no es válida."));
+    // Read as every date box reads a typed date, and used in that one form.
+    for (QString* d : {&f.fechaDesde, &f.fechaHasta}) {
+        const auto dia = LeerFechaTecleada(*d);
+        if (!dia) {
+            Dialogos().MsgBox(QStringLiteral("La fecha ") + *d + QStringLiteral(" no es válida."));
             return false;
         }
+        *d = dia->toString(QStringLiteral("dd/MM/yyyy"));
     }
     if (Dialogos().MsgBox(QStringLiteral("Este proceso reemplaza la cuenta ") + origenTipeado + QStringLiteral(" por la cuenta ") +
                               destinoTipeado + QStringLiteral("\r\n-Esta seguro de continuar?"),
@@ -602,12 +727,10 @@ bool ModificaAsientos::TerminarEdicion(int fila, int col, QString& texto) {
     } else {
         // A typed amount is shown as the grid shows every amount; a text
         // that is no amount stays as typed, for GRABAR to refuse.
-        bool ok = false;
         const QString t = texto.trimmed();
         const bool importe = col == ModeloAsientos::cDebe || col == ModeloAsientos::cHaber;
-        const QString tecleado = importe ? ImporteTecleado(t) : t;
-        if (importe && !t.isEmpty()) clsFunciones::TextoAMoneda(tecleado, &ok);
-        m_modelo.setTexto(fila, col, ok ? FmtMoneda(tecleado) : t);
+        const std::optional<QString> tecleado = importe ? ImporteTecleado(t) : std::nullopt;
+        m_modelo.setTexto(fila, col, tecleado ? FmtMoneda(*tecleado) : t);
     }
     CalculaDiferenciaDH(QString(), true);
     return true;

@@ -13,6 +13,7 @@
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FinPrograma.h"
+#include "ImporteTecleado.h"
 #include "ModConfiguracion.h"
 #include "ModConsultaLike.h"
 #include "ModFormato.h"
@@ -21,6 +22,7 @@
 #include "clsBuscador.h"
 #include "clsCampos.h"
 #include "clsConexionBD.h"
+#include "FechaTecleada.h"
 #include "clsFunciones.h"
 #include "clsRecordset.h"
 
@@ -40,6 +42,13 @@ double redondeado(double v) {
 }
 
 QString Importe(const QString& texto) { return texto.trimmed().isEmpty() ? QString() : FmtMoneda(texto); }
+
+// An amount cell, as typed or in the grid's own form; what is no amount
+// counts nothing (GRABAR refuses it).
+double importeCelda(const QString& texto) {
+    const std::optional<QString> tecleado = ImporteTecleado(texto);
+    return tecleado ? clsFunciones::TextoAMoneda(*tecleado) : 0;
+}
 
 // A number in the display's plain form: decimal comma, no grouping, no
 // trailing zeros.
@@ -185,8 +194,9 @@ void ModificaAsientos::InicializaGrids() { m_modelo.Inicializar(DatosCabecera); 
 
 FiltrosAsientos ModificaAsientos::filtros() const {
     FiltrosAsientos f;
-    f.fechaDesde = Texto(FechaDesde).trimmed();
-    f.fechaHasta = Texto(FechaHasta).trimmed();
+    // Typed dates are read as every date box reads them.
+    f.fechaDesde = FechaTecleada(Texto(FechaDesde).trimmed());
+    f.fechaHasta = FechaTecleada(Texto(FechaHasta).trimmed());
     f.cuentaDesde = Texto(CuentaDesde).trimmed();
     f.cuentaHasta = Texto(CuentaHasta).trimmed();
     f.usuario = Texto(Usuario).trimmed();
@@ -584,8 +594,8 @@ bool ModificaAsientos::CalculaDiferenciaDH(QString where, bool desdeGrilla) {
     double debe = 0, haber = 0;
     if (desdeGrilla) {
         for (int r = 1; r < m_modelo.Filas(); ++r) {
-            debe += redondeado(clsFunciones::TextoAMoneda(m_modelo.Texto(r, ModeloAsientos::cDebe)));
-            haber += redondeado(clsFunciones::TextoAMoneda(m_modelo.Texto(r, ModeloAsientos::cHaber)));
+            debe += redondeado(importeCelda(m_modelo.Texto(r, ModeloAsientos::cDebe)));
+            haber += redondeado(importeCelda(m_modelo.Texto(r, ModeloAsientos::cHaber)));
         }
     } else {
         // Both sides in one pass over the selection's lines. The condition is

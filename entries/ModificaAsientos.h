@@ -131,7 +131,10 @@ public:
     // another one it becomes '1', to any other account it is emptied. The
     // statement holds the line's key and what it held when loaded: when
     // another workstation changed it meanwhile nothing is written, the user
-    // is told to reload and the grid reloads. True when saved.
+    // is told to reload and the grid reloads. A line moved into a foreign
+    // currency holds whole cents of it: its pesos become those cents at the
+    // rate, and the difference goes to the balancing-differences account
+    // (TPV_CUENTADIF) in the same entry, which then reloads. True when saved.
     bool GuardarCuentaCelda(int fila, const QString& cuenta);
 
     // How long the saves wait for the database while another workstation
@@ -194,6 +197,11 @@ private:
     bool cargarAsientos();
     void habilitar(const QString& tag, bool valor);
     void pedirRecarga(const QString& motivo);
+    // One try of GuardarCuentaCelda; `otraVez` when the rate the question
+    // named changed before the save (ask again).
+    bool guardarCuentaCelda(int fila, const QString& cuenta, bool& otraVez);
+    // A failed statement of the account's change, in the command's words.
+    static void noSeCambio(const ErrorInfo& e);
     // A read of the load; a failure keeps its reason in m_falla.
     bool abrir(const QString& sql, clsRecordset& rs);
     void mostrarError(const ErrorInfo& e, const QString& rutina);

@@ -1,5 +1,6 @@
 #include "StagingRecibos.h"
 
+#include <cmath>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -386,7 +387,7 @@ public:
         const Datos* d = datosDe(a.tco, a.claveCpte());
         const double cotizacion = d ? CotizacionComprobante(d->cotizacion) : 1.0;
         const auto pesos = [&](int n, double c) {
-            return AplicadoEnPesos(clsFunciones::TextoAMoneda(NoNulo(f.col[n])), c);
+            return EnPesos(clsFunciones::TextoAMoneda(NoNulo(f.col[n])), c);
         };
         t.comprobantes += pesos(9, d && d->importeEnPesos ? 1.0 : cotizacion);
         t.aplicado += pesos(3, cotizacion);
@@ -424,7 +425,9 @@ public:
                              .arg(l.cuenta.trimmed(), l.moneda.trimmed()));
                 return false;
             }
-            const double cantidad = importe / cotizacion;
+            // A line in another currency holds whole cents of it: its pesos
+            // at its rate, to the cent, never the division's binary tail.
+            const double cantidad = std::round(importe / cotizacion * 100.0) / 100.0;
             f.poner(13, numeroLibre(cantidad));
             f.poner(6, QStringLiteral("Cotiz: ") + numeroLibre(cotizacion) + QStringLiteral(" Cant: ") +
                            numeroLibre(cantidad));
@@ -530,7 +533,7 @@ public:
             const QString tco = NoNulo(q->value(3));
             const double cotizacion = cotizacionDe(
                 tco, clave(tco) + QLatin1Char('|') + clave(NoNulo(q->value(4)) + NoNulo(q->value(5)) + NoNulo(q->value(6))));
-            const double importe = AplicadoEnPesos(clsFunciones::TextoAMoneda(NoNulo(q->value(2))), cotizacion);
+            const double importe = EnPesos(clsFunciones::TextoAMoneda(NoNulo(q->value(2))), cotizacion);
             t.mediosDePago += importe;
             Fila f;
             f.poner(4, tipo);

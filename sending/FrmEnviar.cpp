@@ -24,6 +24,7 @@
 #include "Dialogos.h"
 #include "EnlaceWeb.h"
 #include "EnvioCorreo.h"
+#include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "FrmMsgBox.h"
@@ -292,6 +293,18 @@ void FrmEnviar::showEvent(QShowEvent* e) {
     // voucher's window: each time it is tied to the window whose command
     // opened it (the active one), and stays above that window.
     if (!e->spontaneous()) AtarVentanaA(this, QApplication::activeWindow());
+    if (m_leidaParaMostrar) m_leidaParaMostrar = false;
+    else leerAlAbrir();
+    QDialog::showEvent(e);
+}
+
+void FrmEnviar::LeerAntesDeMostrar() {
+    leerAlAbrir();
+    m_leidaParaMostrar = !ComandoDetenido(gConexion());
+    if (!m_leidaParaMostrar) m_cargada = false;
+}
+
+void FrmEnviar::leerAlAbrir() {
     if (!m_cargada && !m_cargando) Form_Load();
     else if (m_cargada && !m_cargando) {
         // A window kept loaded between sends reads the account again at each
@@ -309,7 +322,6 @@ void FrmEnviar::showEvent(QShowEvent* e) {
                 pedirPagina(pagina);
         }
     }
-    QDialog::showEvent(e);
 }
 
 void FrmEnviar::Form_Load() {

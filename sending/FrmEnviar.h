@@ -127,6 +127,11 @@ public:
     };
     Controles& C();
     bool Cargada() const { return m_cargada; }
+    // What the window reads as it opens (its settings and the sender's
+    // account), read before it is shown: a command that opens it reads them
+    // inside its own scope, and the showing that follows reads nothing. A
+    // read that failed leaves the window to load whole at its next opening.
+    void LeerAntesDeMostrar();
 
     // The "Mensaje" text with CR LF line ends, and setting it.
     QString TextoMensaje();
@@ -295,6 +300,7 @@ protected:
 private:
     void construir();
     void Form_Load();
+    void leerAlAbrir();
     void Form_Unload();
     void CargarCuentaEnvio();
     void reiniciarCajas();
@@ -324,6 +330,7 @@ private:
     Controles m_c;
     bool m_cargada = false;
     bool m_cargando = false;
+    bool m_leidaParaMostrar = false;  // LeerAntesDeMostrar ran for the next showing
     // A mail send under way: a close of the window is its "Cancelar", and
     // the send log's row is written from the values it started with.
     bool m_enviandoCorreo = false;

@@ -180,6 +180,13 @@ bool VigiliaTransferencia::Abandonar() {
         Actividad();
         return false;
     }
+    // Until the transfer asks a server for a connection the wait is this
+    // machine's own (the thread getting to run, the library setting up): no
+    // server can be silent yet, however busy the machine is.
+    if (!m_conexionPedida.load()) {
+        Actividad();
+        return false;
+    }
     if (ahora() - m_ultima.load() <= m_limite) return false;
     actividadDeSockets();
     const qint64 callado = ahora() - m_ultima.load();
@@ -221,6 +228,8 @@ void VigiliaTransferencia::AtarCurl(void* curl, bool sockets) {
 void VigiliaTransferencia::RegistrarSocket(qintptr socket) {
     std::lock_guard<std::mutex> cerrojo(m_sockets);
     m_abiertos.insert(socket);
+    // The server's silence counts from the first connection asked of it.
+    if (!m_conexionPedida.exchange(true)) Actividad();
     // A transfer already given up does not start a new connection.
     if (m_fin.load() != static_cast<int>(Fin::Ninguno)) ::shutdown(static_cast<int>(socket), SHUT_RDWR);
 }

@@ -12,7 +12,9 @@ class QAbstractButton;
 // and the connections the transfer registered are asked when their last
 // byte went or came, so a server trickling a line byte by byte is not
 // silent. The transfer is given up after LimiteSilencio() milliseconds
-// without one, or when the user presses the waiting frame's "Cancelar". The
+// without one, counted from the first connection it asks for (before that
+// only this machine is at work), or when the user presses the waiting
+// frame's "Cancelar". The
 // connections the transfer registered are then cut, so a wait inside the
 // network library ends at once.
 //
@@ -116,6 +118,8 @@ private:
     std::atomic<int> m_fin{0};
     std::atomic<int> m_preguntas{0};
     std::atomic<bool> m_servidorCerro{false};
+    // A connection was asked for (AtarCurl's sockets): silence counts from then.
+    std::atomic<bool> m_conexionPedida{false};
     const int m_limite;
     std::mutex m_sockets;
     std::set<qintptr> m_abiertos;

@@ -315,23 +315,40 @@ bool EsColorOscuro(QRgb color) {
 }
 
 namespace {
+const char* const kCierraConEsc = "cierraConEsc";
+
+// The keyboard is inside a part of its window that closes with Esc.
+bool enParteQueCierraConEsc() {
+    for (QWidget* w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kCierraConEsc).toBool() && w->isVisible()) return true;
+    return false;
+}
+
 // While a list is dropped down (a box's list, a completer, a calendar) Esc
 // belongs to the list. Qt offers it to the window's Esc shortcut first, and
 // a box's list closes itself on the way, so the shortcut would press the
 // window's cancel button ("Salir" ends the program): the key is claimed
-// here, before anything sees it, and goes on to the list, which closes.
+// here, before anything sees it, and goes on to the list, which closes. The
+// same holds for a part of the window that opens over it (the date box's
+// calendar): Esc closes what is open, and only the window's own Esc is its
+// cancel button.
 class EscDeLaLista : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() != QEvent::ShortcutOverride || !QApplication::activePopupWidget()) return false;
+        if (evento->type() != QEvent::ShortcutOverride) return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() != Qt::Key_Escape) return false;
+        if (!QApplication::activePopupWidget() && !enParteQueCierraConEsc()) return false;
         tecla->accept();
         return true;
     }
 };
 }  // namespace
+
+void CierraConEsc(QWidget* parte) {
+    if (parte) parte->setProperty(kCierraConEsc, true);
+}
 
 void EstablecerBotonCancelar(QPushButton* boton) {
     if (!boton || boton->property(kPropiedadCancelar).toBool()) return;

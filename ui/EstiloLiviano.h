@@ -55,6 +55,11 @@ int TipoBoton(const QPushButton* boton);
 void EstablecerBotonCancelar(QPushButton* boton);
 bool EsBotonCancelar(const QPushButton* boton);
 
+// A part of a window that opens over it and closes with Esc (a calendar, a
+// search list): while it is shown and the keyboard is inside it, Esc is its
+// own, never the window's cancel button.
+void CierraConEsc(QWidget* parte);
+
 // The control lies on a tab container (QTabWidget), looking at most 15
 // containing controls up.
 bool EstaEnSSTab(const QWidget* control);

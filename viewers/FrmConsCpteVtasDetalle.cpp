@@ -1,7 +1,6 @@
 #include "FrmConsCpteVtasDetalle.h"
 
 #include <QKeyEvent>
-#include <QShortcut>
 
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
@@ -26,11 +25,6 @@ FrmConsCpteVtasDetalle::FrmConsCpteVtasDetalle(QWidget* padre) : VentanaVisor(pa
     AgregarBotonesVisor();
     // Consultar has no action here: shown, but off.
     DesactivarBoton(QStringLiteral("CONSULTAR"));
-    // Modal over the console, it is left with Esc as the console's other
-    // windows are, wherever its focus is (the page takes the keys it gets).
-    auto* salir = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    salir->setContext(Qt::WindowShortcut);
-    connect(salir, &QShortcut::activated, this, &QWidget::close);
 }
 
 FrmConsCpteVtasDetalle::~FrmConsCpteVtasDetalle() = default;

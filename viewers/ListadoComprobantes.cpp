@@ -235,8 +235,8 @@ bool clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
                 // Each row shows its amount in its own currency; the TOTAL adds
                 // pesos, each amount at its rate.
                 if (!marca.isNull() && !anulado)
-                    total += clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("importe"))) *
-                             CotizacionComprobante(rs.Campo(QStringLiteral("cotizacion")));
+                    total += EnPesos(clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("importe"))),
+                                     CotizacionComprobante(rs.Campo(QStringLiteral("cotizacion"))));
                 ++cantidad;
                 if (anulado) ++anulados;
                 if (ConDetalleCpte) {

@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -107,6 +108,21 @@ VentanaVisor::VentanaVisor(QWidget* padre)
         abridorActual() = anterior;
     });
     capas->addWidget(wbExplorer, 1);
+
+    // Every viewer is left with Esc, as the console's other windows are,
+    // wherever its focus is (the page takes the keys it gets); Esc in the
+    // find bar closes the bar.
+    auto* salir = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    salir->setContext(Qt::WindowShortcut);
+    connect(salir, &QShortcut::activated, this, [this] {
+        if (BarraBuscar->isVisible() && BarraBuscar->isAncestorOf(QApplication::focusWidget())) {
+            wbExplorer->findText(QString());
+            BarraBuscar->hide();
+            wbExplorer->setFocus();
+            return;
+        }
+        close();
+    });
 }
 
 VentanaVisor::~VentanaVisor() = default;
@@ -277,7 +293,8 @@ void VentanaVisor::ConfigurarPagina() {
 }
 
 void VentanaVisor::keyPressEvent(QKeyEvent* evento) {
-    // Ctrl+Break closes the window; Escape does nothing here.
+    // Ctrl+Break closes the window; Escape is the window's shortcut, never
+    // the dialog's own reject.
     if (evento->key() == Qt::Key_Cancel || (evento->key() == Qt::Key_Pause && evento->modifiers() & Qt::ControlModifier)) {
         close();
         return;

@@ -57,6 +57,11 @@ public:
     // else the active window: the console whose report link was clicked) and
     // stays above it; a modal one blocks that window only.
     void MostrarModalONo(bool modal);
+    // A window whose page could not be read goes without showing; one on
+    // screen already stays.
+    void DescartarSinMostrar() {
+        if (!isVisible()) close();
+    }
 
     // Every viewer's name (its objectName), which its own folder carries.
     static const QStringList& NombresVisores();

@@ -47,6 +47,7 @@ public:
     // connection nothing is written and the window will not show.
     void Mostrar(const EnlacesInforme::ClaveComprobante& clave, bool EsVenta) override;
     void MostrarVentana(bool modal) override;
+    void Descartar() override { DescartarSinMostrar(); }
 
     RutasCtrlDiff::Ventana Tipo() const { return m_tipo; }
     QString CarpetaHTML() const { return m_carpetaHTML; }

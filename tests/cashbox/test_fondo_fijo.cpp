@@ -271,7 +271,7 @@ TEST_F(FondoFijoPrueba, TheTypedFloatReplacesTheShownOneAndIsStoredAsTheBoxShows
         EXPECT_EQ(ventana.TxtImporte()->text(), QLatin1String(c.mostrado));
         const double guardado = flotante().toDouble();
         EXPECT_DOUBLE_EQ(guardado, c.guardado);
-        EXPECT_DOUBLE_EQ(guardado, clsFunciones::TextoAMoneda(ImporteTecleado(ventana.TxtImporte()->text())));
+        EXPECT_DOUBLE_EQ(guardado, clsFunciones::TextoAMoneda(ImporteTecleado(ventana.TxtImporte()->text()).value_or(QString())));
         EXPECT_DOUBLE_EQ(guardado * 100, std::round(guardado * 100));
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     }

@@ -538,7 +538,8 @@ TEST_F(MovimientoCaja, AForeignCurrencyCashAccountTakesTheDaysRateOrIsRefused) {
         // Each step's preparation stays for the next ones.
         {"withdrawal at the later rate", "1110104", "Egresos", nullptr, "Importe en DOLARES (cotización 1.022,75)",
          "1110104|H|20455.0|2|1022.75;511|D|20455.0|1|1.0", nullptr},
-        {"pesos stay pesos", "1110101", "Egresos", nullptr, "", "1110101|H|20.0|1|1.0;511|D|20.0|1|1.0", nullptr},
+        {"pesos stay pesos", "1110101", "Egresos", nullptr, "Importe en PESOS", "1110101|H|20.0|1|1.0;511|D|20.0|1|1.0",
+         nullptr},
         {"income at the only rate left", "1110104", "INGRESOS", "DELETE FROM TA_COTIZACION WHERE MONEDA2 = 1022.75",
          "Importe en DOLARES (cotización 1.015,50)", "1110104|D|20310.0|2|1015.5;511|H|20310.0|1|1.0", nullptr},
         {"no rate that day", "1110104", "Egresos", "UPDATE TA_COTIZACION SET FECHA_HORA = '2026-12-13 10:00:00'",
@@ -580,57 +581,60 @@ TEST_F(MovimientoCaja, AForeignCurrencyCashAccountTakesTheDaysRateOrIsRefused) {
     }
 }
 
-// An account whose lines settle no currency — a dollar cash account with no
-// line yet, a peso cash account with one stray dollar line — is never taken
-// for one: saving asks the cashier whether the amount is in dollars (with the
-// day's rate) or in pesos, and stores what was answered; Cancel, or no
-// answer, stores nothing.
-TEST_F(MovimientoCaja, AnAccountWhoseLinesSettleNoCurrencyAsksTheCashierAndStoresTheAnswer) {
+// A cash account's currency is stated, never read from its lines: the
+// configured cash account is pesos and never asks; any other is asked once
+// (naming the shop's currencies and the day's rate), the answer kept in the
+// program's settings and shown beside the amount from then on. A dollar
+// drawer whose lines were all written in pesos, one with no line and a
+// second peso drawer are each asked; Cancel, or no answer, stores nothing
+// and keeps nothing.
+TEST_F(MovimientoCaja, ACashAccountsCurrencyIsAskedOnceKeptAndShown) {
     ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
-             "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
-    const QString dudaNueva = "La cuenta 1110109 todavía no tiene movimientos que digan en qué moneda está.\n\n"
-                              "¿El importe %1 está en DOLARES (cotización 1.022,75 del 12/12/2026)?\n\n"
-                              "Sí: en DOLARES.\nNo: en pesos.\nCancelar: no se graba nada.";
-    const QString dudaMixta = "La cuenta 1110101 tiene movimientos en PESOS y en DOLARES.\n\n"
-                              "¿El importe %1 está en DOLARES (cotización 1.022,75 del 12/12/2026)?\n\n"
-                              "Sí: en DOLARES.\nNo: en pesos.\nCancelar: no se graba nada.";
-    const QString rotuloNueva = "La cuenta todavía no tiene movimientos que digan en qué moneda está: al grabar se "
-                                "pregunta si el importe está en pesos o en DOLARES.";
-    const QString rotuloMixta = "La cuenta tiene movimientos en PESOS y en DOLARES: al grabar se pregunta si el importe "
-                                "está en pesos o en DOLARES.";
+             "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1), ('1110108', 'CAJA PESOS 2', 'EF', 0, 0, 1)");
+    // The dollar drawer as the suite's older programs left it: every line in pesos.
+    ejecutar("UPDATE MV_ASIENTOS SET MONEDA = '   1', COTIZACION = 1 WHERE CUENTA = '1110104'");
+    ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+             "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009930', 'X', 1, '1110108', "
+             "'D', 500, 500, '   1', 1, '   1', '2026-12-11 00:00:00')");
+    // A stray dollar line on the configured cash account asks nothing either.
+    ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+             "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009931', 'X', 1, '1110101', "
+             "'D', 1022.75, 1022.75, '   2', 1022.75, '   1', '2026-12-11 00:00:00')");
+    const QString duda = "La cuenta %1 todavía no tiene declarada su moneda: se pregunta una sola vez y la respuesta "
+                         "queda guardada. Monedas: DOLARES o PESOS.\n\n¿La cuenta está en DOLARES (cotización 1.022,75 "
+                         "del 12/12/2026)? El importe 71,00 se graba en esa moneda.\n\nSí: en DOLARES.\nNo: en "
+                         "PESOS.\nCancelar: no se graba nada.";
+    const QString sinDeclarar = "La cuenta no tiene declarada su moneda: al grabar se pregunta, una sola vez, si está en "
+                                "DOLARES o en PESOS.";
+    const QString enDolares = "Importe en DOLARES (cotización 1.022,75)";
     const struct {
         const char* nombre;
         const char* cuenta;
-        const char* importe;
         QList<int> respuestas;  // none left: the default button (Cancel)
-        QString rotulo;
-        QString pregunta;
-        const char* filas;  // the stored lines; nullptr: nothing stored
+        QString rotulo;         // before the save
+        bool pregunta;
+        const char* filas;      // the stored lines; nullptr: nothing stored
+        const char* declarada;  // the kept setting afterwards ("" none)
+        QString rotuloDespues;
     } casos[] = {
-        {"new dollar cash, in dollars", "1110109", "71", {vb::vbYes}, rotuloNueva, dudaNueva.arg("71,00"),
-         "1110109|H|72615.25|2|1022.75;511|D|72615.25|1|1.0"},
-        {"new dollar cash, cancelled", "1110109", "71", {vb::vbCancel}, rotuloNueva, dudaNueva.arg("71,00"), nullptr},
-        {"new dollar cash, unanswered", "1110109", "71", {}, rotuloNueva, dudaNueva.arg("71,00"), nullptr},
-        {"new cash, in pesos", "1110109", "71", {vb::vbNo}, rotuloNueva, dudaNueva.arg("71,00"),
-         "1110109|H|71.0|1|1.0;511|D|71.0|1|1.0"},
-        {"peso cash with a stray dollar line, in pesos", "1110101", "7001", {vb::vbNo}, rotuloMixta,
-         dudaMixta.arg("7.001,00"), "1110101|H|7001.0|1|1.0;511|D|7001.0|1|1.0"},
-        {"peso cash with a stray dollar line, in dollars", "1110101", "2", {vb::vbYes}, rotuloMixta,
-         dudaMixta.arg("2,00"), "1110101|H|2045.5|2|1022.75;511|D|2045.5|1|1.0"},
-        {"peso cash with a stray dollar line, cancelled", "1110101", "7001", {vb::vbCancel}, rotuloMixta,
-         dudaMixta.arg("7.001,00"), nullptr},
+        {"dollar drawer with peso lines, cancelled", "1110104", {vb::vbCancel}, sinDeclarar, true, nullptr, "",
+         sinDeclarar},
+        {"dollar drawer with peso lines, unanswered", "1110104", {}, sinDeclarar, true, nullptr, "", sinDeclarar},
+        {"dollar drawer with peso lines, in dollars", "1110104", {vb::vbYes}, sinDeclarar, true,
+         "1110104|H|72615.25|2|1022.75;511|D|72615.25|1|1.0", "2", enDolares},
+        {"dollar drawer again: nothing asked", "1110104", {}, enDolares, false,
+         "1110104|H|72615.25|2|1022.75;511|D|72615.25|1|1.0", "2", enDolares},
+        {"new drawer, in dollars", "1110109", {vb::vbYes}, sinDeclarar, true,
+         "1110109|H|72615.25|2|1022.75;511|D|72615.25|1|1.0", "2", enDolares},
+        {"second peso drawer, in pesos", "1110108", {vb::vbNo}, sinDeclarar, true, "1110108|H|71.0|1|1.0;511|D|71.0|1|1.0",
+         "1", "Importe en PESOS"},
+        {"second peso drawer again: nothing asked", "1110108", {}, "Importe en PESOS", false,
+         "1110108|H|71.0|1|1.0;511|D|71.0|1|1.0", "1", "Importe en PESOS"},
+        {"the configured cash account never asks", "1110101", {}, "Importe en PESOS", false,
+         "1110101|H|71.0|1|1.0;511|D|71.0|1|1.0", "", "Importe en PESOS"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        // Each case starts from its account's own state: the new account has
-        // no line, the peso account its peso lines and one stray dollar line.
-        ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109' OR (CUENTA = '1110101' AND TC = 'CC')");
-        ejecutar("DELETE FROM MV_ASIENTOS WHERE TC = 'CB  ' AND NUMERO = '00009931'");
-        ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
-                 "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009931', 'X', 1, "
-                 "'1110101', 'D', 1022.75, 1022.75, '   2', 1022.75, '   1', '2026-12-11 00:00:00')");
-        ASSERT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110101' AND trim(MONEDA) = '1'").toInt() > 0,
-                  true);
         ventana = std::make_unique<FrmSalidaCaja>();
         ventana->Logica();
         ventana->show();
@@ -640,40 +644,48 @@ TEST_F(MovimientoCaja, AnAccountWhoseLinesSettleNoCurrencyAsksTheCashierAndStore
         teclear("Cuenta", c.cuenta, true);
         ventana->BusquedaCodigo1->hide();
         EXPECT_EQ(ventana->lblMoneda->text(), c.rotulo);
-        QLineEdit* importe = teclear("Importe", c.importe, true);
+        QLineEdit* importe = teclear("Importe", "71", true);
         const QString numero = texto("NUMERO");
         const int lineas = contar("MV_ASIENTOS");
         QTest::keyClick(importe, Qt::Key_F2);
-        // One question, before anything is written; nothing else said.
-        ASSERT_GE(dialogos->mensajes.size(), 1) << "the cashier was not asked";
-        EXPECT_EQ(dialogos->mensajes[0].texto, c.pregunta);
-        EXPECT_EQ(dialogos->mensajes[0].botones(), int(vb::vbYesNoCancel));
-        EXPECT_EQ(vb::botonPorDefectoDe(dialogos->mensajes[0].estilo), 2);  // Cancel
-        EXPECT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+        if (c.pregunta) {
+            // One question, before anything is written; nothing else said.
+            ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_EQ(dialogos->mensajes[0].texto, duda.arg(c.cuenta));
+            EXPECT_EQ(dialogos->mensajes[0].botones(), int(vb::vbYesNoCancel));
+            EXPECT_EQ(vb::botonPorDefectoDe(dialogos->mensajes[0].estilo), 2);  // Cancel
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        }
         if (c.filas) {
             EXPECT_EQ(filasGrabadas(numero), QString::fromUtf8(c.filas));
         } else {
             EXPECT_EQ(contar("MV_ASIENTOS"), lineas);
-            EXPECT_EQ(texto("Importe"), FmtMoneda(QString::fromUtf8(c.importe), -1, false));  // kept for another try
+            EXPECT_EQ(texto("Importe"), "71,00");  // kept for another try
         }
+        EXPECT_EQ(valor(QString("SELECT ifnull(max(VALOR), '') FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA' AND "
+                                "CLAVE = 'MONEDA_CUENTA_%1'")
+                            .arg(c.cuenta))
+                      .toString(),
+                  c.declarada);
+        EXPECT_EQ(ventana->lblMoneda->text(), c.rotuloDespues);
         ventana->hide();
     }
 }
 
-// Inside the save's transaction the account's lines are read again: a line
-// another desk wrote once the cashier answered, which settles the account in
-// another currency, refuses the save; saved again, the account's currency
-// is the one its lines now state.
-TEST_F(MovimientoCaja, TheCurrencyAnswerIsCheckedAgainWhereTheSaveWrites) {
+// The kept currency and the rate are read again where the save writes: a
+// currency another desk stated for the account once the cashier answered
+// refuses the save (saved again, the stated one is used, nothing asked); a
+// rate that changed since the question named it is asked again with the
+// new one, and the save stores that one.
+TEST_F(MovimientoCaja, TheCurrencyAnswerAndItsRateAreCheckedAgainWhereTheSaveWrites) {
     ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
              "('1110109', 'CAJA DOLARES 2', 'EF', 0, 0, 1)");
     ventana->show();
     QApplication::setActiveWindow(ventana.get());
     escribir("Cuenta", "1110109");
     escribir("Importe", "10");
-    dialogos->respuestas = {vb::vbYes};
-    const int lineas = contar("MV_ASIENTOS");
-    // The answer is given; a peso line lands before the save's transaction.
+    // Something happens on another desk once a question is answered.
     struct Intruso : IDialogos {
         DialogosGuion& guion;
         std::function<void()> despues;
@@ -691,29 +703,101 @@ TEST_F(MovimientoCaja, TheCurrencyAnswerIsCheckedAgainWhereTheSaveWrites) {
         }
         QString ElegirCarpeta(const QString& t) override { return guion.ElegirCarpeta(t); }
     } intruso(dialogos.guion);
-    intruso.despues = [&] {
-        ejecutar("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
-                 "CabImporte, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', '00009932', 'X', 1, "
-                 "'1110109', 'D', 500, 500, '   1', 1, '   1', '2026-12-12 00:00:00')");
-    };
     EstablecerDialogos(&intruso);
+
+    dialogos->respuestas = {vb::vbYes};
+    const int lineas = contar("MV_ASIENTOS");
+    intruso.despues = [&] {
+        ejecutar("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110109', 'CIERRECAJA', "
+                 "'1')");
+    };
     grabar();
-    EstablecerDialogos(&dialogos.guion);
     ASSERT_EQ(dialogos->mensajes.size(), 2) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("La cuenta 1110109 todavía no tiene movimientos"));
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith("La cuenta 1110109 todavía no tiene declarada su moneda"));
     EXPECT_EQ(dialogos->mensajes[1].texto,
-              "Otra estación acaba de registrar en la cuenta 1110109 un movimiento que cambia su moneda: vuelva a "
-              "grabar.\nNo se grabó el movimiento.");
-    EXPECT_EQ(contar("MV_ASIENTOS"), lineas + 1);  // only the other desk's line
-    // Saved again, the account's one peso line settles it: pesos, no question.
+              "Otra estación acaba de cambiar la moneda de la cuenta 1110109: vuelva a grabar.\nNo se grabó el "
+              "movimiento.");
+    EXPECT_EQ(contar("MV_ASIENTOS"), lineas);
+    // Saved again, the stated pesos: no question.
     dialogos->mensajes.clear();
-    const QString numero = texto("NUMERO");
+    QString numero = texto("NUMERO");
     grabar();
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_EQ(valor("SELECT trim(MONEDA) || '|' || IMPORTE FROM MV_ASIENTOS WHERE TC = 'CC' AND SECUENCIA = 1 AND "
-                    "NUMERO = '" + numero + "'")
-                  .toString(),
-              "1|10.0");
+    EXPECT_EQ(filasGrabadas(numero), "1110109|H|10.0|1|1.0;511|D|10.0|1|1.0");
+
+    // A rate that changes between the question and the save is asked again.
+    ejecutar("DELETE FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA'");
+    ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109'");
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbYes, vb::vbYes};
+    intruso.despues = [&] {
+        ejecutar("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-12-12 17:00:00', 1030)");
+    };
+    escribir("Importe", "10");
+    numero = texto("NUMERO");
+    grabar();
+    ASSERT_EQ(dialogos->mensajes.size(), 2) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("DOLARES (cotización 1.022,75 del 12/12/2026)"));
+    EXPECT_TRUE(dialogos->mensajes[1].texto.contains("DOLARES (cotización 1.030,00 del 12/12/2026)"))
+        << dialogos->mensajes[1].texto.toStdString();
+    EXPECT_EQ(filasGrabadas(numero), "1110109|H|10300.0|2|1030.0;511|D|10300.0|1|1.0");
+    EstablecerDialogos(&dialogos.guion);
+}
+
+// The question's road on SQL Server's dialect: the kept currency read, the
+// account's kind read, the answer kept; each text one statement a T-SQL
+// parser reads.
+TEST_F(MovimientoCaja, OnSqlServerTheAnsweredCurrencyIsKeptWithOneStatementPerText) {
+    ejecutar("UPDATE MV_ASIENTOS SET MONEDA = '   1', COTIZACION = 1 WHERE CUENTA = '1110104'");
+    prueba::RegistrandoSqlServer registrando;
+    gConexion().Cerrar();
+    ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false));
+    const QString numero = texto("NUMERO");
+    escribir("Cuenta", "1110104");
+    escribir("Importe", "71");
+    dialogos->respuestas = {vb::vbYes};
+    grabar();
+    ASSERT_FALSE(s().HayError) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(filasGrabadas(numero), "1110104|H|72615.25|2|1022.75;511|D|72615.25|1|1.0");
+    prueba::ComprobarComoSqlServer(
+        registrando.registro.Todos(),
+        {QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA' AND CLAVE = "
+                        "'MONEDA_CUENTA_1110104'"),
+         QStringLiteral("SELECT MedioDePago FROM MA_CUENTAS WITH(NOLOCK) WHERE CODIGO = '1110104'"),
+         QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110104', "
+                        "'CIERRECAJA', '2')")});
+}
+
+// A shop that keeps no foreign currency — TA_MONEDAS with pesos only, or
+// with no row at all as in a database made without the demo — has every
+// account in pesos: a movement on a cash account with no line, on the
+// dollar drawer and on the configured cash account is stored in pesos, with
+// nothing asked, nothing kept and the window saying "Importe en PESOS".
+TEST_F(MovimientoCaja, AShopWithoutForeignCurrencyStoresEveryMovementInPesosAskingNothing) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+             "('1110106', 'CAJA 2', 'EF', 0, 0, 1)");
+    for (const char* monedas : {"DELETE FROM TA_MONEDAS WHERE trim(Codigo) <> '1'", "DELETE FROM TA_MONEDAS"}) {
+        ejecutar(monedas);
+        for (const char* cuenta : {"1110106", "1110104", "1110101"}) {
+            SCOPED_TRACE(std::string(monedas) + " / " + cuenta);
+            ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110106'");
+            ventana = std::make_unique<FrmSalidaCaja>();
+            ventana->Logica();
+            ventana->show();
+            QApplication::setActiveWindow(ventana.get());
+            dialogos->mensajes.clear();
+            teclear("Cuenta", cuenta, true);
+            ventana->BusquedaCodigo1->hide();
+            EXPECT_EQ(ventana->lblMoneda->text(), "Importe en PESOS");
+            QLineEdit* importe = teclear("Importe", "30", true);
+            const QString numero = texto("NUMERO");
+            QTest::keyClick(importe, Qt::Key_F2);
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_EQ(filasGrabadas(numero), QString("%1|H|30.0|1|1.0;511|D|30.0|1|1.0").arg(cuenta));
+            EXPECT_EQ(contar("TA_CONFIGURACION", "GRUPO = 'CIERRECAJA'"), 0);
+            ventana->hide();
+        }
+    }
 }
 
 TEST_F(MovimientoCaja, F2SavesAndEscLeavesFromAnyBox) {
@@ -739,8 +823,9 @@ TEST_F(MovimientoCaja, AWholeDateIsTypedEscGivesTheOldOneBackAndTheButtonOpensTh
     const struct {
         const char* tecleado;
         const char* queda;  // nullptr: refused
-    } casos[] = {{"12/12/2026", "12/12/2026"}, {"12122026", "12/12/2026"}, {"31/02/2026", nullptr},
-                 {"31022026", nullptr}, {"11/12", nullptr}};
+    } casos[] = {{"12/12/2026", "12/12/2026"}, {"12122026", "12/12/2026"}, {"12/12/26", "12/12/2026"},
+                 {"121226", "12/12/2026"},       {"31/02/2026", nullptr},      {"31022026", nullptr},
+                 {"11/12", nullptr},             {"29/02/2027", nullptr}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
         dialogos->mensajes.clear();

@@ -284,14 +284,16 @@ TEST_F(CuentaCorriente, TheTablesUseAFixedNumberOfQueries) {
     EXPECT_EQ(informe.Medicion().consultas, pocas);
 }
 
-TEST_F(CuentaCorriente, OnlyTheTickedReceiptsWhateverTheirDate) {
+// One scope with the consolidated table and the card summary: a ticked
+// receipt of an earlier date is not among the period's collections.
+TEST_F(CuentaCorriente, OnlyTheTickedReceiptsOfThePeriod) {
     linea("CB  ", "X", 7, 1, "1130102", "H", 70, 70, "2026-11-30 00:00:00");
     seleccion.ComprobantesIncluidos = QStringLiteral("CB-000100000007X|CB-000100000003X");
     const QString pagina = correrCaja1();
     QStringList numeros;
     for (const QStringList& f : filasDetalle(pagina))
         if (f[0] != QLatin1String("TableRowImpar") && f[0] != QLatin1String("TableRowTotal")) numeros << f[3];
-    EXPECT_EQ(numeros.join(QLatin1Char(' ')), QStringLiteral("000100000007X 000100000003X"));
+    EXPECT_EQ(numeros.join(QLatin1Char(' ')), QStringLiteral("000100000003X"));
 }
 
 // A click on "Cancelar proceso" while a given voucher is in hand.

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "CierreAperturaCaja.h"
 #include "ContextoInforme.h"
 #include "DiaVariado.h"
+#include "ImprimeCierre.h"
 #include "InformePrueba.h"
 #include "ParesDiaVariado.h"
+#include "SalidaReporte.h"
 #include "clsConexionBD.h"
 #include "clsRecordset.h"
 
@@ -179,5 +182,83 @@ TEST_P(InformeRendidoCaso, AfterAHandOverEachSectionReadsThePaymentsAndTheVouche
 
 INSTANTIATE_TEST_SUITE_P(UnReciboFuera, InformeRendidoCaso,
                          ::testing::Values("CB-000100000006X", "CBCT-000100000003X"));
+
+// Stands in for the ticket's preview: nothing is shown.
+struct SinPantalla : ISalidaReporte {
+    bool Mostrar(QTextDocument&, const QPageLayout&, const QString&, QString*) override { return true; }
+    bool Imprimir(QTextDocument&, const QPageLayout&, const QString&, const QString&, QString*) override { return true; }
+};
+
+// The first amount of a section's TOTAL row (within `tablas` tables of its
+// title), in cents; nothing when it has none.
+std::optional<qint64> totalDe(const QString& pagina, const QString& titulo, int tablas) {
+    const QStringList f = filaCon(filas(pagina, titulo, tablas), QStringLiteral("TOTAL"));
+    for (const QString& c : f)
+        if (c.contains(QRegularExpression(QStringLiteral("[0-9]")))) return centavos(c);
+    return std::nullopt;
+}
+
+// Normal mode: box 1 closed and its transfer marking every line of its day,
+// as the transfer program marks a box it takes whole. The box's own closing's
+// lines stay on its page and on the page over every box: "Total Venta por
+// Comprobante" is the record's sales and its ticket's, "Detalle de
+// Comprobantes" and "SALDO DETALLADO DE CAJA" list what they listed before
+// the hand-over.
+TEST_F(InformeRendido, ABoxsOwnHandOverLeavesItsSalesOnItsPageAndOnEveryBoxs) {
+    SinPantalla pantalla;
+    EstablecerSalidaReporte(&pantalla);
+    struct Fin {
+        ~Fin() { EstablecerSalidaReporte(nullptr); }
+    } fin;
+    informe.CargarSeleccion = nullptr;
+    const auto pagina = [&](bool todas, const QString& archivo) {
+        EntradaInforme e = entrada(kFecha, todas ? QString() : QStringLiteral("   1   CAJA UNO"), archivo);
+        e.TodasCajas = todas;
+        MostrarTodasLasSecciones(e);
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo);
+        return leer(temp.ruta(archivo));
+    };
+    const QString antes = pagina(false, QStringLiteral("CRM_antes.html"));
+
+    QString caja = QStringLiteral("1");
+    qint32 id = 0;
+    ASSERT_TRUE(CierreAperturaCaja::CerrarCaja(caja, kFecha, id, ComprobantesElegidos::Todos()));
+    ASSERT_EQ(id, DiaVariado::kIdCierre);
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '%1' WHERE IdCajas = '   1' AND FECHA = '%2'")
+                 .arg(id)
+                 .arg(QLatin1String(DiaVariado::kFecha)));
+    CierreAperturaCaja::ImprimeCierre(false, QStringLiteral("1"), kFecha, true, id);
+    const double z = suma(QStringLiteral("SELECT SUM(CAST(REPLACE(COLUMNA3, ',', '.') AS REAL)) FROM AUX_MV_CPTE WHERE "
+                                         "TIPO = 'VT'"));
+    const double registro =
+        suma(QStringLiteral("SELECT TotalVenta + TotalProforma FROM V_MV_CIERRECAJA WHERE IdCierre = %1").arg(id));
+    ASSERT_NE(centavos(registro), 0);
+    EXPECT_EQ(centavos(z), centavos(registro));
+
+    const QString despues = pagina(false, QStringLiteral("CRM_despues.html"));
+    SCOPED_TRACE(qPrintable(QStringLiteral("page: ") + temp.ruta(QStringLiteral("CRM_despues.html"))));
+    EXPECT_EQ(totalDe(despues, QStringLiteral("Total Venta por Comprobante"), 2), centavos(registro));
+    EXPECT_EQ(totalDe(antes, QStringLiteral("Total Venta por Comprobante"), 2), centavos(registro));
+
+    // Every sale and receipt of the box's day, as before the hand-over.
+    const QString detalle = QStringLiteral("TableTitulo>Detalle de Comprobantes<");
+    const QList<QStringList> comprobantes = filas(despues, detalle);
+    EXPECT_EQ(comprobantes, filas(antes, detalle));
+    int ventas = 0;
+    for (const QStringList& f : comprobantes)
+        if (QStringList{"TK", "FC", "NC"}.contains(f.value(1).trimmed())) ++ventas;
+    EXPECT_EQ(ventas, int(suma(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE IdCajas = '   1' AND SECUENCIA = 1 "
+                                              "AND FECHA = '%1' AND TRIM(TC) IN ('TK', 'FC', 'NC')")
+                                   .arg(QLatin1String(DiaVariado::kFecha)))));
+    EXPECT_GT(ventas, 0);
+    const QList<QStringList> saldo = filas(despues, QStringLiteral("SALDO DETALLADO DE CAJA"), 2);
+    EXPECT_EQ(saldo, filas(antes, QStringLiteral("SALDO DETALLADO DE CAJA"), 2));
+    EXPECT_GT(saldo.size(), 1);
+
+    // The page over every box: box 1's sales, box 2 sold nothing.
+    const QString todas = pagina(true, QStringLiteral("CRM_todas.html"));
+    EXPECT_EQ(totalDe(todas, QStringLiteral("Total Venta por Comprobante"), 2), centavos(registro));
+    EXPECT_EQ(filas(todas, detalle), comprobantes);
+}
 
 }  // namespace

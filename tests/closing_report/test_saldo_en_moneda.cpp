@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include "CentavosEnPesos.h"
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
 #include "VentasEnMonedas.h"
@@ -102,6 +103,55 @@ TEST_F(SaldoEnMoneda, AnInvoicePaidInItsCurrencyReadsItsBalanceInPesosAtItsRate)
         EXPECT_NEAR(saldoVista("FC  ", c.factura), c.saldoEnDolares * c.cotizacionFactura, 0.001);
         EXPECT_NEAR(saldoVista("CB  ", c.recibo), c.saldoRecibo, 0.001);
         EXPECT_NEAR(saldoAplicacion(c.factura), c.saldoEnDolares, 0.001);
+    }
+}
+
+TEST_F(SaldoEnMoneda, AnApplicationEndingInHalfACentIsSetAgainstTheLedgerAsTheBalancesRoundIt) {
+    struct Mitad {
+        const char *factura, *recibo;
+        qint64 dolares, pagado;  // US cents
+        qint64 cotizacion;       // hundredths of a peso
+    };
+    // Exactly half a cent in pesos, paid whole or in part, then whole cents.
+    const Mitad casos[] = {
+        {"00000031", "00000041", 12103, 12103, 101550}, {"00000032", "00000042", 1001, 1001, 105050},
+        {"00000033", "00000043", 25001, 25001, 98050},  {"00000034", "00000044", 12103, 10001, 101550},
+        {"00000035", "00000045", 115, 115, 100030},     {"00000036", "00000046", 9999, 9999, 101525},
+        {"00000037", "00000047", 1234, 1234, 101550},
+    };
+    for (const Mitad& c : casos) {
+        const double cotizacion = c.cotizacion / 100.0;
+        const QString factura = QString::fromLatin1(c.factura), recibo = QString::fromLatin1(c.recibo);
+        cabecera("FC  ", factura, c.dolares / 100.0, cotizacion);
+        articulo(factura, c.dolares / 100.0, 0);
+        asiento("FC  ", factura, 1, "1130101", "D", CentavosEnPesos(c.dolares, c.cotizacion) / 100.0, cotizacion);
+        const double pagado = CentavosEnPesos(c.pagado, c.cotizacion) / 100.0;
+        cabecera("CB  ", recibo, c.pagado / 100.0, cotizacion);
+        asiento("CB  ", recibo, 1, "1130101", "H", pagado, cotizacion);
+        asiento("CB  ", recibo, 2, "1110104", "D", pagado, cotizacion);
+        aplicar(recibo, factura, c.pagado / 100.0);
+    }
+    for (const bool mensual : {false, true}) {
+        const QStringList t = detalle(mensual);
+        for (const Mitad& c : casos) {
+            SCOPED_TRACE(std::string(c.factura) + (mensual ? " (mensual)" : " (diario)"));
+            const QStringList celdas = celdasFactura(t, QString::fromLatin1(c.factura));
+            ASSERT_EQ(celdas.size(), 3);
+            const QString celda = QStringLiteral(" <TD align='right' class=TableRowCpte > $ %1</TD>");
+            const qint64 pagado = CentavosEnPesos(c.pagado, c.cotizacion);
+            const qint64 saldo = CentavosEnPesos(c.dolares, c.cotizacion) - pagado;
+            EXPECT_EQ(celdas[1].toStdString(), celda.arg(TextoCentavos(pagado)).toStdString());
+            EXPECT_EQ(celdas[2].toStdString(), celda.arg(TextoCentavos(saldo)).toStdString());
+        }
+    }
+    for (const Mitad& c : casos) {
+        SCOPED_TRACE(c.factura);
+        const qint64 saldo = CentavosEnPesos(c.dolares, c.cotizacion) - CentavosEnPesos(c.pagado, c.cotizacion);
+        // The balance view to the cent: the invoice owes what "Saldo Cpte"
+        // says, the receipt nothing.
+        EXPECT_EQ(QString::number(saldoVista("FC  ", QString::fromLatin1(c.factura)), 'f', 2).toStdString(),
+                  QString::number(saldo / 100.0, 'f', 2).toStdString());
+        EXPECT_EQ(QString::number(saldoVista("CB  ", QString::fromLatin1(c.recibo)), 'f', 2).toStdString(), "0.00");
     }
 }
 

@@ -526,7 +526,7 @@ TEST_F(SeccionesConsultas, TheMonthReadsEachVouchersPaymentsOnce) {
     const QRegularExpression serie(QStringLiteral(
         "a\\.TC = '([^']*)' AND a\\.SUCURSAL = '([^']*)' AND a\\.LETRA = '([^']*)' AND a\\.NUMERO IN \\(([^)]*)\\)"));
     for (const QString& comienzo : {QStringLiteral("SELECT p.TC, p.SUCURSAL, p.NUMERO, p.LETRA, p.MedioDePago"),
-                                    QStringLiteral("SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, SUM(ROUND(")}) {
+                                    QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, SUM(s.IMPORTE)")}) {
         QMap<QString, int> veces;
         for (const QString& sql : informe.Medicion().textos) {
             if (!sql.trimmed().startsWith(comienzo)) continue;

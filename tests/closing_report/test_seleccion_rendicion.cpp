@@ -68,12 +68,14 @@ protected:
 TEST_F(SeleccionRendicion, TheCandidatesAreThePeriodsOpenReceiptsAndThePreviousBalanceWithoutTransfers) {
     ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
     EXPECT_EQ(cargas, 1);
-    // The CJA voucher within the box comes once per debit line.
+    // The CJA voucher within the box is one row and one key, though two of
+    // its lines are debit lines (the second dated by its due date).
     EXPECT_EQ(claves().join(QLatin1Char(',')),
               QStringLiteral("CB-000100000001X CPTE. PERIODO,CB-000100000002X CPTE. PERIODO,CJA-000100000002X CPTE. PERIODO,"
-                             "CJA-000100000002X CPTE. PERIODO,CB-000100000009X SALDO ANTERIOR"));
+                             "CB-000100000009X SALDO ANTERIOR"));
     EXPECT_EQ(seleccion.ComprobantesIncluidos,
-              QStringLiteral("CB-000100000001X|CB-000100000002X|CJA-000100000002X|CJA-000100000002X|CB-000100000009X"));
+              QStringLiteral("CB-000100000001X|CB-000100000002X|CJA-000100000002X|CB-000100000009X"));
+    EXPECT_EQ(seleccion.Candidatos[2].fecha, QStringLiteral("13/12/2026"));
     EXPECT_EQ(seleccion.Candidatos.last().importe, QStringLiteral("700"));
     EXPECT_EQ(seleccion.Candidatos.first().nombre, QStringLiteral("GOMEZ <JUAN>"));
     EXPECT_EQ(seleccion.Candidatos.first().fecha, QStringLiteral("13/12/2026"));
@@ -85,10 +87,9 @@ TEST_F(SeleccionRendicion, AnUntickedVoucherStaysOutOfTheReportAndTheNextLoads) 
     seleccion.AceptarMarcas();
     EXPECT_EQ(seleccion.ComprobantesExcluidos, QStringLiteral("CB-000100000002X"));
     ASSERT_EQ(correr(rango()), ResultadoInforme::Completo);
-    ASSERT_EQ(seleccion.Candidatos.size(), 5);
+    ASSERT_EQ(seleccion.Candidatos.size(), 4);
     EXPECT_FALSE(seleccion.Candidatos[1].marcado);
-    EXPECT_EQ(seleccion.ComprobantesIncluidos,
-              QStringLiteral("CB-000100000001X|CJA-000100000002X|CJA-000100000002X|CB-000100000009X"));
+    EXPECT_EQ(seleccion.ComprobantesIncluidos, QStringLiteral("CB-000100000001X|CJA-000100000002X|CB-000100000009X"));
     // The search reloads with the same choice.
     clsConexionBD& cn = gConexion();
     ASSERT_TRUE(seleccion.CargaComprobantesASeleccionar(
@@ -98,9 +99,9 @@ TEST_F(SeleccionRendicion, AnUntickedVoucherStaysOutOfTheReportAndTheNextLoads) 
     ASSERT_TRUE(seleccion.CargaComprobantesASeleccionar(
         cn, {"13/12/2026", "13/12/2026", "13/12/2026", "   1", false, false, "00000002"},
         [&cn](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }));
-    ASSERT_EQ(seleccion.Candidatos.size(), 3);
+    ASSERT_EQ(seleccion.Candidatos.size(), 2);
     EXPECT_FALSE(seleccion.Candidatos[0].marcado);
-    EXPECT_EQ(seleccion.ComprobantesIncluidos, QStringLiteral("CJA-000100000002X|CJA-000100000002X"));
+    EXPECT_EQ(seleccion.ComprobantesIncluidos, QStringLiteral("CJA-000100000002X"));
 
     // The page: the unticked voucher is EXCLUIDO, the one handed over RENDIDO.
     seleccion.ComprobantesExcluidos = QStringLiteral("CB-000100000002X");

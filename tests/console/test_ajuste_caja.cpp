@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
+#include <optional>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include "../cashbox/DiaDemoPrueba.h"
+#include "../cashbox/ImportesTecleados.h"
 #include "../entries/EditorAsientosPrueba.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
@@ -26,6 +29,7 @@
 #include <QTableWidget>
 #include "MovimientoTecleado.h"
 #include "ModFormato.h"
+#include "clsFunciones.h"
 #include "ProgramadorInmediato.h"
 #include "TextosSqlServer.h"
 
@@ -403,7 +407,7 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
     // A later withdrawal from the peso cash is pesos, asked nothing.
     const prueba::MovimientoTecleado visto = ajusteTecleado("1110101", "100");
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_EQ(visto.rotulo, "");
+    EXPECT_EQ(visto.rotulo, "Importe en PESOS");
     EXPECT_EQ(valor("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) FROM MV_ASIENTOS WHERE TC = 'CC' AND "
                     "SECUENCIA = 1 AND NUMERO = '" + visto.numero + "'")
                   .toString(),
@@ -421,9 +425,9 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
 }
 
 // The account's currency on SQL Server's dialect: "Ajuste de Caja" on the
-// dollar cash (its lines say dollars, the day's rate is read) and on an
-// account with no line yet (the cashier is asked, the answer checked again
-// where the save writes). Every text is one statement a T-SQL parser reads,
+// dollar cash (its lines leave only dollars, the day's rate is read) and on
+// an account with no line yet (the cashier is asked, the answer checked
+// again and kept where the save writes). Every text is one statement a T-SQL parser reads,
 // with the server's dates.
 TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStatementPerText) {
     ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
@@ -441,7 +445,8 @@ TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStateme
     dialogos->respuestas = {vb::vbYes};
     const prueba::MovimientoTecleado preguntado = ajusteTecleado("1110109", "71");
     ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("¿El importe 71,00 está en DOLARES")))
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains(QStringLiteral("¿La cuenta está en DOLARES (cotización "
+                                                                    "1.022,75 del 12/12/2026)? El importe 71,00")))
         << dialogos->mensajes[0].texto.toStdString();
     for (const auto& [numero, cuenta] : {std::pair{dolares.numero, "1110104"}, std::pair{preguntado.numero, "1110109"}})
         EXPECT_EQ(valor("SELECT CUENTA || '|' || trim(MONEDA) || '|' || COTIZACION FROM MV_ASIENTOS WHERE TC = 'CC' "
@@ -455,6 +460,10 @@ TEST_F(CuadreDemo, OnSqlServerTheAccountsCurrencyIsReadAskedAndCheckedOneStateme
         registrando.registro.Todos(),
         {QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE CUENTA = '1110109'"),
           QStringLiteral("SELECT Codigo, Descripcion FROM TA_MONEDAS"),
+          QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA' AND CLAVE = "
+                         "'MONEDA_CUENTA_1110109'"),
+          QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110109', "
+                         "'CIERRECAJA', '2')"),
           QStringLiteral("SELECT TOP 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE FECHA_HORA >= '12/12/2026' AND "
                          "FECHA_HORA < '13/12/2026' ORDER BY ID DESC")});
 }
@@ -501,6 +510,147 @@ TEST_F(CuadreDemo, AClosedBoxRefusesMovementsAndASecondClosing) {
                   .toString(),
               antes);
     EXPECT_EQ(valor("SELECT count(*) FROM AUX_MV_CPTE WHERE TC = 'CZ'").toInt(), 0);  // no ticket staged
+}
+
+}  // namespace
+
+namespace {
+
+// What a cashier types as the amount of a withdrawal through "Ajuste de
+// Caja" (Egresos, the amount, "Guardar"): an amount typed twice, commas
+// grouping thousands or groups that are not of three are refused with the
+// box's words and nothing is stored (no ledger row, no number taken, the
+// over/short as it was); every other text is stored as the one amount it
+// reads as, and the over/short moves by that amount.
+TEST_F(CuadreDemo, ATypedWithdrawalIsRefusedOrStoredAsTheOneAmountItReadsAs) {
+    for (const prueba::ImporteTecleadoCaso& c : prueba::kImportesTecleados) {
+        SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+        dialogos->mensajes.clear();
+        CuadreEfectivo::Cuadre antes;
+        ASSERT_TRUE(CuadreEfectivo::CalcularDia(QStringLiteral("1"), kFecha, antes));
+        const int filas = valor("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'CC'").toInt();
+        const int libro = valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'CC'").toInt();
+        QString numero;
+        Consola consola;
+        ComandosCaja comandos(consola);
+        FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja& v) {
+            SalidaCaja& s = v.Logica();
+            v.show();
+            QApplication::setActiveWindow(&v);
+            v.CmbTipo->setCurrentText(QStringLiteral("Egresos"));
+            numero = SalidaCaja::Texto(s.Campo("NUMERO"));
+            auto* importe = qobject_cast<QLineEdit*>(s.Campo("Importe"));
+            importe->setFocus();
+            importe->selectAll();
+            QTest::keyClicks(importe, QString::fromLatin1(c.tecleado));
+            QTest::mouseClick(v.CmdGuardar, Qt::LeftButton);
+            // A refused amount stays as typed, the focus on it.
+            if (!c.guardado) {
+                EXPECT_EQ(importe->text(), QString::fromLatin1(c.tecleado));
+                EXPECT_EQ(QApplication::focusWidget(), importe);
+            }
+            s.EjecutarComando("SALIR");
+        });
+        comandos.AjusteCaja();
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+        CuadreEfectivo::Cuadre despues;
+        ASSERT_TRUE(CuadreEfectivo::CalcularDia(QStringLiteral("1"), kFecha, despues));
+        if (!c.guardado) {
+            EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Debe ingresar un valor numerico")});
+            EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'CC'").toInt(), filas);
+            EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'CC'").toInt(), libro);
+            EXPECT_NEAR(despues.DifCaja(), antes.DifCaja(), 0.005);
+            continue;
+        }
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        const QString donde = "TC = 'CC' AND NUMERO = '" + numero + "'";
+        EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE " + donde).toInt(), 2);
+        EXPECT_EQ(valor("SELECT CUENTA || [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toString(),
+                  "1110101H");
+        EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toDouble(),
+                         *c.guardado);
+        EXPECT_DOUBLE_EQ(valor("SELECT CabImporte FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toDouble(),
+                         *c.guardado);
+        EXPECT_NEAR(despues.DifCaja(), antes.DifCaja() + *c.guardado, 0.005);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "Control Tarjetas", a collection's row, "Corregir cobranza", an amount
+// typed into the line's amount cell, Enter, F2: the cell reads as every typed
+// amount. A text that is no amount stays in the cell as typed, GRABAR
+// refuses it, the editor stays open and nothing is written; the amount the
+// line holds typed in the program's own grouping balances as it is and the
+// editor closes with the ledger as it was.
+TEST_F(CuadreDemo, AnAmountTypedInTheCardReviewsCorrectionIsReadAsEveryTypedAmount) {
+    const auto ledger = [&] {
+        return valor("SELECT group_concat(ID || ':' || IMPORTE, ';') FROM (SELECT ID, IMPORTE FROM MV_ASIENTOS "
+                     "ORDER BY ID)")
+            .toString();
+    };
+    const QString antes = ledger();
+    struct Visto {
+        QString celda;
+        bool abierto = false;
+        QStringList dichos;
+    };
+    // `tecleado` from the amount the line holds.
+    const auto corregir = [&](const std::function<QString(double)>& tecleado) {
+        Visto visto;
+        int editores = 0;
+        dialogos->mensajes.clear();
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++editores;
+            e.show();
+            QApplication::setActiveWindow(&e);
+            const ModeloAsientos& m = e.Logica().Modelo();
+            int fila = -1, col = -1;
+            for (int r = 1; r < m.Filas() && fila < 0; ++r) {
+                if (m.Fila(r).tipo != FilaAsiento::Tipo::Linea) continue;
+                for (int c : {ModeloAsientos::cDebe, ModeloAsientos::cHaber})
+                    if (fila < 0 && m.Editable(r, c)) fila = r, col = c;
+            }
+            ASSERT_GT(fila, 0);
+            const double importe = clsFunciones::TextoAMoneda(m.Texto(fila, col));
+            ASSERT_GT(importe, 0);
+            prueba::TeclearEnCelda(e, fila, col, tecleado(importe));
+            QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+            visto.celda = m.Texto(fila, col);
+            QTest::keyClick(e.MSFlexGrid1, Qt::Key_F2);
+            visto.abierto = e.isVisible();
+            visto.dichos = dialogos->textosMostrados();
+            if (e.isVisible()) e.close();
+        });
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre& v) {
+            v.show();
+            ASSERT_GT(v.MSFlexGrid2->rowCount(), 0);
+            v.MSFlexGrid2->setCurrentCell(0, 2);
+            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        });
+        MostrarDatosTarjeta(nullptr, kFecha, QStringLiteral("   1"), {}, {});
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+        EXPECT_EQ(editores, 1);
+        return visto;
+    };
+
+    for (const char* malo : {"605,18605,18", "1,500,00", "12,3,4", "1.5.00"}) {
+        SCOPED_TRACE(malo);
+        const Visto v = corregir([&](double) { return QString::fromLatin1(malo); });
+        EXPECT_EQ(v.celda, QLatin1String(malo));
+        EXPECT_TRUE(v.abierto);
+        ASSERT_EQ(v.dichos.size(), 1) << v.dichos.join('|').toStdString();
+        EXPECT_TRUE(v.dichos.first().contains(QStringLiteral("no es válido"))) << v.dichos.first().toStdString();
+        EXPECT_EQ(ledger(), antes);
+    }
+    // "1.500,00" for fifteen hundred: the entry still balances and closes.
+    const Visto v = corregir([](double importe) { return FmtMoneda(QString::number(importe, 'f', 2)); });
+    EXPECT_FALSE(v.abierto);
+    EXPECT_TRUE(v.dichos.isEmpty()) << v.dichos.join('|').toStdString();
+    EXPECT_EQ(ledger(), antes);
 }
 
 }  // namespace

@@ -855,7 +855,7 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
     EXPECT_EQ(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA02 WHERE IDCIERRE = 5")).toInt(), 3);
     EXPECT_TRUE(pendar.parametro().has_value());
 
-    // And the re-open of box 1.
+    // And the re-open of box 1, which asks for the box's later closings.
     guion.mensajes.clear();
     guion.respuestas = {};
     comandos.AbrirCaja();
@@ -874,7 +874,8 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
     // The dates and the joined texts as the server's dialect writes them.
     EXPECT_EQ(prueba::FormasDeSqlite(todos), QStringList{}) << prueba::FormasDeSqlite(todos).join('\n').toStdString();
     for (const QString& forma : {QStringLiteral("FechaOperativa = '13/12/2026'"), QStringLiteral("'12/12/2026'"),
-                                 QStringLiteral("SUCURSAL + NUMERO + LETRA")})
+                                 QStringLiteral("SUCURSAL + NUMERO + LETRA"),
+                                 QStringLiteral("FechaOperativa > '13/12/2026' AND FechaCierre IS NOT NULL")})
         EXPECT_TRUE(std::any_of(todos.cbegin(), todos.cend(), [&](const QString& t) { return t.contains(forma); }))
             << forma.toStdString();
     // Every new closing record's id is read by the very next statement.
@@ -909,7 +910,8 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
 // box (each box's float, closing and count, a closed box's stored balances)
 // in normal and range mode with the previous balances, every command of one
 // box refused while every box is on screen, and "Transferencias" on the
-// closed box, which asks what its closing chose. Every text is one
+// closed box, which reads what its closing's transfer marked (no choice is
+// kept there). Every text is one
 // statement a T-SQL parser reads, with the server's dates and joins.
 TEST_F(ComandosDiaChico, OnSqlServerThePageOverEveryBoxItsRefusalsAndAClosedBoxsTransferSendOneStatementPerText) {
     prueba::RegistrandoSqlServer registrando;
@@ -960,11 +962,15 @@ TEST_F(ComandosDiaChico, OnSqlServerThePageOverEveryBoxItsRefusalsAndAClosedBoxs
     }
 
     // The closed box's transfer: no choice is kept on the suite's tables,
-    // so what is ticked is handed over.
+    // so it hands over what the closing's transfer marked, as its Z reads
+    // it, never what is ticked.
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '5' WHERE TC = 'CB  ' AND NUMERO = '00000001'"));
     guion.mensajes.clear();
     guion.respuestas = {vb::vbOK, vb::vbOK};
     comandos.Transferencias();
-    EXPECT_TRUE(pendar.parametro().has_value()) << mostrados().join('\n').toStdString();
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value()) << mostrados().join('\n').toStdString();
+    EXPECT_TRUE(parametro->endsWith(QStringLiteral("|13/12/2026|CB-000100000001X"))) << parametro->toStdString();
 
     // ---- What was sent ----
     // The roads this test is for were taken: every box's records, their
@@ -974,7 +980,8 @@ TEST_F(ComandosDiaChico, OnSqlServerThePageOverEveryBoxItsRefusalsAndAClosedBoxs
         {QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre from V_Mv_CierreCaja where FechaOperativa = "
                          "'13/12/2026' order by IdCierre"),
           QStringLiteral("FROM V_MV_CIERRECAJA00 WHERE IDCIERRE IN (5,6) AND"), QStringLiteral("in ('5','6')"),
-          QStringLiteral("INNER JOIN V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = '12/12/2026'")},
+          QStringLiteral("INNER JOIN V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = '12/12/2026'"),
+          QStringLiteral("FROM MV_ASIENTOS WHERE OrdenDeCompra = '5'")},
         {DialectoSqlServer().SqlCrearComprobantesElegidos()});
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QWebEngineScript>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -80,6 +82,7 @@
 #include "VisoresComprobante.h"
 #include "clsEstacion.h"
 #include "clsFunciones.h"
+#include "ParesDiaVariado.h"
 #include "../sending/ServidorPausado.h"
 #include "../sending/ServidorSMTP.h"
 
@@ -1349,6 +1352,211 @@ TEST_F(ConsolaDemo, TheOperatingDateIsTypedWithTheKeyboardAndEscOnlyGivesItBack)
         EXPECT_EQ(fines, 1);
     }
     EstablecerFinPrograma(antes);
+}
+
+// The date box's calendar open (F5), Esc typed as a person types it closes
+// the calendar only, from its date line or from a day of the month: the date
+// stays, the console stays open and the program does not end. Esc is
+// "Salir" only from the console itself.
+TEST_F(ConsolaDemo, EscWithTheCalendarOpenClosesTheCalendarOnly) {
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    int fines = 0;
+    const ManejadorFin antes = FinProgramaActual();
+    EstablecerFinPrograma([&](int) { ++fines; });
+    {
+        FrmDetalleCaja consola;
+        consola.Cargar();
+        consola.show();
+        QApplication::setActiveWindow(&consola);
+        QLineEdit* fecha = consola.TxtFields(0);
+        BusquedaCodigo* calendario = consola.BusquedaCodigo1;
+        const QString dia = fecha->text();
+        for (bool enUnDia : {false, true}) {
+            SCOPED_TRACE(enUnDia ? "desde un dia" : "desde la fecha");
+            fecha->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), fecha);
+            QTest::keyClick(fecha, Qt::Key_F5);
+            ASSERT_FALSE(calendario->isHidden());
+            ASSERT_TRUE(calendario->CalendarioVisible());
+            if (enUnDia) calendario->OptDia[calendario->IndCaption(QStringLiteral("11"))]->setFocus();
+            ASSERT_TRUE(calendario->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == calendario);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(calendario->isHidden() || !calendario->CalendarioVisible());
+            EXPECT_EQ(fecha->text(), dia);
+            EXPECT_TRUE(consola.isVisible());
+            EXPECT_EQ(fines, 0);
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        }
+        // Away from the box and its calendar Esc is still "Salir".
+        consola.CmbUsuarios->setFocus();
+        QTest::keyClick(consola.CmbUsuarios, Qt::Key_Escape);
+        EXPECT_EQ(fines, 1);
+    }
+    EstablecerFinPrograma(antes);
+}
+
+// One date, one reading. A date typed in the console's date box in any form
+// it takes (two-digit years, no leading zeros, run together, pasted with
+// dashes) is shown as dd/mm/yyyy once entered, and the report's every
+// section (the monthly detail and the cancelled vouchers among them, which
+// read the period as dd/mm/yyyy), the closing record and the day the
+// commands act on are that same day: each page is the page of the day typed
+// in full. A day the calendar does not have is refused with words and runs
+// nothing. Entered with Enter, or applied with "Aceptar  >>>" straight from
+// the box.
+TEST_F(ConsolaDemo, EveryDateTypedIsOneDayEverywhereOrRefusedWithWords) {
+    Estado().gUsuario = QStringLiteral("ADMIN");
+    FrmDetalleCaja consola;
+    cargadaALaVista(consola);
+    for (const char* casilla : {"chkDetalleDiario", "ChkDetalleMensual", "ChkDetalle"})
+        consola.Panel().Casilla(QLatin1String(casilla))->setChecked(true);
+    QLineEdit* caja = consola.TxtFields(0);
+    enum class Via { Enter, AceptarDesdeLaCaja, Pegada };
+    // Types (or pastes) the text over the box's and enters it as `via` says;
+    // the messages it gave.
+    auto entrar = [&](const QString& texto, Via via) {
+        dialogos->mensajes.clear();
+        caja->setFocus();
+        QCoreApplication::processEvents();
+        caja->selectAll();
+        if (via == Via::Pegada) {
+            QApplication::clipboard()->setText(texto);
+            caja->paste();
+        } else {
+            QTest::keyClicks(caja, texto);
+        }
+        if (via != Via::AceptarDesdeLaCaja) QTest::keyClick(caja, Qt::Key_Return);
+        return dialogos->textosMostrados();
+    };
+    auto aceptar = [&] {
+        for (int i = 0; i < consola.CmbUsuarios->count(); ++i)
+            if (consola.CmbUsuarios->itemText(i).left(4).trimmed() == QLatin1String("1")) consola.CmbUsuarios->setCurrentIndex(i);
+        consola.CmdAceptar->click();
+    };
+    struct Secciones {
+        QList<QStringList> mensual, cancelados, diario;
+    };
+    auto secciones = [&] {
+        const QString p = leer(consola.ArchTemp);
+        return Secciones{prueba::filas(p, QStringLiteral("Detalle Mensual")),
+                         prueba::filas(p, QStringLiteral("Detalle de Comprobantes Cancelados")),
+                         prueba::filas(p, QStringLiteral("Detalle Diario"))};
+    };
+    // The page of each day typed in full, the form the sections read.
+    QMap<QString, Secciones> enteras;
+    for (const char* dia : {"31/12/2026", "03/01/2027", "12/12/2026"}) {
+        ASSERT_TRUE(entrar(QString::fromLatin1(dia), Via::Enter).isEmpty());
+        aceptar();
+        ASSERT_EQ(consola.FechaReporte(), QString::fromLatin1(dia));
+        enteras[QString::fromLatin1(dia)] = secciones();
+    }
+    // What the sections must show: the whole month, the day's cancelled vouchers.
+    ASSERT_GT(enteras["31/12/2026"].mensual.size(), enteras["31/12/2026"].diario.size() + 2);
+    ASSERT_FALSE(enteras["12/12/2026"].cancelados.isEmpty());
+
+    const struct {
+        const char* tecleado;
+        Via via;
+        const char* dia;  // nullptr: refused
+    } casos[] = {
+        {"31/12/26", Via::Enter, "31/12/2026"},
+        {"31/12/26", Via::AceptarDesdeLaCaja, "31/12/2026"},
+        {"3/1/27", Via::Enter, "03/01/2027"},
+        {"3/1/27", Via::AceptarDesdeLaCaja, "03/01/2027"},
+        {"31122026", Via::Enter, "31/12/2026"},
+        {"311226", Via::Enter, "31/12/2026"},
+        {"311226", Via::AceptarDesdeLaCaja, "31/12/2026"},
+        {"31-12-2026", Via::Enter, "31/12/2026"},  // the box takes no dash: 31122026
+        {"31-12-2026", Via::Pegada, "31/12/2026"},
+        {"12/12/26", Via::Enter, "12/12/2026"},
+        {"29/02/2027", Via::Enter, nullptr},
+        {"31/11/2026", Via::Enter, nullptr},
+        {"00/12/2026", Via::Enter, nullptr},
+        {"31/11/2026", Via::AceptarDesdeLaCaja, nullptr},
+        {"31-11-2026", Via::Pegada, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + (c.via == Via::Enter ? " + Enter" : c.via == Via::Pegada ? " pasted + Enter" : " + Aceptar"));
+        const QString tecleado = QString::fromLatin1(c.tecleado);
+        const QStringList dichos = entrar(tecleado, c.via);
+        const QString pagina = consola.ArchTemp, fechaAntes = consola.FechaReporte();
+        const int cierresAntes = cierres();
+        if (!c.dia) {
+            if (c.via != Via::AceptarDesdeLaCaja) {
+                // Said at once, and the box keeps what was typed to be mended.
+                EXPECT_EQ(dichos, QStringList{QStringLiteral("La Fecha Ingresada no es válida!!!")});
+                EXPECT_EQ(caja->text(), tecleado);
+                EXPECT_EQ(QApplication::focusWidget(), caja);
+                dialogos->mensajes.clear();
+            }
+            aceptar();
+            EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Fecha incorrecta")});
+            EXPECT_EQ(consola.ArchTemp, pagina);
+            EXPECT_EQ(consola.FechaReporte(), fechaAntes);
+            EXPECT_EQ(cierres(), cierresAntes);
+            continue;
+        }
+        const QString dia = QString::fromLatin1(c.dia);
+        EXPECT_TRUE(dichos.isEmpty()) << dichos.join('|').toStdString();
+        if (c.via != Via::AceptarDesdeLaCaja) {
+            EXPECT_EQ(caja->text(), dia);
+        }
+        aceptar();
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        // The box, the report's day and the day the commands act on.
+        EXPECT_EQ(caja->text(), dia);
+        EXPECT_EQ(consola.FechaReporte(), dia);
+        ASSERT_TRUE(consola.InformeEnPantalla().has_value());
+        EXPECT_EQ(consola.InformeEnPantalla()->fecha, dia);
+        EXPECT_EQ(consola.FhRangoDesde, dia);
+        EXPECT_EQ(consola.FhRangoHasta, dia);
+        // The closing record is that day's, and no other was made.
+        const QString iso = QDate::fromString(dia, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaOperativa = '") + iso + QLatin1Char('\'')), 1);
+        EXPECT_EQ(cierres(), cierresAntes);
+        const Secciones s = secciones();
+        EXPECT_EQ(s.mensual, enteras[dia].mensual);
+        EXPECT_EQ(s.cancelados, enteras[dia].cancelados);
+        EXPECT_EQ(s.diario, enteras[dia].diario);
+    }
+}
+
+// A daily closing on a date typed with two digits closes that day and hands
+// the transfer program the day in full.
+TEST_F(ConsolaDemo, ADailyClosingOnADateTypedShortHandsTheTransferTheDayInFull) {
+    PendarSustituto pendar;
+    prueba::CentralPrueba central(QStringLiteral("L-123"), false);
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    Estado().gUsuario = QStringLiteral("CAJERO1");
+    ComandosEnvio::EstablecerElegirImpresora([&](QPrinter&, QWidget*) { return false; });
+    VentanaEnvioFalsa ventana;
+    FrmDetalleCaja consola;
+    consola.VentanaEnvio = &ventana;
+    cargadaALaVista(consola);
+    QLineEdit* caja = consola.TxtFields(0);
+    caja->setFocus();
+    QCoreApplication::processEvents();
+    caja->selectAll();
+    QTest::keyClicks(caja, QStringLiteral("12/12/26"));
+    consola.CmdAceptar->click();
+    EXPECT_EQ(caja->text(), QStringLiteral("12/12/2026"));
+    ASSERT_EQ(consola.FechaReporte(), QStringLiteral("12/12/2026"));
+    const QString incluidos = consola.Seleccion().ComprobantesIncluidos;
+    ASSERT_FALSE(incluidos.isEmpty());
+    dialogos->mensajes.clear();
+    // No notes counted yet: Yes; the range: Yes; the transfer to box 1: Yes; the notice.
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbOK};
+    consola.cmdCierre->click();
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value()) << dialogos->textosMostrados().join("\n|").toStdString();
+    EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") +
+                              QString(incluidos).replace(QLatin1Char('|'), QLatin1Char('@')));
+    EXPECT_EQ(cierres(QStringLiteral("IdCaja = '   1' AND FechaOperativa = '2026-12-12 00:00:00' AND FechaCierre IS NOT NULL")), 1);
+    EXPECT_EQ(cierres(), 1);
+    ComandosEnvio::EstablecerElegirImpresora({});
 }
 
 // The console opens maximised the first time; then it comes back as it was

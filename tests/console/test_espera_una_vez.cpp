@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "../cashbox/DiaDemoPrueba.h"
 #include "BaseTomada.h"
@@ -226,4 +227,64 @@ TEST_F(EsperaUnaVez, ABoxCheckWhoseLookupFailedSaysTheReasonNotAWrongValue) {
             << dichas.first().texto.toStdString();
         EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("no está abierta"))) << dichas.first().texto.toStdString();
     }
+}
+
+// "Ajuste de Caja": a movement saved, then the window closed while another
+// program holds the database. The close (the window's last values stored,
+// the report rebuilt to show the movement) is one command: one wait, one
+// message, and the report is not asked for. Let go, closing the window
+// after a save rebuilds the report; closing it without one rebuilds nothing.
+TEST_F(EsperaUnaVez, ClosingTheMovementWindowOnAHeldDatabaseSaysItOnceAndLetGoRebuildsTheReport) {
+    ConsolaDemo consola;
+    ComandosCaja comandos(consola);
+    const QString movimientos = QStringLiteral("SELECT count(*) FROM MV_ASIENTOS");
+    const int antes = valor(movimientos).toInt();
+    std::optional<prueba::BaseTomada> otro;
+    bool tomar = true;
+    FrmSalidaCaja::EstablecerMostrador([&](FrmSalidaCaja& v) {
+        SalidaCaja& s = v.Logica();
+        v.show();
+        QApplication::setActiveWindow(&v);
+        auto* importe = qobject_cast<QLineEdit*>(s.Campo("Importe"));
+        importe->setFocus();
+        importe->selectAll();
+        QTest::keyClicks(importe, "150");
+        QTest::keyClick(importe, Qt::Key_F2);
+        guion.mensajes.clear();
+        ahora = 0;
+        if (tomar) otro.emplace(base->ruta());
+        v.hide();
+    });
+    comandos.AjusteCaja();
+    ASSERT_TRUE(otro && otro->tomada);
+    otro.reset();
+    QCoreApplication::processEvents();
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    EXPECT_EQ(valor(movimientos).toInt(), antes + 2);
+    EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+    EXPECT_GE(ahora, espera);
+    EXPECT_LT(ahora, 2 * espera);
+    const QList<DialogosGuion::Mensaje> dichas = cajas();
+    ASSERT_EQ(dichas.size(), 1) << textos(dichas).toStdString();
+    EXPECT_EQ(dichas.first().titulo, QStringLiteral("Ajuste de Caja"));
+    EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("\"Ajuste de Caja\" se detuvo"))) << dichas.first().texto.toStdString();
+    EXPECT_TRUE(dichas.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << dichas.first().texto.toStdString();
+    EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+    EXPECT_FALSE(ComandoDetenido(gConexion()));
+
+    // Let go: the close after a save asks for the report, without a word.
+    tomar = false;
+    guion.mensajes.clear();
+    comandos.AjusteCaja();
+    EXPECT_EQ(valor(movimientos).toInt(), antes + 4);
+    EXPECT_EQ(consola.llamadas, QStringList{QStringLiteral("Aceptar")});
+    EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+
+    // Closed without a save: nothing to show again.
+    consola.llamadas.clear();
+    FrmSalidaCaja::EstablecerMostrador([](FrmSalidaCaja& v) { v.Logica(); });
+    comandos.AjusteCaja();
+    EXPECT_TRUE(consola.llamadas.isEmpty()) << consola.llamadas.join(',').toStdString();
+    EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
 }

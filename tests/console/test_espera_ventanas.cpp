@@ -7,6 +7,8 @@
 // test says.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "AlAbrirse.h"
 #include "BaseTemporal.h"
@@ -235,4 +238,123 @@ TEST_F(EsperaVentanas, F2InAnOpenWindowOnAHeldDatabaseWritesNothingAndSavesOnceL
         EXPECT_GT(base.valor(QStringLiteral("SELECT count(*) FROM V_MV_CIERRECAJA00 WHERE IdCierre = 5")).toInt(), 0);
     }
     EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+}
+
+// The console's roads that read outside the box commands' buttons, each on a
+// database another program holds past the wait: the report's "Aceptar  >>>",
+// "Mensaje" with the send window's own reads, and the date box left with
+// another day typed (the box list read for it). Each is one command: one
+// wait, one message naming it, no window, nothing written, and the page, the
+// day the commands write and the box list stay as they were.
+TEST_F(EsperaVentanas, EachConsoleRoadUnderAHeldDatabaseWaitsOnceAndSaysOnceWhatStopped) {
+    FrmDetalleCaja consola;
+    // Shown beside the test's watch for windows, which looks for modal ones.
+    consola.setWindowModality(Qt::NonModal);
+    consola.Cargar();
+    consola.show();
+    QApplication::setActiveWindow(&consola);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
+    ASSERT_TRUE(consola.InformeEnPantalla().has_value());
+    const QString pagina = consola.ArchTemp;
+    QStringList lista;
+    for (int i = 0; i < consola.CmbUsuarios->count(); ++i) lista << consola.CmbUsuarios->itemText(i);
+    QLineEdit* fecha = consola.TxtFields(0);
+    struct Caso {
+        const char* orden;
+        std::function<void()> correr;
+    };
+    const Caso casos[] = {
+        {"Aceptar  >>>", [&] { consola.CmdAceptar->click(); }},
+        {"Mensaje", [&] { consola.CmdMail->click(); }},
+        {"Fecha Operativa",
+         [&] {
+             fecha->setFocus();
+             fecha->setText(QStringLiteral("12/12/2026"));
+             consola.CmbUsuarios->setFocus();
+         }},
+    };
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.orden);
+        const QString antes = escrito();
+        prueba::VentanasAbiertas ventanas;
+        guion.mensajes.clear();
+        ahora = 0;
+        {
+            const prueba::ProgramadorInmediato avisos;
+            prueba::BaseTomada otro(base.ruta());
+            ASSERT_TRUE(otro.tomada);
+            c.correr();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+        EXPECT_GE(ahora, espera);
+        EXPECT_LT(ahora, 2 * espera);
+        unMensajeDelBloqueo(QString::fromLatin1(c.orden), cajas());
+        EXPECT_TRUE(ventanas.abiertas.isEmpty()) << ventanas.abiertas.join(',').toStdString();
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_EQ(consola.ArchTemp, pagina);
+        EXPECT_EQ(consola.PaginaMostrada, pagina);
+        EXPECT_TRUE(consola.InformeEnPantalla().has_value());
+        QStringList ahoraLista;
+        for (int i = 0; i < consola.CmbUsuarios->count(); ++i) ahoraLista << consola.CmbUsuarios->itemText(i);
+        EXPECT_EQ(ahoraLista, lista);
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        EXPECT_FALSE(ComandoDetenido(gConexion()));
+    }
+
+    // Let go: the date box left again reads the list of the day typed, and
+    // "Aceptar  >>>" runs the report, without a word.
+    guion.mensajes.clear();
+    fecha->setFocus();
+    consola.CmbUsuarios->setFocus();
+    fecha->setText(QStringLiteral("13/12/2026"));
+    consola.CmdAceptar->click();
+    EXPECT_NE(consola.ArchTemp, pagina);
+    EXPECT_FALSE(consola.PaginaMostrada.isEmpty());
+    EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+    consola.hide();
+}
+
+// The first click after the start, made with the mouse while the date box
+// holds the focus (as the console opens): leaving the box with the day the
+// list was read for reads nothing, so the clicked command ("Cierre X ") is
+// the only one that meets the held database: one wait and its own message,
+// nothing written.
+TEST_F(EsperaVentanas, TheFirstClickAfterTheStartWaitsOnceAndTheClickedCommandSaysIt) {
+    FrmDetalleCaja consola;
+    // Shown beside the test's watch for windows, which looks for modal ones.
+    consola.setWindowModality(Qt::NonModal);
+    consola.Cargar();
+    consola.show();
+    QApplication::setActiveWindow(&consola);
+    QLineEdit* fecha = consola.TxtFields(0);
+    fecha->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), fecha);
+    ASSERT_TRUE(consola.CmdTurno->isEnabled());
+    const QString antes = escrito();
+    const QString pagina = consola.ArchTemp;
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    prueba::VentanasAbiertas ventanas;
+    guion.mensajes.clear();
+    ahora = 0;
+    {
+        const prueba::ProgramadorInmediato avisos;
+        prueba::BaseTomada otro(base.ruta());
+        ASSERT_TRUE(otro.tomada);
+        QTest::mouseClick(consola.CmdTurno, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_NE(QApplication::focusWidget(), fecha);
+    EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+    EXPECT_GE(ahora, espera);
+    EXPECT_LT(ahora, 2 * espera);
+    unMensajeDelBloqueo(QStringLiteral("Cierre X"), cajas());
+    EXPECT_TRUE(ventanas.abiertas.isEmpty()) << ventanas.abiertas.join(',').toStdString();
+    EXPECT_EQ(escrito(), antes);
+    EXPECT_EQ(consola.ArchTemp, pagina);
+    EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+    consola.hide();
 }

@@ -87,6 +87,24 @@ protected:
             .toString();
     }
 
+    // The console as the program starts it.
+    static void arrancar(FrmDetalleCaja& consola) {
+        consola.resize(1000, 700);
+        consola.Cargar();
+    }
+    // "Seleccionar comprobantes": the frame of the vouchers to choose.
+    static VistaComprobantesIncluidos& eleccion(FrmDetalleCaja& consola) {
+        consola.cmdSeleccionarCptesARendir->click();
+        return consola.Incluidos();
+    }
+    // "Cierre X ": no notes counted, Yes; "Se procedera al cierre", Yes; the
+    // transfer, No.
+    void cierreXSinTransferencia(FrmDetalleCaja& consola) {
+        dialogos->mensajes.clear();
+        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbNo};
+        consola.CmdTurno->click();
+    }
+
     prueba::TempPropio temp;
     BaseTemporal base{true};
     GuionDialogos dialogos;
@@ -180,12 +198,10 @@ TEST_F(UnaCaja, TransferenciasOnAClosedBoxAfterARestartHandsOverTheClosingsChoic
     QString elegido;
     {
         FrmDetalleCaja consola;
-        consola.resize(1000, 700);
-        consola.Cargar();
+        arrancar(consola);
         ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
         // "Seleccionar comprobantes", "Desmarcar", one receipt, "Aceptar".
-        consola.cmdSeleccionarCptesARendir->click();
-        VistaComprobantesIncluidos& marco = consola.Incluidos();
+        VistaComprobantesIncluidos& marco = eleccion(consola);
         marco.cmdSelNingunoAfectados->click();
         for (int i = 0; i < marco.lstCptesAfectados->topLevelItemCount() && elegido.isEmpty(); ++i) {
             QTreeWidgetItem* fila = marco.lstCptesAfectados->topLevelItem(i);
@@ -197,18 +213,14 @@ TEST_F(UnaCaja, TransferenciasOnAClosedBoxAfterARestartHandsOverTheClosingsChoic
         marco.cmdCerrar->click();
         ASSERT_EQ(consola.Seleccion().Elegidos().Claves(), QStringList{elegido});
 
-        // No notes counted: Yes; "Se procedera al cierre": Yes; the transfer: No.
-        dialogos->mensajes.clear();
-        dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbNo};
-        consola.CmdTurno->click();
+        cierreXSinTransferencia(consola);
         ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
         ASSERT_EQ(base.valor(QStringLiteral("SELECT group_concat(CLAVE) FROM CIERRECAJA_ELEGIDOS")).toString(), elegido);
     }
 
     // The program starts again: the closed box's page, every candidate ticked.
     FrmDetalleCaja consola;
-    consola.resize(1000, 700);
-    consola.Cargar();
+    arrancar(consola);
     ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
     ASSERT_GT(consola.Seleccion().Elegidos().Claves().size(), 1);
     PendarSustituto pendar;
@@ -219,5 +231,112 @@ TEST_F(UnaCaja, TransferenciasOnAClosedBoxAfterARestartHandsOverTheClosingsChoic
     ASSERT_TRUE(parametro.has_value());
     EXPECT_EQ(*parametro, QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|") + elegido);
 }
+
+// What a closing that handed over kept of its choice, after the program
+// started again: the choice itself, the transfer's marks alone (a closing on
+// SQL Server, or one made before the choice was kept), or neither (its
+// transfer declined as well).
+struct Guardado {
+    const char* nombre;
+    bool eleccion;  // the stored choice stays
+    bool marcas;    // the transfer program marked the chosen vouchers with the closing's id
+};
+void PrintTo(const Guardado& g, std::ostream* os) { *os << g.nombre; }
+
+class TransferenciaCerrada : public UnaCaja, public ::testing::WithParamInterface<Guardado> {};
+
+// Range mode: box 1 closed by "Cierre X " over every receipt but one. The
+// program starts again with every candidate ticked, the one left out among
+// them, and "Transferencias" hands over what the Z reads for that closing:
+// its stored choice, else exactly the vouchers the transfer marked, else
+// nothing, said in words, and the transfer program is not started.
+TEST_P(TransferenciaCerrada, TransferenciasOfAClosedRangeBoxTakesTheClosingsOwnScopeNeverTheTicks) {
+    const Guardado& g = GetParam();
+    clave(QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI"));
+    QString fuera;
+    QStringList elegidos;
+    {
+        FrmDetalleCaja consola;
+        arrancar(consola);
+        ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Abierto"));
+        // "Seleccionar comprobantes", "Marcar", one receipt unticked, "Aceptar".
+        VistaComprobantesIncluidos& marco = eleccion(consola);
+        marco.cmdSelTodosAfectados->click();
+        for (int i = 0; i < marco.lstCptesAfectados->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* fila = marco.lstCptesAfectados->topLevelItem(i);
+            const QString clave = fila->text(0).trimmed() + QLatin1Char('-') + fila->text(1).trimmed();
+            if (fuera.isEmpty() && fila->text(0).trimmed() == QLatin1String("CB")) {
+                fila->setCheckState(0, Qt::Unchecked);
+                fuera = clave;
+            } else {
+                elegidos << clave;
+            }
+        }
+        ASSERT_FALSE(fuera.isEmpty());
+        ASSERT_FALSE(elegidos.isEmpty());
+        marco.cmdCerrar->click();
+        ASSERT_EQ(consola.Seleccion().Elegidos().Claves(), elegidos);
+
+        cierreXSinTransferencia(consola);
+        ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    }
+    const QString id = base.valor(QStringLiteral("SELECT IdCierre FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                                 "FechaOperativa = '2026-12-12 00:00:00' AND FechaCierre IS NOT NULL"))
+                           .toString();
+    ASSERT_FALSE(id.isEmpty());
+    if (g.marcas) {
+        QStringList claves;
+        for (const QString& c : elegidos) claves << QStringLiteral("'") + c + QStringLiteral("'");
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '%1' WHERE IdCajas = '   1' AND rtrim(TC) || '-' "
+                                "|| SUCURSAL || NUMERO || LETRA IN (%2)")
+                     .arg(id, claves.join(QLatin1Char(','))));
+    }
+    if (!g.marcas)
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL WHERE OrdenDeCompra = '%1'").arg(id));
+    if (!g.eleccion) {
+        ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELEGIDOS WHERE IDCIERRE = ") + id);
+        ejecutar(QStringLiteral("DELETE FROM CIERRECAJA_ELECCION WHERE IDCIERRE = ") + id);
+    }
+    const QString antes = base.valor(QStringLiteral("SELECT group_concat(ifnull(OrdenDeCompra, '-'), '|') FROM "
+                                                    "MV_ASIENTOS"))
+                              .toString();
+
+    // The program starts again: the closed box's page, every candidate
+    // ticked, the one the closing left out too.
+    FrmDetalleCaja consola;
+    arrancar(consola);
+    ASSERT_EQ(consola.LblEstado->text(), QStringLiteral("Cerrado"));
+    ASSERT_TRUE(consola.Seleccion().Elegidos().Claves().contains(fuera));
+    PendarSustituto pendar;
+    dialogos->mensajes.clear();
+    dialogos->respuestas = {vb::vbOK, vb::vbOK};
+    QTest::mouseClick(consola.CmtTrans, Qt::LeftButton);
+    if (!g.eleccion && !g.marcas) {
+        EXPECT_FALSE(pendar.parametro(300).has_value());
+        ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('\n').toStdString();
+        const QString aviso = dialogos->mensajes[0].texto;
+        EXPECT_TRUE(aviso.contains(QStringLiteral("no guardó qué comprobantes abarcó"))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("la transferencia no se inició"))) << aviso.toStdString();
+        EXPECT_EQ(base.valor(QStringLiteral("SELECT group_concat(ifnull(OrdenDeCompra, '-'), '|') FROM MV_ASIENTOS"))
+                      .toString(),
+                  antes);
+        return;
+    }
+    const auto parametro = pendar.parametro();
+    ASSERT_TRUE(parametro.has_value()) << dialogos->textosMostrados().join('\n').toStdString();
+    const QString prefijo = QStringLiteral("@DESDECOMANDA1|1|12/12/2026|12/12/2026|");
+    ASSERT_TRUE(parametro->startsWith(prefijo)) << parametro->toStdString();
+    QStringList enviados = parametro->mid(prefijo.size()).split(QLatin1Char('@'));
+    QStringList esperados = elegidos;
+    enviados.sort();
+    esperados.sort();
+    EXPECT_EQ(enviados, esperados);
+    EXPECT_FALSE(enviados.contains(fuera));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cierres, TransferenciaCerrada,
+                         ::testing::Values(Guardado{"StoredChoice", true, false}, Guardado{"MarksOnly", false, true},
+                                           Guardado{"Neither", false, false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "EsperaInicio.h"
@@ -339,7 +340,10 @@ TEST_F(Correccion, SavesWaitOnlyShortlyForAnotherWorkstationsWrite) {
     const qint64 esperaConexion = gConexion().CommandTimeout * 1000LL;
     EXPECT_LT(reloj.elapsed(), esperaConexion / 2);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
-    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
+    // Said in the command's words, not as the common error dialog.
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(
+        "No se cambió la cuenta: Se superó el tiempo de espera de la solicitud de bloqueo"))
+        << dialogos->mensajes[0].texto.toStdString();
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("en uso por otra conexión"));
     EXPECT_EQ(linea("CUENTA").toString(), antes);
     // GRABAR: the same message, nothing written, the window stays.
@@ -441,7 +445,10 @@ TEST_F(Correccion, TheAccountSaveWaitsForAnotherDesksWriteAsTheAmountsDo) {
         EXPECT_FALSE(cambiarCuenta(fila, "DE"));
     }
     ASSERT_EQ(dialogos->mensajes.size(), 1);
-    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("(1222)")) << dialogos->mensajes[0].texto.toStdString();
+    // Said in the command's words, not as the common error dialog.
+    EXPECT_TRUE(dialogos->mensajes[0].texto.startsWith(
+        "No se cambió la cuenta: Se superó el tiempo de espera de la solicitud de bloqueo"))
+        << dialogos->mensajes[0].texto.toStdString();
     EXPECT_EQ(linea("CUENTA").toString(), cuentaDestino);
 }
 
@@ -819,6 +826,64 @@ TEST_F(Correccion, EachSaveAsksItsControlWhereItWritesAndARefusalWritesNothing) 
     EXPECT_EQ(preguntas, 2);
     EXPECT_NE(linea("CUENTA").toString(), antes);
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// An amount typed into a line's debit cell (the cell's editor ended, then
+// GRABAR) is read as every typed amount: an amount typed twice, commas
+// grouping thousands or groups that are not of three stay in the cell as
+// typed and GRABAR refuses them with nothing written; the rest is written as
+// the one amount it reads as, the credit line following it.
+TEST_F(Correccion, ATypedAmountIsRefusedOrSavedAsTheOneAmountItReadsAs) {
+    const struct {
+        const char* tecleado;
+        std::optional<double> importe;  // above the line's own; nullopt: refused
+    } casos[] = {
+        {"605,18605,18", std::nullopt}, {"1,500,00", std::nullopt}, {"12,3,4", std::nullopt},
+        {"1.5.00", std::nullopt},       {"1.500,00", 1500},         {"1500,5", 1500.5},
+        {"1.500", 1500},                {" 12 ", 12},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+        abrir();
+        dialogos->mensajes.clear();
+        ModeloAsientos& m = e->Modelo();
+        const auto [debe, haber] = lineasDebeHaber();
+        ASSERT_GT(debe, 0);
+        ASSERT_GT(haber, 0);
+        auto id = [&](int fila) {
+            return valor(base.cn(), QString("SELECT ID FROM MV_ASIENTOS WHERE TC = '%1' AND NUMERO = '%2' AND "
+                                            "SECUENCIA = %3")
+                                        .arg(tc, numero, m.Fila(fila).clave.valores[3].toString()))
+                .toInt();
+        };
+        auto importe = [&](int i) {
+            return valor(base.cn(), QString("SELECT IMPORTE FROM MV_ASIENTOS WHERE ID = %1").arg(i)).toDouble();
+        };
+        const int idDebe = id(debe), idHaber = id(haber);
+        const double d0 = importe(idDebe), h0 = importe(idHaber);
+        QString texto = QString::fromLatin1(c.tecleado);
+        EXPECT_TRUE(e->TerminarEdicion(debe, ModeloAsientos::cDebe, texto));
+        if (!c.importe) {
+            EXPECT_EQ(m.Texto(debe, ModeloAsientos::cDebe), QString::fromLatin1(c.tecleado));
+            EXPECT_FALSE(e->Grabar());
+            ASSERT_EQ(dialogos->mensajes.size(), 1);
+            EXPECT_TRUE(dialogos->mensajes[0].texto.contains("no es válido")) << dialogos->mensajes[0].texto.toStdString();
+            EXPECT_DOUBLE_EQ(importe(idDebe), d0);
+            EXPECT_DOUBLE_EQ(importe(idHaber), h0);
+            continue;
+        }
+        EXPECT_EQ(m.Texto(debe, ModeloAsientos::cDebe), FmtMoneda(QString::number(*c.importe, 'f', 2)));
+        QString otro = QString::number(h0 + *c.importe - d0, 'f', 2).replace('.', ',');
+        EXPECT_TRUE(e->TerminarEdicion(haber, ModeloAsientos::cHaber, otro));
+        EXPECT_TRUE(e->Grabar()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_NEAR(importe(idDebe), *c.importe, 1e-9);
+        EXPECT_NEAR(importe(idHaber), h0 + *c.importe - d0, 1e-9);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // a line that cannot be converted is refused with words and left as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -95,9 +97,11 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
                     "('', '0', '1')")
                   .toInt(),
               0);
-    const QString pregunta = "La cuenta 1110109 todavía no tiene movimientos que digan en qué moneda está.\n\n"
-                             "¿La línea de 10.227,50 pesos queda en DOLARES (cotización 1.022,75 del 12/12/2026)?\n\n"
-                             "Sí: en DOLARES.\nNo: en pesos.\nCancelar: no se graba nada.";
+    const QString duda = "La cuenta 1110109 todavía no tiene declarada su moneda: se pregunta una sola vez y la "
+                         "respuesta queda guardada. Monedas: DOLARES o PESOS.\n\n¿La cuenta está en DOLARES (%1)? La "
+                         "línea de 10.227,50 pesos pasa a esa moneda.\n\nSí: en DOLARES.\nNo: en PESOS.\nCancelar: "
+                         "no se graba nada.";
+    const QString pregunta = duda.arg("cotización 1.022,75 del 12/12/2026");
     const struct {
         const char* nombre;
         const char* numero;
@@ -116,9 +120,7 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
          "1110104", {}, {}, "1110104|10227.5|2|1022.75"},
         {"a dollar line kept in dollars on another dollar account", "00000003", "1110104", "   2", 1000, "2026-12-12",
          "1110109", {vb::vbYes},
-         {QStringLiteral("La cuenta 1110109 todavía no tiene movimientos que digan en qué moneda está.\n\n¿La línea de "
-                         "10.227,50 pesos queda en DOLARES (la moneda en que ya está)?\n\nSí: en DOLARES.\nNo: en "
-                         "pesos.\nCancelar: no se graba nada.")},
+         {duda.arg("la moneda en que ya está")},
          "1110109|10227.5|2|1000.0"},
         {"a peso line to the dollar cash on a day without a rate", "00000004", "1110101", "   1", 1, "2026-12-13",
          "1110104", {},
@@ -135,6 +137,7 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109'");
+        ejecutar("DELETE FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA' AND CLAVE = 'MONEDA_CUENTA_1110109'");
         recibo(c.numero, c.desde, 10227.5, c.moneda, c.cotizacion, c.fecha);
         dialogos->mensajes.clear();
         dialogos->respuestas = c.respuestas;
@@ -143,6 +146,84 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
         EXPECT_EQ(dialogos->textosMostrados(), c.mensajes);
         EXPECT_EQ(linea(c.numero), QString::fromUtf8(c.despues));
     }
+}
+
+// A line moved into the dollar drawer holds whole cents of dollars: 19.786,00
+// pesos at 1.022,75 are USD 19,35, which are 19.790,21 pesos; the line holds
+// those and the 4,21 it takes go on the balancing-differences account, on
+// the other side, so the entry still balances in pesos. Without that
+// account the move is refused with words and nothing changes.
+TEST_F(MonedaLinea, ALineMovedIntoDollarsHoldsWholeCentsAndItsEntryStaysBalanced) {
+    recibo("00000011", "1110101", 19786, "   1", 1, "2026-12-12");
+    recibo("00000012", "1110101", 10227.49, "   1", 1, "2026-12-12");
+    const QString cuentaDif = valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CUENTADIF'").toString();
+    ASSERT_FALSE(cuentaDif.isEmpty());
+    const auto lineas = [&](const QString& numero) {
+        return valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) || "
+                     "'|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE TC = 'CB  ' AND SUCURSAL = '0009' "
+                     "AND NUMERO = '" + numero + "' ORDER BY SECUENCIA)")
+            .toString();
+    };
+    const auto saldo = [&](const QString& numero) {
+        return valor("SELECT round(sum(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 4) FROM "
+                     "MV_ASIENTOS WHERE TC = 'CB  ' AND SUCURSAL = '0009' AND NUMERO = '" + numero + "'")
+            .toDouble();
+    };
+    moverLinea("12/12/2026", "00000011", "1110101", "1110104");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(lineas("00000011"),
+              "1130107|H|19786.0|1|1.0;1110104|D|19790.21|2|1022.75;" + cuentaDif + "|H|4.21|1|1.0");
+    EXPECT_EQ(saldo("00000011"), 0.0);
+    // USD 19,35 to the cent, where the pesos kept would have been USD 19,3459.
+    EXPECT_LT(std::abs(valor("SELECT IMPORTE / COTIZACION FROM MV_ASIENTOS WHERE NUMERO = '00000011' AND CUENTA = "
+                             "'1110104'")
+                           .toDouble() -
+                       19.35),
+              0.00001);
+
+    // Without a balancing-differences account the cents cannot be whole.
+    ejecutar("UPDATE TA_CONFIGURACION SET VALOR = '' WHERE CLAVE = 'TPV_CUENTADIF'");
+    dialogos->mensajes.clear();
+    moverLinea("12/12/2026", "00000012", "1110101", "1110104");
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(dialogos->mensajes[0].texto,
+              "No se cambió la cuenta: la línea de 10.227,49 pesos queda en DOLARES 10,00 a la cotización 1.022,75, "
+              "que son 10.227,50 pesos; la diferencia de -0,01 va a la cuenta de diferencias de balanceo "
+              "(TPV_CUENTADIF), que no está configurada.");
+    EXPECT_EQ(lineas("00000012"), "1130107|H|10227.49|1|1.0;1110101|D|10227.49|1|1.0");
+}
+
+// A shop that keeps no foreign currency (TA_MONEDAS with pesos only, or with
+// no row, as a database made without the demo) has every account in pesos:
+// a line moved to a cash account with no line is stored in pesos, nothing
+// asked, nothing kept.
+TEST_F(MonedaLinea, InAShopWithoutForeignCurrencyAMovedLineStaysInPesosAskingNothing) {
+    int n = 30;
+    for (const char* monedas : {"DELETE FROM TA_MONEDAS WHERE trim(Codigo) <> '1'", "DELETE FROM TA_MONEDAS"}) {
+        SCOPED_TRACE(monedas);
+        ejecutar(monedas);
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109'");
+        const QString numero = QString::number(++n).rightJustified(8, '0');
+        recibo(numero, "1110101", 500, "   1", 1, "2026-12-12");
+        dialogos->mensajes.clear();
+        moverLinea("12/12/2026", numero, "1110101", "1110109");
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(linea(numero), "1110109|500.0|1|1.0");
+        EXPECT_EQ(valor("SELECT count(*) FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA'").toInt(), 0);
+    }
+}
+
+// A line's account change that the database refuses (a full disk) is said
+// in the command's words, and the line keeps its account.
+TEST_F(MonedaLinea, AnAccountChangeTheDatabaseRefusesIsSaidInTheCommandsWords) {
+    recibo("00000021", "1110101", 500, "   1", 1, "2026-12-12");
+    ejecutar("CREATE TRIGGER disco_lleno BEFORE UPDATE OF CUENTA ON MV_ASIENTOS BEGIN SELECT RAISE(ABORT, 'database or "
+             "disk is full'); END");
+    moverLinea("12/12/2026", "00000021", "1110101", "511");
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(dialogos->mensajes[0].texto,
+              "No se cambió la cuenta: No se pudo asignar espacio en la base de datos porque el disco está lleno.");
+    EXPECT_EQ(linea("00000021"), "1110101|500.0|1|1.0");
 }
 
 // "Reemplazar" moves every line of one account to another over the dates:
@@ -182,12 +263,16 @@ TEST_F(MonedaLinea, AReplacementNeverLeavesALineInAnotherCurrencyThanItsAccount)
 TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementPerText) {
     recibo("00000002", "1110101", 10227.5, "   1", 1, "2026-12-12");
     recibo("00000005", "1110101", 10227.5, "   1", 1, "2026-12-12");
+    recibo("00000011", "1110101", 19786, "   1", 1, "2026-12-12");
     prueba::RegistrandoSqlServer registrando;
     gConexion().Cerrar();
     ASSERT_TRUE(gConexion().OpenServerADODB(false, 1, {}, false)) << gConexion().UltimoError().descripcion.toStdString();
 
     moverLinea("12/12/2026", "00000002", "1110101", "1110104");
     EXPECT_EQ(linea("00000002"), "1110104|10227.5|2|1022.75");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    moverLinea("12/12/2026", "00000011", "1110101", "1110104");
+    EXPECT_EQ(linea("00000011"), "1110104|19790.21|2|1022.75");
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     dialogos->respuestas = {vb::vbYes};
     moverLinea("12/12/2026", "00000005", "1110101", "1110109");
@@ -212,6 +297,11 @@ TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementP
           QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE CUENTA = '1110109'"),
           QStringLiteral("SELECT DISTINCT MONEDA FROM MV_ASIENTOS WHERE (CUENTA = '1110104') "),
           QStringLiteral(", MONEDA = '   2', COTIZACION = 1022.75"),
+          QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110109', "
+                         "'CIERRECAJA', '2')"),
+          QStringLiteral(", IMPORTE = 19790.21"),
+          QStringLiteral("SELECT o.Fecha, o.MES_OPERATIVO, o.[NUMERO ASIENTO], "),
+          QStringLiteral("'H', 4.21, o.Periodo"),
           QStringLiteral("FECHA_HORA >= '12/12/2026' AND FECHA_HORA < '13/12/2026'")});
 }
 

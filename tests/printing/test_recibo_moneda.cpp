@@ -3,15 +3,19 @@
 // set it against its means of payment in pesos at the invoice's rate.
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <tuple>
 
 #include "DatosDemo.h"
 #include "ModConfiguracion.h"
+#include "CentavosEnPesos.h"
 #include "ReportePrueba.h"
 #include "SeleccionReporte.h"
 #include "StagingRecibos.h"
 #include "clsFunciones.h"
 
+using prueba::CentavosEnPesos;
 using prueba::EntornoReporte;
+using prueba::TextoCentavos;
 
 namespace {
 
@@ -70,6 +74,31 @@ void aplicacion(EntornoReporte& e, const char* tc, const char* id, double dolare
                    .arg(QString::fromLatin1(kRecibo)));
 }
 
+// The receipt printed to PDF as a cashier prints it, its text.
+QString imprimir(EntornoReporte& e) {
+    const QString id = QString::fromLatin1(kRecibo);
+    QStringList formulas{QString()};
+    QString motivo;
+    EXPECT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(
+        "CB", id.left(4), id.mid(4, 8), id.mid(12), {}, formulas,
+        clsFunciones::TextoAEntero(Cfg("CobranzasCopiasPorPagina")), clsFunciones::TextoAEntero(Cfg("CobranzasItems")),
+        &motivo))
+        << motivo.toStdString();
+    QStringList copias;
+    const QString reporte = NombreReporte("CB-X", {}, copias, id).value_or(QString());
+    const QString archivo = e.archivo("recibo.pdf");
+    e.reporte.setDestinoReporte(e.reporte.DestinoArchivo());
+    e.reporte.OpcionExportar("PrintFileName", archivo);
+    e.reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
+    e.reporte.CargarFormulas(formulas);
+    const QString seleccion = QString("{AUX_MV_CPTE.TC} = 'CB  ' AND {AUX_MV_CPTE.IDCOMPROBANTE} = '%1' AND "
+                                      "{AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND {AUX_MV_CPTE.USUARIO} = '%2'")
+                                  .arg(id, ClaveReciboPuesto());
+    EXPECT_TRUE(e.reporte.ImprimirReporte(reporte, {""}, seleccion, {})) << e.reporte.UltimoError().toStdString();
+    EXPECT_TRUE(QFileInfo(archivo).size() > 0);
+    return EntornoReporte::textoPdf(archivo);
+}
+
 TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoicesRate) {
     const QList<CasoMoneda> casos = {
         {"USD 121 pagados a la misma cotización", 1050, 1050, 121,
@@ -106,27 +135,7 @@ TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoices
             aplicacion(e, "NC", kNota, nota);
         }
 
-        const QString id = QString::fromLatin1(kRecibo);
-        QStringList formulas{QString()};
-        QString motivo;
-        ASSERT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(
-            "CB", id.left(4), id.mid(4, 8), id.mid(12), {}, formulas,
-            clsFunciones::TextoAEntero(Cfg("CobranzasCopiasPorPagina")), clsFunciones::TextoAEntero(Cfg("CobranzasItems")),
-            &motivo))
-            << motivo.toStdString();
-        QStringList copias;
-        const QString reporte = NombreReporte("CB-X", {}, copias, id).value_or(QString());
-        const QString archivo = e.archivo("recibo.pdf");
-        e.reporte.setDestinoReporte(e.reporte.DestinoArchivo());
-        e.reporte.OpcionExportar("PrintFileName", archivo);
-        e.reporte.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
-        e.reporte.CargarFormulas(formulas);
-        const QString seleccion = QString("{AUX_MV_CPTE.TC} = 'CB  ' AND {AUX_MV_CPTE.IDCOMPROBANTE} = '%1' AND "
-                                          "{AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND {AUX_MV_CPTE.USUARIO} = '%2'")
-                                      .arg(id, ClaveReciboPuesto());
-        ASSERT_TRUE(e.reporte.ImprimirReporte(reporte, {""}, seleccion, {})) << e.reporte.UltimoError().toStdString();
-        ASSERT_TRUE(QFileInfo(archivo).size() > 0);
-        const QString texto = EntornoReporte::textoPdf(archivo);
+        const QString texto = imprimir(e);
         for (const QString& s : c.muestra) EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
         for (const QString& s : c.noMuestra) EXPECT_FALSE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
 
@@ -136,6 +145,62 @@ TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoices
                                    "'0007' AND NUMERO_ORIGEN = '00000901' AND LETRA_ORIGEN = 'B'")));
         ASSERT_TRUE(q.next());
         EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 0.0);
+    }
+}
+
+TEST(ReciboEnMoneda, ADollarAmountEndingInHalfACentPrintsTheAppliedPesosAsTheLedgerAndTheBalancesHoldThem) {
+    struct Caso {
+        qint64 factura, pagado;  // US cents
+        qint64 cotizacion;       // hundredths of a peso
+    };
+    // Exactly half a cent in pesos (the first six), then whole cents.
+    const Caso casos[] = {
+        {12103, 12103, 101550}, {1001, 1001, 105050}, {25001, 25001, 98050}, {3333, 3333, 101550},
+        {7, 7, 101550},         {12103, 10001, 101550}, {115, 115, 100030}, {9999, 9999, 101525},
+        {1234, 1234, 101550},   {12100, 12100, 105000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString("USD %1 pagados %2 a %3").arg(c.factura).arg(c.pagado).arg(c.cotizacion).toStdString());
+        EntornoReporte e;
+        Estado().gCantidadDecimales = "2";
+        Estado().gIdPuesto = "PC-CAJA1|CAJERO1";
+        ASSERT_TRUE(DatosDemo::Cargar(e.estado.base.cn(), DatosDemo::Opciones()))
+            << e.estado.base.cn().UltimoError().descripcion.toStdString();
+        const double cotizacion = c.cotizacion / 100.0;
+        const qint64 facturaPesos = CentavosEnPesos(c.factura, c.cotizacion);
+        const qint64 pagadoPesos = CentavosEnPesos(c.pagado, c.cotizacion);
+        const qint64 saldoPesos = CentavosEnPesos(c.factura - c.pagado, c.cotizacion);
+        cabecera(e, "FC", kFactura, c.factura / 100.0, cotizacion);
+        asiento(e, "FC", kFactura, 1, kCliente, "D", facturaPesos / 100.0, c.factura / 100.0, cotizacion);
+        cabecera(e, "CB", kRecibo, c.pagado / 100.0, cotizacion);
+        asiento(e, "CB", kRecibo, 1, kCliente, "H", pagadoPesos / 100.0, c.pagado / 100.0, cotizacion);
+        asiento(e, "CB", kRecibo, 2, kDolares, "D", pagadoPesos / 100.0, c.pagado / 100.0, cotizacion);
+        aplicacion(e, "CB", kRecibo, c.pagado / 100.0);
+
+        const QString texto = imprimir(e);
+        // What the cash came to less what it settled: nothing when it
+        // settled it whole or in part at the rate it was booked at.
+        for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
+                                 QStringLiteral("Total aplicado: ") + TextoCentavos(pagadoPesos, QLatin1Char('.')),
+                                 QStringLiteral("Medios de pago: ") + TextoCentavos(pagadoPesos),
+                                 QStringLiteral("Total comprobantes: ") + TextoCentavos(facturaPesos),
+                                 QStringLiteral("Saldo: ") + TextoCentavos(saldoPesos)})
+            EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+
+        // The open balances: the invoice owes what the print's "Saldo" says,
+        // the receipt nothing.
+        QSqlQuery q(e.estado.base.cn().BaseDatos());
+        for (const auto& [tc, id, saldo] : {std::tuple{"FC  ", kFactura, saldoPesos}, std::tuple{"CB  ", kRecibo, qint64(0)}}) {
+            const QString i = QString::fromLatin1(id);
+            ASSERT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '%2' AND "
+                                       "NUMERO = '%3' AND LETRA = '%4' AND CUENTA = '%5'")
+                                   .arg(QString::fromLatin1(tc), i.left(4), i.mid(4, 8), i.mid(12),
+                                        QString::fromLatin1(kCliente))));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(QString::number(q.value(0).toDouble(), 'f', 2).toStdString(),
+                      QString::number(saldo / 100.0, 'f', 2).toStdString())
+                << tc;
+        }
     }
 }
 

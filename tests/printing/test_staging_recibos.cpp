@@ -352,6 +352,11 @@ TEST_F(StagingRecibo, PaymentLinesByAccountClass) {
          {{"1110102", "H", 70000, {"MONEDA='   2'", "COTIZACION=350"}}},
          {"CAJA DOLARES||Cotiz: 350 Cant: 200||70000,00|   2|350|200"},
          totales(70000, 0, 0, 0, 0, 0, 0)},
+        // USD 1,35 at 1.022,75 are 1.380,71 pesos, whose quotient is no whole cent.
+        {"una linea en dolares imprime centavos enteros de su moneda", "CBCT", "",
+         {{"1110102", "H", 1380.71, {"MONEDA='   2'", "COTIZACION=1022.75"}}},
+         {"CAJA DOLARES||Cotiz: 1022,75 Cant: 1,35||1380,71|   2|1022,75|1,35"},
+         totales(1380.71, 0, 0, 0, 0, 0, 0)},
         {"lineas que no son medios de pago ceden su fila", "PG", "",
          {{"1130102", "D", 50, {}}, {"NOEXISTE", "D", 50, {}}, {"1110201", "H", 50, {"TJ_NroSocio=NULL"}},
           {"1110101", "D", 40, {}}, {"1130102", "H", 10, {}}},

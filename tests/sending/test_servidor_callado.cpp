@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
+#include <netinet/in.h>
 
 #include "EnvioPrueba.h"
 #include "FrmEnviar.h"
@@ -327,6 +330,9 @@ TEST(VigiliaTransferenciaTest, OnlyTheTransfersOwnQuestionStopsTheWatch) {
         VigiliaTransferencia vigilia;
         bool abandonada = false, pulsado = false;
         vigilia.Ejecutar([&] {
+            // The server is waited for from the connection asked of it.
+            const int conexion = ::socket(AF_INET, SOCK_STREAM, 0);
+            vigilia.RegistrarSocket(conexion);
             QMetaObject::invokeMethod(
                 qApp,
                 [&] {
@@ -343,12 +349,51 @@ TEST(VigiliaTransferenciaTest, OnlyTheTransfersOwnQuestionStopsTheWatch) {
                 },
                 Qt::BlockingQueuedConnection);
             abandonada = vigilia.Abandonar();
+            vigilia.CerrarSocket(conexion);
         });
         EXPECT_EQ(pulsado, propia);
         EXPECT_EQ(abandonada, !propia);
         EXPECT_EQ(vigilia.Motivo(), propia ? VigiliaTransferencia::Fin::Ninguno : VigiliaTransferencia::Fin::Silencio);
     }
     VigiliaTransferencia::EstablecerLimiteSilencio(0);
+}
+
+// A crowded machine may take long to start the transfer and ask for its
+// connection: that wait is its own, not the server's silence. The silence
+// counts from the connection asked for, and is given up at the limit.
+TEST(VigiliaTransferenciaTest, TheMachinesOwnStartIsNoSilenceTheServersIsCountedFromTheConnection) {
+    constexpr int kLimite = 200;
+    VigiliaTransferencia::EstablecerLimiteSilencio(kLimite);
+    VigiliaTransferencia vigilia;
+    bool abandonadaAlConectar = true;
+    qint64 pedida = -1;
+    vigilia.Ejecutar([&] {
+        // Three limits before the first connection, the window's watch
+        // looking all the while.
+        QEventLoop arranque;
+        QTimer::singleShot(3 * kLimite, &arranque, &QEventLoop::quit);
+        arranque.exec();
+        abandonadaAlConectar = vigilia.Abandonar();
+        pedida = prueba::AhoraMonotono();
+        const int conexion = ::socket(AF_INET, SOCK_STREAM, 0);
+        vigilia.RegistrarSocket(conexion);
+        // Then nothing comes back: looked at as the library's progress does.
+        QEventLoop espera;
+        QTimer mirar;
+        QObject::connect(&mirar, &QTimer::timeout, &espera, [&] {
+            if (vigilia.Abandonar()) espera.quit();
+        });
+        mirar.start(10);
+        espera.exec();
+        vigilia.CerrarSocket(conexion);
+    });
+    VigiliaTransferencia::EstablecerLimiteSilencio(0);
+    EXPECT_FALSE(abandonadaAlConectar);
+    EXPECT_EQ(vigilia.Motivo(), VigiliaTransferencia::Fin::Silencio);
+    const VigiliaTransferencia::Tramo t = VigiliaTransferencia::UltimaTransferencia();
+    EXPECT_GE(t.silencioDesde, pedida);
+    EXPECT_GE(t.fin - t.silencioDesde, kLimite);
+    EXPECT_GE(t.silencioDesde - t.inicio, 3 * kLimite);
 }
 
 // ---- Web links over FTP -----------------------------------------------------------------

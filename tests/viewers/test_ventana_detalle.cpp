@@ -32,8 +32,11 @@
 #include <unistd.h>
 
 #include "AlAbrirse.h"
+#include "BaseTomada.h"
 #include "ConsolaPrueba.h"
+#include "DialectoSQL.h"
 #include "EscritorInforme.h"
+#include "EsperaBloqueo.h"
 #include "FrmControlDiferenciasCBTECTABLE.h"
 #include "FrmControlDiferenciasCBTEDetalle.h"
 #include "FrmControlDiferenciasRECIBODetalle.h"
@@ -44,6 +47,8 @@
 #include "HojasImpresas.h"
 #include "ModErrores.h"
 #include "NavegadorPrueba.h"
+#include "ProgramadorInmediato.h"
+#include "TiempoDePrueba.h"
 #include "VisorCtrlDiff.h"
 #include "TextoPdf.h"
 #include "VisorPrueba.h"
@@ -1075,3 +1080,140 @@ TEST_F(VentanaDetalle, EveryApplicationLinkReachesTheRouterWithItsKey) {
 }
 
 }  // namespace
+
+// A voucher link, followed while another program holds the database: the
+// viewer's page is one command, named by the voucher. One wait, one message,
+// and no viewer opens, empty or half-filled, whether the modal voucher window
+// of the report's links or a drill-down viewer of a voucher page's links.
+// Let go, the same link opens its viewer without a word.
+TEST_F(VentanaDetalle, ALinkOnAHeldDatabaseWaitsOnceSaysItOnceAndOpensNoViewer) {
+    VisorCtrlDiff::Registrar();
+    const QString cb = valor(QStringLiteral("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID")).toString();
+    ASSERT_FALSE(cb.isEmpty());
+    const VisoresComprobante::Apertura aperturas[] = {
+        {VisoresComprobante::TipoVisor::DetalleComprobante, clave(), true, true},
+        {VisoresComprobante::TipoVisor::ReciboPago, DiaDemoVisor::clave(QStringLiteral("CB"), cb), true, false},
+    };
+    auto visores = [] {
+        QStringList v;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<VentanaVisor*>(w)) v << w->objectName();
+        return v;
+    };
+    prueba::TiempoDePrueba<> tiempo;
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    for (const VisoresComprobante::Apertura& a : aperturas) {
+        const QString nombre = VisoresComprobante::NombreComando(a.clave);
+        SCOPED_TRACE(nombre.toStdString());
+        QStringList abiertos = QStringList{QStringLiteral("(sin mirar)")};
+        tiempo.guion.mensajes.clear();
+        tiempo.ahora = 0;
+        {
+            const prueba::ProgramadorInmediato avisos;
+            prueba::BaseTomada otro(base->ruta());
+            ASSERT_TRUE(otro.tomada);
+            // A modal viewer that did open is seen and closed from its own loop.
+            QTimer mirar;
+            QObject::connect(&mirar, &QTimer::timeout, [&] {
+                if (auto* v = qobject_cast<VentanaVisor*>(QApplication::activeModalWidget())) {
+                    abiertos = visores();
+                    v->close();
+                }
+            });
+            mirar.start(0);
+            VisoresComprobante::Abridor().Abrir(a);
+            mirar.stop();
+            if (abiertos == QStringList{QStringLiteral("(sin mirar)")}) abiertos = visores();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(abiertos.isEmpty()) << abiertos.join(',').toStdString();
+        EXPECT_EQ(tiempo.esperas(), 1) << prueba::TextosDe(tiempo.guion.mensajes).toStdString();
+        EXPECT_GE(tiempo.ahora, espera);
+        EXPECT_LT(tiempo.ahora, 2 * espera);
+        const QList<DialogosGuion::Mensaje> dichas = tiempo.cajas();
+        ASSERT_EQ(dichas.size(), 1) << prueba::TextosDe(dichas).toStdString();
+        EXPECT_EQ(dichas.first().titulo, nombre);
+        EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("\"%1\" se detuvo").arg(nombre)))
+            << dichas.first().texto.toStdString();
+        EXPECT_TRUE(dichas.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << dichas.first().texto.toStdString();
+        EXPECT_FALSE(ComandoDetenido(gConexion()));
+
+        // Let go: the viewer opens.
+        tiempo.guion.mensajes.clear();
+        bool abrio = false;
+        QTimer mirar;
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            if (auto* v = qobject_cast<VentanaVisor*>(QApplication::activeModalWidget())) {
+                abrio = true;
+                v->close();
+            }
+        });
+        mirar.start(20);
+        VisoresComprobante::Abridor().Abrir(a);
+        mirar.stop();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<VentanaVisor*>(w); v && v->isVisible()) {
+                abrio = true;
+                v->close();
+            }
+        EXPECT_TRUE(abrio);
+        EXPECT_TRUE(tiempo.cajas().isEmpty()) << prueba::TextosDe(tiempo.cajas()).toStdString();
+    }
+    for (auto t : {VisoresComprobante::TipoVisor::Stock, VisoresComprobante::TipoVisor::VentaCompra,
+                   VisoresComprobante::TipoVisor::ReciboPago, VisoresComprobante::TipoVisor::Asiento})
+        VisoresComprobante::RegistrarVisor(t, nullptr);
+}
+
+// A drill-down viewer opened from a link of the voucher window (modal to the
+// window of the report) is the active window and takes the keys: Esc, typed
+// as a person types it, closes that viewer only; the voucher window stays.
+TEST_F(VentanaDetalle, AViewerOpenedFromAViewersLinkTakesEscAndClosesAlone) {
+    VisorCtrlDiff::Registrar();
+    const QString fc = facturaCobrada();
+    QWidget informe;
+    mostrarInforme(informe);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&informe));
+    QPointer<FrmConsCpteVtasDetalle> detalle;
+    QPointer<VisorCtrlDiff> recibo;
+    bool activo = false, cerradoConEsc = false, detalleSigue = false;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        auto* v = qobject_cast<FrmConsCpteVtasDetalle*>(QApplication::activeModalWidget());
+        if (!v || detalle) return;
+        mirar.stop();
+        detalle = v;
+        if (!esperarHasta([&] { return htmlDe(v->wbExplorer).contains(QStringLiteral("COMPROBANTES QUE APLICAN A")); })) {
+            v->close();
+            return;
+        }
+        static_cast<void>(QTest::qWaitForWindowActive(v));
+        // The first application link opens the receipt that pays the invoice.
+        v->wbExplorer->page()->runJavaScript(QStringLiteral("document.querySelectorAll('a')[0].click();"),
+                                             QWebEngineScript::ApplicationWorld);
+        esperarHasta([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<FrmControlDiferenciasRECIBODetalle*>(w); r && r->isVisible()) recibo = r;
+            return !recibo.isNull();
+        });
+        if (recibo) {
+            activo = QTest::qWaitForWindowActive(recibo) && QApplication::activeWindow() == recibo.data();
+            if (QGuiApplication::focusWindow()) QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            cerradoConEsc = esperarHasta([&] { return recibo.isNull() || !recibo->isVisible(); }, 5000);
+            detalleSigue = detalle && detalle->isVisible();
+            if (recibo && recibo->isVisible()) recibo->close();
+        }
+        if (detalle && detalle->isVisible()) detalle->PulsarBoton(QStringLiteral("SALIR"));
+    });
+    mirar.start(20);
+    VisoresComprobante::Abridor().Abrir({VisoresComprobante::TipoVisor::DetalleComprobante,
+                                         DiaDemoVisor::clave(QStringLiteral("FC"), fc), true, true});
+    mirar.stop();
+    ASSERT_TRUE(esperarHasta([&] { return detalle.isNull(); }));
+    EXPECT_TRUE(activo);
+    EXPECT_TRUE(cerradoConEsc);
+    EXPECT_TRUE(detalleSigue);
+    EXPECT_TRUE(informe.isVisible());
+    for (auto t : {VisoresComprobante::TipoVisor::Stock, VisoresComprobante::TipoVisor::VentaCompra,
+                   VisoresComprobante::TipoVisor::ReciboPago, VisoresComprobante::TipoVisor::Asiento})
+        VisoresComprobante::RegistrarVisor(t, nullptr);
+}

@@ -281,7 +281,8 @@ TEST_F(VentanasCtrlDiff, TheStockViewerWritesItsOwnFolderAndLeavesTheReportSheet
     EXPECT_TRUE(htmlDe(v->wbExplorer).contains(QStringLiteral("INFORME DE RECEPCION - 000100000101 R")));
 
     // MAIL and CONSULTAR have no action: shown greyed out, and doing nothing;
-    // Escape neither; Ctrl+Break releases the window and its folder.
+    // Ctrl+Break releases the window and its folder (Esc closes it too:
+    // VentanaDetalle.AViewerOpenedFromAViewersLinkTakesEscAndClosesAlone).
     for (const char* clave : {"MAIL", "CONSULTAR"}) {
         auto* boton = v->Toolbar1->findChild<QAction*>(QString::fromLatin1(clave));
         ASSERT_NE(boton, nullptr) << clave;
@@ -290,8 +291,6 @@ TEST_F(VentanasCtrlDiff, TheStockViewerWritesItsOwnFolderAndLeavesTheReportSheet
     EXPECT_TRUE(v->Toolbar1->findChild<QAction*>(QStringLiteral("IMPRIMIR"))->isEnabled());
     v->PulsarBoton(QStringLiteral("MAIL"));
     v->PulsarBoton(QStringLiteral("consultar"));
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(v, &escape);
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
     EXPECT_TRUE(v->isVisible());
     QKeyEvent corte(QEvent::KeyPress, Qt::Key_Cancel, Qt::ControlModifier);

@@ -2,7 +2,7 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic> [the program's parameters]
+//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor> [the program's parameters]
 //
 //   salir    the console's "Salir"
 //   cierre   the console's close box
@@ -30,6 +30,15 @@
 //            console's X window, "visor tras el clic: activa=.." whether it had the
 //            keyboard back, "visor con Esc: cerrado=.." whether Esc closed
 //            it), then "Salir"
+//   visor_de_visor on an X display with a window manager: the console
+//            maximised, a sale's voucher window opened by the report's link,
+//            then a click of the pointer on the first link of its page (the
+//            receipt that pays it), as a person gives it; the receipt's
+//            viewer looked at ("visor del visor: activa=.." whether it has
+//            the keyboard), then Esc on the keyboard ("visor del visor con
+//            Esc: cerrado=.. visor=.." whether it closed and the voucher
+//            window stayed) and Esc again ("visor con Esc: cerrado=.."),
+//            then "Salir"
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -53,7 +62,9 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QVariant>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -474,6 +485,111 @@ void pasoVisorClic(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// The voucher window opened by the report's link; a click on the first link
+// of its page opens the receipt's viewer, which gets Esc, and the voucher
+// window Esc after it; one step per look.
+void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    static QPointer<QWidget> visor, recibo;
+    static QPoint enlace;
+    static bool medido = false;
+    const auto visibleDe = [](const char* clase) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits(clase)) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const auto tieneElTeclado = [](const QWidget* w) {
+        return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
+    };
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
+        QString factura;
+        QSqlQuery q(gConexion().BaseDatos());
+        if (q.exec(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID")) &&
+            q.next())
+            factura = q.value(0).toString();
+        plazo.setRemainingTime(60000);
+        paso = 3;
+        auto* pagina = static_cast<PaginaConsola*>(consola->WbExplorer->page());
+        QTimer::singleShot(0, pagina, [pagina, factura] {
+            emit pagina->EnlacePulsado(QUrl(EnlacesInforme::EnlaceOrigen(QStringLiteral("FC"), factura)));
+        });
+    } else if (paso == 3) {
+        QWidget* v = visibleDe("FrmConsCpteVtasDetalle");
+        if (!v) {
+            if (plazo.hasExpired()) {
+                decir("visor: no abrio");
+                paso = 8;
+            }
+            return;
+        }
+        if (!(cargada(v) && tieneElTeclado(v)) && !plazo.hasExpired()) return;
+        visor = v;
+        // Where the page's first link is, on the screen.
+        medido = false;
+        QWebEngineView* vista = navegadorDe(v);
+        vista->page()->runJavaScript(
+            QStringLiteral("(function(){var r=document.querySelectorAll('a')[0].getBoundingClientRect();"
+                           "return [r.left + r.width / 2, r.top + r.height / 2];})()"),
+            QWebEngineScript::ApplicationWorld, [vista](const QVariant& r) {
+                const QVariantList xy = r.toList();
+                if (xy.size() == 2) enlace = vista->mapToGlobal(QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())));
+                medido = true;
+            });
+        plazo.setRemainingTime(60000);
+        paso = 4;
+    } else if (paso == 4) {
+        if (!medido && !plazo.hasExpired()) return;
+        if (enlace.isNull() || !x11::clic(enlace.x(), enlace.y())) {
+            decir("clic en el enlace: no se pudo");
+            paso = 7;
+            return;
+        }
+        plazo.setRemainingTime(60000);
+        paso = 5;
+    } else if (paso == 5) {
+        QWidget* r = visibleDe("FrmControlDiferenciasRECIBODetalle");
+        const bool activa = r && tieneElTeclado(r);
+        if (!(r && cargada(r) && activa) && !plazo.hasExpired()) return;
+        if (!r) {
+            decir("visor del visor: no abrio");
+            paso = 7;
+            return;
+        }
+        recibo = r;
+        decir(QByteArray("visor del visor: activa=") + (activa ? "1" : "0"));
+        x11::tecla(0xff1b);  // Escape
+        plazo.setRemainingTime(60000);
+        paso = 6;
+    } else if (paso == 6) {
+        const bool cerrado = !recibo || !recibo->isVisible();
+        if (!cerrado && !plazo.hasExpired()) return;
+        decir(QByteArray("visor del visor con Esc: cerrado=") + (cerrado ? "1" : "0") +
+              " visor=" + (visor && visor->isVisible() ? "1" : "0"));
+        if (recibo && recibo->isVisible()) recibo->close();
+        plazo.setRemainingTime(60000);
+        paso = 7;
+    } else if (paso == 7) {
+        // The voucher window gets the keyboard back, and its own Esc.
+        if (visor && visor->isVisible() && !tieneElTeclado(visor) && !plazo.hasExpired()) return;
+        if (visor && visor->isVisible()) x11::tecla(0xff1b);
+        plazo.setRemainingTime(60000);
+        paso = 8;
+    } else if (paso == 8) {
+        const bool cerrado = !visor || !visor->isVisible();
+        if (!cerrado && !plazo.hasExpired()) return;
+        decir(QByteArray("visor con Esc: cerrado=") + (cerrado ? "1" : "0") +
+              " consola=" + (consola->isVisible() ? "1" : "0"));
+        if (visor && visor->isVisible()) visor->close();
+        paso = 9;
+    } else if (paso == 9) {
+        if (visibleDe("VentanaVisor")) return;
+        paso = 10;
+        decir("consola: visor_de_visor");
+        consola->CmdCancelar->click();
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -484,13 +600,15 @@ void vigilarConsola() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
-            if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic") {
+            if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
+                g_fin == "visor_de_visor") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
                 if (g_fin == "visores") pasoVisores(consola, paso);
                 else if (g_fin == "ventanas") pasoVentanas(consola, paso);
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
+                else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
