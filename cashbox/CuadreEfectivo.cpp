@@ -173,20 +173,23 @@ Movimientos::Importes Movimientos::De(const QString& caja, const QString& cuenta
                                     textoCotizacion(clsFunciones::NoNuloNumero(cotizacion))));
 }
 
-QList<const Movimientos::Importes*> Movimientos::gruposDe(const QString& cuenta) const {
+QList<const Movimientos::Importes*> Movimientos::gruposDe(const QString& cuenta, const QString& caja) const {
     const QString buscada = QChar(0x1f) + CodigoNormal(cuenta.trimmed()) + QChar(0x1f);
+    // A box's code is padded on the left where it is stored.
+    const QString deCaja = CodigoNormal(caja.trimmed());
     QList<const Importes*> r;
     for (const QString& k : m_orden) {
         // The key's account sits between its first two separators.
         const qsizetype a = k.indexOf(QChar(0x1f));
-        if (k.mid(a, buscada.size()) == buscada) r << &m_grupos.constFind(k).value();
+        if (k.mid(a, buscada.size()) == buscada && (caja.isEmpty() || k.left(a).trimmed() == deCaja))
+            r << &m_grupos.constFind(k).value();
     }
     return r;
 }
 
-Movimientos::Importes Movimientos::DeCuenta(const QString& cuenta) const {
+Movimientos::Importes Movimientos::sumados(const QList<const Importes*>& grupos) const {
     Importes suma;
-    for (const Importes* i : gruposDe(cuenta)) {
+    for (const Importes* i : grupos) {
         suma.cob = redondear(suma.cob + i->cob);
         suma.ing = redondear(suma.ing + i->ing);
         suma.egr = redondear(suma.egr + i->egr);
@@ -196,8 +199,19 @@ Movimientos::Importes Movimientos::DeCuenta(const QString& cuenta) const {
     return suma;
 }
 
+Movimientos::Importes Movimientos::DeCuenta(const QString& cuenta) const { return sumados(gruposDe(cuenta)); }
+
+Movimientos::Importes Movimientos::DeCuentaDeCaja(const QString& caja, const QString& cuenta) const {
+    return sumados(gruposDe(cuenta, caja));
+}
+
 void Movimientos::SumarCuenta(const QString& cuenta, Cuadre& cuadre) const {
     for (const Importes* i : gruposDe(cuenta)) cuadre.SumarFila(i->cob, i->ing, redondear(i->egr - i->ent), i->tra);
+}
+
+void Movimientos::SumarCuentaDeCaja(const QString& caja, const QString& cuenta, Cuadre& cuadre) const {
+    for (const Importes* i : gruposDe(cuenta, caja))
+        cuadre.SumarFila(i->cob, i->ing, redondear(i->egr - i->ent), i->tra);
 }
 
 bool IncluirRendidos() {

@@ -103,6 +103,8 @@ public:
     // The amounts of every group of the account, summed: the row the table
     // gives an account that has movements but no row of its own.
     Importes DeCuenta(const QString& cuenta) const;
+    // The same, of one box only.
+    Importes DeCuentaDeCaja(const QString& caja, const QString& cuenta) const;
 
     // The cash detail of an account: every group of it the statements gave,
     // whether or not the consolidated table lists its row. A closing's
@@ -111,10 +113,14 @@ public:
     // egresos detail and the closing's cash movement read it, while the
     // table's balances keep it.
     void SumarCuenta(const QString& cuenta, Cuadre& cuadre) const;
+    // The same, of one box only.
+    void SumarCuentaDeCaja(const QString& caja, const QString& cuenta, Cuadre& cuadre) const;
 
 private:
     // The groups of the account, in the statements' order.
-    QList<const Importes*> gruposDe(const QString& cuenta) const;
+    // With `caja`, that box's only.
+    QList<const Importes*> gruposDe(const QString& cuenta, const QString& caja = QString()) const;
+    Importes sumados(const QList<const Importes*>& grupos) const;
 
     QHash<QString, Importes> m_grupos;
     QList<QString> m_orden;

@@ -99,6 +99,9 @@ public:
     // marks: the totals its record stored. The sections that would need the
     // vouchers it was made over state these, never the day's lines.
     std::optional<CierreAperturaCaja::TotalesCierre> TotalesSinDetalle;
+    // The same on the page over every box, of each closed box (by its
+    // trimmed code) whose closing kept neither.
+    QHash<QString, CierreAperturaCaja::TotalesCierre> TotalesSinDetallePorCaja;
     double BilletesRendidos = 0;
     QString CuentaEfectivo;
     bool IncluirRendidos = false;

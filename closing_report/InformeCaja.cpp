@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "CierreAperturaCaja.h"
+#include "CuadreEfectivo.h"
 #include "DetalleCobranzas.h"
 #include "Dialogos.h"
 #include "EscritorInforme.h"
@@ -83,14 +84,16 @@ SeleccionComprobantes seleccionGuardada(const SeleccionComprobantes& enPantalla,
 
 constexpr int kReintentar = 4;
 
-// The page over every box in range mode is made over each box's own scope,
-// as each box's page is: a closed box's closing's (its stored choice, else
-// the vouchers its transfer marked; one made over every voucher, or that
-// kept neither, every voucher of the box listed and what it handed over),
-// an open box's ticks on screen. Nothing when no box of the date is closed
-// (the ticks on screen are every box's scope then); the run is left when a
-// closing's scope cannot be read and the cashier does not retry.
-std::optional<SeleccionComprobantes> seleccionDeCadaCaja(ContextoInforme& ctx, const SeleccionComprobantes& enPantalla) {
+// Each closed box's scope on the report's date, as its own page reads it:
+// its stored choice, else the vouchers its transfer marked, else only its
+// record's totals. The run is left when one cannot be read and the cashier
+// does not retry; nullopt when the records could not be read (said).
+struct AlcanceDeCaja {
+    QString caja;  // trimmed
+    CierreAperturaCaja::AlcanceCierre alcance;
+    qint32 id = 0;
+};
+std::optional<QList<AlcanceDeCaja>> alcancesDeCadaCaja(ContextoInforme& ctx) {
     struct Registro {
         QString caja;
         qint32 id;
@@ -105,27 +108,46 @@ std::optional<SeleccionComprobantes> seleccionDeCadaCaja(ContextoInforme& ctx, c
         for (; !rs.Eof(); rs.MoveNext())
             registros.append({clsFunciones::NoNulo(rs.Valor(0)).trimmed(), rs.Valor(1).toInt()});
     }
+    QList<AlcanceDeCaja> r;
+    QSet<QString> cerradas;
+    for (const Registro& reg : std::as_const(registros)) {
+        std::optional<CierreAperturaCaja::AlcanceCierre> alcance;
+        while (!(alcance = ctx.Medir([&] { return CierreAperturaCaja::LeerAlcanceCierre(reg.id); })))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja ") +
+                                   reg.caja + QLatin1Char('.')) != kReintentar)
+                throw InterrupcionInforme{ResultadoInforme::Abandonado};
+        if (!alcance->Cerrado() || cerradas.contains(reg.caja)) continue;
+        cerradas.insert(reg.caja);
+        r.append({reg.caja, *alcance, reg.id});
+    }
+    return r;
+}
+
+// The page over every box in range mode is made over each box's own scope,
+// as each box's page is: a closed box's closing's (its stored choice, else
+// the vouchers its transfer marked; one made over every voucher, or that
+// kept neither, every voucher of the box listed and what it handed over),
+// an open box's ticks on screen. Nothing when no box of the date is closed
+// (the ticks on screen are every box's scope then).
+std::optional<SeleccionComprobantes> seleccionDeCadaCaja(ContextoInforme& ctx, const SeleccionComprobantes& enPantalla,
+                                                         const QList<AlcanceDeCaja>& alcances) {
     QSet<QString> cerradas;
     QStringList claves;
-    for (const Registro& r : std::as_const(registros)) {
-        std::optional<CierreAperturaCaja::AlcanceCierre> alcance;
-        while (!(alcance = ctx.Medir([&] { return CierreAperturaCaja::LeerAlcanceCierre(r.id); })))
-            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes abarcó el cierre de la caja ") + r.caja +
-                                   QLatin1Char('.')) != kReintentar)
-                throw InterrupcionInforme{ResultadoInforme::Abandonado};
-        if (!alcance->Cerrado() || cerradas.contains(r.caja)) continue;
-        cerradas.insert(r.caja);
-        if (alcance->elegidos.restringe) {
-            claves << alcance->elegidos.Claves();
+    for (const AlcanceDeCaja& a : alcances) {
+        cerradas.insert(a.caja);
+        // A record that kept neither reads its marks as a choice of none:
+        // it is taken as closed over every voucher, as its own page is.
+        if (a.alcance.elegidos.restringe && !a.alcance.SoloTotales()) {
+            claves << a.alcance.elegidos.Claves();
             continue;
         }
         // Closed over every voucher (or, keeping neither choice nor marks,
         // taken as such): the box's candidates and what its closing handed over.
         for (const SeleccionComprobantes::Candidato& c : enPantalla.Candidatos)
-            if (c.caja.trimmed() == r.caja) claves << c.Clave();
+            if (c.caja.trimmed() == a.caja) claves << c.Clave();
         std::optional<ComprobantesElegidos> marcas;
-        while (!(marcas = ctx.Medir([&] { return CierreAperturaCaja::LeerMarcasCierre(r.id); })))
-            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes rindió el cierre de la caja ") + r.caja +
+        while (!(marcas = ctx.Medir([&] { return CierreAperturaCaja::LeerMarcasCierre(a.id); })))
+            if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes rindió el cierre de la caja ") + a.caja +
                                    QLatin1Char('.')) != kReintentar)
                 throw InterrupcionInforme{ResultadoInforme::Abandonado};
         claves << marcas->Claves();
@@ -344,9 +366,17 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
                 seleccion = seleccionGuardada(m_seleccion, alcance->elegidos);
             }
         }
-        if (ctx.CierreCajaRango && ctx.TodasCajas)
-            if (std::optional<SeleccionComprobantes> deCadaCaja = seleccionDeCadaCaja(ctx, m_seleccion))
-                seleccion = std::move(*deCadaCaja);
+        if (ctx.TodasCajas)
+            if (const std::optional<QList<AlcanceDeCaja>> alcances = alcancesDeCadaCaja(ctx)) {
+                // A box that speaks only through its record's totals gives
+                // the page over every box those, as its own page does.
+                for (const AlcanceDeCaja& a : *alcances)
+                    if (a.alcance.SoloTotales())
+                        ctx.TotalesSinDetallePorCaja.insert(a.caja, a.alcance.totales);
+                if (ctx.CierreCajaRango)
+                    if (std::optional<SeleccionComprobantes> deCadaCaja = seleccionDeCadaCaja(ctx, m_seleccion, *alcances))
+                        seleccion = std::move(*deCadaCaja);
+            }
         // The chosen vouchers staged once, for every section that joins them.
         while (seleccion.Restringe() && !ctx.Medir([&] { return seleccion.Preparar(cn); }))
             if (ctx.ErrorDeLectura(QStringLiteral("No se pudo preparar la selección de comprobantes.")) != kReintentar)

@@ -75,6 +75,7 @@ struct Fila {
     QString cuenta, caja, descripcion;
     QVariant moneda, cotizacion;
     bool constante = false;
+    bool deUnaCaja = false;  // a constant row of one box on the page over every box
 };
 
 // The consolidated balance with its cash detail: one run of the step.
@@ -101,7 +102,14 @@ public:
         // The cash detail sums every cash movement of the statements, not
         // only those of the rows the table lists.
         cargarMovimientos();
-        if (rs.Eof()) {
+        if (c.TodasCajas) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const Fila f = deRegistro(rs);
+                conFilas.insert(CodigoNormal(f.caja.trimmed()));
+                fila(f);
+            }
+            filasDeEfectivoFaltantes();
+        } else if (rs.Eof()) {
             Fila f;
             f.cuenta = c.CuentaEfectivo;
             f.caja = Estado().gCaja;
@@ -126,6 +134,26 @@ public:
     }
 
 private:
+    // The page over every box is the boxes' own pages added: a box of the
+    // date whose table gave no cash row (it sold nothing, say) still gets
+    // the cash row its own page shows, its float and its own cash movements,
+    // named as there.
+    void filasDeEfectivoFaltantes() {
+        QSet<QString> vistas;
+        for (const Registro& r : registros()) {
+            const QString caja = CodigoNormal(r.caja.trimmed());
+            if (conEfectivo.contains(caja) || vistas.contains(caja)) continue;
+            vistas.insert(caja);
+            Fila f;
+            f.cuenta = c.CuentaEfectivo;
+            f.caja = r.caja;
+            f.constante = true;
+            f.deUnaCaja = true;
+            f.descripcion = conFilas.contains(caja) ? QStringLiteral("efectivo ") : QString();
+            fila(f);
+        }
+    }
+
     void encabezado() {
         arc.Linea(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td "
                                  "ALIGN=left ><font color=white> SALDO CONSOLIDADO DE CAJA </td><TD ALIGN=right "
@@ -275,7 +303,9 @@ private:
         // voucher chosen, say): it shows the cash movements the cash detail
         // below counts, so the two never tell the cash apart.
         const CuadreEfectivo::Movimientos::Importes m =
-            f.constante ? movimientos.DeCuenta(f.cuenta) : movimientos.De(f.caja, f.cuenta, f.moneda, f.cotizacion);
+            f.deUnaCaja   ? movimientos.DeCuentaDeCaja(f.caja, f.cuenta)
+            : f.constante ? movimientos.DeCuenta(f.cuenta)
+                          : movimientos.De(f.caja, f.cuenta, f.moneda, f.cotizacion);
         double inicial = 0;
         const double cob = m.cob, ing = m.ing, tra = m.tra;
         double egr = m.egr;
@@ -284,6 +314,7 @@ private:
         egr = CuadreEfectivo::Cuadre::EgresoNeto(egr, tra);
         if (efectivo) {
             filaEfectivo = true;
+            conEfectivo.insert(CodigoNormal(f.caja.trimmed()));
             inicial = cambioInicial(f.caja);
             if (c.SaldoAnteriorEF)
                 inicial += rangoCerrado(f.caja) ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
@@ -311,7 +342,7 @@ private:
         arc.Linea(QStringLiteral("<TR>"));
         celda(Html(f.caja));
         celda(Html(f.cuenta));
-        celda(f.constante ? QStringLiteral("Efectivo") : Html(f.descripcion));
+        celda(f.constante && f.descripcion.isEmpty() ? QStringLiteral("Efectivo") : Html(f.descripcion));
         for (double v : {inicial, cob, ing, egr, tra, actual}) importe(v);
         if (f.constante) {
             celda(QStringLiteral("1"));
@@ -390,6 +421,14 @@ private:
         if (c.TotalesSinDetalle)
             cuadre.cobrado = redondear(c.TotalesSinDetalle->TotalEfectivo - cuadre.ingresos + cuadre.egresos +
                                        cuadre.transferencias);
+        // Over every box, each such box's share is what its own page states.
+        for (auto it = c.TotalesSinDetallePorCaja.cbegin(); it != c.TotalesSinDetallePorCaja.cend(); ++it) {
+            CuadreEfectivo::Cuadre deCaja;
+            movimientos.SumarCuentaDeCaja(it.key(), c.CuentaEfectivo, deCaja);
+            const double guardado =
+                redondear(it->TotalEfectivo - deCaja.ingresos + deCaja.egresos + deCaja.transferencias);
+            cuadre.cobrado = redondear(cuadre.cobrado - deCaja.cobrado + guardado);
+        }
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
         const double calculada = cuadre.Faltante();
@@ -519,6 +558,7 @@ private:
     double otros = 0;
     double tInicial = 0, tCobranzas = 0, tIngresos = 0, tEgresos = 0, tTransfer = 0, tActual = 0;
     bool filaEfectivo = false;
+    QSet<QString> conEfectivo, conFilas;  // boxes (normal codes) with a cash row, with any row
 };
 
 }  // namespace

@@ -58,6 +58,17 @@ inline Cifras CifrasDePagina(const QString& pagina) {
     return r;
 }
 
+// The figures that stand without the detail by account: the cash detail,
+// the other currencies' cash and Total Venta.
+inline Cifras SinDetallePorCuenta(const Cifras& cifras) {
+    Cifras r;
+    for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("DETALLE EFECTIVO|")) ||
+            it.key().startsWith(QLatin1String("Detalle Efectivo otro|")) || it.key().startsWith(QLatin1String("Total Venta|")))
+            r.insert(it.key(), it.value());
+    return r;
+}
+
 inline void Sumar(Cifras& a, const Cifras& b) {
     for (auto it = b.cbegin(); it != b.cend(); ++it) a[it.key()] += it.value();
 }

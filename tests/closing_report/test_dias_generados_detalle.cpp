@@ -107,7 +107,10 @@ protected:
         QSet<QString> vistos;
         int filasVenta = 0;
         for (const QStringList& f : tabla) {
-            if (f.size() < 11 || f[0] == QLatin1String("Fecha") || f[2] == QLatin1String("TOTAL")) continue;
+            // The empty table's one row is no sale.
+            if (f.size() < 11 || f[0] == QLatin1String("Fecha") || f[2] == QLatin1String("TOTAL") ||
+                f[0].contains(QLatin1String("SIN DATOS")))
+                continue;
             const QString k = f[10];
             if (vistos.contains(k)) continue;  // a voucher's later rows carry its media again
             vistos.insert(k);

@@ -129,6 +129,14 @@ protected:
     bool cerrada(const CajaGenerada& c) {
         return !valor(QStringLiteral("SELECT FechaCierre") + registro(c)).isNull();
     }
+    // A closed box whose closing kept neither its choice nor a hand-over
+    // mark (a box that sold nothing has nothing to mark): its pages and its
+    // tickets state its record's totals.
+    bool soloTotales(const CajaGenerada& c) {
+        return cerrada(c) &&
+               suma(QStringLiteral("SELECT count(*) FROM CIERRECAJA_ELECCION WHERE IDCIERRE = %1").arg(c.idCierre)) == 0 &&
+               suma(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE OrdenDeCompra = '%1'").arg(c.idCierre)) == 0;
+    }
 
     // The condition that a ledger line (alias a) is of a voucher among
     // `claves`; with none given, every voucher.
@@ -215,6 +223,11 @@ protected:
                            d.importes.value(QStringLiteral("Total Transferencias"));
         EXPECT_EQ(centavos(mov), movimiento);
         const double esperada = difCaja ? *difCaja : double(c.contado - c.fondo - movimiento) / 100;
+        // An open box whose notes nobody counted yet states no difference.
+        if (!cerrada(c) && c.contado == 0) {
+            EXPECT_FALSE(d.hayDiferencia);
+            return;
+        }
         ASSERT_TRUE(d.hayDiferencia);
         if (centavos(esperada) == 0) {
             EXPECT_EQ(d.diferencia, QStringLiteral("No hay diferencia"));
@@ -267,6 +280,14 @@ protected:
                                                           "a.SECUENCIA = 1 AND a.[DEBE-HABER] = 'H' AND ") +
                                            recibos)));
         EXPECT_FALSE(p.ctaCte.isEmpty());
+    }
+
+    // "Cierre X "'s questions: yes to the closing (and, on a box whose
+    // notes nobody counted, to closing without a count), no to the rest.
+    static QList<int> respuestasDelCierre(const CajaGenerada& c) {
+        QList<int> r{vb::vbYes, vb::vbNo, vb::vbNo};
+        if (c.contado == 0) r.prepend(vb::vbYes);
+        return r;
     }
 
     // "Cierre Z", its question answered.
@@ -345,7 +366,7 @@ void DiasGenerados::reabrir(const CajaGenerada& c) {
         pagina(c.codigo);
         elegir(QString());
     }
-    dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
+    dialogos->respuestas = respuestasDelCierre(c);
     comandos.CierreX();
     ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
     // "Abrir caja cerrada": every question answered yes.
@@ -384,7 +405,7 @@ void DiasGenerados::cerrar(int i) {
     }
 
     const int antes = int(salida.pdfs.size());
-    dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
+    dialogos->respuestas = respuestasDelCierre(c);
     comandos.CierreX();
     ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
     ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
@@ -443,7 +464,10 @@ void DiasGenerados::sinEleccion(int i) {
     if (!e.entregada) return;
     zeta();
     EXPECT_EQ(resumen().toStdString(), e.resumenX.toStdString());
-    if (!consola.rango) {
+    // The box that sold nothing handed nothing over: its record speaks alone.
+    if (soloTotales(c)) {
+        EXPECT_TRUE(saldos().contains(CierreAperturaCaja::TextoSinDetalle())) << saldos().toStdString();
+    } else if (!consola.rango) {
         EXPECT_EQ(saldos().toStdString(), e.saldosX.toStdString());
     }
 }
@@ -468,10 +492,12 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
     SCOPED_TRACE(QStringLiteral("%1 mode, %2").arg(QLatin1String(consola.rango ? "range" : "normal"), QLatin1String(nombre)).toStdString());
     prueba::Cifras cajas;
     qint64 fondos = 0, diferencias = 0;
+    bool conSoloTotales = false;
     for (int i = 0; i < dia.cajas.size(); ++i) {
         const CajaGenerada& c = dia.cajas[i];
         const EstadoCaja& e = estados[i];
         SCOPED_TRACE(QStringLiteral("box %1").arg(c.codigo.trimmed()).toStdString());
+        conSoloTotales = conSoloTotales || soloTotales(c);
         const QString p = pagina(c.codigo, false, completo);
         const double difCaja = e.cerrada ? delRegistro(c, "DifCaja") : double(c.contado - c.fondo - c.efectivo) / 100;
         efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja);
@@ -514,8 +540,14 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
     } else {
         EXPECT_EQ(centavos(prueba::DifCajaDe(d)), diferencias) << d.diferencia.toStdString();
     }
-    // Section by section, the boxes' own pages added.
-    const QStringList distintas = prueba::Diferencias(prueba::CifrasDePagina(todas), cajas);
+    // Section by section, the boxes' own pages added. A box that speaks only
+    // through its record's totals has no rows by account to add: then the
+    // cash detail, the other currencies' cash and Total Venta are compared.
+    const auto comparables = [conSoloTotales](prueba::Cifras cifras) {
+        if (conSoloTotales) cifras = prueba::SinDetallePorCuenta(cifras);
+        return cifras;
+    };
+    const QStringList distintas = prueba::Diferencias(comparables(prueba::CifrasDePagina(todas)), comparables(cajas));
     EXPECT_TRUE(distintas.isEmpty()) << distintas.join('\n').toStdString();
     if (!consola.rango) {
         // Its collections every box's receipts of the day.
