@@ -23,6 +23,25 @@ QString linea(const QString& salida, const QString& inicio) {
     return {};
 }
 
+// The program's child run as `paso` on a display of its own under openbox,
+// icewm and metacity in turn; it must end as it does after "Salir", having
+// done all its steps; `comprobar` then reads what it said.
+template <class Comprobar>
+void enCadaGestor(const char* paso, Comprobar comprobar) {
+    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
+        SCOPED_TRACE(gestor);
+        PantallaConGestor pantalla(QString::fromLatin1(gestor));
+        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
+        QTemporaryDir carpeta;
+        const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), paso, {}, pantalla.Entorno());
+        const std::string salida = fin.salida.toStdString();
+        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
+        EXPECT_EQ(fin.codigo, 0) << salida;
+        EXPECT_TRUE(fin.salida.contains(QStringLiteral("consola: ") + QLatin1String(paso))) << salida;
+        comprobar(fin, salida);
+    }
+}
+
 }  // namespace
 
 // The console maximised, as cashiers keep it, and its "Cierre Diario" on a
@@ -31,22 +50,12 @@ QString linea(const QString& salida, const QString& inicio) {
 // window, under openbox, icewm and metacity alike, so that the keys the
 // cashier types go to a question the cashier sees.
 TEST(ProgramaEnX, TheConsolesQuestionIsOnTopAndActiveUnderEachWindowManager) {
-    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
-        SCOPED_TRACE(gestor);
-        PantallaConGestor pantalla(QString::fromLatin1(gestor));
-        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
-        QTemporaryDir carpeta;
-        const prueba::Fin fin =
-            prueba::Correr(carpeta.filePath("datos"), "pregunta", {}, pantalla.Entorno());
-        const std::string salida = fin.salida.toStdString();
-        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
-        EXPECT_EQ(fin.codigo, 0) << salida;
+    enCadaGestor("pregunta", [](const prueba::Fin& fin, const std::string& salida) {
         EXPECT_EQ(linea(fin.salida, "consola maximizada: "), "1") << salida;
         const QString pregunta = linea(fin.salida, "pregunta: ");
         EXPECT_TRUE(pregunta.startsWith("Aún no ha informado el conteo de billetes")) << salida;
         EXPECT_TRUE(pregunta.endsWith("| activa=1 arriba=1 transitoria=1")) << salida;
-        EXPECT_TRUE(fin.salida.contains("consola: pregunta")) << salida;
-    }
+    });
 }
 
 // The console maximised, as cashiers keep it; each command's window opened
@@ -58,15 +67,7 @@ TEST(ProgramaEnX, TheConsolesQuestionIsOnTopAndActiveUnderEachWindowManager) {
 TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowManager) {
     const char* const ventanas[] = {"FrmSalidaCaja",         "FrmFondoFijo", "FrmBilletes",
                                     "FrmDatosTarjetaCierre", "FrmEnviar",    "FrmConsCpteVtasDetalle"};
-    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
-        SCOPED_TRACE(gestor);
-        PantallaConGestor pantalla(QString::fromLatin1(gestor));
-        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
-        QTemporaryDir carpeta;
-        const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), "ventanas", {}, pantalla.Entorno());
-        const std::string salida = fin.salida.toStdString();
-        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
-        EXPECT_EQ(fin.codigo, 0) << salida;
+    enCadaGestor("ventanas", [&](const prueba::Fin& fin, const std::string& salida) {
         EXPECT_EQ(linea(fin.salida, "consola maximizada: "), "1") << salida;
         for (const char* v : ventanas) {
             SCOPED_TRACE(v);
@@ -74,8 +75,7 @@ TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowM
                       "activa=1 arriba=1 transitoria=1")
                 << salida;
         }
-        EXPECT_TRUE(fin.salida.contains("consola: ventanas")) << salida;
-    }
+    });
 }
 
 // The sale's voucher window the report's link opens, modal to the
@@ -85,21 +85,29 @@ TEST(ProgramaEnX, EachCommandsWindowIsOnTopOfTheMaximisedConsoleUnderEachWindowM
 // staying open; under openbox, icewm and metacity alike. The press is seen
 // on the console's own X window, so the click was made where it is meant.
 TEST(ProgramaEnX, AClickOnTheConsoleLeavesTheKeyboardWithTheVoucherWindowUnderEachWindowManager) {
-    for (const char* gestor : {"openbox", "icewm", "metacity"}) {
-        SCOPED_TRACE(gestor);
-        PantallaConGestor pantalla(QString::fromLatin1(gestor));
-        ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
-        QTemporaryDir carpeta;
-        const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), "visor_clic", {}, pantalla.Entorno());
-        const std::string salida = fin.salida.toStdString();
-        EXPECT_EQ(fin.estado, QProcess::NormalExit) << salida;
-        EXPECT_EQ(fin.codigo, 0) << salida;
+    enCadaGestor("visor_clic", [](const prueba::Fin& fin, const std::string& salida) {
         EXPECT_EQ(linea(fin.salida, "visor: "), "activa=1 arriba=1 transitoria=1") << salida;
         EXPECT_EQ(linea(fin.salida, "clic: "), "en la consola=1") << salida;
         EXPECT_EQ(linea(fin.salida, "visor tras el clic: "), "activa=1") << salida;
         EXPECT_EQ(linea(fin.salida, "visor con Esc: "), "cerrado=1 consola=1") << salida;
-        EXPECT_TRUE(fin.salida.contains("consola: visor_clic")) << salida;
-    }
+    });
+}
+
+// The sale's voucher window the report's link opens; once its page is
+// loaded and laid out, a click of the pointer on the page's link to the
+// receipt that pays the sale, where the X server has that link on the
+// screen, reaches the voucher window and opens the receipt's viewer above
+// it. That viewer has the keyboard, and the Esc typed next closes it alone;
+// the voucher window gets the keyboard back and its own Esc closes it, the
+// console staying open; under openbox, icewm and metacity alike.
+TEST(ProgramaEnX, AViewerOpenedFromAViewersLinkTakesTheKeysUnderEachWindowManager) {
+    enCadaGestor("visor_de_visor", [](const prueba::Fin& fin, const std::string& salida) {
+        EXPECT_EQ(linea(fin.salida, "consola maximizada: "), "1") << salida;
+        EXPECT_EQ(linea(fin.salida, "clic en el enlace: "), "en el visor=1") << salida;
+        EXPECT_EQ(linea(fin.salida, "visor del visor: "), "activa=1 arriba=1") << salida;
+        EXPECT_EQ(linea(fin.salida, "visor del visor con Esc: "), "cerrado=1 visor=1") << salida;
+        EXPECT_EQ(linea(fin.salida, "visor con Esc: "), "cerrado=1 consola=1") << salida;
+    });
 }
 
 // The data folder's database, and the statistics one beside it, held by

@@ -31,14 +31,16 @@
 //            keyboard back, "visor con Esc: cerrado=.." whether Esc closed
 //            it), then "Salir"
 //   visor_de_visor on an X display with a window manager: the console
-//            maximised, a sale's voucher window opened by the report's link,
-//            then a click of the pointer on the first link of its page (the
-//            receipt that pays it), as a person gives it; the receipt's
-//            viewer looked at ("visor del visor: activa=.." whether it has
-//            the keyboard), then Esc on the keyboard ("visor del visor con
-//            Esc: cerrado=.. visor=.." whether it closed and the voucher
-//            window stayed) and Esc again ("visor con Esc: cerrado=.."),
-//            then "Salir"
+//            maximised, a sale's voucher window opened by the report's link;
+//            once its page is loaded and laid out, a click of the pointer on
+//            its link to the receipt that pays the sale, as a person gives
+//            it ("clic en el enlace: en el visor=.." whether the press
+//            reached the voucher window); the receipt's viewer looked at
+//            ("visor del visor: activa=.. arriba=.." whether it has the
+//            keyboard and is above the voucher window), then Esc on the
+//            keyboard ("visor del visor con Esc: cerrado=.. visor=.." whether
+//            it closed and the voucher window stayed) and Esc again ("visor
+//            con Esc: cerrado=.."), then "Salir"
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -72,8 +74,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -371,6 +375,18 @@ public:
     std::vector<xcb_window_t> ventanas;
 };
 
+// The X window `id` (the innermost one a press went to) is `ventana`'s own
+// or one inside it (a page has one of its own).
+bool esDe(xcb_window_t id, const QWidget* ventana) {
+    if (id == gestor::de(ventana)) return true;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && w->winId() == id) {
+            while (w->parent()) w = w->parent();
+            return w == ventana->windowHandle();
+        }
+    return false;
+}
+
 // A point of `w`, away from every other window of the program on screen.
 QPoint puntoLibre(const QWidget* w) {
     const QRect suyo = w->frameGeometry();
@@ -445,18 +461,8 @@ void pasoVisorClic(FrmDetalleCaja* consola, int& paso) {
     } else if (paso == 4) {
         // The console got the click; the window manager handled it first.
         const auto& p = pulsaciones->ventanas;
-        // The press goes to the innermost window under the pointer (the
-        // report's page has one of its own): the console's or one inside it.
-        const auto deLaConsola = [consola](xcb_window_t id) {
-            if (id == gestor::de(consola)) return true;
-            for (QWindow* w : QGuiApplication::allWindows())
-                if (w->handle() && w->winId() == id) {
-                    while (w->parent()) w = w->parent();
-                    return w == consola->windowHandle();
-                }
-            return false;
-        };
-        const bool enLaConsola = std::find_if(p.begin() + std::ptrdiff_t(antes), p.end(), deLaConsola) != p.end();
+        const bool enLaConsola = std::any_of(p.begin() + std::ptrdiff_t(antes), p.end(),
+                                             [consola](xcb_window_t id) { return esDe(id, consola); });
         if (!enLaConsola && !plazo.hasExpired()) return;
         decir(QByteArray("clic: en la consola=") + (enLaConsola ? "1" : "0"));
         plazo.setRemainingTime(60000);
@@ -485,14 +491,50 @@ void pasoVisorClic(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
-// The voucher window opened by the report's link; a click on the first link
-// of its page opens the receipt's viewer, which gets Esc, and the voucher
-// window Esc after it; one step per look.
+// What the page's link to the receipt is like as the page lays it out now:
+// the middle of its part within the view (in the view's pixels), and
+// whether the page is all loaded and that point is on the link itself.
+// A link outside the view is brought into it, as a person scrolls to it.
+struct MedidaEnlace {
+    QPoint punto;
+    bool enSuSitio = false;
+    QString direccion;
+    bool operator==(const MedidaEnlace&) const = default;
+};
+
+void medirEnlaceAlRecibo(QWebEngineView* vista, std::function<void(const MedidaEnlace&)> listo) {
+    // The pages run no script of their own; this runs in a world of its own.
+    vista->page()->runJavaScript(
+        QStringLiteral(
+            "(function(){var a=null,ls=document.querySelectorAll('a[href]');"
+            "for(var i=0;i<ls.length&&!a;i++)if(ls[i].getAttribute('href').toUpperCase().indexOf('_TC_CB_')>=0)a=ls[i];"
+            "if(!a)return [];"
+            "var r=a.getBoundingClientRect();"
+            "var x0=Math.max(r.left,0),x1=Math.min(r.right,window.innerWidth),"
+            "y0=Math.max(r.top,0),y1=Math.min(r.bottom,window.innerHeight);"
+            "if(x1-x0<4||y1-y0<4){a.scrollIntoView({block:'center',inline:'center'});return [];}"
+            "var x=Math.floor((x0+x1)/2),y=Math.floor((y0+y1)/2),e=document.elementFromPoint(x,y);"
+            "return [x,y,document.readyState=='complete'&&!!e&&a.contains(e),a.getAttribute('href')];})()"),
+        QWebEngineScript::ApplicationWorld, [listo = std::move(listo)](const QVariant& r) {
+            const QVariantList v = r.toList();
+            MedidaEnlace m;
+            if (v.size() == 4)
+                m = {QPoint(int(v[0].toDouble()), int(v[1].toDouble())), v[2].toBool(), v[3].toString()};
+            listo(m);
+        });
+}
+
+// The voucher window opened by the report's link; a click of the pointer on
+// its page's link to the receipt opens the receipt's viewer, which gets Esc,
+// and the voucher window Esc after it; one step per look.
 void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
     static QDeadlineTimer plazo;
     static QPointer<QWidget> visor, recibo;
-    static QPoint enlace;
-    static bool medido = false;
+    static PulsacionesX* pulsaciones = nullptr;
+    static size_t antes = 0;
+    // The last two measures of the link, once each is back.
+    static std::optional<MedidaEnlace> anterior, ultima;
+    static bool midiendo = false;
     const auto visibleDe = [](const char* clase) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->inherits(clase)) return w;
@@ -503,6 +545,8 @@ void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
     };
     if (paso < 2) {
         if (!consolaMaximizada(consola, paso, plazo)) return;
+        pulsaciones = new PulsacionesX;
+        qApp->installNativeEventFilter(pulsaciones);
         QString factura;
         QSqlQuery q(gConexion().BaseDatos());
         if (q.exec(QStringLiteral("SELECT IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'CB' ORDER BY ID")) &&
@@ -519,45 +563,65 @@ void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
         if (!v) {
             if (plazo.hasExpired()) {
                 decir("visor: no abrio");
-                paso = 8;
+                paso = 10;
             }
             return;
         }
         if (!(cargada(v) && tieneElTeclado(v)) && !plazo.hasExpired()) return;
         visor = v;
-        // Where the page's first link is, on the screen.
-        medido = false;
-        QWebEngineView* vista = navegadorDe(v);
-        vista->page()->runJavaScript(
-            QStringLiteral("(function(){var r=document.querySelectorAll('a')[0].getBoundingClientRect();"
-                           "return [r.left + r.width / 2, r.top + r.height / 2];})()"),
-            QWebEngineScript::ApplicationWorld, [vista](const QVariant& r) {
-                const QVariantList xy = r.toList();
-                if (xy.size() == 2) enlace = vista->mapToGlobal(QPoint(int(xy[0].toDouble()), int(xy[1].toDouble())));
-                medido = true;
-            });
         plazo.setRemainingTime(60000);
         paso = 4;
     } else if (paso == 4) {
-        if (!medido && !plazo.hasExpired()) return;
-        if (enlace.isNull() || !x11::clic(enlace.x(), enlace.y())) {
+        // The page laid out: the link measured in its place twice running,
+        // the same both times.
+        QWebEngineView* vista = visor ? navegadorDe(visor) : nullptr;
+        const bool quieto = ultima && anterior && ultima->enSuSitio && *ultima == *anterior;
+        if (vista && !quieto && !plazo.hasExpired()) {
+            if (!midiendo) {
+                midiendo = true;
+                medirEnlaceAlRecibo(vista, [](const MedidaEnlace& m) {
+                    anterior = ultima;
+                    ultima = m;
+                    midiendo = false;
+                });
+            }
+            return;
+        }
+        if (!quieto) {
+            decir("clic en el enlace: sin enlace en su sitio " + (ultima ? ultima->direccion.toUtf8() : QByteArray()));
+            paso = 8;
+            return;
+        }
+        // Where the link is on the screen, as the X server has the window.
+        const QPoint punto = x11::enPantalla(vista, ultima->punto);
+        antes = pulsaciones->ventanas.size();
+        if (punto.isNull() || !x11::clic(punto.x(), punto.y())) {
             decir("clic en el enlace: no se pudo");
-            paso = 7;
+            paso = 8;
             return;
         }
         plazo.setRemainingTime(60000);
         paso = 5;
     } else if (paso == 5) {
+        // The press reached the voucher window (the window manager handled
+        // it first), and the receipt's viewer opened, has the page and the
+        // keyboard, above the voucher window.
+        const auto& p = pulsaciones->ventanas;
+        const bool enElVisor = visor && std::any_of(p.begin() + std::ptrdiff_t(antes), p.end(), [](xcb_window_t id) {
+                                   return esDe(id, visor);
+                               });
         QWidget* r = visibleDe("FrmControlDiferenciasRECIBODetalle");
         const bool activa = r && tieneElTeclado(r);
-        if (!(r && cargada(r) && activa) && !plazo.hasExpired()) return;
+        const bool arriba = r && visor && gestor::lugar(r) > gestor::lugar(visor) && gestor::lugar(visor) >= 0;
+        if (!(enElVisor && r && cargada(r) && activa && arriba) && !plazo.hasExpired()) return;
+        decir(QByteArray("clic en el enlace: en el visor=") + (enElVisor ? "1" : "0"));
         if (!r) {
             decir("visor del visor: no abrio");
-            paso = 7;
+            paso = 8;
             return;
         }
         recibo = r;
-        decir(QByteArray("visor del visor: activa=") + (activa ? "1" : "0"));
+        decir(QByteArray("visor del visor: activa=") + (activa ? "1" : "0") + " arriba=" + (arriba ? "1" : "0"));
         x11::tecla(0xff1b);  // Escape
         plazo.setRemainingTime(60000);
         paso = 6;
@@ -580,7 +644,8 @@ void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
         if (!cerrado && !plazo.hasExpired()) return;
         decir(QByteArray("visor con Esc: cerrado=") + (cerrado ? "1" : "0") +
               " consola=" + (consola->isVisible() ? "1" : "0"));
-        if (visor && visor->isVisible()) visor->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("VentanaVisor")) w->close();
         paso = 9;
     } else if (paso == 9) {
         if (visibleDe("VentanaVisor")) return;

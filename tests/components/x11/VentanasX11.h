@@ -50,6 +50,22 @@ inline int lugar(const QWidget* w) {
     return -1;
 }
 
+// Where the point `punto` of `w` is on the screen, as the X server has its
+// window there: Qt's own record of a window's place can be stale (icewm
+// moves a dialog's frame and never tells the window where it went), and a
+// click meant for `w` must land on `w`. Null when the server does not answer.
+inline QPoint enPantalla(const QWidget* w, QPoint punto) {
+    const QWidget* ventana = w->window();
+    const QPointF enVentana = QPointF(w->mapTo(ventana, punto)) * ventana->devicePixelRatioF();
+    xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+        conexion(),
+        xcb_translate_coordinates(conexion(), de(ventana), raiz(), int16_t(enVentana.x()), int16_t(enVentana.y())),
+        nullptr);
+    const QPoint p = r ? QPoint(r->dst_x, r->dst_y) : QPoint();
+    std::free(r);
+    return p;
+}
+
 // ---- A person's pointer and keyboard, through the server's XTEST ----------------
 // The server takes them as a device's input: the window manager's grabs and
 // focus rules meet them as they meet a person's click and key.
