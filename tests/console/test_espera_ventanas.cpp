@@ -33,6 +33,7 @@
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ProgramadorInmediato.h"
+#include "Reloj.h"
 #include "TiempoDePrueba.h"
 #include "VentanasAbiertas.h"
 #include "clsFunciones.h"
@@ -87,6 +88,16 @@ protected:
 
     prueba::TempPropio temp;
     BaseTemporal base{false};
+    // The page's name is the time of day it was made at: a clock that moves
+    // a second at every read, so a page made again never keeps its name by
+    // chance, and one that is not made again keeps it for no other reason.
+    struct RelojQueAvanza {
+        RelojQueAvanza() {
+            EstablecerReloj([this] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)).addSecs(lecturas++); });
+        }
+        ~RelojQueAvanza() { EstablecerReloj(nullptr); }
+        int lecturas = 0;
+    } reloj;
     // The lock waits on the test's own clock, the prompts scripted.
     prueba::TiempoDePrueba<> tiempo;
     qint64& ahora = tiempo.ahora;
