@@ -281,10 +281,11 @@ void comprobarMonedas(ContextoInforme& c) {
 
 // The lines of a period in pesos ("l": article, VAT rate, quantity, value):
 // a sold line's value is in its voucher's currency, and in pesos it is that
-// value at the header's rate, to the cent as every conversion rounds. Only a voucher in another currency has a rate
-// to apply: the period's foreign headers are read once from their own small
-// index and the day's lines, read once, ask for their header's rate only when
-// theirs is one of them; every other line is in pesos as it stands. A
+// value at the header's rate, to the cent as every conversion rounds. Only
+// a voucher in another currency has a rate to apply: the period's foreign
+// headers are read once from their own small index and the day's lines,
+// read once, ask for their header's rate only when theirs is one of them;
+// every other line is in pesos as it stands. A
 // period known to hold pesos alone (`sinOtraMoneda`) takes its lines as they
 // stand. A voucher's article lines carry its date, as the daily detail reads
 // them by its header's. (No subquery inside the sums: the server refuses

@@ -35,10 +35,11 @@ protected:
     void SetUp() override {
         ReiniciarEstado();
         base = std::make_unique<BaseTemporal>(false);
-        if (ConDemo())
+        if (ConDemo()) {
             ASSERT_TRUE(DatosDemo::Cargar(base->cn(), Opciones())) << base->cn().UltimoError().descripcion.toStdString();
-        else
+        } else {
             prueba::CargarTiendaPelada(*base);
+        }
         clsConexionBD& cn = gConexion();
         cn.ServidorConexion = QStringLiteral("SQLITE");
         cn.BaseConexion = base->ruta();
