@@ -118,7 +118,11 @@ void SalidaCaja::Cargar() {
     v.CmbTipo->clear();
     v.CmbTipo->addItems({QStringLiteral("Egresos"), QStringLiteral("INGRESOS")});
     v.CmbTipo->setCurrentIndex(0);
-    FijarTexto(Campo(QStringLiteral("fecha")), ObtieneFechaServidor().date().toString(kFormatoFecha));
+    // The load checks the date it proposes: the caller's day when it gave
+    // one, so no other day is refused before the window shows.
+    FijarTexto(Campo(QStringLiteral("fecha")), FECHA_DEFAULT.isEmpty()
+                                                   ? ObtieneFechaServidor().date().toString(kFormatoFecha)
+                                                   : FECHA_DEFAULT);
     FijarTexto(Campo(QStringLiteral("Importe")), QString());
     m_cargando = false;
     TeclaAbajo(Campo(QStringLiteral("fecha")), teclas::vkReturn);

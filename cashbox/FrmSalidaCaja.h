@@ -42,6 +42,8 @@ public:
     // ---- What callers set before the first use of a control ------------------
     QString TC_DEFAULT;
     QString CUENTA_DEFAULT;
+    // The day the caller writes on ("dd/mm/yyyy"); empty: the server's date.
+    QString FECHA_DEFAULT;
     QString Importe;    // kept for callers; the window does not use it
     QString Recepcion;  // origin voucher id (13 characters); nothing sets it here
     bool Aceptar = false;

@@ -195,23 +195,28 @@ Claves clavesBuscadas(const ContextoInforme& c, const QString& desde, const QStr
 }  // namespace
 
 QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta, const DiasLeidos* salvo) {
+    // A line's value with VAT in its voucher's currency; in pesos at the
+    // voucher's rate, to the cent as every conversion rounds.
+    const QString valorFinal = QStringLiteral("A.ValorVenta * (1 + A.IVARI / 100.0) * -1");
     const QString caja = c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.CondicionCaja;
     const QString listadas = cabecerasListadas(c, desde, hasta, salvo);
     return QStringLiteral(
                "SELECT A.TC, A.IDCOMPROBANTE, A.SUCURSAL, A.NUMERO, A.LETRA, A.Fecha, A.IDArticulo, A.cuenta, A.NOMBRE, "
-               "A.ValorVenta * (1 + A.IVARI / 100.0) * -1 AS VALORFINAL, dbo.V_TA_Rubros.Descripcion AS DescRubro, "
+               "CASE WHEN A.Cotizacion = 1 THEN ") +
+           valorFinal + QStringLiteral(" ELSE ") + SqlEnPesos(valorFinal, QStringLiteral("A.Cotizacion")) +
+           QStringLiteral(
+               " END AS VALORFINAL, dbo.V_TA_Rubros.Descripcion AS DescRubro, "
                "dbo.V_MA_ARTICULOS.DESCRIPCION, dbo.MV_ASIENTOS.IdCajas, A.Cotizacion"
                // The article lines lead and find their voucher's ledger line by
                // its key (the ledger leading would be read whole for each line).
                " FROM (SELECT S.TC, S.IDCOMPROBANTE, V.SUCURSAL, V.NUMERO, V.LETRA, COALESCE(V.FECHA, S.FECHA) AS Fecha,"
                " S.IDArticulo, S.IDVENDEDOR, S.UNEGOCIO,"
-               // The lines are in their voucher's currency: pesos at its rate,
+               // The lines are in their voucher's currency, with its rate,
                // which also takes an application to the voucher into pesos.
                " MAX") +
-           SqlCotizacion(QStringLiteral("V.COTIZACION")) + QStringLiteral(" AS Cotizacion, MAX") +
            SqlCotizacion(QStringLiteral("V.COTIZACION")) +
            QStringLiteral(
-               " * ("
+               " AS Cotizacion, ("
                " SUM(S.IMPORTE_S_IVA * S.Cantidad) - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento1, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento2, 0) / 100.0 * S.Cantidad)"
                " - SUM(S.IMPORTE_S_IVA * COALESCE(V.PorcDescuento3, 0) / 100.0 * S.Cantidad)"

@@ -281,10 +281,11 @@ void comprobarMonedas(ContextoInforme& c) {
 
 // The lines of a period in pesos ("l": article, VAT rate, quantity, value):
 // a sold line's value is in its voucher's currency, and in pesos it is that
-// value at the header's rate. Only a voucher in another currency has a rate
-// to apply: the period's foreign headers are read once from their own small
-// index and the day's lines, read once, ask for their header's rate only when
-// theirs is one of them; every other line is in pesos as it stands. A
+// value at the header's rate, to the cent as every conversion rounds. Only
+// a voucher in another currency has a rate to apply: the period's foreign
+// headers are read once from their own small index and the day's lines,
+// read once, ask for their header's rate only when theirs is one of them;
+// every other line is in pesos as it stands. A
 // period known to hold pesos alone (`sinOtraMoneda`) takes its lines as they
 // stand. A voucher's article lines carry its date, as the daily detail reads
 // them by its header's. (No subquery inside the sums: the server refuses
@@ -293,13 +294,14 @@ QString lineasEnPesos(const QString& periodoLineas, const QString& periodoCabece
     const QString columnas = QStringLiteral(" FROM (SELECT l.IdArticulo AS IdArticulo, l.IvaRI AS IvaRI, l.Consumo AS Consumo, ");
     const QString lineas = QStringLiteral(" FROM dbo.VT_RankingConsumo l WHERE ") + periodoLineas + QStringLiteral(") AS l");
     if (sinOtraMoneda) return columnas + QStringLiteral("l.ValorVenta AS ValorVenta") + lineas;
+    const QString cotizacion = QStringLiteral("ISNULL((SELECT MAX(") + SqlCotizacion(QStringLiteral("h.COTIZACION")) +
+                               QStringLiteral(") FROM dbo.V_MV_Cpte h WHERE h.TC = l.TC AND h.IDCOMPROBANTE = "
+                                              "l.IdComprobante), 1)");
     return columnas +
-           QStringLiteral("l.ValorVenta * CASE WHEN l.IdComprobante IN (SELECT f.IDCOMPROBANTE FROM dbo.V_MV_Cpte f "
+           QStringLiteral("CASE WHEN l.IdComprobante IN (SELECT f.IDCOMPROBANTE FROM dbo.V_MV_Cpte f "
                           "WHERE f.COTIZACION <> 0 AND f.COTIZACION <> 1 AND ") +
-           periodoCabeceras + QStringLiteral(") THEN ISNULL((SELECT MAX(") + SqlCotizacion(QStringLiteral("h.COTIZACION")) +
-           QStringLiteral(") FROM dbo.V_MV_Cpte h WHERE h.TC = l.TC AND h.IDCOMPROBANTE = l.IdComprobante), 1) ELSE 1 END "
-                          "AS ValorVenta") +
-           lineas;
+           periodoCabeceras + QStringLiteral(") THEN ") + SqlEnPesos(QStringLiteral("l.ValorVenta"), cotizacion) +
+           QStringLiteral(" ELSE l.ValorVenta END AS ValorVenta") + lineas;
 }
 
 // The period's lines in pesos.

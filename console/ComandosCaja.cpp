@@ -780,6 +780,7 @@ void ComandosCaja::AjusteCaja() {
     ventana.setWindowTitle(ventana.windowTitle() + QStringLiteral(" - Caja ") + dia->CajaVisible());
     // Set before the first use of a control: the load already sees it.
     ventana.SinCargar().TC_DEFAULT = Cfg(QStringLiteral("EQU_DOZ_CreditoCaja")).trimmed();
+    ventana.SinCargar().FECHA_DEFAULT = dia->fecha;
     SalidaCaja& s = ventana.Logica();
     QWidget* tc = s.Campo(QStringLiteral("TC"));
     SalidaCaja::FijarTexto(tc, s.TC_DEFAULT);

@@ -11,9 +11,11 @@
 #include "DatosDemo.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
+#include "TiendaPelada.h"
 
 // A scratch database with the demo shop's day, generated with fixed options
-// (so the hand-computed totals below do not move when the defaults do), the
+// (so the hand-computed totals below do not move when the defaults do), or
+// a bare shop made without the demo where a test asks for one (ConDemo), the
 // main connection open on it, CAJERO1 signed on and a scripted dialog set.
 class DiaDemoPrueba : public ::testing::Test {
 protected:
@@ -33,7 +35,11 @@ protected:
     void SetUp() override {
         ReiniciarEstado();
         base = std::make_unique<BaseTemporal>(false);
-        ASSERT_TRUE(DatosDemo::Cargar(base->cn(), Opciones())) << base->cn().UltimoError().descripcion.toStdString();
+        if (ConDemo()) {
+            ASSERT_TRUE(DatosDemo::Cargar(base->cn(), Opciones())) << base->cn().UltimoError().descripcion.toStdString();
+        } else {
+            prueba::CargarTiendaPelada(*base);
+        }
         clsConexionBD& cn = gConexion();
         cn.ServidorConexion = QStringLiteral("SQLITE");
         cn.BaseConexion = base->ruta();
@@ -41,6 +47,9 @@ protected:
         Estado().gUsuario = QStringLiteral("CAJERO1");
         Estado().gUNegocio = QStringLiteral("   1");
     }
+
+    // The demo's day (true) or the bare shop (false).
+    virtual bool ConDemo() const { return true; }
 
     void TearDown() override {
         gConexion().Cerrar();

@@ -2,7 +2,8 @@
 // cash movement (its window over SalidaCaja), the float (FrmFondoFijo over
 // FondoFijo) and the note count (Billetes, which the count window drives),
 // each on the demo shop's day and on a bare shop made without the demo,
-// with pesos only.
+// with pesos only: no currency in TA_MONEDAS and no earlier line on its
+// cash account.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,37 +21,12 @@
 #include "FrmSalidaCaja.h"
 #include "ImportesTecleados.h"
 #include "ModFormato.h"
+#include "TiendaPelada.h"
 
 namespace {
 
 using prueba::ImporteTecleadoCaso;
 using prueba::kImportesTecleados;
-
-// The rows a bare shop needs for these windows: box 1, the peso cash
-// account and the expense account, the movement's voucher type with its
-// book, the fiscal year, two notes of the cash account, the peso and
-// one earlier peso line of the cash account.
-const char* const kTiendaPelada[] = {
-    "INSERT INTO V_TA_CAJAS VALUES ('   1', 'CAJA UNO')",
-    "INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, MedioDePago) VALUES "
-    "('1110101', 'EF', 'EFECTIVO', 'EF'), ('511', NULL, 'GASTOS DE CAJA', NULL)",
-    "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA) VALUES ('CC  ', 'Movimiento de Caja', 'Contable')",
-    "INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('CJ', 'Caja')",
-    "INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('CC  ', 'CJ')",
-    "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Letras, Modificanumeracion, EXTERNO, Sistema, "
-    "X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('CC  ', 10, 'Talonario 0001 X', 'X', 'SI', "
-    "'NO', 'Contable', 1, 1, 99999999, 1)",
-    "INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [FECHA DESDE], [FECHA HASTA]) VALUES (1, 'Ejercicio 2026', "
-    "'2026-01-01 00:00:00', '2026-12-31 00:00:00')",
-    "INSERT INTO TA_MONEDAS_BILLETE (CUENTA, DENOMINACION) VALUES ('1110101', 1000), ('1110101', 100)",
-    "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MEDIODEPAGOCONTADO', 'DATOS', 'EF')",
-    "INSERT OR IGNORE INTO TA_MONEDAS (Codigo, Descripcion) VALUES ('   1', 'PESOS')",
-    // The cash account's one earlier line settles it in pesos.
-    "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte, "
-    "MONEDA, COTIZACION, IdCajas, FECHA, PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO]) VALUES ('CB  ', "
-    "'0001', '00000001', 'X', 1, '1110101', 'D', 100, 100, '   1', 1, '   1', '2026-12-11 00:00:00', '1', 12, "
-    "'CB', 1)",
-};
 
 class ImportesTecleados : public ::testing::TestWithParam<bool> {
 protected:
@@ -64,7 +40,7 @@ protected:
             ASSERT_TRUE(DatosDemo::Cargar(base.cn(), DiaDemoPruebaOpciones()))
                 << base.cn().UltimoError().descripcion.toStdString();
         } else {
-            for (const char* sql : kTiendaPelada) prueba::Ejecutar(base, QString::fromLatin1(sql));
+            prueba::CargarTiendaPelada(base);
         }
         for (const auto& [clave, valor] : {std::pair{"FECHAOPERDESDE", "10/12/2026"}, std::pair{"FECHAOPERHASTA", "12/12/2026"},
                                            std::pair{"TPV_TCEGRESO", "CC"}, std::pair{"TPV_CUENTAEGRESO", "511"}}) {
@@ -100,8 +76,7 @@ protected:
     GuionDialogos dialogos;
 };
 
-INSTANTIATE_TEST_SUITE_P(DemoYPelada, ImportesTecleados, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Demo" : "Pelada"; });
+INSTANTIATE_TEST_SUITE_P(DemoYPelada, ImportesTecleados, ::testing::Values(true, false), prueba::NombreTienda);
 
 // A withdrawal typed into the movement window, "Guardar": refused with the
 // box's words, the box as typed and no row nor number taken; or stored as

@@ -626,6 +626,8 @@ TEST_F(MovimientoCaja, ACashAccountsCurrencyIsAskedOnceKeptAndShown) {
          "1110104|H|72615.25|2|1022.75;511|D|72615.25|1|1.0", "2", enDolares},
         {"new drawer, in dollars", "1110109", {vb::vbYes}, sinDeclarar, true,
          "1110109|H|72615.25|2|1022.75;511|D|72615.25|1|1.0", "2", enDolares},
+        {"new drawer again: nothing asked", "1110109", {}, enDolares, false,
+         "1110109|H|72615.25|2|1022.75;511|D|72615.25|1|1.0", "2", enDolares},
         {"second peso drawer, in pesos", "1110108", {vb::vbNo}, sinDeclarar, true, "1110108|H|71.0|1|1.0;511|D|71.0|1|1.0",
          "1", "Importe en PESOS"},
         {"second peso drawer again: nothing asked", "1110108", {}, "Importe en PESOS", false,
@@ -768,18 +770,38 @@ TEST_F(MovimientoCaja, OnSqlServerTheAnsweredCurrencyIsKeptWithOneStatementPerTe
                         "'CIERRECAJA', '2')")});
 }
 
+// The movement window on the demo's day (true) or on a bare shop made
+// without the demo (false), its box open on the day.
+class MovimientoCajaEnTienda : public MovimientoCaja, public ::testing::WithParamInterface<bool> {
+protected:
+    bool ConDemo() const override { return GetParam(); }
+    void SetUp() override {
+        MovimientoCaja::SetUp();
+        if (ConDemo()) return;
+        qint32 id = 0;
+        ASSERT_TRUE(CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id));
+        dialogos->mensajes.clear();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(DemoYPelada, MovimientoCajaEnTienda, ::testing::Values(true, false), prueba::NombreTienda);
+
 // A shop that keeps no foreign currency — TA_MONEDAS with pesos only, or
 // with no row at all as in a database made without the demo — has every
 // account in pesos: a movement on a cash account with no line, on the
-// dollar drawer and on the configured cash account is stored in pesos, with
-// nothing asked, nothing kept and the window saying "Importe en PESOS".
-TEST_F(MovimientoCaja, AShopWithoutForeignCurrencyStoresEveryMovementInPesosAskingNothing) {
+// dollar drawer (the demo's, its lines in dollars) and on the configured
+// cash account is stored in pesos, with nothing asked, nothing kept and the
+// window saying "Importe en PESOS"; on the demo's database and on a bare
+// shop's.
+TEST_P(MovimientoCajaEnTienda, AShopWithoutForeignCurrencyStoresEveryMovementInPesosAskingNothing) {
     ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
              "('1110106', 'CAJA 2', 'EF', 0, 0, 1)");
-    for (const char* monedas : {"DELETE FROM TA_MONEDAS WHERE trim(Codigo) <> '1'", "DELETE FROM TA_MONEDAS"}) {
-        ejecutar(monedas);
+    for (const prueba::SinMonedaExtranjera& monedas : prueba::kSinMonedaExtranjera) {
+        for (const QString& sql : monedas.sentencias) ejecutar(sql);
         for (const char* cuenta : {"1110106", "1110104", "1110101"}) {
-            SCOPED_TRACE(std::string(monedas) + " / " + cuenta);
+            // The bare shop has no dollar drawer.
+            if (!ConDemo() && QLatin1String(cuenta) == QLatin1String("1110104")) continue;
+            SCOPED_TRACE(std::string(monedas.nombre) + " / " + cuenta);
             ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110106'");
             ventana = std::make_unique<FrmSalidaCaja>();
             ventana->Logica();

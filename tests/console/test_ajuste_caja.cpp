@@ -32,6 +32,7 @@
 #include "clsFunciones.h"
 #include "ProgramadorInmediato.h"
 #include "TextosSqlServer.h"
+#include "TiendaPelada.h"
 
 namespace {
 
@@ -51,6 +52,50 @@ protected:
         FrmSalidaCaja::EstablecerMostrador(nullptr);
         EstablecerFechaServidor(nullptr);
         DiaDemoPrueba::TearDown();
+    }
+
+    // "Ajuste de Caja" from the console as a cashier works it: the account
+    // and the amount typed, F2, Esc.
+    prueba::MovimientoTecleado ajusteTecleado(const char* cuenta, const char* importe) {
+        Consola consola;
+        ComandosCaja comandos(consola);
+        prueba::MovimientoTecleado visto;
+        FrmSalidaCaja::EstablecerMostrador(
+            [&](FrmSalidaCaja& v) { prueba::TeclearMovimiento(v, cuenta, importe, visto); });
+        comandos.AjusteCaja();
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+        return visto;
+    }
+
+    // "Control Tarjetas" of box 1's day, the collection's row, "Corregir
+    // cobranza", the new account typed into the line's account cell, Enter.
+    void corregir(const QString& cobranza, const QString& desde, const QString& hacia) {
+        int editores = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++editores;
+            e.show();
+            const ModeloAsientos& m = e.Logica().Modelo();
+            int fila = -1;
+            for (int r = 1; r < m.Filas() && fila < 0; ++r)
+                if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) fila = r;
+            ASSERT_GT(fila, 0) << desde.toStdString();
+            prueba::TeclearEnCelda(e, fila, ModeloAsientos::cCuenta, hacia);
+            QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+            EXPECT_EQ(m.Texto(fila, ModeloAsientos::cCuenta), hacia);
+        });
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre& v) {
+            v.show();
+            int fila = -1;
+            for (int r = 0; r < v.MSFlexGrid2->rowCount() && fila < 0; ++r)
+                if (v.MSFlexGrid2->item(r, 2)->text() == cobranza) fila = r;
+            ASSERT_GE(fila, 0) << cobranza.toStdString();
+            v.MSFlexGrid2->setCurrentCell(fila, 2);
+            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        });
+        MostrarDatosTarjeta(nullptr, kFecha, QStringLiteral("   1"), {}, {});
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+        EXPECT_EQ(editores, 1);
     }
 };
 
@@ -92,6 +137,75 @@ TEST_F(AjusteCaja, OpensTheCashMovementWindowWithTheConsolesDefaultsAndSaves) {
     EXPECT_GT(valor("SELECT count(*) FROM TA_CONFIG_FORM WHERE FORMULARIO LIKE 'FrmSalidaCaja%'").toInt(), 0);
 }
 
+// "Ajuste de Caja" and "Corregir cobranza" on the demo's day (true) or on a
+// bare shop made without the demo (false): box 1 open on 12/12/2026, a
+// second cash drawer with no line (1110106) and the customer account
+// collections are written on. The bare shop's operating dates end on the
+// console's day, with the server's clock a week on.
+class AjusteCajaEnTienda : public AjusteCaja, public ::testing::WithParamInterface<bool> {
+protected:
+    bool ConDemo() const override { return GetParam(); }
+    void SetUp() override {
+        AjusteCaja::SetUp();
+        ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+                 "('1110106', 'CAJA 2', 'EF', 0, 0, 1)");
+        if (ConDemo()) return;
+        ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1130107', 'DEUDORES POR VENTAS')");
+        ejecutar("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('FECHAOPERDESDE', 'DATOS', '10/12/2026'), "
+                 "('FECHAOPERHASTA', 'DATOS', '12/12/2026')");
+        qint32 id = 0;
+        ASSERT_TRUE(CierreAperturaCaja::VerificaApertura(QStringLiteral("1"), kFecha, id));
+        dialogos->mensajes.clear();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(DemoYPelada, AjusteCajaEnTienda, ::testing::Values(true, false), prueba::NombreTienda);
+
+// In a shop that keeps no foreign currency (TA_MONEDAS with pesos only, or
+// with no row), a cash drawer with no line takes a movement typed in "Ajuste
+// de Caja" and a collection's cash moved onto it by "Corregir cobranza" in
+// pesos: nothing asked, nothing kept, the window saying "Importe en PESOS"
+// (and nothing said of the server's date, which is not the one written);
+// on the demo's database and on a bare shop's.
+TEST_P(AjusteCajaEnTienda, ADrawerWithNoLineInAShopWithoutForeignCurrencyTakesMovementsAndCorrectionsInPesos) {
+    int n = 9920;
+    for (const prueba::SinMonedaExtranjera& monedas : prueba::kSinMonedaExtranjera) {
+        SCOPED_TRACE(monedas.nombre);
+        for (const QString& sql : monedas.sentencias) ejecutar(sql);
+
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110106'");
+        dialogos->mensajes.clear();
+        const prueba::MovimientoTecleado visto = ajusteTecleado("1110106", "30");
+        EXPECT_EQ(visto.rotulo, "Importe en PESOS");
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) || "
+                        "'|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE TC = 'CC' AND NUMERO = '" +
+                        visto.numero + "' ORDER BY SECUENCIA)")
+                      .toString(),
+                  "1110106|H|30.0|1|1.0;511|D|30.0|1|1.0");
+
+        // A collection of 500 in the configured cash that the cashier took into the drawer.
+        ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110106'");
+        const QString numero = QString::number(++n).rightJustified(8, QLatin1Char('0'));
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, CabImporte, MONEDA, COTIZACION, IdCajas, FECHA, PERIODO, MES_OPERATIVO, "
+                                "TIPO_REG, [NUMERO ASIENTO]) VALUES "
+                                "('CB  ', '0001', '%1', 'X', 1, '1130107', 'H', 500, 500, '   1', 1, '   1', "
+                                "'2026-12-12 00:00:00', '1', 12, 'CB', 1), "
+                                "('CB  ', '0001', '%1', 'X', 2, '1110101', 'D', 500, 500, '   1', 1, '   1', "
+                                "'2026-12-12 00:00:00', '1', 12, 'CB', 1)")
+                     .arg(numero));
+        dialogos->mensajes.clear();
+        corregir(QStringLiteral("CB  _0001%1X").arg(numero), QStringLiteral("1110101"), QStringLiteral("1110106"));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(valor("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) || '|' || COTIZACION FROM MV_ASIENTOS "
+                        "WHERE TC = 'CB  ' AND NUMERO = '" + numero + "' AND SECUENCIA = 2")
+                      .toString(),
+                  "1110106|500.0|1|1.0");
+        EXPECT_EQ(valor("SELECT count(*) FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA'").toInt(), 0);
+    }
+}
+
 // Stands in for the ticket's preview: nothing is shown.
 struct SinPantalla : ISalidaReporte {
     bool Mostrar(QTextDocument&, const QPageLayout&, const QString&, QString*) override { return true; }
@@ -129,19 +243,6 @@ protected:
         });
         comandos.AjusteCaja();
         FrmSalidaCaja::EstablecerMostrador(nullptr);
-    }
-
-    // "Ajuste de Caja" from the console as a cashier works it: the account
-    // and the amount typed, F2, Esc.
-    prueba::MovimientoTecleado ajusteTecleado(const char* cuenta, const char* importe) {
-        Consola consola;
-        ComandosCaja comandos(consola);
-        prueba::MovimientoTecleado visto;
-        FrmSalidaCaja::EstablecerMostrador(
-            [&](FrmSalidaCaja& v) { prueba::TeclearMovimiento(v, cuenta, importe, visto); });
-        comandos.AjusteCaja();
-        FrmSalidaCaja::EstablecerMostrador(nullptr);
-        return visto;
     }
 
     // The report's cash detail of box 1: the shortage (above 0) or surplus
@@ -347,36 +448,6 @@ TEST_F(CuadreDemo, ACorrectedCollectionTakesTheCurrencyOfItsNewCashAccount) {
                      .arg(QLatin1String(moneda))
                      .arg(cotizacion));
 
-    // "Control Tarjetas", the collection's row, "Corregir cobranza", the new
-    // account typed into the line's account cell, Enter.
-    auto corregir = [&](const QString& cobranza, const QString& desde, const QString& hacia) {
-        int editores = 0;
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
-            ++editores;
-            e.show();
-            const ModeloAsientos& m = e.Logica().Modelo();
-            int fila = -1;
-            for (int r = 1; r < m.Filas() && fila < 0; ++r)
-                if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) fila = r;
-            ASSERT_GT(fila, 0) << desde.toStdString();
-            prueba::TeclearEnCelda(e, fila, ModeloAsientos::cCuenta, hacia);
-            QTest::keyClick(e.TxtEdit, Qt::Key_Return);
-            EXPECT_EQ(m.Texto(fila, ModeloAsientos::cCuenta), hacia);
-        });
-        FrmDatosTarjetaCierre::EstablecerMostrarRevision([&](FrmDatosTarjetaCierre& v) {
-            v.show();
-            int fila = -1;
-            for (int r = 0; r < v.MSFlexGrid2->rowCount() && fila < 0; ++r)
-                if (v.MSFlexGrid2->item(r, 2)->text() == cobranza) fila = r;
-            ASSERT_GE(fila, 0) << cobranza.toStdString();
-            v.MSFlexGrid2->setCurrentCell(fila, 2);
-            QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
-        });
-        MostrarDatosTarjeta(nullptr, kFecha, QStringLiteral("   1"), {}, {});
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
-        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
-        EXPECT_EQ(editores, 1);
-    };
     auto linea = [&](const char* numero) {
         return valor(QStringLiteral("SELECT CUENTA || '|' || IMPORTE || '|' || trim(MONEDA) || '|' || COTIZACION FROM "
                                     "MV_ASIENTOS WHERE TC = 'CB  ' AND NUMERO = '%1' AND SECUENCIA = 2")

@@ -16,7 +16,10 @@
 
 namespace prueba {
 
-class VentanaAsientos : public PrincipalDemo {};
+class VentanaAsientos : public PrincipalDemo {
+protected:
+    using PrincipalDemo::PrincipalDemo;
+};
 
 // The editor `v` on the boxes `filtro` fills, its lines read and shown.
 inline void AbrirEditor(FrmModificaAsientos& v,

@@ -17,11 +17,13 @@
 #include "EditorAsientosPrueba.h"
 #include "FrmModificaAsientos.h"
 #include "TextosSqlServer.h"
+#include "TiendaPelada.h"
 
 namespace {
 
 class MonedaLinea : public prueba::VentanaAsientos {
 protected:
+    explicit MonedaLinea(bool conDemo = true) : VentanaAsientos(conDemo) {}
     void SetUp() override {
         VentanaAsientos::SetUp();
         ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
@@ -193,15 +195,32 @@ TEST_F(MonedaLinea, ALineMovedIntoDollarsHoldsWholeCentsAndItsEntryStaysBalanced
     EXPECT_EQ(lineas("00000012"), "1130107|H|10227.49|1|1.0;1110101|D|10227.49|1|1.0");
 }
 
+// The editor on the demo's database (true) or on a bare shop made without
+// the demo (false), with the customer account the collections are written
+// on.
+class MonedaLineaEnTienda : public ::testing::WithParamInterface<bool>, public MonedaLinea {
+protected:
+    MonedaLineaEnTienda() : MonedaLinea(GetParam()) {}
+    void SetUp() override {
+        if (!GetParam()) {
+            prueba::CargarTiendaPelada(base);
+            ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1130107', 'DEUDORES POR VENTAS')");
+        }
+        MonedaLinea::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(DemoYPelada, MonedaLineaEnTienda, ::testing::Values(true, false), prueba::NombreTienda);
+
 // A shop that keeps no foreign currency (TA_MONEDAS with pesos only, or with
 // no row, as a database made without the demo) has every account in pesos:
 // a line moved to a cash account with no line is stored in pesos, nothing
-// asked, nothing kept.
-TEST_F(MonedaLinea, InAShopWithoutForeignCurrencyAMovedLineStaysInPesosAskingNothing) {
+// asked, nothing kept; on the demo's database and on a bare shop's.
+TEST_P(MonedaLineaEnTienda, InAShopWithoutForeignCurrencyAMovedLineStaysInPesosAskingNothing) {
     int n = 30;
-    for (const char* monedas : {"DELETE FROM TA_MONEDAS WHERE trim(Codigo) <> '1'", "DELETE FROM TA_MONEDAS"}) {
-        SCOPED_TRACE(monedas);
-        ejecutar(monedas);
+    for (const prueba::SinMonedaExtranjera& monedas : prueba::kSinMonedaExtranjera) {
+        SCOPED_TRACE(monedas.nombre);
+        for (const QString& sql : monedas.sentencias) ejecutar(sql);
         ejecutar("DELETE FROM MV_ASIENTOS WHERE CUENTA = '1110109'");
         const QString numero = QString::number(++n).rightJustified(8, '0');
         recibo(numero, "1110101", 500, "   1", 1, "2026-12-12");

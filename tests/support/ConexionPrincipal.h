@@ -42,9 +42,11 @@ inline void Ejecutar(BaseTemporal& base, const QString& sql) {
     ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " [" << sql.toStdString() << "]";
 }
 
-// The demo shop's scratch database as the main connection, prompts scripted.
+// The demo shop's scratch database (or, `conDemo` false, one made without
+// the demo) as the main connection, prompts scripted.
 class PrincipalDemo : public ::testing::Test {
 protected:
+    explicit PrincipalDemo(bool conDemo = true) : base(conDemo) {}
     void SetUp() override {
         ReiniciarEstado();
         ASSERT_TRUE(AbrirPrincipal(base.ruta()));
@@ -54,7 +56,7 @@ protected:
         ReiniciarEstado();
     }
 
-    BaseTemporal base{true};
+    BaseTemporal base;
     GuionDialogos dialogos;
 };
 
