@@ -146,7 +146,11 @@ ComandoBD::~ComandoBD() {
     const QString texto = hablar ? TextoDetenido() : QString();
     m_silencio.reset();
     salir(m_cn);
-    if (hablar) Dialogos().MsgBox(texto, vb::vbOKOnly | vb::vbCritical, m_nombre);
+    if (m_reintentar) *m_reintentar = false;
+    if (!hablar) return;
+    const int respuesta =
+        Dialogos().MsgBox(texto, (m_reintentar ? vb::vbRetryCancel : vb::vbOKOnly) | vb::vbCritical, m_nombre);
+    if (m_reintentar) *m_reintentar = respuesta == vb::vbRetry;
 }
 
 bool ComandoBD::Detenido() const { return ComandoDetenido(m_cn); }

@@ -44,12 +44,19 @@ public:
     bool Detenido() const;
     // The message the command ends with when it was stopped.
     QString TextoDetenido() const;
+    // A command that can be run again at once (a window's load): stopped,
+    // its one message offers "Reintentar" and "Cancelar" instead of
+    // "Aceptar". Once the command has ended, `*reintentar` tells whether the
+    // person asked for it again; false when it was not stopped or an outer
+    // command speaks for it.
+    void OfrecerReintento(bool* reintentar) { m_reintentar = reintentar; }
 
 private:
     class Silencio;
     clsConexionBD& m_cn;
     QString m_nombre;
     quint64 m_escriturasAlEmpezar = 0;
+    bool* m_reintentar = nullptr;
     std::unique_ptr<Silencio> m_silencio;  // only the outermost command's
 };
 

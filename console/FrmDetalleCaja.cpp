@@ -58,9 +58,12 @@ class ConsolaDetalleCaja : public IConsolaCierre {
 public:
     void MostrarModal() override {
         auto ventana = std::make_unique<FrmDetalleCaja>();
-        ventana->Cargar();
-        ventana->AplicarEstadoInicial();
-        ventana->exec();
+        // A load given up on a held database opens no console: the start-up
+        // window goes on as when the console is closed.
+        if (ventana->Cargar()) {
+            ventana->AplicarEstadoInicial();
+            ventana->exec();
+        }
         m_verTodasCajas = ventana->VerTodasCajas;
     }
     bool VerTodasCajas() const override { return m_verTodasCajas; }
@@ -374,8 +377,25 @@ bool FrmDetalleCaja::leerClaveSi(const QString& prefijo, bool recortar) const {
     return claveSi(prefijo + Estado().gUsuario.trimmed(), recortar);
 }
 
-void FrmDetalleCaja::Cargar() {
+bool FrmDetalleCaja::Cargar() {
     m_cargado = true;
+    // The load is one command, the report it runs joining it: a database
+    // another program holds is waited for once and said once, naming the
+    // load. A load it stopped would open a console without its date, list
+    // or report, so only "Reintentar" goes on: it runs the whole load again.
+    for (;;) {
+        bool reintentar = false;
+        {
+            ComandoBD comando(gConexion(), QStringLiteral("Carga del Detalle de Caja"));
+            comando.OfrecerReintento(&reintentar);
+            cargarDeLaBase();
+            if (!comando.Detenido()) return true;
+        }
+        if (!reintentar) return false;
+    }
+}
+
+void FrmDetalleCaja::cargarDeLaBase() {
     AplicarEstiloLiviano(this, true, -1);
     CargarBarraEstado(sbStatusBar, QString());
     BusquedaCodigo1->hide();

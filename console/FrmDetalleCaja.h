@@ -81,8 +81,10 @@ public:
     PanelOpciones& Panel() { return *m_panel; }
 
     // ---- Procedures -------------------------------------------------------
-    // The load; the first show runs it when the caller has not.
-    void Cargar();
+    // The load; the first show runs it when the caller has not. False when
+    // a database another program holds stopped it and the person did not
+    // ask to run it again: the console is then not to be shown.
+    bool Cargar();
     // The size the window opens with: as the last session left it
     // (maximised or its normal place and size), maximised the first time.
     void AplicarEstadoInicial();
@@ -194,6 +196,8 @@ private:
     void comandosActivos(bool activos);
     void mostrarEstado(const QString& estado, bool cerrada);
     bool leerClaveSi(const QString& prefijo, bool recortar) const;
+    // What the load reads and shows, in the order it always did.
+    void cargarDeLaBase();
     // At load: the staged rows of this workstation's ended copies go, and
     // this copy's own are set to go at the program's end.
     void limpiarStagingDeCopias();

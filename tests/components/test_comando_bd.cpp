@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <optional>
 
 #include "BaseTomada.h"
 #include "DialectoSQL.h"
@@ -143,4 +144,54 @@ TEST_F(ComandoBDTest, ACommandThatWroteBeforeTheLockSaysWhatStayedWritten) {
     EXPECT_FALSE(dichas.first().texto.contains(QStringLiteral("No se grabó nada."))) << dichas.first().texto.toStdString();
     EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("quedó grabado"))) << dichas.first().texto.toStdString();
     EXPECT_EQ(valorX(), 11);
+}
+
+// A command that can be run again at once (a window's load): stopped, its
+// one message offers "Reintentar" and "Cancelar" and the answer comes back;
+// not stopped, or nested in a command that speaks for it, it asks nothing.
+TEST_F(ComandoBDTest, ACommandThatOffersARetryAsksItInItsOneMessageOnlyWhenStopped) {
+    struct Caso {
+        const char* nombre;
+        bool tomada;    // another program holds the file
+        bool anidado;   // inside another command, which speaks
+        int respuesta;  // to the command's message
+        bool reintentar;
+    };
+    const Caso casos[] = {
+        {"stopped, Reintentar", true, false, vb::vbRetry, true},
+        {"stopped, Cancelar", true, false, vb::vbCancel, false},
+        {"free", false, false, vb::vbRetry, false},
+        {"nested", true, true, vb::vbRetry, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        guion.mensajes.clear();
+        guion.respuestas = {c.respuesta};
+        bool reintentar = !c.reintentar;
+        {
+            std::optional<prueba::BaseTomada> otro;
+            if (c.tomada) otro.emplace(ruta);
+            std::optional<ComandoBD> fuera;
+            if (c.anidado) fuera.emplace(cn, QStringLiteral("Cierre X"));
+            {
+                ComandoBD comando(cn, QStringLiteral("Carga"));
+                comando.OfrecerReintento(&reintentar);
+                EXPECT_EQ(leer(), !c.tomada);
+            }
+            // Nested, it leaves the word to the command around it.
+            if (c.anidado) EXPECT_TRUE(cajas().isEmpty());
+        }
+        EXPECT_EQ(reintentar, c.reintentar);
+        const QList<DialogosGuion::Mensaje> dichas = cajas();
+        if (!c.tomada) {
+            EXPECT_TRUE(dichas.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dichas.size(), 1);
+        EXPECT_EQ(dichas.first().titulo, QString::fromLatin1(c.anidado ? "Cierre X" : "Carga"));
+        EXPECT_EQ(dichas.first().botones(), c.anidado ? int(vb::vbOKOnly) : int(vb::vbRetryCancel));
+        EXPECT_EQ(dichas.first().icono(), int(vb::vbCritical));
+        EXPECT_TRUE(dichas.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << dichas.first().texto.toStdString();
+        EXPECT_FALSE(ComandoDetenido(cn));
+    }
 }

@@ -2,14 +2,19 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 #include "ArchivoIniSuite.h"
 #include "BarraEstado.h"
 #include "BaseTemporal.h"
+#include "BaseTomada.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
@@ -20,7 +25,9 @@
 #include "ModConfiguracion.h"
 #include "ModInicio.h"
 #include "ModSentencias.h"
+#include "ProgramadorInmediato.h"
 #include "Rutas.h"
+#include "TiempoDePrueba.h"
 #include "clsBuscador.h"
 #include "clsFunciones.h"
 
@@ -129,6 +136,10 @@ protected:
         bool eventFilter(QObject* objeto, QEvent* evento) override {
             auto* consola = qobject_cast<FrmDetalleCaja*>(objeto);
             if (consola && evento->type() == QEvent::Show) {
+                ++m_prueba->consolasMostradas;
+                m_prueba->paginaEnConsola = consola->PaginaMostrada;
+                m_prueba->fechaEnConsola = consola->TxtFields(0)->text();
+                m_prueba->cajasEnConsola = consola->CmbUsuarios->count();
                 m_prueba->baseEnConsola = PanelBarraEstado(consola->sbStatusBar, "BASEDEDATOS")->text();
                 m_prueba->inicioVisible = m_prueba->inicio && m_prueba->inicio->isVisible();
                 // Closed from its own event loop, as the user would.
@@ -141,6 +152,10 @@ protected:
         InicioConConsola* m_prueba;
     };
     QString baseEnConsola;
+    // What the console showed as it opened.
+    int consolasMostradas = 0;
+    QString paginaEnConsola, fechaEnConsola;
+    int cajasEnConsola = 0;
     bool inicioVisible = true;
     FrmCierreUnif* inicio = nullptr;
     CierreAlMostrar m_cierre{this};
@@ -173,5 +188,88 @@ TEST_F(InicioConConsola, ClosingTheConsoleWithoutSeeAllEnds) {
     EXPECT_EQ(baseEnConsola, "Db: " + demo.ruta());
     EXPECT_FALSE(ventana.isVisible());
 }
+
+// The prompts on the test's own time; the console load's question (the one
+// that offers "Reintentar" and "Cancelar") is answered with `respuestaCarga`,
+// `alPreguntar` run first.
+class GuionDeLaCarga : public prueba::DialogosConHora {
+public:
+    using DialogosConHora::DialogosConHora;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        const int respuesta = DialogosConHora::MsgBox(texto, estilo, titulo);
+        if (vb::botonesDe(estilo) != vb::vbRetryCancel) return respuesta;
+        if (alPreguntar) alPreguntar();
+        return respuestaCarga;
+    }
+    std::function<void()> alPreguntar;
+    int respuestaCarga = vb::vbCancel;
+};
+
+// The start, with another program taking the database just as the console
+// loads (past the sign-on): one wait, one message naming the load, and no
+// console shown until its load is whole.
+class InicioConBaseTomada : public InicioConConsola {
+protected:
+    void arrancar(bool reintentar) {
+        fijarClave(demo, "VERTODASCAJAS_ADMIN", "SI");
+        const QString escritos = QStringLiteral("SELECT (SELECT count(*) FROM V_MV_CIERRECAJA) || '|' || "
+                                                "(SELECT count(*) FROM V_MV_COMANDACAB)");
+        const QString antes = demo.valor(escritos).toString();
+        prueba::TiempoDePrueba<GuionDeLaCarga> tiempo;
+        const prueba::ProgramadorInmediato avisos;
+        CapturaFin fin;
+        std::optional<prueba::BaseTomada> otro;
+        int esperasAlPreguntar = -1;
+        tiempo.guion.respuestaCarga = reintentar ? vb::vbRetry : vb::vbCancel;
+        tiempo.guion.alPreguntar = [&] {
+            esperasAlPreguntar = tiempo.esperas();
+            EXPECT_EQ(consolasMostradas, 0);
+            if (reintentar && otro) otro->Soltar();
+        };
+        FrmCierreUnif ventana([&] {
+            otro.emplace(demo.ruta());
+            EXPECT_TRUE(otro->tomada);
+            return CrearConsolaDetalleCaja();
+        });
+        inicio = &ventana;
+        cerrarConsolaAlAbrir();
+        if (reintentar)
+            ventana.Cargar();
+        else
+            EXPECT_THROW(ventana.Cargar(), FinDelPrograma);
+        otro.reset();
+        inicio = nullptr;
+
+        EXPECT_EQ(esperasAlPreguntar, 1);
+        EXPECT_EQ(tiempo.esperas(), 1);
+        const QList<DialogosGuion::Mensaje> dichas = tiempo.cajas();
+        ASSERT_EQ(dichas.size(), 1) << prueba::TextosDe(dichas).toStdString();
+        EXPECT_EQ(dichas.first().titulo, QStringLiteral("Carga del Detalle de Caja"));
+        EXPECT_EQ(dichas.first().botones(), int(vb::vbRetryCancel));
+        EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("\"Carga del Detalle de Caja\" se detuvo")))
+            << dichas.first().texto.toStdString();
+        EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("No se grabó nada.")))
+            << dichas.first().texto.toStdString();
+        EXPECT_EQ(fin.veces, reintentar ? 0 : 1);
+        if (reintentar) {
+            EXPECT_EQ(consolasMostradas, 1);
+            EXPECT_FALSE(paginaEnConsola.isEmpty());
+            EXPECT_FALSE(fechaEnConsola.isEmpty());
+            EXPECT_GT(cajasEnConsola, 0);
+            EXPECT_TRUE(ventana.isVisible());
+        } else {
+            EXPECT_EQ(consolasMostradas, 0);
+            EXPECT_EQ(demo.valor(escritos).toString(), antes);
+        }
+    }
+};
+
+// "Reintentar", once the other program let go, shows the whole console: its
+// day, its box list and its report; closed, the start-up window is back.
+TEST_F(InicioConBaseTomada, RetryingTheLoadOnceLetGoShowsTheWholeConsole) { arrancar(true); }
+
+// "Cancelar" shows no console, writes nothing and ends the program, as
+// closing the console of a user not known to see every box does.
+TEST_F(InicioConBaseTomada, CancellingTheLoadShowsNoConsoleAndEndsTheProgram) { arrancar(false); }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "ProgramadorInmediato.h"
 #include "Reloj.h"
 #include "TiempoDePrueba.h"
+#include "TomaAlLeer.h"
 #include "VentanasAbiertas.h"
 #include "clsFunciones.h"
 
@@ -368,4 +369,100 @@ TEST_F(EsperaVentanas, TheFirstClickAfterTheStartWaitsOnceAndTheClickedCommandSa
     EXPECT_EQ(consola.ArchTemp, pagina);
     EXPECT_EQ(gConexion().NivelTransaccion(), 0);
     consola.hide();
+}
+
+// The console's own load, with another program taking the database at one of
+// its reads (the operating day, the range setting, the user's settings, the
+// box list, the display options, the report it runs): the load is one
+// command. One wait, one message naming the load that offers "Reintentar"
+// or "Cancelar" (the report's own command inside it says nothing), nothing
+// written; cancelled, the load says the console is not to be shown and no
+// report is on screen. Let go, the next load gives the whole console, as on
+// a free database.
+TEST_F(EsperaVentanas, TheLoadMeetingAHeldDatabaseAtAnyOfItsReadsWaitsOnceSaysItOnceAndShowsNothing) {
+    struct Vista {
+        QString fecha;
+        QStringList lista;
+        QString pagina;
+        std::optional<DiaEnPantalla> dia;
+    };
+    const auto vista = [](FrmDetalleCaja& c) {
+        QStringList lista;
+        for (int i = 0; i < c.CmbUsuarios->count(); ++i) lista << c.CmbUsuarios->itemText(i);
+        return Vista{c.TxtFields(0)->text(), lista, c.PaginaMostrada, c.InformeEnPantalla()};
+    };
+    const auto comoLibre = [](const Vista& v, const Vista& libre) {
+        EXPECT_EQ(v.fecha, libre.fecha);
+        EXPECT_EQ(v.lista, libre.lista);
+        EXPECT_FALSE(v.pagina.isEmpty());
+        ASSERT_TRUE(v.dia.has_value());
+        EXPECT_EQ(v.dia->caja, libre.dia->caja);
+        EXPECT_EQ(v.dia->fecha, libre.dia->fecha);
+    };
+    // The console on the free database, as the cashier always had it.
+    Vista libre;
+    {
+        FrmDetalleCaja consola;
+        ASSERT_TRUE(consola.Cargar());
+        libre = vista(consola);
+        ASSERT_FALSE(libre.lista.isEmpty());
+        ASSERT_TRUE(libre.dia.has_value());
+        ASSERT_EQ(libre.fecha, QStringLiteral("13/12/2026"));
+    }
+    const QString antes = escrito();
+    const QString dias = QStringLiteral("SELECT count(*) FROM V_MV_COMANDACAB");
+    const int diasAntes = base.valor(dias).toInt();
+    ASSERT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+
+    const QString carga = QStringLiteral("Carga del Detalle de Caja");
+    const char* lecturas[] = {
+        "max(fecha)",               // the operating day
+        "CIERRE_CAJA_RANGO_FECHA",  // range mode
+        "ESMOZO_",                  // the user's settings, for the box list
+        "V_Ta_Cajas order by",      // the boxes
+        "_BANDAHORARIA",            // the display options
+        "V_Mv_CierreCaja",          // the report: the closing record
+    };
+    for (const char* lectura : lecturas) {
+        SCOPED_TRACE(lectura);
+        prueba::TomaAlLeer otro(base.ruta(), QString::fromLatin1(lectura));
+        ASSERT_TRUE(otro.abierta);
+        prueba::VentanasAbiertas ventanas;
+        guion.mensajes.clear();
+        guion.respuestas = {vb::vbCancel};
+        bool cargada = true;
+        {
+            const prueba::ProgramadorInmediato avisos;
+            FrmDetalleCaja consola;
+            otro.Armar();
+            cargada = consola.Cargar();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(otro.Tomo());
+            EXPECT_TRUE(consola.PaginaMostrada.isEmpty());
+            EXPECT_FALSE(consola.InformeEnPantalla().has_value());
+        }
+        EXPECT_FALSE(cargada);
+        EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+        const QList<DialogosGuion::Mensaje> dichas = cajas();
+        ASSERT_EQ(dichas.size(), 1) << textos(dichas).toStdString();
+        EXPECT_EQ(dichas.first().titulo, carga);
+        EXPECT_EQ(dichas.first().botones(), int(vb::vbRetryCancel));
+        EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("\"%1\" se detuvo").arg(carga)))
+            << dichas.first().texto.toStdString();
+        EXPECT_TRUE(dichas.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << dichas.first().texto.toStdString();
+        EXPECT_TRUE(dichas.first().texto.contains(QStringLiteral("No se grabó nada."))) << dichas.first().texto.toStdString();
+        EXPECT_TRUE(ventanas.abiertas.isEmpty()) << ventanas.abiertas.join(',').toStdString();
+        EXPECT_EQ(gConexion().NivelTransaccion(), 0);
+        EXPECT_FALSE(ComandoDetenido(gConexion()));
+        otro.Soltar();
+        EXPECT_EQ(escrito(), antes);
+        EXPECT_EQ(base.valor(dias).toInt(), diasAntes);
+
+        // Let go, the next load is the whole console, without a word.
+        guion.mensajes.clear();
+        FrmDetalleCaja consola;
+        EXPECT_TRUE(consola.Cargar());
+        comoLibre(vista(consola), libre);
+        EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
+    }
 }
