@@ -145,6 +145,8 @@ std::optional<SeleccionComprobantes> seleccionDeCadaCaja(ContextoInforme& ctx, c
         // taken as such): the box's candidates and what its closing handed over.
         for (const SeleccionComprobantes::Candidato& c : enPantalla.Candidatos)
             if (c.caja.trimmed() == a.caja) claves << c.Clave();
+        // A record that kept neither has just been read to mark nothing.
+        if (a.alcance.SoloTotales()) continue;
         std::optional<ComprobantesElegidos> marcas;
         while (!(marcas = ctx.Medir([&] { return CierreAperturaCaja::LeerMarcasCierre(a.id); })))
             if (ctx.ErrorDeLectura(QStringLiteral("No se pudo leer qué comprobantes rindió el cierre de la caja ") + a.caja +
