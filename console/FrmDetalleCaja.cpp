@@ -58,18 +58,20 @@ class ConsolaDetalleCaja : public IConsolaCierre {
 public:
     void MostrarModal() override {
         auto ventana = std::make_unique<FrmDetalleCaja>();
-        // A load given up on a held database opens no console: the start-up
-        // window goes on as when the console is closed.
-        if (ventana->Cargar()) {
+        // A load given up on a held database opens no console.
+        m_abierta = ventana->Cargar();
+        if (m_abierta) {
             ventana->AplicarEstadoInicial();
             ventana->exec();
         }
         m_verTodasCajas = ventana->VerTodasCajas;
     }
     bool VerTodasCajas() const override { return m_verTodasCajas; }
+    bool SeAbrio() const override { return m_abierta; }
 
 private:
     bool m_verTodasCajas = false;
+    bool m_abierta = false;
 };
 
 // The date box reads a date the one way every date box does.
@@ -452,12 +454,8 @@ void FrmDetalleCaja::limpiarStagingDeCopias() {
     // which nothing here tells from a namesake computer's. Housekeeping: a
     // failure here stops nobody.
     CierreAperturaCaja::BorrarClavesTerminadas(gConexion());
-    // This copy's own rows go with it, from whichever database it worked on.
-    static const bool alFinal = (AlTerminarPrograma([] {
-                                     for (clsConexionBD* cn : {&gConexion(), &gConexionRemota()})
-                                         if (cn->EstaConectado()) CierreAperturaCaja::BorrarClavePropia(*cn);
-                                 }),
-                                 true);
+    // This copy's own rows go with it.
+    static const bool alFinal = (AlTerminarPrograma(QuitarFilasDeLaCopia), true);
     Q_UNUSED(alFinal);
 }
 
@@ -1103,3 +1101,13 @@ void FrmDetalleCaja::cmdFFClick() {
 }
 
 std::unique_ptr<IConsolaCierre> CrearConsolaDetalleCaja() { return std::make_unique<ConsolaDetalleCaja>(); }
+
+void QuitarFilasDeLaCopia() {
+    for (clsConexionBD* cn : {&gConexion(), &gConexionRemota()}) {
+        if (!cn->EstaConectado()) continue;
+        // The end waits for nobody: whatever held the database was said
+        // before the person chose to end, or was none of theirs.
+        const EsperaBloqueo sinEsperar(*cn, 0);
+        CierreAperturaCaja::BorrarClavePropia(*cn);
+    }
+}

@@ -258,3 +258,8 @@ private:
 
 // The console as the start-up window runs it (its console factory).
 std::unique_ptr<IConsolaCierre> CrearConsolaDetalleCaja();
+
+// What the program's end takes away once a console has loaded: this copy's
+// staged rows, from whichever database it worked on, without waiting for a
+// database another program holds (the next copy here takes them away then).
+void QuitarFilasDeLaCopia();

@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "DialectoSQL.h"
 #include "Dialogos.h"
+#include "EsperaBloqueo.h"
+#include "EsperaInicio.h"
 #include "EstadoEjecucion.h"
 #include "EstiloLiviano.h"
 #include "LimiteTecleo.h"
@@ -23,6 +26,10 @@ namespace {
 
 constexpr int kRelleno = 50;  // blanks between the shown value and the code in a list line
 constexpr int kLimite = 100;
+// The lock time-out, the same number on every engine.
+constexpr long kErrorEsperaBloqueo = 1222;
+// What the lookup is to the person who asked for it (F5, the toolbar's "[F5] Consultar").
+const QString kOrdenConsultar = QStringLiteral("Consultar");
 
 bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
@@ -191,7 +198,11 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
     TxtBusqueda->setProperty("Tag", TB);
     // The switches come with the connection: opened first, they act from the
     // very first lookup.
+    m_enUso.reset();
     if (!m_conectado) AbrirConexion();
+    // A database another program held past the wait has been said: no lookup
+    // opens on switches nobody could read.
+    if (m_enUso) return false;
     if (DeshabilitarBCTodos) return false;
     Calendar->hide();
     m_tabla = TB.trimmed();
@@ -265,6 +276,7 @@ QString BusquedaCodigo::filtroVendedor(const QString& filtro) {
 }
 
 void BusquedaCodigo::AbrirConexion() {
+    m_enUso.reset();
     if (gConnString.trimmed().isEmpty()) {
         m_conectado = false;
         return;
@@ -277,6 +289,11 @@ void BusquedaCodigo::AbrirConexion() {
             ErrorInfo{5, QStringLiteral("Llamada a procedimiento o argumento no válidos"), QStringLiteral("BusquedaCodigo"), {}});
         if (r != 5 && r != 4) return;
     }
+    // A database another program holds is waited for as long as the main
+    // connection waits, the upgrade the open passes through included (not
+    // its own five minutes), and once: the open and the switches' reads are
+    // one command, which stops at the first wait given up and says it.
+    EsperaInicio espera(gConexion().EsperaBloqueoMs() / 1000);
     for (;;) {
         // Opened with the main connection's own settings: the connection text
         // the host hands over carries no password.
@@ -286,9 +303,14 @@ void BusquedaCodigo::AbrirConexion() {
         m_cn->UsuarioConexion = principal.UsuarioConexion;
         m_cn->PasswordConexion = principal.PasswordConexion;
         m_cn->CommandTimeout = 60;
+        m_cn->EsperaBloqueoSegundos = espera.EsperaMs() / 1000;
         if (m_cn->OpenServerADODB(false, 1, {}, false)) {
             m_conectado = true;
             break;
+        }
+        if (const QString archivo = espera.TomarAbandono(); !archivo.isEmpty()) {
+            decirEnUso(archivo);
+            return;
         }
         const int r = TratamientoErrores(m_cn->UltimoError());
         if (r == 4) continue;
@@ -296,8 +318,24 @@ void BusquedaCodigo::AbrirConexion() {
         break;
     }
     if (m_conectado) registrarSpGetCfg();
-    DeshabilitarBCArticulos = sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    DeshabilitarBCTodos = sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    const QString articulos = sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt"));
+    const QString todos = !m_enUso ? sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo")) : QString();
+    if (m_enUso) {
+        // Read again, whole, by the next lookup.
+        m_cn->Cerrar();
+        m_conectado = false;
+        decirEnUso(*m_enUso);
+        return;
+    }
+    DeshabilitarBCArticulos = articulos.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    DeshabilitarBCTodos = todos.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+void BusquedaCodigo::decirEnUso(const QString& archivo) {
+    m_enUso = archivo;
+    Dialogos().MsgBox(TextoComandoDetenido(archivo, kOrdenConsultar, false,
+                                           ErrorInfo{kErrorEsperaBloqueo, DialectoSQL::TextoEsperaBloqueo(), {}, {}}),
+                      vb::vbOKOnly | vb::vbCritical, kOrdenConsultar);
 }
 
 QString BusquedaCodigo::sp_Cfg(const QString& campo, QString* valorAux) {
@@ -305,6 +343,11 @@ QString BusquedaCodigo::sp_Cfg(const QString& campo, QString* valorAux) {
     if (!m_conectado) return {};
     clsRecordset rs;
     if (!m_cn->AbrirRecordset(QStringLiteral("EXEC sp1_getCfg ") + m_cn->FormatoSQL(campo), rs)) {
+        // Its caller says it, once.
+        if (m_cn->UltimoError().numero == kErrorEsperaBloqueo) {
+            m_enUso = m_cn->ArchivoSqlite();
+            return {};
+        }
         const int r = TratamientoErrores(m_cn->UltimoError(), -1, QStringLiteral("sp_Cfg"));
         if (r != 5) return {};
         return QStringLiteral(" ");

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "ErrorInfo.h"
 
@@ -122,9 +123,15 @@ private:
     void optDiaDblClick(int dia);
     void distribuir();
     QString filtroVendedor(const QString& filtro);
+    // Says that the lookup stopped on a database another program held past
+    // the wait (`archivo`: its file, empty on a server), once.
+    void decirEnUso(const QString& archivo);
 
     std::unique_ptr<clsConexionBD> m_cn;
     bool m_conectado = false;
+    // The file of a database another program held past the wait at the last
+    // open (empty on a server); nullopt when it was not held.
+    std::optional<QString> m_enUso;
     QString m_baseDatos;
     QString m_tabla;
     QString m_campoMostrado;

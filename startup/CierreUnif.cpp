@@ -6,6 +6,7 @@
 #include "EstadoEjecucion.h"
 #include "FinPrograma.h"
 #include "ModConexionesRemotas.h"
+#include "ModInicio.h"
 #include "clsFunciones.h"
 
 namespace {
@@ -107,6 +108,11 @@ void CierreUnif::Abrir(int fila) {
         if (consola) {
             consola->MostrarModal();
             verTodasCajas = consola->VerTodasCajas();
+            // "Cancelar" at the console's load: the day never started here.
+            if (!consola->SeAbrio()) {
+                TerminarPrograma(kFinSinIniciar);
+                return;
+            }
         }
     }
     if (!verTodasCajas) {

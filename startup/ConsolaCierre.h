@@ -14,6 +14,9 @@ public:
     // The console's see-all-cash-boxes flag as its window left it: true
     // brings the start-up window back, false ends the program.
     virtual bool VerTodasCajas() const = 0;
+    // False when the console never opened (its load was given up with
+    // "Cancelar"): the program ends at once, as a start that did not start.
+    virtual bool SeAbrio() const { return true; }
 };
 
 using FabricaConsola = std::function<std::unique_ptr<IConsolaCierre>()>;

@@ -36,8 +36,6 @@
 namespace {
 constexpr int kLargoIdPuesto = 50;
 constexpr int kIntentosAcceso = 3;
-// The program's status when a start ends without signing anyone on.
-constexpr int kFinSinIniciar = 1;
 // The lock time-out, the same number on every engine.
 constexpr long kErrorEsperaBloqueo = 1222;
 

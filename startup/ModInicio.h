@@ -8,6 +8,11 @@
 // The start-up sequence: from nothing to a signed-on user on the main
 // database.
 
+// The program's status when a start ends before the console was ever
+// shown (nobody signed on, the console's load given up), so that whoever
+// started it (a launcher, a script) tells it from a day's normal end.
+inline constexpr int kFinSinIniciar = 1;
+
 // Takes the connection parameters (the parameter string, or the command
 // line when it is empty; with `UltimoValor` and no parameters at all, the
 // workstation's database section of the suite INI file), sets the

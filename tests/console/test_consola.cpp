@@ -22,6 +22,7 @@
 #include "FrmCierreUnif.h"
 #include "FrmDetalleCaja.h"
 #include "ModBases.h"
+#include "ModConexionesRemotas.h"
 #include "ModConfiguracion.h"
 #include "ModInicio.h"
 #include "ModSentencias.h"
@@ -220,9 +221,11 @@ protected:
         CapturaFin fin;
         std::optional<prueba::BaseTomada> otro;
         int esperasAlPreguntar = -1;
+        qint64 alPreguntar = -1;
         tiempo.guion.respuestaCarga = reintentar ? vb::vbRetry : vb::vbCancel;
         tiempo.guion.alPreguntar = [&] {
             esperasAlPreguntar = tiempo.esperas();
+            alPreguntar = tiempo.ahora;
             EXPECT_EQ(consolasMostradas, 0);
             if (reintentar && otro) otro->Soltar();
         };
@@ -233,15 +236,29 @@ protected:
         });
         inicio = &ventana;
         cerrarConsolaAlAbrir();
-        if (reintentar)
+        std::optional<int> codigo;
+        if (reintentar) {
             ventana.Cargar();
-        else
-            EXPECT_THROW(ventana.Cargar(), FinDelPrograma);
+        } else {
+            try {
+                ventana.Cargar();
+            } catch (const FinDelPrograma& f) {
+                codigo = f.codigo;
+            }
+            // What the program's end then runs, the database still held.
+            QuitarFilasDeLaCopia();
+        }
+        const qint64 alTerminar = tiempo.ahora;
         otro.reset();
         inicio = nullptr;
 
+        // One wait, of the configured time, before the question; none after
+        // it.
         EXPECT_EQ(esperasAlPreguntar, 1);
         EXPECT_EQ(tiempo.esperas(), 1);
+        EXPECT_GE(alPreguntar, EsperaConfigurada() * 1000);
+        EXPECT_LT(alPreguntar, 2 * EsperaConfigurada() * 1000);
+        if (!reintentar) EXPECT_EQ(alTerminar, alPreguntar);
         const QList<DialogosGuion::Mensaje> dichas = tiempo.cajas();
         ASSERT_EQ(dichas.size(), 1) << prueba::TextosDe(dichas).toStdString();
         EXPECT_EQ(dichas.first().titulo, QStringLiteral("Carga del Detalle de Caja"));
@@ -260,6 +277,9 @@ protected:
         } else {
             EXPECT_EQ(consolasMostradas, 0);
             EXPECT_EQ(demo.valor(escritos).toString(), antes);
+            // A start that never showed the console says so to whoever started it.
+            ASSERT_TRUE(codigo.has_value());
+            EXPECT_EQ(*codigo, kFinSinIniciar);
         }
     }
 };
@@ -268,8 +288,9 @@ protected:
 // day, its box list and its report; closed, the start-up window is back.
 TEST_F(InicioConBaseTomada, RetryingTheLoadOnceLetGoShowsTheWholeConsole) { arrancar(true); }
 
-// "Cancelar" shows no console, writes nothing and ends the program, as
-// closing the console of a user not known to see every box does.
+// "Cancelar" shows no console, writes nothing and ends the program at once,
+// with the status of a start that did not start; the program's end waits no
+// more for the database still held.
 TEST_F(InicioConBaseTomada, CancellingTheLoadShowsNoConsoleAndEndsTheProgram) { arrancar(false); }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // "Control Tarjetas") on a database another program holds past the wait:
 // the button waits once, says the lock and the command in one message and
 // opens no window half-filled; a save in an open window stops the same way
-// and writes nothing. Let go, the same button (or key) works. Time runs on
+// and writes nothing. Let go, the same button (or key) works. So do F5 in
+// the date box and "Salir" with the program's end after it. Time runs on
 // a clock of the test's own; the other program (python3) lets go when the
 // test says.
 #include <gtest/gtest.h>
@@ -18,14 +19,17 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 
 #include "AlAbrirse.h"
 #include "BaseTemporal.h"
 #include "BaseTomada.h"
+#include "BusquedaCodigo.h"
 #include "ConexionPrincipal.h"
 #include "DialectoSQL.h"
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
+#include "FinPrograma.h"
 #include "FrmBilletes.h"
 #include "FrmDatosTarjetaCierre.h"
 #include "FrmDetalleCaja.h"
@@ -76,6 +80,30 @@ protected:
     }
     QList<DialogosGuion::Mensaje> cajas() const { return tiempo.cajas(); }
     int esperas() const { return tiempo.esperas(); }
+    // Runs `accion` while another program holds the database, on the test's
+    // clock from 0, with the prompts recorded afresh.
+    void bajoBloqueo(const std::function<void()>& accion) {
+        guion.mensajes.clear();
+        ahora = 0;
+        const prueba::ProgramadorInmediato avisos;
+        prueba::BaseTomada otro(base.ruta());
+        ASSERT_TRUE(otro.tomada);
+        accion();
+        QCoreApplication::processEvents();
+    }
+    // The console loaded and shown as it opens, the date box holding the
+    // focus; its date box.
+    static QLineEdit* mostrarConFocoEnFecha(FrmDetalleCaja& consola) {
+        // Shown beside the test's watch for windows, which looks for modal ones.
+        consola.setWindowModality(Qt::NonModal);
+        consola.Cargar();
+        consola.show();
+        QApplication::setActiveWindow(&consola);
+        QLineEdit* fecha = consola.TxtFields(0);
+        fecha->setFocus();
+        QCoreApplication::processEvents();
+        return fecha;
+    }
     static QString textos(const QList<DialogosGuion::Mensaje>& m) { return prueba::TextosDe(m); }
     // The one message of a command stopped by the held database.
     void unMensajeDelBloqueo(const QString& orden, const QList<DialogosGuion::Mensaje>& dichas) {
@@ -336,29 +364,14 @@ TEST_F(EsperaVentanas, EachConsoleRoadUnderAHeldDatabaseWaitsOnceAndSaysOnceWhat
 // nothing written.
 TEST_F(EsperaVentanas, TheFirstClickAfterTheStartWaitsOnceAndTheClickedCommandSaysIt) {
     FrmDetalleCaja consola;
-    // Shown beside the test's watch for windows, which looks for modal ones.
-    consola.setWindowModality(Qt::NonModal);
-    consola.Cargar();
-    consola.show();
-    QApplication::setActiveWindow(&consola);
-    QLineEdit* fecha = consola.TxtFields(0);
-    fecha->setFocus();
-    QCoreApplication::processEvents();
+    QLineEdit* fecha = mostrarConFocoEnFecha(consola);
     ASSERT_EQ(QApplication::focusWidget(), fecha);
     ASSERT_TRUE(consola.CmdTurno->isEnabled());
     const QString antes = escrito();
     const QString pagina = consola.ArchTemp;
     const qint64 espera = gConexion().EsperaBloqueoMs();
     prueba::VentanasAbiertas ventanas;
-    guion.mensajes.clear();
-    ahora = 0;
-    {
-        const prueba::ProgramadorInmediato avisos;
-        prueba::BaseTomada otro(base.ruta());
-        ASSERT_TRUE(otro.tomada);
-        QTest::mouseClick(consola.CmdTurno, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
+    bajoBloqueo([&] { QTest::mouseClick(consola.CmdTurno, Qt::LeftButton); });
     EXPECT_NE(QApplication::focusWidget(), fecha);
     EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
     EXPECT_GE(ahora, espera);
@@ -465,4 +478,79 @@ TEST_F(EsperaVentanas, TheLoadMeetingAHeldDatabaseAtAnyOfItsReadsWaitsOnceSaysIt
         comoLibre(vista(consola), libre);
         EXPECT_TRUE(cajas().isEmpty()) << textos(cajas()).toStdString();
     }
+}
+
+// F5 in the date box while another program holds the database past the
+// wait: the lookup's own connection, with the upgrade its open passes
+// through, waits the configured time once (the notice names that time, not
+// the upgrade's five minutes), one message names "Consultar", and no
+// calendar opens on switches nobody could read. Let go, the same F5 opens
+// the calendar without a word.
+TEST_F(EsperaVentanas, F5InTheDateBoxUnderAHeldDatabaseWaitsTheConfiguredTimeOnceAndSaysItOnce) {
+    FrmDetalleCaja consola;
+    QLineEdit* fecha = mostrarConFocoEnFecha(consola);
+    ASSERT_FALSE(consola.BusquedaCodigo1->isVisible());
+    const QString antes = escrito();
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    prueba::VentanasAbiertas ventanas;
+    bajoBloqueo([&] { QTest::keyClick(fecha, Qt::Key_F5); });
+    EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+    EXPECT_GE(ahora, espera);
+    EXPECT_LT(ahora, 2 * espera);
+    const QList<DialogosGuion::Mensaje> aviso = guion.deTipo(QStringLiteral("Aviso"));
+    ASSERT_EQ(aviso.size(), 1);
+    EXPECT_TRUE(aviso.first().texto.contains(QStringLiteral("hasta %1 segundos").arg(espera / 1000)))
+        << aviso.first().texto.toStdString();
+    unMensajeDelBloqueo(QStringLiteral("Consultar"), cajas());
+    EXPECT_FALSE(consola.BusquedaCodigo1->isVisible());
+    EXPECT_FALSE(consola.BusquedaCodigo1->CalendarioVisible());
+    EXPECT_TRUE(ventanas.abiertas.isEmpty()) << ventanas.abiertas.join(',').toStdString();
+    EXPECT_EQ(escrito(), antes);
+
+    // Let go: the same F5 opens the calendar, without a word.
+    guion.mensajes.clear();
+    fecha->setFocus();
+    QTest::keyClick(fecha, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(consola.BusquedaCodigo1->isVisible());
+    EXPECT_TRUE(consola.BusquedaCodigo1->CalendarioVisible());
+    EXPECT_TRUE(guion.mensajes.isEmpty()) << textos(guion.mensajes).toStdString();
+    consola.hide();
+}
+
+// "Salir" while another program holds the database past the wait, and the
+// program's end after it with the database still held: the exit's one read
+// (the see-all key) waits the configured time once and is said once; the
+// program ends with status 0, and its end (this copy's staged rows) waits
+// no more and says nothing more.
+TEST_F(EsperaVentanas, SalirUnderAHeldDatabaseWaitsOnceSaysItOnceAndTheEndWaitsNoMore) {
+    FrmDetalleCaja consola;
+    consola.setWindowModality(Qt::NonModal);
+    ASSERT_TRUE(consola.Cargar());
+    consola.show();
+    QCoreApplication::processEvents();
+    const qint64 espera = gConexion().EsperaBloqueoMs();
+    std::optional<int> codigo;
+    qint64 alTerminar = -1;
+    bajoBloqueo([&] {
+        const CapturaFin fin;
+        try {
+            consola.CmdCancelar_Click();
+        } catch (const FinDelPrograma& f) {
+            codigo = f.codigo;
+        }
+        alTerminar = ahora;
+        // What the program's end then runs, the database still held.
+        QuitarFilasDeLaCopia();
+    });
+    ASSERT_TRUE(codigo.has_value());
+    EXPECT_EQ(*codigo, 0);
+    EXPECT_FALSE(consola.isVisible());
+    EXPECT_EQ(esperas(), 1) << textos(guion.mensajes).toStdString();
+    EXPECT_GE(alTerminar, espera);
+    EXPECT_LT(alTerminar, 2 * espera);
+    EXPECT_EQ(ahora, alTerminar);
+    const QList<DialogosGuion::Mensaje> dichas = cajas();
+    ASSERT_EQ(dichas.size(), 1) << textos(dichas).toStdString();
+    EXPECT_TRUE(dichas.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << dichas.first().texto.toStdString();
 }
