@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QPageLayout>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
-#include <cmath>
+#include <algorithm>
+#include <string>
 
 #include "CierreAperturaCaja.h"
 #include "EditorAsientosPrueba.h"
@@ -22,31 +21,17 @@
 #include "ImprimeCierre.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
+#include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
 #include "SeleccionReporte.h"
 #include "StagingRecibos.h"
 #include "TextoPdf.h"
-#include "TiendaPelada.h"
 #include "clsFunciones.h"
 #include "clsReporte.h"
 
 namespace {
 
 const QString kFecha = QStringLiteral("12/12/2026");
-
-// Keeps each ticket shown as its plain text.
-class SalidaTexto : public ISalidaReporte {
-public:
-    QStringList textos;
-    bool Mostrar(QTextDocument& documento, const QPageLayout&, const QString&, QString*) override {
-        textos << documento.toPlainText();
-        return true;
-    }
-    bool Imprimir(QTextDocument& documento, const QPageLayout&, const QString&, const QString&, QString*) override {
-        textos << documento.toPlainText();
-        return true;
-    }
-};
 
 // A voucher by its ledger key.
 struct Cpte {
@@ -152,13 +137,25 @@ protected:
 
     // Box 1's Z of the demo day, shown on screen: its text.
     QString z() {
-        salida.textos.clear();
+        const int antes = salida.pdfs.size();
         CierreAperturaCaja::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
-        EXPECT_EQ(salida.textos.size(), 1);
-        return salida.textos.value(0);
+        EXPECT_EQ(salida.pdfs.size(), antes + 1);
+        return salida.pdfs.size() > antes ? salida.texto(salida.pdfs.size() - 1) : QString();
     }
 
-    SalidaTexto salida;
+    // What a move there and back must give back.
+    struct Foto {
+        std::string asiento, recibo, z;
+    };
+    Foto foto(const Cpte& c) { return {asiento(c).toStdString(), recibo(c).toStdString(), z().toStdString()}; }
+    void comoAntes(const Cpte& c, const Foto& antes) {
+        const Foto ahora = foto(c);
+        EXPECT_EQ(ahora.asiento, antes.asiento);
+        EXPECT_EQ(ahora.recibo, antes.recibo);
+        EXPECT_EQ(ahora.z, antes.z);
+    }
+
+    prueba::SalidaPdf salida;
     QTemporaryDir carpeta;
 };
 
@@ -170,13 +167,11 @@ protected:
 // the entry, the receipt and box 1's Z are what they were.
 TEST_F(LineaIdaYVuelta, PesosToDollarsAndBackTwiceLeaveEntryReceiptAndZAsTheyWere) {
     const Cpte cbct{QStringLiteral("CBCT"), QStringLiteral("000100000002X")};
-    const QString antes = asiento(cbct);
-    ASSERT_TRUE(antes.contains("|1110101|D|19786.0400|1|1.000000")) << antes.toStdString();
-    const QString reciboAntes = recibo(cbct);
-    ASSERT_TRUE(reciboAntes.contains("TOTAL: 0,00")) << reciboAntes.toStdString();
-    const QString zAntes = z();
-    ASSERT_TRUE(zAntes.contains("58.126,61")) << zAntes.toStdString();  // box 1's cash
-    const int lineas = antes.count(';') + 1;
+    const Foto antes = foto(cbct);
+    ASSERT_NE(antes.asiento.find("|1110101|D|19786.0400|1|1.000000"), std::string::npos) << antes.asiento;
+    ASSERT_NE(antes.recibo.find("TOTAL: 0,00"), std::string::npos) << antes.recibo;
+    ASSERT_NE(antes.z.find("58.126,61"), std::string::npos) << antes.z;  // box 1's cash
+    const auto lineas = std::count(antes.asiento.begin(), antes.asiento.end(), ';') + 1;
     for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         SCOPED_TRACE(vuelta);
         corregir(cbct, "1110101", "1110104");
@@ -187,11 +182,12 @@ TEST_F(LineaIdaYVuelta, PesosToDollarsAndBackTwiceLeaveEntryReceiptAndZAsTheyWer
         const QString reciboDolares = recibo(cbct);
         EXPECT_TRUE(reciboDolares.contains("TOTAL: 0,00")) << reciboDolares.toStdString();
         EXPECT_TRUE(reciboDolares.contains("Cant: 19,35")) << reciboDolares.toStdString();
+        // Meanwhile the peso cash on the Z lacks the 19.786,04 the dollar drawer holds.
+        const QString zDolares = z();
+        EXPECT_TRUE(zDolares.contains("38.340,57")) << zDolares.toStdString();
 
         corregir(cbct, "1110104", "1110101");
-        EXPECT_EQ(asiento(cbct).toStdString(), antes.toStdString());
-        EXPECT_EQ(recibo(cbct).toStdString(), reciboAntes.toStdString());
-        EXPECT_EQ(z().toStdString(), zAntes.toStdString());
+        comoAntes(cbct, antes);
     }
 }
 
@@ -205,14 +201,12 @@ TEST_F(LineaIdaYVuelta, DollarsToPesosAndBackTwiceLeaveEntryReceiptAndZAsTheyWer
     prueba::Ejecutar(base, "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-12-12 18:00:00', 1022.0062)");
     prueba::Ejecutar(base, "UPDATE MV_ASIENTOS SET CUENTA = '1110104', MONEDA = '   2', COTIZACION = 1022.0062 WHERE TC = "
                   "'CBCT' AND SUCURSAL || NUMERO || LETRA = '000100000002X' AND CUENTA = '1110101'");
-    const QString antes = asiento(cbct);
-    ASSERT_TRUE(antes.contains("|1110104|D|19786.0400|2|1022.006200")) << antes.toStdString();
     ASSERT_EQ(enSuMoneda(cbct, "1110104").toStdString(), "19786.04|19.36");
-    const QString reciboAntes = recibo(cbct);
-    ASSERT_TRUE(reciboAntes.contains("TOTAL: 0,00")) << reciboAntes.toStdString();
-    ASSERT_TRUE(reciboAntes.contains("Cant: 19,36")) << reciboAntes.toStdString();
-    const QString zAntes = z();
-    const int lineas = antes.count(';') + 1;
+    const Foto antes = foto(cbct);
+    ASSERT_NE(antes.asiento.find("|1110104|D|19786.0400|2|1022.006200"), std::string::npos) << antes.asiento;
+    ASSERT_NE(antes.recibo.find("TOTAL: 0,00"), std::string::npos) << antes.recibo;
+    ASSERT_NE(antes.recibo.find("Cant: 19,36"), std::string::npos) << antes.recibo;
+    const auto lineas = std::count(antes.asiento.begin(), antes.asiento.end(), ';') + 1;
     for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         SCOPED_TRACE(vuelta);
         corregir(cbct, "1110104", "1110101");
@@ -223,9 +217,7 @@ TEST_F(LineaIdaYVuelta, DollarsToPesosAndBackTwiceLeaveEntryReceiptAndZAsTheyWer
         EXPECT_TRUE(reciboPesos.contains("TOTAL: 0,00")) << reciboPesos.toStdString();
 
         corregir(cbct, "1110101", "1110104");
-        EXPECT_EQ(asiento(cbct).toStdString(), antes.toStdString());
-        EXPECT_EQ(recibo(cbct).toStdString(), reciboAntes.toStdString());
-        EXPECT_EQ(z().toStdString(), zAntes.toStdString());
+        comoAntes(cbct, antes);
     }
 }
 
