@@ -125,34 +125,49 @@ std::optional<QString> monedaReemplazo(clsConexionBD& cn, const QString& origen,
         .arg(destino, deOrigen, deDestino);
 }
 
-// A line of `pesos` moved into the foreign currency `m` (at its rate) holds
-// whole cents of it: the cents nearest its pesos, and those cents in pesos.
-// The difference is booked on the balancing-differences account
-// `cuentaDif`; without one, or where the cents cannot be told back from the
-// pesos (a rate below one cent per unit), `motivo` refuses the move.
+// A line of `pesos` moved into the foreign currency `m` keeps its pesos,
+// as a double-entry split keeps its value: it holds the whole cents of the
+// currency nearest those pesos at the day's rate, at the rate they imply
+// (to the ten-thousandth, as a rate is stored), so the ledger's pesos, its
+// receipt and its box stay what was paid and a move back gives the line
+// back whole. The day's rate stays where its cents make those very pesos.
+// Where the cents cannot be read back from the pesos at any stored rate
+// (a rate below one cent per unit, or a huge amount), `motivo` refuses.
 struct CentavosEnteros {
-    double pesos = 0;
-    double diferencia = 0;  // pesos the line gives up (negative: takes)
+    double cotizacion = 1;
     QString motivo;
 };
-CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, const QString& cuentaDif) {
+CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m) {
     CentavosEnteros r;
-    const double cotizacion = m.cotizacion;
-    const double enMoneda = std::round(pesos / cotizacion * 100.0) / 100.0;
-    r.pesos = EnPesos(enMoneda, cotizacion);
-    r.diferencia = std::round((pesos - r.pesos) * 100.0) / 100.0;
-    const auto texto = [](double v) { return FmtMoneda(QString::number(v, 'f', 4), 2); };
-    if ((enMoneda == 0 && pesos != 0) || std::round(r.pesos / cotizacion * 100.0) / 100.0 != enMoneda) {
-        r.motivo = QStringLiteral("la línea de %1 pesos no queda en centavos enteros de %2 a la cotización %3.")
-                       .arg(texto(pesos), m.descripcion, FmtMoneda(QString::number(cotizacion, 'f', 4)));
-        return r;
+    const double dia = m.cotizacion;
+    const qint64 centavosPesos = std::llround(pesos * 100.0);
+    const qint64 centavos = std::llround(pesos / dia * 100.0);
+    const double enMoneda = double(centavos) / 100.0;
+    // The pair (pesos, rate) states the cents: its pesos to the cent at the
+    // rate, and its pesos over the rate back to the same cents.
+    const auto exacta = [&](double c) { return std::llround(EnPesos(enMoneda, c) * 100.0) == centavosPesos; };
+    const auto legible = [&](double c) { return c > 0 && std::llround(pesos / c * 100.0) == centavos; };
+    r.cotizacion = dia;
+    if (exacta(dia) && legible(dia)) return r;
+    // The nearest stored rate that states the pair exactly; past about a
+    // hundred units a step of the rate moves the pesos by more than a cent
+    // and none may, so the nearest from which the cents read back.
+    if (centavos != 0) {
+        const qint64 base = std::llround(pesos / enMoneda * 10000.0);
+        std::optional<double> hallada;
+        for (qint64 k = 0; k <= 50 && !hallada; ++k)
+            for (const qint64 u : {base - k, base + k})
+                if (!hallada && exacta(double(u) / 10000.0) && legible(double(u) / 10000.0))
+                    hallada = double(u) / 10000.0;
+        if (!hallada && legible(double(base) / 10000.0)) hallada = double(base) / 10000.0;
+        if (hallada) {
+            r.cotizacion = *hallada;
+            return r;
+        }
     }
-    if (r.diferencia != 0 && cuentaDif.isEmpty())
-        r.motivo = QStringLiteral("la línea de %1 pesos queda en %2 %3 a la cotización %4, que son %5 pesos; la "
-                                  "diferencia de %6 va a la cuenta de diferencias de balanceo (TPV_CUENTADIF), que no "
-                                  "está configurada.")
-                       .arg(texto(pesos), m.descripcion, texto(enMoneda), FmtMoneda(QString::number(cotizacion, 'f', 4)),
-                            texto(r.pesos), texto(r.diferencia));
+    r.motivo = QStringLiteral("la línea de %1 pesos no queda en centavos enteros de %2 a la cotización %3.")
+                   .arg(FmtMoneda(QString::number(pesos, 'f', 4), 2), m.descripcion,
+                        FmtMoneda(QString::number(dia, 'f', 4)));
     return r;
 }
 
@@ -231,14 +246,14 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
         }
     }
     // A line is always in its account's currency: moved, it takes the new
-    // account's at the rate of its own date, whole cents of it. Where no
-    // currency is stated for the new account the user says which, here,
-    // before the transaction; inside it the answer is checked again.
+    // account's, whole cents of it at the rate of its own date, its pesos
+    // kept. Where no currency is stated for the new account the user says
+    // which, here, before the transaction; inside it the answer is checked
+    // again.
     const bool otraCuenta = !igual(cuenta, clsFunciones::NoNulo(f.clave.valores[0]));
     MonedaCuenta::Moneda propia;
     QDate fechaLinea;
     double pesos = 0;
-    QString cuentaDiferencias;
     MonedaCuenta::Eleccion eleccion;
     const QString accion = QStringLiteral("cambiar la cuenta de la línea");
     if (otraCuenta) {
@@ -266,14 +281,6 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
                 Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + eleccion.motivo, vb::vbCritical, kAviso);
             return false;
         }
-        // Where the whole cents of a foreign currency leave a difference in pesos.
-        QHash<QString, QString> dif;
-        ErrorInfo error;
-        if (!CfgLeidas({QStringLiteral("TPV_CUENTADIF")}, dif, &error)) {
-            noSeCambio(error);
-            return false;
-        }
-        cuentaDiferencias = dif.value(QStringLiteral("TPV_CUENTADIF")).trimmed();
     }
     const EsperaBloqueo espera(cn, esperaBloqueo());
     clsConexionBD::Transaccion t(cn);
@@ -313,8 +320,7 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     MonedaCuenta::Moneda leida;
     leida.codigo = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MONEDA")));
     QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ") + cn.FormatoSQL(cuenta);
-    double diferencia = 0;     // pesos the line gives up to hold whole cents of its currency
-    QString condicionImporte;  // the pesos it held when read
+    QString condicionImporte;  // the pesos its rate was worked from
     if (otraCuenta) {
         if (!leida.Misma(propia)) {
             t.Deshacer();
@@ -332,23 +338,21 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
             return false;
         }
         if (!l.moneda->Misma(propia)) {
-            sql += QStringLiteral(", MONEDA = ") + cn.FormatoSQL(l.moneda->codigo) + QStringLiteral(", COTIZACION = ") +
-                   cn.FormatoSQL(l.moneda->cotizacion, QStringLiteral("@"));
+            double cotizacion = l.moneda->cotizacion;
             if (l.moneda->Extranjera()) {
-                const auto enteros = centavosEnteros(pesos, *l.moneda, cuentaDiferencias);
+                const auto enteros = centavosEnteros(pesos, *l.moneda);
                 if (!enteros.motivo.isEmpty()) {
                     t.Deshacer();
                     Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + enteros.motivo, vb::vbCritical,
                                       kAviso);
                     return false;
                 }
-                if (enteros.diferencia != 0) {
-                    diferencia = enteros.diferencia;
-                    sql += QStringLiteral(", IMPORTE = ") + cn.FormatoSQL(enteros.pesos, QStringLiteral("@"));
-                    condicionImporte = QStringLiteral(" AND ABS(IMPORTE - ") +
-                                       cn.FormatoSQL(pesos, QStringLiteral("@")) + QStringLiteral(") < 0.00005");
-                }
+                cotizacion = enteros.cotizacion;
+                condicionImporte = QStringLiteral(" AND ABS(IMPORTE - ") + cn.FormatoSQL(pesos, QStringLiteral("@")) +
+                                   QStringLiteral(") < 0.00005");
             }
+            sql += QStringLiteral(", MONEDA = ") + cn.FormatoSQL(l.moneda->codigo) + QStringLiteral(", COTIZACION = ") +
+                   cn.FormatoSQL(cotizacion, QStringLiteral("@"));
         }
     }
     QStringList tarjeta = f.tarjetaOriginal;
@@ -363,39 +367,6 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     // The presentation is tested by the UPDATE itself, so no workstation can present the card between read and write.
     sql += QStringLiteral(" WHERE ") + donde + condicionImporte + QStringLiteral(" AND ISNULL(TJ_PRESENTACION, 0) <= 0");
     for (int i = 0; i < 5; ++i) sql += QStringLiteral(" AND ") + igualTexto(cn, QLatin1String(kTarjeta[i]), f.tarjetaOriginal.value(i));
-    // The difference keeps the entry balanced in pesos: a line of its own
-    // on the balancing-differences account, beside the moved one (copied
-    // from it while it still holds its key).
-    if (diferencia != 0) {
-        const QString lado = f.debeHaberOriginal.trimmed().toUpper();
-        const QString otroLado = lado == QLatin1String("D") ? QStringLiteral("H") : QStringLiteral("D");
-        const QString insercion =
-            QStringLiteral("INSERT INTO MV_ASIENTOS (Fecha, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, Secuencia, "
-                           "CabImporte, FechaSubdiario, [DEBE-HABER], Importe, Periodo, TC, Sucursal, Numero, Letra, "
-                           "Tipo_Reg, Detalle, Moneda, Cotizacion, Cpte_Origen, IdCajas, UNegocio, USUARIO_LOGEADO, "
-                           "Fechahora_Grabacion) SELECT o.Fecha, o.MES_OPERATIVO, o.[NUMERO ASIENTO], ") +
-            cn.FormatoSQL(cuentaDiferencias) +
-            QStringLiteral(", (SELECT MAX(m.SECUENCIA) + 1 FROM MV_ASIENTOS m WHERE m.TC = o.TC AND m.SUCURSAL = "
-                           "o.SUCURSAL AND m.NUMERO = o.NUMERO AND m.LETRA = o.LETRA), o.CabImporte, o.FechaSubdiario, ") +
-            cn.FormatoSQL(diferencia > 0 ? lado : otroLado) + QStringLiteral(", ") +
-            cn.FormatoSQL(std::fabs(diferencia), QStringLiteral("@")) +
-            QStringLiteral(", o.Periodo, o.TC, o.Sucursal, o.Numero, o.Letra, o.Tipo_Reg, ") +
-            cn.FormatoSQL(QStringLiteral("Redondeo a centavos de la línea pasada a la cuenta ") + cuenta) +
-            QStringLiteral(", '   1', 1, o.Cpte_Origen, o.IdCajas, o.UNegocio, ") + cn.FormatoSQL(Estado().gUsuario) +
-            QStringLiteral(", ") + cn.LiteralFecha(ObtieneFechaServidor()) + QStringLiteral(" FROM MV_ASIENTOS o WHERE ") +
-            donde + condicionImporte;
-        long copiadas = 0;
-        if (!cn.EjecutarSQL(insercion, &copiadas)) {
-            t.Deshacer();
-            noSeCambio(cn.UltimoError());
-            return false;
-        }
-        if (copiadas != 1) {
-            t.Deshacer();
-            pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
-            return false;
-        }
-    }
     long afectadas = 0;
     if (!cn.EjecutarSQL(sql, &afectadas)) {
         t.Deshacer();
@@ -420,7 +391,6 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     }
     if (cuentas) {
         QSet<QString> cambiadas{clsFunciones::NoNulo(f.clave.valores[0]).trimmed().toUpper(), cuenta.trimmed().toUpper()};
-        if (diferencia != 0) cambiadas.insert(cuentaDiferencias.toUpper());
         if (const auto falla = CabeceraRecibo::Actualizar(cn, *cuentas, comprobante, cambiadas)) {
             t.Deshacer();
             Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + *falla, vb::vbCritical, kAviso);
@@ -430,11 +400,6 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     if (!t.Confirmar()) {
         noSeCambio(t.Error());
         return false;
-    }
-    // The line's pesos changed and the entry has a line more: shown as stored.
-    if (diferencia != 0) {
-        CmdEjecutar();
-        return true;
     }
     FilaAsiento& g = m_modelo.FilaModificable(fila);
     g.clave.valores[0] = cuenta;

@@ -132,9 +132,9 @@ public:
     // statement holds the line's key and what it held when loaded: when
     // another workstation changed it meanwhile nothing is written, the user
     // is told to reload and the grid reloads. A line moved into a foreign
-    // currency holds whole cents of it: its pesos become those cents at the
-    // rate, and the difference goes to the balancing-differences account
-    // (TPV_CUENTADIF) in the same entry, which then reloads. True when saved.
+    // currency keeps its pesos and holds whole cents of that currency, at
+    // the rate those cents imply (the day's where it states them exactly),
+    // so a move and its undoing give the line back. True when saved.
     bool GuardarCuentaCelda(int fila, const QString& cuenta);
 
     // How long the saves wait for the database while another workstation

@@ -150,49 +150,60 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
     }
 }
 
-// A line moved into the dollar drawer holds whole cents of dollars: 19.786,00
-// pesos at 1.022,75 are USD 19,35, which are 19.790,21 pesos; the line holds
-// those and the 4,21 it takes go on the balancing-differences account, on
-// the other side, so the entry still balances in pesos. Without that
-// account the move is refused with words and nothing changes.
-TEST_F(MonedaLinea, ALineMovedIntoDollarsHoldsWholeCentsAndItsEntryStaysBalanced) {
-    recibo("00000011", "1110101", 19786, "   1", 1, "2026-12-12");
-    recibo("00000012", "1110101", 10227.49, "   1", 1, "2026-12-12");
-    const QString cuentaDif = valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CUENTADIF'").toString();
-    ASSERT_FALSE(cuentaDif.isEmpty());
+// A line moved into the dollar drawer keeps the pesos that were paid and
+// holds whole cents of dollars: at the day's 1.022,75 the nearest cents,
+// at the rate they imply to the ten-thousandth where the day's rate would
+// make other pesos (USD 19,35 are 19.790,21 at 1.022,75; 19.786,00 keep
+// 1.022,5323). No line is added, the entry stays balanced, and every
+// reader's quotient gives the cents back. A line too small for one cent is
+// refused with words and nothing changes.
+TEST_F(MonedaLinea, ALineMovedIntoDollarsKeepsItsPesosAndHoldsWholeCents) {
     const auto lineas = [&](const QString& numero) {
         return valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) || "
                      "'|' || COTIZACION, ';') FROM (SELECT * FROM MV_ASIENTOS WHERE TC = 'CB  ' AND SUCURSAL = '0009' "
                      "AND NUMERO = '" + numero + "' ORDER BY SECUENCIA)")
             .toString();
     };
-    const auto saldo = [&](const QString& numero) {
-        return valor("SELECT round(sum(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 4) FROM "
-                     "MV_ASIENTOS WHERE TC = 'CB  ' AND SUCURSAL = '0009' AND NUMERO = '" + numero + "'")
-            .toDouble();
+    // Its pesos over its rate, as every reader of a dollar line takes its dollars.
+    const auto dolares = [&](const QString& numero) {
+        return valor("SELECT printf('%.2f', round(IMPORTE / COTIZACION, 2)) FROM MV_ASIENTOS WHERE TC = 'CB  ' AND "
+                     "SUCURSAL = '0009' AND NUMERO = '" + numero + "' AND CUENTA = '1110104'")
+            .toString();
     };
-    moverLinea("12/12/2026", "00000011", "1110101", "1110104");
-    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
-    EXPECT_EQ(lineas("00000011"),
-              "1130107|H|19786.0|1|1.0;1110104|D|19790.21|2|1022.75;" + cuentaDif + "|H|4.21|1|1.0");
-    EXPECT_EQ(saldo("00000011"), 0.0);
-    // USD 19,35 to the cent, where the pesos kept would have been USD 19,3459.
-    EXPECT_LT(std::abs(valor("SELECT IMPORTE / COTIZACION FROM MV_ASIENTOS WHERE NUMERO = '00000011' AND CUENTA = "
-                             "'1110104'")
-                           .toDouble() -
-                       19.35),
-              0.00001);
-
-    // Without a balancing-differences account the cents cannot be whole.
+    // The balancing-differences account plays no part.
     ejecutar("UPDATE TA_CONFIGURACION SET VALOR = '' WHERE CLAVE = 'TPV_CUENTADIF'");
+    const struct {
+        const char* numero;
+        double pesos;
+        const char* pesosTexto;
+        const char* cotizacion;  // stored
+        const char* dolares;
+    } casos[] = {
+        {"00000011", 19786.00, "19786.0", "1022.5323", "19.35"},
+        {"00000012", 10227.49, "10227.49", "1022.749", "10.00"},
+        {"00000013", 10227.50, "10227.5", "1022.75", "10.00"},        // the day's rate states it
+        {"00000014", 122905.97, "122905.97", "1022.7675", "120.17"},  // over a hundred dollars
+        {"00000015", 987654.32, "987654.32", "1022.7553", "965.68"},  // no rate makes them exactly: read back
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        recibo(c.numero, "1110101", c.pesos, "   1", 1, "2026-12-12");
+        dialogos->mensajes.clear();
+        moverLinea("12/12/2026", c.numero, "1110101", "1110104");
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(lineas(c.numero), QStringLiteral("1130107|H|%1|1|1.0;1110104|D|%1|2|%2")
+                                        .arg(QLatin1String(c.pesosTexto), QLatin1String(c.cotizacion)));
+        EXPECT_EQ(dolares(c.numero), QLatin1String(c.dolares));
+    }
+
+    recibo("00000016", "1110101", 3, "   1", 1, "2026-12-12");
     dialogos->mensajes.clear();
-    moverLinea("12/12/2026", "00000012", "1110101", "1110104");
+    moverLinea("12/12/2026", "00000016", "1110101", "1110104");
     ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
     EXPECT_EQ(dialogos->mensajes[0].texto,
-              "No se cambió la cuenta: la línea de 10.227,49 pesos queda en DOLARES 10,00 a la cotización 1.022,75, "
-              "que son 10.227,50 pesos; la diferencia de -0,01 va a la cuenta de diferencias de balanceo "
-              "(TPV_CUENTADIF), que no está configurada.");
-    EXPECT_EQ(lineas("00000012"), "1130107|H|10227.49|1|1.0;1110101|D|10227.49|1|1.0");
+              "No se cambió la cuenta: la línea de 3,00 pesos no queda en centavos enteros de DOLARES a la cotización "
+              "1.022,75.");
+    EXPECT_EQ(lineas("00000016"), "1130107|H|3.0|1|1.0;1110101|D|3.0|1|1.0");
 }
 
 // The editor on the demo's database (true) or on a bare shop made without
@@ -215,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(DemoYPelada, MonedaLineaEnTienda, ::testing::Values(tru
 // A shop that keeps no foreign currency (TA_MONEDAS with pesos only, or with
 // no row, as a database made without the demo) has every account in pesos:
 // a line moved to a cash account with no line is stored in pesos, nothing
-// asked, nothing kept; on the demo's database and on a bare shop's.
+// asked, nothing kept, and moved back is as it was; on the demo's database
+// and on a bare shop's.
 TEST_P(MonedaLineaEnTienda, InAShopWithoutForeignCurrencyAMovedLineStaysInPesosAskingNothing) {
     int n = 30;
     for (const prueba::SinMonedaExtranjera& monedas : prueba::kSinMonedaExtranjera) {
@@ -229,6 +241,10 @@ TEST_P(MonedaLineaEnTienda, InAShopWithoutForeignCurrencyAMovedLineStaysInPesosA
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
         EXPECT_EQ(linea(numero), "1110109|500.0|1|1.0");
         EXPECT_EQ(valor("SELECT count(*) FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA'").toInt(), 0);
+        // Moved back, it is the line it was.
+        moverLinea("12/12/2026", numero, "1110109", "1110101");
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(linea(numero), "1110101|500.0|1|1.0");
     }
 }
 
@@ -291,7 +307,7 @@ TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementP
     EXPECT_EQ(linea("00000002"), "1110104|10227.5|2|1022.75");
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     moverLinea("12/12/2026", "00000011", "1110101", "1110104");
-    EXPECT_EQ(linea("00000011"), "1110104|19790.21|2|1022.75");
+    EXPECT_EQ(linea("00000011"), "1110104|19786.0|2|1022.5323");
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     dialogos->respuestas = {vb::vbYes};
     moverLinea("12/12/2026", "00000005", "1110101", "1110109");
@@ -318,9 +334,7 @@ TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementP
           QStringLiteral(", MONEDA = '   2', COTIZACION = 1022.75"),
           QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110109', "
                          "'CIERRECAJA', '2')"),
-          QStringLiteral(", IMPORTE = 19790.21"),
-          QStringLiteral("SELECT o.Fecha, o.MES_OPERATIVO, o.[NUMERO ASIENTO], "),
-          QStringLiteral("'H', 4.21, o.Periodo"),
+          QStringLiteral(", MONEDA = '   2', COTIZACION = 1022.5323"),
           QStringLiteral("FECHA_HORA >= '12/12/2026' AND FECHA_HORA < '13/12/2026'")});
 }
 
