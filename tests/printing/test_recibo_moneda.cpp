@@ -8,6 +8,7 @@
 #include "DatosDemo.h"
 #include "ModConfiguracion.h"
 #include "CentavosEnPesos.h"
+#include "PagosEnPartes.h"
 #include "ReportePrueba.h"
 #include "SeleccionReporte.h"
 #include "StagingRecibos.h"
@@ -74,9 +75,8 @@ void aplicacion(EntornoReporte& e, const char* tc, const char* id, double dolare
                    .arg(QString::fromLatin1(kRecibo)));
 }
 
-// The receipt printed to PDF as a cashier prints it, its text.
-QString imprimir(EntornoReporte& e) {
-    const QString id = QString::fromLatin1(kRecibo);
+// The receipt `id` printed to PDF as a cashier prints it, its text.
+QString imprimir(EntornoReporte& e, const QString& id = QString::fromLatin1(kRecibo)) {
     QStringList formulas{QString()};
     QString motivo;
     EXPECT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(
@@ -200,6 +200,52 @@ TEST(ReciboEnMoneda, ADollarAmountEndingInHalfACentPrintsTheAppliedPesosAsTheLed
             EXPECT_EQ(QString::number(q.value(0).toDouble(), 'f', 2).toStdString(),
                       QString::number(saldo / 100.0, 'f', 2).toStdString())
                 << tc;
+        }
+    }
+}
+
+// A dollar invoice settled in one, two or three parts, at a rate with two
+// and with four decimals, each part's pesos ending in half a cent: every
+// receipt prints what it applied converted once, its means adding up to it
+// and TOTAL 0,00; the invoice, its receipts and its credit notes owe nothing
+// in the balances (a sale paid in part, its unpaid dollars converted once).
+TEST(ReciboEnMoneda, AnInvoiceSettledInPartsPrintsEachReceiptsPesosOnceAndOwesNothing) {
+    EntornoReporte e;
+    Estado().gCantidadDecimales = "2";
+    Estado().gIdPuesto = "PC-CAJA1|CAJERO1";
+    ASSERT_TRUE(DatosDemo::Cargar(e.estado.base.cn(), DatosDemo::Opciones()))
+        << e.estado.base.cn().UltimoError().descripcion.toStdString();
+    const prueba::LugarEnPartes lugar{QString::fromLatin1(kCliente), QString::fromLatin1(kDolares),
+                                      QStringLiteral("2026-10-12 00:00:00"), QStringLiteral("   1"), 90000000};
+    const auto& casos = prueba::CasosEnPartes();
+    for (int n = 0; n < casos.size(); ++n)
+        prueba::EscribirEnPartes([&](const QString& sql) { e.ejecutar(sql); }, lugar, n, casos[n]);
+    for (int n = 0; n < casos.size(); ++n) {
+        const prueba::CasoEnPartes& c = casos[n];
+        SCOPED_TRACE(c.que);
+        const qint64 factura = prueba::CentavosAlDiezmil(prueba::FacturaEnPartes(c), c.cotizacion);
+        const qint64 pendiente = prueba::CentavosAlDiezmil(c.pendiente, c.cotizacion);
+        for (int r = 0; r < prueba::RecibosEnPartes(c); ++r) {
+            SCOPED_TRACE(r);
+            const qint64 aplicado = prueba::CentavosAlDiezmil(prueba::AplicadoPorRecibo(c, r), c.cotizacion);
+            const QString texto =
+                imprimir(e, QStringLiteral("0001") + prueba::NumeroRecibo(lugar, n, r) + QStringLiteral("B"));
+            for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
+                                     QStringLiteral("Total aplicado: ") + TextoCentavos(aplicado, QLatin1Char('.')),
+                                     QStringLiteral("Medios de pago: ") + TextoCentavos(aplicado),
+                                     QStringLiteral("Total comprobantes: ") + TextoCentavos(factura),
+                                     QStringLiteral("Saldo: ") + TextoCentavos(pendiente)})
+                EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+        }
+        QSqlQuery q(e.estado.base.cn().BaseDatos());
+        for (const auto& [voucher, saldo] : prueba::SaldosEnPartes(lugar, n, c)) {
+            ASSERT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '0001' AND "
+                                       "NUMERO = '%2' AND LETRA = 'B' AND CUENTA = '%3'")
+                                   .arg(voucher.section(u'|', 0, 0), voucher.section(u'|', 1), lugar.cliente)));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(QString::number(q.value(0).toDouble(), 'f', 2).toStdString(),
+                      QString::number(saldo / 100.0, 'f', 2).toStdString())
+                << voucher.toStdString();
         }
     }
 }
