@@ -99,6 +99,27 @@ QString imprimir(EntornoReporte& e, const QString& id = QString::fromLatin1(kRec
     return EntornoReporte::textoPdf(archivo);
 }
 
+// The print's totals of a receipt that applied `aplicado` of an invoice of
+// `factura` leaving `saldo` (cents): its means add up to what it applied.
+void totalesImpresos(const QString& texto, qint64 aplicado, qint64 factura, qint64 saldo) {
+    for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
+                             QStringLiteral("Total aplicado: ") + TextoCentavos(aplicado, QLatin1Char('.')),
+                             QStringLiteral("Medios de pago: ") + TextoCentavos(aplicado),
+                             QStringLiteral("Total comprobantes: ") + TextoCentavos(factura),
+                             QStringLiteral("Saldo: ") + TextoCentavos(saldo)})
+        EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+}
+
+// The balance view's figure for voucher `tc` `id` (13 characters) on the
+// customer's account, to the cent ("0.00").
+std::string saldoEnVista(EntornoReporte& e, const QString& tc, const QString& id) {
+    QSqlQuery q(e.estado.base.cn().BaseDatos());
+    EXPECT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '%2' AND "
+                               "NUMERO = '%3' AND LETRA = '%4' AND CUENTA = '%5'")
+                           .arg(tc, id.left(4), id.mid(4, 8), id.mid(12), QString::fromLatin1(kCliente))));
+    return q.next() ? QString::number(q.value(0).toDouble(), 'f', 2).toStdString() : std::string("sin fila");
+}
+
 TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoicesRate) {
     const QList<CasoMoneda> casos = {
         {"USD 121 pagados a la misma cotización", 1050, 1050, 121,
@@ -177,30 +198,16 @@ TEST(ReciboEnMoneda, ADollarAmountEndingInHalfACentPrintsTheAppliedPesosAsTheLed
         asiento(e, "CB", kRecibo, 2, kDolares, "D", pagadoPesos / 100.0, c.pagado / 100.0, cotizacion);
         aplicacion(e, "CB", kRecibo, c.pagado / 100.0);
 
-        const QString texto = imprimir(e);
         // What the cash came to less what it settled: nothing when it
         // settled it whole or in part at the rate it was booked at.
-        for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
-                                 QStringLiteral("Total aplicado: ") + TextoCentavos(pagadoPesos, QLatin1Char('.')),
-                                 QStringLiteral("Medios de pago: ") + TextoCentavos(pagadoPesos),
-                                 QStringLiteral("Total comprobantes: ") + TextoCentavos(facturaPesos),
-                                 QStringLiteral("Saldo: ") + TextoCentavos(saldoPesos)})
-            EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+        totalesImpresos(imprimir(e), pagadoPesos, facturaPesos, saldoPesos);
 
         // The open balances: the invoice owes what the print's "Saldo" says,
         // the receipt nothing.
-        QSqlQuery q(e.estado.base.cn().BaseDatos());
-        for (const auto& [tc, id, saldo] : {std::tuple{"FC  ", kFactura, saldoPesos}, std::tuple{"CB  ", kRecibo, qint64(0)}}) {
-            const QString i = QString::fromLatin1(id);
-            ASSERT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '%2' AND "
-                                       "NUMERO = '%3' AND LETRA = '%4' AND CUENTA = '%5'")
-                                   .arg(QString::fromLatin1(tc), i.left(4), i.mid(4, 8), i.mid(12),
-                                        QString::fromLatin1(kCliente))));
-            ASSERT_TRUE(q.next());
-            EXPECT_EQ(QString::number(q.value(0).toDouble(), 'f', 2).toStdString(),
+        for (const auto& [tc, id, saldo] : {std::tuple{"FC  ", kFactura, saldoPesos}, std::tuple{"CB  ", kRecibo, qint64(0)}})
+            EXPECT_EQ(saldoEnVista(e, QString::fromLatin1(tc), QString::fromLatin1(id)),
                       QString::number(saldo / 100.0, 'f', 2).toStdString())
                 << tc;
-        }
     }
 }
 
@@ -228,25 +235,14 @@ TEST(ReciboEnMoneda, AnInvoiceSettledInPartsPrintsEachReceiptsPesosOnceAndOwesNo
         for (int r = 0; r < prueba::RecibosEnPartes(c); ++r) {
             SCOPED_TRACE(r);
             const qint64 aplicado = prueba::CentavosAlDiezmil(prueba::AplicadoPorRecibo(c, r), c.cotizacion);
-            const QString texto =
-                imprimir(e, QStringLiteral("0001") + prueba::NumeroRecibo(lugar, n, r) + QStringLiteral("B"));
-            for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
-                                     QStringLiteral("Total aplicado: ") + TextoCentavos(aplicado, QLatin1Char('.')),
-                                     QStringLiteral("Medios de pago: ") + TextoCentavos(aplicado),
-                                     QStringLiteral("Total comprobantes: ") + TextoCentavos(factura),
-                                     QStringLiteral("Saldo: ") + TextoCentavos(pendiente)})
-                EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+            totalesImpresos(imprimir(e, QStringLiteral("0001") + prueba::NumeroRecibo(lugar, n, r) + QStringLiteral("B")),
+                            aplicado, factura, pendiente);
         }
-        QSqlQuery q(e.estado.base.cn().BaseDatos());
-        for (const auto& [voucher, saldo] : prueba::SaldosEnPartes(lugar, n, c)) {
-            ASSERT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '0001' AND "
-                                       "NUMERO = '%2' AND LETRA = 'B' AND CUENTA = '%3'")
-                                   .arg(voucher.section(u'|', 0, 0), voucher.section(u'|', 1), lugar.cliente)));
-            ASSERT_TRUE(q.next());
-            EXPECT_EQ(QString::number(q.value(0).toDouble(), 'f', 2).toStdString(),
+        for (const auto& [voucher, saldo] : prueba::SaldosEnPartes(lugar, n, c))
+            EXPECT_EQ(saldoEnVista(e, voucher.section(u'|', 0, 0), QStringLiteral("0001") + voucher.section(u'|', 1) +
+                                                                      QStringLiteral("B")),
                       QString::number(saldo / 100.0, 'f', 2).toStdString())
                 << voucher.toStdString();
-        }
     }
 }
 
