@@ -251,6 +251,57 @@ QString Sql(const ContextoInforme& c, const QString& desde, const QString& hasta
            caja + QStringLiteral(" ORDER BY A.FECHA,A.IDCOMPROBANTE  ");
 }
 
+namespace {
+
+// The applications' share of the open balances, in pesos, as VE_CPTES_SALDOS
+// takes it (schema step 060): `saldados` takes off each settled voucher, per
+// account, what its applications (those `condicionSaldados` chooses, alias
+// "ap") settle of it, its amount converted once less what is left of it
+// converted once, so one paid in full in any number of parts owes 0,00;
+// `aplicantes` gives back to each applying voucher, per account and rate
+// settled, what it applied converted once, from its own amount when it is
+// in that same currency. `extranjero` (over "o") says which settled
+// vouchers may have a rate; every other is in pesos as it stands.
+struct SaldosAplicados {
+    QString saldados, aplicantes;
+};
+SaldosAplicados SqlSaldosAplicados(const QString& condicionSaldados, const QString& condicionAplicantes,
+                                   const QString& extranjero) {
+    const auto clave = [](const QString& alias, auto&& de) {
+        return de(alias + QStringLiteral(".TC"), alias + QStringLiteral(".SUCURSAL"), alias + QStringLiteral(".NUMERO"),
+                  alias + QStringLiteral(".LETRA"));
+    };
+    const auto importe = [](const QString& tc, const QString& s, const QString& n, const QString& l) {
+        return SqlDeCabecera(QStringLiteral("cot.IMPORTE"), tc, s, n, l, QStringLiteral("0"));
+    };
+    const auto cotizacion = [](const QString& tc, const QString& s, const QString& n, const QString& l) {
+        return SqlCotizacionDe(tc, s, n, l);
+    };
+    const QString o = QStringLiteral("o"), d = QStringLiteral("d");
+    return {QStringLiteral("SELECT o.TC, o.SUCURSAL, o.NUMERO, o.LETRA, o.CUENTA, -(CASE WHEN ") + extranjero +
+                QStringLiteral(" THEN ") +
+                SqlAplicadoEnPesos(clave(o, importe), QStringLiteral("o.APLICADO"), clave(o, cotizacion)) +
+                QStringLiteral(" ELSE ") + SqlEnPesos(QStringLiteral("o.APLICADO"), QStringLiteral("1")) +
+                QStringLiteral(" END) FROM (SELECT ap.TCO_ORIGEN AS TC, ap.SUCURSAL_ORIGEN AS SUCURSAL, "
+                               "ap.NUMERO_ORIGEN AS NUMERO, ap.LETRA_ORIGEN AS LETRA, ap.CUENTA AS CUENTA, "
+                               "SUM(ap.IMPORTE) AS APLICADO FROM MV_APLICACION ap WHERE ") +
+                condicionSaldados +
+                QStringLiteral(" GROUP BY ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
+                               "ap.CUENTA) o"),
+            QStringLiteral("SELECT d.TC, d.SUCURSAL, d.NUMERO, d.LETRA, d.CUENTA, CASE WHEN d.COTIZACION <> 1 AND ") +
+                clave(d, cotizacion) + QStringLiteral(" = d.COTIZACION THEN ") +
+                SqlAplicadoEnPesos(clave(d, importe), QStringLiteral("d.APLICADO"), QStringLiteral("d.COTIZACION")) +
+                QStringLiteral(" ELSE ") + SqlEnPesos(QStringLiteral("d.APLICADO"), QStringLiteral("d.COTIZACION")) +
+                QStringLiteral(" END FROM (SELECT x.TC, x.SUCURSAL, x.NUMERO, x.LETRA, x.CUENTA, x.COTIZACION, "
+                               "SUM(x.IMPORTE) AS APLICADO FROM (SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, "
+                               "ap.CUENTA, ap.IMPORTE, ") +
+                SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(" AS COTIZACION FROM MV_APLICACION ap WHERE ") +
+                condicionAplicantes +
+                QStringLiteral(") x GROUP BY x.TC, x.SUCURSAL, x.NUMERO, x.LETRA, x.CUENTA, x.COTIZACION) d")};
+}
+
+}  // namespace
+
 QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString& hasta, const QList<Comprobante>* listados,
                   const DiasLeidos* salvo) {
     // The open balance of VE_CPTES_SALDOS, read from the period's vouchers:
@@ -263,36 +314,30 @@ QString SqlSaldos(const ContextoInforme& c, const QString& desde, const QString&
     // read every application first to filter them.
     const QString aplicadas = QStringLiteral(" AND ap.TCO_ORIGEN IS NOT NULL AND ap.TCO_ORIGEN <> ''");
     // The ledger is in pesos; an application is in its settled voucher's
-    // currency, so both sides take it at that voucher's rate, to the cent.
-    // Only a voucher in another currency has a rate to apply: an application
-    // settling a period voucher asks for its rate only when that voucher is
-    // among the period's foreign ones, read once from their own small index;
-    // every other is in pesos as it stands. One a period voucher made (a
-    // credit note's) may settle a voucher of any date: that one asks.
-    const QString enPesos = SqlEnPesos(QStringLiteral("ap.IMPORTE"), SqlCotizacionAplicada(QStringLiteral("ap")));
-    const QString delPeriodoEnPesos = SqlEnPesos(
-        QStringLiteral("ap.IMPORTE"),
-        QStringLiteral("CASE WHEN ") +
-            c.cn.Concatenar({QStringLiteral("ap.SUCURSAL_ORIGEN"), QStringLiteral("ap.NUMERO_ORIGEN"),
-                             QStringLiteral("ap.LETRA_ORIGEN")}) +
-            QStringLiteral(" IN (SELECT e.IDCOMPROBANTE FROM V_MV_CPTE e WHERE ") + SqlEnOtraMoneda(QStringLiteral("e")) +
-            QStringLiteral(" AND ") + fechas(c, desde, hasta, nullptr, QStringLiteral("e")) + QStringLiteral(") THEN ") +
-            SqlCotizacionAplicada(QStringLiteral("ap")) + QStringLiteral(" ELSE 1 END"));
+    // currency, so both sides take it at that voucher's rate, each voucher's
+    // applications converted once (SaldosAplicados). Only a voucher in
+    // another currency has a rate to apply: the settled side asks for its
+    // voucher's rate and amount only when that voucher is among the period's
+    // foreign ones, read once from their own small index; every other is in
+    // pesos as it stands. One a period voucher made (a credit note's) may
+    // settle a voucher of any date: that one asks.
+    const QString extranjero =
+        c.cn.Concatenar({QStringLiteral("o.SUCURSAL"), QStringLiteral("o.NUMERO"), QStringLiteral("o.LETRA")}) +
+        QStringLiteral(" IN (SELECT e.IDCOMPROBANTE FROM V_MV_CPTE e WHERE ") + SqlEnOtraMoneda(QStringLiteral("e")) +
+        QStringLiteral(" AND ") + fechas(c, desde, hasta, nullptr, QStringLiteral("e")) + QStringLiteral(")");
+    const SaldosAplicados aplicados = SqlSaldosAplicados(
+        QStringLiteral("ap.ID IN (SELECT x.ID FROM ") + periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+            mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas,
+        QStringLiteral("ap.ID IN (SELECT x.ID FROM ") + periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
+            mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas,
+        extranjero);
     return claves.con + QStringLiteral("SELECT s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA, SUM(s.SALDO) AS SALDO FROM ("
                           "SELECT m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.CUENTA, "
                           "CASE WHEN m.[DEBE-HABER] = 'H' THEN -m.IMPORTE ELSE m.IMPORTE END AS SALDO FROM ") +
            periodo + QStringLiteral(" INNER JOIN MV_ASIENTOS m ON ") +
            mismo(QStringLiteral("m"), kClave, QStringLiteral("p"), kClave) +
-           QStringLiteral(" WHERE m.[DEBE-HABER] IN ('D', 'H')"
-                          " UNION ALL SELECT ap.TCO_ORIGEN, ap.SUCURSAL_ORIGEN, ap.NUMERO_ORIGEN, ap.LETRA_ORIGEN, "
-                          "ap.CUENTA, -") +
-           delPeriodoEnPesos + QStringLiteral(" FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
-           periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
-           mismo(QStringLiteral("x"), kOrigen, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
-           QStringLiteral(" UNION ALL SELECT ap.TC, ap.SUCURSAL, ap.NUMERO, ap.LETRA, ap.CUENTA, ") + enPesos +
-           QStringLiteral(" FROM MV_APLICACION ap WHERE ap.ID IN (SELECT x.ID FROM ") +
-           periodo + QStringLiteral(" INNER JOIN MV_APLICACION x ON ") +
-           mismo(QStringLiteral("x"), kClave, QStringLiteral("p"), kClave) + QStringLiteral(")") + aplicadas +
+           QStringLiteral(" WHERE m.[DEBE-HABER] IN ('D', 'H') UNION ALL ") + aplicados.saldados +
+           QStringLiteral(" UNION ALL ") + aplicados.aplicantes +
            QStringLiteral(") s GROUP BY s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.CUENTA");
 }
 

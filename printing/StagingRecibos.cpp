@@ -525,20 +525,38 @@ public:
                       QStringLiteral(" AND NOT (TC = ? AND IDCOMPROBANTE = ?) ORDER BY IDCOMPROBANTE_PRINT, ID"),
                   conCuenta({t4, c.idCpte}) + QVariantList{t4, c.idCpte}, &q))
             return false;
-        QList<Fila> creditos;
+        struct Credito {
+            QString tipo, id, texto, clave;
+            double importe, cotizacion;
+        };
+        QList<Credito> leidos;
+        QHash<QString, double> acumulado;  // by settled voucher: what the receipt applied to it but these credits
+        for (const Aplicado& a : std::as_const(aplicados))
+            acumulado[a.claveCpte()] += clsFunciones::TextoAMoneda(NoNulo(a.importe));
         while (q && q->next()) {
-            const QString tipo = NoNulo(q->value(0));
             // The credit is in the currency of the voucher it was applied
             // to; the means of payment, and their words, are pesos.
             const QString tco = NoNulo(q->value(3));
-            const double cotizacion = cotizacionDe(
-                tco, clave(tco) + QLatin1Char('|') + clave(NoNulo(q->value(4)) + NoNulo(q->value(5)) + NoNulo(q->value(6))));
-            const double importe = EnPesos(clsFunciones::TextoAMoneda(NoNulo(q->value(2))), cotizacion);
+            const QString k =
+                clave(tco) + QLatin1Char('|') + clave(NoNulo(q->value(4)) + NoNulo(q->value(5)) + NoNulo(q->value(6)));
+            const double importe = clsFunciones::TextoAMoneda(NoNulo(q->value(2)));
+            leidos << Credito{NoNulo(q->value(0)), NoNulo(q->value(1)), NoNulo(q->value(2)), k, importe,
+                              cotizacionDe(tco, k)};
+            acumulado[k] -= importe;
+        }
+        QList<Fila> creditos;
+        for (const Credito& r : std::as_const(leidos)) {
+            // A voucher settled in parts within the receipt is converted
+            // once: each credit takes what it adds to the parts before it
+            // (the receipt's own first), so the means add up to the pesos
+            // applied and a payment in full leaves TOTAL 0,00.
+            const double importe = ParteEnPesos(acumulado[r.clave], r.importe, r.cotizacion);
+            acumulado[r.clave] += r.importe;
             t.mediosDePago += importe;
             Fila f;
-            f.poner(4, tipo);
-            f.poner(6, tipo + QLatin1Char(' ') + NoNulo(q->value(1)));
-            f.poner(8, FmtMoneda(cotizacion == 1.0 ? NoNulo(q->value(2)) : TextoNumeroComa(importe), -1, false));
+            f.poner(4, r.tipo);
+            f.poner(6, r.tipo + QLatin1Char(' ') + r.id);
+            f.poner(8, FmtMoneda(r.cotizacion == 1.0 ? r.texto : TextoNumeroComa(importe), -1, false));
             f.poner(10, QStringLiteral("   1"));
             creditos << f;
         }

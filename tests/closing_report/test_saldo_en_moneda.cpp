@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "CentavosEnPesos.h"
+#include "PagosEnPartes.h"
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
 #include "VentasEnMonedas.h"
@@ -152,6 +153,41 @@ TEST_F(SaldoEnMoneda, AnApplicationEndingInHalfACentIsSetAgainstTheLedgerAsTheBa
         EXPECT_EQ(QString::number(saldoVista("FC  ", QString::fromLatin1(c.factura)), 'f', 2).toStdString(),
                   QString::number(saldo / 100.0, 'f', 2).toStdString());
         EXPECT_EQ(QString::number(saldoVista("CB  ", QString::fromLatin1(c.recibo)), 'f', 2).toStdString(), "0.00");
+    }
+}
+
+// A dollar invoice settled in one, two or three parts (receipts, credit
+// notes, cash and credit notes in one receipt), at a rate with two and with
+// four decimals, each part's pesos ending in half a cent: "Saldo Cpte" in
+// the daily and the monthly detail is the unpaid dollars converted once
+// (0,00 when paid in full), as the balance view says for the invoice, and
+// its receipts and credit notes owe nothing.
+TEST_F(SaldoEnMoneda, AnInvoiceSettledInPartsOwesItsUnpaidDollarsConvertedOnce) {
+    const LugarEnPartes lugar{QStringLiteral("1130101"), QStringLiteral("1110104"), QStringLiteral("2024-03-14 00:00:00"),
+                              QStringLiteral("   1"), 50000000};
+    const auto& casos = CasosEnPartes();
+    for (int n = 0; n < casos.size(); ++n)
+        EscribirEnPartes([&](const QString& sql) { ejecutar(sql); }, lugar, n, casos[n]);
+    for (const bool mensual : {false, true}) {
+        const QStringList t = detalle(mensual);
+        for (int n = 0; n < casos.size(); ++n) {
+            const CasoEnPartes& c = casos[n];
+            SCOPED_TRACE(std::string(c.que) + (mensual ? " (mensual)" : " (diario)"));
+            const QStringList celdas = celdasFactura(t, NumeroFactura(lugar, n));
+            ASSERT_EQ(celdas.size(), 3);
+            const QString celda = QStringLiteral(" <TD align='right' class=TableRowCpte > $ %1</TD>");
+            EXPECT_EQ(celdas[0].toStdString(),
+                      celda.arg(TextoCentavos(CentavosAlDiezmil(FacturaEnPartes(c), c.cotizacion))).toStdString());
+            EXPECT_EQ(celdas[2].toStdString(),
+                      celda.arg(TextoCentavos(CentavosAlDiezmil(c.pendiente, c.cotizacion))).toStdString());
+        }
+    }
+    for (int n = 0; n < casos.size(); ++n) {
+        SCOPED_TRACE(casos[n].que);
+        for (const auto& [voucher, saldo] : SaldosEnPartes(lugar, n, casos[n]))
+            EXPECT_EQ(QString::number(saldoVista(voucher.section(u'|', 0, 0), voucher.section(u'|', 1)), 'f', 2).toStdString(),
+                      QString::number(saldo / 100.0, 'f', 2).toStdString())
+                << voucher.toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "DatosDemo.h"
 #include "ModConfiguracion.h"
 #include "CentavosEnPesos.h"
+#include "PagosEnPartes.h"
 #include "ReportePrueba.h"
 #include "SeleccionReporte.h"
 #include "StagingRecibos.h"
@@ -74,9 +75,8 @@ void aplicacion(EntornoReporte& e, const char* tc, const char* id, double dolare
                    .arg(QString::fromLatin1(kRecibo)));
 }
 
-// The receipt printed to PDF as a cashier prints it, its text.
-QString imprimir(EntornoReporte& e) {
-    const QString id = QString::fromLatin1(kRecibo);
+// The receipt `id` printed to PDF as a cashier prints it, its text.
+QString imprimir(EntornoReporte& e, const QString& id = QString::fromLatin1(kRecibo)) {
     QStringList formulas{QString()};
     QString motivo;
     EXPECT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(
@@ -97,6 +97,27 @@ QString imprimir(EntornoReporte& e) {
     EXPECT_TRUE(e.reporte.ImprimirReporte(reporte, {""}, seleccion, {})) << e.reporte.UltimoError().toStdString();
     EXPECT_TRUE(QFileInfo(archivo).size() > 0);
     return EntornoReporte::textoPdf(archivo);
+}
+
+// The print's totals of a receipt that applied `aplicado` of an invoice of
+// `factura` leaving `saldo` (cents): its means add up to what it applied.
+void totalesImpresos(const QString& texto, qint64 aplicado, qint64 factura, qint64 saldo) {
+    for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
+                             QStringLiteral("Total aplicado: ") + TextoCentavos(aplicado, QLatin1Char('.')),
+                             QStringLiteral("Medios de pago: ") + TextoCentavos(aplicado),
+                             QStringLiteral("Total comprobantes: ") + TextoCentavos(factura),
+                             QStringLiteral("Saldo: ") + TextoCentavos(saldo)})
+        EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+}
+
+// The balance view's figure for voucher `tc` `id` (13 characters) on the
+// customer's account, to the cent ("0.00").
+std::string saldoEnVista(EntornoReporte& e, const QString& tc, const QString& id) {
+    QSqlQuery q(e.estado.base.cn().BaseDatos());
+    EXPECT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '%2' AND "
+                               "NUMERO = '%3' AND LETRA = '%4' AND CUENTA = '%5'")
+                           .arg(tc, id.left(4), id.mid(4, 8), id.mid(12), QString::fromLatin1(kCliente))));
+    return q.next() ? QString::number(q.value(0).toDouble(), 'f', 2).toStdString() : std::string("sin fila");
 }
 
 TEST(ReciboEnMoneda, ADollarReceiptPayingADollarInvoiceReadsInPesosAtTheInvoicesRate) {
@@ -177,30 +198,51 @@ TEST(ReciboEnMoneda, ADollarAmountEndingInHalfACentPrintsTheAppliedPesosAsTheLed
         asiento(e, "CB", kRecibo, 2, kDolares, "D", pagadoPesos / 100.0, c.pagado / 100.0, cotizacion);
         aplicacion(e, "CB", kRecibo, c.pagado / 100.0);
 
-        const QString texto = imprimir(e);
         // What the cash came to less what it settled: nothing when it
         // settled it whole or in part at the rate it was booked at.
-        for (const QString& s : {QStringLiteral("TOTAL: 0,00"),
-                                 QStringLiteral("Total aplicado: ") + TextoCentavos(pagadoPesos, QLatin1Char('.')),
-                                 QStringLiteral("Medios de pago: ") + TextoCentavos(pagadoPesos),
-                                 QStringLiteral("Total comprobantes: ") + TextoCentavos(facturaPesos),
-                                 QStringLiteral("Saldo: ") + TextoCentavos(saldoPesos)})
-            EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+        totalesImpresos(imprimir(e), pagadoPesos, facturaPesos, saldoPesos);
 
         // The open balances: the invoice owes what the print's "Saldo" says,
         // the receipt nothing.
-        QSqlQuery q(e.estado.base.cn().BaseDatos());
-        for (const auto& [tc, id, saldo] : {std::tuple{"FC  ", kFactura, saldoPesos}, std::tuple{"CB  ", kRecibo, qint64(0)}}) {
-            const QString i = QString::fromLatin1(id);
-            ASSERT_TRUE(q.exec(QString("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND SUCURSAL = '%2' AND "
-                                       "NUMERO = '%3' AND LETRA = '%4' AND CUENTA = '%5'")
-                                   .arg(QString::fromLatin1(tc), i.left(4), i.mid(4, 8), i.mid(12),
-                                        QString::fromLatin1(kCliente))));
-            ASSERT_TRUE(q.next());
-            EXPECT_EQ(QString::number(q.value(0).toDouble(), 'f', 2).toStdString(),
+        for (const auto& [tc, id, saldo] : {std::tuple{"FC  ", kFactura, saldoPesos}, std::tuple{"CB  ", kRecibo, qint64(0)}})
+            EXPECT_EQ(saldoEnVista(e, QString::fromLatin1(tc), QString::fromLatin1(id)),
                       QString::number(saldo / 100.0, 'f', 2).toStdString())
                 << tc;
+    }
+}
+
+// A dollar invoice settled in one, two or three parts, at a rate with two
+// and with four decimals, each part's pesos ending in half a cent: every
+// receipt prints what it applied converted once, its means adding up to it
+// and TOTAL 0,00; the invoice, its receipts and its credit notes owe nothing
+// in the balances (a sale paid in part, its unpaid dollars converted once).
+TEST(ReciboEnMoneda, AnInvoiceSettledInPartsPrintsEachReceiptsPesosOnceAndOwesNothing) {
+    EntornoReporte e;
+    Estado().gCantidadDecimales = "2";
+    Estado().gIdPuesto = "PC-CAJA1|CAJERO1";
+    ASSERT_TRUE(DatosDemo::Cargar(e.estado.base.cn(), DatosDemo::Opciones()))
+        << e.estado.base.cn().UltimoError().descripcion.toStdString();
+    const prueba::LugarEnPartes lugar{QString::fromLatin1(kCliente), QString::fromLatin1(kDolares),
+                                      QStringLiteral("2026-10-12 00:00:00"), QStringLiteral("   1"), 90000000};
+    const auto& casos = prueba::CasosEnPartes();
+    for (int n = 0; n < casos.size(); ++n)
+        prueba::EscribirEnPartes([&](const QString& sql) { e.ejecutar(sql); }, lugar, n, casos[n]);
+    for (int n = 0; n < casos.size(); ++n) {
+        const prueba::CasoEnPartes& c = casos[n];
+        SCOPED_TRACE(c.que);
+        const qint64 factura = prueba::CentavosAlDiezmil(prueba::FacturaEnPartes(c), c.cotizacion);
+        const qint64 pendiente = prueba::CentavosAlDiezmil(c.pendiente, c.cotizacion);
+        for (int r = 0; r < prueba::RecibosEnPartes(c); ++r) {
+            SCOPED_TRACE(r);
+            const qint64 aplicado = prueba::CentavosAlDiezmil(prueba::AplicadoPorRecibo(c, r), c.cotizacion);
+            totalesImpresos(imprimir(e, QStringLiteral("0001") + prueba::NumeroRecibo(lugar, n, r) + QStringLiteral("B")),
+                            aplicado, factura, pendiente);
         }
+        for (const auto& [voucher, saldo] : prueba::SaldosEnPartes(lugar, n, c))
+            EXPECT_EQ(saldoEnVista(e, voucher.section(u'|', 0, 0), QStringLiteral("0001") + voucher.section(u'|', 1) +
+                                                                      QStringLiteral("B")),
+                      QString::number(saldo / 100.0, 'f', 2).toStdString())
+                << voucher.toStdString();
     }
 }
 
