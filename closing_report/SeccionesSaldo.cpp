@@ -202,21 +202,24 @@ private:
     struct Registro {
         QString caja;
         qint32 id = 0;
-        bool cerrado = false;
+        bool cerrado = false;  // it stored its closing
+        double difCaja = 0;    // what it stored, over above 0
+        double informado = 0;  // the notes counted
     };
     const QList<Registro>& registros() {
         if (!fondos) {
             fondos.emplace();
             leidos.clear();
             clsRecordset rs;
-            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre from V_Mv_CierreCaja "
-                                           "where FechaOperativa = ") +
+            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre, DifCaja, "
+                                           "TotalEfectivoInformado from V_Mv_CierreCaja where FechaOperativa = ") +
                                 cn.LiteralFecha(c.FechaReporte) + QStringLiteral(" order by IdCierre"),
                             rs))
                 for (; !rs.Eof(); rs.MoveNext()) {
                     const QString caja = clsFunciones::NoNulo(rs.Valor(0));
                     fondos->agregar(caja, QString(), moneda(rs.Valor(1)), true);
-                    leidos.append({caja, rs.Valor(2).toInt(), !rs.Valor(3).isNull()});
+                    leidos.append({caja, rs.Valor(2).toInt(), !rs.Valor(3).isNull(), moneda(rs.Valor(4)),
+                                   moneda(rs.Valor(5))});
                 }
         }
         return leidos;
@@ -285,14 +288,12 @@ private:
 
     QString desdeRango() const { return c.FhRangoDesde.trimmed().isEmpty() ? c.FhOperativa : c.FhRangoDesde; }
     // Range mode over a closed box: its balances start from what its closing
-    // stored. With every box shown, each box's own record says whether it
-    // is closed.
+    // stored. The box's own record says whether it stored one (a box whose
+    // day another box closed stored none).
     bool rangoCerrado(const QString& caja) {
         if (!c.CierreCajaRango) return false;
-        if (!c.TodasCajas) return c.Cerrada;
-        for (const Registro& r : registros())
-            if (CodigoNormal(r.caja) == CodigoNormal(clsFunciones::CompletarCodigo(caja, 4))) return r.cerrado;
-        return false;
+        const Registro* r = registroDe(caja);
+        return r && r->cerrado;
     }
 
     void fila(const Fila& f) {
@@ -414,33 +415,27 @@ private:
         return redondear(inicial);
     }
 
+    // The cash a closing that kept only its totals collected: the cash it
+    // stored less the day's other cash lines of its box (`deCaja`).
+    static double cobradoGuardado(const CierreAperturaCaja::TotalesCierre& t, const CuadreEfectivo::Cuadre& deCaja) {
+        return redondear(t.TotalEfectivo - deCaja.ingresos + deCaja.egresos + deCaja.transferencias);
+    }
+
     void detalleEfectivo() {
         movimientos.SumarCuenta(c.CuentaEfectivo, cuadre);
         // Only the receipts depend on what the closing took: its cash
         // collected is the cash it stored less the day's other cash lines.
-        if (c.TotalesSinDetalle)
-            cuadre.cobrado = redondear(c.TotalesSinDetalle->TotalEfectivo - cuadre.ingresos + cuadre.egresos +
-                                       cuadre.transferencias);
+        if (c.TotalesSinDetalle) cuadre.cobrado = cobradoGuardado(*c.TotalesSinDetalle, cuadre);
         // Over every box, each such box's share is what its own page states.
         for (auto it = c.TotalesSinDetallePorCaja.cbegin(); it != c.TotalesSinDetallePorCaja.cend(); ++it) {
             CuadreEfectivo::Cuadre deCaja;
             movimientos.SumarCuentaDeCaja(it.key(), c.CuentaEfectivo, deCaja);
-            const double guardado =
-                redondear(it->TotalEfectivo - deCaja.ingresos + deCaja.egresos + deCaja.transferencias);
-            cuadre.cobrado = redondear(cuadre.cobrado - deCaja.cobrado + guardado);
+            cuadre.cobrado = redondear(cuadre.cobrado - deCaja.cobrado + cobradoGuardado(*it, deCaja));
         }
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
         const double calculada = cuadre.Faltante();
-        double diferencia = calculada;
-        // A closed box states the over/short its record stored, whatever the
-        // page is made over.
-        if (c.Cerrada && !c.TodasCajas) {
-            clsRecordset registro;
-            if (c.Consultar(CierreAperturaCaja::SqlRegistro(c.CajaReporte, c.FechaReporte), registro) &&
-                !registro.Eof())
-                diferencia = -moneda(registro.Campo(QStringLiteral("DifCaja")));
-        }
+        const double diferencia = diferenciaDeLaPagina(calculada);
 
         c.AnchoTabla = 50;
         Encabezado1(arc, c.AnchoTabla, cuadre.ingresos, cuadre.egresos, cuadre.inicial, c.BilletesRendidos,
@@ -456,6 +451,52 @@ private:
                       TextoCifrasCambiadas(calculada) + QStringLiteral(" </td></tr>"));
         arc.Linea(QStringLiteral(" </table>"));
         arc.Linea(QStringLiteral("&nbsp "));
+    }
+
+    // The over/short the page states (short above 0): a box whose record
+    // stored its closing states what it stored, whatever the page is made
+    // over; a box whose record never stored one (its day closed by another
+    // box's "Cierre Diario") states what it computes now, as its tickets do.
+    // Over every box, each box's own so read, added.
+    double diferenciaDeLaPagina(double calculada) {
+        if (!c.TodasCajas) {
+            const Registro* r = registroDe(c.CajaReporte);
+            return r && r->cerrado ? -r->difCaja : calculada;
+        }
+        double diferencia = calculada;
+        QSet<QString> vistas;
+        for (const Registro& r : registros()) {
+            if (vistas.contains(CodigoNormal(r.caja))) continue;
+            vistas.insert(CodigoNormal(r.caja));
+            if (r.cerrado) diferencia = redondear(diferencia - r.difCaja - faltanteDe(r));
+        }
+        return diferencia;
+    }
+
+    // The record of a box on the report's date (its first, as the box's
+    // float is read); none when it has none.
+    const Registro* registroDe(const QString& caja) {
+        const QString codigo = CodigoNormal(clsFunciones::CompletarCodigo(caja, 4));
+        for (const Registro& r : registros())
+            if (CodigoNormal(r.caja) == codigo) return &r;
+        return nullptr;
+    }
+
+    // What one box's own page computes as its over/short (short above 0),
+    // from the page's readings: its cash movements, its float and previous
+    // cash, its record's count.
+    double faltanteDe(const Registro& r) {
+        CuadreEfectivo::Cuadre deCaja;
+        movimientos.SumarCuentaDeCaja(r.caja, c.CuentaEfectivo, deCaja);
+        const auto guardados = c.TotalesSinDetallePorCaja.constFind(r.caja.trimmed());
+        if (guardados != c.TotalesSinDetallePorCaja.cend()) deCaja.cobrado = cobradoGuardado(*guardados, deCaja);
+        deCaja.inicial = cambioInicial(r.caja);
+        if (c.SaldoAnteriorEF)
+            deCaja.inicial += rangoCerrado(r.caja) ? saldoCajaCerrada(r.caja, c.CuentaEfectivo)
+                                                   : saldoAnterior(r.caja, c.CuentaEfectivo);
+        deCaja.inicial = redondear(deCaja.inicial);
+        deCaja.rendido = r.informado;
+        return deCaja.Faltante();
     }
 
     // Notes counted for accounts other than cash, against their balance of
