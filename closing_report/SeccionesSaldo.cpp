@@ -43,6 +43,24 @@ bool hayComprobantes(const FiltroSaldos& f) {
     return f.seleccion && f.seleccion->Restringe();
 }
 
+// The lines of the view (its columns after `prefijo`) a balance table lists
+// over a choice: a receipt when it is chosen, whatever its date (one of an
+// earlier date counts in the previous balance); every other line of the box
+// within the period (a movement of a second cash drawer, a transfer in), as
+// the cash detail, the record and the tickets count them.
+QString lineasElegidas(const clsConexionBD& cn, const FiltroSaldos& f, const QString& desde, const QString& hasta,
+                       const QString& prefijo) {
+    const QString tc = prefijo + QStringLiteral("TC");
+    const QString recibo = tc + QStringLiteral(" IN ('CB  ','CBCT','CBFP')");
+    const QString fecha = prefijo + QStringLiteral("fecha");
+    return QStringLiteral(" AND ((") + recibo + QStringLiteral(" AND ") +
+           CierreAperturaCaja::ComprobanteElegido(f.seleccion->Elegidos(), tc, prefijo + QStringLiteral("NroComprobante"),
+                                                  cn) +
+           QStringLiteral(") OR ((") + tc + QStringLiteral(" IS NULL OR NOT ") + recibo + QStringLiteral(") AND ") + fecha +
+           QStringLiteral(" >= ") + cn.LiteralFecha(desde) + QStringLiteral(" AND ") + fecha + QStringLiteral(" <= ") +
+           cn.LiteralFecha(hasta) + QStringLiteral(")) ");
+}
+
 // ---- rows matched in memory ---------------------------------------------------
 //
 // A row of the consolidated table is one box, account, currency and rate;
@@ -70,6 +88,9 @@ private:
     QHash<QString, double> m_valores;
     QHash<QString, double> m_totales;
 };
+
+// The description of a row a closed box's record states.
+const QString kDelRegistro = QStringLiteral("TOTAL %1 (registro del cierre)");
 
 struct Fila {
     QString cuenta, caja, descripcion;
@@ -106,9 +127,12 @@ public:
             for (; !rs.Eof(); rs.MoveNext()) {
                 const Fila f = deRegistro(rs);
                 conFilas.insert(CodigoNormal(f.caja.trimmed()));
-                fila(f);
+                // A box that speaks only through its record's totals has its
+                // rows from the record, below, never from the day.
+                if (!c.TotalesSinDetallePorCaja.contains(f.caja.trimmed())) fila(f);
             }
             filasDeEfectivoFaltantes();
+            filasDeRegistros();
         } else if (rs.Eof()) {
             Fila f;
             f.cuenta = c.CuentaEfectivo;
@@ -118,14 +142,16 @@ public:
         } else {
             for (; !rs.Eof(); rs.MoveNext()) fila(deRegistro(rs));
             if (!filaEfectivo) {
-                // The cash account gets its row even without movements, as long
-                // as the consolidated view holds anything at all.
-                clsRecordset extra;
-                const QString sql = QStringLiteral("SELECT TOP 1 ") + texto(cn, c.CuentaEfectivo) +
-                                    QStringLiteral(" AS CUENTA, ") + texto(cn, c.CajaReporte) +
-                                    QStringLiteral(" AS IDCAJAS, 'efectivo ' as DESCRIPCION, 0 as  Saldo , '1' as "
-                                                   "moneda, 1 as COTIZACION FROM VT_CONSOLIDADO_CAJA ");
-                if (c.Consultar(sql, extra) && !extra.Eof()) fila(deRegistro(extra));
+                // The cash account gets its row even without movements of its
+                // own in the table: the box's cash movements, read as the cash
+                // detail below reads them (its transfers in, say).
+                Fila f;
+                f.cuenta = c.CuentaEfectivo;
+                f.caja = c.CajaReporte;
+                f.constante = true;
+                f.deUnaCaja = true;
+                f.descripcion = QStringLiteral("efectivo ");
+                fila(f);
             }
         }
         totales();
@@ -142,7 +168,9 @@ private:
         QSet<QString> vistas;
         for (const Registro& r : registros()) {
             const QString caja = CodigoNormal(r.caja.trimmed());
-            if (conEfectivo.contains(caja) || vistas.contains(caja)) continue;
+            if (conEfectivo.contains(caja) || vistas.contains(caja) ||
+                c.TotalesSinDetallePorCaja.contains(r.caja.trimmed()))
+                continue;
             vistas.insert(caja);
             Fila f;
             f.cuenta = c.CuentaEfectivo;
@@ -152,6 +180,47 @@ private:
             f.descripcion = conFilas.contains(caja) ? QStringLiteral("efectivo ") : QString();
             fila(f);
         }
+    }
+
+    // On the page over every box, a closed box whose closing kept neither its
+    // choice nor a transfer's marks is stated as its own page states it: its
+    // cash row holds what its record stored (the cash detail's share of it),
+    // its other means of payment the record's totals, and a line says why.
+    void filasDeRegistros() {
+        QStringList cajas = c.TotalesSinDetallePorCaja.keys();
+        if (cajas.isEmpty()) return;
+        cajas.sort();
+        for (const QString& caja : std::as_const(cajas)) {
+            const CierreAperturaCaja::TotalesCierre& t = c.TotalesSinDetallePorCaja[caja];
+            const QString codigo = clsFunciones::CompletarCodigo(caja, 4);
+            CuadreEfectivo::Cuadre propio;
+            movimientos.SumarCuentaDeCaja(caja, c.CuentaEfectivo, propio);
+            Fila f;
+            f.caja = codigo;
+            f.constante = true;
+            f.cuenta = c.CuentaEfectivo;
+            f.descripcion = kDelRegistro.arg(QStringLiteral("EFECTIVO"));
+            conEfectivo.insert(CodigoNormal(caja));
+            escribirFila(f, inicialEfectivo(codigo), cobradoGuardado(t, propio), propio.ingresos, propio.egresos,
+                         propio.transferencias);
+            f.cuenta.clear();
+            f.descripcion = kDelRegistro.arg(QStringLiteral("TARJETAS"));
+            escribirFila(f, 0, t.TotalTarjetas, 0, 0, 0);
+            f.descripcion = kDelRegistro.arg(QStringLiteral("OTROS MEDIOS"));
+            escribirFila(f, 0, t.TotalOtros, 0, 0, 0);
+            notas << QStringLiteral("Caja ") + caja + QStringLiteral(": ") + CierreAperturaCaja::TextoSinDetalle() +
+                         QStringLiteral(" (sus medios de pago salvo el efectivo, en una fila por total; el efectivo "
+                                        "de otras cuentas contado en ella no tiene fila).");
+        }
+    }
+
+    // The cash a box starts from: its float, plus its previous cash balance
+    // when the previous-balance keys ask for it.
+    double inicialEfectivo(const QString& caja) {
+        double inicial = cambioInicial(caja);
+        if (c.SaldoAnteriorEF)
+            inicial += rangoCerrado(caja) ? saldoCajaCerrada(caja, c.CuentaEfectivo) : saldoAnterior(caja, c.CuentaEfectivo);
+        return redondear(inicial);
     }
 
     void encabezado() {
@@ -316,9 +385,7 @@ private:
         if (efectivo) {
             filaEfectivo = true;
             conEfectivo.insert(CodigoNormal(f.caja.trimmed()));
-            inicial = cambioInicial(f.caja);
-            if (c.SaldoAnteriorEF)
-                inicial += rangoCerrado(f.caja) ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
+            inicial = inicialEfectivo(f.caja);
         } else if (c.SaldoAnteriorEF) {
             // Every other account starts from its own previous balance, under
             // either key.
@@ -328,7 +395,10 @@ private:
                 inicial += saldoAnterior(f.caja, f.cuenta);
             otros = redondear(otros + inicial);
         }
-        inicial = redondear(inicial);
+        escribirFila(f, redondear(inicial), cob, ing, egr, tra);
+    }
+
+    void escribirFila(const Fila& f, double inicial, double cob, double ing, double egr, double tra) {
         const double actual = redondear(inicial + cob + ing - tra - egr);
 
         if (std::abs(inicial) + std::abs(cob) + std::abs(ing) + std::abs(egr) + std::abs(tra) + std::abs(actual) == 0)
@@ -358,6 +428,8 @@ private:
         }
         l += QStringLiteral("</TR>");
         arc.Linea(l);
+        if (!f.constante)
+            movidoEnMoneda[CodigoNormal(f.cuenta.trimmed())] += (actual - inicial) / CotizacionComprobante(f.cotizacion);
 
         tInicial = redondear(tInicial + inicial);
         tCobranzas = redondear(tCobranzas + cob);
@@ -381,6 +453,8 @@ private:
         if (c.SaldoAnteriorEF)
             arc.Linea(QStringLiteral("<TR><td colspan=12><p class='TableRow'>* El Saldo inicial esta compuesto por el Fondo "
                                      "Fijo, mas el saldo efectivo anterior * </td></TR>"));
+        for (const QString& nota : std::as_const(notas))
+            arc.Linea(QStringLiteral("<TR><td colspan=12><p class='TableRow'>") + Html(nota) + QStringLiteral("</td></TR>"));
         arc.Linea(QStringLiteral("</TABLE>&nbsp"));
     }
 
@@ -527,18 +601,26 @@ private:
             }
             const QString lista = literales.join(QLatin1Char(','));
 
-            // Every row counts, each in the account's currency at its own rate:
-            // a day with two rates of the dollar has two rows of one account.
-            QHash<QString, double> cobrado;
+            // What each drawer collected is what the table's rows of its
+            // account moved, in its currency at each row's rate (one reading
+            // for both). A box the table states by its record has no rows:
+            // its drawers' day is read from the day's lines.
+            QHash<QString, double> cobrado = movidoEnMoneda;
+            QStringList delRegistro;
+            for (const QString& caja : c.TotalesSinDetallePorCaja.keys())
+                delRegistro << texto(cn, clsFunciones::CompletarCodigo(caja, 4));
+            if (c.TotalesSinDetalle) cobrado.clear();
             clsRecordset saldos;
             const QString sqlSaldos =
                 QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
                                "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
                 cn.LiteralFecha(c.FhOperativa) +
-                (c.TodasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, c.Caja)) +
+                (c.TodasCajas ? QStringLiteral(" AND IDCAJAS IN (") + delRegistro.join(QLatin1Char(',')) + QLatin1Char(')')
+                              : QStringLiteral(" AND IDCAJAS = ") + texto(cn, c.Caja)) +
                 QStringLiteral(" AND CUENTA IN (") + lista +
                 QStringLiteral(") group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta, IDCAJAS");
-            if (c.Consultar(sqlSaldos, saldos))
+            const bool delDia = c.TotalesSinDetalle || (c.TodasCajas && !delRegistro.isEmpty());
+            if (delDia && c.Consultar(sqlSaldos, saldos))
                 for (; !saldos.Eof(); saldos.MoveNext()) {
                     const QString k = CodigoNormal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
                     const double cotizacion = CotizacionComprobante(saldos.Campo(QStringLiteral("COTIZACION")));
@@ -599,6 +681,8 @@ private:
     double otros = 0;
     double tInicial = 0, tCobranzas = 0, tIngresos = 0, tEgresos = 0, tTransfer = 0, tActual = 0;
     bool filaEfectivo = false;
+    QStringList notas;  // the lines under the table
+    QHash<QString, double> movidoEnMoneda;  // account (normal code) -> its rows' movement in its currency
     QSet<QString> conEfectivo, conFilas;  // boxes (normal codes) with a cash row, with any row
 };
 
@@ -631,8 +715,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
         QString condiciones;
         if (!f.todasCajas) condiciones += QStringLiteral(" IDCAJAS=") + texto(cn, caja);
         condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("cpteRendido"));
-        condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                                                            QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn);
+        condiciones += lineasElegidas(cn, f, fhD, fhH, QStringLiteral("V_COBRANZASPORUSUARIO."));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
         return QStringLiteral("SELECT dbo.V_COBRANZASPORUSUARIO.CUENTA, dbo.V_COBRANZASPORUSUARIO.IdCajas, "
                               "dbo.MA_CUENTAS.DESCRIPCION, ") +
@@ -667,7 +750,7 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                                "* CASE WHEN [DEBE-HABER] = 'H' THEN 1 ELSE 0 END) AS EGRESOS,SUM(a.IMPORTE * CASE WHEN "
                                "[DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
         if (!f.todasCajas) condiciones += QStringLiteral(" a.idcajas=") + texto(cn, caja) + QStringLiteral(" ");
-        condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("a.tc"), QStringLiteral("a.NroComprobante"), cn);
+        condiciones += lineasElegidas(cn, f, fhDesde, fhHasta, QStringLiteral("a."));
         condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
     } else {
