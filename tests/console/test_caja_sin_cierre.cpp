@@ -173,16 +173,14 @@ TEST_P(CajaSinCierre, BoxesNobodyClosedStateTheirOwnShortOnTheirPagesTicketsAndT
     const double caja2 = nuncaCerrada(QStringLiteral("2"));
     const double caja3 = nuncaCerrada(QStringLiteral("3"));
     // Nothing counted: the shortages are the boxes' whole cash.
-    if (!rango) {
-        EXPECT_NEAR(caja2, -35844.40, 0.005);
-        EXPECT_NEAR(caja3, -73023.73, 0.005);
-    }
-    EXPECT_LT(caja2, -1);
-    EXPECT_LT(caja3, -1);
+    EXPECT_NEAR(caja1, -58126.61, 0.005);
+    EXPECT_NEAR(caja2, -35844.40, 0.005);
+    EXPECT_NEAR(caja3, -73023.73, 0.005);
 
     // "Todas las Cajas": each box's own over/short, added.
     const Pagina todas = pagina(true);
     EXPECT_NEAR(todas.Declarada(), caja1 + caja2 + caja3, 0.005);
+    EXPECT_NEAR(todas.Declarada(), -166994.74, 0.005);
     EXPECT_FALSE(todas.nota);
 }
 
@@ -201,6 +199,7 @@ TEST_P(CajaSinCierre, ACountedBoxNobodyClosedAndABoxClosedByItsOwnX) {
     comandos.CierreX();
     ASSERT_FALSE(registro(QStringLiteral("3"), "FechaCierre").isNull()) << mostrados().toStdString();
     const double guardada3 = registro(QStringLiteral("3"), "DifCaja").toDouble();
+    EXPECT_NEAR(guardada3, 30000 - 73023.73, 0.005);
     // The X ticket printed what its close stored.
     EXPECT_NEAR(saldoFinal(), guardada3, 0.005);
     // A cash withdrawal of 1.000 written on box 3 after its close.
@@ -214,9 +213,7 @@ TEST_P(CajaSinCierre, ACountedBoxNobodyClosedAndABoxClosedByItsOwnX) {
     const double caja1 = pagina().Declarada();
 
     const double caja2 = nuncaCerrada(QStringLiteral("2"));
-    if (!rango) {
-        EXPECT_NEAR(caja2, 20000 - 35844.40, 0.005);
-    }
+    EXPECT_NEAR(caja2, 20000 - 35844.40, 0.005);
 
     // Box 3 states its stored figure and says the figures changed since;
     // its Z too states what it stored.
@@ -234,18 +231,29 @@ TEST_P(CajaSinCierre, ACountedBoxNobodyClosedAndABoxClosedByItsOwnX) {
     EXPECT_TRUE(todas.nota);
 }
 
-// The same on a bare shop (pesos only, no demo): box 2's only cash is what
-// box 1 passed it; box 1 closes the day, box 2 never closes.
-class CajaSinCierreBase : public SinCierre {
+// The same on a bare shop (pesos only, no demo): box 2's cash of the day is
+// what box 1 passed it, 100, and it kept 250 from the day before; box 1
+// closes the day, box 2 never closes. In range mode the cash carries the
+// previous balance: a box that never closed starts from it, as its ticket
+// does, not from balances a closing of it would have stored.
+class CajaSinCierreBase : public SinCierre, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         InformeBase::SetUp();
-        prueba::CargarDiaChico([this](const QString& sql) { ejecutar(sql); });
+        const auto ejecutarSql = [this](const QString& sql) { ejecutar(sql); };
+        prueba::CargarDiaChico(ejecutarSql);
+        prueba::LineaAsiento(ejecutarSql, "CC  ", 30, 1, "1110101", "D", 250, "   2", "2026-12-12 00:00:00");
+        prueba::LineaAsiento(ejecutarSql, "CC  ", 30, 2, "1110102", "H", 250, "   2", "2026-12-12 00:00:00");
+        rango = GetParam();
+        if (rango)
+            ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                                    "('CIERRE_CAJA_RANGO_FECHA', 'DATOS', 'SI'), "
+                                    "('EFCierreCajaConSaldoanterior', 'DATOS', 'SI')"));
         enConsola(QStringLiteral("13/12/2026"));
     }
 };
 
-TEST_F(CajaSinCierreBase, TheBoxNobodyClosedStatesItsOwnShortOnItsPageItsTicketsAndThePageOverEveryBox) {
+TEST_P(CajaSinCierreBase, TheBoxNobodyClosedStatesItsOwnShortOnItsPageItsTicketAndThePageOverEveryBox) {
     correrPagina(false);
     comandos.CierreDiario();
     ASSERT_EQ(CAC::EstadoCaja(QStringLiteral("2"), QStringLiteral("13/12/2026")), QLatin1String(CAC::kCerrado))
@@ -256,13 +264,22 @@ TEST_F(CajaSinCierreBase, TheBoxNobodyClosedStatesItsOwnShortOnItsPageItsTickets
     const Pagina p = pagina();
     EXPECT_TRUE(p.sinHoraCierre);
     EXPECT_FALSE(p.nota);
-    // Its 100 from box 1, nothing counted.
-    EXPECT_NEAR(p.Declarada(), -100, 0.005);
+    // Nothing counted: its 100 from box 1, and its 250 of before in range mode.
+    const double esperada = rango ? -350 : -100;
+    EXPECT_NEAR(p.Declarada(), esperada, 0.005);
     comandos.CierreZ();
-    EXPECT_NEAR(saldoFinal(), -100, 0.005) << mostrados().toStdString();
+    EXPECT_NEAR(saldoFinal(), esperada, 0.005) << mostrados().toStdString();
 
-    EXPECT_NEAR(pagina(true).Declarada(), caja1 - 100, 0.005);
+    // "Todas las Cajas" adds the boxes' own. (In range mode its previous
+    // balances are read over the chosen receipts alone, which leave box 2's
+    // movement of the day before out: not this road's figure.)
+    if (!rango) {
+        EXPECT_NEAR(pagina(true).Declarada(), caja1 + esperada, 0.005);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, CajaSinCierreBase, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "RangoConSaldoAnterior" : "Normal"; });
 
 INSTANTIATE_TEST_SUITE_P(Modos, CajaSinCierre, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Rango" : "Normal"; });
