@@ -229,6 +229,10 @@ void Pruebas::EstablecerAntesDeComprobar(std::function<void()> antes) { antesDeC
 
 QString SqlRegistro(const QString& caja, const QString& fecha) { return sqlRegistro(gConexion(), caja, fecha); }
 
+bool RegistroCerrado(const clsRecordset& registro) {
+    return !registro.Eof() && !registro.Campo(QStringLiteral("FechaCierre")).isNull();
+}
+
 std::optional<QString> LeerCuentaEfectivo() {
     clsConexionBD& cn = gConexion();
     // Read without the settings' own error box: the caller stops its

@@ -9,6 +9,8 @@
 #include "ErrorInfo.h"
 #include "clsConexionBD.h"
 
+class clsRecordset;
+
 // The closing record of one cash box and operating date (V_MV_CIERRECAJA)
 // and the day record of an operating date (V_MV_COMANDACAB): get or create,
 // state, float, counted cash, previous balances, close with its totals and
@@ -186,6 +188,11 @@ std::optional<QString> LeerCuentaEfectivo();
 // where idCaja = ... and FechaOperativa = ..."), with the date as the main
 // connection's date literal.
 QString SqlRegistro(const QString& caja, const QString& fecha);
+// Whether the record at the current row of such a read (Eof: none) stored
+// its closing, its closing time set: only then does it keep an over/short
+// and totals of its own. A record the day left open when another box's
+// "Cierre Diario" closed it keeps none; its box states what it computes now.
+bool RegistroCerrado(const clsRecordset& registro);
 
 // ---- The choice a closing keeps ---------------------------------------------
 

@@ -344,7 +344,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
                      QStringLiteral("  "),
                  registro))
         return;
-    const bool cerrado = !registro.Eof() && !registro.Campo(QStringLiteral("FechaCierre")).isNull();
+    const bool cerrado = RegistroCerrado(registro);
     // A closed record is stated over the choice its closing stored, never
     // over what is ticked now. One that kept none: a record this command
     // closed itself was closed over the choice the command was given.

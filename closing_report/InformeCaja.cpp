@@ -177,6 +177,14 @@ std::optional<SeccionesCierreGuardado::Parte> sinDetalle(const ContextoInforme& 
     }
 }
 
+// On the page over every box, a section that lists vouchers and holds a
+// box that speaks only through its record: the line that names it.
+bool sinDetalleEnTodas(const ContextoInforme& ctx, Seccion seccion) {
+    if (!ctx.TodasCajas || ctx.TotalesSinDetallePorCaja.isEmpty()) return false;
+    return seccion == Seccion::SaldoDetallado || seccion == Seccion::SaldoTarjetas ||
+           seccion == Seccion::CobranzasCtaCte || seccion == Seccion::DetalleCobranzas;
+}
+
 }  // namespace
 
 InformeCaja::InformeCaja(ProgresoInforme& progreso, const SeleccionComprobantes& seleccion)
@@ -474,6 +482,7 @@ void InformeCaja::secciones(ContextoInforme& ctx) {
             continue;
         }
         escritor(ctx);
+        if (sinDetalleEnTodas(ctx, fila.seccion)) SeccionesCierreGuardado::PartesDelDia(ctx);
     }
 }
 

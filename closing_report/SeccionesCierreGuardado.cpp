@@ -1,6 +1,7 @@
 #include "SeccionesCierreGuardado.h"
 
 #include <QList>
+#include <QStringList>
 #include <utility>
 
 #include "ContextoInforme.h"
@@ -69,6 +70,17 @@ void SinDetalle(ContextoInforme& ctx, Parte parte) {
         ctx.AnchoTabla = 100;
         return;
     }
+}
+
+void PartesDelDia(ContextoInforme& ctx) {
+    QStringList cajas = ctx.TotalesSinDetallePorCaja.keys();
+    cajas.sort();
+    ctx.NumeroArc.Linea(
+        QStringLiteral("<TABLE WIDTH=100%><TR><TD CLASS=TableRowTotal>") +
+        Html((cajas.size() == 1 ? QStringLiteral("La caja ") : QStringLiteral("Las cajas ")) + cajas.join(QStringLiteral(", ")) +
+             QStringLiteral(": su cierre no guardó qué comprobantes abarcó; aquí se listan los de todo su día, mientras "
+                            "el saldo consolidado y el detalle de efectivo muestran los totales de su registro")) +
+        QStringLiteral("</TD></TR></TABLE>&nbsp"));
 }
 
 }  // namespace SeccionesCierreGuardado

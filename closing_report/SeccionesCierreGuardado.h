@@ -20,4 +20,10 @@ void TotalesGuardados(ContextoInforme& ctx);
 enum class Parte { SaldoDetallado, Tarjetas, CobranzasCtaCte, DetalleCobranzas, Excluidos };
 void SinDetalle(ContextoInforme& ctx, Parte parte);
 
+// On the page over every box, under a section that lists vouchers: the
+// line naming each box that speaks only through its record
+// (ContextoInforme::TotalesSinDetallePorCaja), whose rows there are its
+// whole day's while the balances and the cash detail state its record.
+void PartesDelDia(ContextoInforme& ctx);
+
 }  // namespace SeccionesCierreGuardado

@@ -43,6 +43,24 @@ bool hayComprobantes(const FiltroSaldos& f) {
     return f.seleccion && f.seleccion->Restringe();
 }
 
+// The lines of the view (its columns after `prefijo`) a balance table lists
+// over a choice: a receipt when it is chosen, whatever its date (one of an
+// earlier date counts in the previous balance); every other line of the box
+// within the period (a movement of a second cash drawer, a transfer in), as
+// the cash detail, the record and the tickets count them.
+QString lineasElegidas(const clsConexionBD& cn, const FiltroSaldos& f, const QString& desde, const QString& hasta,
+                       const QString& prefijo) {
+    const QString tc = prefijo + QStringLiteral("TC");
+    const QString recibo = tc + QStringLiteral(" IN ('CB  ','CBCT','CBFP')");
+    const QString fecha = prefijo + QStringLiteral("fecha");
+    return QStringLiteral(" AND ((") + recibo + QStringLiteral(" AND ") +
+           CierreAperturaCaja::ComprobanteElegido(f.seleccion->Elegidos(), tc, prefijo + QStringLiteral("NroComprobante"),
+                                                  cn) +
+           QStringLiteral(") OR ((") + tc + QStringLiteral(" IS NULL OR NOT ") + recibo + QStringLiteral(") AND ") + fecha +
+           QStringLiteral(" >= ") + cn.LiteralFecha(desde) + QStringLiteral(" AND ") + fecha + QStringLiteral(" <= ") +
+           cn.LiteralFecha(hasta) + QStringLiteral(")) ");
+}
+
 // ---- rows matched in memory ---------------------------------------------------
 //
 // A row of the consolidated table is one box, account, currency and rate;
@@ -70,6 +88,9 @@ private:
     QHash<QString, double> m_valores;
     QHash<QString, double> m_totales;
 };
+
+// The description of a row a closed box's record states.
+const QString kDelRegistro = QStringLiteral("TOTAL %1 (registro del cierre)");
 
 struct Fila {
     QString cuenta, caja, descripcion;
@@ -106,9 +127,12 @@ public:
             for (; !rs.Eof(); rs.MoveNext()) {
                 const Fila f = deRegistro(rs);
                 conFilas.insert(CodigoNormal(f.caja.trimmed()));
-                fila(f);
+                // A box that speaks only through its record's totals has its
+                // rows from the record, below, never from the day.
+                if (!c.TotalesSinDetallePorCaja.contains(f.caja.trimmed())) fila(f);
             }
             filasDeEfectivoFaltantes();
+            filasDeRegistros();
         } else if (rs.Eof()) {
             Fila f;
             f.cuenta = c.CuentaEfectivo;
@@ -118,14 +142,16 @@ public:
         } else {
             for (; !rs.Eof(); rs.MoveNext()) fila(deRegistro(rs));
             if (!filaEfectivo) {
-                // The cash account gets its row even without movements, as long
-                // as the consolidated view holds anything at all.
-                clsRecordset extra;
-                const QString sql = QStringLiteral("SELECT TOP 1 ") + texto(cn, c.CuentaEfectivo) +
-                                    QStringLiteral(" AS CUENTA, ") + texto(cn, c.CajaReporte) +
-                                    QStringLiteral(" AS IDCAJAS, 'efectivo ' as DESCRIPCION, 0 as  Saldo , '1' as "
-                                                   "moneda, 1 as COTIZACION FROM VT_CONSOLIDADO_CAJA ");
-                if (c.Consultar(sql, extra) && !extra.Eof()) fila(deRegistro(extra));
+                // The cash account gets its row even without movements of its
+                // own in the table: the box's cash movements, read as the cash
+                // detail below reads them (its transfers in, say).
+                Fila f;
+                f.cuenta = c.CuentaEfectivo;
+                f.caja = c.CajaReporte;
+                f.constante = true;
+                f.deUnaCaja = true;
+                f.descripcion = QStringLiteral("efectivo ");
+                fila(f);
             }
         }
         totales();
@@ -142,7 +168,9 @@ private:
         QSet<QString> vistas;
         for (const Registro& r : registros()) {
             const QString caja = CodigoNormal(r.caja.trimmed());
-            if (conEfectivo.contains(caja) || vistas.contains(caja)) continue;
+            if (conEfectivo.contains(caja) || vistas.contains(caja) ||
+                c.TotalesSinDetallePorCaja.contains(r.caja.trimmed()))
+                continue;
             vistas.insert(caja);
             Fila f;
             f.cuenta = c.CuentaEfectivo;
@@ -152,6 +180,47 @@ private:
             f.descripcion = conFilas.contains(caja) ? QStringLiteral("efectivo ") : QString();
             fila(f);
         }
+    }
+
+    // On the page over every box, a closed box whose closing kept neither its
+    // choice nor a transfer's marks is stated as its own page states it: its
+    // cash row holds what its record stored (the cash detail's share of it),
+    // its other means of payment the record's totals, and a line says why.
+    void filasDeRegistros() {
+        QStringList cajas = c.TotalesSinDetallePorCaja.keys();
+        if (cajas.isEmpty()) return;
+        cajas.sort();
+        for (const QString& caja : std::as_const(cajas)) {
+            const CierreAperturaCaja::TotalesCierre& t = c.TotalesSinDetallePorCaja[caja];
+            const QString codigo = clsFunciones::CompletarCodigo(caja, 4);
+            CuadreEfectivo::Cuadre propio;
+            movimientos.SumarCuentaDeCaja(caja, c.CuentaEfectivo, propio);
+            Fila f;
+            f.caja = codigo;
+            f.constante = true;
+            f.cuenta = c.CuentaEfectivo;
+            f.descripcion = kDelRegistro.arg(QStringLiteral("EFECTIVO"));
+            conEfectivo.insert(CodigoNormal(caja));
+            escribirFila(f, inicialEfectivo(codigo), cobradoGuardado(t, propio), propio.ingresos, propio.egresos,
+                         propio.transferencias);
+            f.cuenta.clear();
+            f.descripcion = kDelRegistro.arg(QStringLiteral("TARJETAS"));
+            escribirFila(f, 0, t.TotalTarjetas, 0, 0, 0);
+            f.descripcion = kDelRegistro.arg(QStringLiteral("OTROS MEDIOS"));
+            escribirFila(f, 0, t.TotalOtros, 0, 0, 0);
+            notas << QStringLiteral("Caja ") + caja + QStringLiteral(": ") + CierreAperturaCaja::TextoSinDetalle() +
+                         QStringLiteral(" (sus medios de pago salvo el efectivo, en una fila por total; el efectivo "
+                                        "de otras cuentas contado en ella no tiene fila).");
+        }
+    }
+
+    // The cash a box starts from: its float, plus its previous cash balance
+    // when the previous-balance keys ask for it.
+    double inicialEfectivo(const QString& caja) {
+        double inicial = cambioInicial(caja);
+        if (c.SaldoAnteriorEF)
+            inicial += rangoCerrado(caja) ? saldoCajaCerrada(caja, c.CuentaEfectivo) : saldoAnterior(caja, c.CuentaEfectivo);
+        return redondear(inicial);
     }
 
     void encabezado() {
@@ -202,21 +271,24 @@ private:
     struct Registro {
         QString caja;
         qint32 id = 0;
-        bool cerrado = false;
+        bool cerrado = false;  // it stored its closing
+        double difCaja = 0;    // what it stored, over above 0
+        double informado = 0;  // the notes counted
     };
     const QList<Registro>& registros() {
         if (!fondos) {
             fondos.emplace();
             leidos.clear();
             clsRecordset rs;
-            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre from V_Mv_CierreCaja "
-                                           "where FechaOperativa = ") +
+            if (c.Consultar(QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre, DifCaja, "
+                                           "TotalEfectivoInformado from V_Mv_CierreCaja where FechaOperativa = ") +
                                 cn.LiteralFecha(c.FechaReporte) + QStringLiteral(" order by IdCierre"),
                             rs))
                 for (; !rs.Eof(); rs.MoveNext()) {
                     const QString caja = clsFunciones::NoNulo(rs.Valor(0));
                     fondos->agregar(caja, QString(), moneda(rs.Valor(1)), true);
-                    leidos.append({caja, rs.Valor(2).toInt(), !rs.Valor(3).isNull()});
+                    leidos.append({caja, rs.Valor(2).toInt(), !rs.Valor(3).isNull(), moneda(rs.Valor(4)),
+                                   moneda(rs.Valor(5))});
                 }
         }
         return leidos;
@@ -285,14 +357,12 @@ private:
 
     QString desdeRango() const { return c.FhRangoDesde.trimmed().isEmpty() ? c.FhOperativa : c.FhRangoDesde; }
     // Range mode over a closed box: its balances start from what its closing
-    // stored. With every box shown, each box's own record says whether it
-    // is closed.
+    // stored. The box's own record says whether it stored one (a box whose
+    // day another box closed stored none).
     bool rangoCerrado(const QString& caja) {
         if (!c.CierreCajaRango) return false;
-        if (!c.TodasCajas) return c.Cerrada;
-        for (const Registro& r : registros())
-            if (CodigoNormal(r.caja) == CodigoNormal(clsFunciones::CompletarCodigo(caja, 4))) return r.cerrado;
-        return false;
+        const Registro* r = registroDe(caja);
+        return r && r->cerrado;
     }
 
     void fila(const Fila& f) {
@@ -315,9 +385,7 @@ private:
         if (efectivo) {
             filaEfectivo = true;
             conEfectivo.insert(CodigoNormal(f.caja.trimmed()));
-            inicial = cambioInicial(f.caja);
-            if (c.SaldoAnteriorEF)
-                inicial += rangoCerrado(f.caja) ? saldoCajaCerrada(f.caja, c.CuentaEfectivo) : saldoAnterior(f.caja, f.cuenta);
+            inicial = inicialEfectivo(f.caja);
         } else if (c.SaldoAnteriorEF) {
             // Every other account starts from its own previous balance, under
             // either key.
@@ -327,7 +395,10 @@ private:
                 inicial += saldoAnterior(f.caja, f.cuenta);
             otros = redondear(otros + inicial);
         }
-        inicial = redondear(inicial);
+        escribirFila(f, redondear(inicial), cob, ing, egr, tra);
+    }
+
+    void escribirFila(const Fila& f, double inicial, double cob, double ing, double egr, double tra) {
         const double actual = redondear(inicial + cob + ing - tra - egr);
 
         if (std::abs(inicial) + std::abs(cob) + std::abs(ing) + std::abs(egr) + std::abs(tra) + std::abs(actual) == 0)
@@ -357,6 +428,8 @@ private:
         }
         l += QStringLiteral("</TR>");
         arc.Linea(l);
+        if (!f.constante)
+            movidoEnMoneda[CodigoNormal(f.cuenta.trimmed())] += (actual - inicial) / CotizacionComprobante(f.cotizacion);
 
         tInicial = redondear(tInicial + inicial);
         tCobranzas = redondear(tCobranzas + cob);
@@ -380,6 +453,8 @@ private:
         if (c.SaldoAnteriorEF)
             arc.Linea(QStringLiteral("<TR><td colspan=12><p class='TableRow'>* El Saldo inicial esta compuesto por el Fondo "
                                      "Fijo, mas el saldo efectivo anterior * </td></TR>"));
+        for (const QString& nota : std::as_const(notas))
+            arc.Linea(QStringLiteral("<TR><td colspan=12><p class='TableRow'>") + Html(nota) + QStringLiteral("</td></TR>"));
         arc.Linea(QStringLiteral("</TABLE>&nbsp"));
     }
 
@@ -414,33 +489,27 @@ private:
         return redondear(inicial);
     }
 
+    // The cash a closing that kept only its totals collected: the cash it
+    // stored less the day's other cash lines of its box (`deCaja`).
+    static double cobradoGuardado(const CierreAperturaCaja::TotalesCierre& t, const CuadreEfectivo::Cuadre& deCaja) {
+        return redondear(t.TotalEfectivo - deCaja.ingresos + deCaja.egresos + deCaja.transferencias);
+    }
+
     void detalleEfectivo() {
         movimientos.SumarCuenta(c.CuentaEfectivo, cuadre);
         // Only the receipts depend on what the closing took: its cash
         // collected is the cash it stored less the day's other cash lines.
-        if (c.TotalesSinDetalle)
-            cuadre.cobrado = redondear(c.TotalesSinDetalle->TotalEfectivo - cuadre.ingresos + cuadre.egresos +
-                                       cuadre.transferencias);
+        if (c.TotalesSinDetalle) cuadre.cobrado = cobradoGuardado(*c.TotalesSinDetalle, cuadre);
         // Over every box, each such box's share is what its own page states.
         for (auto it = c.TotalesSinDetallePorCaja.cbegin(); it != c.TotalesSinDetallePorCaja.cend(); ++it) {
             CuadreEfectivo::Cuadre deCaja;
             movimientos.SumarCuentaDeCaja(it.key(), c.CuentaEfectivo, deCaja);
-            const double guardado =
-                redondear(it->TotalEfectivo - deCaja.ingresos + deCaja.egresos + deCaja.transferencias);
-            cuadre.cobrado = redondear(cuadre.cobrado - deCaja.cobrado + guardado);
+            cuadre.cobrado = redondear(cuadre.cobrado - deCaja.cobrado + cobradoGuardado(*it, deCaja));
         }
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
         const double calculada = cuadre.Faltante();
-        double diferencia = calculada;
-        // A closed box states the over/short its record stored, whatever the
-        // page is made over.
-        if (c.Cerrada && !c.TodasCajas) {
-            clsRecordset registro;
-            if (c.Consultar(CierreAperturaCaja::SqlRegistro(c.CajaReporte, c.FechaReporte), registro) &&
-                !registro.Eof())
-                diferencia = -moneda(registro.Campo(QStringLiteral("DifCaja")));
-        }
+        const double diferencia = diferenciaDeLaPagina(calculada);
 
         c.AnchoTabla = 50;
         Encabezado1(arc, c.AnchoTabla, cuadre.ingresos, cuadre.egresos, cuadre.inicial, c.BilletesRendidos,
@@ -456,6 +525,52 @@ private:
                       TextoCifrasCambiadas(calculada) + QStringLiteral(" </td></tr>"));
         arc.Linea(QStringLiteral(" </table>"));
         arc.Linea(QStringLiteral("&nbsp "));
+    }
+
+    // The over/short the page states (short above 0): a box whose record
+    // stored its closing states what it stored, whatever the page is made
+    // over; a box whose record never stored one (its day closed by another
+    // box's "Cierre Diario") states what it computes now, as its tickets do.
+    // Over every box, each box's own so read, added.
+    double diferenciaDeLaPagina(double calculada) {
+        if (!c.TodasCajas) {
+            const Registro* r = registroDe(c.CajaReporte);
+            return r && r->cerrado ? -r->difCaja : calculada;
+        }
+        double diferencia = calculada;
+        QSet<QString> vistas;
+        for (const Registro& r : registros()) {
+            if (vistas.contains(CodigoNormal(r.caja))) continue;
+            vistas.insert(CodigoNormal(r.caja));
+            if (r.cerrado) diferencia = redondear(diferencia - r.difCaja - faltanteDe(r));
+        }
+        return diferencia;
+    }
+
+    // The record of a box on the report's date (its first, as the box's
+    // float is read); none when it has none.
+    const Registro* registroDe(const QString& caja) {
+        const QString codigo = CodigoNormal(clsFunciones::CompletarCodigo(caja, 4));
+        for (const Registro& r : registros())
+            if (CodigoNormal(r.caja) == codigo) return &r;
+        return nullptr;
+    }
+
+    // What one box's own page computes as its over/short (short above 0),
+    // from the page's readings: its cash movements, its float and previous
+    // cash, its record's count.
+    double faltanteDe(const Registro& r) {
+        CuadreEfectivo::Cuadre deCaja;
+        movimientos.SumarCuentaDeCaja(r.caja, c.CuentaEfectivo, deCaja);
+        const auto guardados = c.TotalesSinDetallePorCaja.constFind(r.caja.trimmed());
+        if (guardados != c.TotalesSinDetallePorCaja.cend()) deCaja.cobrado = cobradoGuardado(*guardados, deCaja);
+        deCaja.inicial = cambioInicial(r.caja);
+        if (c.SaldoAnteriorEF)
+            deCaja.inicial += rangoCerrado(r.caja) ? saldoCajaCerrada(r.caja, c.CuentaEfectivo)
+                                                   : saldoAnterior(r.caja, c.CuentaEfectivo);
+        deCaja.inicial = redondear(deCaja.inicial);
+        deCaja.rendido = r.informado;
+        return deCaja.Faltante();
     }
 
     // Notes counted for accounts other than cash, against their balance of
@@ -486,18 +601,26 @@ private:
             }
             const QString lista = literales.join(QLatin1Char(','));
 
-            // Every row counts, each in the account's currency at its own rate:
-            // a day with two rates of the dollar has two rows of one account.
-            QHash<QString, double> cobrado;
+            // What each drawer collected is what the table's rows of its
+            // account moved, in its currency at each row's rate (one reading
+            // for both). A box the table states by its record has no rows:
+            // its drawers' day is read from the day's lines.
+            QHash<QString, double> cobrado = movidoEnMoneda;
+            QStringList delRegistro;
+            for (const QString& caja : c.TotalesSinDetallePorCaja.keys())
+                delRegistro << texto(cn, clsFunciones::CompletarCodigo(caja, 4));
+            if (c.TotalesSinDetalle) cobrado.clear();
             clsRecordset saldos;
             const QString sqlSaldos =
                 QStringLiteral("SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo ,MONEDA,COTIZACION FROM "
                                "VT_CONSOLIDADO_CAJA WHERE fecha = ") +
                 cn.LiteralFecha(c.FhOperativa) +
-                (c.TodasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, c.Caja)) +
+                (c.TodasCajas ? QStringLiteral(" AND IDCAJAS IN (") + delRegistro.join(QLatin1Char(',')) + QLatin1Char(')')
+                              : QStringLiteral(" AND IDCAJAS = ") + texto(cn, c.Caja)) +
                 QStringLiteral(" AND CUENTA IN (") + lista +
                 QStringLiteral(") group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by Cuenta, IDCAJAS");
-            if (c.Consultar(sqlSaldos, saldos))
+            const bool delDia = c.TotalesSinDetalle || (c.TodasCajas && !delRegistro.isEmpty());
+            if (delDia && c.Consultar(sqlSaldos, saldos))
                 for (; !saldos.Eof(); saldos.MoveNext()) {
                     const QString k = CodigoNormal(clsFunciones::NoNulo(saldos.Campo(QStringLiteral("CUENTA"))));
                     const double cotizacion = CotizacionComprobante(saldos.Campo(QStringLiteral("COTIZACION")));
@@ -558,6 +681,8 @@ private:
     double otros = 0;
     double tInicial = 0, tCobranzas = 0, tIngresos = 0, tEgresos = 0, tTransfer = 0, tActual = 0;
     bool filaEfectivo = false;
+    QStringList notas;  // the lines under the table
+    QHash<QString, double> movidoEnMoneda;  // account (normal code) -> its rows' movement in its currency
     QSet<QString> conEfectivo, conFilas;  // boxes (normal codes) with a cash row, with any row
 };
 
@@ -590,8 +715,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
         QString condiciones;
         if (!f.todasCajas) condiciones += QStringLiteral(" IDCAJAS=") + texto(cn, caja);
         condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("cpteRendido"));
-        condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                                                            QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn);
+        condiciones += lineasElegidas(cn, f, fhD, fhH, QStringLiteral("V_COBRANZASPORUSUARIO."));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
         return QStringLiteral("SELECT dbo.V_COBRANZASPORUSUARIO.CUENTA, dbo.V_COBRANZASPORUSUARIO.IdCajas, "
                               "dbo.MA_CUENTAS.DESCRIPCION, ") +
@@ -626,7 +750,7 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                                "* CASE WHEN [DEBE-HABER] = 'H' THEN 1 ELSE 0 END) AS EGRESOS,SUM(a.IMPORTE * CASE WHEN "
                                "[DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
         if (!f.todasCajas) condiciones += QStringLiteral(" a.idcajas=") + texto(cn, caja) + QStringLiteral(" ");
-        condiciones += f.seleccion->ArmaWhereCptesExcluidos(QStringLiteral("a.tc"), QStringLiteral("a.NroComprobante"), cn);
+        condiciones += lineasElegidas(cn, f, fhDesde, fhHasta, QStringLiteral("a."));
         condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
     } else {

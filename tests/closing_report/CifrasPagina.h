@@ -6,7 +6,9 @@
 // the card summary, the collections detail's totals, the current account's
 // receipts and Total Venta by row. Only cells that read as amounts count.
 #include <QMap>
+#include <QPair>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <QStringList>
 
 #include "InformePrueba.h"
@@ -85,6 +87,70 @@ inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
                      .arg(k)
                      .arg(double(pagina.value(k)) / 100, 0, 'f', 2)
                      .arg(double(cajas.value(k)) / 100, 0, 'f', 2);
+    return r;
+}
+
+// Every figure a page states twice that disagrees, "what: one X, the other Y"
+// (cents): the consolidated table's cash rows against the cash detail
+// (collected, in, out, transfers, the float and the balance they make), or
+// the record's TOTAL EFECTIVO where the table is the record's; each counted
+// drawer of "Detalle Efectivo otro" against its rows' balance in its
+// currency (a cent a row apart at most: each row is shown rounded), unless a
+// box of the page is stated by its record; and
+// each column of the table's TOTAL against its rows added.
+inline QStringList ContradiccionesDePagina(const QString& pagina, const QString& cuentaEfectivo = QStringLiteral("1110101")) {
+    QStringList r;
+    auto comparar = [&r](const QString& que, qint64 una, qint64 otra, qint64 margen = 0) {
+        if (std::abs(una - otra) > margen)
+            r << QStringLiteral("%1: %2 against %3").arg(que).arg(double(una) / 100, 0, 'f', 2).arg(double(otra) / 100, 0, 'f', 2);
+    };
+    const DetalleEfectivo d = detalleEfectivo(pagina);
+    auto detalle = [&d](const char* etiqueta) { return centavos(d.importes.value(QLatin1String(etiqueta))); };
+    const qint64 movimiento = detalle("Total Efectivo Cobrado") + detalle("Total Ingresos") - detalle("Total Egresos") -
+                              detalle("Total Transferencias");
+    const QList<QStringList> tabla = filasConsolidado(pagina);
+    const QStringList guardado = filaCon(filas(pagina, QStringLiteral("SALDO CONSOLIDADO DE CAJA"), 2),
+                                         QStringLiteral("TOTAL EFECTIVO"));
+    if (guardado.size() == 2) {
+        comparar(QStringLiteral("the record's TOTAL EFECTIVO and the cash detail's movement"), centavos(guardado[1]),
+                 movimiento);
+        return r;
+    }
+    qint64 efectivo[6] = {};
+    qint64 sumas[6] = {};
+    QStringList total;
+    QMap<QString, QPair<qint64, int>> enMoneda;  // description -> balance in its currency, rows
+    for (const QStringList& f : tabla) {
+        if (f.size() < 12 || f[0] == QLatin1String("***")) {
+            total = f;
+            continue;
+        }
+        for (int i = 0; i < 6; ++i) sumas[i] += centavos(f[3 + i]);
+        if (f[1] == cuentaEfectivo)
+            for (int i = 0; i < 6; ++i) efectivo[i] += centavos(f[3 + i]);
+        auto& m = enMoneda[f[2]];
+        m.first += centavos(f[11]);
+        ++m.second;
+    }
+    comparar(QStringLiteral("cash Inicial and Fondo Fijo Inicial"), efectivo[0], detalle("Fondo Fijo Inicial"));
+    comparar(QStringLiteral("cash Cobranzas and Total Efectivo Cobrado"), efectivo[1], detalle("Total Efectivo Cobrado"));
+    comparar(QStringLiteral("cash Ingresos and Total Ingresos"), efectivo[2], detalle("Total Ingresos"));
+    comparar(QStringLiteral("cash Egresos and Total Egresos"), efectivo[3], detalle("Total Egresos"));
+    comparar(QStringLiteral("cash Transfer. and Total Transferencias"), efectivo[4], detalle("Total Transferencias"));
+    comparar(QStringLiteral("cash S.Actual and the cash detail's float and movement"), efectivo[5],
+             detalle("Fondo Fijo Inicial") + movimiento);
+    if (total.size() >= 9)
+        for (int i = 0; i < 6; ++i)
+            comparar(QStringLiteral("TOTAL column %1 and its rows").arg(i + 3), centavos(total[3 + i]), sumas[i]);
+    // A box stated by its record's totals has no row for the other drawers
+    // it counted, and its line says so.
+    bool conRegistro = false;
+    for (const QStringList& f : tabla) conRegistro = conRegistro || f.value(2).endsWith(QLatin1String("(registro del cierre)"));
+    for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro")))
+        if (f.size() == 4 && EsImporte(f[1]) && !conRegistro) {
+            const auto m = enMoneda.value(f[0]);
+            comparar(QStringLiteral("%1 Cobrado and its rows' Saldo Mon.").arg(f[0]), centavos(f[1]), m.first, m.second);
+        }
     return r;
 }
 

@@ -241,16 +241,22 @@ TEST_F(SaldosDiaChico, TickedVouchersRestrictTheBalancesInRangeMode) {
     QList<QStringList> detalle;
     for (const QString& x : tramo(pagina, QStringLiteral("SALDO DETALLADO DE CAJA"), QStringLiteral("</TABLE><BR />")))
         if (x.startsWith(QStringLiteral("<TD CLASS=TableRow>"))) detalle << celdas(x);
+    // The box's own cash lines of the period (the ticket, the change
+    // brought in, the pro-forma) are listed beside the chosen receipt, as
+    // the consolidated row above counts them.
     ASSERT_EQ(detalle.size(), 2);
-    EXPECT_EQ(detalle[0][5], QStringLiteral("500,00"));
+    EXPECT_EQ(detalle[0][5], QStringLiteral("1.720,00"));
     EXPECT_EQ(detalle[1][5], QStringLiteral("300,00"));
 
     // Every box: the first condition left loses its "and".
     seleccion.ComprobantesIncluidos = QStringLiteral("CB-000100000001X");
     e.TodasCajas = true;
     const QList<QStringList> todas = filasConsolidado(correrCaja1(e));
-    ASSERT_EQ(todas.size(), 2);
+    // Box 2's own cash line (box 1's transfer of 100) is its row, as the
+    // cash detail over every box counts it.
+    ASSERT_EQ(todas.size(), 3);
     EXPECT_EQ(todas[0].mid(0, 5), fila({"1", "1110101", "EFECTIVO", "1.000,00", "500,00"}));
+    EXPECT_EQ(todas[1].mid(0, 9), fila({"2", "1110101", "EFECTIVO", "0,00", "0,00", "100,00", "0,00", "0,00", "100,00"}));
 }
 
 TEST_F(SaldosDiaChico, ADayWithoutCashLinesStillShowsTheCashAccount) {

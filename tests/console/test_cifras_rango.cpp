@@ -9,12 +9,15 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "BaseTemporal.h"
 #include "CierreAperturaCaja.h"
+#include "CifrasPagina.h"
 #include "ComandosCaja.h"
 #include "ConsolaFalsa.h"
 #include "DialectoSQL.h"
+#include "EleccionPrueba.h"
 #include "Dialogos.h"
 #include "EstadoEjecucion.h"
 #include "ImprimeCierre.h"
@@ -233,6 +236,134 @@ TEST_F(CifrasRango, OneUntickedAndNoneTickedStateOneFigureAndAReCloseKeepsOnlyIt
     }
     // The re-close handed over nothing: no balance of the first closing stays.
     EXPECT_TRUE(saldosGuardados().isEmpty());
+}
+
+// The row of the consolidated table of box `caja` ("1") and account `cuenta`.
+QStringList filaDe(const QString& pagina, const QString& caja, const QString& cuenta) {
+    for (const QStringList& f : prueba::filasConsolidado(pagina))
+        if (f.size() == 12 && f[0].trimmed() == caja && f[1] == cuenta) return f;
+    return {};
+}
+// The amounts of a row from its float on: Inicial, Cobranzas, Ingresos,
+// Egresos, Transfer., S.Actual.
+QStringList importesDe(const QStringList& fila) { return fila.mid(3, 6); }
+
+// A second cash drawer of the shop's chart, EFECTIVO CAJA CHICA, takes 700
+// of change from the central cash by "Ajuste de Caja" on box 1 (booked as
+// the movement window books it) and 700 are counted in it: the box's own
+// movement is in SALDO CONSOLIDADO and SALDO DETALLADO in range mode as in
+// normal mode (the same TOTAL), as "Detalle Efectivo otro" counts it
+// (Cobrado 700, Rendido 700), and every figure the page states twice agrees.
+TEST_F(CifrasRango, ASecondCashDrawersOwnMovementIsInTheBalanceTablesInBothModes) {
+    ejecutar("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago, TITULO, Dada_De_Baja, CAJAYBANCO) VALUES "
+             "('1110106', 'EFECTIVO CAJA CHICA', 'EF', 0, 0, 1)");
+    prueba::LineaAsiento([this](const QString& sql) { ejecutar(sql); }, "CC  ", 9906, 1, "1110106", "D", 700, "   1",
+                         "2026-12-12 00:00:00");
+    prueba::LineaAsiento([this](const QString& sql) { ejecutar(sql); }, "CC  ", 9906, 2, "1110102", "H", 700, "   1",
+                         "2026-12-12 00:00:00");
+    // The report loads the candidates (and opens the box's record); the
+    // cashier ticks every one and counts 7 x 100 in the drawer.
+    informeCaja();
+    ASSERT_FALSE(prueba::ElegirTodosMenos(seleccion, QString()).isEmpty());
+    ASSERT_GT(idCierre(), 0);
+    ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
+                            "(%1, '1110106', 100, 7)")
+                 .arg(idCierre()));
+    const QString rango = informeCaja();
+    // Normal mode.
+    EntradaInforme e = entrada(kFecha, QStringLiteral("1    CAJA 1"), QStringLiteral("normal.html"));
+    ASSERT_EQ(correr(e), ResultadoInforme::Completo);
+    const QString normal = leer(e.ArchTemp);
+
+    const QStringList enNormal = filaDe(normal, QStringLiteral("1"), QStringLiteral("1110106"));
+    const QStringList enRango = filaDe(rango, QStringLiteral("1"), QStringLiteral("1110106"));
+    ASSERT_EQ(enRango.size(), 12) << "no EFECTIVO CAJA CHICA row in range mode";
+    EXPECT_EQ(importesDe(enRango), (QStringList{"0,00", "0,00", "700,00", "0,00", "0,00", "700,00"}));
+    EXPECT_EQ(importesDe(enRango), importesDe(enNormal));
+    const QStringList totalNormal = prueba::filaCon(prueba::filasConsolidado(normal), QStringLiteral("TOTAL"));
+    const QStringList totalRango = prueba::filaCon(prueba::filasConsolidado(rango), QStringLiteral("TOTAL"));
+    ASSERT_EQ(totalRango.size(), 12);
+    EXPECT_EQ(totalRango[8], totalNormal[8]);
+    const QStringList detallado =
+        prueba::filaCon(prueba::filas(rango, QStringLiteral("SALDO DETALLADO DE CAJA"), 2), QStringLiteral("1110106"));
+    ASSERT_FALSE(detallado.isEmpty()) << "no EFECTIVO CAJA CHICA line in SALDO DETALLADO";
+    EXPECT_TRUE(detallado.contains(QStringLiteral("700,00"))) << detallado.join('|').toStdString();
+    for (const QString* pagina : {&normal, &rango}) {
+        const QStringList otro =
+            prueba::filaCon(prueba::filas(*pagina, QStringLiteral("Detalle Efectivo otro")), QStringLiteral("EFECTIVO CAJA CHICA"));
+        ASSERT_EQ(otro.size(), 4);
+        EXPECT_EQ(otro[1], QStringLiteral("700,00"));
+        EXPECT_EQ(otro[2], QStringLiteral("700,00"));
+        EXPECT_TRUE(prueba::ContradiccionesDePagina(*pagina).isEmpty())
+        << prueba::ContradiccionesDePagina(*pagina).join('\n').toStdString();
+    }
+}
+
+// Box 3 of a small day sells only on card; its one cash line is box 1's
+// transfer of 4.612,44 (box 1's voucher, its debit line on box 3); its
+// float is 2.000 and 6.662,44 are counted. In range mode, every voucher
+// ticked, its cash row holds the transfer as the cash detail does
+// (Ingresos 4.612,44, S.Actual 6.612,44, SOBRANTE 50,00), on its own page
+// and on the page over every box.
+class CajaDeTransferencia : public prueba::InformeBase {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        base = std::make_unique<BaseTemporal>(false);
+        auto ejecuta = [this](const QString& sql) { ejecutar(sql); };
+        prueba::CargarDiaChico(ejecuta);
+        const char* hoy = "2026-12-13 00:00:00";
+        ejecutar("INSERT INTO V_TA_CAJAS VALUES ('   3', 'CAJA TRES')");
+        for (const auto& [tc, secuencia, cuenta, dh, importe, caja] :
+             {std::tuple{"TK  ", 1, "1130101", "D", 8000.0, "   3"}, std::tuple{"TK  ", 2, "4110101", "H", 8000.0, "   3"},
+              std::tuple{"CBCT", 1, "1130101", "H", 8000.0, "   3"}, std::tuple{"CBCT", 2, "1110301", "D", 8000.0, "   3"},
+              std::tuple{"CC  ", 1, "1110101", "H", 4612.44, "   1"}, std::tuple{"CC  ", 2, "1110101", "D", 4612.44, "   3"}})
+            prueba::LineaAsiento(ejecuta, tc, 10, secuencia, cuenta, dh, importe, caja, hoy);
+        ejecutar("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, CambioInicial, TotalEfectivoInformado) "
+                 "VALUES (7, '   3', '2026-12-13 00:00:00', 2000, 6662.44)");
+        ejecutar("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, Cantidad) VALUES "
+                 "(7, '1110101', 1000, 6), (7, '1110101', 662.44, 1)");
+        ejecutar("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('VERTODASCAJAS_CAJERO1', 'DATOS', 'SI'), "
+                 "('CIERRE_CAJA_RANGO_FECHA', 'DATOS', 'SI')");
+        abrirPrincipal();
+        informe.CargarSeleccion = [this](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
+            seleccion.CargaComprobantesASeleccionar(
+                ctx.cn, {kHoy, kHoy, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, QString()},
+                [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
+        };
+    }
+    // Box 3's page in range mode (every box's with `todas`).
+    QString pagina(bool todas) {
+        Estado().gCaja = QStringLiteral("3");
+        EntradaInforme e = entrada(kHoy, QStringLiteral("3    CAJA TRES"));
+        e.CierreCajaRango = true;
+        e.TodasCajas = todas;
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo) << dialogos->textosMostrados().join('\n').toStdString();
+        return leer(e.ArchTemp);
+    }
+    const QString kHoy = QStringLiteral("13/12/2026");
+};
+
+TEST_F(CajaDeTransferencia, ABoxWhoseOnlyCashIsAnotherBoxsTransferShowsItInItsCashRow) {
+    pagina(false);
+    ASSERT_FALSE(prueba::ElegirTodosMenos(seleccion, QString()).isEmpty());
+    const QString propia = pagina(false);
+    EXPECT_EQ(importesDe(filaDe(propia, QStringLiteral("3"), QStringLiteral("1110101"))),
+              (QStringList{"2.000,00", "0,00", "4.612,44", "0,00", "0,00", "6.612,44"}))
+        << propia.toStdString();
+    const prueba::DetalleEfectivo d = prueba::detalleEfectivo(propia);
+    EXPECT_DOUBLE_EQ(d.importes.value(QStringLiteral("Total Ingresos")), 4612.44);
+    EXPECT_DOUBLE_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), 6662.44);
+    EXPECT_EQ(d.diferencia, QStringLiteral("Diferencia (SOBRANTE DE CAJA)"));
+    EXPECT_DOUBLE_EQ(d.importeDiferencia, 50);
+    EXPECT_TRUE(prueba::ContradiccionesDePagina(propia).isEmpty())
+        << prueba::ContradiccionesDePagina(propia).join('\n').toStdString();
+
+    const QString todas = pagina(true);
+    EXPECT_EQ(importesDe(filaDe(todas, QStringLiteral("3"), QStringLiteral("1110101"))),
+              (QStringList{"2.000,00", "0,00", "4.612,44", "0,00", "0,00", "6.612,44"}));
+    EXPECT_TRUE(prueba::ContradiccionesDePagina(todas).isEmpty())
+        << prueba::ContradiccionesDePagina(todas).join('\n').toStdString();
 }
 
 // What the cashier leaves ticked in "Comprobantes incluidos".

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
@@ -210,11 +211,13 @@ protected:
     }
 
     // The cash detail of a box's page: float, movement and over/short.
-    void efectivo(const QString& pagina, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja) {
+    // `claves`: the receipts the page is made over (none: every one).
+    void efectivo(const QString& pagina, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja,
+                  const QStringList& claves = {}) {
         const prueba::DetalleEfectivo d = prueba::detalleEfectivo(pagina);
         EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), c.fondo);
         cuadre(d, c, movimiento, difCaja);
-        otrasMonedas(pagina, c);
+        otrasMonedas(pagina, c, claves);
     }
     void cuadre(const prueba::DetalleEfectivo& d, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja) {
         const double mov = d.importes.value(QStringLiteral("Total Efectivo Cobrado")) +
@@ -223,8 +226,10 @@ protected:
                            d.importes.value(QStringLiteral("Total Transferencias"));
         EXPECT_EQ(centavos(mov), movimiento);
         const double esperada = difCaja ? *difCaja : double(c.contado - c.fondo - movimiento) / 100;
-        // An open box whose notes nobody counted yet states no difference.
-        if (!cerrada(c) && c.contado == 0) {
+        // An open box whose notes nobody counted yet states no difference;
+        // once another box's "Cierre Diario" closed its day, its own.
+        if (!cerrada(c) && c.contado == 0 &&
+            CAC::EstadoCaja(c.codigo.trimmed(), dia.FechaTexto()) != QLatin1String(CAC::kCerrado)) {
             EXPECT_FALSE(d.hayDiferencia);
             return;
         }
@@ -235,18 +240,27 @@ protected:
             EXPECT_EQ(centavos(prueba::DifCajaDe(d)), centavos(esperada)) << d.diferencia.toStdString();
         }
     }
-    // The dollar and the real cash: counted exactly, no difference.
-    void otrasMonedas(const QString& pagina, const CajaGenerada& c) {
-        for (const auto& [cuenta, contado] : {std::pair{"EFECTIVO DOLARES", c.dolaresContados},
-                                               std::pair{"EFECTIVO REALES", c.realesContados}}) {
+    // The dollar, the real and the second drawer's cash, each counted
+    // exactly: collected what the lines the page is made over moved (a
+    // receipt among `claves`, or every one), in the drawer's currency at
+    // each line's rate; the difference the two.
+    void otrasMonedas(const QString& pagina, const CajaGenerada& c, const QStringList& claves) {
+        for (const auto& [nombre, cuenta, contado] :
+             {std::tuple{"EFECTIVO DOLARES", "1110104", c.dolaresContados}, std::tuple{"EFECTIVO REALES", "1110105", c.realesContados},
+              std::tuple{"EFECTIVO CAJA CHICA", "1110106", c.cajaChicaContada}}) {
             const QStringList otro =
-                prueba::filaCon(prueba::filas(pagina, QStringLiteral("Detalle Efectivo otro")), QLatin1String(cuenta));
+                prueba::filaCon(prueba::filas(pagina, QStringLiteral("Detalle Efectivo otro")), QLatin1String(nombre));
             if (contado == 0 && otro.isEmpty()) continue;
-            SCOPED_TRACE(cuenta);
+            SCOPED_TRACE(nombre);
             ASSERT_EQ(otro.size(), 4) << otro.join('|').toStdString();
-            EXPECT_EQ(centavos(otro[1]), contado);
+            const double movido = suma(
+                QStringLiteral("SELECT ifnull(sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END / "
+                               "a.COTIZACION), 0) FROM MV_ASIENTOS a WHERE a.IdCajas = '%1' AND a.FECHA = '%2' AND a.CUENTA "
+                               "= '%3' AND (NOT rtrim(a.TC) IN ('CB', 'CBCT', 'CBFP') OR %4)")
+                    .arg(c.codigo, dia.FechaSql(), QLatin1String(cuenta), entre(claves)));
+            EXPECT_EQ(centavos(otro[1]), centavos(movido));
             EXPECT_EQ(centavos(otro[2]), contado);
-            EXPECT_EQ(centavos(otro[3]), 0);
+            EXPECT_EQ(centavos(otro[3]), centavos(otro[1]) - centavos(otro[2]));
         }
     }
 
@@ -337,6 +351,10 @@ protected:
     void sinEleccion(int i);
     // Box `i`'s hand-over marks dropped too.
     void sinMarcas(int i);
+    // One seed in one mode: every box open, then the day closed by box 1's
+    // "Cierre Diario" while the others were never closed (box 2, whose
+    // notes nobody counted, among them).
+    void cierreDiario(quint32 semilla, bool rango);
     // Every box's page and the page over every box, each box as it stands:
     // an open box's page its rows, a closed box's its record (float,
     // movement, over/short, Total Venta); the page over every box each
@@ -500,7 +518,10 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
         conSoloTotales = conSoloTotales || soloTotales(c);
         const QString p = pagina(c.codigo, false, completo);
         const double difCaja = e.cerrada ? delRegistro(c, "DifCaja") : double(c.contado - c.fondo - c.efectivo) / 100;
-        efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja);
+        // A closed box's page is made over its closing's choice (or the
+        // marks of it), unless it speaks only through its record.
+        const bool sobreEleccion = consola.rango && e.cerrada && !soloTotales(c);
+        efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja, sobreEleccion ? e.claves : QStringList{});
         fondos += c.fondo;
         diferencias += centavos(difCaja);
         // A closed box's sales are its record's, handed over or not.
@@ -525,6 +546,9 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
                 EXPECT_EQ(centavos(fila[7]), 0) << fila.join('|').toStdString();
             }
         }
+        // What the page states twice it states once.
+        EXPECT_TRUE(prueba::ContradiccionesDePagina(p).isEmpty())
+        << prueba::ContradiccionesDePagina(p).join('\n').toStdString();
         prueba::Sumar(cajas, prueba::CifrasDePagina(p));
     }
 
@@ -533,6 +557,8 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
     // Every box's float; its over/short the boxes' own, as their records
     // keep them once closed.
     const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
+    EXPECT_TRUE(prueba::ContradiccionesDePagina(todas).isEmpty())
+        << prueba::ContradiccionesDePagina(todas).join('\n').toStdString();
     EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), fondos);
     ASSERT_TRUE(d.hayDiferencia);
     if (diferencias == 0) {
@@ -565,7 +591,7 @@ void DiasGenerados::recorrer(quint32 semilla, bool rango, bool completo) {
     // Every kind of row is in the day.
     for (const char* clase : {"cuotas", "cuenta corriente", "nota efectivo", "nota tarjeta", "nota proforma",
                               "transferencia", "retiro", "ingreso", "anulado", "real", "dolar exacto",
-                              "recibo de varios dias", "reabierta"})
+                              "recibo de varios dias", "reabierta", "caja chica"})
         EXPECT_GT(dia.clases.value(QLatin1String(clase)), 0) << clase;
     EXPECT_GT(dia.clases.value(QStringLiteral("correccion a pesos")) + dia.clases.value(QStringLiteral("correccion a dolares")),
               0);
@@ -601,6 +627,60 @@ void DiasGenerados::recorrer(quint32 semilla, bool rango, bool completo) {
     for (int i = 0; i < n; ++i)
         if (estados[i].entregada) sinMarcas(i);
     celda("neither choice nor marks", false);
+}
+
+void DiasGenerados::cierreDiario(quint32 semilla, bool rango) {
+    SCOPED_TRACE(QStringLiteral("seed %1 (prueba::GenerarDia rebuilds the day)").arg(semilla).toStdString());
+    if (!preparar(semilla, rango)) return;
+    QString error;
+    ASSERT_TRUE(prueba::EscribirDiferidas(base->cn().BaseDatos(), dia, &error)) << error.toStdString();
+    celda("every box open", false);
+
+    // Box 2's cashier takes its count back (nobody counted its notes); box
+    // 1 closes the day.
+    CajaGenerada& sinContar = dia.cajas[1];
+    ejecutar(QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 WHERE IdCierre = %1 AND CuentaMoneda = '1110101'")
+                 .arg(sinContar.idCierre));
+    ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = 0 WHERE IdCierre = %1")
+                 .arg(sinContar.idCierre));
+    sinContar.contado = 0;
+    const int i = 0;
+    const CajaGenerada& c = dia.cajas[i];
+    mostrar(c.codigo);
+    if (rango) {
+        pagina(c.codigo);
+        estados[i].claves = elegir(QString());
+    }
+    dialogos->respuestas = {vb::vbYes, vb::vbYes, vb::vbYes, vb::vbYes};
+    comandos.CierreDiario();
+    dialogos->respuestas.clear();
+    ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
+    estados[i].cerrada = true;
+    estados[i].movimiento = c.efectivo;
+    EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), c.contado - c.fondo - c.efectivo);
+    // The other boxes' pages are made over none of its ticks.
+    seleccion = SeleccionComprobantes{};
+    celda("one box's Cierre Diario, the rest never closed", false);
+
+    // A never-closed box's Z states the over/short its page states.
+    for (int j = 0; j < dia.cajas.size(); ++j) {
+        if (j == i) continue;
+        const CajaGenerada& otra = dia.cajas[j];
+        SCOPED_TRACE(QStringLiteral("the Z of never-closed box %1").arg(otra.codigo.trimmed()).toStdString());
+        mostrar(otra.codigo);
+        const prueba::DetalleEfectivo d = prueba::detalleEfectivo(pagina(otra.codigo));
+        zeta();
+        EXPECT_EQ(centavos(prueba::ImporteResumen(*base, "SALDO FINAL")),
+                  d.hayDiferencia ? centavos(prueba::DifCajaDe(d)) : otra.contado - otra.fondo - otra.efectivo);
+    }
+}
+
+// A day closed by one box's "Cierre Diario" while the other boxes were never
+// closed, one of them counted and one not, in both modes: each box's page,
+// the page over every box and the never-closed boxes' Z tickets.
+TEST_F(DiasGenerados, ADayClosedByOneBoxsCierreDiarioLeavesTheOthersTheirOwnFigures) {
+    for (quint32 semilla = kPrimeraSemilla; semilla < kPrimeraSemilla + 4; ++semilla)
+        for (const bool rango : {false, true}) cierreDiario(semilla, rango);
 }
 
 // One block of seeds a test, so that ctest spreads the blocks over the cores.
@@ -647,6 +727,23 @@ TEST(GeneradorDias, TheSeedsOfEveryBlockHoldEveryShape) {
         EXPECT_EQ(d.clases.value(QStringLiteral("primero de mes")) > 0, semilla % 3 == 0);
         EXPECT_EQ(d.Fecha().day() == 1, semilla % 3 == 0);
         EXPECT_EQ(d.sinVentas >= 0, semilla % 2 == 1);
+        EXPECT_EQ(d.soloTarjeta >= 0, semilla % 2 == 0);
+        if (d.soloTarjeta >= 0) {
+            // Its one cash line is another box's transfer in; its sales are on card.
+            const QString caja = d.cajas[d.soloTarjeta].codigo;
+            const QString propia = caja.trimmed().rightJustified(4, QLatin1Char('0'));
+            EXPECT_EQ(b.valor(QStringLiteral("SELECT group_concat(trim(TC) || '|' || [DEBE-HABER] || '|' || (SUCURSAL = '%2')) "
+                                             "FROM MV_ASIENTOS WHERE IdCajas = '%1' AND CUENTA = '1110101'")
+                                  .arg(caja, propia))
+                          .toString(),
+                      QStringLiteral("CC|D|0"));
+            EXPECT_GT(b.valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON m.CODIGO = a.CUENTA "
+                                             "WHERE a.IdCajas = '%1' AND m.MedioDePago = 'TJ'")
+                                  .arg(caja))
+                          .toInt(),
+                      0);
+        }
+        EXPECT_GT(b.valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE CUENTA = '1110106'")).toInt(), 0);
         if (d.sinVentas >= 0) {
             EXPECT_EQ(b.valor(QStringLiteral("SELECT count(*) FROM MV_ASIENTOS WHERE IdCajas = '%1'")
                                   .arg(d.cajas[d.sinVentas].codigo))

@@ -118,11 +118,14 @@ public:
         for (int d = dias - 1; d >= 0; --d) m_dia.fechas << ultima.addDays(-d);
         m_cajas = cajas;
         // Every other seed has one box more that sold nothing: only its
-        // float and its count.
-        const int todas = cajas + (m_semilla % 2 == 1 ? 1 : 0);
-        if (todas > cajas) {
+        // float and its count; the others one that sells only on card and
+        // gets its cash from another box's transfer.
+        const int todas = cajas + 1;
+        if (m_semilla % 2 == 1) {
             m_dia.sinVentas = cajas;
             ++m_dia.clases[QStringLiteral("caja sin ventas")];
+        } else {
+            m_dia.soloTarjeta = cajas;
         }
         for (int c = 0; c < todas; ++c) {
             CajaGenerada g;
@@ -184,6 +187,7 @@ private:
             {kCajaCentral, "CC", "CAJA CENTRAL", nullptr},
             {kDolares, "US", "EFECTIVO DOLARES", "EF"},
             {kReales, "RS", "EFECTIVO REALES", "EF"},
+            {kCajaChica, "CH", "EFECTIVO CAJA CHICA", "EF"},
             {kCheques, "CH", "CHEQUES EN CARTERA", "CH"},
             {kVisa, "VI", "TARJETA VISA", "TJ"},
             {kMaster, "MC", "TARJETA MASTERCARD", "TJ"},
@@ -579,6 +583,18 @@ private:
             for (int i = 0; i < m_aCobrar.size(); ++i) aplicar(r, m_aCobrar[i], aplicados[i]);
             ++m_dia.clases[QStringLiteral("recibo de varios dias")];
         }
+
+        // Change brought into a second cash drawer of the shop's chart.
+        movimiento(caja(), f, true, importe(100, 900), kCajaChica);
+        ++m_dia.clases[QStringLiteral("caja chica")];
+        // The box that sells only on card: its one cash line another box's
+        // transfer.
+        if (m_dia.soloTarjeta >= 0) {
+            facturaEnCuotas(m_dia.soloTarjeta, f);
+            facturaEnCuotas(m_dia.soloTarjeta, f);
+            transferencia(caja(), m_dia.soloTarjeta, f);
+            ++m_dia.clases[QStringLiteral("caja solo tarjeta")];
+        }
         return m_ok;
     }
 
@@ -596,6 +612,7 @@ private:
             c.contado = m_azar.si(60) ? esperado : qMax<qint64>(0, esperado + qint64(m_azar.entre(-500, 500)) * 100);
             c.dolaresContados = c.dolares;
             c.realesContados = c.reales;
+            c.cajaChicaContada = c.cajaChica;
             sentencia(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, Usuario, Unegocio, "
                                      "FechaApertura, CambioInicial, TotalEfectivoInformado) VALUES (?, ?, ?, 'CAJERO1', "
                                      "'   1', ?, ?, ?)"),
@@ -604,6 +621,7 @@ private:
             billetes(c.idCierre, kEfectivo, c.contado, {100000, 10000, 1000, 100, 1});
             billetes(c.idCierre, kDolares, c.dolaresContados, {10000, 100});
             billetes(c.idCierre, kReales, c.realesContados, {10000, 100});
+            billetes(c.idCierre, kCajaChica, c.cajaChicaContada, {10000, 100, 1});
         }
         return m_ok;
     }
@@ -717,6 +735,7 @@ private:
                 // at a rate in cents, so exact.
                 if (l.cuenta == QLatin1String(kDolares)) c.dolares += signo * l.centavos * 100 / lineaCot;
                 if (l.cuenta == QLatin1String(kReales)) c.reales += signo * l.centavos * 100 / lineaCot;
+                if (l.cuenta == QLatin1String(kCajaChica)) c.cajaChica += signo * l.centavos;
             }
         }
         if (v.tc == QLatin1String("CC  ")) {
@@ -760,7 +779,7 @@ private:
     Azar m_azar;
     quint32 m_semilla;
     DiaGenerado& m_dia;
-    int m_cajas = 0;  // the boxes that sell; a box that sold nothing comes after them
+    int m_cajas = 0;  // the boxes that sell at the counter; the one that sold nothing or only on card comes after them
     bool m_diferir = false;  // rows kept aside in the day, not written
     bool m_ok = true;
     QTime m_hora;

@@ -11,8 +11,10 @@
 // both ways, withdrawals and incomes, a ledger line moved between the
 // dollar and the peso cash (stored converted: its pesos kept, the new
 // account's currency at the rate), a dollar receipt that pays a dollar
-// invoice exactly and a pro-forma credit note refunded in cash. Some seeds'
-// operating date is the 1st of a month; some have a box that sold nothing;
+// invoice exactly, a pro-forma credit note refunded in cash and change
+// brought into a second cash drawer (EFECTIVO CAJA CHICA). Some seeds'
+// operating date is the 1st of a month; some have a box that sold nothing,
+// the others one that sold only on card and got its cash by a transfer;
 // every seed names a box to close, re-open and close again, and keeps the
 // withdrawal booked between its two closings aside. Rows are written as the
 // suite's programs write them.
@@ -33,6 +35,7 @@ inline constexpr const char* kEfectivo = "1110101";
 inline constexpr const char* kCajaCentral = "1110102";
 inline constexpr const char* kDolares = "1110104";
 inline constexpr const char* kReales = "1110105";
+inline constexpr const char* kCajaChica = "1110106";
 inline constexpr const char* kCheques = "1110201";
 inline constexpr const char* kVisa = "1110301";
 inline constexpr const char* kMaster = "1110302";
@@ -58,6 +61,8 @@ struct CajaGenerada {
     // what was counted of each, in cents of that currency.
     qint64 dolares = 0, dolaresContados = 0;
     qint64 reales = 0, realesContados = 0;
+    // The second peso drawer's (EFECTIVO CAJA CHICA) movement and count, cents.
+    qint64 cajaChica = 0, cajaChicaContada = 0;
     QStringList recibos;  // the day's receipts of the box ("CB-000100000003X")
 };
 
@@ -80,6 +85,9 @@ struct DiaGenerado {
     QList<QPair<QString, QVariantList>> diferidas;
     // The box that sold nothing (an index into `cajas`), -1 when none.
     int sinVentas = -1;
+    // The box that sold only on card, its cash another box's transfer (an
+    // index into `cajas`), -1 when none: every seed has this one or the last.
+    int soloTarjeta = -1;
 
     QDate Fecha() const { return fechas.isEmpty() ? QDate() : fechas.last(); }
     // "2026-12-14 00:00:00"
