@@ -977,8 +977,8 @@ TEST_F(ComandosDiaChico, OnSqlServerThePageOverEveryBoxItsRefusalsAndAClosedBoxs
     // counts and handed-over lines, a closed box's stored balances.
     prueba::ComprobarComoSqlServer(
         registro.Todos(),
-        {QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre from V_Mv_CierreCaja where FechaOperativa = "
-                         "'13/12/2026' order by IdCierre"),
+        {QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre, DifCaja, TotalEfectivoInformado from "
+                         "V_Mv_CierreCaja where FechaOperativa = '13/12/2026' order by IdCierre"),
           QStringLiteral("FROM V_MV_CIERRECAJA00 WHERE IDCIERRE IN (5,6) AND"), QStringLiteral("in ('5','6')"),
           QStringLiteral("INNER JOIN V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = '12/12/2026'"),
           QStringLiteral("FROM MV_ASIENTOS WHERE OrdenDeCompra = '5'")},
