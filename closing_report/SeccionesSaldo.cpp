@@ -360,7 +360,8 @@ private:
     // stored. The box's own record says whether it stored one (a box whose
     // day another box closed stored none).
     bool rangoCerrado(const QString& caja) {
-        if (!c.CierreCajaRango) return false;
+        // A box open on its page stored nothing: its records need no read.
+        if (!c.CierreCajaRango || (!c.TodasCajas && !c.Cerrada)) return false;
         const Registro* r = registroDe(caja);
         return r && r->cerrado;
     }
@@ -534,6 +535,7 @@ private:
     // Over every box, each box's own so read, added.
     double diferenciaDeLaPagina(double calculada) {
         if (!c.TodasCajas) {
+            if (!c.Cerrada) return calculada;
             const Registro* r = registroDe(c.CajaReporte);
             return r && r->cerrado ? -r->difCaja : calculada;
         }
