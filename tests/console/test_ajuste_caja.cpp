@@ -647,7 +647,9 @@ TEST_F(CuadreDemo, ATypedWithdrawalIsRefusedOrStoredAsTheOneAmountItReadsAs) {
                          std::fabs(*c.guardado));
         EXPECT_DOUBLE_EQ(valor("SELECT CabImporte FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toDouble(),
                          *c.guardado);
-        EXPECT_NEAR(despues.DifCaja(), antes.DifCaja() + *c.guardado, 0.005);
+        // The rows carry the amount without its sign and the sides follow the
+        // type: a negative withdrawal takes cash out as a positive one does.
+        EXPECT_NEAR(despues.DifCaja(), antes.DifCaja() + std::fabs(*c.guardado), 0.005);
     }
 }
 
@@ -719,7 +721,8 @@ TEST_F(CuadreDemo, AnAmountTypedInTheCardReviewsCorrectionIsReadAsEveryTypedAmou
     // Nothing is written either way.
     for (const prueba::ImporteTecleadoCaso& c : prueba::ImportesTecleados()) {
         SCOPED_TRACE("[" + c.tecleado.left(40).toStdString() + "]");
-        const Visto v = corregir([&](double) { return c.tecleado; });
+        // A blank does not open a grid's cell: the text goes in from its first character.
+        const Visto v = corregir([&](double) { return c.tecleado.trimmed(); });
         const std::optional<QString> leido = ImporteTecleado(c.tecleado);
         EXPECT_EQ(v.celda, leido ? FmtMoneda(*leido) : c.tecleado.trimmed());
         EXPECT_TRUE(v.abierto);

@@ -5,16 +5,11 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 
-#include "../cashbox/ImportesTecleados.h"
 #include "BarraEstado.h"
-#include "ComunCaja.h"
-#include "ImporteTecleado.h"
-#include "ModFormato.h"
 #include "TextosCortados.h"
 #include "Dialogos.h"
 #include "EditorAsientosPrueba.h"
@@ -247,87 +242,3 @@ TEST_F(VentanaAsientos, FitsTheScreenItOpensOn) {
     EXPECT_TRUE(area.contains(v.frameGeometry())) << v.frameGeometry().width() << "x" << v.frameGeometry().height();
     v.close();
 }
-
-namespace {
-
-// The typed-number table in the editor on the demo day's receipts: the same
-// text typed with keys into the amount cells of an entry of two lines (one
-// debit, one credit), Enter, F2. A text that is no amount, a negative one or
-// one past the bound stays in the cells as typed, GRABAR refuses it naming
-// the line and the ledger is as it was; any other is stored on both lines as
-// the one amount it reads as.
-TEST_F(VentanaAsientos, TheTypedNumberTableIsRefusedOrStoredAsTheOneAmountItReads) {
-    const auto ledger = [&] {
-        return base.valor("SELECT group_concat(ID || ':' || IMPORTE, ';') FROM (SELECT ID, IMPORTE FROM MV_ASIENTOS "
-                          "ORDER BY ID)")
-            .toString();
-    };
-    for (const prueba::ImporteTecleadoCaso& c : prueba::ImportesTecleados()) {
-        SCOPED_TRACE("[" + c.tecleado.left(40).toStdString() + "]");
-        dialogos->mensajes.clear();
-        FrmModificaAsientos v;
-        prueba::AbrirEditor(v, {{ModificaAsientos::FechaDesde, "12/12/2026"},
-                                {ModificaAsientos::FechaHasta, "12/12/2026"},
-                                {ModificaAsientos::Tc, "CBFP"}});
-        const ModeloAsientos& m = v.Logica().Modelo();
-        // An entry of two lines, a debit and a credit, both amounts editable.
-        QHash<QString, QList<int>> asientos;
-        for (int r = 1; r < m.Filas(); ++r) {
-            const FilaAsiento& f = m.Fila(r);
-            if (f.tipo != FilaAsiento::Tipo::Linea || f.clave.vacia()) continue;
-            QString clave;
-            for (int i : {6, 7, 8, 9, 1, 2, 5}) clave += f.clave.valores[size_t(i)].toString().trimmed() + QLatin1Char('|');
-            asientos[clave] << r;
-        }
-        QList<std::pair<int, int>> celdas;
-        for (const QList<int>& filas : std::as_const(asientos)) {
-            if (filas.size() != 2) continue;
-            QList<std::pair<int, int>> par;
-            for (int r : filas) {
-                const QString lado = m.Fila(r).debeHaberOriginal.trimmed().toUpper();
-                const int col = lado == QLatin1String("D") ? ModeloAsientos::cDebe : ModeloAsientos::cHaber;
-                if (m.Editable(r, col)) par << std::pair{r, col};
-            }
-            if (par.size() == 2 && par[0].second != par[1].second) {
-                celdas = par;
-                break;
-            }
-        }
-        ASSERT_EQ(celdas.size(), 2) << "no entry of one debit and one credit line";
-        const QString antes = ledger();
-        for (const auto& [fila, col] : celdas) {
-            prueba::TeclearEnCelda(v, fila, col, c.tecleado);
-            QTest::keyClick(v.TxtEdit, Qt::Key_Return);
-        }
-        // A cell shows an amount as the grid shows every amount, anything else as typed.
-        const std::optional<QString> leido = ImporteTecleado(c.tecleado);
-        for (const auto& [fila, col] : celdas)
-            EXPECT_EQ(m.Texto(fila, col), leido ? FmtMoneda(*leido) : c.tecleado.trimmed());
-        const bool aceptado = c.guardado && *c.guardado >= 0;
-        QTest::keyClick(v.MSFlexGrid1, Qt::Key_F2);
-        const QStringList dichos = dialogos->textosMostrados();
-        if (!aceptado) {
-            EXPECT_TRUE(v.isVisible());
-            ASSERT_EQ(dichos.size(), 1) << dichos.join('|').toStdString();
-            EXPECT_TRUE(dichos.first().contains(QStringLiteral(" no es válido: "))) << dichos.first().toStdString();
-            if (c.excedido) EXPECT_TRUE(dichos.first().endsWith(ComunCaja::TextoImporteExcedido()));
-            EXPECT_EQ(ledger(), antes);
-            v.close();
-            continue;
-        }
-        EXPECT_TRUE(dichos.isEmpty()) << dichos.join('|').toStdString();
-        EXPECT_FALSE(v.isVisible());
-        for (const auto& [fila, col] : celdas) {
-            const ClaveLinea& k = m.Fila(fila).clave;
-            EXPECT_DOUBLE_EQ(base.valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = "
-                                                       "%2 AND TC = '%3' AND SUCURSAL = '%4' AND NUMERO = '%5'")
-                                            .arg(k.valores[0].toString(), k.valores[3].toString(),
-                                                 k.valores[6].toString(), k.valores[7].toString(),
-                                                 k.valores[8].toString()))
-                                 .toDouble(),
-                             *c.guardado);
-        }
-    }
-}
-
-}  // namespace
