@@ -11,7 +11,7 @@
 #include "EsperaBloqueo.h"
 #include "EstadoEjecucion.h"
 #include "FechaTecleada.h"
-#include "ImporteTecleado.h"
+#include "CantidadTecleada.h"
 #include "ModFormato.h"
 #include "ModLotes.h"
 #include "ModSentencias.h"
@@ -122,8 +122,19 @@ QDate Billetes::UltimaFecha() {
 // ---- Reading --------------------------------------------------------------------
 
 double Billetes::LeerCantidad(const QString& texto) {
-    const std::optional<QString> tecleada = ImporteTecleado(texto);
-    return tecleada ? clsFunciones::TextoAMoneda(*tecleada) : 0;
+    const std::optional<QString> tecleada = CantidadTecleada(texto);
+    return tecleada && tecleada->size() <= kCifrasCantidad ? tecleada->toDouble() : 0;
+}
+
+std::optional<QString> Billetes::CantidadRechazada(const QString& texto, const QString& denominacion) {
+    if (texto.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<QString> tecleada = CantidadTecleada(texto);
+    const QString deQue = QStringLiteral("La cantidad de piezas de ") + denominacion.trimmed();
+    if (!tecleada)
+        return deQue + QStringLiteral(" no es un número entero de piezas: escríbala solo con cifras, sin coma ni "
+                                      "signo (por ejemplo 1500).");
+    if (tecleada->size() > kCifrasCantidad) return deQue + QStringLiteral(" es demasiado grande. ") + TextoCantidadMaxima();
+    return std::nullopt;
 }
 
 QString Billetes::TextoCantidadMaxima() {
@@ -385,11 +396,14 @@ void Billetes::CargaBillCuenta(QString cuenta) {
 
 bool Billetes::grillaAdmitida() const {
     double total = 0;
-    for (const Ranura& r : Ranuras) {
+    m_ranuraRechazada = -1;
+    for (int i = 0; i < kRanuras; ++i) {
+        const Ranura& r = Ranuras[size_t(i)];
         if (r.denominacion.trimmed().isEmpty()) continue;
-        // A count that is no number would be stored as none.
-        if (!r.cantidad.trimmed().isEmpty() && !ImporteTecleado(r.cantidad)) {
-            Dialogos().MsgBox(QStringLiteral("Debe ingresar un valor numerico"), vb::vbCritical,
+        // A count that is not whole pieces would be stored as another count.
+        if (const std::optional<QString> motivo = CantidadRechazada(r.cantidad, r.denominacion)) {
+            m_ranuraRechazada = i;
+            Dialogos().MsgBox(*motivo + QStringLiteral("\r\nNo se grabó el conteo."), vb::vbCritical,
                               QStringLiteral("Aviso al operador..."));
             return false;
         }
@@ -503,7 +517,8 @@ bool Billetes::grabarConteo(const QString& cuenta, const QString& caja, const QS
         const double denominacion = importe(r.denominacion);
         const double cantidad = LeerCantidad(r.cantidad);
         const double cambioFinal = LeerCantidad(ObtieneCambio2(denominacion));
-        const double cambioInicial = LeerCantidad(ObtieneInicial(denominacion));
+        // The stored initial change keeps the stored reading.
+        const double cambioInicial = importe(ObtieneInicial(denominacion));
         AgregaCampo(QStringLiteral("IdCierre"), QVariant(id), QStringLiteral("@"), true);
         AgregaCampo(QStringLiteral("cuentamoneda"), QVariant(codigo), QStringLiteral("'"));
         AgregaCampo(QStringLiteral("Denominacion"), QVariant(denominacion), QStringLiteral("@"));
@@ -580,6 +595,7 @@ bool Billetes::grabarGuia(const QString& efectivo) {
 // ---- Commands -------------------------------------------------------------------------
 
 bool Billetes::GrabarYVolver() {
+    m_ranuraRechazada = -1;
     if (!m_cuentaAbierta.isEmpty() && !GrabaBilletes(m_cuentaAbierta)) return false;
     if (Cuentas.size() == 1) return ComandoAceptar();
     Solapa = kSolapaMoneda;
@@ -592,6 +608,7 @@ bool Billetes::ComandoAceptar() {
     // one that could not be read stops the command before anything is
     // stored, and the window stays open with the reason.
     m_falla.clear();
+    m_ranuraRechazada = -1;
     const std::optional<QString> leida = CierreAperturaCaja::LeerCuentaEfectivo();
     if (!leida) {
         anotarFalla(QStringLiteral("la cuenta de efectivo"));

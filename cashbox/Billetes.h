@@ -198,9 +198,14 @@ public:
     // ---- Reading -------------------------------------------------------------
 
     // A count as a number of pieces, read as a person types it
-    // (ImporteTecleado); what is no number counts 0 (and is refused when
-    // stored).
+    // (CantidadTecleada); what is no count, or has more digits than a count
+    // box takes, counts 0 (and is refused when stored).
     static double LeerCantidad(const QString& texto);
+    // Why a count box's text is refused, naming its denomination; nullopt
+    // for a count it takes (an empty box among them: no pieces).
+    static std::optional<QString> CantidadRechazada(const QString& texto, const QString& denominacion);
+    // The slot whose count the last store refused; -1 for none.
+    int RanuraRechazada() const { return m_ranuraRechazada; }
     // A stored number as the boxes show it ("20000", "0,5"); a null as empty.
     static QString TextoNumero(const QVariant& valor);
 
@@ -224,6 +229,7 @@ private:
     // value and the total fit the money columns; otherwise the user is told
     // and nothing may be stored.
     bool grillaAdmitida() const;
+    mutable int m_ranuraRechazada = -1;
     // Stores the grid (and, when counting, the total) inside the caller's
     // transaction, whose box was found open; `aviso` gets what to say once
     // the transaction ended.

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -158,24 +157,16 @@ void FrmBilletes::construirSolapaCantidad(QWidget* pagina) {
         Etiqueta(m_frmBillete, "LblDenominacion", QStringLiteral("Denominacion"), Rect(120, 690, 1080, 285));
     m_lblCantidad = Etiqueta(m_frmBillete, "LblCantidad", QStringLiteral("Cantidad"), Rect(120, 1110, 1080, 285));
 
-    // Counts are whole numbers of pieces.
-    auto* soloPiezas = new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(Billetes::kCifrasCantidad)), this);
     for (int i = 0; i < Billetes::kRanurasVisibles; ++i) {
         const int izquierda = kIzquierdaRanuras + i * kPasoRanuras;
         auto* billete = new QLineEdit(m_frmBillete);
         billete->setGeometry(Rect(izquierda, 660, kAnchoRanura, kAltoRanura));
         auto* cantidad = new QLineEdit(m_frmBillete);
         cantidad->setGeometry(Rect(izquierda, 1080, kAnchoRanura, kAltoRanura));
-        cantidad->setValidator(soloPiezas);
-        // The box takes seven digits at most: an eighth is not dropped
-        // without a word.
+        // The box takes every key as typed: a count is judged whole when the
+        // box is left with Enter and at the save, never shrunk key by key
+        // into another number.
         cantidad->setToolTip(Billetes::TextoCantidadMaxima());
-        connect(cantidad, &QLineEdit::inputRejected, this, [cantidad] {
-            if (cantidad->text().size() >= Billetes::kCifrasCantidad)
-                Dialogos().MsgBox(Billetes::TextoCantidadMaxima(), vb::vbExclamation,
-                                  QStringLiteral("Aviso al operador..."));
-        });
         m_txtBilletes[size_t(i)] = billete;
         m_txtCantidad[size_t(i)] = cantidad;
     }
@@ -329,6 +320,7 @@ void FrmBilletes::GrabarYVolver() {
         return;
     }
     mostrarLogica();
+    if (enfocarRechazada()) return;
     if (m_logica.Solapa == Billetes::kSolapaMoneda) m_listView1->setFocus();
 }
 
@@ -342,7 +334,7 @@ void FrmBilletes::ComandoAceptar() {
             return;
         }
         // The counts stay on screen so that the user can try again.
-        enfocarPrimeraCantidad();
+        if (!enfocarRechazada()) enfocarPrimeraCantidad();
         return;
     }
     mostrarLogica();
@@ -415,8 +407,20 @@ void FrmBilletes::siguienteCantidad(int indice) {
     QLineEdit* siguiente = m_txtCantidad[size_t(indice + 1)];
     // The last count with a denomination keeps the focus.
     if (!siguiente->isEnabled() || !siguiente->isVisibleTo(this)) return;
-    siguiente->setFocus(Qt::TabFocusReason);
-    siguiente->selectAll();
+    enfocarCantidad(indice + 1);
+}
+
+bool FrmBilletes::enfocarRechazada() {
+    const int rechazada = m_logica.RanuraRechazada();
+    if (rechazada < 0 || !m_txtCantidad[size_t(rechazada)]->isVisibleTo(this)) return false;
+    enfocarCantidad(rechazada);
+    return true;
+}
+
+void FrmBilletes::enfocarCantidad(int indice) {
+    QLineEdit* cantidad = m_txtCantidad[size_t(indice)];
+    cantidad->setFocus(Qt::TabFocusReason);
+    cantidad->selectAll();
 }
 
 bool FrmBilletes::eventFilter(QObject* objeto, QEvent* evento) {
@@ -429,6 +433,13 @@ bool FrmBilletes::eventFilter(QObject* objeto, QEvent* evento) {
         if (esEnter(tecla)) {
             for (int i = 0; i < Billetes::kRanuras; ++i) {
                 if (objeto == m_txtCantidad[size_t(i)]) {
+                    // A count that is not whole pieces is said, and the box keeps it.
+                    if (const auto motivo = Billetes::CantidadRechazada(m_txtCantidad[size_t(i)]->text(),
+                                                                        m_txtBilletes[size_t(i)]->text())) {
+                        Dialogos().MsgBox(*motivo, vb::vbExclamation, QStringLiteral("Aviso al operador..."));
+                        enfocarCantidad(i);
+                        return true;
+                    }
                     siguienteCantidad(i);
                     return true;
                 }

@@ -89,6 +89,11 @@ private:
     // What the last opening of an account could not read, said.
     void decirFalla();
     void siguienteCantidad(int indice);
+    // The count box of that slot, its text selected for typing over.
+    void enfocarCantidad(int indice);
+    // The count box the last store refused, when it is on screen; false
+    // when there is none.
+    bool enfocarRechazada();
 
     Billetes m_logica;
     bool m_cargado = false;

@@ -81,6 +81,16 @@ QString lecturaFallida(const QString& que) {
            cn.Errores().first().descripcion.trimmed();
 }
 
+// Movements that stand, named, and not to be typed again.
+QString quedaronGrabados(const QStringList& comprobantes) {
+    if (comprobantes.isEmpty()) return {};
+    if (comprobantes.size() == 1)
+        return QStringLiteral("El movimiento ") + comprobantes.first() +
+               QStringLiteral(" quedó grabado; no lo cargue de nuevo.");
+    return QStringLiteral("Los movimientos ") + comprobantes.join(QStringLiteral(", ")) +
+           QStringLiteral(" quedaron grabados; no los cargue de nuevo.");
+}
+
 }  // namespace
 
 // ============================================================================
@@ -226,6 +236,15 @@ bool SalidaCaja::ProponerNumero() {
     m_propuesto = numeroMostrado();
     return propuesto;
 }
+
+QString SalidaCaja::comprobanteMostrado() const {
+    const QString letra = Texto(Campo(QStringLiteral("LETRA"))).trimmed();
+    return Texto(Campo(QStringLiteral("TC"))).trimmed() + QLatin1Char(' ') + Texto(Campo(QStringLiteral("SUCURSAL"))) +
+           QLatin1Char('-') + Texto(Campo(QStringLiteral("NUMERO"))) +
+           (letra.isEmpty() ? QString() : QLatin1Char(' ') + letra);
+}
+
+QString SalidaCaja::TextoGrabados() const { return quedaronGrabados(Grabados); }
 
 QString SalidaCaja::numeroMostrado() const {
     return Texto(Campo(QStringLiteral("SUCURSAL"))) + QLatin1Char(' ') + Texto(Campo(QStringLiteral("NUMERO"))) +
@@ -474,6 +493,7 @@ void SalidaCaja::ActualizarDatos() {
     c.letra = Texto(Campo(QStringLiteral("LETRA")));
     c.fecha = Texto(Campo(QStringLiteral("Fecha")));
     c.unidadNegocio = unidadNegocio();
+    c.nombre = QStringLiteral("el movimiento");
     // A number nobody typed is the books' one: taken again under the lock.
     c.numeroDelTalonario = numeroMostrado() == m_propuesto;
     // One transaction: the box's state, the ledger rows, the application
@@ -593,7 +613,15 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
             NumeroAsignado.clear();
             return;
         }
-        ++Grabados;
+        // The save committed: whatever stops from here on says the movement stands.
+        Grabados << comprobanteMostrado();
+        QStringList faltan;
+        if (v.ChkImprimir->isChecked() || v.ChkImprimirComandera->isChecked()) faltan << QStringLiteral("su impresión");
+        faltan << QStringLiteral("el número del movimiento siguiente");
+        orden.AnotarGrabado(quedaronGrabados({Grabados.last()}),
+                            QStringLiteral("No se hizo lo que seguía (") + faltan.join(QStringLiteral(" y ")) +
+                                QStringLiteral("): cierre esta ventana y vuelva a abrirla cuando el otro programa "
+                                               "libere la base de datos."));
         NumeroAsignado = numeroMostrado() != mostrado ? numeroMostrado() : QString();
         if (!NumeroAsignado.isEmpty()) {
             Dialogos().MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado,

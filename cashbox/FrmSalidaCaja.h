@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +58,12 @@ public:
     bool ValidandoTodo = false;
     bool NumeroDuplicado = false;
     QString NumeroAsignado;
-    // Movements saved since the window was made.
-    int Grabados = 0;
+    // Movements saved since the window was made, each as a person names it
+    // ("CC 0001-00000003").
+    QStringList Grabados;
+    // What a stop after those saves says stands: the movements named, not
+    // to be typed again. Empty when none was saved.
+    QString TextoGrabados() const;
 
     // The load: defaults, saved values, movement types, date and its check.
     void Cargar();
@@ -109,6 +114,8 @@ private:
     QStringList filasAsiento(const GrabaComprobante::Registracion& r, const GrabaComprobante::Comprobante& c,
                              const MonedaCuenta::Moneda& moneda, double importe) const;
     QString numeroMostrado() const;
+    // The voucher the boxes show, as a person names it ("CC 0001-00000003").
+    QString comprobanteMostrado() const;
     QString m_propuesto;  // the books' last proposal, as numeroMostrado writes it
     // The date the last check refused, as typed, and the date the box had
     // before it: the focus coming back from the refusal keeps that one for Esc.

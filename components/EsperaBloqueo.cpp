@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QHash>
 #include <QMutex>
+#include <QStringList>
+#include <utility>
 #include <atomic>
 
 #include "DialectoSQL.h"
@@ -23,6 +25,8 @@ struct EnCurso {
     int niveles = 0;
     std::optional<ErrorInfo> bloqueo;
     quint64 escrituras = 0;
+    // What the command's save left standing, and what it had still to do.
+    QStringList quedo, falta;
 };
 struct Registro {
     QMutex mutex;
@@ -155,21 +159,43 @@ ComandoBD::~ComandoBD() {
 
 bool ComandoBD::Detenido() const { return ComandoDetenido(m_cn); }
 
-QString ComandoBD::TextoDetenido() const {
-    return TextoComandoDetenido(m_cn.ArchivoSqlite(), m_nombre, escrituras(m_cn) != m_escriturasAlEmpezar,
-                                ComandoEnCurso::Bloqueo(m_cn).value_or(ErrorInfo{}));
+void ComandoBD::AnotarGrabado(const QString& queQuedo, const QString& queFalta) const {
+    conComando(m_cn, [&](EnCurso& e) {
+        e.quedo << queQuedo.trimmed();
+        e.falta << queFalta.trimmed();
+    });
 }
 
-QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool escrito, const ErrorInfo& causa) {
+QString ComandoBD::TextoDetenido() const {
+    const auto [quedo, falta] = conComando(m_cn, [](EnCurso& e) { return std::pair{e.quedo, e.falta}; });
+    // Said once each, in the order the saves stood.
+    const auto unaVez = [](const QStringList& l) {
+        QStringList r;
+        for (const QString& t : l)
+            if (!t.isEmpty() && !r.contains(t)) r << t;
+        return r.join(QLatin1Char(' '));
+    };
+    return TextoComandoDetenido(m_cn.ArchivoSqlite(), m_nombre, escrituras(m_cn) != m_escriturasAlEmpezar,
+                                ComandoEnCurso::Bloqueo(m_cn).value_or(ErrorInfo{}), unaVez(quedo), unaVez(falta));
+}
+
+QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool escrito, const ErrorInfo& causa,
+                             const QString& queQuedo, const QString& queFalta) {
     const QString base = archivo.isEmpty()
                              ? QStringLiteral("la base de datos")
                              : QStringLiteral("la base de datos \"%1\"").arg(QDir::toNativeSeparators(archivo));
-    return QStringLiteral("Otro programa tiene en uso %1 y no la liberó dentro del tiempo de espera: \"%2\" se "
-                          "detuvo. %3")
-               .arg(base, orden.trimmed(),
-                    escrito ? QStringLiteral("Lo que ya se había grabado antes de la espera quedó grabado; lo demás "
-                                             "no se hizo.")
-                            : QStringLiteral("No se grabó nada."))
+    const QString detenido =
+        QStringLiteral("Otro programa tiene en uso %1 y no la liberó dentro del tiempo de espera: \"%2\" se detuvo.")
+            .arg(base, orden.trimmed());
+    // A save that stood is named, with what is left: "try again" would
+    // have the person store it twice.
+    if (!queQuedo.isEmpty())
+        return detenido + QLatin1Char(' ') + queQuedo + QStringLiteral("\r\n") + causa.descripcion.trimmed() +
+               QStringLiteral("\r\n") + queFalta;
+    return (detenido + QLatin1Char(' ') +
+            (escrito ? QStringLiteral("Lo que ya se había grabado antes de la espera quedó grabado; lo demás "
+                                      "no se hizo.")
+                     : QStringLiteral("No se grabó nada.")))
                .trimmed() +
            QStringLiteral("\r\n") + causa.descripcion.trimmed() + QStringLiteral("\r\n") +
            QStringLiteral("Intente nuevamente cuando el otro programa la libere.");

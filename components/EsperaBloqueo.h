@@ -50,6 +50,12 @@ public:
     // person asked for it again; false when it was not stopped or an outer
     // command speaks for it.
     void OfrecerReintento(bool* reintentar) { m_reintentar = reintentar; }
+    // What the command's save left standing, once committed (`queQuedo`: the
+    // voucher stored, by its number) and what the command had still to do
+    // and how the person gets it done (`queFalta`): a stop from then on says
+    // both, never that nothing was stored. A nested command tells the one
+    // that speaks.
+    void AnotarGrabado(const QString& queQuedo, const QString& queFalta) const;
 
 private:
     class Silencio;
@@ -62,8 +68,10 @@ private:
 
 // What a command stopped by a held database says: the file (empty: "la base
 // de datos"), the command, whether something had been written before the
-// wait, and the lock's own words.
-QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool escrito, const ErrorInfo& causa);
+// wait (or, when the command said it, what stands and what is left to do),
+// and the lock's own words.
+QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool escrito, const ErrorInfo& causa,
+                             const QString& queQuedo = {}, const QString& queFalta = {});
 
 // The command under way on `cn` gave up on a held database: it goes no
 // further (its one message is said when it ends).

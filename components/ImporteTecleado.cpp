@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "clsFunciones.h"
+
 std::optional<QString> ImporteTecleado(const QString& texto) {
     // Sign, whole part, decimal mark and decimals, each form anchored whole.
     static const QRegularExpression conComa(
@@ -33,5 +35,10 @@ std::optional<QString> ImporteTecleado(const QString& texto) {
     const bool cero = std::all_of(salida.cbegin(), salida.cend(),
                                   [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char(','); });
     if (m.captured(1) == QLatin1String("-") && !cero) salida.prepend(QLatin1Char('-'));
+    // A figure longer than any number the reader holds (a pasted row of
+    // digits) is no amount, never the 0 the reader would make of it.
+    bool leido = false;
+    clsFunciones::TextoAMoneda(salida, &leido);
+    if (!leido) return std::nullopt;
     return salida;
 }

@@ -22,7 +22,7 @@
 // thousands mark ("1500", "15,30", "-1500,5"; "-0" is "0"), which the amount
 // reader (clsFunciones::TextoAMoneda), FmtMoneda and this function all read
 // as the same amount; nullopt when the text is no amount (the empty text
-// among them).
+// among them, and a row of digits longer than any number the reader holds).
 //
 // Only for what a person types: values from the database, files and settings
 // keep the amount reader's own rule, where "12.345" is twelve and a third.

@@ -806,6 +806,12 @@ void ComandosCaja::AjusteCaja() {
     // saved a movement, the report rebuilt to show it. A held database is
     // waited for once and said once; the page then stays as it was.
     comando.emplace(gConexion(), QStringLiteral("Ajuste de Caja"));
+    // The movements the window saved stand whatever stops here: the words
+    // name them and say the page is not yet made again.
+    if (!s.Grabados.isEmpty())
+        comando->AnotarGrabado(s.TextoGrabados(),
+                               QStringLiteral("La página de la caja no se volvió a armar: pulse \"Aceptar  >>>\" "
+                                              "cuando el otro programa libere la base de datos."));
     ventana.Descargar();
-    if (s.Grabados > 0 && !comando->Detenido()) m_consola.Aceptar();
+    if (!s.Grabados.isEmpty() && !comando->Detenido()) m_consola.Aceptar();
 }

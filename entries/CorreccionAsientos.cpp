@@ -21,6 +21,7 @@
 #include "ModLanzador.h"
 #include "ModFormato.h"
 #include "ModSentencias.h"
+#include "ComunCaja.h"
 #include "ModificaAsientos.h"
 #include "MonedaCuenta.h"
 #include "Rutas.h"
@@ -432,6 +433,13 @@ bool ModificaAsientos::Grabar() {
         if (!tecleado || valor < 0) {
             Dialogos().MsgBox(QStringLiteral("El importe de la línea ") + m_modelo.Texto(r, 0) +
                                   QStringLiteral(" no es válido: debe ser un número no negativo."),
+                              vb::vbCritical, QStringLiteral("Aviso al Operador"));
+            return false;
+        }
+        // The bound every money box keeps: the sums of the closing stay exact.
+        if (!ComunCaja::ImporteAdmitido(valor)) {
+            Dialogos().MsgBox(QStringLiteral("El importe de la línea ") + m_modelo.Texto(r, 0) +
+                                  QStringLiteral(" no es válido: ") + ComunCaja::TextoImporteExcedido(),
                               vb::vbCritical, QStringLiteral("Aviso al Operador"));
             return false;
         }

@@ -29,6 +29,11 @@
 #include "clsFunciones.h"
 
 namespace {
+
+// What a cell box takes typed: an account or a text; an amount whole.
+constexpr int kLargoCelda = 50;
+constexpr int kLargoImporte = 32767;
+
 QString colorCss(qint32 vb) { return ModeloAsientos::ColorDe(vb).name(); }
 }  // namespace
 
@@ -132,7 +137,7 @@ void FrmModificaAsientos::construir() {
     MSFlexGrid1->viewport()->installEventFilter(this);
     TxtEdit = new QLineEdit(MSFlexGrid1->viewport());
     TxtEdit->setFrame(false);
-    LimitarTecleo(TxtEdit, 50);
+    LimitarTecleo(TxtEdit, kLargoCelda);
     TxtEdit->hide();
     TxtEdit->installEventFilter(this);
     connect(MSFlexGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -250,6 +255,10 @@ int FrmModificaAsientos::columnaActual() const { return MSFlexGrid1->currentInde
 void FrmModificaAsientos::abrirEditor(int codigo) {
     const QModelIndex i = MSFlexGrid1->currentIndex();
     if (!i.isValid() || !m_logica.Modelo().Editable(i.row() + 1, i.column())) return;
+    // An amount is taken whole and judged at GRABAR: a cut paste would be
+    // another number. Other cells keep the limit of what they hold.
+    const bool importe = i.column() == ModeloAsientos::cDebe || i.column() == ModeloAsientos::cHaber;
+    LimitarTecleo(TxtEdit, importe ? kLargoImporte : kLargoCelda);
     PonerTextoEntero(TxtEdit, codigo >= 0 && codigo <= 32 ? m_logica.Modelo().Texto(i.row() + 1, i.column()) : QString(QChar(codigo)));
     TxtEdit->setGeometry(MSFlexGrid1->visualRect(i));
     TxtEdit->show();

@@ -36,16 +36,20 @@ struct Avisos {
         return fallar(QStringLiteral("No se pudo leer %1: %2\r\nNo se grabó el comprobante.")
                           .arg(que, cn.Errores().first().descripcion.trimmed()));
     }
-    // What a failed write means: a duplicate number, or an error to show.
-    Salida fallaEscritura(const clsConexionBD& cn) {
+    // What a failed write means: a duplicate number, or an error to show
+    // (the engine's words, a full disk's among them) with what it left: the
+    // voucher, whose transaction was undone, not stored.
+    Salida fallaEscritura(const clsConexionBD& cn, const QString& nombre) {
         if (!cn.Errores().isEmpty() && cn.Errores().first().numero == kClaveDuplicada) {
             Salida s;
             s.resultado = Resultado::NumeroDuplicado;
             s.mensaje = cn.Errores().first().descripcion;
             return s;
         }
-        return fallar(cn.Errores().isEmpty() ? QStringLiteral("No se pudo grabar el comprobante.")
-                                             : cn.Errores().first().descripcion);
+        const QString noGrabado = QStringLiteral("No se grabó ") + nombre + QLatin1Char('.');
+        return fallar(cn.Errores().isEmpty() ? noGrabado
+                                             : cn.Errores().first().descripcion.trimmed() + QStringLiteral("\r\n") +
+                                                   noGrabado);
     }
 };
 
@@ -87,7 +91,7 @@ Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprob
     AvisosDiferidos diferidos(numeracion);
     TransaccionGrabacion tx(cn, QStringLiteral("V_TA_CPTE"), QStringLiteral("TALONARIO"),
                             QStringLiteral("CODIGO = ") + cn.FormatoSQL(tipoLibro));
-    if (!tx.Iniciada()) return avisos.fallaEscritura(cn);
+    if (!tx.Iniciada()) return avisos.fallaEscritura(cn, comprobante.nombre);
     if (trasBloqueo()) trasBloqueo()();
     if (comprobante.controlAlGrabar) {
         if (const auto rechazo = comprobante.controlAlGrabar()) {
@@ -144,10 +148,10 @@ Salida grabarEnTransaccion(clsNumeracion& numeracion, clsConexionBD& cn, Comprob
         if (s.trimmed().isEmpty()) continue;
         if (!tx.Ejecutar(s)) {
             tx.Deshacer();
-            return avisos.fallaEscritura(cn);
+            return avisos.fallaEscritura(cn, comprobante.nombre);
         }
     }
-    if (!tx.Confirmar()) return avisos.fallaEscritura(cn);
+    if (!tx.Confirmar()) return avisos.fallaEscritura(cn, comprobante.nombre);
     Salida s;
     s.resultado = Resultado::Grabado;
     s.registracion = reg;

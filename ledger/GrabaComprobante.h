@@ -34,6 +34,8 @@ struct Comprobante {
     // a text refuses the save, nothing is written and the text is returned as
     // the failure's message, for the caller to tell.
     std::function<std::optional<QString>()> controlAlGrabar;
+    // What a failed write says was not stored ("No se grabó el movimiento.").
+    QString nombre = QStringLiteral("el comprobante");
 };
 
 // What the ledger rows of the voucher carry besides their own values.

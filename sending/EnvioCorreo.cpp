@@ -199,6 +199,15 @@ bool FrmEnviar::EnviarPyMail() {
         aviso(m_cuenta.motivoClave.isEmpty() ? kClaveNoCorresponde : m_cuenta.motivoClave, vb::vbCritical);
         return false;
     }
+    // Without an address to send from the account is not there at all: said
+    // as such, not as the server the missing account would have brought.
+    if (m_cuenta.eMailUsuario.trimmed().isEmpty()) {
+        aviso(QStringLiteral("Falta el usuario de la cuenta de correo que envía (email_usuario, del usuario %1 o de la "
+                             "empresa): el mensaje no se envió.")
+                  .arg(Estado().gUsuario.trimmed()),
+              vb::vbCritical);
+        return false;
+    }
     // A mail the log cannot keep whole is not sent.
     if (!CabeEnRegistro(false)) return false;
     // The reply-to address too: a send that cannot go is not started.

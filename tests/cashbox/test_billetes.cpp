@@ -480,7 +480,8 @@ TEST(LecturaBilletes, CountsAndDenominationsReadOneWay) {
     const struct {
         const char* texto;
         double cantidad;
-    } cantidades[] = {{"3", 3}, {"", 0}, {" 12 ", 12}, {"3abc", 0}, {"abc", 0}, {"1,5", 1.5}};
+    } cantidades[] = {{"3", 3}, {"", 0}, {" 12 ", 12}, {"3abc", 0}, {"abc", 0}, {"1,5", 0}, {"1.500", 1500},
+                      {"-5", 0}, {"9999999", 9999999}, {"10000000", 0}};
     for (const auto& c : cantidades) EXPECT_EQ(Billetes::LeerCantidad(QLatin1String(c.texto)), c.cantidad) << c.texto;
 
     const struct {
@@ -533,7 +534,7 @@ TEST(FechaOperativaBilletes, TheDateBoxRefusesAnythingButADate) {
 
 namespace {
 
-// A count whose value the money columns cannot hold is refused before
+// A count with more digits than a count box takes is refused before
 // anything is written, and the window stays open.
 TEST_F(ConteoBilletes, ACountBeyondTheMoneyColumnsIsRefusedAndTheEarlierCountKept) {
     Billetes b(QStringLiteral("1"), kDia);
@@ -547,7 +548,8 @@ TEST_F(ConteoBilletes, ACountBeyondTheMoneyColumnsIsRefusedAndTheEarlierCountKep
     dialogos->mensajes.clear();
     EXPECT_FALSE(b.ComandoAceptar());
     EXPECT_EQ(dialogos->textosMostrados(),
-              QStringList({"El importe supera el máximo que se puede registrar (99.999.999.999,99)."}));
+              QStringList({"La cantidad de piezas de 20000 es demasiado grande. La cantidad de piezas admite hasta 7 "
+                           "cifras (9.999.999).\r\nNo se grabó el conteo."}));
     EXPECT_EQ(filasConteo(), antes);
 }
 

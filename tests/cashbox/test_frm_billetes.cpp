@@ -64,8 +64,18 @@ TEST_F(VentanaBilletes, CountsAreTypedWithTheKeyboardAloneAndTotalledAsTyped) {
     tecla(Qt::Key_Tab);
     ASSERT_EQ(foco(), ventana.TxtCantidad(2));
     tecla(Qt::Key_Enter);
-    escribir("5x");  // a letter is no count
-    EXPECT_EQ(ventana.TxtCantidad(3)->text(), QStringLiteral("5"));
+    // A letter is no count: the box keeps it as typed, it counts nothing, and
+    // Enter says so and stays until it is mended.
+    escribir("5x");
+    EXPECT_EQ(ventana.TxtCantidad(3)->text(), QStringLiteral("5x"));
+    EXPECT_EQ(ventana.TxtTotal()->text(), QStringLiteral("70000,00"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), ventana.TxtCantidad(3));
+    ASSERT_EQ(dialogos->mensajes.size(), 1);
+    EXPECT_TRUE(dialogos->textosMostrados().first().startsWith(QStringLiteral("La cantidad de piezas de 1000 no es un")));
+    dialogos->mensajes.clear();
+    tecla(Qt::Key_End);
+    tecla(Qt::Key_Backspace);
     EXPECT_EQ(ventana.TxtTotal()->text(), QStringLiteral("75000,00"));
 
     // Enter in the last count with a denomination keeps the focus there;
@@ -136,17 +146,17 @@ namespace {
 
 // A count is typed as the program writes numbers ("9.999.999" in the box's
 // own tip): the thousands points are no decimal mark, so the pieces stored
-// are the pieces meant, and their value follows.
+// are the pieces meant, and their value follows. The box keeps the text as
+// typed; what is stored is the count it reads as.
 TEST_F(VentanaBilletes, ACountTypedWithThousandsPointsIsStoredWhole) {
     const struct {
         const char* tecleado;
-        const char* mostrado;
         double piezas;
     } casos[] = {
-        {"1.500", "1500", 1500},
-        {"12.345", "12345", 12345},
-        {"1.234.567", "1234567", 1234567},
-        {"9.999.999", "9999999", 9999999},
+        {"1.500", 1500},
+        {"12.345", 12345},
+        {"1.234.567", 1234567},
+        {"9.999.999", 9999999},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -160,7 +170,7 @@ TEST_F(VentanaBilletes, ACountTypedWithThousandsPointsIsStoredWhole) {
         ASSERT_EQ(ventana.TxtBilletes(9)->text(), QStringLiteral("10"));
         ventana.TxtCantidad(9)->setFocus();
         escribir(c.tecleado);
-        EXPECT_EQ(ventana.TxtCantidad(9)->text(), QLatin1String(c.mostrado));
+        EXPECT_EQ(ventana.TxtCantidad(9)->text(), QLatin1String(c.tecleado));
         EXPECT_EQ(ventana.TxtTotal()->text(), FmtMoneda(QString::number(c.piezas * 10, 'f', 0), -1, false));
         tecla(Qt::Key_F2);
         EXPECT_FALSE(ventana.isVisible());

@@ -1,9 +1,8 @@
-// The typed-amount table through the windows a cashier types money into: a
-// cash movement (its window over SalidaCaja), the float (FrmFondoFijo over
-// FondoFijo) and the note count (Billetes, which the count window drives),
-// each on the demo shop's day and on a bare shop made without the demo,
-// with pesos only: no currency in TA_MONEDAS and no earlier line on its
-// cash account.
+// The typed-number table through the windows a cashier types numbers into,
+// with keys: a cash movement (its window over SalidaCaja), the float
+// (FrmFondoFijo over FondoFijo) and the note count (FrmBilletes), each on the
+// demo shop's day and on a bare shop made without the demo, with pesos only:
+// no currency in TA_MONEDAS and no earlier line on its cash account.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +12,8 @@
 #include <QTest>
 
 #include "Billetes.h"
+#include "ComunCaja.h"
+#include "FrmBilletes.h"
 #include "CierreAperturaCaja.h"
 #include "ConexionPrincipal.h"
 #include "DatosDemo.h"
@@ -26,9 +27,9 @@
 namespace {
 
 using prueba::ImporteTecleadoCaso;
-using prueba::kImportesTecleados;
+using prueba::ImportesTecleados;
 
-class ImportesTecleados : public ::testing::TestWithParam<bool> {
+class NumerosTecleados : public ::testing::TestWithParam<bool> {
 protected:
     static inline const QString kFecha = QStringLiteral("12/12/2026");
     static inline const QDate kDia{2026, 12, 12};
@@ -70,24 +71,30 @@ protected:
         return Acceso::Opciones();
     }
     QVariant valor(const QString& sql) { return base.valor(sql); }
-    static QString tecleado(const ImporteTecleadoCaso& c) { return QString::fromLatin1(c.tecleado); }
+    static QString tecleado(const ImporteTecleadoCaso& c) { return c.tecleado; }
+    static std::string rastro(const ImporteTecleadoCaso& c) { return "[" + c.tecleado.left(40).toStdString() + "]"; }
+    // The words a money box refuses a text with: its own for no amount, the
+    // limit's for an amount the money columns cannot hold.
+    static QString palabras(const ImporteTecleadoCaso& c, const QString& noEsImporte) {
+        return c.excedido ? ComunCaja::TextoImporteExcedido() : noEsImporte;
+    }
 
     BaseTemporal base{false};
     GuionDialogos dialogos;
 };
 
-INSTANTIATE_TEST_SUITE_P(DemoYPelada, ImportesTecleados, ::testing::Values(true, false), prueba::NombreTienda);
+INSTANTIATE_TEST_SUITE_P(DemoYPelada, NumerosTecleados, ::testing::Values(true, false), prueba::NombreTienda);
 
 // A withdrawal typed into the movement window, "Guardar": refused with the
 // box's words, the box as typed and no row nor number taken; or stored as
 // the one amount it reads as.
-TEST_P(ImportesTecleados, TheMovementsAmountIsRefusedOrStoredAsTheOneAmountItReadsAs) {
+TEST_P(NumerosTecleados, TheMovementsAmountIsRefusedOrStoredAsTheOneAmountItReadsAs) {
     FrmSalidaCaja ventana;
     SalidaCaja& s = ventana.Logica();
     ventana.show();
     auto* importe = qobject_cast<QLineEdit*>(s.Campo("Importe"));
-    for (const ImporteTecleadoCaso& c : kImportesTecleados) {
-        SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+    for (const ImporteTecleadoCaso& c : ImportesTecleados()) {
+        SCOPED_TRACE(rastro(c));
         dialogos->mensajes.clear();
         QApplication::setActiveWindow(&ventana);
         const int filas = valor("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'CC'").toInt();
@@ -100,7 +107,7 @@ TEST_P(ImportesTecleados, TheMovementsAmountIsRefusedOrStoredAsTheOneAmountItRea
         QTest::keyClicks(importe, tecleado(c));
         QTest::mouseClick(ventana.CmdGuardar, Qt::LeftButton);
         if (!c.guardado) {
-            EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Debe ingresar un valor numerico")});
+            EXPECT_EQ(dialogos->textosMostrados(), QStringList{palabras(c, QStringLiteral("Debe ingresar un valor numerico"))});
             EXPECT_EQ(importe->text(), tecleado(c));
             EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'CC'").toInt(), filas);
             EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'CC'").toInt(), libro);
@@ -109,7 +116,8 @@ TEST_P(ImportesTecleados, TheMovementsAmountIsRefusedOrStoredAsTheOneAmountItRea
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
         const QString donde = "TC = 'CC' AND NUMERO = '" + numero + "' AND SECUENCIA = 1";
         EXPECT_EQ(valor("SELECT CUENTA || [DEBE-HABER] FROM MV_ASIENTOS WHERE " + donde).toString(), "1110101H");
-        EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE " + donde).toDouble(), *c.guardado);
+        // A negative amount keeps its sign in the voucher's amount; the rows' sides follow the type.
+        EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE " + donde).toDouble(), std::fabs(*c.guardado));
         EXPECT_DOUBLE_EQ(valor("SELECT CabImporte FROM MV_ASIENTOS WHERE " + donde).toDouble(), *c.guardado);
     }
 }
@@ -117,12 +125,12 @@ TEST_P(ImportesTecleados, TheMovementsAmountIsRefusedOrStoredAsTheOneAmountItRea
 // The float typed over the box's stored 300, F2: refused with the window's
 // words, the box as typed and the float as it was; or stored as the one
 // amount it reads as and shown so.
-TEST_P(ImportesTecleados, TheFloatIsRefusedOrStoredAsTheOneAmountItReadsAs) {
+TEST_P(NumerosTecleados, TheFloatIsRefusedOrStoredAsTheOneAmountItReadsAs) {
     const auto flotante = [&] {
         return valor("SELECT CambioInicial FROM V_MV_CIERRECAJA WHERE IdCaja = '   1'").toDouble();
     };
-    for (const ImporteTecleadoCaso& c : kImportesTecleados) {
-        SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+    for (const ImporteTecleadoCaso& c : ImportesTecleados()) {
+        SCOPED_TRACE(rastro(c));
         prueba::Ejecutar(base, QStringLiteral("UPDATE V_MV_CIERRECAJA SET CambioInicial = 300"));
         dialogos->mensajes.clear();
         FrmFondoFijo ventana;
@@ -134,10 +142,13 @@ TEST_P(ImportesTecleados, TheFloatIsRefusedOrStoredAsTheOneAmountItReadsAs) {
         ASSERT_EQ(QApplication::focusWidget(), ventana.TxtImporte());
         QTest::keyClicks(ventana.TxtImporte(), tecleado(c));
         QTest::keyClick(ventana.TxtImporte(), Qt::Key_F2);
-        if (!c.guardado) {
+        // A float is never negative.
+        if (!c.guardado || *c.guardado < 0) {
             EXPECT_TRUE(ventana.isVisible());
             EXPECT_EQ(ventana.TxtImporte()->text(), tecleado(c));
-            EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Debe ingresar un valor numerico!!!")});
+            EXPECT_EQ(dialogos->textosMostrados(),
+                      QStringList{!c.guardado ? palabras(c, QStringLiteral("Debe ingresar un valor numerico!!!"))
+                                              : QStringLiteral("El importe del fondo fijo no puede ser negativo!!!")});
             QTest::keyClick(ventana.TxtImporte(), Qt::Key_Escape);
             EXPECT_EQ(flotante(), 300);
             continue;
@@ -149,41 +160,72 @@ TEST_P(ImportesTecleados, TheFloatIsRefusedOrStoredAsTheOneAmountItReadsAs) {
     }
 }
 
-// The count of the notes of 100 as the count window hands it over, F2:
-// refused with the box's words and nothing stored; or stored as the pieces
-// it reads as, the counted cash handed back and kept with the closing.
-TEST_P(ImportesTecleados, TheNoteCountIsRefusedOrStoredAsThePiecesItReadsAs) {
-    for (const ImporteTecleadoCaso& c : kImportesTecleados) {
-        SCOPED_TRACE(std::string("[") + c.tecleado + "]");
-        const QString antes = valor("SELECT group_concat(Denominacion || 'x' || Cantidad, ';') FROM "
-                                    "V_MV_CIERRECAJA00").toString();
+// The count of the notes of 100 typed with keys into its box of the count
+// window, F2: refused with words naming the denomination, the window open on
+// the box as typed and nothing stored (neither the rows nor the closing's
+// counted cash); or stored as the pieces it reads as, the counted cash
+// handed back and kept with the closing. Enter in the box judges it the
+// same way before the save.
+TEST_P(NumerosTecleados, TheNoteCountIsRefusedOrStoredAsThePiecesItReadsAs) {
+    const auto guardado = [&] {
+        return valor("SELECT (SELECT group_concat(Denominacion || 'x' || Cantidad, ';') FROM V_MV_CIERRECAJA00) || '|' || "
+                     "ifnull((SELECT TotalEfectivoInformado FROM V_MV_CIERRECAJA WHERE IdCaja = '   1'), '~')")
+            .toString();
+    };
+    for (const ImporteTecleadoCaso& c : ImportesTecleados()) {
+        SCOPED_TRACE(rastro(c));
+        const QString antes = guardado();
         dialogos->mensajes.clear();
-        Billetes b(QStringLiteral("1"), kDia);
-        b.NoEsGuiaCarga = true;
-        ASSERT_TRUE(b.Cargar());
+        FrmBilletes ventana(QStringLiteral("1"), kDia);
+        ventana.Logica().NoEsGuiaCarga = true;
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
         int cien = -1;
-        for (int i = 0; i < Billetes::kRanuras; ++i) {
-            Billetes::Ranura& r = b.Ranuras[size_t(i)];
-            r.cantidad.clear();
-            if (r.denominacion == QLatin1String("100")) cien = i;
+        for (int i = 0; i < Billetes::kRanurasVisibles; ++i) {
+            QLineEdit* caja = ventana.TxtCantidad(i);
+            if (!caja->isEnabled()) continue;
+            caja->setFocus();
+            caja->selectAll();
+            QTest::keyClick(caja, Qt::Key_Delete);
+            if (ventana.TxtBilletes(i)->text() == QLatin1String("100")) cien = i;
         }
         ASSERT_GE(cien, 0);
-        b.Ranuras[size_t(cien)].cantidad = tecleado(c);
-        const bool aceptado = b.ComandoAceptar();
-        if (!c.guardado) {
-            EXPECT_FALSE(aceptado);
-            EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Debe ingresar un valor numerico")});
-            EXPECT_EQ(valor("SELECT group_concat(Denominacion || 'x' || Cantidad, ';') FROM V_MV_CIERRECAJA00")
-                          .toString(),
-                      antes);
+        QLineEdit* caja = ventana.TxtCantidad(cien);
+        caja->setFocus();
+        QTest::keyClicks(caja, tecleado(c));
+        // The box keeps every key typed.
+        EXPECT_EQ(caja->text(), tecleado(c));
+        QTest::keyClick(caja, Qt::Key_Return);
+        if (!c.piezas) {
+            ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_TRUE(dialogos->textosMostrados().first().startsWith(QStringLiteral("La cantidad de piezas de 100 ")))
+                << dialogos->textosMostrados().first().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            dialogos->mensajes.clear();
+        } else {
+            EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        }
+        QTest::keyClick(caja, Qt::Key_F2);
+        if (!c.piezas) {
+            EXPECT_TRUE(ventana.isVisible());
+            ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+            EXPECT_TRUE(dialogos->textosMostrados().first().startsWith(QStringLiteral("La cantidad de piezas de 100 ")));
+            EXPECT_TRUE(dialogos->textosMostrados().first().endsWith(QStringLiteral("No se grabó el conteo.")));
+            EXPECT_EQ(caja->text(), tecleado(c));
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_EQ(guardado(), antes);
+            ventana.ComandoCancelar();
             continue;
         }
-        EXPECT_TRUE(aceptado);
+        EXPECT_FALSE(ventana.isVisible());
+        EXPECT_EQ(ventana.result(), QDialog::Accepted);
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
         EXPECT_DOUBLE_EQ(valor("SELECT Cantidad FROM V_MV_CIERRECAJA00 WHERE Denominacion = 100").toDouble(),
-                         *c.guardado);
-        EXPECT_DOUBLE_EQ(b.ImporteBilletes, *c.guardado * 100);
-        EXPECT_DOUBLE_EQ(CierreAperturaCaja::ObtieneEfectivoInformado(QStringLiteral("1"), kFecha), *c.guardado * 100);
+                         double(*c.piezas));
+        EXPECT_DOUBLE_EQ(ventana.ImporteBilletes(), double(*c.piezas) * 100);
+        EXPECT_DOUBLE_EQ(CierreAperturaCaja::ObtieneEfectivoInformado(QStringLiteral("1"), kFecha),
+                         double(*c.piezas) * 100);
     }
 }
 

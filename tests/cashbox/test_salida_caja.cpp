@@ -241,6 +241,29 @@ TEST_F(MovimientoCaja, AFaultInTheLastStatementLeavesNothing) {
     EXPECT_EQ(texto("Importe"), "150,00");  // kept for another try
 }
 
+// A full disk at the ledger's rows: the one message says the disk's words
+// and that the movement was not stored; nothing is, and the amount stays.
+TEST_F(MovimientoCaja, AFullDiskSaysItsWordsAndThatTheMovementWasNotStored) {
+    ejecutar("CREATE TRIGGER disco_lleno BEFORE INSERT ON MV_ASIENTOS BEGIN "
+             "SELECT RAISE(ABORT, 'database or disk is full'); END");
+    const int antes = libro();
+    const int asientos = contar("MV_ASIENTOS");
+    escribir("Cuenta", "1110101");
+    teclear("Importe", "150", false);
+    grabar();
+    EXPECT_TRUE(s().HayError);
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    const QString dicho = dialogos->mensajes[0].texto;
+    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se pudo asignar espacio en la base de datos porque el disco está "
+                                                "lleno.")))
+        << dicho.toStdString();
+    EXPECT_TRUE(dicho.endsWith(QStringLiteral("\r\nNo se grabó el movimiento."))) << dicho.toStdString();
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos);
+    EXPECT_EQ(libro(), antes);
+    EXPECT_TRUE(s().Grabados.isEmpty());
+    EXPECT_EQ(texto("Importe"), "150,00");
+}
+
 TEST_F(MovimientoCaja, ANumberTakenByAnotherWorkstationIsReplacedAndAnnounced) {
     const QString propuesto = texto("NUMERO");
     // The other workstation saves the same proposal first.
@@ -1172,11 +1195,16 @@ TEST_F(MovimientoCaja, TheBoxWindowsShowTheirAmountsInTheirOwnForms) {
         for (int i = 0; i < Billetes::kRanuras; ++i) aparte << billetes.TxtBilletes(i);
         EXPECT_EQ(prueba::TodosLosImportesAjenos(textosDe(billetes, aparte).join(QStringLiteral(" | "))), QStringList());
 
+        // An eighth digit is kept as typed, never dropped: Enter says the bound.
         dialogos->mensajes.clear();
         QTest::keyClicks(billetes.TxtCantidad(2), QStringLiteral("12345678"));
-        EXPECT_EQ(billetes.TxtCantidad(2)->text(), QStringLiteral("1234567"));
+        EXPECT_EQ(billetes.TxtCantidad(2)->text(), QStringLiteral("12345678"));
+        EXPECT_TRUE(dialogos->mensajes.isEmpty());
+        QTest::keyClick(billetes.TxtCantidad(2), Qt::Key_Return);
         EXPECT_EQ(dialogos->textosMostrados(),
-                  QStringList{QStringLiteral("La cantidad de piezas admite hasta 7 cifras (9.999.999).")});
+                  QStringList{QStringLiteral("La cantidad de piezas de %1 es demasiado grande. La cantidad de piezas "
+                                             "admite hasta 7 cifras (9.999.999).")
+                                  .arg(billetes.TxtBilletes(2)->text())});
         EXPECT_EQ(billetes.TxtCantidad(2)->toolTip(), Billetes::TextoCantidadMaxima());
     }
     dialogos->mensajes.clear();

@@ -74,6 +74,10 @@ TEST(ImporteTecleado, OneDecimalCommaAndThousandsPointsInGroupsOfThree) {
         {"1e3", nullptr, 0},
         {"12'; DELETE FROM MV_ASIENTOS; --", nullptr, 0},
     };
+    // A pasted row of 400 digits is past any number the reader holds: no
+    // amount, never the 0 the reader makes of it.
+    EXPECT_FALSE(ImporteTecleado(QStringLiteral("1234567890").repeated(40)).has_value());
+    EXPECT_TRUE(ImporteTecleado(QStringLiteral("99999999999999999999")).has_value());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
         const std::optional<QString> texto = ImporteTecleado(QString::fromLatin1(c.tecleado));

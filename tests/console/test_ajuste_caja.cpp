@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include "../entries/EditorAsientosPrueba.h"
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
+#include "ComunCaja.h"
+#include "ImporteTecleado.h"
 #include "ConsolaDemo.h"
 #include "CuadreEfectivo.h"
 #include "ImprimeCierre.h"
@@ -594,8 +597,8 @@ namespace {
 // over/short as it was); every other text is stored as the one amount it
 // reads as, and the over/short moves by that amount.
 TEST_F(CuadreDemo, ATypedWithdrawalIsRefusedOrStoredAsTheOneAmountItReadsAs) {
-    for (const prueba::ImporteTecleadoCaso& c : prueba::kImportesTecleados) {
-        SCOPED_TRACE(std::string("[") + c.tecleado + "]");
+    for (const prueba::ImporteTecleadoCaso& c : prueba::ImportesTecleados()) {
+        SCOPED_TRACE("[" + c.tecleado.left(40).toStdString() + "]");
         dialogos->mensajes.clear();
         CuadreEfectivo::Cuadre antes;
         ASSERT_TRUE(CuadreEfectivo::CalcularDia(QStringLiteral("1"), kFecha, antes));
@@ -613,11 +616,11 @@ TEST_F(CuadreDemo, ATypedWithdrawalIsRefusedOrStoredAsTheOneAmountItReadsAs) {
             auto* importe = qobject_cast<QLineEdit*>(s.Campo("Importe"));
             importe->setFocus();
             importe->selectAll();
-            QTest::keyClicks(importe, QString::fromLatin1(c.tecleado));
+            QTest::keyClicks(importe, c.tecleado);
             QTest::mouseClick(v.CmdGuardar, Qt::LeftButton);
             // A refused amount stays as typed, the focus on it.
             if (!c.guardado) {
-                EXPECT_EQ(importe->text(), QString::fromLatin1(c.tecleado));
+                EXPECT_EQ(importe->text(), c.tecleado);
                 EXPECT_EQ(QApplication::focusWidget(), importe);
             }
             s.EjecutarComando("SALIR");
@@ -627,7 +630,9 @@ TEST_F(CuadreDemo, ATypedWithdrawalIsRefusedOrStoredAsTheOneAmountItReadsAs) {
         CuadreEfectivo::Cuadre despues;
         ASSERT_TRUE(CuadreEfectivo::CalcularDia(QStringLiteral("1"), kFecha, despues));
         if (!c.guardado) {
-            EXPECT_EQ(dialogos->textosMostrados(), QStringList{QStringLiteral("Debe ingresar un valor numerico")});
+            EXPECT_EQ(dialogos->textosMostrados(),
+                      QStringList{c.excedido ? ComunCaja::TextoImporteExcedido()
+                                             : QStringLiteral("Debe ingresar un valor numerico")});
             EXPECT_EQ(valor("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'CC'").toInt(), filas);
             EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'CC'").toInt(), libro);
             EXPECT_NEAR(despues.DifCaja(), antes.DifCaja(), 0.005);
@@ -639,10 +644,12 @@ TEST_F(CuadreDemo, ATypedWithdrawalIsRefusedOrStoredAsTheOneAmountItReadsAs) {
         EXPECT_EQ(valor("SELECT CUENTA || [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toString(),
                   "1110101H");
         EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toDouble(),
-                         *c.guardado);
+                         std::fabs(*c.guardado));
         EXPECT_DOUBLE_EQ(valor("SELECT CabImporte FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND " + donde).toDouble(),
                          *c.guardado);
-        EXPECT_NEAR(despues.DifCaja(), antes.DifCaja() + *c.guardado, 0.005);
+        // The rows carry the amount without its sign and the sides follow the
+        // type: a negative withdrawal takes cash out as a positive one does.
+        EXPECT_NEAR(despues.DifCaja(), antes.DifCaja() + std::fabs(*c.guardado), 0.005);
     }
 }
 
@@ -708,13 +715,22 @@ TEST_F(CuadreDemo, AnAmountTypedInTheCardReviewsCorrectionIsReadAsEveryTypedAmou
         return visto;
     };
 
-    for (const char* malo : {"605,18605,18", "1,500,00", "12,3,4", "1.5.00"}) {
-        SCOPED_TRACE(malo);
-        const Visto v = corregir([&](double) { return QString::fromLatin1(malo); });
-        EXPECT_EQ(v.celda, QLatin1String(malo));
+    // Every text of the table, typed over the line's amount: what is no
+    // amount, negative or past the bound is refused naming the line; an
+    // amount other than the line's leaves the entry unbalanced, refused so.
+    // Nothing is written either way.
+    for (const prueba::ImporteTecleadoCaso& c : prueba::ImportesTecleados()) {
+        SCOPED_TRACE("[" + c.tecleado.left(40).toStdString() + "]");
+        // A blank does not open a grid's cell: the text goes in from its first character.
+        const Visto v = corregir([&](double) { return c.tecleado.trimmed(); });
+        const std::optional<QString> leido = ImporteTecleado(c.tecleado);
+        EXPECT_EQ(v.celda, leido ? FmtMoneda(*leido) : c.tecleado.trimmed());
         EXPECT_TRUE(v.abierto);
         ASSERT_EQ(v.dichos.size(), 1) << v.dichos.join('|').toStdString();
-        EXPECT_TRUE(v.dichos.first().contains(QStringLiteral("no es válido"))) << v.dichos.first().toStdString();
+        const bool importe = c.guardado && *c.guardado >= 0;
+        EXPECT_TRUE(v.dichos.first().contains(importe ? QStringLiteral("El asiento no balancea.")
+                                                      : QStringLiteral("no es válido")))
+            << v.dichos.first().toStdString();
         EXPECT_EQ(ledger(), antes);
     }
     // "1.500,00" for fifteen hundred: the entry still balances and closes.

@@ -730,6 +730,31 @@ TEST_F(EnvioCorreoTest, AMissingServerIsNamedAndTheNextOpeningUsesTheNewSetting)
 
 namespace {
 
+// An account without its user (email_usuario empty on the user's row and in
+// the shop's settings, the servers set): "Enviar" names the missing user,
+// not the server, and nothing is sent nor logged.
+TEST_F(EnvioCorreoTest, AMissingMailUserIsNamedAsTheUserNotAsTheServer) {
+    ServidorSMTP servidor;
+    cuenta(servidor);
+    ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET email_usuario = ''"));
+    clave(QStringLiteral("email_usuario"), QString());
+    clave(QStringLiteral("email_server"), QStringLiteral("OTRO"));
+    const int registrados = base->contar(QStringLiteral("V_MA_EMAILMOV"), QStringLiteral("1 = 1"));
+    completar(QStringLiteral("a@x.test"));
+    v().cmdSend_Click();
+    EXPECT_TRUE(servidor.mensajes().isEmpty());
+    const QStringList dichos = dialogos->textosMostrados();
+    ASSERT_EQ(dichos.size(), 1) << dichos.join("|").toStdString();
+    EXPECT_TRUE(dichos.first().startsWith(QStringLiteral("Falta el usuario de la cuenta de correo que envía (email_usuario")))
+        << dichos.first().toStdString();
+    EXPECT_TRUE(dichos.first().endsWith(QStringLiteral("el mensaje no se envió."))) << dichos.first().toStdString();
+    EXPECT_EQ(base->contar(QStringLiteral("V_MA_EMAILMOV"), QStringLiteral("1 = 1")), registrados);
+}
+
+}  // namespace
+
+namespace {
+
 // The shop's configured recipients go in whole, however many: the To header
 // breaks between addresses into lines a server takes (at most 998 bytes, 78
 // where it can), every address is received and the log keeps the list sent.

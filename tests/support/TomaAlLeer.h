@@ -30,12 +30,16 @@ private:
 };
 
 // Another program that takes the whole database (BEGIN EXCLUSIVE) the
-// first time, once armed, a statement holding `lectura` is sent on the main
-// connection (reopened on `ruta` for it), and keeps it until Soltar. Lock
+// first time, once armed, a statement holding `lectura` (or one `cuando`
+// picks) is sent on the main connection (reopened on `ruta` for it), and keeps it until Soltar. Lock
 // waits run on the test's own clock, so a whole wait takes no time.
 class TomaAlLeer {
 public:
-    TomaAlLeer(const QString& ruta, const QString& lectura) : m_estado(std::make_shared<Estado>()) {
+    TomaAlLeer(const QString& ruta, const QString& lectura)
+        : TomaAlLeer(ruta, [lectura](const QString& sql) { return sql.contains(lectura); }) {}
+    // Takes it at the first statement `cuando` answers true for, once armed
+    // (`cuando` is asked of every statement sent while armed).
+    TomaAlLeer(const QString& ruta, std::function<bool(const QString&)> cuando) : m_estado(std::make_shared<Estado>()) {
         m_estado->nombre = QStringLiteral("otro_programa_%1").arg(quintptr(this));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_estado->nombre);
         db.setDatabaseName(ruta);
@@ -45,10 +49,10 @@ public:
         // The connection keeps its dialect after this goes: the dialect
         // shares only the state, which is then never armed again.
         std::shared_ptr<Estado> estado = m_estado;
-        DialectoSQLPruebas::EstablecerFabrica([estado, lectura](DialectoSQL::Motor motor) -> std::unique_ptr<DialectoSQL> {
+        DialectoSQLPruebas::EstablecerFabrica([estado, cuando](DialectoSQL::Motor motor) -> std::unique_ptr<DialectoSQL> {
             if (motor != DialectoSQL::Motor::Sqlite) return nullptr;
-            return std::make_unique<DialectoQueAvisa>([estado, lectura](const QString& sql) {
-                if (!estado->armada || estado->tomada || !sql.contains(lectura)) return;
+            return std::make_unique<DialectoQueAvisa>([estado, cuando](const QString& sql) {
+                if (!estado->armada || estado->tomada || !cuando(sql)) return;
                 QSqlQuery q(QSqlDatabase::database(estado->nombre));
                 estado->tomada = q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
                 estado->tomo = estado->tomada;
