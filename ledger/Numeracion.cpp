@@ -335,18 +335,18 @@ bool clsNumeracion::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal
 
     // The proposed number's control row is freed, in one statement that
     // leaves it when a voucher of a known type was saved under it (also one
-    // being saved right now: the statement waits for that transaction).
-    const QString sql = QStringLiteral(
-        "DELETE FROM V_MV_CTROL_CPTE WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ?"
-        " AND EXISTS (SELECT * FROM VT_TA_CPTE WHERE CODIGO = ?)"
-        " AND NOT EXISTS (SELECT * FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ?)");
-    const QString codigo = tc4(t);
-    EjecutarPaso(
-        [&] {
-            return ComunContable::EjecutarConValores(
-                c, sql, {codigo, sucursal, numero, letra, codigo, codigo, sucursal, numero, letra});
-        },
-        [&] { return c.MensajeErrorBD(ComunContable::PrimerError(c, rutina), -1, rutina); });
+    // being saved right now: the statement waits for that transaction). It
+    // goes through the connection's own road, so that a held database stops
+    // the command under way as every other statement does.
+    const QString codigo = c.FormatoSQL(tc4(t));
+    const QString clave = QStringLiteral("TC = ") + codigo + QStringLiteral(" AND SUCURSAL = ") + c.FormatoSQL(sucursal) +
+                          QStringLiteral(" AND NUMERO = ") + c.FormatoSQL(numero) + QStringLiteral(" AND LETRA = ") +
+                          c.FormatoSQL(letra);
+    const QString sql = QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE ") + clave +
+                        QStringLiteral(" AND EXISTS (SELECT * FROM VT_TA_CPTE WHERE CODIGO = ") + codigo +
+                        QStringLiteral(") AND NOT EXISTS (SELECT * FROM MV_ASIENTOS WHERE ") + clave + QLatin1Char(')');
+    EjecutarPaso([&] { return c.EjecutarSQL(sql); },
+                 [&] { return c.MensajeErrorBD(ComunContable::PrimerError(c, rutina), -1, rutina); });
     return true;
 }
 

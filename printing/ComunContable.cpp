@@ -24,22 +24,6 @@ Paso Abrir(clsConexionBD& cn, const QString& sql, clsRecordset& rs, const QStrin
     return p;
 }
 
-bool EjecutarConValores(clsConexionBD& cn, const QString& sql, const QVariantList& valores) {
-    cn.LimpiarErrores();
-    if (!cn.EstaConectado()) {
-        cn.AgregarError(ErrorInfo{3704, QStringLiteral("La conexión con la base de datos no está abierta."),
-                                  QStringLiteral("clsConexionBD"), {}});
-        return false;
-    }
-    QSqlQuery q = ConsultaSql(cn.BaseDatos());
-    const bool ok = q.prepare(cn.AdaptarSQL(sql)) && [&] {
-        for (const QVariant& v : valores) q.addBindValue(v);
-        return q.exec();
-    }();
-    if (!ok) cn.AgregarError(cn.Dialecto().TraducirError(q.lastError()));
-    return ok;
-}
-
 double Numero(const QVariant& valor) { return clsFunciones::TextoAMoneda(clsFunciones::NoNulo(valor)); }
 
 QString Ceros(double numero, int ancho) {

@@ -22,10 +22,6 @@ ErrorInfo PrimerError(const clsConexionBD& cn, const QString& rutina);
 Paso Abrir(clsConexionBD& cn, const QString& sql, clsRecordset& rs, const QString& rutina,
            int cursor = 0, int bloqueo = 1);
 
-// Runs one statement with bound values ("?" marks; SQL Server dialect,
-// adapted to the engine). False with the error in the connection's list.
-bool EjecutarConValores(clsConexionBD& cn, const QString& sql, const QVariantList& valores);
-
 // A database value read as a number (NULL and text that is no number: 0).
 double Numero(const QVariant& valor);
 // A whole number with leading zeros: Ceros(3, 4) = "0003".
