@@ -577,6 +577,16 @@ private:
                 d.sinContar << r->caja.trimmed();
             }
         }
+        // A box with cash rows and no record of the date has counted nothing either.
+        if (!c.Cerrada) {
+            QSet<QString> conRegistro;
+            for (const Registro* r : unoPorCaja()) conRegistro.insert(CodigoNormal(r->caja.trimmed()));
+            QStringList sinRegistro;
+            for (const QString& caja : std::as_const(conEfectivo))
+                if (!caja.isEmpty() && !conRegistro.contains(caja)) sinRegistro << caja;
+            sinRegistro.sort();
+            d.sinContar << sinRegistro;
+        }
         return d;
     }
 
