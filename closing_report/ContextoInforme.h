@@ -102,6 +102,10 @@ public:
     // The same on the page over every box, of each closed box (by its
     // trimmed code) whose closing kept neither.
     QHash<QString, CierreAperturaCaja::TotalesCierre> TotalesSinDetallePorCaja;
+    // The cashier chose on screen (a tick, "Marcar"/"Desmarcar"): every box's
+    // own page is made over that choice, even a box none of whose vouchers
+    // is listed.
+    bool EleccionEnPantalla = false;
     double BilletesRendidos = 0;
     QString CuentaEfectivo;
     bool IncluirRendidos = false;

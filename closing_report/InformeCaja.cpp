@@ -361,6 +361,7 @@ std::optional<ResultadoInforme> InformeCaja::correr(const EntradaInforme& entrad
         // marked; one that kept neither states its record's totals where
         // the vouchers would be needed.
         seleccion = m_seleccion;
+        ctx.EleccionEnPantalla = m_seleccion.Elegida;
         if (ctx.Cerrada && !ctx.TodasCajas && ctx.IdCierre != 0) {
             std::optional<CierreAperturaCaja::AlcanceCierre> alcance;
             while (!(alcance = ctx.Medir([&] { return CierreAperturaCaja::LeerAlcanceCierre(ctx.IdCierre); })))

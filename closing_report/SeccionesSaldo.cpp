@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "CierreAperturaCaja.h"
@@ -306,31 +307,48 @@ private:
 
     // The balances before the range start, of every box and account, by one
     // query: from the consolidated view, or from the collection lines of the
-    // ticked vouchers when there are some.
+    // ticked vouchers when there are some. In range mode over every box, a
+    // box none of whose vouchers is listed reads the view, as its own page
+    // (whose choice holds none of its vouchers) and its ticket do.
     double saldoAnterior(const QString& caja, const QString& cuenta) {
         if (!anteriores) {
             anteriores.emplace();
             const QString fecha = cn.LiteralFecha(desdeRango());
             const QString filtroCaja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
-            QString sql;
+            const QString vista = QStringLiteral("select idcajas, cuenta, sum(saldo) as saldo from vt_consolidado_caja "
+                                                 "where fecha <") +
+                                  fecha + filtroCaja + QStringLiteral(" group by idcajas, cuenta");
+            const auto leer = [&](const QString& sql, const std::function<bool(const QString&)>& deCaja) {
+                clsRecordset rs;
+                if (c.Consultar(sql, rs))
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        const QString caja = clsFunciones::NoNulo(rs.Valor(0));
+                        if (deCaja(caja))
+                            anteriores->agregar(caja, clsFunciones::NoNulo(rs.Valor(1)), moneda(rs.Valor(2)), false);
+                    }
+            };
             if (!c.seleccion.Restringe()) {
-                sql = QStringLiteral("select idcajas, cuenta, sum(saldo) as saldo from vt_consolidado_caja where fecha <") +
-                      fecha + filtroCaja + QStringLiteral(" group by idcajas, cuenta");
+                leer(vista, [](const QString&) { return true; });
             } else {
-                sql = QStringLiteral("SELECT IdCajas, CUENTA, SUM(IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 "
-                                     "END) AS saldo FROM V_COBRANZASPORUSUARIO WHERE (fecha< ") +
-                      fecha + QStringLiteral(") ") + filtroCaja +
-                      (c.IncluirRendidos ? QString()
-                                         : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
-                      c.seleccion.ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                                                          QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn) +
-                      QStringLiteral(" GROUP BY IdCajas, CUENTA");
+                const QString sql =
+                    QStringLiteral("SELECT IdCajas, CUENTA, SUM(IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 "
+                                   "END) AS saldo FROM V_COBRANZASPORUSUARIO WHERE (fecha< ") +
+                    fecha + QStringLiteral(") ") + filtroCaja +
+                    (c.IncluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
+                    c.seleccion.ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
+                                                        QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn) +
+                    QStringLiteral(" GROUP BY IdCajas, CUENTA");
+                if (c.TodasCajas && c.CierreCajaRango && !c.EleccionEnPantalla) {
+                    QSet<QString> listadas;
+                    for (const SeleccionComprobantes::Candidato& f : c.seleccion.Candidatos)
+                        listadas.insert(CodigoNormal(f.caja.trimmed()));
+                    const auto listada = [&](const QString& caja) { return listadas.contains(CodigoNormal(caja.trimmed())); };
+                    leer(sql, listada);
+                    leer(vista, [&](const QString& caja) { return !listada(caja); });
+                } else {
+                    leer(sql, [](const QString&) { return true; });
+                }
             }
-            clsRecordset rs;
-            if (c.Consultar(sql, rs))
-                for (; !rs.Eof(); rs.MoveNext())
-                    anteriores->agregar(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
-                                        moneda(rs.Valor(2)), false);
         }
         // A blank box stands for every box, as the single lookups read it.
         return caja.isEmpty() ? anteriores->deTodas(cuenta) : anteriores->deCaja(caja, cuenta);
@@ -479,13 +497,10 @@ private:
         // Every previous cash balance, a closed range box's replaced below by
         // what its closing stored.
         if (c.SaldoAnteriorEF) inicial = saldoAnterior(QString(), c.CuentaEfectivo);
-        QSet<QString> vistas;
-        for (const Registro& r : registros()) {
-            if (vistas.contains(CodigoNormal(r.caja))) continue;
-            vistas.insert(CodigoNormal(r.caja));
-            inicial += cambioInicial(r.caja);
-            if (c.SaldoAnteriorEF && rangoCerrado(r.caja))
-                inicial += saldoCajaCerrada(r.caja, c.CuentaEfectivo) - saldoAnterior(r.caja, c.CuentaEfectivo);
+        for (const Registro* r : unoPorCaja()) {
+            inicial += cambioInicial(r->caja);
+            if (c.SaldoAnteriorEF && rangoCerrado(r->caja))
+                inicial += saldoCajaCerrada(r->caja, c.CuentaEfectivo) - saldoAnterior(r->caja, c.CuentaEfectivo);
         }
         return redondear(inicial);
     }
@@ -510,43 +525,81 @@ private:
         cuadre.inicial = efectivoInicial();
         cuadre.rendido = c.BilletesRendidos;
         const double calculada = cuadre.Faltante();
-        const double diferencia = diferenciaDeLaPagina(calculada);
+        const Diferencia diferencia = diferenciaDeLaPagina(calculada);
 
         c.AnchoTabla = 50;
         Encabezado1(arc, c.AnchoTabla, cuadre.ingresos, cuadre.egresos, cuadre.inicial, c.BilletesRendidos,
                     cuadre.transferencias, cuadre.cobrado, otros);
-        const bool conDiferencia = c.Cerrada ? c.FechaCierre().has_value() : c.BilletesRendidos > 0;
-        if (conDiferencia) arc.Linea(VerDetalleCajaSobranteFaltante(diferencia, c.BilletesRendidos));
+        if (diferencia.declarada) arc.Linea(VerDetalleCajaSobranteFaltante(diferencia.importe, c.BilletesRendidos));
         arc.Linea(QStringLiteral(" </tr>"));
         // The record keeps the difference of its closing, not every term of
         // it (the previous balance above all, which a correction of an
-        // earlier day changes): terms that no longer add up to it are said.
-        if (conDiferencia && std::abs(redondear(calculada - diferencia)) >= 0.005)
+        // earlier day changes), and a box that has not counted yet is in the
+        // terms but not in the difference: terms that do not add up to it
+        // are said.
+        if (diferencia.declarada && std::abs(redondear(calculada - diferencia.importe)) >= 0.005)
             arc.Linea(QStringLiteral(" <tr><td colspan=2 class=TableRowOtrosFaltante > ") +
-                      TextoCifrasCambiadas(calculada) + QStringLiteral(" </td></tr>"));
+                      (diferencia.sinContar.isEmpty() ? TextoCifrasCambiadas(calculada)
+                                                      : TextoCajasSinContar(diferencia.sinContar)) +
+                      QStringLiteral(" </td></tr>"));
         arc.Linea(QStringLiteral(" </table>"));
         arc.Linea(QStringLiteral("&nbsp "));
     }
 
-    // The over/short the page states (short above 0): a box whose record
-    // stored its closing states what it stored, whatever the page is made
-    // over; a box whose record never stored one (its day closed by another
-    // box's "Cierre Diario") states what it computes now, as its tickets do.
-    // Over every box, each box's own so read, added.
-    double diferenciaDeLaPagina(double calculada) {
+    // The over/short the page states (short above 0), and whether it states
+    // one: a box whose record stored its closing states what it stored,
+    // whatever the page is made over; a box whose record never stored one
+    // (its day closed by another box's "Cierre Diario") states what it
+    // computes now, as its tickets do; on an open day, a box states its
+    // computed one once it counted its notes. Over every box, each box's own
+    // so read, added; the boxes that state none yet are named.
+    struct Diferencia {
+        bool declarada = false;
+        double importe = 0;
+        QStringList sinContar;  // over every box on an open day: the boxes left out
+    };
+    Diferencia diferenciaDeLaPagina(double calculada) {
         if (!c.TodasCajas) {
-            if (!c.Cerrada) return calculada;
+            if (!c.Cerrada) return {c.BilletesRendidos > 0, calculada, {}};
             const Registro* r = registroDe(c.CajaReporte);
-            return r && r->cerrado ? -r->difCaja : calculada;
+            return {c.FechaCierre().has_value(), r && r->cerrado ? -r->difCaja : calculada, {}};
         }
-        double diferencia = calculada;
+        Diferencia d{c.Cerrada && c.FechaCierre().has_value(), c.Cerrada ? calculada : 0, {}};
+        for (const Registro* r : unoPorCaja()) {
+            if (c.Cerrada) {
+                // A closed day: every box states one, its stored or its computed.
+                if (r->cerrado) d.importe = redondear(d.importe - r->difCaja - faltanteDe(*r));
+            } else if (r->cerrado || r->informado > 0) {
+                // An open day: only the boxes that closed or counted state one.
+                d.importe = redondear(d.importe + (r->cerrado ? -r->difCaja : faltanteDe(*r)));
+                d.declarada = true;
+            } else {
+                d.sinContar << r->caja.trimmed();
+            }
+        }
+        // A box with cash rows and no record of the date has counted nothing either.
+        if (!c.Cerrada) {
+            QSet<QString> conRegistro;
+            for (const Registro* r : unoPorCaja()) conRegistro.insert(CodigoNormal(r->caja.trimmed()));
+            QStringList sinRegistro;
+            for (const QString& caja : std::as_const(conEfectivo))
+                if (!caja.isEmpty() && !conRegistro.contains(caja)) sinRegistro << caja;
+            sinRegistro.sort();
+            d.sinContar << sinRegistro;
+        }
+        return d;
+    }
+
+    // Each box's record once: its first, as its float is read.
+    QList<const Registro*> unoPorCaja() {
+        QList<const Registro*> r;
         QSet<QString> vistas;
-        for (const Registro& r : registros()) {
-            if (vistas.contains(CodigoNormal(r.caja))) continue;
-            vistas.insert(CodigoNormal(r.caja));
-            if (r.cerrado) diferencia = redondear(diferencia - r.difCaja - faltanteDe(r));
-        }
-        return diferencia;
+        for (const Registro& registro : registros())
+            if (!vistas.contains(CodigoNormal(registro.caja))) {
+                vistas.insert(CodigoNormal(registro.caja));
+                r << &registro;
+            }
+        return r;
     }
 
     // The record of a box on the report's date (its first, as the box's
@@ -813,6 +866,18 @@ QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendid
                QStringLiteral(" </td>");
     return QStringLiteral(" <td class=TableRowOtrosOK> No hay diferencia </td>") +
            QStringLiteral(" <td align=right class=TableRowOtrosOK> ") + ContextoInforme::Importe(d) + QStringLiteral(" </td>");
+}
+
+QString TextoCajasSinContar(const QStringList& cajas) {
+    QString lista = cajas.last();
+    if (cajas.size() > 1) lista = cajas.mid(0, cajas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + lista;
+    return cajas.size() == 1
+               ? QStringLiteral("La caja ") + lista +
+                     QStringLiteral(" todavía no informó sus billetes rendidos: sus importes están arriba, pero no en la "
+                                    "diferencia.")
+               : QStringLiteral("Las cajas ") + lista +
+                     QStringLiteral(" todavía no informaron sus billetes rendidos: sus importes están arriba, pero no en "
+                                    "la diferencia.");
 }
 
 QString TextoCifrasCambiadas(double faltanteAhora) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class clsConexionBD;
 class ContextoInforme;
@@ -63,6 +64,11 @@ QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendid
 // them now, no longer add up to the difference its closing stored:
 // `faltanteAhora` is what they give (above 0 short, below 0 over).
 QString TextoCifrasCambiadas(double faltanteAhora);
+
+// The note under the cash detail of every box on an open day when the boxes
+// in `cajas` (codes), which have not counted their notes yet, are in its
+// terms but not in its difference.
+QString TextoCajasSinContar(const QStringList& cajas);
 
 // The "DETALLE EFECTIVO" table up to the opening of its last row, which the
 // caller fills with the over/short cells. `otros` is accepted and not shown.

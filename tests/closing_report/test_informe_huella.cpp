@@ -37,16 +37,18 @@ void PrintTo(const CasoHuella& c, std::ostream* os) { *os << c.nombre; }
 // Ingreso column is money (test_importes_informe.cpp). Credit notes take off
 // in "Total Venta por Comprobante", a credit note's row in the daily and
 // monthly detail shows its own refund, and the cash-expense detail leaves out
-// the transfers between boxes (test_dia_variado.cpp).
+// the transfers between boxes (test_dia_variado.cpp). On the open day the
+// page over every box states the over/short of the boxes that counted and
+// names the others (test_caja_sin_cierre.cpp).
 const CasoHuella kCasos[] = {
     {"demo, caja 2", Dia::Demo, false, false, 73596,
      "33870d70d7a47a934baed8f1f5da1daf6bdb13d273a2d7e171b9119a351cf725"},
-    {"demo, todas las cajas", Dia::Demo, true, false, 164146,
-     "16b69858e28c682cacbc0e009fa99a59e87c880153ee913f203b92d29beab446"},
+    {"demo, todas las cajas", Dia::Demo, true, false, 164331,
+     "1d569c1db40edc36b8fff6e7c06015bea480951618e716cca9cfe15258166e94"},
     {"generado, caja 2", Dia::Generado, false, false, 429801,
      "3b48de40e117eee72cd20065782709bada3de605499b512392ae8c4e2cbe4abb"},
-    {"generado, todas las cajas", Dia::Generado, true, false, 1633848,
-     "36772a17200dac58bfe57eab82349ea648dce3cb39cb59ac4848e0e80c7aeb06"},
+    {"generado, todas las cajas", Dia::Generado, true, false, 1634034,
+     "ad55f6f43a178c284f630dd48920880f8b2c0af7cc4d10568240ee5f61c2e68e"},
     {"generado, caja 2, ocultando", Dia::Generado, false, true, 396443,
      "72d10fcebc6142e3259b867b7e272e8292785786b1c70b6d100c18160c053560"},
 };

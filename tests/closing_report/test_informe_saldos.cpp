@@ -173,7 +173,10 @@ TEST_F(SaldosDiaChico, EveryBoxGetsItsOwnRowsAndItsOwnTransfers) {
     const DetalleEfectivo d = detalleEfectivo(pagina);
     EXPECT_EQ(d.importes.value(QStringLiteral("Total Ingresos")), 320);
     EXPECT_EQ(d.importes.value(QStringLiteral("Total Billetes Rendidos")), 2000);
-    EXPECT_EQ(d.importeDiferencia, 410);
+    // Box 1's own 510 over: box 2, which has not counted, states none; its
+    // cash is in the terms, and the page names it.
+    EXPECT_EQ(d.importeDiferencia, 510);
+    EXPECT_TRUE(pagina.contains(QStringLiteral("La caja 2 todav&#237;a no inform&#243; sus billetes rendidos")));
 }
 
 TEST_F(SaldosDiaChico, PreviousBalancesStartEveryAccountWhenTheKeysAskForThem) {

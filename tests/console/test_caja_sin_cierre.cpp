@@ -3,8 +3,9 @@
 // computes now, the same figure its X and Z tickets print, and the page over
 // every box states each box's own over/short added. A box that closed its
 // own record (an X closing) still states what it stored, even once its
-// figures changed. On the demo day as the program ships it, in normal and
-// in range mode, through the console's commands and pages.
+// figures changed. On an open day, only the boxes that counted (or closed)
+// state one. On the demo day as the program ships it, in normal and in range
+// mode, through the console's commands and pages.
 #include <gtest/gtest.h>
 
 #include "CierreAperturaCaja.h"
@@ -231,6 +232,47 @@ TEST_P(CajaSinCierre, ACountedBoxNobodyClosedAndABoxClosedByItsOwnX) {
     EXPECT_TRUE(todas.nota);
 }
 
+// An open day: a box that counted states its own over/short; one that has not
+// counted states none; the page over every box adds the boxes that counted
+// and names those that have not, whose cash its terms hold.
+TEST_P(CajaSinCierre, OnAnOpenDayThePageOverEveryBoxAddsTheBoxesThatCountedAndNamesTheOthers) {
+    const auto detalle = [this](const QString& caja) {
+        if (!caja.isEmpty()) elegirCaja(caja);
+        return prueba::detalleEfectivo(correrPagina(caja.isEmpty()));
+    };
+    elegirCaja(QStringLiteral("1"));
+    correrPagina(false);
+    ASSERT_TRUE(bool(CAC::GrabaEfectivoInformado(QStringLiteral("1"), kFecha, 20000)));
+    ASSERT_EQ(CAC::EstadoCaja(QStringLiteral("1"), kFecha), QLatin1String(CAC::kAbierto));
+
+    const prueba::DetalleEfectivo caja1 = detalle(QStringLiteral("1"));
+    ASSERT_TRUE(caja1.hayDiferencia);
+    EXPECT_NEAR(prueba::DifCajaDe(caja1), 20000 - 58126.61, 0.005);
+    for (const char* caja : {"2", "3"}) EXPECT_FALSE(detalle(QLatin1String(caja)).hayDiferencia) << caja;
+
+    // Box 1's alone, with boxes 2 and 3 named; then box 3 counts too.
+    struct Paso {
+        double declarada;
+        const char* nombradas;
+    };
+    const Paso pasos[] = {{20000 - 58126.61, "Las cajas 2 y 3 todav&#237;a no informaron sus billetes rendidos"},
+                          {20000 - 58126.61 + 30000 - 73023.73,
+                           "La caja 2 todav&#237;a no inform&#243; sus billetes rendidos"}};
+    for (const Paso& paso : pasos) {
+        if (&paso != pasos) {
+            ASSERT_TRUE(bool(CAC::GrabaEfectivoInformado(QStringLiteral("3"), kFecha, 30000)));
+            EXPECT_NEAR(prueba::DifCajaDe(detalle(QStringLiteral("3"))), 30000 - 73023.73, 0.005);
+        }
+        const QString todas = correrPagina(true);
+        const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
+        ASSERT_TRUE(d.hayDiferencia);
+        EXPECT_NEAR(prueba::DifCajaDe(d), paso.declarada, 0.005);
+        EXPECT_TRUE(todas.contains(QLatin1String(paso.nombradas)))
+            << prueba::tramo(todas, QStringLiteral("DETALLE EFECTIVO"), QStringLiteral(" </table>")).join(u'\n').toStdString();
+        EXPECT_FALSE(todas.contains(QStringLiteral("Las cifras de este d&#237;a cambiaron")));
+    }
+}
+
 // The same on a bare shop (pesos only, no demo): box 2's cash of the day is
 // what box 1 passed it, 100, and it kept 250 from the day before; box 1
 // closes the day, box 2 never closes. In range mode the cash carries the
@@ -270,12 +312,9 @@ TEST_P(CajaSinCierreBase, TheBoxNobodyClosedStatesItsOwnShortOnItsPageItsTicketA
     comandos.CierreZ();
     EXPECT_NEAR(saldoFinal(), esperada, 0.005) << mostrados().toStdString();
 
-    // "Todas las Cajas" adds the boxes' own. (In range mode its previous
-    // balances are read over the chosen receipts alone, which leave box 2's
-    // movement of the day before out: not this road's figure.)
-    if (!rango) {
-        EXPECT_NEAR(pagina(true).Declarada(), caja1 + esperada, 0.005);
-    }
+    // "Todas las Cajas" adds the boxes' own: box 2, none of whose vouchers
+    // is listed, starts from its own movement of the day before in range mode.
+    EXPECT_NEAR(pagina(true).Declarada(), caja1 + esperada, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, CajaSinCierreBase, ::testing::Values(false, true),
