@@ -127,29 +127,41 @@ std::optional<QString> monedaReemplazo(clsConexionBD& cn, const QString& origen,
 }
 
 // A line of `pesos` moved into the foreign currency `m` keeps its pesos,
-// as a double-entry split keeps its value: it holds the whole cents of the
-// currency nearest those pesos at the day's rate, at the rate they imply
-// (to the ten-thousandth, as a rate is stored), so the ledger's pesos, its
-// receipt and its box stay what was paid and a move back gives the line
-// back whole. The day's rate stays where its cents make those very pesos.
-// Where the cents cannot be read back from the pesos at any stored rate
-// (a rate below one cent per unit, or a huge amount), `motivo` refuses.
+// as a double-entry split keeps its value: it holds whole cents of the
+// currency at a rate that states those very pesos (its pesos to the cent at
+// the rate, and its pesos over the rate back to the same cents), so the
+// ledger's pesos, its receipt and its box stay what was paid and a move
+// back gives the line back whole. The rate is one it was or could have been
+// booked at where one states it: `conocidas` in order (the rates its entry
+// remembers in that currency, then the day's stored rates), so a line taken
+// to pesos and back comes back in the very cents it was paid in. Only where
+// none does, the rate its pesos imply at the day's rate `m.cotizacion` (to
+// the ten-thousandth, as a rate is stored). Where the cents cannot be read
+// back from the pesos at any stored rate (a rate below one cent per unit,
+// or a huge amount), `motivo` refuses.
 struct CentavosEnteros {
     double cotizacion = 1;
     QString motivo;
 };
-CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m) {
+CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, const QList<double>& conocidas) {
     CentavosEnteros r;
     const double dia = m.cotizacion;
     const qint64 centavosPesos = std::llround(pesos * 100.0);
-    const qint64 centavos = std::llround(pesos / dia * 100.0);
+    const auto centavosA = [&](double c) { return std::llround(pesos / c * 100.0); };
+    // The pair (pesos, rate) states `centavos`.
+    const auto exacta = [&](qint64 centavos, double c) {
+        return std::llround(EnPesos(double(centavos) / 100.0, c) * 100.0) == centavosPesos;
+    };
+    const auto legible = [&](qint64 centavos, double c) { return c > 0 && centavosA(c) == centavos; };
+    for (const double c : conocidas)
+        if (c > 0 && exacta(centavosA(c), c)) {
+            r.cotizacion = c;
+            return r;
+        }
+    const qint64 centavos = centavosA(dia);
     const double enMoneda = double(centavos) / 100.0;
-    // The pair (pesos, rate) states the cents: its pesos to the cent at the
-    // rate, and its pesos over the rate back to the same cents.
-    const auto exacta = [&](double c) { return std::llround(EnPesos(enMoneda, c) * 100.0) == centavosPesos; };
-    const auto legible = [&](double c) { return c > 0 && std::llround(pesos / c * 100.0) == centavos; };
     r.cotizacion = dia;
-    if (exacta(dia) && legible(dia)) return r;
+    if (exacta(centavos, dia) && legible(centavos, dia)) return r;
     // The nearest stored rate that states the pair exactly; past about a
     // hundred units a step of the rate moves the pesos by more than a cent
     // and none may, so the nearest from which the cents read back.
@@ -158,9 +170,9 @@ CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m) {
         std::optional<double> hallada;
         for (qint64 k = 0; k <= 50 && !hallada; ++k)
             for (const qint64 u : {base - k, base + k})
-                if (!hallada && exacta(double(u) / 10000.0) && legible(double(u) / 10000.0))
+                if (!hallada && exacta(centavos, double(u) / 10000.0) && legible(centavos, double(u) / 10000.0))
                     hallada = double(u) / 10000.0;
-        if (!hallada && legible(double(base) / 10000.0)) hallada = double(base) / 10000.0;
+        if (!hallada && legible(centavos, double(base) / 10000.0)) hallada = double(base) / 10000.0;
         if (hallada) {
             r.cotizacion = *hallada;
             return r;
@@ -170,6 +182,62 @@ CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m) {
                    .arg(FmtMoneda(QString::number(pesos, 'f', 4), 2), m.descripcion,
                         FmtMoneda(QString::number(dia, 'f', 4)));
     return r;
+}
+
+// The voucher's key as a condition on the table's TC, SUCURSAL, NUMERO and LETRA.
+QString condicionComprobante(const clsConexionBD& cn, const CabeceraRecibo::Comprobante& c) {
+    return QStringLiteral("TC = ") + cn.FormatoSQL(c.tc) + QStringLiteral(" AND SUCURSAL = ") +
+           cn.FormatoSQL(c.sucursal) + QStringLiteral(" AND NUMERO = ") + cn.FormatoSQL(c.numero) +
+           QStringLiteral(" AND LETRA = ") + cn.FormatoSQL(c.letra);
+}
+
+// The rates a line of voucher `c` on day `dia` was or could have been
+// booked at in currency `m`, in the order they are tried: those its entry
+// remembers (its ledger lines in that currency, in sequence, then its sale
+// header when in that currency), then the day's stored rates, the latest
+// first. A failed read is said (the caller refuses), never taken for none.
+std::optional<QString> cotizacionesConocidas(clsConexionBD& cn, const CabeceraRecibo::Comprobante& c, const QDate& dia,
+                                              const MonedaCuenta::Moneda& m, QList<double>& conocidas) {
+    const auto agregar = [&](const QVariant& moneda, const QVariant& cotizacion) {
+        MonedaCuenta::Moneda de;
+        de.codigo = clsFunciones::NoNulo(moneda);
+        const double valor = clsFunciones::NoNuloNumero(cotizacion);
+        if (de.Misma(m) && valor > 0 && !conocidas.contains(valor)) conocidas << valor;
+    };
+    const QString donde = condicionComprobante(cn, c);
+    const auto fallo = [&](const QString& que) {
+        return QStringLiteral("no se pudo leer ") + que + QStringLiteral(" (") + cn.UltimoError().descripcion.trimmed() +
+               QStringLiteral(").");
+    };
+    clsRecordset lineas;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT MONEDA, COTIZACION FROM MV_ASIENTOS WHERE ") + donde +
+                               QStringLiteral(" ORDER BY SECUENCIA, ID"),
+                           lineas))
+        return fallo(QStringLiteral("la cotización de las líneas del comprobante"));
+    for (; !lineas.Eof(); lineas.MoveNext()) agregar(lineas.Campo(0), lineas.Campo(1));
+    clsRecordset cabecera;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT MONEDA, COTIZACION FROM V_MV_CPTE WHERE ") + donde, cabecera))
+        return fallo(QStringLiteral("la cotización del comprobante"));
+    for (; !cabecera.Eof(); cabecera.MoveNext()) agregar(cabecera.Campo(0), cabecera.Campo(1));
+    if (!dia.isValid()) return std::nullopt;
+    clsRecordset delDia;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COTIZACION WITH(NOLOCK) WHERE FECHA_HORA >= ") +
+                               cn.LiteralFecha(QDateTime(dia, QTime(0, 0))) + QStringLiteral(" AND FECHA_HORA < ") +
+                               cn.LiteralFecha(QDateTime(dia.addDays(1), QTime(0, 0))) +
+                               QStringLiteral(" ORDER BY ID DESC"),
+                           delDia))
+        return fallo(QStringLiteral("las cotizaciones del día"));
+    const QString columna = QStringLiteral("MONEDA") + QString::number(m.Numero());
+    for (; !delDia.Eof(); delDia.MoveNext())
+        if (delDia.ExisteCampo(columna)) agregar(m.codigo, delDia.Campo(columna));
+    return std::nullopt;
+}
+
+// The rounding line an earlier release added beside a line it moved into a
+// foreign currency, on the balancing-differences account, named by its
+// detail; the line gave up (or took) its pesos.
+QString detalleRedondeo(const QString& cuenta) {
+    return QStringLiteral("Redondeo a centavos de la línea pasada a la cuenta ") + cuenta.trimmed();
 }
 
 }  // namespace
@@ -254,7 +322,7 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     const bool otraCuenta = !igual(cuenta, clsFunciones::NoNulo(f.clave.valores[0]));
     MonedaCuenta::Moneda propia;
     QDate fechaLinea;
-    double pesos = 0;
+    double pesos = 0, pesosLeidos = 0;
     MonedaCuenta::Eleccion eleccion;
     const QString accion = QStringLiteral("cambiar la cuenta de la línea");
     if (otraCuenta) {
@@ -272,6 +340,7 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
         propia.cotizacion = clsFunciones::NoNuloNumero(linea.Campo(1));
         fechaLinea = diaDe(linea.Campo(2));
         pesos = clsFunciones::NoNuloNumero(linea.Campo(3));
+        pesosLeidos = pesos;
         eleccion = MonedaCuenta::Elegir(cn, cuenta, fechaLinea,
                                         QStringLiteral("¿La cuenta está en %1? La línea de ") +
                                             FmtMoneda(QString::number(pesos, 'f', 4)) +
@@ -302,7 +371,8 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
         return false;
     }
     clsRecordset rs;
-    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO, MV_ASIENTOS.MONEDA FROM MV_ASIENTOS "
+    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO, MV_ASIENTOS.MONEDA, MV_ASIENTOS.[DEBE-HABER] "
+                                           "FROM MV_ASIENTOS "
                                            "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
                             donde;
     if (!cn.AbrirRecordset(lectura, rs)) {
@@ -322,6 +392,8 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     leida.codigo = clsFunciones::NoNulo(rs.Campo(QStringLiteral("MONEDA")));
     QString sql = QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ") + cn.FormatoSQL(cuenta);
     QString condicionImporte;  // the pesos its rate was worked from
+    std::optional<qint64> redondeo;  // the earlier release's rounding line the move takes away (its ID)
+    QString cuentaRedondeo;
     if (otraCuenta) {
         if (!leida.Misma(propia)) {
             t.Deshacer();
@@ -339,9 +411,38 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
             return false;
         }
         if (!l.moneda->Misma(propia)) {
+            // Leaving its currency, the line takes back the pesos an earlier
+            // release moved off it onto a rounding line, and that line goes:
+            // the line holds again what was paid.
+            clsRecordset r;
+            const QString origen = clsFunciones::NoNulo(f.clave.valores[0]);
+            if (!cn.AbrirRecordset(QStringLiteral("SELECT ID, [DEBE-HABER], IMPORTE, CUENTA FROM MV_ASIENTOS WHERE ") +
+                                       condicionComprobante(cn, comprobante) + QStringLiteral(" AND DETALLE = ") +
+                                       cn.FormatoSQL(detalleRedondeo(origen)) + QStringLiteral(" ORDER BY ID"),
+                                   r)) {
+                const ErrorInfo e = cn.UltimoError();
+                t.Deshacer();
+                noSeCambio(e);
+                return false;
+            }
+            if (!r.Eof()) {
+                redondeo = qint64(clsFunciones::NoNuloNumero(r.Campo(0)));
+                const bool mismoLado = igual(clsFunciones::NoNulo(r.Campo(1)),
+                                             clsFunciones::NoNulo(rs.Campo(2)));
+                const double importe = clsFunciones::NoNuloNumero(r.Campo(2));
+                pesos = std::round((pesos + (mismoLado ? importe : -importe)) * 10000.0) / 10000.0;
+                cuentaRedondeo = clsFunciones::NoNulo(r.Campo(3));
+                sql += QStringLiteral(", IMPORTE = ") + cn.FormatoSQL(pesos, QStringLiteral("@"));
+            }
             double cotizacion = l.moneda->cotizacion;
             if (l.moneda->Extranjera()) {
-                const auto enteros = centavosEnteros(pesos, *l.moneda);
+                QList<double> conocidas;
+                if (const auto falla = cotizacionesConocidas(cn, comprobante, fechaLinea, *l.moneda, conocidas)) {
+                    t.Deshacer();
+                    Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + *falla, vb::vbCritical, kAviso);
+                    return false;
+                }
+                const auto enteros = centavosEnteros(pesos, *l.moneda, conocidas);
                 if (!enteros.motivo.isEmpty()) {
                     t.Deshacer();
                     Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + enteros.motivo, vb::vbCritical,
@@ -349,9 +450,10 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
                     return false;
                 }
                 cotizacion = enteros.cotizacion;
-                condicionImporte = QStringLiteral(" AND ABS(IMPORTE - ") + cn.FormatoSQL(pesos, QStringLiteral("@")) +
-                                   QStringLiteral(") < 0.00005");
             }
+            if (l.moneda->Extranjera() || redondeo)
+                condicionImporte = QStringLiteral(" AND ABS(IMPORTE - ") + cn.FormatoSQL(pesosLeidos, QStringLiteral("@")) +
+                                   QStringLiteral(") < 0.00005");
             sql += QStringLiteral(", MONEDA = ") + cn.FormatoSQL(l.moneda->codigo) + QStringLiteral(", COTIZACION = ") +
                    cn.FormatoSQL(cotizacion, QStringLiteral("@"));
         }
@@ -390,8 +492,25 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
         pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
         return false;
     }
+    if (redondeo) {
+        long quitadas = 0;
+        if (!cn.EjecutarSQL(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE ID = ") + QString::number(*redondeo) +
+                                QStringLiteral(" AND DETALLE = ") +
+                                cn.FormatoSQL(detalleRedondeo(clsFunciones::NoNulo(f.clave.valores[0]))),
+                            &quitadas)) {
+            t.Deshacer();
+            noSeCambio(cn.UltimoError());
+            return false;
+        }
+        if (quitadas != 1) {
+            t.Deshacer();
+            pedirRecarga(QStringLiteral("La línea ya no está como se cargó: otra estación la modificó."));
+            return false;
+        }
+    }
     if (cuentas) {
         QSet<QString> cambiadas{clsFunciones::NoNulo(f.clave.valores[0]).trimmed().toUpper(), cuenta.trimmed().toUpper()};
+        if (redondeo) cambiadas.insert(cuentaRedondeo.trimmed().toUpper());
         if (const auto falla = CabeceraRecibo::Actualizar(cn, *cuentas, comprobante, cambiadas)) {
             t.Deshacer();
             Dialogos().MsgBox(QStringLiteral("No se guardó la cuenta: ") + *falla, vb::vbCritical, kAviso);

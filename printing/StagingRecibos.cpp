@@ -3,6 +3,7 @@
 #include <cmath>
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,6 +82,9 @@ bool pasajero(const QSqlError& e, const ErrorInfo& info) {
     }
 }
 
+// A rate as its whole ten-thousandths, as a rate is stored and converted.
+qint64 unidadesCotizacion(double cotizacion) { return std::llround(cotizacion * 10000.0); }
+
 // One applied voucher of the receipt, with the applied amounts summed.
 struct Aplicado {
     QString cuenta, tco, sucursal, numero, letra;
@@ -125,6 +129,9 @@ public:
     QHash<QString, Datos> ventas, compras, asientos;
     QHash<QString, QVariant> saldos;
     TotalesRecibo t;
+    // The applied vouchers' amounts in their own currency, by rate (in
+    // ten-thousandths), for the totals.
+    QMap<qint64, double> comprobantesPorCotizacion, aplicadoPorCotizacion, saldoPorCotizacion;
     QString concepto;  // detail of the first ledger line that has one
     int filasPrimeraCopia = 0;
 
@@ -386,12 +393,28 @@ public:
         // the texts written, so they carry the columns' rounding.
         const Datos* d = datosDe(a.tco, a.claveCpte());
         const double cotizacion = d ? CotizacionComprobante(d->cotizacion) : 1.0;
-        const auto pesos = [&](int n, double c) {
-            return EnPesos(clsFunciones::TextoAMoneda(NoNulo(f.col[n])), c);
+        const auto sumar = [&](QMap<qint64, double>& porCotizacion, int n, double c) {
+            porCotizacion[unidadesCotizacion(c)] += clsFunciones::TextoAMoneda(NoNulo(f.col[n]));
         };
-        t.comprobantes += pesos(9, d && d->importeEnPesos ? 1.0 : cotizacion);
-        t.aplicado += pesos(3, cotizacion);
-        t.saldo += pesos(11, cotizacion);
+        sumar(comprobantesPorCotizacion, 9, d && d->importeEnPesos ? 1.0 : cotizacion);
+        sumar(aplicadoPorCotizacion, 3, cotizacion);
+        sumar(saldoPorCotizacion, 11, cotizacion);
+    }
+
+    // The totals in pesos: the own-currency amounts of each rate added first
+    // and converted once, as the balances convert what a receipt applied, so
+    // a receipt settling several vouchers at one rate states the pesos of
+    // its one payment, never a sum of rounded parts.
+    static double enPesosPorCotizacion(const QMap<qint64, double>& porCotizacion) {
+        qint64 centavos = 0;
+        for (auto i = porCotizacion.cbegin(); i != porCotizacion.cend(); ++i)
+            centavos += EnCentavos(i.value(), double(i.key()) / 10000.0);
+        return double(centavos) / 100.0;
+    }
+    void totalesAplicados() {
+        t.comprobantes = enPesosPorCotizacion(comprobantesPorCotizacion);
+        t.aplicado = enPesosPorCotizacion(aplicadoPorCotizacion);
+        t.saldo = enPesosPorCotizacion(saldoPorCotizacion);
     }
 
     bool tipoEs(std::initializer_list<const char*> tipos) const {
@@ -430,7 +453,7 @@ public:
             const double cantidad = std::round(importe / cotizacion * 100.0) / 100.0;
             f.poner(13, numeroLibre(cantidad));
             f.poner(6, QStringLiteral("Cotiz: ") + numeroLibre(cotizacion) + QStringLiteral(" Cant: ") +
-                           numeroLibre(cantidad));
+                           QString::number(cantidad, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
         } else {
             f.poner(13, l.importe.isNull() ? QString() : numeroLibre(importe));
         }
@@ -526,13 +549,16 @@ public:
                   conCuenta({t4, c.idCpte}) + QVariantList{t4, c.idCpte}, &q))
             return false;
         struct Credito {
-            QString tipo, id, texto, clave;
+            QString tipo, id, texto;
+            qint64 clave;
             double importe, cotizacion;
         };
         QList<Credito> leidos;
-        QHash<QString, double> acumulado;  // by settled voucher: what the receipt applied to it but these credits
+        // By the settled vouchers' rate: what the receipt applied at it but these credits.
+        QHash<qint64, double> acumulado;
         for (const Aplicado& a : std::as_const(aplicados))
-            acumulado[a.claveCpte()] += clsFunciones::TextoAMoneda(NoNulo(a.importe));
+            acumulado[unidadesCotizacion(cotizacionDe(a.tco, a.claveCpte()))] +=
+                clsFunciones::TextoAMoneda(NoNulo(a.importe));
         while (q && q->next()) {
             // The credit is in the currency of the voucher it was applied
             // to; the means of payment, and their words, are pesos.
@@ -540,15 +566,16 @@ public:
             const QString k =
                 clave(tco) + QLatin1Char('|') + clave(NoNulo(q->value(4)) + NoNulo(q->value(5)) + NoNulo(q->value(6)));
             const double importe = clsFunciones::TextoAMoneda(NoNulo(q->value(2)));
-            leidos << Credito{NoNulo(q->value(0)), NoNulo(q->value(1)), NoNulo(q->value(2)), k, importe,
-                              cotizacionDe(tco, k)};
-            acumulado[k] -= importe;
+            const double cotizacion = cotizacionDe(tco, k);
+            leidos << Credito{NoNulo(q->value(0)), NoNulo(q->value(1)), NoNulo(q->value(2)),
+                              unidadesCotizacion(cotizacion), importe, cotizacion};
+            acumulado[leidos.last().clave] -= importe;
         }
         QList<Fila> creditos;
         for (const Credito& r : std::as_const(leidos)) {
-            // A voucher settled in parts within the receipt is converted
-            // once: each credit takes what it adds to the parts before it
-            // (the receipt's own first), so the means add up to the pesos
+            // What the receipt applied at one rate is converted once, as its
+            // total is: each credit takes what it adds to the parts before
+            // it (the receipt's own first), so the means add up to the pesos
             // applied and a payment in full leaves TOTAL 0,00.
             const double importe = ParteEnPesos(acumulado[r.clave], r.importe, r.cotizacion);
             acumulado[r.clave] += r.importe;
@@ -773,6 +800,7 @@ bool generarRecibo(const QString& TC, const QString& Sucursal, const QString& Nu
     if (!r.vouchersDeCredito() || !r.filasEnBlanco(ItemsPorCopia) || !r.copias(CopiasPorPagina))
         return terminar(false);
     if (!r.retencionesDeCabecera()) return terminar(false);
+    r.totalesAplicados();
     const QStringList entradas = r.formulas();
 
     r.soltar();

@@ -8,6 +8,7 @@
 
 #include "CentavosEnPesos.h"
 #include "PagosEnPartes.h"
+#include "PagosGenerados.h"
 #include "InformePrueba.h"
 #include "SeccionDetalleDiario.h"
 #include "VentasEnMonedas.h"
@@ -18,8 +19,9 @@ using namespace prueba;
 
 class SaldoEnMoneda : public VentasEnMonedas {
 protected:
-    SaldoEnMoneda()
-        : VentasEnMonedas(QStringLiteral("('1130101', 'CLIENTE EN DOLARES', NULL), ('1110104', 'EFECTIVO DOLARES', 'EF')")) {}
+    explicit SaldoEnMoneda(const QString& otras = {})
+        : VentasEnMonedas(QStringLiteral("('1130101', 'CLIENTE EN DOLARES', NULL), ('1110104', 'EFECTIVO DOLARES', 'EF')") +
+                          otras) {}
 
     // A dollar invoice of USD 121 (one article of USD 100 + 21 %) at the
     // invoice's rate, paid by a dollar receipt of USD `pagado` at the
@@ -189,6 +191,45 @@ TEST_F(SaldoEnMoneda, AnInvoiceSettledInPartsOwesItsUnpaidDollarsConvertedOnce) 
                       QString::number(saldo / 100.0, 'f', 2).toStdString())
                 << voucher.toStdString();
     }
+}
+
+// Payments in every shape, generated from a seed (CIERRECAJA_SEMILLA_PAGOS
+// runs another): each invoice's "Saldo Cpte", in the daily and the monthly
+// detail, is its unpaid part converted once, as the oracle's integer cents
+// say, and its sale value its amount converted once.
+class SaldoPagosGenerados : public SaldoEnMoneda {
+protected:
+    SaldoPagosGenerados()
+        : SaldoEnMoneda(QStringLiteral(", ('1110101', 'EFECTIVO', 'EF'), ('1110301', 'TARJETA VISA', 'TJ')")) {}
+};
+
+TEST_F(SaldoPagosGenerados, EveryInvoiceOwesItsUnpaidPartConvertedOnceInBothDetails) {
+    const LugarGenerado lugar{QStringLiteral("1130101"), QStringLiteral("1110101"), QStringLiteral("1110104"),
+                              QStringLiteral("1110301"), QStringLiteral("2024-03-14 00:00:00"), QStringLiteral("   1"),
+                              70000000};
+    const QList<PagoGenerado> pagos = PagosGenerados(130, 520);
+    ejecutar(QStringLiteral("BEGIN"));
+    for (int n = 0; n < pagos.size(); ++n) EscribirPago([&](const QString& sql) { ejecutar(sql); }, lugar, n, pagos[n]);
+    ejecutar(QStringLiteral("COMMIT"));
+    int facturas = 0;
+    for (const bool mensual : {false, true}) {
+        const QStringList t = detalle(mensual);
+        for (int n = 0; n < pagos.size(); ++n) {
+            const PagoGenerado& p = pagos[n];
+            SCOPED_TRACE(p.que().toStdString() + (mensual ? " (mensual)" : " (diario)"));
+            for (int f = 0; f < p.facturas.size(); ++f) {
+                ++facturas;
+                const QStringList celdas = celdasFactura(t, lugar.factura(n, f));
+                ASSERT_EQ(celdas.size(), 3);
+                const QString celda = QStringLiteral(" <TD align='right' class=TableRowCpte > $ %1</TD>");
+                EXPECT_EQ(celdas[0].toStdString(),
+                          celda.arg(TextoCentavos(CentavosAlDiezmil(p.facturas[f].centavos, p.cotizacionDe(f)))).toStdString());
+                EXPECT_EQ(celdas[2].toStdString(),
+                          celda.arg(TextoCentavos(CentavosAlDiezmil(PendienteGenerado(p, f), p.cotizacionDe(f)))).toStdString());
+            }
+        }
+    }
+    EXPECT_GT(facturas, 1000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "CierreAperturaCaja.h"
 #include "EditorAsientosPrueba.h"
@@ -21,6 +23,7 @@
 #include "ImprimeCierre.h"
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
+#include "PagosGenerados.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
 #include "SeleccionReporte.h"
@@ -155,6 +158,27 @@ protected:
         EXPECT_EQ(ahora.z, antes.z);
     }
 
+    // The same move on the entry editor's own road: the editor opened on the
+    // voucher and the day, `hacia` typed into the line's account cell, Enter.
+    void editar(const Cpte& c, const QString& desde, const QString& hacia) {
+        FrmModificaAsientos e;
+        prueba::AbrirEditor(e, {{ModificaAsientos::Tc, c.tc.trimmed()},
+                                {ModificaAsientos::Sucursal, c.id.left(4)},
+                                {ModificaAsientos::Numero, c.id.mid(4, 8)},
+                                {ModificaAsientos::Letra, c.id.mid(12)},
+                                {ModificaAsientos::FechaDesde, kFecha},
+                                {ModificaAsientos::FechaHasta, kFecha}});
+        const ModeloAsientos& m = e.Logica().Modelo();
+        int linea = -1;
+        for (int r = 1; r < m.Filas() && linea < 0; ++r)
+            if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) linea = r;
+        ASSERT_GT(linea, 0) << desde.toStdString();
+        prueba::TeclearEnCelda(e, linea, ModeloAsientos::cCuenta, hacia);
+        QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+        e.close();
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    }
+
     prueba::SalidaPdf salida;
     QTemporaryDir carpeta;
 };
@@ -218,6 +242,149 @@ TEST_F(LineaIdaYVuelta, DollarsToPesosAndBackTwiceLeaveEntryReceiptAndZAsTheyWer
 
         corregir(cbct, "1110101", "1110104");
         comoAntes(cbct, antes);
+    }
+}
+
+// The lines of generated payments (tests/support/PagosGenerados.h; another
+// seed through CIERRECAJA_SEMILLA_PAGOS): dollar cash taken to the peso
+// cash and back, peso cash taken to the dollar drawer and back (a card line
+// moved off its card gives up its coupon, as the editor's rule for card
+// columns says, so it is not among them),
+// twice on each road ("Corregir cobranza" in the card review, the entry
+// editor's account cell). The dollars were taken at a rate of the day;
+// after each return the entry (account, side, pesos, currency, rate), the
+// receipt's printed text and box 1's Z are what they were before the first.
+TEST_F(LineaIdaYVuelta, GeneratedPaymentLinesMovedThereAndBackOnBothRoadsAreWhatTheyWere) {
+    const prueba::LugarGenerado lugar{QStringLiteral("1130107"), QStringLiteral("1110101"), QStringLiteral("1110104"),
+                                      QStringLiteral("1110301"), QStringLiteral("2026-12-12 00:00:00"),
+                                      QStringLiteral("   1"), 80000000};
+    const QList<prueba::PagoGenerado> pagos = prueba::PagosGenerados(130, 520);
+    struct Elegida {
+        int caso, recibo;
+        prueba::Medio medio;
+    };
+    // Three lines of each cash, of at least 100 pesos, from different cases.
+    QList<Elegida> elegidas;
+    QHash<int, int> porMedio;
+    for (int n = 0; n < pagos.size() && elegidas.size() < 6; ++n) {
+        bool tomada = false;
+        for (int r = 0; r < pagos[n].recibos.size() && !tomada; ++r)
+            for (const prueba::LineaGenerada& l : pagos[n].recibos[r].lineas)
+                if (!tomada && (l.medio == prueba::Medio::Pesos || l.medio == prueba::Medio::Dolares) &&
+                    l.pesos >= 10000 && porMedio.value(int(l.medio)) < 3) {
+                    ++porMedio[int(l.medio)];
+                    elegidas << Elegida{n, r, l.medio};
+                    tomada = true;
+                }
+    }
+    ASSERT_EQ(elegidas.size(), 6);
+    for (const Elegida& e : elegidas) {
+        prueba::EscribirPago([&](const QString& sql) { prueba::Ejecutar(base, sql); }, lugar, e.caso, pagos[e.caso]);
+        prueba::Ejecutar(base, QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-12-12 "
+                                              "09:00:00', %1)")
+                                   .arg(prueba::TextoCotizacion(pagos[e.caso].cotizacion)));
+    }
+    for (const Elegida& e : elegidas) {
+        const Cpte cb{QStringLiteral("CB  "), QStringLiteral("0001") + lugar.recibo(e.caso, e.recibo) + QStringLiteral("B")};
+        SCOPED_TRACE(pagos[e.caso].que().toStdString() + ", " + cb.clave().toStdString());
+        const QString desde = e.medio == prueba::Medio::Dolares ? lugar.dolares : lugar.pesos;
+        const QString hacia = e.medio == prueba::Medio::Dolares ? lugar.pesos : lugar.dolares;
+        const Foto antes = foto(cb);
+        for (const bool revision : {true, false})
+            for (int vuelta = 1; vuelta <= 2; ++vuelta) {
+                SCOPED_TRACE(std::string(revision ? "Corregir cobranza" : "editor") + ", vuelta " + std::to_string(vuelta));
+                if (revision) {
+                    corregir(cb, desde, hacia);
+                    corregir(cb, hacia, desde);
+                } else {
+                    editar(cb, desde, hacia);
+                    editar(cb, hacia, desde);
+                }
+                comoAntes(cb, antes);
+            }
+    }
+}
+
+// A line the previous release moved into dollars: it kept whole cents at the
+// day's rate (19.786,04 became USD 19,35 = 19.790,21) and a rounding line
+// of 4,17 on the balancing-differences account. Moved back on either road,
+// the line takes its pesos back and the rounding line goes with it: the
+// entry, the receipt and box 1's Z are as before that release's move.
+TEST_F(LineaIdaYVuelta, AMoveBackTakesAwayTheRoundingLineOfAnEarlierReleasesMove) {
+    const Cpte cbct{QStringLiteral("CBCT"), QStringLiteral("000100000002X")};
+    const Foto antes = foto(cbct);
+    ASSERT_NE(antes.asiento.find("|1110101|D|19786.0400|1|1.000000"), std::string::npos) << antes.asiento;
+    for (const bool revision : {true, false}) {
+        SCOPED_TRACE(revision ? "Corregir cobranza" : "editor");
+        prueba::Ejecutar(base, "UPDATE MV_ASIENTOS SET CUENTA = '1110104', MONEDA = '   2', COTIZACION = 1022.75, "
+                               "IMPORTE = 19790.21 WHERE TC = 'CBCT' AND SUCURSAL || NUMERO || LETRA = "
+                               "'000100000002X' AND CUENTA = '1110101'");
+        prueba::Ejecutar(base, "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                               "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, Detalle) SELECT TC, SUCURSAL, NUMERO, LETRA, "
+                               "(SELECT MAX(SECUENCIA) + 1 FROM MV_ASIENTOS WHERE TC = 'CBCT' AND SUCURSAL || NUMERO || "
+                               "LETRA = '000100000002X'), (SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = "
+                               "'TPV_CUENTADIF'), 'H', 4.17, '   1', 1, IdCajas, FECHA, 'Redondeo a centavos de la "
+                               "línea pasada a la cuenta 1110104' FROM MV_ASIENTOS WHERE TC = 'CBCT' AND SUCURSAL || "
+                               "NUMERO || LETRA = '000100000002X' AND CUENTA = '1110104'");
+        ASSERT_NE(z().toStdString(), antes.z);
+        if (revision) corregir(cbct, "1110104", "1110101");
+        else editar(cbct, "1110104", "1110101");
+        comoAntes(cbct, antes);
+    }
+}
+
+// A collection taken in dollars at a rate other than the day's last: USD
+// 19,48 at the day's earlier 1.015,50 (19.781,94), or at 1.019,50, a rate
+// no table of the day holds but its entry remembers (its header and its
+// customer's line in dollars at it). Taken to the peso cash and back, twice
+// on each road, it comes back as USD 19,48 at its own rate, never as other
+// dollars at a rate made up from the day's last (USD 19,34 at 1.022,8511).
+TEST_F(LineaIdaYVuelta, ADollarLineBookedAtAnotherRateComesBackAtIt) {
+    const struct {
+        const char* numero;
+        const char* pesos;
+        const char* cotizacion;
+        bool recordada;  // the header and the customer's line in dollars
+        const char* cotizacionImpresa;
+    } casos[] = {
+        {"77000006", "19781.94", "1015.5", false, "Cotiz: 1015,5 Cant: 19,48"},
+        {"77000007", "19859.86", "1019.5", true, "Cotiz: 1019,5 Cant: 19,48"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const Cpte cb{QStringLiteral("CB  "), QStringLiteral("0009") + QLatin1String(c.numero) + QStringLiteral("X")};
+        const QString moneda = c.recordada ? QStringLiteral("'   2', ") + c.cotizacion : QStringLiteral("'   1', 1");
+        prueba::Ejecutar(base, QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
+                                              "IDCOMPLEMENTO, CUENTA, NOMBRE, FECHA, MONEDA, COTIZACION, IMPORTE) VALUES "
+                                              "('CB  ', '0009', '%1', 'X', '0009%1X', 0, '1130107', 'PEREZ', "
+                                              "'2026-12-12 00:00:00', %2, %3)")
+                                   .arg(QLatin1String(c.numero), moneda, c.recordada ? QStringLiteral("19.48")
+                                                                                     : QLatin1String(c.pesos)));
+        for (const auto& [secuencia, cuenta, lado, enDolares] :
+             {std::tuple{1, "1130107", "H", c.recordada}, std::tuple{2, "1110104", "D", true}})
+            prueba::Ejecutar(base, QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                                  "[DEBE-HABER], IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, Detalle) "
+                                                  "VALUES ('CB  ', '0009', '%1', 'X', %2, '%3', '%4', %5, %6, '   1', "
+                                                  "'2026-12-12 00:00:00', 'Cobranza en dolares')")
+                                       .arg(QLatin1String(c.numero))
+                                       .arg(secuencia)
+                                       .arg(QLatin1String(cuenta), QLatin1String(lado), QLatin1String(c.pesos),
+                                            enDolares ? QStringLiteral("'   2', ") + c.cotizacion
+                                                      : QStringLiteral("'   1', 1")));
+        const Foto antes = foto(cb);
+        ASSERT_NE(antes.recibo.find(c.cotizacionImpresa), std::string::npos) << antes.recibo;
+        for (const bool revision : {true, false})
+            for (int vuelta = 1; vuelta <= 2; ++vuelta) {
+                SCOPED_TRACE(std::string(revision ? "Corregir cobranza" : "editor") + ", vuelta " + std::to_string(vuelta));
+                if (revision) {
+                    corregir(cb, "1110104", "1110101");
+                    corregir(cb, "1110101", "1110104");
+                } else {
+                    editar(cb, "1110104", "1110101");
+                    editar(cb, "1110101", "1110104");
+                }
+                comoAntes(cb, antes);
+            }
     }
 }
 

@@ -182,7 +182,9 @@ TEST_F(MonedaLinea, ALineMovedIntoDollarsKeepsItsPesosAndHoldsWholeCents) {
         {"00000011", 19786.00, "19786.0", "1022.5323", "19.35"},
         {"00000012", 10227.49, "10227.49", "1022.749", "10.00"},
         {"00000013", 10227.50, "10227.5", "1022.75", "10.00"},        // the day's rate states it
-        {"00000014", 122905.97, "122905.97", "1022.7675", "120.17"},  // over a hundred dollars
+        // Another rate of the day states it (USD 121,03 at 1.015,50): taken
+        // before one made up (1.022,7675 for USD 120,17).
+        {"00000014", 122905.97, "122905.97", "1015.5", "121.03"},
         {"00000015", 987654.32, "987654.32", "1022.7553", "965.68"},  // no rate makes them exactly: read back
     };
     for (const auto& c : casos) {
