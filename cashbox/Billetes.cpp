@@ -462,7 +462,17 @@ bool Billetes::GrabaBilletes(const QString& cuenta) {
         clsConexionBD::Transaccion tx(cn);
         estado = CierreAperturaCaja::ComprobarCajaAbierta(caja, fecha);
         if (estado.Abierta()) {
-            if (grabarConteo(cuenta, caja, fecha, aviso) && tx.Confirmar()) return true;
+            if (grabarConteo(cuenta, caja, fecha, aviso) && tx.Confirmar()) {
+                // The count stands whatever stops after it: a second save replaces it.
+                AnotarGrabado(cn,
+                              QStringLiteral("El conteo de la cuenta ") + cuenta.trimmed() +
+                                  QStringLiteral(" de la caja ") + caja.trimmed() + QStringLiteral(" del ") + fecha +
+                                  QStringLiteral(" quedó grabado."),
+                              QStringLiteral("No se hizo lo que seguía (el total contado de la caja y la página de la "
+                                             "caja): cuando el otro programa libere la base de datos, pulse "
+                                             "\"[F2] Aceptar\" otra vez (el conteo se reemplaza, no se suma)."));
+                return true;
+            }
             if (!aviso) {
                 if (cn.Errores().isEmpty()) cn.AgregarError(tx.Error());
                 const ErrorInfo error = cn.Errores().first();

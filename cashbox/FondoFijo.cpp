@@ -89,5 +89,12 @@ bool FondoFijo::ComandoAceptar() {
     if (grabacion.resultado == CierreAperturaCaja::Grabacion::Resultado::SinRegistro)
         Dialogos().MsgBox(QStringLiteral("La caja no esta abierta, no se puede informar el fondo fijo"),
                           vb::vbExclamation, kTituloAviso);
+    if (grabacion.resultado == CierreAperturaCaja::Grabacion::Resultado::Grabada)
+        AnotarGrabado(gConexion(), TextoGrabado(), QString());
     return bool(grabacion);
+}
+
+QString FondoFijo::TextoGrabado() const {
+    return QStringLiteral("El fondo fijo de la caja ") + Caja.trimmed() + QStringLiteral(" del ") + FhOper.trimmed() +
+           QStringLiteral(" quedó grabado (") + TextoImporte.trimmed() + QStringLiteral("); no lo cargue de nuevo.");
 }

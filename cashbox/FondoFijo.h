@@ -44,6 +44,8 @@ public:
     // (invalid amount, no record to store it in, a box closed meanwhile on
     // another desk, or another desk's lock, each with its message).
     bool ComandoAceptar();
+    // The float stored, as a stop after its save names it.
+    QString TextoGrabado() const;
     // "[ESC] Cancelar": stores nothing.
     void ComandoCancelar() { Aceptar = false; }
 

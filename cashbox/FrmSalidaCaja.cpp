@@ -621,7 +621,8 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
         orden.AnotarGrabado(quedaronGrabados({Grabados.last()}),
                             QStringLiteral("No se hizo lo que seguía (") + faltan.join(QStringLiteral(" y ")) +
                                 QStringLiteral("): cierre esta ventana y vuelva a abrirla cuando el otro programa "
-                                               "libere la base de datos."));
+                                               "libere la base de datos.") +
+                                (QueFaltaAlCerrar.isEmpty() ? QString() : QLatin1Char(' ') + QueFaltaAlCerrar));
         NumeroAsignado = numeroMostrado() != mostrado ? numeroMostrado() : QString();
         if (!NumeroAsignado.isEmpty()) {
             Dialogos().MsgBox(QStringLiteral("El numero asignado es: ") + NumeroAsignado,

@@ -64,6 +64,9 @@ public:
     // What a stop after those saves says stands: the movements named, not
     // to be typed again. Empty when none was saved.
     QString TextoGrabados() const;
+    // What the opener adds to the words of a stop after a save (what the
+    // window's close does, which then says nothing of its own).
+    QString QueFaltaAlCerrar;
 
     // The load: defaults, saved values, movement types, date and its check.
     void Cargar();

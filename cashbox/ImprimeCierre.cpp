@@ -304,6 +304,12 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
             // close said why).
             return;
         }
+        if (!yaCerrada)
+            // The blind close stands whatever stops after it.
+            AnotarGrabado(cn,
+                          QStringLiteral("El cierre de la caja ") + caja.trimmed() + QStringLiteral(" del ") +
+                              fechaOperativa + QStringLiteral(" quedó grabado: la caja quedó cerrada; no lo haga de nuevo."),
+                          QStringLiteral("No se hizo lo que seguía (el día marcado como cerrado y el ticket)."));
         if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
                             QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
                             QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa)) &&

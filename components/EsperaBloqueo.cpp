@@ -31,6 +31,8 @@ struct EnCurso {
 struct Registro {
     QMutex mutex;
     QHash<const clsConexionBD*, EnCurso> comandos;
+    // The connections whose last outermost command ended stopped.
+    QHash<const clsConexionBD*, bool> ultimoDetenido;
     std::atomic<int> activos{0};
 };
 Registro& registro() {
@@ -51,8 +53,15 @@ void salir(const clsConexionBD& cn) {
     const auto it = r.comandos.find(&cn);
     if (it == r.comandos.end()) return;
     if (--it->niveles > 0) return;
+    r.ultimoDetenido[&cn] = it->bloqueo.has_value();
     r.comandos.erase(it);
     r.activos.fetch_sub(1);
+}
+
+bool ultimoDetenido(const clsConexionBD& cn) {
+    Registro& r = registro();
+    QMutexLocker bloqueo(&r.mutex);
+    return r.ultimoDetenido.value(&cn, false);
 }
 
 template <typename F>
@@ -139,16 +148,25 @@ private:
     const clsConexionBD& m_cn;
 };
 
-ComandoBD::ComandoBD(clsConexionBD& cn, const QString& nombre) : m_cn(cn), m_nombre(nombre.trimmed()) {
-    if (!enComando(m_cn)) m_silencio = std::make_unique<Silencio>(Dialogos(), m_cn);
+ComandoBD::ComandoBD(clsConexionBD& cn, const QString& nombre, Sigue sigue) : m_cn(cn), m_nombre(nombre.trimmed()) {
+    if (!enComando(m_cn)) {
+        // The close after a stop the person heard: one wait and one box were
+        // theirs; a database still held stops this one at its first statement.
+        if (sigue == Sigue::CierreDeVentana && ultimoDetenido(m_cn)) {
+            m_callado = true;
+            m_sinEspera = std::make_unique<EsperaBloqueo>(m_cn, 0);
+        }
+        m_silencio = std::make_unique<Silencio>(Dialogos(), m_cn);
+    }
     entrar(m_cn);
     m_escriturasAlEmpezar = escrituras(m_cn);
 }
 
 ComandoBD::~ComandoBD() {
-    const bool hablar = m_silencio && Detenido();
+    const bool hablar = m_silencio && Detenido() && !m_callado;
     const QString texto = hablar ? TextoDetenido() : QString();
     m_silencio.reset();
+    m_sinEspera.reset();
     salir(m_cn);
     if (m_reintentar) *m_reintentar = false;
     if (!hablar) return;
@@ -160,9 +178,13 @@ ComandoBD::~ComandoBD() {
 bool ComandoBD::Detenido() const { return ComandoDetenido(m_cn); }
 
 void ComandoBD::AnotarGrabado(const QString& queQuedo, const QString& queFalta) const {
-    conComando(m_cn, [&](EnCurso& e) {
-        e.quedo << queQuedo.trimmed();
-        e.falta << queFalta.trimmed();
+    ::AnotarGrabado(m_cn, queQuedo, queFalta);
+}
+
+void AnotarGrabado(const clsConexionBD& cn, const QString& queQuedo, const QString& queFalta) {
+    conComando(cn, [&](EnCurso& e) {
+        if (!queQuedo.trimmed().isEmpty()) e.quedo << queQuedo.trimmed();
+        if (!queFalta.trimmed().isEmpty()) e.falta = QStringList{queFalta.trimmed()};
     });
 }
 

@@ -34,7 +34,14 @@ private:
 // outer one, which speaks.
 class ComandoBD {
 public:
-    ComandoBD(clsConexionBD& cn, const QString& nombre);
+    // What a command follows. `CierreDeVentana`: the close of a window and
+    // what the close brings (its last values stored, the page made again
+    // for what it saved). When the last command that ended on the
+    // connection was stopped by a held database, the person heard it then
+    // and has only closed the window: this one waits no more (a database
+    // still held stops it at once) and says nothing of its own.
+    enum class Sigue { Nada, CierreDeVentana };
+    ComandoBD(clsConexionBD& cn, const QString& nombre, Sigue sigue = Sigue::Nada);
     ~ComandoBD();
     ComandoBD(const ComandoBD&) = delete;
     ComandoBD& operator=(const ComandoBD&) = delete;
@@ -50,11 +57,7 @@ public:
     // person asked for it again; false when it was not stopped or an outer
     // command speaks for it.
     void OfrecerReintento(bool* reintentar) { m_reintentar = reintentar; }
-    // What the command's save left standing, once committed (`queQuedo`: the
-    // voucher stored, by its number) and what the command had still to do
-    // and how the person gets it done (`queFalta`): a stop from then on says
-    // both, never that nothing was stored. A nested command tells the one
-    // that speaks.
+    // See AnotarGrabado below.
     void AnotarGrabado(const QString& queQuedo, const QString& queFalta) const;
 
 private:
@@ -63,8 +66,20 @@ private:
     QString m_nombre;
     quint64 m_escriturasAlEmpezar = 0;
     bool* m_reintentar = nullptr;
+    bool m_callado = false;  // follows a stop already said
     std::unique_ptr<Silencio> m_silencio;  // only the outermost command's
+    std::unique_ptr<EsperaBloqueo> m_sinEspera;
 };
+
+// What a save of the command under way on `cn` left standing, once
+// committed (`queQuedo`: what is stored, named as the person knows it) and
+// what the command has still to do and how the person gets it done
+// (`queFalta`): a stop from then on says both, never that nothing was
+// stored. Every save that stood is named, once each; what is left is the
+// last one said (each step knows what follows it). Any routine may tell it:
+// a nested command tells the one that speaks; with no command under way it
+// does nothing.
+void AnotarGrabado(const clsConexionBD& cn, const QString& queQuedo, const QString& queFalta);
 
 // What a command stopped by a held database says: the file (empty: "la base
 // de datos"), the command, whether something had been written before the
@@ -77,8 +92,9 @@ QString TextoComandoDetenido(const QString& archivo, const QString& orden, bool 
 // further (its one message is said when it ends).
 bool ComandoDetenido(const clsConexionBD& cn);
 
-// What the connection manager tells and asks of the command under way on a
-// connection; nothing else calls these.
+// What the connection manager (and a reader that runs its own query on the
+// connection's engine handle, as the report's rows do) tells and asks of the
+// command under way on a connection.
 namespace ComandoEnCurso {
 // A statement gave up waiting for a lock: while a command is under way on
 // the connection, the first such error stops it.

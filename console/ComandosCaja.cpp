@@ -121,6 +121,28 @@ QString textoCierresPosteriores(const QString& caja, const QStringList& fechas, 
     return t + QLatin1Char('.') + kCrLf;
 }
 
+// A closing that committed, as a stop after it names it: kind, box and day.
+QString cierreGrabado(const QString& cierre, const QString& caja, const QString& fecha, bool conDia) {
+    return QStringLiteral("El ") + cierre + QStringLiteral(" de la caja ") + caja.trimmed() + QStringLiteral(" del ") +
+           fecha.trimmed() +
+           (conDia ? QStringLiteral(" quedó grabado: la caja y el día quedaron cerrados; no lo haga de nuevo.")
+                   : QStringLiteral(" quedó grabado: la caja quedó cerrada; no lo haga de nuevo."));
+}
+
+// What a stop leaves undone, the way to get each part done once the
+// database is free.
+QString faltaTras(const QStringList& queNo, const QStringList& como) {
+    // "a, b y c".
+    const auto enumerar = [](const QStringList& l) {
+        return l.size() < 2 ? l.join(QString()) : l.mid(0, l.size() - 1).join(QStringLiteral(", ")) +
+                                                      QStringLiteral(" y ") + l.last();
+    };
+    return QStringLiteral("No se hizo lo que seguía (") + enumerar(queNo) +
+           QStringLiteral("): cuando el otro programa libere la base de datos, ") + enumerar(como) + QLatin1Char('.');
+}
+
+const QString kArmarPagina = QStringLiteral("pulse \"Aceptar  >>>\" para volver a armar la página");
+
 // The run-time box set for a scope, the previous one given back at its end.
 class CajaEnCurso {
 public:
@@ -474,6 +496,10 @@ void ComandosCaja::AbrirCaja() {
         if (!CAC::ReabrirCaja(caja, fecha)) return;
         if (!confirmar(cn, tx)) return;
     }
+    // The box is open from here on, whatever stops later.
+    comando.AnotarGrabado(QStringLiteral("La caja ") + dia->CajaVisible() + QStringLiteral(" del ") + fecha +
+                              QStringLiteral(" quedó abierta; no la abra de nuevo."),
+                          faltaTras({QStringLiteral("la página de la caja")}, {kArmarPagina}));
     if (CAC::EstadoCaja(caja, fecha).compare(QLatin1String(CAC::kAbierto), Qt::CaseInsensitive) == 0) {
         Dialogos().MsgBox(QStringLiteral("La caja ") + caja + QStringLiteral(" ha sido abierta con exito"),
                           vb::vbInformation, QStringLiteral("Atencion"));
@@ -616,9 +642,26 @@ void ComandosCaja::CierreDiario() {
         // A range closing closes only its last date.
         if (rango ? !cerrarRango(caja, hasta, hasta, consecuencia) : !cerrarFecha(caja, fecha, consecuencia, true))
             return;
+        const QStringList siguen{QStringLiteral("la impresión"), QStringLiteral("el mensaje"),
+                                 QStringLiteral("la página de la caja"), QStringLiteral("el envío de la información")};
+        const QStringList como{kArmarPagina, QStringLiteral("imprima con \"&Imprimir\""),
+                               QStringLiteral("avise con \"Mensaje\" y envíe con \"Enviar Información\"")};
+        comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre diario"), caja, hasta, true),
+                              faltaTras(QStringList{QStringLiteral("la transferencia de su saldo")} + siguen,
+                                        QStringList{QStringLiteral("transfiera el saldo con \"Transferencias\"")} +
+                                            como));
         m_consola.FhRangoDesde() = rango ? hasta : QString();
         if (detenido()) return;
         const InicioTransferencia inicio = mozo ? InicioTransferencia{} : iniciarTransferencia(parametro);
+        // A transfer started is not to be started again.
+        if (inicio.tarea > 0)
+            comando.AnotarGrabado(QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo."),
+                                  faltaTras(siguen, como));
+        else
+            comando.AnotarGrabado({}, faltaTras(siguen, mozo ? como
+                                                              : QStringList{QStringLiteral(
+                                                                    "transfiera el saldo con \"Transferencias\"")} +
+                                                                    como));
         if (mozo || inicio.tarea > 0) {
             Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
                                   QStringLiteral("Pulse Aceptar para continuar"),
@@ -646,7 +689,13 @@ void ComandosCaja::CierreDiario() {
                 QStringLiteral("-Desea realizar el cierre?"),
             vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atencion")))
         return;
-    if (!cerrarFecha(caja, fecha, kSinSegundoCierre, true) || detenido()) return;
+    if (!cerrarFecha(caja, fecha, kSinSegundoCierre, true)) return;
+    comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre diario"), caja, fecha, true),
+                          faltaTras({QStringLiteral("la impresión"), QStringLiteral("el mensaje"),
+                                     QStringLiteral("la página de la caja")},
+                                    {kArmarPagina, QStringLiteral("imprima con \"&Imprimir\""),
+                                     QStringLiteral("avise con \"Mensaje\"")}));
+    if (detenido()) return;
     m_consola.Imprimir();
     m_consola.Mensaje();
     m_consola.Aceptar();
@@ -689,6 +738,19 @@ void ComandosCaja::CierreX() {
     // A box another desk closed meanwhile gets no ticket and no transfer.
     qint32 id = 0;
     if (!cerrarFecha(caja, fecha, kSinSegundoCierre, false, &id)) return;
+    // The record stands closed from here on: a stop at its ticket says so,
+    // and how to have the ticket again.
+    {
+        QStringList queNo{QStringLiteral("su ticket")}, como{QStringLiteral(
+            "imprima el ticket con \"Cierre Z\", que en una caja cerrada imprime lo que guardó su cierre")};
+        if (!d.codigo.isEmpty()) {
+            queNo << QStringLiteral("la transferencia de su saldo");
+            como << QStringLiteral("transfiera el saldo con \"Transferencias\"");
+        }
+        queNo << QStringLiteral("la página de la caja");
+        como << kArmarPagina;
+        comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre X"), caja, fecha, false), faltaTras(queNo, como));
+    }
     {
         // The ticket of the box the question named, whatever box the last
         // report ran on; a blind user's ticket takes this close as its own.
@@ -696,8 +758,10 @@ void ComandosCaja::CierreX() {
         CAC::ImprimeCierre(false, caja, fecha, true, id, m_consola.ComprobantesIncluidos());
     }
     if (detenido()) return;
-    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia))
-        transferir(parametroTransferencia(false, *dia));
+    comando.AnotarGrabado({}, faltaTras({QStringLiteral("la página de la caja")}, {kArmarPagina}));
+    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia) &&
+        transferir(parametroTransferencia(false, *dia)))
+        comando.AnotarGrabado(QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo."), {});
     m_consola.Aceptar();
 }
 
@@ -801,17 +865,26 @@ void ComandosCaja::AjusteCaja() {
     // A window whose defaults could not be read is not opened half-filled.
     if (comando->Detenido()) return;
     comando.reset();
+    // A stop inside the window is its one word: it says the page too.
+    s.QueFaltaAlCerrar = QStringLiteral("Al cerrarla, si la base de datos sigue en uso, la página de la caja no se "
+                                        "vuelve a armar: pulse \"Aceptar  >>>\" cuando se libere.");
     ventana.MostrarModal();
     // The window's close is one command: its last values stored and, when it
-    // saved a movement, the report rebuilt to show it. A held database is
-    // waited for once and said once; the page then stays as it was.
-    comando.emplace(gConexion(), QStringLiteral("Ajuste de Caja"));
-    // The movements the window saved stand whatever stops here: the words
-    // name them and say the page is not yet made again.
-    if (!s.Grabados.isEmpty())
-        comando->AnotarGrabado(s.TextoGrabados(),
-                               QStringLiteral("La página de la caja no se volvió a armar: pulse \"Aceptar  >>>\" "
-                                              "cuando el otro programa libere la base de datos."));
-    ventana.Descargar();
-    if (!s.Grabados.isEmpty() && !comando->Detenido()) m_consola.Aceptar();
+    // saved a movement, the report rebuilt to show it.
+    TrasVentana(QStringLiteral("Ajuste de Caja"), s.TextoGrabados(), !s.Grabados.isEmpty(),
+                [&ventana] { ventana.Descargar(); });
+}
+
+QString ComandosCaja::TextoPaginaSinArmar() {
+    return QStringLiteral("La página de la caja no se volvió a armar: pulse \"Aceptar  >>>\" cuando el otro programa "
+                          "libere la base de datos.");
+}
+
+void ComandosCaja::TrasVentana(const QString& orden, const QString& queQuedo, bool armar,
+                               const std::function<void()>& cierre) {
+    const ComandoBD comando(gConexion(), orden, ComandoBD::Sigue::CierreDeVentana);
+    // What the window saved stands whatever stops here.
+    if (!queQuedo.isEmpty()) comando.AnotarGrabado(queQuedo, TextoPaginaSinArmar());
+    if (cierre) cierre();
+    if (armar && !comando.Detenido()) m_consola.Aceptar();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "ComprobantesElegidos.h"
@@ -83,6 +84,18 @@ public:
     // "Ajuste de Caja": the cash movement window with the console's defaults
     // (voucher type, cash account, operating date, counter-account "511").
     void AjusteCaja();
+
+    // What follows a window of the console that may have saved: `cierre`
+    // (the window's own close: its last values stored) and, when `armar`,
+    // the page made again, as one command named `orden`. A held database
+    // met there says what stands (`queQuedo`, what the window saved; empty
+    // when nothing) and that the page was not made again, never that
+    // nothing was stored. After a stop the cashier heard in the window it
+    // waits no more and says nothing more (ComandoBD::Sigue).
+    void TrasVentana(const QString& orden, const QString& queQuedo, bool armar,
+                     const std::function<void()>& cierre = {});
+    // What a stop after a save says is left when the page was not made again.
+    static QString TextoPaginaSinArmar();
 
     // The selected box: the list's first four characters, four wide ("   1").
     QString CajaSeleccionada() const;

@@ -95,32 +95,25 @@ QString claveCodigo(const QString& codigo) {
 // An entry of the box list is matched on its first four characters only.
 QString codigoDeEntrada(const QString& entrada) { return entrada.left(4).trimmed(); }
 
-// What the commands on the cash box read from the window and run on it.
-class VistaComandos : public IConsolaCaja {
-public:
-    explicit VistaComandos(FrmDetalleCaja& f) : m_f(f) {}
-    QString TextoFecha() const override { return FechaTecleada(m_f.TxtFields(0)->text()); }
-    QString TextoCaja() const override { return m_f.CmbUsuarios->currentText(); }
-    QString CajaReporte() const override { return m_f.CajaReporte(); }
-    QString FechaReporte() const override { return m_f.FechaReporte(); }
-    void FijarCajaReporte(const QString& caja) override { m_f.FijarCajaReporte(caja); }
-    std::optional<DiaEnPantalla> InformeEnPantalla() const override { return m_f.InformeEnPantalla(); }
-    bool InformeEnCurso() const override { return m_f.InformeEnCurso(); }
-    bool TodasCajas() const override { return m_f.TodasCajas(); }
-    bool CierreCajaRango() const override { return m_f.CierreCajaRango; }
-    QString& FhRangoDesde() override { return m_f.FhRangoDesde; }
-    QString& FhRangoHasta() override { return m_f.FhRangoHasta; }
-    ComprobantesElegidos ComprobantesIncluidos() const override { return m_f.Seleccion().Elegidos(); }
-    void Aceptar() override { m_f.CmdAceptar_Click(); }
-    void Imprimir() override { m_f.CmdImprimir_Click(); }
-    void Mensaje() override { m_f.CmdMail_Click(); }
-    void EnviarInformacion() override { m_f.cmdSincronizar_Click(); }
-
-private:
-    FrmDetalleCaja& m_f;
-};
 
 }  // namespace
+
+QString VistaComandos::TextoFecha() const { return FechaTecleada(m_f.TxtFields(0)->text()); }
+QString VistaComandos::TextoCaja() const { return m_f.CmbUsuarios->currentText(); }
+QString VistaComandos::CajaReporte() const { return m_f.CajaReporte(); }
+QString VistaComandos::FechaReporte() const { return m_f.FechaReporte(); }
+void VistaComandos::FijarCajaReporte(const QString& caja) { m_f.FijarCajaReporte(caja); }
+std::optional<DiaEnPantalla> VistaComandos::InformeEnPantalla() const { return m_f.InformeEnPantalla(); }
+bool VistaComandos::InformeEnCurso() const { return m_f.InformeEnCurso(); }
+bool VistaComandos::TodasCajas() const { return m_f.TodasCajas(); }
+bool VistaComandos::CierreCajaRango() const { return m_f.CierreCajaRango; }
+QString& VistaComandos::FhRangoDesde() { return m_f.FhRangoDesde; }
+QString& VistaComandos::FhRangoHasta() { return m_f.FhRangoHasta; }
+ComprobantesElegidos VistaComandos::ComprobantesIncluidos() const { return m_f.Seleccion().Elegidos(); }
+void VistaComandos::Aceptar() { m_f.CmdAceptar_Click(); }
+void VistaComandos::Imprimir() { m_f.CmdImprimir_Click(); }
+void VistaComandos::Mensaje() { m_f.CmdMail_Click(); }
+void VistaComandos::EnviarInformacion() { m_f.cmdSincronizar_Click(); }
 
 // ---- The window ------------------------------------------------------------------
 
@@ -1078,7 +1071,11 @@ void FrmDetalleCaja::cmdBilletesClick() {
         return;
     }
     BilletesRendidos = ventana.ImporteBilletes();
-    CmdAceptar_Click();
+    m_comandos->TrasVentana(QStringLiteral("Conteo Billetes"),
+                            QStringLiteral("El conteo de billetes de la caja ") + enPantalla->CajaVisible() +
+                                QStringLiteral(" del ") + enPantalla->fecha +
+                                QStringLiteral(" quedó grabado; no lo cargue de nuevo."),
+                            true);
 }
 
 void FrmDetalleCaja::cmdFFClick() {
@@ -1086,6 +1083,7 @@ void FrmDetalleCaja::cmdFFClick() {
     // a day typed and not applied would get it under the last report's day.
     const auto dia = m_comandos->DiaDeUnaCaja(QStringLiteral("Fondo Fijo"));
     if (!dia) return;
+    QString grabado;
     {
         FrmFondoFijo ventana(this);
         // The window is narrow: a short title that its bar shows whole.
@@ -1096,8 +1094,9 @@ void FrmDetalleCaja::cmdFFClick() {
         // A float that could not be read opens no window (the reason said),
         // and the report is not read again under the same fault.
         if (!ventana.MostrarModal()) return;
+        if (ventana.result() == QDialog::Accepted) grabado = ventana.Logica().TextoGrabado();
     }
-    CmdAceptar_Click();
+    m_comandos->TrasVentana(QStringLiteral("Fondo Fijo"), grabado, true);
 }
 
 std::unique_ptr<IConsolaCierre> CrearConsolaDetalleCaja() { return std::make_unique<ConsolaDetalleCaja>(); }

@@ -256,6 +256,31 @@ private:
     void conectarRendicion();
 };
 
+// What the commands on the cash box read from the window and run on it.
+class VistaComandos : public IConsolaCaja {
+public:
+    explicit VistaComandos(FrmDetalleCaja& f) : m_f(f) {}
+    QString TextoFecha() const override;
+    QString TextoCaja() const override;
+    QString CajaReporte() const override;
+    QString FechaReporte() const override;
+    void FijarCajaReporte(const QString& caja) override;
+    std::optional<DiaEnPantalla> InformeEnPantalla() const override;
+    bool InformeEnCurso() const override;
+    bool TodasCajas() const override;
+    bool CierreCajaRango() const override;
+    QString& FhRangoDesde() override;
+    QString& FhRangoHasta() override;
+    ComprobantesElegidos ComprobantesIncluidos() const override;
+    void Aceptar() override;
+    void Imprimir() override;
+    void Mensaje() override;
+    void EnviarInformacion() override;
+
+private:
+    FrmDetalleCaja& m_f;
+};
+
 // The console as the start-up window runs it (its console factory).
 std::unique_ptr<IConsolaCierre> CrearConsolaDetalleCaja();
 

@@ -55,6 +55,13 @@ CabeceraRecibo::Comprobante comprobanteDe(const ClaveLinea& k) {
             clsFunciones::NoNulo(k.valores[9])};
 }
 
+// A voucher as a person names it ("RC 0001-00000012 X").
+QString nombreComprobante(const CabeceraRecibo::Comprobante& c) {
+    return (c.tc.trimmed() + QLatin1Char(' ') + c.sucursal.trimmed() + QLatin1Char('-') + c.numero.trimmed() +
+            QLatin1Char(' ') + c.letra.trimmed())
+        .trimmed();
+}
+
 const char* const kTarjeta[] = {"TJ_NroSocio", "TJ_NroCupon", "TJ_Cuotas", "TJ_Autorizo", "TJ_Observaciones"};
 
 QString literal(const clsConexionBD& cn, const QVariant& v) {
@@ -521,6 +528,8 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
         noSeCambio(t.Error());
         return false;
     }
+    Grabados << QStringLiteral("La cuenta ") + cuenta.trimmed() + QStringLiteral(" de una línea de ") +
+                    nombreComprobante(comprobante) + QStringLiteral(" quedó grabada.");
     FilaAsiento& g = m_modelo.FilaModificable(fila);
     g.clave.valores[0] = cuenta;
     g.cuentaOriginal = cuenta;
@@ -639,6 +648,14 @@ bool ModificaAsientos::Grabar() {
         }
     }
     for (const Cambio& c : cambios) m_modelo.FilaModificable(c.fila).importeOriginal = c.importe;
+    QStringList nombrados;
+    for (const Cambio& c : cambios) {
+        const QString n = nombreComprobante(comprobanteDe(m_modelo.Fila(c.fila).clave));
+        if (!nombrados.contains(n)) nombrados << n;
+    }
+    if (!nombrados.isEmpty())
+        Grabados << QStringLiteral("Los importes corregidos de ") + nombrados.join(QStringLiteral(", ")) +
+                        QStringLiteral(" quedaron grabados.");
     emit cerrarVentana();
     return true;
 }

@@ -170,6 +170,7 @@ void FrmDatosTarjetaCierre::buscar() {
 }
 
 void FrmDatosTarjetaCierre::Corregir(int fila) {
+    QStringList grabados;
     {
         // Opening the editor is one command: a held database is waited for
         // once, and an editor that could not read its lines is not shown.
@@ -197,10 +198,15 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
         comando.reset();
         if (mostrarEditor()) mostrarEditor()(editor);
         else editor.exec();
+        grabados = editor.Logica().Grabados;
     }
     // What the editor changed, read again as one command; grids that could
-    // not be read stay as they were.
-    const ComandoBD comando(gConexion(), windowTitle());
+    // not be read stay as they were. What it saved stands whatever stops
+    // here; after a stop said in the editor nothing is waited for again.
+    const ComandoBD comando(gConexion(), windowTitle(), ComandoBD::Sigue::CierreDeVentana);
+    comando.AnotarGrabado(grabados.join(QLatin1Char(' ')),
+                          QStringLiteral("La lista no se volvió a leer: cierre \"Datos Tarjeta\" y vuelva a abrirla "
+                                         "con \"Control Tarjetas\" cuando el otro programa libere la base de datos."));
     DatosTarjetaCierre leidos = m_datos;
     if (!leidos.CargarTarjetas(false) || !leidos.CargarResumenTarjetas(false)) return;
     m_datos = leidos;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -47,6 +48,9 @@ public:
     // or nothing to let it go on. The save then writes nothing and tells it
     // once the transaction is undone.
     std::function<std::optional<QString>()> ControlAlGrabar;
+    // What the window's saves stored, each as a person names it, in order:
+    // what a stop after them says stands.
+    QStringList Grabados;
     // "&Obtener datos de la cuenta principal"
     bool DatosCabecera = false;
 

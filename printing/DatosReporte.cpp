@@ -1,5 +1,7 @@
 #include "DatosReporte.h"
 
+#include "EsperaBloqueo.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -181,6 +183,9 @@ bool ArmarConsultaBloques(const QString& tabla, const QString& columna, const QS
     return true;
 }
 
+// A statement that gave up at the lock wait, on every engine.
+constexpr long kEsperaAgotada = 1222;
+
 bool LeerFilas(clsConexionBD& conexion, const QString& sql, const QList<QVariant>& valores, QList<FilaReporte>* filas,
                QString* error) {
     filas->clear();
@@ -188,11 +193,19 @@ bool LeerFilas(clsConexionBD& conexion, const QString& sql, const QList<QVariant
         if (error) *error = QStringLiteral("No hay conexión con la base de datos para leer los datos del reporte.");
         return false;
     }
+    // The rows are read on the connection's own engine handle, so the
+    // command under way is asked and told here as the manager does: a
+    // command already stopped by a held database reads nothing more, and a
+    // read that gave up at the wait stops it (it waited the whole wait once).
+    if (const std::optional<ErrorInfo> bloqueo = ComandoEnCurso::Bloqueo(conexion)) {
+        if (error) *error = QStringLiteral("No se pudieron leer los datos del reporte: %1").arg(bloqueo->descripcion);
+        return false;
+    }
     QSqlQuery q = ConsultaSql(conexion.BaseDatos());
     const auto fallar = [&]() {
-        if (error)
-            *error = QStringLiteral("No se pudieron leer los datos del reporte: %1")
-                         .arg(conexion.Dialecto().TraducirError(q.lastError()).descripcion);
+        const ErrorInfo e = conexion.Dialecto().TraducirError(q.lastError());
+        if (e.numero == kEsperaAgotada) ComandoEnCurso::AnotarBloqueo(conexion, e);
+        if (error) *error = QStringLiteral("No se pudieron leer los datos del reporte: %1").arg(e.descripcion);
         return false;
     };
     if (!q.prepare(conexion.AdaptarSQL(sql))) return fallar();

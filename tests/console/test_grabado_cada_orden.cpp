@@ -1,0 +1,394 @@
+// Every command of the console that writes (a movement, the float, the note
+// count, a correction of a collection, "Cierre X", "Cierre Diario" with and
+// without the transfer of its balance, "Abrir caja cerrada"), and another
+// program that takes the database at a read after the command's save
+// committed (the rest of the command, the window's close, the page made
+// again) and keeps it until the command is over: one wait of the configured
+// time, one message whose words name what is stored and what was not done,
+// never that nothing was stored; what stands is what a free database gets,
+// stored once; the window's close after the stop waits no more and says
+// nothing more. Each run starts on a fresh copy of the demo; the waits run
+// on the test's own clock.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "../entries/EditorAsientosPrueba.h"
+#include "AlAbrirse.h"
+#include "BaseTemporal.h"
+#include "ComandosCaja.h"
+#include "Dialogos.h"
+#include "EsperaBloqueo.h"
+#include "EstadoEjecucion.h"
+#include "FrmBilletes.h"
+#include "FrmDatosTarjetaCierre.h"
+#include "FrmDetalleCaja.h"
+#include "FrmFondoFijo.h"
+#include "FrmModificaAsientos.h"
+#include "FrmSalidaCaja.h"
+#include "InformePrueba.h"
+#include "ProgramaSustituto.h"
+#include "ProgramadorInmediato.h"
+#include "PuestoDemo.h"
+#include "SalidaPdfPrueba.h"
+#include "SalidaReporte.h"
+#include "TiempoDePrueba.h"
+#include "TomaAlLeer.h"
+#include "clsConexionBD.h"
+#include "clsFunciones.h"
+
+namespace {
+
+// The console's box commands on the real console, its page made again by
+// its own "Aceptar  >>>"; the print, the mail and the sending it would run
+// after a daily closing are only noted (they open windows of their own).
+struct ConsolaReal : VistaComandos {
+    using VistaComandos::VistaComandos;
+    void Imprimir() override { llamadas << QStringLiteral("Imprimir"); }
+    void Mensaje() override { llamadas << QStringLiteral("Mensaje"); }
+    void EnviarInformacion() override { llamadas << QStringLiteral("EnviarInformacion"); }
+    QStringList llamadas;
+};
+
+// The desk a command runs on: the demo as shipped, the console loaded.
+struct Puesto {
+    FrmDetalleCaja& consola;
+    ConsolaReal& real;
+    ComandosCaja& comandos;
+    BaseTemporal& base;
+};
+
+// A command that writes, as the cashier runs it.
+struct Orden {
+    const char* nombre;
+    // What the save changes, read on the test's own connection: the save
+    // committed once it reads otherwise than before the command.
+    const char* marca;
+    // What the stop's words say stands.
+    QStringList quedo;
+    // A stop at the statement holding `lectura` also says `dice` there (how
+    // to have what it was doing).
+    const char* lectura;
+    const char* dice;
+    // The balance goes to box 2 through the transfer program (its stand-in).
+    bool transferencia;
+    // Once the console has loaded (a closing to re-open).
+    std::function<void(Puesto&)> preparar;
+    std::function<void(Puesto&)> correr;
+};
+
+QString comoTexto(const QVariant& v) { return v.isNull() ? QStringLiteral("~") : v.toString(); }
+
+// Types `texto` over the box's text, as a person does.
+void teclear(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, texto);
+}
+
+const QList<Orden>& ordenes() {
+    static const QList<Orden> lista = [] {
+        QList<Orden> o;
+        // The movement, and the movement with its A4 print ticked.
+        for (const bool impreso : {false, true})
+        o << Orden{"Ajuste de Caja",
+                   "SELECT count(*) || ':' || total(IMPORTE) FROM MV_ASIENTOS",
+                   {QStringLiteral("quedó grabado; no lo cargue de nuevo.")},
+                   nullptr,
+                   nullptr,
+                   false,
+                   {},
+                   [impreso](Puesto& p) {
+                       FrmSalidaCaja::EstablecerMostrador([impreso](FrmSalidaCaja& v) {
+                           v.show();
+                           QApplication::setActiveWindow(&v);
+                           if (impreso != v.ChkImprimir->isChecked())
+                               QTest::mouseClick(v.ChkImprimir, Qt::LeftButton, {},
+                                                 QPoint(4, v.ChkImprimir->height() / 2));
+                           EXPECT_EQ(v.ChkImprimir->isChecked(), impreso);
+                           auto* importe = qobject_cast<QLineEdit*>(v.Logica().Campo("Importe"));
+                           teclear(importe, QStringLiteral("33"));
+                           QTest::keyClick(importe, Qt::Key_F2);
+                           QTest::keyClick(importe, Qt::Key_Escape);
+                           v.hide();
+                       });
+                       QTest::mouseClick(p.consola.CmdGastos, Qt::LeftButton);
+                       FrmSalidaCaja::EstablecerMostrador(nullptr);
+                   }};
+        o << Orden{"Fondo Fijo",
+                   "SELECT group_concat(IdCierre || ':' || ifnull(CambioInicial, '~'), ';') FROM V_MV_CIERRECAJA",
+                   {QStringLiteral("El fondo fijo de la caja 1"), QStringLiteral("quedó grabado")},
+                   nullptr,
+                   nullptr,
+                   false,
+                   {},
+                   [](Puesto& p) {
+                       alAbrirse<FrmFondoFijo>([](FrmFondoFijo& v) {
+                           teclear(v.TxtImporte(), QStringLiteral("1234"));
+                           QTest::keyClick(v.TxtImporte(), Qt::Key_F2);
+                           if (v.isVisible()) v.ComandoCancelar();
+                       });
+                       QTest::mouseClick(p.consola.CmdFF, Qt::LeftButton);
+                   }};
+        o << Orden{"Conteo Billetes",
+                   "SELECT count(*) || ':' || total(Cantidad) || ':' || (SELECT group_concat(ifnull("
+                   "TotalEfectivoInformado, '~')) FROM V_MV_CIERRECAJA) FROM V_MV_CIERRECAJA00",
+                   {QStringLiteral("El conteo"), QStringLiteral("quedó grabado")},
+                   nullptr,
+                   nullptr,
+                   false,
+                   {},
+                   [](Puesto& p) {
+                       alAbrirse<FrmBilletes>([](FrmBilletes& v) {
+                           QLineEdit* primera = v.TxtCantidad(0);
+                           if (!primera->isEnabled()) {
+                               ADD_FAILURE() << "no denomination to count";
+                               v.ComandoCancelar();
+                               return;
+                           }
+                           teclear(primera, QStringLiteral("7"));
+                           QTest::keyClick(primera, Qt::Key_F2);
+                           if (v.isVisible()) v.ComandoCancelar();
+                       });
+                       QTest::mouseClick(p.consola.CmdBilletes, Qt::LeftButton);
+                   }};
+        o << Orden{"Corregir cobranza",
+                   "SELECT group_concat(CUENTA, ';') FROM (SELECT CUENTA FROM MV_ASIENTOS ORDER BY ID)",
+                   {QStringLiteral("de una línea de"), QStringLiteral("quedó grabada.")},
+                   nullptr,
+                   nullptr,
+                   false,
+                   {},
+                   [](Puesto& p) {
+                       FrmDatosTarjetaCierre::EstablecerMostrarEditor([](FrmModificaAsientos& e) {
+                           e.show();
+                           QApplication::setActiveWindow(&e);
+                           const ModeloAsientos& m = e.Logica().Modelo();
+                           int fila = -1;
+                           for (int r = 1; r < m.Filas() && fila < 0; ++r)
+                               if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea &&
+                                   m.Texto(r, ModeloAsientos::cCuenta) == QLatin1String("1110101") &&
+                                   m.Editable(r, ModeloAsientos::cCuenta))
+                                   fila = r;
+                           if (fila < 0) {
+                               ADD_FAILURE() << "no cash line to move";
+                           } else {
+                               prueba::TeclearEnCelda(e, fila, ModeloAsientos::cCuenta, QStringLiteral("1110401"));
+                               QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+                           }
+                           e.close();
+                       });
+                       FrmDatosTarjetaCierre::EstablecerMostrarRevision([](FrmDatosTarjetaCierre& v) {
+                           v.show();
+                           // A cash collection's row: its line is the one moved.
+                           int fila = -1;
+                           for (int r = 0; r < v.MSFlexGrid2->rowCount() && fila < 0; ++r)
+                               if (v.MSFlexGrid2->item(r, 2) &&
+                                   v.MSFlexGrid2->item(r, 2)->text().startsWith(QLatin1String("CB")))
+                                   fila = r;
+                           if (fila < 0) fila = 0;
+                           v.MSFlexGrid2->setCurrentCell(fila, 2);
+                           QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+                       });
+                       QTest::mouseClick(p.consola.CmdControlTarjeta, Qt::LeftButton);
+                       FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+                       FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+                   }};
+        const char* cierres = "SELECT group_concat(IdCierre || ':' || (FechaCierre IS NOT NULL), ';') || '|' || "
+                              "(SELECT ifnull(group_concat(ifnull(CERRADA, 0), ';'), '') FROM V_MV_COMANDACAB) FROM "
+                              "V_MV_CIERRECAJA";
+        o << Orden{"Cierre X",
+                   cierres,
+                   {QStringLiteral("El cierre X de la caja 1"), QStringLiteral("quedó grabado: la caja quedó cerrada")},
+                   // Stopped at its ticket's first read: the ticket again with "Cierre Z".
+                   "TA_USUARIOS",
+                   "imprima el ticket con \"Cierre Z\", que en una caja cerrada imprime lo que guardó su cierre",
+                   false,
+                   {},
+                   [](Puesto& p) { p.comandos.CierreX(); }};
+        o << Orden{"Cierre Diario",
+                   cierres,
+                   {QStringLiteral("El cierre diario de la caja 1"),
+                    QStringLiteral("quedó grabado: la caja y el día quedaron cerrados")},
+                   nullptr,
+                   nullptr,
+                   false,
+                   {},
+                   [](Puesto& p) { p.comandos.CierreDiario(); }};
+        // The hand-over: the closing that sends the balance to box 2.
+        o << Orden{"Cierre Diario",
+                   cierres,
+                   {QStringLiteral("El cierre diario de la caja 1"),
+                    QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo.")},
+                   nullptr,
+                   nullptr,
+                   true,
+                   {},
+                   [](Puesto& p) { p.comandos.CierreDiario(); }};
+        o << Orden{"Abrir caja cerrada",
+                   cierres,
+                   {QStringLiteral("La caja 1 del"), QStringLiteral("quedó abierta; no la abra de nuevo.")},
+                   nullptr,
+                   nullptr,
+                   false,
+                   [](Puesto& p) {
+                       p.comandos.CierreX();
+                       p.consola.CmdAceptar_Click();
+                   },
+                   [](Puesto& p) { p.comandos.AbrirCaja(); }};
+        return o;
+    }();
+    return lista;
+}
+
+class GrabadoEnCadaOrden : public ::testing::Test {
+protected:
+    void TearDown() override {
+        FrmSalidaCaja::EstablecerMostrador(nullptr);
+        gConexion().Cerrar();
+        clsFunciones::EstablecerUsuario({});
+        ReiniciarEstado();
+    }
+
+    struct Corrida {
+        QString antes, despues;  // the save's mark
+        bool tomo = false;
+        qint64 esperado = 0;  // on the test's clock
+        QList<DialogosGuion::Mensaje> cajas;
+        QStringList enviadas;  // from the first statement after the save on
+        int nivel = 0;
+        bool detenido = false;
+        qint64 espera = 0;  // the configured wait
+    };
+
+    // `o` on a fresh demo; with `tomarEn` >= 0 the other program takes the
+    // database at that statement after the save and keeps it to the end.
+    Corrida correr(const Orden& o, int tomarEn) {
+        Corrida r;
+        ReiniciarEstado();
+        prueba::TempPropio temp;
+        std::optional<PendarSustituto> pendar;
+        if (o.transferencia) pendar.emplace();
+        BaseTemporal base(true);
+        if (o.transferencia) {
+            base.valor(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
+            base.valor(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('TPV_CAJADESTINO', "
+                                      "'DATOS', '2')"));
+        }
+        prueba::PrepararPuestoDemo(QStringLiteral("PRUEBA_GRABADO"));
+        GuionDialogos dialogos;
+        bool grabado = false, armado = false;
+        int enviadas = 0;
+        prueba::TomaAlLeer otro(base.ruta(), [&](const QString& sql) {
+            if (!armado) return false;
+            if (!grabado) grabado = comoTexto(base.valor(QString::fromLatin1(o.marca))) != r.antes;
+            if (!grabado) return false;
+            r.enviadas << sql;
+            return enviadas++ == tomarEn;
+        });
+        EXPECT_TRUE(otro.abierta);
+        qint64 ahora = 0;
+        EsperaInicioPruebas::EstablecerReloj([&] { return ahora; });
+        EsperaInicioPruebas::EstablecerPausa([&](int ms) { ahora += ms; });
+        const prueba::ProgramadorInmediato avisos;
+        prueba::SalidaPdf tickets;
+        EstablecerSalidaReporte(&tickets);
+        {
+            FrmDetalleCaja consola;
+            consola.Cargar();
+            ConsolaReal real(consola);
+            ComandosCaja comandos(real);
+            Puesto p{consola, real, comandos, base};
+            if (o.preparar) o.preparar(p);
+            dialogos->mensajes.clear();
+            r.antes = comoTexto(base.valor(QString::fromLatin1(o.marca)));
+            ahora = 0;
+            armado = true;
+            otro.Armar();
+            o.correr(p);
+            armado = false;
+            r.tomo = otro.Tomo();
+            r.esperado = ahora;
+            otro.Soltar();
+            r.nivel = gConexion().NivelTransaccion();
+            r.espera = gConexion().EsperaBloqueoMs();
+            r.detenido = ComandoDetenido(gConexion());
+        }
+        EstablecerSalidaReporte(nullptr);
+        r.despues = comoTexto(base.valor(QString::fromLatin1(o.marca)));
+        for (const DialogosGuion::Mensaje& m : dialogos->mensajes)
+            if (m.tipo == QLatin1String("MsgBox")) r.cajas << m;
+        gConexion().Cerrar();
+        return r;
+    }
+};
+
+TEST_F(GrabadoEnCadaOrden, EachCommandThatWritesNamesWhatStandsWhenADatabaseHeldAfterItsSaveStopsIt) {
+    for (int i = 0; i < ordenes().size(); ++i) {
+        const Orden& o = ordenes()[i];
+        SCOPED_TRACE(std::to_string(i) + " " + o.nombre + ": " + o.quedo.join(QStringLiteral(" / ")).toStdString());
+        // On a free database: the save stands, nothing stops, and the
+        // statements the command sends after it.
+        const Corrida libre = correr(o, -1);
+        ASSERT_NE(libre.despues, libre.antes) << prueba::TextosDe(libre.cajas).toStdString();
+        for (const auto& m : libre.cajas)
+            EXPECT_FALSE(m.texto.contains(QStringLiteral("se detuvo"))) << m.texto.toStdString();
+        ASSERT_FALSE(libre.enviadas.isEmpty());
+        // The database taken at the first time each statement is sent, the
+        // first few and the last.
+        QList<int> primeras;
+        QStringList vistas;
+        for (int k = 0; k < libre.enviadas.size(); ++k) {
+            if (vistas.contains(libre.enviadas[k])) continue;
+            vistas << libre.enviadas[k];
+            primeras << k;
+        }
+        QList<int> elegidas = primeras.mid(0, 5);
+        if (primeras.size() > 5) elegidas << primeras.last();
+        int tomadas = 0, enLectura = 0;
+        for (int k : std::as_const(elegidas)) {
+            SCOPED_TRACE(std::to_string(k) + ": " + libre.enviadas[k].left(120).toStdString());
+            const Corrida r = correr(o, k);
+            if (!r.tomo) continue;
+            ++tomadas;
+            // Stored once: what a free database gets.
+            EXPECT_EQ(r.despues, libre.despues);
+            // One wait, the window's close and the page after it waiting no more.
+            EXPECT_GT(r.esperado, 0);
+            EXPECT_LT(r.esperado, 2 * r.espera);
+            // One message naming what stands, and what was not done.
+            QList<DialogosGuion::Mensaje> paradas;
+            for (const auto& m : r.cajas) {
+                EXPECT_FALSE(m.texto.contains(QStringLiteral("No se grabó nada"))) << m.texto.toStdString();
+                if (m.texto.contains(QStringLiteral("se detuvo"))) paradas << m;
+            }
+            ASSERT_EQ(paradas.size(), 1) << prueba::TextosDe(r.cajas).toStdString();
+            const QString texto = paradas.first().texto;
+            for (const QString& q : o.quedo) EXPECT_TRUE(texto.contains(q)) << texto.toStdString();
+            if (o.lectura && libre.enviadas[k].contains(QLatin1String(o.lectura))) {
+                ++enLectura;
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(o.dice))) << texto.toStdString();
+            }
+            EXPECT_TRUE(texto.contains(QStringLiteral("No se hizo lo que seguía")) ||
+                        texto.contains(QStringLiteral("no se volvió a"))) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("Intente nuevamente"))) << texto.toStdString();
+            EXPECT_EQ(r.nivel, 0);
+            EXPECT_FALSE(r.detenido);
+        }
+        EXPECT_GT(tomadas, 0);
+        if (o.lectura) EXPECT_GT(enLectura, 0);
+        std::cout << "[ info ] " << i << " " << o.nombre << ": lock taken at " << tomadas << " of " << primeras.size()
+                  << " distinct statements (" << libre.enviadas.size() << " sent) after the save\n";
+    }
+}
+
+}  // namespace
