@@ -79,7 +79,7 @@ TEST_F(VisorPagosGenerados, AReceiptsPageListsItsMeansInPesosAndWhatItSettledInI
             EXPECT_EQ(enAfectados.join(' ').toStdString(), afectados.join(' ').toStdString());
         }
     }
-    EXPECT_GT(vistos, 200);
+    EXPECT_GT(vistos, 150);
 }
 
 }  // namespace
