@@ -263,19 +263,27 @@ TEST_F(LineaIdaYVuelta, GeneratedPaymentLinesMovedThereAndBackOnBothRoadsAreWhat
         int caso, recibo;
         prueba::Medio medio;
     };
-    // Three lines of each cash, of at least 100 pesos, from different cases.
+    // Three lines of each cash, of at least 100 pesos, from different cases,
+    // each of a receipt with no line on the account it is moved to (the
+    // editor's cell and the review's row name a line by its account).
     QList<Elegida> elegidas;
     QHash<int, int> porMedio;
     for (int n = 0; n < pagos.size() && elegidas.size() < 6; ++n) {
         bool tomada = false;
-        for (int r = 0; r < pagos[n].recibos.size() && !tomada; ++r)
-            for (const prueba::LineaGenerada& l : pagos[n].recibos[r].lineas)
+        for (int r = 0; r < pagos[n].recibos.size() && !tomada; ++r) {
+            const auto& lineas = pagos[n].recibos[r].lineas;
+            const auto hay = [&](prueba::Medio m) {
+                return std::any_of(lineas.cbegin(), lineas.cend(), [&](const prueba::LineaGenerada& l) { return l.medio == m; });
+            };
+            for (const prueba::LineaGenerada& l : lineas)
                 if (!tomada && (l.medio == prueba::Medio::Pesos || l.medio == prueba::Medio::Dolares) &&
+                    !hay(l.medio == prueba::Medio::Pesos ? prueba::Medio::Dolares : prueba::Medio::Pesos) &&
                     l.pesos >= 10000 && porMedio.value(int(l.medio)) < 3) {
                     ++porMedio[int(l.medio)];
                     elegidas << Elegida{n, r, l.medio};
                     tomada = true;
                 }
+        }
     }
     ASSERT_EQ(elegidas.size(), 6);
     for (const Elegida& e : elegidas) {

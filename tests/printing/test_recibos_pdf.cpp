@@ -25,7 +25,7 @@ TEST(RecibosPdf, DemoCollectionAndPaymentPrintWithTheirLayouts) {
     const QList<CasoPdf> casos = {
         {"CB", DatosDemoRecibos::kCobranza, "CB-X",
          {"RECIBO DE COBRANZA", "ORIGINAL", "DUPLICADO", "DISTRIBUIDORA DEL SUR S.A.", "-000100000801B", "-000100000802B", "150.000,00", "10.000,00", "CHEQUES EN CARTERA", "00123456 (30/71234567/9)",
-          "BANCO DE LA NACION ARGENTINA", "EFECTIVO DOLARES", "Cotiz: 350 Cant: 200", "70.000,00", "NC",
+          "BANCO DE LA NACION ARGENTINA", "EFECTIVO DOLARES", "Cotiz: 350 Cant: 200,00", "70.000,00", "NC",
           "TOTAL: 0,00", "Son: Doscientos Mil Pesos", "Concepto: Cobranza facturas de agosto"}},
         {"OPG", DatosDemoRecibos::kOrdenDePago, "LiqOPG",
          {"ORDEN DE PAGO", "PAPELERA DEL PLATA S.A.", "-000200004567A", "-000200004568A", "100.000,00",
