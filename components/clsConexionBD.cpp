@@ -388,13 +388,28 @@ bool clsConexionBD::OpenServerADODB(bool /*preguntar*/, int intentos, const QStr
     }
 }
 
+namespace {
+// A file named without its folder is the data folder's.
+QString rutaSqlite(const QString& archivo) {
+    const QString ruta = archivo.trimmed();
+    return ruta.isEmpty() || !QDir::isRelativePath(ruta) ? ruta : QDir(CarpetaDatos()).filePath(ruta);
+}
+}  // namespace
+
+QString clsConexionBD::ArchivoSqliteAAbrir(const QString& cadena) const {
+    const QString texto = cadena.trimmed();
+    if (texto.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive)) return rutaSqlite(texto.mid(7));
+    if (texto.isEmpty() && nombreMotorDe(ServidorConexion, BaseConexion) == QLatin1String("SQLITE"))
+        return rutaSqlite(BaseConexion);
+    return {};
+}
+
 bool clsConexionBD::abrirSqlite(const QString& archivo) {
-    QString ruta = archivo.trimmed();
+    const QString ruta = rutaSqlite(archivo);
     if (ruta.isEmpty()) {
         registrarErrorTexto(4060, QStringLiteral("No se indicó el archivo de la base de datos."));
         return false;
     }
-    if (QDir::isRelativePath(ruta)) ruta = QDir(CarpetaDatos()).filePath(ruta);
     const QFileInfo info(ruta);
     if (!info.exists() && !CrearArchivoSiFalta) {
         registrarErrorTexto(4060, QStringLiteral("No se puede abrir la base de datos \"%1\": el archivo no existe.")

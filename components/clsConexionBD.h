@@ -75,6 +75,9 @@ public:
     QString ArchivoSqlite() const {
         return m_cadena.startsWith(QLatin1String("SQLITE:"), Qt::CaseInsensitive) ? m_cadena.mid(7) : QString();
     }
+    // The file OpenServerADODB(…, cadena, …) would open, absolute; empty when
+    // it would open another engine.
+    QString ArchivoSqliteAAbrir(const QString& cadena) const;
     bool EsSqlite() const { return m_dialecto->motor() == DialectoSQL::Motor::Sqlite; }
     const DialectoSQL& Dialecto() const { return *m_dialecto; }
     QSqlDatabase& BaseDatos() { return m_db; }

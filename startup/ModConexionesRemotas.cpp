@@ -1,6 +1,10 @@
 #include "ModConexionesRemotas.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <QSqlDatabase>
+#include <QFileInfo>
 
 #include "AjustesInstalacion.h"
 #include "Dialogos.h"
@@ -172,6 +176,39 @@ TimeOutLeido InterpretaTimeOut(const QString& valor) {
     if (segundos == 0) return {kTimeOutPorDefecto, true};
     if (!(segundos >= 1 && segundos <= 32767)) return {kTimeOutPorDefecto, false};
     return {qint16(segundos), false};
+}
+
+std::optional<int> EsperaDeEstadisticas(const QString& archivoPrincipal) {
+    if (archivoPrincipal.trimmed().isEmpty()) return std::nullopt;
+    const QString archivo = Esquema::RutaEstadisticasDe(archivoPrincipal);
+    if (!QFileInfo(archivo).isFile()) return std::nullopt;
+    const QString nombre = QStringLiteral("espera_estadisticas");
+    std::optional<int> segundos;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            // The key's column compares with the program's own collation,
+            // which a bare connection lacks: the rows are matched here, as
+            // that collation does (letter case and trailing blanks aside).
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.exec(QStringLiteral("SELECT CLAVE, VALOR FROM TA_CONFIGURACION"))) {
+                while (q.next())
+                    if (q.value(0).toString().trimmed().compare(QLatin1String("TimeOut"), Qt::CaseInsensitive) == 0) {
+                        segundos = InterpretaTimeOut(q.value(1).toString()).segundos;
+                        break;
+                    }
+                // No row: the default, as a read of the key finds it.
+                if (!q.lastError().isValid() && !segundos) segundos = InterpretaTimeOut(QString()).segundos;
+            }
+            q.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    return segundos;
 }
 
 void VerificaConexionCV() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QString>
 
 // The statistics connection (suite-wide settings of the database
@@ -41,6 +42,14 @@ struct TimeOutLeido {
     bool grabarCero = false;
 };
 TimeOutLeido InterpretaTimeOut(const QString& valor);
+
+// The wait configured in the statistics file beside the program's database
+// `archivoPrincipal` (its TimeOut, as VerificaConexionCV reads it), read
+// before anything of the start opens the program's database: a file another
+// program holds is then waited for that long, not the default's. Read
+// without waiting and without opening the file for writing; nothing when
+// there is no such file or it cannot be read now (the default stands).
+std::optional<int> EsperaDeEstadisticas(const QString& archivoPrincipal);
 
 // Opens the remote connection and answers whether it is open.
 //

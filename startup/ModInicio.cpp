@@ -235,6 +235,12 @@ void Secuencia::conectar() {
         cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
         cn.ServidorConexion = ObtieneIP(m_servidor);
         const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
+        // The configured wait lives in the statistics file: read first, so
+        // that a program's database another program holds is waited for as
+        // long as configured, once, and not the default's time before it.
+        if (estado.gTimeOut <= 0)
+            if (const std::optional<int> espera = EsperaDeEstadisticas(cn.ArchivoSqliteAAbrir(m_cadenaApertura)))
+                m_espera.FijarEspera(*espera);
         if (abrirPrincipal(preguntar)) break;
         elegirOtraBase();
     }

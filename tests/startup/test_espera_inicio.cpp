@@ -645,3 +645,45 @@ TEST_F(EsperaArranque, ConectarOnAnotherRegisteredDatabaseThatIsHeldSaysTheLockO
     EXPECT_EQ(contar(kOtra, QStringLiteral("Control_Acceso")), accesosOtra + 1);
     EXPECT_EQ(contar(kCierre, QStringLiteral("Control_Acceso")), accesosCierre);
 }
+
+namespace {
+
+// The wait configured in the statistics file (15 s, shorter than the
+// default) is the whole wait of a start on a program's database another
+// program holds: it is read before the program's database is opened, so the
+// start waits 15 s once and says the lock once, never the default's 45 s
+// first.
+TEST_F(EsperaArranque, AStartOnAHeldDatabaseWaitsTheConfiguredTimeOnce) {
+    {
+        clsConexionBD cn;
+        cn.ServidorConexion = QStringLiteral("SQLITE");
+        cn.BaseConexion = ruta(kEstadisticas);
+        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false));
+        cn.EjecutarSQL(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'"));
+        ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                                                  "('TimeOut', 'BaseDeDatos', '15')")))
+            << cn.UltimoError().descripcion.toStdString();
+        cn.Cerrar();
+    }
+    cerrarTodo();
+    Estado().gTimeOut = 0;
+    ahora = 0;
+    DialogosConHora guion(ahora);
+    const Instalados instalados(&guion);
+    CapturaFin fin;
+    OtroPrograma elOtro(ruta(kCierre));
+    ASSERT_TRUE(elOtro.tomada);
+    EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
+    try {
+        VerificaConexion();
+    } catch (const FinDelPrograma&) {
+    }
+    EXPECT_GE(ahora, 15000);
+    EXPECT_LT(ahora, 16000);
+    const QList<DialogosGuion::Mensaje> mensajes = guion.deTipo(QStringLiteral("MsgBox"));
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << mensajes.first().texto.toStdString();
+    EXPECT_EQ(fin.veces, 1);
+}
+
+}  // namespace
