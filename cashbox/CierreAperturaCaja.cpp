@@ -196,30 +196,6 @@ Paso ejecutarPaso(F&& paso, const QString& rutina) {
     });
 }
 
-QString sqlSaldoAnterior(clsConexionBD& cn, const QString& cuenta, const QString& filtroCaja, const QString& fecha,
-                         const ComprobantesElegidos& elegidos) {
-    const QString fechaSql = cn.LiteralFecha(fecha);
-    if (!elegidos.restringe)
-        return QStringLiteral("select sum(saldo) as saldo from vt_consolidado_caja where fecha <") + fechaSql +
-               QStringLiteral(" and cuenta = ") + Texto(cn, cuenta) + QStringLiteral(" ") + filtroCaja;
-
-    QString clave = QStringLiteral("CIERRECAJA_") + Estado().gUsuario.trimmed() + QStringLiteral("_INCLUIRRENDIDOS");
-    const bool incluirRendidos = Cfg(clave).trimmed() == QLatin1String("1");
-    return ComunCaja::SqlSaldosPorCuenta(
-               QStringLiteral("(fecha< ") + fechaSql + QStringLiteral(") ") + filtroCaja +
-               (incluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
-               FiltroComprobantes(elegidos, QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                                  QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn)) +
-           QStringLiteral(" WHERE CUENTA=") + Texto(cn, cuenta) + QStringLiteral(" GROUP BY CUENTA");
-}
-
-std::optional<double> saldoAnterior(const QString& cuenta, const QString& filtroCaja, const QString& fecha,
-                                    const ComprobantesElegidos& elegidos) {
-    clsConexionBD& cn = gConexion();
-    if (!PrepararComprobantes(cn, elegidos)) return std::nullopt;
-    return leerSuma(cn, sqlSaldoAnterior(cn, cuenta, filtroCaja, fecha, elegidos));
-}
-
 }  // namespace
 
 void Pruebas::EstablecerAntesDeAlta(std::function<void(int)> antes) { antesDeAlta() = std::move(antes); }
@@ -458,25 +434,37 @@ std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& f
     return resultado;
 }
 
-std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
-                                          const QString& comprobantes) {
-    const QString filtro =
-        caja.isEmpty() ? QString() : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja));
-    return saldoAnterior(cuenta, filtro, fecha, ComprobantesElegidos::DeLista(comprobantes));
+QString SqlSaldosAnteriores(const clsConexionBD& cn, const QString& fecha, const QString& caja, const QString& cuenta,
+                            bool incluirRendidos) {
+    const QString f = cn.LiteralFecha(fecha);
+    QString sql = QStringLiteral("SELECT IDCAJAS, CUENTA, DESCRIPCION, MONEDA, COTIZACION, sum(SALDO) as Saldo FROM "
+                                 "VT_CONSOLIDADO_CAJA WHERE fecha < ") +
+                  f;
+    if (!caja.isEmpty()) sql += QStringLiteral(" AND IDCAJAS = ") + Texto(cn, codigoCaja(caja));
+    if (!cuenta.isEmpty()) sql += QStringLiteral(" AND CUENTA = ") + Texto(cn, cuenta);
+    // A hand-over mark names the closing that took the line: one of the
+    // date or after it took it later, so before the date the drawer held it.
+    if (!incluirRendidos)
+        sql += QStringLiteral(" AND (cpteRendido IS NULL OR cpteRendido = '' OR cpteRendido IN (SELECT "
+                              "CAST(IdCierre AS VARCHAR(20)) FROM V_MV_CIERRECAJA WHERE FechaOperativa >= ") +
+               f + QStringLiteral("))");
+    return sql + QStringLiteral(" GROUP BY IDCAJAS, CUENTA, DESCRIPCION, MONEDA, COTIZACION");
 }
 
-std::optional<double> SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes) {
-    return SaldoAnteriorEfectivoElegidos(caja, fecha, ComprobantesElegidos::DeLista(comprobantes));
+std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha) {
+    clsConexionBD& cn = gConexion();
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(SqlSaldosAnteriores(cn, fecha, caja, cuenta, CuadreEfectivo::IncluirRendidos()), rs))
+        return std::nullopt;
+    double saldo = 0;
+    for (; !rs.Eof(); rs.MoveNext()) saldo += importe(rs.Campo(QStringLiteral("Saldo")));
+    return clsFunciones::RedondearMoneda(saldo, 4);
 }
 
-std::optional<double> SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha,
-                                                    const ComprobantesElegidos& elegidos) {
+std::optional<double> SaldoAnteriorEfectivo(const QString& caja, const QString& fecha) {
     const std::optional<QString> cuenta = LeerCuentaEfectivo();
     if (!cuenta) return std::nullopt;
-    const QString filtro = caja.isEmpty() ? QString()
-                                          : QStringLiteral(" and idCajas = ") + Texto(gConexion(), codigoCaja(caja)) +
-                                                QStringLiteral(" ");
-    return saldoAnterior(*cuenta, filtro, fecha, elegidos);
+    return SaldoAnteriorCuenta(*cuenta, caja, fecha);
 }
 
 QString SqlSaldosCierre(const clsConexionBD& cn, const QString& caja, const QString& fecha,

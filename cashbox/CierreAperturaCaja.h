@@ -147,21 +147,29 @@ QString CuentasConSaldo(const QString& caja, const QString& fecha);
 // main connection's list).
 std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& fecha);
 
-// The balance of the account before the date (of the box, or of every box
-// for an empty box). With a voucher list ("TC-number|TC-number..."), only the
-// collection lines of those vouchers count, and vouchers already handed over
-// are left out unless the user's key CIERRECAJA_<user>_INCLUIRRENDIDOS is 1.
-// Nullopt, with the error in the main connection's list, when it cannot be
-// read.
-std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha,
-                                          const QString& comprobantes);
+// What the drawers of a box held before the date: every earlier line of
+// each means-of-payment account of the box (of every box for an empty box;
+// of one account when `cuenta` is given), less the lines an earlier
+// closing's hand-over took (marked with a closing of an earlier operating
+// date, or with a mark no closing of the date or after it carries), unless
+// `incluirRendidos`. A hand-over choice does not narrow it: an earlier
+// withdrawal, income or refund is in the drawer whatever receipts are
+// ticked, and a closing's own hand-over (marked with a closing of the date
+// or later) is still in the drawer before the date. One row per box,
+// account, description, currency and rate (IDCAJAS, CUENTA, DESCRIPCION,
+// MONEDA, COTIZACION, Saldo in pesos): a line's amount in its own currency
+// is its pesos over its own rate. The date is a "dd/mm/yyyy" text.
+QString SqlSaldosAnteriores(const clsConexionBD& cn, const QString& fecha, const QString& caja, const QString& cuenta,
+                            bool incluirRendidos);
+
+// The pesos the account held before the date (of the box, or of every box
+// for an empty box), as SqlSaldosAnteriores states them, with the user's key
+// CIERRECAJA_<user>_INCLUIRRENDIDOS (1: handed-over lines kept). Nullopt,
+// with the error in the main connection's list, when it cannot be read.
+std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha);
 // The same for the configured cash account (nullopt also when the account
 // cannot be read).
-std::optional<double> SaldoAnteriorEfectivo(const QString& caja, const QString& fecha, const QString& comprobantes);
-// The same over the vouchers a hand-over chose, where a choice of none
-// counts no line (an empty list above counts every line).
-std::optional<double> SaldoAnteriorEfectivoElegidos(const QString& caja, const QString& fecha,
-                                                    const ComprobantesElegidos& elegidos);
+std::optional<double> SaldoAnteriorEfectivo(const QString& caja, const QString& fecha);
 
 // The balance of every account of the box up to and including the date
 // over the vouchers of the hand-over (every voucher without a choice, none

@@ -250,7 +250,9 @@ bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre, cons
     if (!cambio) return false;
     double inicial = *cambio;
     if (ConSaldoAnterior()) {
-        const std::optional<double> anterior = CierreAperturaCaja::SaldoAnteriorEfectivoElegidos(caja4, fecha, elegidos);
+        // What the drawer held before the day, whatever receipts the
+        // hand-over chose: the report's opening, the same figure.
+        const std::optional<double> anterior = CierreAperturaCaja::SaldoAnteriorEfectivo(caja4, fecha);
         if (!anterior) return false;
         inicial += *anterior;
     }

@@ -155,6 +155,7 @@ public:
                 fila(f);
             }
         }
+        filasDeSaldoAnterior();
         totales();
         detalleEfectivo();
         detalleOtrasCuentas();
@@ -202,6 +203,7 @@ private:
             f.cuenta = c.CuentaEfectivo;
             f.descripcion = kDelRegistro.arg(QStringLiteral("EFECTIVO"));
             conEfectivo.insert(CodigoNormal(caja));
+            primeraFila(codigo, c.CuentaEfectivo);
             escribirFila(f, inicialEfectivo(codigo), cobradoGuardado(t, propio), propio.ingresos, propio.egresos,
                          propio.transferencias);
             f.cuenta.clear();
@@ -219,9 +221,12 @@ private:
     // when the previous-balance keys ask for it.
     double inicialEfectivo(const QString& caja) {
         double inicial = cambioInicial(caja);
-        if (c.SaldoAnteriorEF)
-            inicial += rangoCerrado(caja) ? saldoCajaCerrada(caja, c.CuentaEfectivo) : saldoAnterior(caja, c.CuentaEfectivo);
+        if (c.SaldoAnteriorEF) inicial += saldoAnterior(caja, c.CuentaEfectivo);
         return redondear(inicial);
+    }
+    // The same in the drawer's own currency: the float is pesos.
+    double inicialEfectivoEnMoneda(const QString& caja) {
+        return cambioInicial(caja) + (c.SaldoAnteriorEF ? anterior(caja, c.CuentaEfectivo).enMoneda : 0.0);
     }
 
     void encabezado() {
@@ -305,83 +310,100 @@ private:
     // report's own; with every box, each box's closing of the date.
     QList<qint32> cierresPropios() const { return c.CierresPropios; }
 
-    // The balances before the range start, of every box and account, by one
-    // query: from the consolidated view, or from the collection lines of the
-    // ticked vouchers when there are some. In range mode over every box, a
-    // box none of whose vouchers is listed reads the view, as its own page
-    // (whose choice holds none of its vouchers) and its ticket do.
-    double saldoAnterior(const QString& caja, const QString& cuenta) {
-        if (!anteriores) {
-            anteriores.emplace();
-            const QString fecha = cn.LiteralFecha(desdeRango());
-            const QString filtroCaja = c.TodasCajas ? QString() : QStringLiteral(" and idcajas = ") + texto(cn, c.Caja);
-            const QString vista = QStringLiteral("select idcajas, cuenta, sum(saldo) as saldo from vt_consolidado_caja "
-                                                 "where fecha <") +
-                                  fecha + filtroCaja + QStringLiteral(" group by idcajas, cuenta");
-            const auto leer = [&](const QString& sql, const std::function<bool(const QString&)>& deCaja) {
-                clsRecordset rs;
-                if (c.Consultar(sql, rs))
-                    for (; !rs.Eof(); rs.MoveNext()) {
-                        const QString caja = clsFunciones::NoNulo(rs.Valor(0));
-                        if (deCaja(caja))
-                            anteriores->agregar(caja, clsFunciones::NoNulo(rs.Valor(1)), moneda(rs.Valor(2)), false);
-                    }
-            };
-            if (!c.seleccion.Restringe()) {
-                leer(vista, [](const QString&) { return true; });
-            } else {
-                const QString sql =
-                    QStringLiteral("SELECT IdCajas, CUENTA, SUM(IMPORTE * CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE - 1 "
-                                   "END) AS saldo FROM V_COBRANZASPORUSUARIO WHERE (fecha< ") +
-                    fecha + QStringLiteral(") ") + filtroCaja +
-                    (c.IncluirRendidos ? QString() : QStringLiteral("  and (cpteRendido is null or cpteRendido = '') ")) +
-                    c.seleccion.ArmaWhereCptesExcluidos(QStringLiteral("V_COBRANZASPORUSUARIO.TC"),
-                                                        QStringLiteral("V_COBRANZASPORUSUARIO.NroComprobante"), cn) +
-                    QStringLiteral(" GROUP BY IdCajas, CUENTA");
-                if (c.TodasCajas && c.CierreCajaRango && !c.EleccionEnPantalla) {
-                    QSet<QString> listadas;
-                    for (const SeleccionComprobantes::Candidato& f : c.seleccion.Candidatos)
-                        listadas.insert(CodigoNormal(f.caja.trimmed()));
-                    const auto listada = [&](const QString& caja) { return listadas.contains(CodigoNormal(caja.trimmed())); };
-                    leer(sql, listada);
-                    leer(vista, [&](const QString& caja) { return !listada(caja); });
-                } else {
-                    leer(sql, [](const QString&) { return true; });
-                }
-            }
-        }
-        // A blank box stands for every box, as the single lookups read it.
-        return caja.isEmpty() ? anteriores->deTodas(cuenta) : anteriores->deCaja(caja, cuenta);
+    // What a drawer held before the page's start: in pesos, and in its own
+    // currency (each line's pesos over its own rate, as the ledger booked
+    // it), with the description and currency its lines give.
+    struct Anterior {
+        QString caja, cuenta, descripcion;
+        QVariant moneda;
+        double pesos = 0, enMoneda = 0;
+    };
+    static QString claveCajon(const QString& caja, const QString& cuenta) {
+        return CodigoNormal(caja.trimmed()) + QChar(0x1f) + CodigoNormal(cuenta.trimmed());
     }
-
-    // The balances stored at the closing of each box on the range start, by
-    // one query.
-    double saldoCajaCerrada(const QString& caja, const QString& cuenta) {
-        if (!cerradas) {
-            cerradas.emplace();
-            QString sql = QStringLiteral("SELECT c.IdCaja, d.cuenta, d.Importe FROM V_MV_CIERRECAJA c INNER JOIN "
-                                         "V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = ") +
-                          cn.LiteralFecha(desdeRango());
-            if (!c.TodasCajas) sql += QStringLiteral(" AND c.IDCAJA = ") + texto(cn, c.Caja);
-            sql += QStringLiteral(" ORDER BY c.IdCierre");
+    // Every drawer's previous balance, of the page's box (of every box), by
+    // one query: every earlier line of the drawer less what earlier
+    // hand-overs took, the same on the open and the closed page and whatever
+    // receipts are ticked (CierreAperturaCaja::SqlSaldosAnteriores, which
+    // the closing record and the tickets read too).
+    const QList<Anterior>& anteriores() {
+        if (!leidosAnteriores) {
+            leidosAnteriores.emplace();
+            QHash<QString, qsizetype> indice;
             clsRecordset rs;
-            if (c.Consultar(sql, rs))
-                for (; !rs.Eof(); rs.MoveNext())
-                    cerradas->agregar(clsFunciones::NoNulo(rs.Valor(0)), clsFunciones::NoNulo(rs.Valor(1)),
-                                      moneda(rs.Valor(2)), true);
+            if (c.Consultar(CierreAperturaCaja::SqlSaldosAnteriores(cn, desdeRango(), c.TodasCajas ? QString() : c.Caja,
+                                                                    QString(), c.IncluirRendidos),
+                            rs))
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QString caja = clsFunciones::NoNulo(rs.Campo(QStringLiteral("IDCAJAS")));
+                    const QString cuenta = clsFunciones::NoNulo(rs.Campo(QStringLiteral("CUENTA")));
+                    const QString k = claveCajon(caja, cuenta);
+                    auto it = indice.constFind(k);
+                    if (it == indice.cend()) {
+                        it = indice.insert(k, leidosAnteriores->size());
+                        leidosAnteriores->append({caja, cuenta, clsFunciones::NoNulo(rs.Campo(QStringLiteral("DESCRIPCION"))),
+                                                  rs.Campo(QStringLiteral("MONEDA")), 0, 0});
+                    }
+                    Anterior& a = (*leidosAnteriores)[*it];
+                    const double saldo = moneda(rs.Campo(QStringLiteral("Saldo")));
+                    a.pesos += saldo;
+                    a.enMoneda += saldo / CotizacionComprobante(rs.Campo(QStringLiteral("COTIZACION")));
+                }
         }
-        return cerradas->deCaja(clsFunciones::CompletarCodigo(caja, 4), cuenta);
+        return *leidosAnteriores;
     }
+    // One drawer's; a blank box stands for every box, as the single lookups
+    // read it.
+    Anterior anterior(const QString& caja, const QString& cuenta) {
+        Anterior r;
+        const QString deCaja = CodigoNormal(caja.trimmed());
+        const QString deCuenta = CodigoNormal(cuenta.trimmed());
+        for (const Anterior& a : anteriores())
+            if (CodigoNormal(a.cuenta.trimmed()) == deCuenta && (deCaja.isEmpty() || CodigoNormal(a.caja.trimmed()) == deCaja)) {
+                r.pesos += a.pesos;
+                r.enMoneda += a.enMoneda;
+            }
+        return r;
+    }
+    double saldoAnterior(const QString& caja, const QString& cuenta) { return redondear(anterior(caja, cuenta).pesos); }
 
     QString desdeRango() const { return c.FhRangoDesde.trimmed().isEmpty() ? c.FhOperativa : c.FhRangoDesde; }
-    // Range mode over a closed box: its balances start from what its closing
-    // stored. The box's own record says whether it stored one (a box whose
-    // day another box closed stored none).
-    bool rangoCerrado(const QString& caja) {
-        // A box open on its page stored nothing: its records need no read.
-        if (!c.CierreCajaRango || (!c.TodasCajas && !c.Cerrada)) return false;
-        const Registro* r = registroDe(caja);
-        return r && r->cerrado;
+
+    // A drawer's start is stated once, on its first row, however many rows
+    // (currencies, rates) the table splits it into: true the first time.
+    bool primeraFila(const QString& caja, const QString& cuenta) {
+        const QString k = claveCajon(caja, cuenta);
+        if (conInicial.contains(k)) return false;
+        conInicial.insert(k);
+        return true;
+    }
+
+    // A drawer that held something before the page's start and moved nothing
+    // in it still has its row: the table's totals are what the boxes hold.
+    void filasDeSaldoAnterior() {
+        if (!c.SaldoAnteriorEF) return;
+        for (const Anterior& a : anteriores()) {
+            if (conInicial.contains(claveCajon(a.caja, a.cuenta)) ||
+                c.TotalesSinDetallePorCaja.contains(a.caja.trimmed()))
+                continue;
+            Fila f;
+            f.caja = a.caja;
+            f.cuenta = a.cuenta;
+            if (CodigoNormal(a.cuenta.trimmed()) == CodigoNormal(c.CuentaEfectivo.trimmed())) {
+                if (conEfectivo.contains(CodigoNormal(a.caja.trimmed()))) continue;
+                f.constante = true;
+                f.deUnaCaja = true;
+                f.descripcion = conFilas.contains(CodigoNormal(a.caja.trimmed())) ? QStringLiteral("efectivo ") : QString();
+                fila(f);
+                continue;
+            }
+            primeraFila(a.caja, a.cuenta);
+            f.descripcion = a.descripcion;
+            f.moneda = a.moneda;
+            const double inicial = redondear(a.pesos);
+            otros = redondear(otros + inicial);
+            escribirFila(f, inicial, 0, 0, 0, 0, a.enMoneda);
+        }
     }
 
     void fila(const Fila& f) {
@@ -395,29 +417,35 @@ private:
             f.deUnaCaja   ? movimientos.DeCuentaDeCaja(f.caja, f.cuenta)
             : f.constante ? movimientos.DeCuenta(f.cuenta)
                           : movimientos.De(f.caja, f.cuenta, f.moneda, f.cotizacion);
-        double inicial = 0;
+        double inicial = 0, inicialEnMoneda = 0;
         const double cob = m.cob, ing = m.ing, tra = m.tra;
         double egr = m.egr;
 
         const bool efectivo = CodigoNormal(f.cuenta.trimmed()) == CodigoNormal(c.CuentaEfectivo.trimmed());
         egr = CuadreEfectivo::Cuadre::EgresoNeto(egr, tra);
+        // A drawer's start goes on its first row only: a second rate of the
+        // same drawer is the same money.
         if (efectivo) {
             filaEfectivo = true;
             conEfectivo.insert(CodigoNormal(f.caja.trimmed()));
-            inicial = inicialEfectivo(f.caja);
-        } else if (c.SaldoAnteriorEF) {
+            if (primeraFila(f.caja, f.cuenta)) {
+                inicial = inicialEfectivo(f.caja);
+                inicialEnMoneda = inicialEfectivoEnMoneda(f.caja);
+            }
+        } else if (c.SaldoAnteriorEF && primeraFila(f.caja, f.cuenta)) {
             // Every other account starts from its own previous balance, under
             // either key.
-            if (rangoCerrado(f.caja))
-                inicial = saldoCajaCerrada(f.caja, f.cuenta);
-            else
-                inicial += saldoAnterior(f.caja, f.cuenta);
+            const Anterior a = anterior(f.caja, f.cuenta);
+            inicial = redondear(a.pesos);
+            inicialEnMoneda = a.enMoneda;
             otros = redondear(otros + inicial);
         }
-        escribirFila(f, redondear(inicial), cob, ing, egr, tra);
+        escribirFila(f, inicial, cob, ing, egr, tra, inicialEnMoneda);
     }
 
-    void escribirFila(const Fila& f, double inicial, double cob, double ing, double egr, double tra) {
+    // `inicialEnMoneda` is the row's start in the drawer's currency.
+    void escribirFila(const Fila& f, double inicial, double cob, double ing, double egr, double tra,
+                      double inicialEnMoneda = 0) {
         const double actual = redondear(inicial + cob + ing - tra - egr);
 
         if (std::abs(inicial) + std::abs(cob) + std::abs(ing) + std::abs(egr) + std::abs(tra) + std::abs(actual) == 0)
@@ -441,14 +469,15 @@ private:
         } else {
             celda(Html(clsFunciones::NoNulo(f.moneda)));
             celda(Html(clsFunciones::NoNulo(f.cotizacion)));
-            const double cotizacion = CotizacionComprobante(f.cotizacion);
-            l += QStringLiteral("<TD CLASS=TableRow align=right>") + ContextoInforme::Importe(actual / cotizacion) +
+            // In its currency: the start as its lines were booked, and the
+            // row's movement, all at the row's own rate.
+            const double enMoneda = inicialEnMoneda + (actual - inicial) / CotizacionComprobante(f.cotizacion);
+            l += QStringLiteral("<TD CLASS=TableRow align=right>") + ContextoInforme::Importe(enMoneda) +
                  QStringLiteral("</TD>");
+            saldoEnMoneda[CodigoNormal(f.cuenta.trimmed())] += enMoneda;
         }
         l += QStringLiteral("</TR>");
         arc.Linea(l);
-        if (!f.constante)
-            movidoEnMoneda[CodigoNormal(f.cuenta.trimmed())] += (actual - inicial) / CotizacionComprobante(f.cotizacion);
 
         tInicial = redondear(tInicial + inicial);
         tCobranzas = redondear(tCobranzas + cob);
@@ -483,9 +512,7 @@ private:
     double efectivoInicial() {
         if (c.TodasCajas) return efectivoInicialDeTodas();
         double inicial = c.Medir([&] { return CierreAperturaCaja::ObtieneCambioInicial(c.CajaReporte, c.FechaReporte); });
-        if (c.SaldoAnteriorEF)
-            inicial += rangoCerrado(c.CajaReporte) ? saldoCajaCerrada(c.CajaReporte, c.CuentaEfectivo)
-                                                   : saldoAnterior(c.CajaReporte, c.CuentaEfectivo);
+        if (c.SaldoAnteriorEF) inicial += saldoAnterior(c.CajaReporte, c.CuentaEfectivo);
         return redondear(inicial);
     }
 
@@ -493,15 +520,9 @@ private:
     // box's float (and previous cash), each read as the box's own page reads
     // it.
     double efectivoInicialDeTodas() {
-        double inicial = 0;
-        // Every previous cash balance, a closed range box's replaced below by
-        // what its closing stored.
-        if (c.SaldoAnteriorEF) inicial = saldoAnterior(QString(), c.CuentaEfectivo);
-        for (const Registro* r : unoPorCaja()) {
-            inicial += cambioInicial(r->caja);
-            if (c.SaldoAnteriorEF && rangoCerrado(r->caja))
-                inicial += saldoCajaCerrada(r->caja, c.CuentaEfectivo) - saldoAnterior(r->caja, c.CuentaEfectivo);
-        }
+        // Every box's previous cash, and the float of each box of the date.
+        double inicial = c.SaldoAnteriorEF ? saldoAnterior(QString(), c.CuentaEfectivo) : 0.0;
+        for (const Registro* r : unoPorCaja()) inicial += cambioInicial(r->caja);
         return redondear(inicial);
     }
 
@@ -619,11 +640,7 @@ private:
         movimientos.SumarCuentaDeCaja(r.caja, c.CuentaEfectivo, deCaja);
         const auto guardados = c.TotalesSinDetallePorCaja.constFind(r.caja.trimmed());
         if (guardados != c.TotalesSinDetallePorCaja.cend()) deCaja.cobrado = cobradoGuardado(*guardados, deCaja);
-        deCaja.inicial = cambioInicial(r.caja);
-        if (c.SaldoAnteriorEF)
-            deCaja.inicial += rangoCerrado(r.caja) ? saldoCajaCerrada(r.caja, c.CuentaEfectivo)
-                                                   : saldoAnterior(r.caja, c.CuentaEfectivo);
-        deCaja.inicial = redondear(deCaja.inicial);
+        deCaja.inicial = inicialEfectivo(r.caja);
         deCaja.rendido = r.informado;
         return deCaja.Faltante();
     }
@@ -656,11 +673,13 @@ private:
             }
             const QString lista = literales.join(QLatin1Char(','));
 
-            // What each drawer collected is what the table's rows of its
-            // account moved, in its currency at each row's rate (one reading
-            // for both). A box the table states by its record has no rows:
-            // its drawers' day is read from the day's lines.
-            QHash<QString, double> cobrado = movidoEnMoneda;
+            // What each drawer holds is what the table's rows of its account
+            // state in its currency (one reading for both): with the
+            // previous-balance keys its start and the period's movement, as
+            // the cash detail starts from the cash's. A box the table states
+            // by its record has no rows: its drawers' day is read from the
+            // day's lines (and their start added), and a line says so.
+            QHash<QString, double> cobrado = saldoEnMoneda;
             QStringList delRegistro;
             for (const QString& caja : c.TotalesSinDetallePorCaja.keys())
                 delRegistro << texto(cn, clsFunciones::CompletarCodigo(caja, 4));
@@ -681,6 +700,16 @@ private:
                     const double cotizacion = CotizacionComprobante(saldos.Campo(QStringLiteral("COTIZACION")));
                     cobrado[k] += moneda(saldos.Campo(QStringLiteral("Saldo"))) / cotizacion;
                 }
+            QStringList cajasDelDia;
+            if (c.TotalesSinDetalle)
+                cajasDelDia << c.Caja.trimmed();
+            else if (c.TodasCajas)
+                cajasDelDia = c.TotalesSinDetallePorCaja.keys();
+            cajasDelDia.sort();
+            if (c.SaldoAnteriorEF)
+                for (const QString& caja : std::as_const(cajasDelDia))
+                    for (const Contada& k : std::as_const(contadas))
+                        cobrado[CodigoNormal(k.cuenta)] += anterior(caja, k.cuenta).enMoneda;
 
             QHash<QString, QString> descripciones;
             clsRecordset cuentas;
@@ -716,6 +745,9 @@ private:
                           ContextoInforme::Importe(cob - rendidoRedondeado) + QStringLiteral(" </td>"));
                 arc.Linea(QStringLiteral(" </tr>"));
             }
+            if (!cajasDelDia.isEmpty())
+                arc.Linea(QStringLiteral(" <tr><td colspan=4 class=TableRow > ") +
+                          Html(TextoOtrosDelDia(c.TodasCajas ? cajasDelDia : QStringList())) + QStringLiteral(" </td></tr>"));
         }
         arc.Linea(QStringLiteral(" <tr>"));
         arc.Linea(QStringLiteral(" </tr>"));
@@ -728,8 +760,10 @@ private:
     EscritorInforme& arc;
 
     CuadreEfectivo::Movimientos movimientos;
-    std::optional<PorCajaYCuenta> fondos, anteriores, cerradas;
+    std::optional<PorCajaYCuenta> fondos;
     QList<Registro> leidos;
+    std::optional<QList<Anterior>> leidosAnteriores;
+    QSet<QString> conInicial;  // drawers (claveCajon) whose start a row states
 
     // The cash detail, read by the closing record and the tickets alike.
     CuadreEfectivo::Cuadre cuadre;
@@ -737,7 +771,7 @@ private:
     double tInicial = 0, tCobranzas = 0, tIngresos = 0, tEgresos = 0, tTransfer = 0, tActual = 0;
     bool filaEfectivo = false;
     QStringList notas;  // the lines under the table
-    QHash<QString, double> movidoEnMoneda;  // account (normal code) -> its rows' movement in its currency
+    QHash<QString, double> saldoEnMoneda;  // account (normal code) -> its rows' "Saldo Mon." added
     QSet<QString> conEfectivo, conFilas;  // boxes (normal codes) with a cash row, with any row
 };
 
@@ -878,6 +912,18 @@ QString TextoCajasSinContar(const QStringList& cajas) {
                : QStringLiteral("Las cajas ") + lista +
                      QStringLiteral(" todavía no informaron sus billetes rendidos: sus importes están arriba, pero no en "
                                     "la diferencia.");
+}
+
+QString TextoOtrosDelDia(const QStringList& cajas) {
+    const QString dicho = QStringLiteral("no guardó qué comprobantes abarcó ni lo cobrado en estas cuentas: su cobrado es "
+                                         "el de todo su día");
+    if (cajas.isEmpty()) return QStringLiteral("El cierre ") + dicho + QStringLiteral(".");
+    return (cajas.size() == 1 ? QStringLiteral("El cierre de la caja ") : QStringLiteral("Los cierres de las cajas ")) +
+           cajas.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+           (cajas.size() == 1 ? dicho
+                              : QStringLiteral("no guardaron qué comprobantes abarcaron ni lo cobrado en estas cuentas: su "
+                                               "cobrado es el de todo su día")) +
+           QStringLiteral(".");
 }
 
 QString TextoCifrasCambiadas(double faltanteAhora) {

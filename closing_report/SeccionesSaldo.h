@@ -53,6 +53,9 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
 // The balance the account had at the closing of the box on that operating
 // date (V_MV_CIERRECAJA02); 0 when the box has no closing record for the date
 // or the closing stored no balance for the account.
+// The page does not start a day from it: what a closing stores runs to the
+// end of its own day over the vouchers it chose, so a closed day's opening
+// is read as the open day's is (CierreAperturaCaja::SqlSaldosAnteriores).
 double SaldoAnteriorCajaCerrada(const QString& caja, const QString& fecha, const QString& cuenta);
 
 // The two cells that end the cash summary row: the caption and the amount of
@@ -64,6 +67,12 @@ QString VerDetalleCajaSobranteFaltante(double tDiferencia, double billetesRendid
 // them now, no longer add up to the difference its closing stored:
 // `faltanteAhora` is what they give (above 0 short, below 0 over).
 QString TextoCifrasCambiadas(double faltanteAhora);
+
+// The line under "Detalle Efectivo otro" when a box the page states by its
+// closing record is in it: such a closing kept neither its vouchers nor what
+// its other drawers took, so their Cobrado is its whole day. `cajas` are
+// the boxes (codes) on the page over every box; empty on the box's own page.
+QString TextoOtrosDelDia(const QStringList& cajas);
 
 // The note under the cash detail of every box on an open day when the boxes
 // in `cajas` (codes), which have not counted their notes yet, are in its

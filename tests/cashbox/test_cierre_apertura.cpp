@@ -230,42 +230,48 @@ TEST_F(RegistroCierre, CuentasConSaldoListsThePositiveBalancesOfTheBoxInAccountO
 TEST_F(RegistroCierre, PreviousBalancesCountOnlyLinesBeforeTheDate) {
     const QString efectivo = QString::fromLatin1(DatosDemoDia::Cuentas::kEfectivo);
     // The previous day left one cash ticket in each box.
-    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFecha, {})), QStringLiteral("17579.65"));
-    EXPECT_EQ(c2(CAC::SaldoAnteriorCuenta(efectivo, QStringLiteral("2"), kFecha, {})), QStringLiteral("37281.10"));
-    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QString(), kFecha, {})), QStringLiteral("91222.17"));
-    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFechaAnterior, {})), QStringLiteral("0.00"));  // strictly before
+    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFecha)), QStringLiteral("17579.65"));
+    EXPECT_EQ(c2(CAC::SaldoAnteriorCuenta(efectivo, QStringLiteral("2"), kFecha)), QStringLiteral("37281.10"));
+    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QString(), kFecha)), QStringLiteral("91222.17"));
+    EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFechaAnterior)), QStringLiteral("0.00"));  // strictly before
 }
 
-TEST_F(RegistroCierre, PreviousBalancesOfAVoucherListLeaveHandedOverVouchersOut) {
-    // Keys carry the type trimmed, as the voucher selection builds them. The
-    // previous day's cash ticket was paid by this counter receipt.
-    const QString ticket = QStringLiteral("CBCT-000100000001X");
+// What the drawer held before the day: a hand-over choice does not narrow
+// it, and a line handed over by a closing of an earlier date is no longer
+// in it, while one a closing of the date (or a later one) took was still
+// there before the day.
+TEST_F(RegistroCierre, PreviousBalancesLeaveOutWhatEarlierHandOversTook) {
+    // The previous day's cash ticket was paid by this counter receipt; two
+    // closings of box 1, one of the day before the date and one of the date.
+    qint32 antes = 0, delDia = 0;
+    CAC::VerificaApertura(QStringLiteral("1"), kFechaAnterior, antes);
+    CAC::VerificaApertura(QStringLiteral("1"), kFecha, delDia);
+    ASSERT_GT(antes, 0);
+    ASSERT_GT(delDia, antes);
     struct Caso {
         const char* nombre;
-        QString lista;
-        const char* marca;      // OrdenDeCompra of the ticket's lines
+        QString marca;          // OrdenDeCompra of the ticket's lines; null for none
         const char* incluir;    // the user's include key, nullptr for none
         const char* esperado;
     };
     const Caso casos[] = {
-        {"listed", ticket, nullptr, nullptr, "17579.65"},
-        {"not listed", QStringLiteral("CBCT-000100000009X"), nullptr, nullptr, "0.00"},
-        {"list ending in |", ticket + QLatin1Char('|'), nullptr, nullptr, "17579.65"},
-        {"empty mark", ticket, "", nullptr, "17579.65"},
-        {"handed over", ticket, "3", nullptr, "0.00"},
-        {"handed over, include key 1", ticket, "3", "1", "17579.65"},
-        {"handed over, include key SI", ticket, "3", "SI", "0.00"},
+        {"not handed over", QString(), nullptr, "17579.65"},
+        {"empty mark", QStringLiteral(""), nullptr, "17579.65"},
+        {"handed over the day before", QString::number(antes), nullptr, "0.00"},
+        {"handed over by the date's own closing", QString::number(delDia), nullptr, "17579.65"},
+        {"a mark no closing carries", QStringLiteral("999"), nullptr, "0.00"},
+        {"handed over, include key 1", QString::number(antes), "1", "17579.65"},
+        {"handed over, include key SI", QString::number(antes), "SI", "0.00"},
     };
     for (const Caso& c : casos) {
-        ejecutar(c.marca ? QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '%1'").arg(QLatin1String(c.marca))
-                         : QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL"));
+        ejecutar(c.marca.isNull() ? QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = NULL")
+                                  : QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '%1'").arg(c.marca));
         ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CIERRECAJA_CAJERO1_INCLUIRRENDIDOS'");
         if (c.incluir)
             ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
                                     "('CIERRECAJA_CAJERO1_INCLUIRRENDIDOS', 'DATOS', '%1')")
                          .arg(QLatin1String(c.incluir)));
-        EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFecha, c.lista)), QLatin1String(c.esperado))
-            << c.nombre;
+        EXPECT_EQ(c2(CAC::SaldoAnteriorEfectivo(QStringLiteral("1"), kFecha)), QLatin1String(c.esperado)) << c.nombre;
     }
 }
 

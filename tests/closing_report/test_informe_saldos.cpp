@@ -199,14 +199,21 @@ TEST_F(SaldosDiaChico, PreviousBalancesStartEveryAccountWhenTheKeysAskForThem) {
     EXPECT_EQ(d.importeDiferencia, 489);
 }
 
-TEST_F(SaldosDiaChico, AClosedBoxInRangeModeStartsFromTheBalancesStoredAtItsClosing) {
+// A closed box in range mode starts from what its drawers held before the
+// day, as its open page did: the balances its own closing stored run to the
+// end of that day (the day would count twice), and an X closing stores none.
+TEST_F(SaldosDiaChico, AClosedBoxInRangeModeStartsFromWhatItsDrawersHeldBeforeTheDay) {
     ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
                             "('CIERRECAJACONSALDOANTERIOR', 'DATOS', 'SI')"));
+    EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
+    e.CierreCajaRango = true;
+    const QList<QStringList> abierta = filasConsolidado(correrCaja1(e));
     ejecutar(QStringLiteral("UPDATE V_MV_CIERRECAJA SET FechaCierre = '2026-12-13 21:15:00' WHERE IdCierre = 5"));
     // Closed over every voucher, as the program's closings keep it.
     ejecutar(QStringLiteral("INSERT INTO CIERRECAJA_ELECCION (IDCIERRE, RESTRINGE) VALUES (5, 0)"));
     ejecutar(QStringLiteral("INSERT INTO V_MV_CIERRECAJA02 (IDCIERRE, CUENTA, IMPORTE) VALUES (5, '1110101', 777), "
                             "(5, '1110201', 33)"));
+    // What the closing stored is still read as stored.
     EXPECT_EQ(SeccionesSaldo::SaldoAnteriorCajaCerrada(QStringLiteral("1"), QStringLiteral("13/12/2026"),
                                                        QStringLiteral("1110101")),
               777);
@@ -217,16 +224,16 @@ TEST_F(SaldosDiaChico, AClosedBoxInRangeModeStartsFromTheBalancesStoredAtItsClos
                                                        QStringLiteral("1110101")),
               0);
 
-    EntradaInforme e = entrada(QStringLiteral("13/12/2026"), QStringLiteral("1    CAJA UNO"));
-    e.CierreCajaRango = true;
     const QString pagina = correrCaja1(e);
     EXPECT_TRUE(estado.Cerrada);
     EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableSubcaption> Cierre: 13/12/2026 21:15:00 </TD>")));
     const QList<QStringList> filas = filasConsolidado(pagina);
     ASSERT_EQ(filas.size(), 4);
-    EXPECT_EQ(filas[0][3], QStringLiteral("1.777,00"));
-    EXPECT_EQ(filas[1][3], QStringLiteral("33,00"));
+    // The float and the day before's cash ticket; the day before's cheque.
+    EXPECT_EQ(filas[0][3], QStringLiteral("1.999,00"));
+    EXPECT_EQ(filas[1][3], QStringLiteral("30,00"));
     EXPECT_EQ(filas[2][3], QStringLiteral("0,00"));
+    EXPECT_EQ(filas, abierta);
 }
 
 TEST_F(SaldosDiaChico, TickedVouchersRestrictTheBalancesInRangeMode) {

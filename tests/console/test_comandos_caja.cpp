@@ -907,7 +907,7 @@ TEST_F(ComandosDiaChico, OnSqlServerEveryTextIsOneStatementEveryIdIsReadAloneAnd
 
 // The page over every box and what follows it, as SQL Server receives them:
 // box 2's float, box 1 closed by "Cierre X " in range mode, the page of every
-// box (each box's float, closing and count, a closed box's stored balances)
+// box (each box's float, closing and count, every drawer's previous balance)
 // in normal and range mode with the previous balances, every command of one
 // box refused while every box is on screen, and "Transferencias" on the
 // closed box, which reads what its closing's transfer marked (no choice is
@@ -974,13 +974,16 @@ TEST_F(ComandosDiaChico, OnSqlServerThePageOverEveryBoxItsRefusalsAndAClosedBoxs
 
     // ---- What was sent ----
     // The roads this test is for were taken: every box's records, their
-    // counts and handed-over lines, a closed box's stored balances.
+    // counts and handed-over lines, the drawers' previous balances less what
+    // earlier hand-overs took (a closed box's too: its own closing's stored
+    // balances are no opening).
     prueba::ComprobarComoSqlServer(
         registro.Todos(),
         {QStringLiteral("Select IdCaja, CambioInicial, IdCierre, FechaCierre, DifCaja, TotalEfectivoInformado from "
                          "V_Mv_CierreCaja where FechaOperativa = '13/12/2026' order by IdCierre"),
           QStringLiteral("FROM V_MV_CIERRECAJA00 WHERE IDCIERRE IN (5,6) AND"), QStringLiteral("in ('5','6')"),
-          QStringLiteral("INNER JOIN V_MV_CierreCaja02 d ON d.idcierre = c.IdCierre WHERE c.FechaOperativa = '12/12/2026'"),
+          QStringLiteral("cpteRendido IN (SELECT CAST(IdCierre AS VARCHAR(20)) FROM V_MV_CIERRECAJA WHERE "
+                         "FechaOperativa >= '12/12/2026')"),
           QStringLiteral("FROM MV_ASIENTOS WHERE OrdenDeCompra = '5'")},
         {DialectoSqlServer().SqlCrearComprobantesElegidos()});
 }
