@@ -5,11 +5,13 @@
 // other currencies' cash, the consolidated table by account and column,
 // the card summary, the collections detail's totals, the current account's
 // receipts and Total Venta by row. Only cells that read as amounts count.
+#include <QDate>
 #include <QMap>
 #include <QPair>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <QStringList>
+#include <algorithm>
 
 #include "InformePrueba.h"
 #include "ParesDiaVariado.h"
@@ -75,19 +77,22 @@ inline void Sumar(Cifras& a, const Cifras& b) {
     for (auto it = b.cbegin(); it != b.cend(); ++it) a[it.key()] += it.value();
 }
 
-// Every figure that differs, "key: page X, boxes Y" (a missing one is 0).
-inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
+// Every key whose figures differ, `texto` filled with the key and both
+// figures in pesos (a missing one is 0).
+inline QStringList Distintas(const Cifras& una, const Cifras& otra, const QString& texto) {
     QStringList r;
-    QStringList claves = pagina.keys() + cajas.keys();
+    QStringList claves = una.keys() + otra.keys();
     claves.removeDuplicates();
     claves.sort();
     for (const QString& k : claves)
-        if (pagina.value(k) != cajas.value(k))
-            r << QStringLiteral("%1: every box %2, the boxes added %3")
-                     .arg(k)
-                     .arg(double(pagina.value(k)) / 100, 0, 'f', 2)
-                     .arg(double(cajas.value(k)) / 100, 0, 'f', 2);
+        if (una.value(k) != otra.value(k))
+            r << texto.arg(k).arg(double(una.value(k)) / 100, 0, 'f', 2).arg(double(otra.value(k)) / 100, 0, 'f', 2);
     return r;
+}
+
+// Every figure that differs, "key: page X, boxes Y" (a missing one is 0).
+inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
+    return Distintas(pagina, cajas, QStringLiteral("%1: every box %2, the boxes added %3"));
 }
 
 // Every figure a page states twice that disagrees, "what: one X, the other Y"
@@ -96,8 +101,9 @@ inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
 // the record's TOTAL EFECTIVO where the table is the record's; each counted
 // drawer of "Detalle Efectivo otro" against its rows' balance in its
 // currency (a cent a row apart at most: each row is shown rounded), unless a
-// box of the page is stated by its record; and
-// each column of the table's TOTAL against its rows added.
+// box of the page is stated by its record; each drawer's Diferencia its
+// Cobrado less its Rendido; and each column of the table's TOTAL against its
+// rows added.
 inline QStringList ContradiccionesDePagina(const QString& pagina, const QString& cuentaEfectivo = QStringLiteral("1110101")) {
     QStringList r;
     auto comparar = [&r](const QString& que, qint64 una, qint64 otra, qint64 margen = 0) {
@@ -147,11 +153,48 @@ inline QStringList ContradiccionesDePagina(const QString& pagina, const QString&
     bool conRegistro = false;
     for (const QStringList& f : tabla) conRegistro = conRegistro || f.value(2).endsWith(QLatin1String("(registro del cierre)"));
     for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro")))
-        if (f.size() == 4 && EsImporte(f[1]) && !conRegistro) {
+        if (f.size() == 4 && EsImporte(f[1])) {
+            // Its difference is what was collected less what was counted.
+            comparar(QStringLiteral("%1 Diferencia and Cobrado less Rendido").arg(f[0]), centavos(f[3]),
+                     centavos(f[1]) - centavos(f[2]));
+            if (conRegistro) continue;
             const auto m = enMoneda.value(f[0]);
             comparar(QStringLiteral("%1 Cobrado and its rows' Saldo Mon.").arg(f[0]), centavos(f[1]), m.first, m.second);
         }
     return r;
+}
+
+// "SALDO DETALLADO DE CAJA" against the consolidated table of the same page
+// of the day `dia`, "what: one X, the other Y" (cents) where they disagree:
+// what came into each account on the day is what the table's rows of that account collected and
+// took in (a chosen receipt of an earlier day, listed on its own date, counts
+// in the previous balance). Nothing where a box is stated by its record.
+inline QStringList ContradiccionesDetallado(const QString& pagina, const QDate& dia) {
+    const QList<QStringList> tabla = filasConsolidado(pagina);
+    for (const QStringList& f : tabla)
+        if (f.value(2).endsWith(QLatin1String("(registro del cierre)"))) return {};
+    // A table of the record's totals has no rows by account.
+    if (std::none_of(tabla.cbegin(), tabla.cend(), [](const QStringList& f) { return f.size() >= 12; })) return {};
+    Cifras detallado, entrado;
+    const QList<QStringList> lineas = filas(pagina, QStringLiteral("SALDO DETALLADO DE CAJA"), 2);
+    for (const QStringList& f : lineas)
+        if (f.size() == 8 && EsImporte(f[5]) && QDate::fromString(f[3], QStringLiteral("dd/MM/yyyy")) == dia)
+            detallado[f[1]] += centavos(f[5]);
+    for (const QStringList& f : tabla)
+        if (f.size() >= 12 && f[0] != QLatin1String("***")) entrado[f[1]] += centavos(f[4]) + centavos(f[5]);
+    return Distintas(detallado, entrado,
+                     QStringLiteral("%1 in SALDO DETALLADO and its rows' Cobranzas+ and Ingresos+: %2 against %3"));
+}
+
+// Whether the page says, under "Detalle Efectivo otro" or the table after
+// it, that box `caja` ("1") is stated by its record there (a line of its own
+// naming the box).
+inline bool DiceOtroDelRegistro(const QString& pagina, const QString& caja) {
+    const QRegularExpression nombre(QStringLiteral("\\bcajas? (\\d+, )*%1\\b").arg(caja),
+                                    QRegularExpression::CaseInsensitiveOption);
+    for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro"), 2))
+        if (f.size() == 1 && nombre.match(f[0]).hasMatch()) return true;
+    return false;
 }
 
 }  // namespace prueba

@@ -19,7 +19,7 @@
 
 #include "CierreAperturaCaja.h"
 #include "ComandosCaja.h"
-#include "ConsolaFalsa.h"
+#include "ConsolaGenerada.h"
 #include "DiasGeneradosPrueba.h"
 #include "Dialogos.h"
 #include "EleccionPrueba.h"
@@ -44,28 +44,12 @@ constexpr quint32 kPrimeraSemilla = 1001;
 constexpr int kSemillasPorBloque = 2;
 constexpr int kBloques = 15;
 
-// The console with the hand-over's choice: the report's own selection in
-// range mode, every voucher otherwise.
-struct ConsolaGenerada : prueba::ConsolaFalsa {
-    const SeleccionComprobantes* seleccion = nullptr;
-    bool todas = false;
-    bool TodasCajas() const override { return todas; }
-    ComprobantesElegidos ComprobantesIncluidos() const override {
-        return rango ? seleccion->Elegidos() : ComprobantesElegidos::Todos();
-    }
-};
-
 class DiasGenerados : public prueba::InformeDiaGenerado {
 protected:
     void SetUp() override {
         InformeBase::SetUp();
         EstablecerSalidaReporte(&salida);
-        informe.CargarSeleccion = [this](ContextoInforme& ctx, const QString& fhDesde, const QString& caja) {
-            seleccion.CargaComprobantesASeleccionar(
-                ctx.cn, {consola.desde, consola.hasta, fhDesde, caja, ctx.TodasCajas, ctx.IncluirRendidos, QString()},
-                [&ctx](const QString& sql, clsRecordset& rs) { return ctx.Consultar(sql, rs); });
-        };
-        consola.seleccion = &seleccion;
+        consola.Enlazar(informe, seleccion);
     }
     void TearDown() override {
         EstablecerSalidaReporte(nullptr);
@@ -217,7 +201,7 @@ protected:
         const prueba::DetalleEfectivo d = prueba::detalleEfectivo(pagina);
         EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), c.fondo);
         cuadre(d, c, movimiento, difCaja);
-        otrasMonedas(pagina, c, claves);
+        otrasMonedas(pagina, {{int(&c - dia.cajas.data()), claves}});
     }
     void cuadre(const prueba::DetalleEfectivo& d, const CajaGenerada& c, qint64 movimiento, std::optional<double> difCaja) {
         const double mov = d.importes.value(QStringLiteral("Total Efectivo Cobrado")) +
@@ -244,24 +228,43 @@ protected:
     // exactly: collected what the lines the page is made over moved (a
     // receipt among `claves`, or every one), in the drawer's currency at
     // each line's rate; the difference the two.
-    void otrasMonedas(const QString& pagina, const CajaGenerada& c, const QStringList& claves) {
-        for (const auto& [nombre, cuenta, contado] :
-             {std::tuple{"EFECTIVO DOLARES", "1110104", c.dolaresContados}, std::tuple{"EFECTIVO REALES", "1110105", c.realesContados},
-              std::tuple{"EFECTIVO CAJA CHICA", "1110106", c.cajaChicaContada}}) {
+    // The other drawers of the page: each box of `cajas` (its index) with
+    // the receipts it is made over (none: every one).
+    static constexpr std::tuple<const char*, const char*, qint64 CajaGenerada::*> kOtros[] = {
+        {"EFECTIVO DOLARES", "1110104", &CajaGenerada::dolaresContados},
+        {"EFECTIVO REALES", "1110105", &CajaGenerada::realesContados},
+        {"EFECTIVO CAJA CHICA", "1110106", &CajaGenerada::cajaChicaContada}};
+    void otrasMonedas(const QString& pagina, const QList<QPair<int, QStringList>>& cajas) {
+        for (const auto& [nombre, cuenta, contadoDe] : kOtros) {
             const QStringList otro =
                 prueba::filaCon(prueba::filas(pagina, QStringLiteral("Detalle Efectivo otro")), QLatin1String(nombre));
+            qint64 contado = 0, movido = 0;
+            for (const auto& [i, claves] : cajas) {
+                const CajaGenerada& c = dia.cajas[i];
+                contado += c.*contadoDe;
+                movido += centavos(suma(
+                    QStringLiteral("SELECT ifnull(sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END / "
+                                   "a.COTIZACION), 0) FROM MV_ASIENTOS a WHERE a.IdCajas = '%1' AND a.FECHA = '%2' AND "
+                                   "a.CUENTA = '%3' AND (NOT rtrim(a.TC) IN ('CB', 'CBCT', 'CBFP') OR %4)")
+                        .arg(c.codigo, dia.FechaSql(), QLatin1String(cuenta), entre(claves))));
+            }
             if (contado == 0 && otro.isEmpty()) continue;
             SCOPED_TRACE(nombre);
             ASSERT_EQ(otro.size(), 4) << otro.join('|').toStdString();
-            const double movido = suma(
-                QStringLiteral("SELECT ifnull(sum(CASE WHEN a.[DEBE-HABER] = 'D' THEN a.IMPORTE ELSE -a.IMPORTE END / "
-                               "a.COTIZACION), 0) FROM MV_ASIENTOS a WHERE a.IdCajas = '%1' AND a.FECHA = '%2' AND a.CUENTA "
-                               "= '%3' AND (NOT rtrim(a.TC) IN ('CB', 'CBCT', 'CBFP') OR %4)")
-                    .arg(c.codigo, dia.FechaSql(), QLatin1String(cuenta), entre(claves)));
-            EXPECT_EQ(centavos(otro[1]), centavos(movido));
+            // A row per box moved at each rate: a cent a box apart at most.
+            EXPECT_LE(std::abs(centavos(otro[1]) - movido), qint64(cajas.size() - 1)) << otro.join('|').toStdString();
             EXPECT_EQ(centavos(otro[2]), contado);
             EXPECT_EQ(centavos(otro[3]), centavos(otro[1]) - centavos(otro[2]));
         }
+    }
+    // The receipts a box's figures on a page are made over: a closed range
+    // box's closing's; one stated by its record too, unless the page says
+    // that its other drawers are its whole day's.
+    QStringList alcanceOtros(const QString& pagina, int i) {
+        const EstadoCaja& e = estados[i];
+        if (!consola.rango || !e.cerrada) return {};
+        if (soloTotales(dia.cajas[i]) && prueba::DiceOtroDelRegistro(pagina, dia.cajas[i].codigo.trimmed())) return {};
+        return e.claves;
     }
 
     // The collections of a page over every box: the card summary's TOTAL,
@@ -373,7 +376,7 @@ protected:
     QStringList ctaCteAbiertas;
 
     prueba::SalidaPdf salida;
-    ConsolaGenerada consola;
+    prueba::ConsolaGenerada consola;
     ComandosCaja comandos{consola};
 };
 
@@ -521,7 +524,10 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
         // A closed box's page is made over its closing's choice (or the
         // marks of it), unless it speaks only through its record.
         const bool sobreEleccion = consola.rango && e.cerrada && !soloTotales(c);
-        efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja, sobreEleccion ? e.claves : QStringList{});
+        // Its other drawers too; a box stated by its record states them over
+        // its closing's receipts, or says it does not.
+        efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja,
+                 sobreEleccion ? e.claves : alcanceOtros(p, i));
         fondos += c.fondo;
         diferencias += centavos(difCaja);
         // A closed box's sales are its record's, handed over or not.
@@ -549,6 +555,8 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
         // What the page states twice it states once.
         EXPECT_TRUE(prueba::ContradiccionesDePagina(p).isEmpty())
         << prueba::ContradiccionesDePagina(p).join('\n').toStdString();
+        EXPECT_TRUE(prueba::ContradiccionesDetallado(p, dia.Fecha()).isEmpty())
+            << prueba::ContradiccionesDetallado(p, dia.Fecha()).join('\n').toStdString();
         prueba::Sumar(cajas, prueba::CifrasDePagina(p));
     }
 
@@ -559,6 +567,8 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
     const prueba::DetalleEfectivo d = prueba::detalleEfectivo(todas);
     EXPECT_TRUE(prueba::ContradiccionesDePagina(todas).isEmpty())
         << prueba::ContradiccionesDePagina(todas).join('\n').toStdString();
+    EXPECT_TRUE(prueba::ContradiccionesDetallado(todas, dia.Fecha()).isEmpty())
+        << prueba::ContradiccionesDetallado(todas, dia.Fecha()).join('\n').toStdString();
     EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), fondos);
     ASSERT_TRUE(d.hayDiferencia);
     if (diferencias == 0) {
@@ -575,13 +585,42 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
     };
     const QStringList distintas = prueba::Diferencias(comparables(prueba::CifrasDePagina(todas)), comparables(cajas));
     EXPECT_TRUE(distintas.isEmpty()) << distintas.join('\n').toStdString();
+    // Its other drawers each box's own, over what each box's figures are
+    // made over, even with a box stated by its record.
+    {
+        QList<QPair<int, QStringList>> alcances;
+        for (int i = 0; i < dia.cajas.size(); ++i) alcances.append({i, alcanceOtros(todas, i)});
+        otrasMonedas(todas, alcances);
+    }
     if (!consola.rango) {
         // Its collections every box's receipts of the day.
         const Cobranzas p = cobranzas(todas);
         cobranzasDelDia(p);
         if (ctaCteAbiertas.isEmpty()) ctaCteAbiertas = p.ctaCte;
         EXPECT_EQ(p.ctaCte, ctaCteAbiertas);
+        return;
     }
+    // In range mode, once every box closed: its card summary and its
+    // collections each box's closing's receipts (a box stated by its record
+    // lists its whole day, and says so).
+    for (const EstadoCaja& e : std::as_const(estados))
+        if (!e.cerrada) return;
+    qint64 tarjetas = 0, cobrado = 0;
+    for (int i = 0; i < dia.cajas.size(); ++i) {
+        const CajaGenerada& c = dia.cajas[i];
+        const QString recibos = QStringLiteral("TRIM(a.TC) IN ('CB', 'CBCT', 'CBFP') AND a.FECHA = '%1' AND a.IdCajas = '%2' AND ")
+                                    .arg(dia.FechaSql(), c.codigo) +
+                                entre(soloTotales(c) ? QStringList{} : estados[i].claves);
+        tarjetas += centavos(suma(QStringLiteral("SELECT ifnull(SUM(a.IMPORTE), 0) FROM MV_ASIENTOS a JOIN MA_CUENTAS m ON "
+                                                 "m.CODIGO = a.CUENTA WHERE m.MedioDePago = 'TJ' AND ") +
+                                  recibos));
+        cobrado += centavos(suma(QStringLiteral("SELECT ifnull(SUM(a.IMPORTE), 0) FROM MV_ASIENTOS a WHERE a.SECUENCIA = 1 "
+                                                "AND a.[DEBE-HABER] = 'H' AND ") +
+                                 recibos));
+    }
+    const Cobranzas p = cobranzas(todas);
+    EXPECT_EQ(p.tarjetas, tarjetas) << "the card summary over every box";
+    EXPECT_EQ(p.cobrado, cobrado) << "the collections over every box";
 }
 
 void DiasGenerados::recorrer(quint32 semilla, bool rango, bool completo) {

@@ -37,6 +37,22 @@ private:
 
 QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant pesos(qint64 centavos) { return double(centavos) / 100.0; }
+
+// A rate is kept in ten-thousandths of a peso, so a rate of four decimals is
+// a whole number and an amount in cents times it is exact.
+constexpr int kUna = 10000;
+double tasa(int cotizacion) { return double(cotizacion) / kUna; }
+// An amount of a currency (cents) in pesos (cents) at a rate: one rounding,
+// half away from zero, from the exact product.
+qint64 enPesos(qint64 centavos, int cotizacion) {
+    const qint64 exacto = centavos * cotizacion;
+    return (exacto >= 0 ? exacto + kUna / 2 : exacto - kUna / 2) / kUna;
+}
+// Pesos (cents) back in the currency of a rate, rounded the same way.
+qint64 enMoneda(qint64 pesos, int cotizacion) {
+    const qint64 exacto = pesos * kUna;
+    return (exacto >= 0 ? exacto + cotizacion / 2 : exacto - cotizacion / 2) / cotizacion;
+}
 QString fechaSql(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
 
 struct Cliente {
@@ -57,7 +73,7 @@ struct Linea {
     qint64 centavos = 0;
     int caja = -1;  // another box than the voucher's (a transfer's other end)
     int moneda = 0;  // 0: the voucher's
-    int cotizacion = 0;  // in cents of a peso; 0: the voucher's
+    int cotizacion = 0;  // in ten-thousandths of a peso; 0: the voucher's
     qint64 enMoneda = 0;  // the amount in its currency, cents, when it is not the voucher's
     QString cuotas, socio, cupon, autorizo, nroBancario, idBanco;
 };
@@ -76,7 +92,7 @@ struct Cpte {
     QTime hora;
     const Cliente* cliente = &kFinal;
     int moneda = 1;
-    int cotizacion = 100;  // cents of a peso per unit
+    int cotizacion = kUna;  // ten-thousandths of a peso per unit
     qint64 total = 0, neto = 0, iva = 0;  // in the voucher's currency, cents
     bool cabecera = true;
     bool fiscal = false;
@@ -136,10 +152,11 @@ public:
         // Two rates a day of each currency, the afternoon's a little up.
         for (const QDate& f : std::as_const(m_dia.fechas)) {
             const int dolar = m_azar.entre(100000, 108000), real = m_azar.entre(18000, 20000);
-            m_cotizaciones[f] = {dolar, dolar + m_azar.entre(0, 2500), real, real + m_azar.entre(0, 400)};
+            m_cotizaciones[f] = {dolar * 100, (dolar + m_azar.entre(0, 2500)) * 100, real * 100,
+                                 (real + m_azar.entre(0, 400)) * 100};
         }
-        m_dia.dolar = m_cotizaciones[ultima][1] / 100.0;
-        m_dia.real = m_cotizaciones[ultima][3] / 100.0;
+        m_dia.dolar = tasa(m_cotizaciones[ultima][1]);
+        m_dia.real = tasa(m_cotizaciones[ultima][3]);
 
         if (!fijas()) return false;
         for (const QDate& f : std::as_const(m_dia.fechas)) {
@@ -174,9 +191,87 @@ public:
         return m_ok;
     }
 
+    // A month: consecutive days of three boxes, every day open, each box's
+    // record of every day with its float and no count.
+    bool generarMes(MesGenerado& mes) {
+        m_mes = &mes;
+        m_cajas = 3;
+        const int dias = m_azar.entre(5, 7);
+        // Every other seed's month runs into the next one.
+        const QDate primera = m_semilla % 2 == 0 ? QDate(2026, 11, 28) : QDate(2026, 12, m_azar.entre(7, 14));
+        for (int d = 0; d < dias; ++d) m_dia.fechas << primera.addDays(d);
+        mes.fechas = m_dia.fechas;
+        for (int c = 0; c < m_cajas; ++c) {
+            CajaGenerada g;
+            g.codigo = QStringLiteral("   %1").arg(c + 1);
+            m_dia.cajas << g;
+            mes.cajas << g.codigo;
+            // The last box keeps no float.
+            mes.fondos << (c + 1 < m_cajas ? qint64(m_azar.entre(10, 60)) * 10000 : 0);
+        }
+        mes.sinVentas = m_azar.entre(1, dias - 2);
+        // The dollar moves every day: on every other day its rates have four
+        // decimals; most days have a second rate from noon on.
+        for (int d = 0; d < dias; ++d) {
+            const bool cuatro = d % 2 == 1;
+            const int dolar = cuatro ? m_azar.entre(10000000, 10800000) : m_azar.entre(100000, 108000) * 100;
+            const int tarde = m_azar.si(80) ? dolar + (cuatro ? m_azar.entre(1, 250000) : m_azar.entre(1, 2500) * 100) : dolar;
+            const int real = m_azar.entre(18000, 20000) * 100;
+            m_cotizaciones[mes.fechas[d]] = {dolar, tarde, real, real};
+            mes.dolar << qMakePair(dolar, tarde);
+            if (cuatro) mes.cuatroDecimales.insert(d);
+        }
+        if (!fijas()) return false;
+        for (int d = 0; d < dias; ++d) {
+            const QDate f = mes.fechas[d];
+            for (int c = 0; c < m_cajas; ++c)
+                sentencia(QStringLiteral("INSERT INTO V_MV_CIERRECAJA (IdCierre, IdCaja, FechaOperativa, Usuario, Unegocio, "
+                                         "FechaApertura, CambioInicial, TotalEfectivoInformado) VALUES (?, ?, ?, 'CAJERO1', "
+                                         "'   1', ?, ?, 0)"),
+                          {mes.IdCierre(d, c), mes.cajas[c], fechaSql(f),
+                           f.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00"), pesos(mes.fondos[c])});
+            if (d == mes.sinVentas) continue;
+            diaDelMes(f);
+        }
+        return m_ok;
+    }
+
     QString m_error;
 
 private:
+    // One day of the month: each box sells in the morning and in the
+    // afternoon, in pesos, on card and in dollars; the drawers get change
+    // and pay expenses; a box passes cash to another.
+    void diaDelMes(const QDate& f) {
+        static const Clase kClases[] = {Clase::TkEfectivo, Clase::TkMixto, Clase::FcCuotas,
+                                        Clase::Proforma,   Clase::Retiro,  Clase::Ingreso};
+        for (const QTime& desde : {QTime(8, 30), QTime(12, 5)}) {
+            m_hora = desde;
+            for (int c = 0; c < m_cajas; ++c) {
+                dia(c, f, Clase::TkEfectivo);
+                for (int i = m_azar.entre(1, 2); i > 0; --i) dia(c, f, m_azar.uno(kClases));
+                if (m_azar.si(75)) ventaEnDolares(c, f);
+            }
+        }
+        // Change into the second drawer, and an expense paid from it.
+        const int chica = m_azar.entre(0, m_cajas - 1);
+        movimiento(chica, f, true, importe(300, 1500), kCajaChica);
+        if (m_azar.si(50)) movimiento(chica, f, false, importe(20, 250), kCajaChica);
+        // An expense paid in dollars.
+        if (m_azar.si(40)) movimiento(m_azar.entre(0, m_cajas - 1), f, false, importe(1, 30), kDolares, 2);
+        if (m_azar.si(80)) {
+            const int a = m_azar.entre(0, m_cajas - 1);
+            transferencia(a, (a + m_azar.entre(1, m_cajas - 1)) % m_cajas, f);
+        }
+    }
+
+    // A ticket in dollars, paid in dollars into their own drawer.
+    void ventaEnDolares(int caja, const QDate& f) {
+        Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), caja, f, &kFinal, importe(5, 300), 2);
+        escribir(v);
+        cobrar(v, {linea(kDolares, 'D', enPesos(v.total, v.cotizacion))});
+    }
+
     // ---- fixed tables ---------------------------------------------------------
 
     bool fijas() {
@@ -218,11 +313,12 @@ private:
             const auto& c = m_cotizaciones[f];
             const QString dia = f.toString(QStringLiteral("yyyy-MM-dd"));
             sentencia(QStringLiteral("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES (?, ?, ?), (?, ?, ?)"),
-                      {dia + QStringLiteral(" 09:00:00"), c[0] / 100.0, c[2] / 100.0, dia + QStringLiteral(" 12:00:00"),
-                       c[1] / 100.0, c[3] / 100.0});
-            // Earlier days are closed; the operating date is open.
+                      {dia + QStringLiteral(" 09:00:00"), tasa(c[0]), tasa(c[2]), dia + QStringLiteral(" 12:00:00"),
+                       tasa(c[1]), tasa(c[3])});
+            // Earlier days are closed; the operating date is open. A month's
+            // days are all open: its test closes them one by one.
             sentencia(QStringLiteral("INSERT INTO V_MV_COMANDACAB (FECHA, CERRADA) VALUES (?, ?)"),
-                      {fechaSql(f), f == m_dia.Fecha() ? QVariant() : QVariant(1)});
+                      {fechaSql(f), f == m_dia.Fecha() || m_mes ? QVariant() : QVariant(1)});
         }
         for (const auto& [clave, valor] :
              {std::pair{"MEDIODEPAGOCONTADO", "EF"}, std::pair{"BIST_CUENTAEGRESO", kGastos},
@@ -238,9 +334,9 @@ private:
         m_hora = m_hora.addSecs(60 * m_azar.entre(3, 12));
         return m_hora;
     }
-    // The rate (cents of a peso) of `moneda` at the voucher's time.
+    // The rate (ten-thousandths of a peso) of `moneda` at the voucher's time.
     int cotizacion(const QDate& f, const QTime& h, int moneda) const {
-        if (moneda == 1) return 100;
+        if (moneda == 1) return kUna;
         const auto& c = m_cotizaciones[f];
         const bool tarde = h >= QTime(12, 0);
         return moneda == 2 ? c[tarde ? 1 : 0] : c[tarde ? 3 : 2];
@@ -283,7 +379,7 @@ private:
             Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), caja, f, &kFinal, qint64(m_azar.entre(20, 400)) * 100,
                            3);
             escribir(v);
-            cobrar(v, {linea(kReales, 'D', v.total * v.cotizacion / 100)});
+            cobrar(v, {linea(kReales, 'D', enPesos(v.total, v.cotizacion))});
             ++m_dia.clases[QStringLiteral("real")];
             break;
         }
@@ -344,8 +440,8 @@ private:
         const bool credito = v.cantidad > 0;
         const char cargo = credito ? 'H' : 'D', abono = credito ? 'D' : 'H';
         // The ledger is in pesos: each line the voucher's amount at its rate.
-        const qint64 totalPesos = total * v.cotizacion / 100;
-        const qint64 recargoPesos = recargo * v.cotizacion / 100;
+        const qint64 totalPesos = enPesos(total, v.cotizacion);
+        const qint64 recargoPesos = enPesos(recargo, v.cotizacion);
         const qint64 netoPesos = v.fiscal ? ((totalPesos - recargoPesos) * 100 + 60) / 121 : totalPesos - recargoPesos;
         v.lineas << linea(QString::fromLatin1(cliente->cuenta), cargo, totalPesos)
                  << linea(kVentas, abono, netoPesos);
@@ -422,10 +518,10 @@ private:
         v.moneda = moneda;
         v.cotizacion = cotizacion(f, v.hora, moneda);
         v.total = centavos;
-        const qint64 enPesos = centavos * v.cotizacion / 100;
+        const qint64 pesos = enPesos(centavos, v.cotizacion);
         v.detalle = ingreso ? QStringLiteral("Ingreso de cambio") : QStringLiteral("Pago de flete");
-        v.lineas << linea(cuenta, ingreso ? 'D' : 'H', enPesos)
-                 << linea(ingreso ? kCajaCentral : kGastos, ingreso ? 'H' : 'D', enPesos);
+        v.lineas << linea(cuenta, ingreso ? 'D' : 'H', pesos)
+                 << linea(ingreso ? kCajaCentral : kGastos, ingreso ? 'H' : 'D', pesos);
         escribir(v);
         ++m_dia.clases[ingreso ? QStringLiteral("ingreso") : QStringLiteral("retiro")];
     }
@@ -509,10 +605,10 @@ private:
             r.moneda = 2;
             r.cotizacion = v.cotizacion;  // paid at the invoice's rate: exactly
             r.total = r.neto = dolares;
-            const qint64 enPesos = dolares * r.cotizacion / 100;
-            r.lineas << linea(QString::fromLatin1(v.cliente->cuenta), 'H', enPesos) << linea(kDolares, 'D', enPesos);
+            const qint64 pesos = enPesos(dolares, r.cotizacion);
+            r.lineas << linea(QString::fromLatin1(v.cliente->cuenta), 'H', pesos) << linea(kDolares, 'D', pesos);
             escribir(r);
-            aplicar(r, v, enPesos);
+            aplicar(r, v, pesos);
             m_dia.facturaDolar = v.clave.clave();
             m_dia.reciboDolar = r.clave.clave();
             ++m_dia.clases[QStringLiteral("dolar exacto")];
@@ -531,11 +627,11 @@ private:
             const qint64 dolares = qint64(m_azar.entre(20, 300)) * 100;
             Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kClientes[2], dolares, 2);
             escribir(v);
-            const qint64 enPesos = dolares * v.cotizacion / 100;
-            Linea movida = linea(kEfectivo, 'D', enPesos);
+            const qint64 pesos = enPesos(dolares, v.cotizacion);
+            Linea movida = linea(kEfectivo, 'D', pesos);
             movida.moneda = 1;
-            movida.cotizacion = 100;
-            movida.enMoneda = enPesos;
+            movida.cotizacion = kUna;
+            movida.enMoneda = pesos;
             cobrar(v, {movida});
             ++m_dia.clases[QStringLiteral("correccion a pesos")];
         }
@@ -545,11 +641,11 @@ private:
             const QTime h = m_hora.addSecs(60);
             const int cot = cotizacion(f, h, 2);
             const qint64 dolares = qint64(m_azar.entre(10, 200)) * 100;
-            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kFinal, dolares * cot / 100);
+            Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kFinal, enPesos(dolares, cot));
             escribir(v);
             Linea movida = linea(kDolares, 'D', v.total);
             movida.moneda = 2;
-            movida.cotizacion = v.cotizacion == 100 ? cot : v.cotizacion;
+            movida.cotizacion = v.cotizacion == kUna ? cot : v.cotizacion;
             movida.enMoneda = dolares;
             cobrar(v, {movida});
             ++m_dia.clases[QStringLiteral("correccion a dolares")];
@@ -673,7 +769,7 @@ private:
         const QString fecha = fechaSql(v.fecha);
         const QString grabacion = v.fecha.toString(QStringLiteral("yyyy-MM-dd ")) + v.hora.toString(QStringLiteral("HH:mm:ss"));
         const QString moneda = QStringLiteral("   %1").arg(v.moneda);
-        const double cot = v.cotizacion / 100.0;
+        const double cot = tasa(v.cotizacion);
         const QString cuentaCab = QString::fromLatin1(v.cliente->cuenta), nombre = QString::fromLatin1(v.cliente->nombre);
         if (v.cabecera) {
             sentencia(QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, "
@@ -714,7 +810,7 @@ private:
                                      "?, ?, ?, ?, ?, ?, ?, ?, 'CAJERO1', '   1', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                      "?, ?, ?, ?, ?, ?, ?, ?)"),
                       {k.tc, k.sucursal, k.numero, k.letra, secuencia, l.cuenta, QString(QLatin1Char(l.lado)),
-                       pesos(l.centavos), pesos(enMoneda), QStringLiteral("   %1").arg(lineaMoneda), lineaCot / 100.0,
+                       pesos(l.centavos), pesos(enMoneda), QStringLiteral("   %1").arg(lineaMoneda), tasa(lineaCot),
                        m_dia.cajas[cajaLinea].codigo, fecha, fecha, grabacion,
                        v.detalle.isEmpty() ? QVariant(nombre) : QVariant(v.detalle), v.fecha.month(), v.tipoReg,
                        m_asiento, v.cabecera ? QVariant(cuentaCab) : nulo(),
@@ -726,6 +822,7 @@ private:
                        libro ? QVariant(QStringLiteral("V")) : nulo(), libro ? pesos(neto) : nulo(),
                        libro ? pesos(recargo) : nulo(), cero, libro ? pesos(iva) : nulo(), cero, cero, cero, cero,
                        libro ? pesos(l.centavos) : nulo()});
+            if (m_mes && esMedio(l.cuenta)) anotar(v, l, cajaLinea, lineaMoneda, lineaCot);
             // What each cash of the box holds on the operating date.
             if (v.fecha == m_dia.Fecha()) {
                 CajaGenerada& c = m_dia.cajas[cajaLinea];
@@ -733,8 +830,8 @@ private:
                 if (l.cuenta == QLatin1String(kEfectivo)) c.efectivo += signo * l.centavos;
                 // A foreign cash line's amount in its currency: whole units
                 // at a rate in cents, so exact.
-                if (l.cuenta == QLatin1String(kDolares)) c.dolares += signo * l.centavos * 100 / lineaCot;
-                if (l.cuenta == QLatin1String(kReales)) c.reales += signo * l.centavos * 100 / lineaCot;
+                if (l.cuenta == QLatin1String(kDolares)) c.dolares += signo * l.centavos * kUna / lineaCot;
+                if (l.cuenta == QLatin1String(kReales)) c.reales += signo * l.centavos * kUna / lineaCot;
                 if (l.cuenta == QLatin1String(kCajaChica)) c.cajaChica += signo * l.centavos;
             }
         }
@@ -764,7 +861,7 @@ private:
     // `origen`. An application is kept in the currency of the voucher it
     // settles, at that voucher's rate.
     void aplicar(const Cpte& pagador, const Cpte& origen, qint64 importe) {
-        if (origen.moneda != 1) importe = (importe * 100 + origen.cotizacion / 2) / origen.cotizacion;
+        if (origen.moneda != 1) importe = (importe * kUna + origen.cotizacion / 2) / origen.cotizacion;
         const Clave& k = pagador.clave;
         const Clave& o = origen.clave;
         sentencia(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
@@ -775,6 +872,24 @@ private:
                    o.sucursal, o.numero, o.letra, o.id(), pesos(importe), k.tc, k.id()});
     }
 
+    // A month's line of a means of payment, as written; its amount in its
+    // currency its pesos over its rate, which gives back its pesos.
+    void anotar(const Cpte& v, const Linea& l, int caja, int moneda, int cotizacion) {
+        const qint64 signo = l.lado == 'D' ? 1 : -1;
+        const qint64 propio = moneda == 1 ? l.centavos : enMoneda(l.centavos, cotizacion);
+        if (moneda != 1 && enPesos(propio, cotizacion) != l.centavos && m_ok) {
+            m_ok = false;
+            m_error = QStringLiteral("%1 pesos at %2 are no whole cents of its currency").arg(l.centavos).arg(cotizacion);
+        }
+        m_mes->lineas.append({v.fecha, caja, l.cuenta, signo * l.centavos, signo * propio, moneda == 1 ? kUna : cotizacion,
+                              v.clave.clave()});
+    }
+    static bool esMedio(const QString& cuenta) {
+        for (const char* c : {kEfectivo, kDolares, kReales, kCajaChica, kCheques, kVisa, kMaster, kDebito, kRetIva, kRetIibb})
+            if (cuenta == QLatin1String(c)) return true;
+        return false;
+    }
+
     QSqlDatabase m_db;
     Azar m_azar;
     quint32 m_semilla;
@@ -783,22 +898,23 @@ private:
     bool m_diferir = false;  // rows kept aside in the day, not written
     bool m_ok = true;
     QTime m_hora;
-    QMap<QDate, std::array<int, 4>> m_cotizaciones;  // dollar morning, afternoon; real morning, afternoon
+    QMap<QDate, std::array<int, 4>> m_cotizaciones;  // dollar morning, afternoon; real morning, afternoon (ten-thousandths)
     QHash<QString, int> m_numeros;
     int m_asiento = 0;
     QList<Cpte> m_aCobrar, m_enCuotas;
+    MesGenerado* m_mes = nullptr;  // the month being made, when it is one
 };
 
-}  // namespace
-
-bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error) {
-    dia = DiaGenerado{};
+// Runs `generar` over a generator of `semilla` writing into `dia`, in one
+// transaction of `db`: all of it written, or nothing and the reason.
+template <typename F>
+bool EnUnaTransaccion(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error, F generar) {
     if (!db.transaction()) {
         if (error) *error = db.lastError().text();
         return false;
     }
     Generador g(db, semilla, dia);
-    if (!g.generar()) {
+    if (!generar(g)) {
         db.rollback();
         if (error) *error = g.m_error;
         return false;
@@ -807,12 +923,63 @@ bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* err
         if (error) *error = db.lastError().text();
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `generar` over a generator of `semilla` in one transaction of `db`.
+template <typename F>
+bool EnUnaTransaccion(QSqlDatabase db, quint32 semilla, QString* error, F generar) {
+    DiaGenerado dia;
+    return EnUnaTransaccion(db, semilla, dia, error, generar);
+}
+
+}  // namespace
+
+bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error) {
+    dia = DiaGenerado{};
+    if (!EnUnaTransaccion(db, semilla, dia, error, [](Generador& g) { return g.generar(); })) return false;
     dia.semilla = semilla;
     return true;
 }
 
+bool GenerarMes(QSqlDatabase db, quint32 semilla, MesGenerado& mes, QString* error) {
+    mes = MesGenerado{};
+    if (!EnUnaTransaccion(db, semilla, error, [&mes](Generador& g) { return g.generarMes(mes); })) return false;
+    mes.semilla = semilla;
+    return true;
+}
+
+bool EscribirConteo(QSqlDatabase db, int idCierre, const QString& cuenta, qint64 centavos, QString* error) {
+    // Largest notes first; the peso cash down to a cent.
+    const bool efectivo = cuenta == QLatin1String(CuentasGeneradas::kEfectivo);
+    const QList<qint64> valores = efectivo ? QList<qint64>{100000, 10000, 1000, 100, 1} : QList<qint64>{10000, 100, 1};
+    const double total = double(centavos) / 100;
+    QList<QPair<QString, QVariantList>> sentencias{
+        {QStringLiteral("DELETE FROM V_MV_CIERRECAJA00 WHERE IdCierre = ? AND CuentaMoneda = ?"), {idCierre, cuenta}}};
+    for (qint64 v : valores) {
+        const qint64 n = centavos / v;
+        centavos -= n * v;
+        if (n)
+            sentencias << qMakePair(QStringLiteral("INSERT INTO V_MV_CIERRECAJA00 (IdCierre, CuentaMoneda, Denominacion, "
+                                                   "Cantidad) VALUES (?, ?, ?, ?)"),
+                                    QVariantList{idCierre, cuenta, double(v) / 100, double(n)});
+    }
+    if (efectivo)
+        sentencias << qMakePair(QStringLiteral("UPDATE V_MV_CIERRECAJA SET TotalEfectivoInformado = ? WHERE IdCierre = ?"),
+                                QVariantList{total, idCierre});
+    return EjecutarSentencias(db, sentencias, error);
+}
+
 bool EscribirDiferidas(QSqlDatabase db, const DiaGenerado& dia, QString* error) {
-    for (const auto& [sql, valores] : dia.diferidas) {
+    return EjecutarSentencias(db, dia.diferidas, error);
+}
+
+bool EjecutarSentencias(QSqlDatabase db, const QList<QPair<QString, QVariantList>>& sentencias, QString* error) {
+    for (const auto& [sql, valores] : sentencias) {
         QSqlQuery q(db);
         bool ok = q.prepare(sql);
         for (int i = 0; ok && i < valores.size(); ++i) q.bindValue(i, valores[i]);

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QVariantList>
 
 namespace prueba {
@@ -103,5 +104,64 @@ bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* err
 // Writes the rows `dia` kept aside (the withdrawal between the re-opened
 // box's closings); false with the reason in `error`.
 bool EscribirDiferidas(QSqlDatabase db, const DiaGenerado& dia, QString* error = nullptr);
+
+// ---- A month of one shop ------------------------------------------------------
+//
+// Consecutive days of one shop made from a seed, every day's rows in the
+// ledger from the start and every day open: three boxes that sell in pesos
+// and in dollars into three drawers (EFECTIVO, a second peso drawer EFECTIVO
+// CAJA CHICA, EFECTIVO DOLARES), a dollar rate that changes every day, with
+// two decimals on some days and four on others and a second rate in the
+// afternoon on most, card sales, withdrawals and incomes, transfers between
+// boxes and one day in the middle when nothing at all was sold. Each box has
+// its record of every day with its float and no count: the test counts and
+// closes day by day, as the cashiers would.
+
+// One line of a box on an account that is a means of payment, as it was
+// written: its pesos and its amount in the account's currency, signed
+// (debit above 0).
+struct LineaMedio {
+    QDate fecha;
+    int caja = 0;  // an index into MesGenerado::cajas
+    QString cuenta;
+    qint64 pesos = 0;     // cents of a peso
+    qint64 enMoneda = 0;  // cents of the line's currency (its pesos over its rate, as the ledger booked it)
+    int cotizacion = 10000;  // ten-thousandths of a peso
+    QString clave;           // its voucher, "CC-000100000003X"
+};
+
+struct MesGenerado {
+    quint32 semilla = 0;
+    QList<QDate> fechas;  // consecutive, ascending
+    QStringList cajas;    // "   1", "   2", "   3"
+    QList<qint64> fondos;  // each box's float, the same every day, cents
+    QList<LineaMedio> lineas;  // every line of a means of payment, in the order written
+    int sinVentas = -1;        // the day (an index into `fechas`) nothing was sold
+    // Each day's dollar rates, morning and afternoon (equal on a day with one
+    // rate), in ten-thousandths; the days whose rates have four decimals.
+    QList<QPair<int, int>> dolar;
+    QSet<int> cuatroDecimales;
+
+    // The record of box `caja` on day `dia` (indexes).
+    int IdCierre(int dia, int caja) const { return dia * int(cajas.size()) + caja + 1; }
+    // "14/12/2026"
+    QString Texto(int dia) const { return fechas[dia].toString(QStringLiteral("dd/MM/yyyy")); }
+    // "2026-12-14 00:00:00"
+    QString Sql(int dia) const { return fechas[dia].toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+};
+
+// Writes the month of `semilla` into `db` (an empty scratch database with
+// the schema) in one transaction; false with the reason in `error`.
+bool GenerarMes(QSqlDatabase db, quint32 semilla, MesGenerado& mes, QString* error = nullptr);
+
+// The notes of `centavos` (of the account's currency) counted on `cuenta` at
+// the closing `idCierre`, as the count window stores them, replacing an
+// earlier count of that account; the peso cash's count is the record's
+// counted cash too. False with the reason in `error`.
+bool EscribirConteo(QSqlDatabase db, int idCierre, const QString& cuenta, qint64 centavos, QString* error = nullptr);
+
+// Runs each statement with its bound values, in order; false at the first
+// that fails, with the reason in `error`.
+bool EjecutarSentencias(QSqlDatabase db, const QList<QPair<QString, QVariantList>>& sentencias, QString* error = nullptr);
 
 }  // namespace prueba
