@@ -644,8 +644,9 @@ void ComandosCaja::CierreDiario() {
             return;
         const QStringList siguen{QStringLiteral("la impresión"), QStringLiteral("el mensaje"),
                                  QStringLiteral("la página de la caja"), QStringLiteral("el envío de la información")};
-        const QStringList como{kArmarPagina, QStringLiteral("imprima con \"&Imprimir\""),
-                               QStringLiteral("avise con \"Mensaje\" y envíe con \"Enviar Información\"")};
+        const QStringList como{kArmarPagina, QStringLiteral("imprima con \"Imprimir\""),
+                               QStringLiteral("avise con \"Mensaje\""),
+                               QStringLiteral("envíe con \"Enviar Información\"")};
         comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre diario"), caja, hasta, true),
                               faltaTras(QStringList{QStringLiteral("la transferencia de su saldo")} + siguen,
                                         QStringList{QStringLiteral("transfiera el saldo con \"Transferencias\"")} +
@@ -693,7 +694,7 @@ void ComandosCaja::CierreDiario() {
     comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre diario"), caja, fecha, true),
                           faltaTras({QStringLiteral("la impresión"), QStringLiteral("el mensaje"),
                                      QStringLiteral("la página de la caja")},
-                                    {kArmarPagina, QStringLiteral("imprima con \"&Imprimir\""),
+                                    {kArmarPagina, QStringLiteral("imprima con \"Imprimir\""),
                                      QStringLiteral("avise con \"Mensaje\"")}));
     if (detenido()) return;
     m_consola.Imprimir();
