@@ -448,7 +448,7 @@ QString SqlSaldosAnteriores(const clsConexionBD& cn, const QString& fecha, const
         sql += QStringLiteral(" AND (cpteRendido IS NULL OR cpteRendido = '' OR cpteRendido IN (SELECT "
                               "CAST(IdCierre AS VARCHAR(20)) FROM V_MV_CIERRECAJA WHERE FechaOperativa >= ") +
                f + QStringLiteral("))");
-    return sql + QStringLiteral(" GROUP BY IDCAJAS, CUENTA, DESCRIPCION, MONEDA, COTIZACION");
+    return sql + QStringLiteral(" GROUP BY IDCAJAS, CUENTA, DESCRIPCION, MONEDA, COTIZACION ORDER BY IDCAJAS, CUENTA");
 }
 
 std::optional<double> SaldoAnteriorCuenta(const QString& cuenta, const QString& caja, const QString& fecha) {

@@ -157,8 +157,9 @@ std::optional<QString> LeerCuentasConSaldo(const QString& caja, const QString& f
 // ticked, and a closing's own hand-over (marked with a closing of the date
 // or later) is still in the drawer before the date. One row per box,
 // account, description, currency and rate (IDCAJAS, CUENTA, DESCRIPCION,
-// MONEDA, COTIZACION, Saldo in pesos): a line's amount in its own currency
-// is its pesos over its own rate. The date is a "dd/mm/yyyy" text.
+// MONEDA, COTIZACION, Saldo in pesos), by box and account: a line's amount
+// in its own currency is its pesos over its own rate. The date is a
+// "dd/mm/yyyy" text.
 QString SqlSaldosAnteriores(const clsConexionBD& cn, const QString& fecha, const QString& caja, const QString& cuenta,
                             bool incluirRendidos);
 
