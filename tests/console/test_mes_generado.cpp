@@ -495,7 +495,8 @@ protected:
     // changed.
     void igual(const QString& antes, const QString& ahora, int caja) {
         SCOPED_TRACE(caja < 0 ? std::string("Todas las Cajas") : "box " + std::to_string(caja + 1));
-        const QStringList distintas = prueba::Diferencias(cifrasFijas(ahora), cifrasFijas(antes));
+        const QStringList distintas =
+            prueba::Distintas(cifrasFijas(ahora), cifrasFijas(antes), QStringLiteral("%1: now %2, when it closed %3"));
         EXPECT_TRUE(distintas.isEmpty()) << distintas.join('\n').toStdString();
         EXPECT_FALSE(diceCambiadas(ahora));
     }
