@@ -198,11 +198,13 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
         if (mostrarEditor()) mostrarEditor()(editor);
         else editor.exec();
     }
-    // What the editor changed, read again as one command; grids that could
-    // not be read stay as they were.
+    // What the editor changed, read again as one command and as the ticks
+    // ask, as a click on "Mostrar Efectivo" reads them: a box left ticked
+    // keeps its cash rows. Grids that could not be read stay as they were.
     const ComandoBD comando(gConexion(), windowTitle());
+    const bool efectivo = ChkEfectivo->checkState() == Qt::Checked;
     DatosTarjetaCierre leidos = m_datos;
-    if (!leidos.CargarTarjetas(false) || !leidos.CargarResumenTarjetas(false)) return;
+    if (!leidos.CargarTarjetas(efectivo) || !leidos.CargarResumenTarjetas(efectivo)) return;
     m_datos = leidos;
     llenar();
 }
