@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QSet>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -76,6 +78,98 @@ public:
     }
 };
 
+// The keys of one prompt. While it is up: the keys pressed in it and not yet
+// let go. Once it has closed: the rest of those keys (repeats, release) is
+// taken wherever it arrives, and the keys the platform still hands to the
+// closed prompt (until the window manager gives the keyboard back to the
+// window that asked) go to that window's focused box. It goes, taking the
+// prompt with it, once the prompt is let go, no key of it is held and its
+// window no longer has the keyboard.
+class TeclasDePregunta : public QObject {
+public:
+    explicit TeclasDePregunta(QDialog* pregunta)
+        : QObject(QCoreApplication::instance()), m_pregunta(pregunta), m_duena(pregunta->parentWidget()) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &TeclasDePregunta::revisar);
+        vigentes().append(this);
+    }
+    ~TeclasDePregunta() override { vigentes().removeAll(this); }
+    // Every prompt's keys still watched.
+    static QList<TeclasDePregunta*>& vigentes() {
+        static QList<TeclasDePregunta*> todas;
+        return todas;
+    }
+    QDialog* Pregunta() const { return m_pregunta; }
+    void Soltar() {
+        m_soltada = true;
+        revisar();
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if (tipo == QEvent::Hide && objeto == m_pregunta.data()) {
+            cerrada();
+            return false;
+        }
+        if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride) return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (!m_cerrada) {
+            if (dePregunta(objeto) && !tecla->isAutoRepeat()) {
+                if (tipo == QEvent::KeyPress) m_sostenidas.insert(tecla->key());
+                else if (tipo == QEvent::KeyRelease) m_sostenidas.remove(tecla->key());
+            }
+            return false;
+        }
+        if (m_sostenidas.contains(tecla->key())) {
+            if (tipo == QEvent::KeyRelease && !tecla->isAutoRepeat()) {
+                m_sostenidas.remove(tecla->key());
+                QTimer::singleShot(0, this, &TeclasDePregunta::revisar);
+                return true;
+            }
+            if (tecla->isAutoRepeat() || tipo != QEvent::KeyPress) return true;
+            // Pressed anew: it was let go where this did not see it.
+            m_sostenidas.remove(tecla->key());
+        }
+        if (!dePregunta(objeto)) return false;
+        if (tipo != QEvent::ShortcutOverride && m_duena) {
+            QWidget* destino = m_duena->window()->focusWidget() ? m_duena->window()->focusWidget() : m_duena->window();
+            QKeyEvent copia(tipo, tecla->key(), tecla->modifiers(), tecla->nativeScanCode(), tecla->nativeVirtualKey(),
+                            tecla->nativeModifiers(), tecla->text(), tecla->isAutoRepeat(), tecla->count());
+            QCoreApplication::sendEvent(destino, &copia);
+        }
+        return true;
+    }
+
+private:
+    bool dePregunta(const QObject* objeto) const {
+        const auto* w = qobject_cast<const QWidget*>(objeto);
+        return w && m_pregunta && (w == m_pregunta.data() || m_pregunta->isAncestorOf(w));
+    }
+    void cerrada() {
+        if (m_cerrada) return;
+        m_cerrada = true;
+        // The window that asked takes the keyboard back at once, whatever the
+        // window manager does with a window that goes.
+        if (m_duena && m_duena->window()->isVisible() && !m_duena->window()->isMinimized())
+            m_duena->window()->activateWindow();
+    }
+    void revisar() {
+        if (!m_soltada) return;
+        const bool conTeclado = m_pregunta && m_pregunta->windowHandle() &&
+                                QGuiApplication::focusWindow() == m_pregunta->windowHandle();
+        if (m_pregunta && (!m_sostenidas.isEmpty() || conTeclado)) return;
+        qApp->removeEventFilter(this);
+        if (m_pregunta) m_pregunta->deleteLater();
+        deleteLater();
+    }
+
+    QPointer<QDialog> m_pregunta;
+    QPointer<QWidget> m_duena;
+    QSet<int> m_sostenidas;
+    bool m_cerrada = false;
+    bool m_soltada = false;
+};
 
 // The file dialogs, built here so that they belong to the window that asks.
 QStringList elegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta,
@@ -84,10 +178,9 @@ QStringList elegirArchivos(const QString& titulo, const QString& filtro, const Q
     dialogo->setFileMode(modo);
     dialogo->setAcceptMode(aceptar);
     if (modo == QFileDialog::Directory) dialogo->setOption(QFileDialog::ShowDirsOnly);
-    AlFrenteAlMostrarse(dialogo);
-    const bool aceptado = dialogo->exec() == QDialog::Accepted && dialogo;
+    const bool aceptado = MostrarPregunta(dialogo) == QDialog::Accepted && dialogo;
     const QStringList elegidos = aceptado ? dialogo->selectedFiles() : QStringList();
-    delete dialogo.data();
+    SoltarPregunta(dialogo);
     return elegidos;
 }
 
@@ -126,6 +219,19 @@ void AlFrenteEnSeguida(QWidget* ventana) {
 }
 
 void AlFrenteAlMostrarse(QWidget* ventana) { ventana->installEventFilter(new AlFrente(ventana)); }
+
+int MostrarPregunta(QDialog* ventana) {
+    AlFrenteAlMostrarse(ventana);
+    new TeclasDePregunta(ventana);
+    return ventana->exec();
+}
+
+void SoltarPregunta(QDialog* ventana) {
+    // A prompt that went with its window leaves its keys' watch behind.
+    const QList<TeclasDePregunta*> todas = TeclasDePregunta::vigentes();
+    for (TeclasDePregunta* teclas : todas)
+        if (!teclas->Pregunta() || teclas->Pregunta() == ventana) teclas->Soltar();
+}
 
 void MarcarAvisoEspera(QWidget* ventana) {
     if (ventana) ventana->setProperty(kAvisoEspera, true);
@@ -168,10 +274,9 @@ int DialogosQt::MsgBox(const QString& texto, int estilo, const QString& titulo) 
         caja->setEscapeButton(botones[respuestas.indexOf(vb::vbCancel)]);
     else if (respuestas.size() == 1)
         caja->setEscapeButton(botones[0]);
-    AlFrenteAlMostrarse(caja);
-    caja->exec();
+    MostrarPregunta(caja);
     const int pulsado = caja ? int(botones.indexOf(caja->clickedButton())) : -1;
-    delete caja.data();
+    SoltarPregunta(caja);
     if (pulsado < 0) return respuestas.contains(vb::vbCancel) ? int(vb::vbCancel) : respuestas.first();
     return respuestas[pulsado];
 }
@@ -182,10 +287,9 @@ std::optional<QString> DialogosQt::InputBox(const QString& texto, const QString&
     dialogo->setLabelText(texto);
     dialogo->setTextValue(porDefecto);
     dialogo->setTextEchoMode(QLineEdit::Normal);
-    AlFrenteAlMostrarse(dialogo);
-    const bool aceptado = dialogo->exec() == QDialog::Accepted && dialogo;
+    const bool aceptado = MostrarPregunta(dialogo) == QDialog::Accepted && dialogo;
     const std::optional<QString> valor = aceptado ? std::optional<QString>(dialogo->textValue()) : std::nullopt;
-    delete dialogo.data();
+    SoltarPregunta(dialogo);
     return valor;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 // Message boxes, questions, input boxes and file choices all go through this
@@ -92,6 +93,19 @@ void AlFrenteAlMostrarse(QWidget* ventana);
 // Raises `ventana` and gives it the keyboard as soon as events run, once:
 // for a window coming on screen now.
 void AlFrenteEnSeguida(QWidget* ventana);
+// Shows the prompt `ventana` (made for VentanaQuePregunta()) modally, as
+// every prompt is shown: raised and given the keyboard when it comes up
+// (AlFrenteAlMostrarse). The key that closes it closes only it: the rest of
+// that key (its repeats while held, its release) reaches nothing else. Once
+// closed, the window that asked gets the keyboard back, and the keys typed
+// before the window manager has handed it back (they still go to the
+// prompt's window) reach that window's focused box instead of being lost.
+// Returns what exec() returns; `ventana` stays (hidden) for its answer to be
+// read, until SoltarPregunta.
+int MostrarPregunta(QDialog* ventana);
+// The prompt's answer has been read: it goes, once the keys of its close
+// have been handed on (at once when none is left). nullptr does nothing.
+void SoltarPregunta(QDialog* ventana);
 // Marks `ventana` as a notice that asks nothing and goes when its wait ends
 // (as the wait notice): VentanaQuePregunta() never picks it, so nothing
 // made for the window that asks goes with it.

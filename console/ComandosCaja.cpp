@@ -231,22 +231,25 @@ QString nombreCaja(const QString& caja, bool todasCajas) {
 
 }  // namespace
 
+QString ComandosCaja::TextoNoSeAbrio(const QString& orden) {
+    return QStringLiteral("la ventana de \"") + orden.trimmed() + QStringLiteral("\" no se abrió.");
+}
+
 QString ComandosCaja::TextoOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
-                                   const QString& caja, bool todasCajas) {
+                                   const QString& caja, bool todasCajas, const QString& efecto) {
     const QString arriba = nombreCaja(caja, todasCajas) + QStringLiteral(" y la fecha ") + fecha.trimmed();
     const QString salida = QStringLiteral("Pulse \"Aceptar  >>>\" para generar el informe de ") + arriba +
                            QStringLiteral(" y vuelva a intentarlo.");
     if (!enPantalla)
-        return QStringLiteral("El último informe se canceló antes de terminar: no hay informe en pantalla y no se "
-                              "grabó nada.") +
-               kCrLf + salida;
+        return QStringLiteral("El último informe se canceló antes de terminar: no hay informe en pantalla y ") +
+               efecto + kCrLf + salida;
     return QStringLiteral("El informe en pantalla es de ") + nombreCaja(enPantalla->caja, enPantalla->todasCajas) +
            QStringLiteral(" y la fecha ") + enPantalla->fecha + QStringLiteral(", pero arriba figuran ") + arriba +
-           QStringLiteral(": no se grabó nada.") + kCrLf + salida;
+           QStringLiteral(": ") + efecto + kCrLf + salida;
 }
 
 QString ComandosCaja::TextoEleccionOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
-                                           const QString& caja, bool todasCajas) {
+                                           const QString& caja, bool todasCajas, const QString&) {
     const QString arriba = nombreCaja(caja, todasCajas) + QStringLiteral(" y la fecha ") + fecha.trimmed();
     const QString cancelar = QStringLiteral("\"Cancelar\" deja los comprobantes como estaban al abrir la lista.");
     if (!enPantalla)
@@ -261,14 +264,12 @@ QString ComandosCaja::TextoEleccionOtroDia(const std::optional<DiaEnPantalla>& e
            QStringLiteral("Vuelva a poner ") + suyo + QStringLiteral(" y pulse \"Aceptar\"; ") + cancelar;
 }
 
-QString ComandosCaja::TextoInformeEnCurso(bool eleccion) {
-    const QString efecto = eleccion ? QStringLiteral("la elección de comprobantes no se aplicó y sigue como está.")
-                                    : QStringLiteral("no se grabó nada.");
+QString ComandosCaja::TextoInformeEnCurso(const QString& efecto) {
     return QStringLiteral("El informe todavía se está generando: ") + efecto + kCrLf +
            QStringLiteral("Espere a que termine y vuelva a intentarlo.");
 }
 
-std::optional<DiaEnPantalla> ComandosCaja::diaArriba(TextoRechazo rechazo, bool eleccion) const {
+std::optional<DiaEnPantalla> ComandosCaja::diaArriba(TextoRechazo rechazo, const QString& efecto) const {
     const bool todas = m_consola.TodasCajas();
     // A blank list would have the command write for a box nobody chose.
     if (!todas && !cajaElegida()) return std::nullopt;
@@ -284,23 +285,24 @@ std::optional<DiaEnPantalla> ComandosCaja::diaArriba(TextoRechazo rechazo, bool 
         return DiaEnPantalla{caja, dia, todas, desde.isEmpty() ? dia : desde, hasta.isEmpty() ? dia : hasta};
     }
     // A run not yet ended left nothing on screen, and was not cancelled.
-    const QString texto = !enPantalla && m_consola.InformeEnCurso() ? TextoInformeEnCurso(eleccion)
-                                                                     : rechazo(enPantalla, fecha, caja, todas);
+    const QString texto = !enPantalla && m_consola.InformeEnCurso() ? TextoInformeEnCurso(efecto)
+                                                                     : rechazo(enPantalla, fecha, caja, todas, efecto);
     Dialogos().MsgBox(texto, vb::vbExclamation, QStringLiteral("Atencion"));
     return std::nullopt;
 }
 
-std::optional<DiaEnPantalla> ComandosCaja::DiaAEscribir() const {
-    return diaArriba(&ComandosCaja::TextoOtroDia, false);
+std::optional<DiaEnPantalla> ComandosCaja::DiaAEscribir(const QString& efecto) const {
+    return diaArriba(&ComandosCaja::TextoOtroDia, efecto);
 }
 
 std::optional<DiaEnPantalla> ComandosCaja::DiaDeLaEleccion() const {
-    return diaArriba(&ComandosCaja::TextoEleccionOtroDia, true);
+    return diaArriba(&ComandosCaja::TextoEleccionOtroDia,
+                     QStringLiteral("la elección de comprobantes no se aplicó y sigue como está."));
 }
 
-std::optional<DiaEnPantalla> ComandosCaja::CajaYDiaAEscribir() const {
+std::optional<DiaEnPantalla> ComandosCaja::CajaYDiaAEscribir(const QString& efecto) const {
     if (!cajaElegida() || !fechasValidas({m_consola.TextoFecha()})) return std::nullopt;
-    return DiaAEscribir();
+    return DiaAEscribir(efecto);
 }
 
 QString ComandosCaja::TextoTodasLasCajas(const QString& orden) {
@@ -310,14 +312,19 @@ QString ComandosCaja::TextoTodasLasCajas(const QString& orden) {
                                   "vuelva a intentarlo.");
 }
 
-std::optional<DiaEnPantalla> ComandosCaja::DiaDeUnaCaja(const QString& orden, bool conCaja) const {
+std::optional<DiaEnPantalla> ComandosCaja::DiaDeUnaCaja(const QString& orden, bool conCaja,
+                                                      const QString& efecto) const {
     // With every box on screen the box list still names one: acting on it
     // would count, close or transfer a box the page does not show.
     if (m_consola.TodasCajas()) {
         Dialogos().MsgBox(TextoTodasLasCajas(orden), vb::vbExclamation, QStringLiteral("Atencion"));
         return std::nullopt;
     }
-    return conCaja ? CajaYDiaAEscribir() : DiaAEscribir();
+    return conCaja ? CajaYDiaAEscribir(efecto) : DiaAEscribir(efecto);
+}
+
+std::optional<DiaEnPantalla> ComandosCaja::DiaDeVentana(const QString& orden, bool conCaja) const {
+    return DiaDeUnaCaja(orden, conCaja, TextoNoSeAbrio(orden));
 }
 
 bool ComandosCaja::fechasValidas(const QStringList& fechas) const {
@@ -836,7 +843,7 @@ void ComandosCaja::AjusteCaja() {
     // commands of their own ("Guardar"), each with its own wait.
     std::optional<ComandoBD> comando;
     comando.emplace(gConexion(), QStringLiteral("Ajuste de Caja"));
-    const auto dia = DiaDeUnaCaja(QStringLiteral("Ajuste de Caja"));
+    const auto dia = DiaDeVentana(QStringLiteral("Ajuste de Caja"));
     if (!dia || !cajaAbierta(kSinMovimientos)) return;
     clsConexionBD& cn = gConexion();
     // The movement window writes for the run-time box: the one on screen.

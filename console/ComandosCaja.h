@@ -105,16 +105,27 @@ public:
     // The box and day a writing command acts on: the report's on screen,
     // when the date box and the box list still show them. Otherwise (a date
     // typed and not applied, another box chosen, a run cancelled or not
-    // whole) the cashier is told to press "Aceptar  >>>" first, and nothing.
-    std::optional<DiaEnPantalla> DiaAEscribir() const;
+    // whole) the cashier is told to press "Aceptar  >>>" first, and what the
+    // command did not do (`efecto`, kNoSeGrabo unless given), and nothing.
+    std::optional<DiaEnPantalla> DiaAEscribir(const QString& efecto = QString::fromUtf8(kNoSeGrabo)) const;
     // The same after the checks of a box chosen and a valid date.
-    std::optional<DiaEnPantalla> CajaYDiaAEscribir() const;
+    std::optional<DiaEnPantalla> CajaYDiaAEscribir(const QString& efecto = QString::fromUtf8(kNoSeGrabo)) const;
     // The box and day a command of one box acts on (a count, the float, the
     // card review, a closing, its re-open, a transfer, a movement): with
     // "Todas las Cajas" ticked the page shows no single box, so `orden` is
     // refused in words that say a box must be chosen, and nothing.
     // `conCaja` adds the checks of CajaYDiaAEscribir.
-    std::optional<DiaEnPantalla> DiaDeUnaCaja(const QString& orden, bool conCaja = true) const;
+    std::optional<DiaEnPantalla> DiaDeUnaCaja(const QString& orden, bool conCaja = true,
+                                              const QString& efecto = QString::fromUtf8(kNoSeGrabo)) const;
+    // The same for a command that opens a window (the count, the float, the
+    // movements, the card review): refused, it says that its window was not
+    // opened (TextoNoSeAbrio), not that nothing was stored.
+    std::optional<DiaEnPantalla> DiaDeVentana(const QString& orden, bool conCaja = true) const;
+    // What a command refused before it began did not do: nothing stored,
+    // or for a command that opens a window, "la ventana de "<orden>" no se
+    // abrió.".
+    static constexpr const char* kNoSeGrabo = "no se grabó nada.";
+    static QString TextoNoSeAbrio(const QString& orden);
     // The refusal's text for `orden` while every box is shown.
     static QString TextoTodasLasCajas(const QString& orden);
     // The box and day the hand-over choice was made on, when the date box
@@ -122,15 +133,17 @@ public:
     // Otherwise it is said that the choice stays as it is, unapplied, and
     // how to apply it, and nothing.
     std::optional<DiaEnPantalla> DiaDeLaEleccion() const;
-    // The refusal's text: what is on screen and what the boxes show.
+    // The refusal's text: what is on screen and what the boxes show, then
+    // what the command did not do.
     static QString TextoOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
-                                const QString& caja, bool todasCajas);
-    // The same for the hand-over choice.
+                                const QString& caja, bool todasCajas,
+                                const QString& efecto = QString::fromUtf8(kNoSeGrabo));
+    // The same for the hand-over choice (which says its own effect).
     static QString TextoEleccionOtroDia(const std::optional<DiaEnPantalla>& enPantalla, const QString& fecha,
-                                        const QString& caja, bool todasCajas);
-    // The refusal while the report is still being made: wait for it. For
-    // the hand-over choice when `eleccion`.
-    static QString TextoInformeEnCurso(bool eleccion);
+                                        const QString& caja, bool todasCajas, const QString& efecto = {});
+    // The refusal while the report is still being made: what the command
+    // did not do, and to wait for the report.
+    static QString TextoInformeEnCurso(const QString& efecto);
     // The selected box on the date box's date is still open. A closed one is
     // refused in the shared text that names its closing (kind, user, time),
     // with `consecuencia` ("no se pueden ingresar movimientos") and the hint
@@ -171,10 +184,11 @@ private:
     // Every text is a date; else "La Fecha Ingresada no es válida!!!".
     bool fechasValidas(const QStringList& fechas) const;
     // The report's box and day when the boxes above still show them, else
-    // `rechazo`'s text is said (TextoInformeEnCurso(eleccion) while the
-    // report is still being made).
-    using TextoRechazo = QString (*)(const std::optional<DiaEnPantalla>&, const QString&, const QString&, bool);
-    std::optional<DiaEnPantalla> diaArriba(TextoRechazo rechazo, bool eleccion) const;
+    // `rechazo`'s text is said with `efecto` (TextoInformeEnCurso(efecto)
+    // while the report is still being made).
+    using TextoRechazo = QString (*)(const std::optional<DiaEnPantalla>&, const QString&, const QString&, bool,
+                                     const QString&);
+    std::optional<DiaEnPantalla> diaArriba(TextoRechazo rechazo, const QString& efecto) const;
     bool confirmarSinConteo(const DiaEnPantalla& dia) const;
     bool preguntarTransferencia(const Destino& d, const DiaEnPantalla& dia) const;
     // The transfer program's argument: the box and range of the report on

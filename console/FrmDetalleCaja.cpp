@@ -335,7 +335,7 @@ void FrmDetalleCaja::conectarComandos() {
     // "Control Tarjetas" opens the card review on the console's date and box.
     connect(CmdControlTarjeta, &QPushButton::clicked, this,
             [this] {
-                const auto dia = m_comandos->DiaDeUnaCaja(QStringLiteral("Control Tarjetas"), false);
+                const auto dia = m_comandos->DiaDeVentana(QStringLiteral("Control Tarjetas"), false);
                 if (!dia) return;
                 MostrarDatosTarjeta(this, dia->fecha, dia->caja,
                                     [this] { return m_comandos->cajaAbierta(kSinCorreccion); },
@@ -1043,7 +1043,8 @@ void FrmDetalleCaja::conectarRendicion() {
     // The candidates shown are those of the report on screen: another day
     // or box typed above is applied first.
     connect(cmdSeleccionarCptesARendir, &QPushButton::clicked, this, [this] {
-        if (m_comandos->DiaAEscribir()) m_incluidos->Mostrar();
+        if (m_comandos->DiaAEscribir(QStringLiteral("la lista de comprobantes no se abrió.")))
+            m_incluidos->Mostrar();
     });
     connect(cmdImprimirDetalleRecibos, &QPushButton::clicked, this,
             [this] { RendicionCaja::ImprimirRecibido(*m_vistaComandos, m_todasCajas); });
@@ -1053,7 +1054,7 @@ void FrmDetalleCaja::conectarRendicion() {
 
 void FrmDetalleCaja::cmdBilletesClick() {
     // Without a box in the list the count would go to another box's record.
-    const auto enPantalla = m_comandos->DiaDeUnaCaja(QStringLiteral("Conteo Billetes"));
+    const auto enPantalla = m_comandos->DiaDeVentana(QStringLiteral("Conteo Billetes"));
     if (!enPantalla) return;
     const auto dia = clsFunciones::TextoAFecha(enPantalla->fecha);
     if (!dia) return;
@@ -1081,7 +1082,7 @@ void FrmDetalleCaja::cmdBilletesClick() {
 void FrmDetalleCaja::cmdFFClick() {
     // Without a box in the list the float would go to another box's record;
     // a day typed and not applied would get it under the last report's day.
-    const auto dia = m_comandos->DiaDeUnaCaja(QStringLiteral("Fondo Fijo"));
+    const auto dia = m_comandos->DiaDeVentana(QStringLiteral("Fondo Fijo"));
     if (!dia) return;
     QString grabado;
     {

@@ -200,15 +200,18 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
         else editor.exec();
         grabados = editor.Logica().Grabados;
     }
-    // What the editor changed, read again as one command; grids that could
-    // not be read stay as they were. What it saved stands whatever stops
-    // here; after a stop said in the editor nothing is waited for again.
+    // What the editor changed, read again as one command and as the ticks
+    // ask, as a click on "Mostrar Efectivo" reads them: a box left ticked
+    // keeps its cash rows. Grids that could not be read stay as they were.
+    // What it saved stands whatever stops here; after a stop said in the
+    // editor nothing is waited for again.
     const ComandoBD comando(gConexion(), windowTitle(), ComandoBD::Sigue::CierreDeVentana);
     comando.AnotarGrabado(grabados.join(QLatin1Char(' ')),
                           QStringLiteral("La lista no se volvió a leer: cierre \"Datos Tarjeta\" y vuelva a abrirla "
                                          "con \"Control Tarjetas\" cuando el otro programa libere la base de datos."));
+    const bool efectivo = ChkEfectivo->checkState() == Qt::Checked;
     DatosTarjetaCierre leidos = m_datos;
-    if (!leidos.CargarTarjetas(false) || !leidos.CargarResumenTarjetas(false)) return;
+    if (!leidos.CargarTarjetas(efectivo) || !leidos.CargarResumenTarjetas(efectivo)) return;
     m_datos = leidos;
     llenar();
 }

@@ -24,7 +24,8 @@ public:
     bool Cargar(const QString& fecha, const QString& caja);
 
     // "&Corregir cobranza" on a detail row: the entry editor in internal
-    // mode on that collection, then both grids without cash lines. Refused,
+    // mode on that collection, then both grids read again as "Mostrar
+    // Efectivo" asks (with cash lines while it is ticked). Refused,
     // before anything else, when `PermiteCorregir` answers false (it tells
     // the user why).
     void Corregir(int fila);

@@ -144,12 +144,12 @@ void MuestraMensajeTemporal(const QString& mensaje, int Boton, const QString& Ti
     // On the heap and guarded: the window that asked may go away while the
     // notice is up, taking its children with it. Made for that window, as a
     // question is, so it stays above it under any window manager.
+    // Shown as every prompt is: the key that closes it closes only it.
     QPointer<FrmMsgBox> ventana = new FrmMsgBox(VentanaQuePregunta());
-    AlFrenteAlMostrarse(ventana);
     ventana->mensaje = mensaje;
     ventana->Titulo = Titulo;
     ventana->Espera = Espera;
     ventana->MostrarImagen(Boton);
-    ventana->exec();
-    delete ventana.data();
+    MostrarPregunta(ventana);
+    SoltarPregunta(ventana);
 }

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,7 @@
 #include "FrmFondoFijo.h"
 #include "ImportesAjenos.h"
 #include "DiaDemoPrueba.h"
+#include "FrmMsgBox.h"
 #include "FrmSalidaCaja.h"
 #include "GrabaComprobante.h"
 #include "ModFormato.h"
@@ -1347,6 +1350,69 @@ TEST_F(MovimientoCaja, TheTypedAmountIsStoredAsTheBoxShowsIt) {
         EXPECT_DOUBLE_EQ(guardado, clsFunciones::TextoAMoneda(mostrado));
         EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     }
+}
+
+// Keys as the platform hands them over: to the window that has the
+// keyboard at that moment, to whatever has the focus there. While no window
+// has it (a closed notice's went, and the window manager has not yet given
+// it back) the keys still go to the window that had it last, as an X server
+// keeps sending them to the closed notice's window.
+struct Teclado {
+    // `repetida`: the key held down repeats.
+    void tecla(QEvent::Type tipo, Qt::Key k, const QString& texto = {}, bool repetida = false) {
+        if (QWindow* conTeclado = QGuiApplication::focusWindow()) ultima = conTeclado;
+        ASSERT_FALSE(ultima.isNull());
+        QKeyEvent e(tipo, k, Qt::NoModifier, texto, repetida);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::sendEvent(ultima, &e);
+    }
+    void pulsar(Qt::Key k, const QString& texto) {
+        tecla(QEvent::KeyPress, k, texto);
+        tecla(QEvent::KeyRelease, k, texto);
+    }
+    QPointer<QWindow> ultima;
+};
+
+// "Guardar" with F2 on the amount; on "Grabado correctamente" the cashier
+// presses Enter (held a moment: the key repeats), lets go and at once types
+// the next amount, before the window manager has handed the keyboard back.
+// The Enter closes the notice only: the emptied amount is never checked
+// ("Debe ingresar un valor numerico" never shows, nothing is saved again),
+// and the digits typed meanwhile reach the amount box.
+TEST_F(MovimientoCaja, EnterOnTheSavedNoticeClosesOnlyTheNoticeAndTheNextDigitsReachTheAmount) {
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    escribir("Cuenta", "1110101");
+    QLineEdit* importe = teclear("Importe", "200", false);
+    const int asientos = contar("MV_ASIENTOS");
+    ProgramadorEsperasManual sinVencer;
+    bool visto = false;
+    std::function<void()> mirar = [&] {
+        auto* aviso = qobject_cast<FrmMsgBox*>(QApplication::activeModalWidget());
+        // Typed once the notice has the keyboard, as the cashier sees it.
+        if (!aviso || !aviso->isVisible() || QGuiApplication::focusWindow() != aviso->windowHandle()) {
+            QTimer::singleShot(0, mirar);
+            return;
+        }
+        visto = true;
+        Teclado teclado;
+        teclado.tecla(QEvent::KeyPress, Qt::Key_Return, "\r");
+        EXPECT_FALSE(aviso->isVisible());
+        teclado.tecla(QEvent::KeyPress, Qt::Key_Return, "\r", true);
+        teclado.tecla(QEvent::KeyRelease, Qt::Key_Return, "\r");
+        teclado.pulsar(Qt::Key_1, "1");
+        teclado.pulsar(Qt::Key_2, "2");
+    };
+    QTimer::singleShot(0, mirar);
+    QTest::keyClick(importe, Qt::Key_F2);
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(contar("MV_ASIENTOS"), asientos + 2);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_EQ(texto("Importe"), "12");
+    // The window got the keyboard back, on the amount.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    EXPECT_EQ(QApplication::focusWidget(), importe);
 }
 
 }  // namespace

@@ -191,25 +191,36 @@ const char* nombre(Camino c) {
     return "";
 }
 
+// What a command refused before it began says it did not do: a command
+// that opens a window (or the list of vouchers) says that it was not
+// opened, the others that nothing was stored.
+const QString kNadaGrabado = QStringLiteral("no se grabó nada.");
+QString ventanaNoAbierta(const char* orden) {
+    return QStringLiteral("la ventana de \"") + QString::fromUtf8(orden) + QStringLiteral("\" no se abrió.");
+}
+const QString kListaNoAbierta = QStringLiteral("la lista de comprobantes no se abrió.");
+
 // The table: every road x every writing command. Each is refused, says to
-// press "Aceptar  >>>", opens no window, prints nothing and writes nothing.
+// press "Aceptar  >>>" and what it did not do, opens no window, prints
+// nothing and writes nothing.
 void ConsolaDiaEnPantalla::recorrerTabla(FrmDetalleCaja& consola, bool rango) {
     const struct {
         const char* nombre;
         QPushButton* FrmDetalleCaja::*boton;
         bool desdeCerrada;  // the command is that of a closed day: the report on screen is 10/12's
+        QString efecto;
     } comandos[] = {
-        {"Abrir caja cerrada", &FrmDetalleCaja::CmdAbrir, true},
-        {"Fondo Fijo", &FrmDetalleCaja::CmdFF, false},
-        {"Conteo Billetes", &FrmDetalleCaja::CmdBilletes, false},
-        {"Ajuste de Caja", &FrmDetalleCaja::CmdGastos, false},
-        {"Control Tarjetas", &FrmDetalleCaja::CmdControlTarjeta, false},
-        {"Cierre X ", &FrmDetalleCaja::CmdTurno, false},
-        {"Cierre Diario", &FrmDetalleCaja::cmdCierre, false},
-        {"Cierre Z", &FrmDetalleCaja::CmdUtlFiscal, false},
-        {"Seleccionar comprobantes", &FrmDetalleCaja::cmdSeleccionarCptesARendir, false},
-        {"Imprimir recibido", &FrmDetalleCaja::cmdImprimirDetalleRecibos, false},
-        {"Transferencias", &FrmDetalleCaja::CmtTrans, false},
+        {"Abrir caja cerrada", &FrmDetalleCaja::CmdAbrir, true, kNadaGrabado},
+        {"Fondo Fijo", &FrmDetalleCaja::CmdFF, false, ventanaNoAbierta("Fondo Fijo")},
+        {"Conteo Billetes", &FrmDetalleCaja::CmdBilletes, false, ventanaNoAbierta("Conteo Billetes")},
+        {"Ajuste de Caja", &FrmDetalleCaja::CmdGastos, false, ventanaNoAbierta("Ajuste de Caja")},
+        {"Control Tarjetas", &FrmDetalleCaja::CmdControlTarjeta, false, ventanaNoAbierta("Control Tarjetas")},
+        {"Cierre X ", &FrmDetalleCaja::CmdTurno, false, kNadaGrabado},
+        {"Cierre Diario", &FrmDetalleCaja::cmdCierre, false, kNadaGrabado},
+        {"Cierre Z", &FrmDetalleCaja::CmdUtlFiscal, false, kNadaGrabado},
+        {"Seleccionar comprobantes", &FrmDetalleCaja::cmdSeleccionarCptesARendir, false, kListaNoAbierta},
+        {"Imprimir recibido", &FrmDetalleCaja::cmdImprimirDetalleRecibos, false, kNadaGrabado},
+        {"Transferencias", &FrmDetalleCaja::CmtTrans, false, kNadaGrabado},
     };
     for (const Camino camino : {Camino::FechaTecleada, Camino::AceptarCancelado, Camino::OtraCaja}) {
         for (const bool cerrada : {true, false}) {
@@ -238,6 +249,10 @@ void ConsolaDiaEnPantalla::recorrerTabla(FrmDetalleCaja& consola, bool rango) {
                 ASSERT_EQ(guion.mensajes.size(), 1) << guion.textosMostrados().join("\n|").toStdString();
                 EXPECT_TRUE(esRechazo(guion.mensajes[0].texto)) << guion.mensajes[0].texto.toStdString();
                 EXPECT_TRUE(guion.mensajes[0].texto.contains(QStringLiteral("Pulse \"Aceptar  >>>\"")));
+                const QString efecto = (camino == Camino::AceptarCancelado ? QStringLiteral("pantalla y ")
+                                                                           : QStringLiteral(": ")) +
+                                       c.efecto + kCrLf;
+                EXPECT_TRUE(guion.mensajes[0].texto.contains(efecto)) << guion.mensajes[0].texto.toStdString();
                 // It names what is on screen and what the boxes show.
                 const QString arriba = camino == Camino::OtraCaja ? QStringLiteral("la caja 2 y la fecha ") + fecha
                                                                   : QStringLiteral("la caja 1 y la fecha ") + otraFecha;
@@ -263,38 +278,60 @@ TEST_F(ConsolaDiaEnPantalla, EveryWritingCommandOnADayOrBoxNotAppliedWritesNothi
 
 // A command pressed while "Aceptar  >>>"'s report is still being made is
 // told to wait for it, never that the report was cancelled; it writes
-// nothing, and once the report is whole the same command goes on. A report
-// cut short by "Cancelar proceso" is still said to be cancelled.
+// nothing and opens nothing, and says what it did not do: a command that
+// opens a window says its window was not opened, a closing that nothing was
+// stored. Once the report is whole the same command goes on. A report cut
+// short by "Cancelar proceso" is still said to be cancelled.
 TEST_F(ConsolaDiaEnPantalla, ACommandWhileTheReportIsBeingMadeSaysToWaitForItNotThatItWasCancelled) {
     FrmDetalleCaja consola;
     consola.Cargar();
     mostrar(consola, QStringLiteral("12/12/2026"), QStringLiteral("1"));
-    consola.TxtFields(0)->setText(QStringLiteral("13/12/2026"));
-    consola.CargarUsuarios();
-    guion.mensajes.clear();
+    const struct {
+        const char* nombre;
+        QPushButton* FrmDetalleCaja::*boton;
+        QString efecto;
+    } comandos[] = {
+        {"Fondo Fijo", &FrmDetalleCaja::CmdFF, ventanaNoAbierta("Fondo Fijo")},
+        {"Conteo Billetes", &FrmDetalleCaja::CmdBilletes, ventanaNoAbierta("Conteo Billetes")},
+        {"Ajuste de Caja", &FrmDetalleCaja::CmdGastos, ventanaNoAbierta("Ajuste de Caja")},
+        {"Control Tarjetas", &FrmDetalleCaja::CmdControlTarjeta, ventanaNoAbierta("Control Tarjetas")},
+        {"Cierre X ", &FrmDetalleCaja::CmdTurno, kNadaGrabado},
+    };
+    for (const auto& c : comandos) {
+        SCOPED_TRACE(c.nombre);
+        consola.TxtFields(0)->setText(QStringLiteral("13/12/2026"));
+        consola.CargarUsuarios();
+        guion.mensajes.clear();
+        // Pressed at the run's first step, while the page is not yet whole.
+        bool enCurso = false;
+        QString antes, despues;
+        QStringList abiertas;
+        const int movimientosAntes = movimientos;
+        QTimer::singleShot(0, consola.CmdFF, [&] {
+            enCurso = consola.InformeEnCurso();
+            antes = volcado();
+            prueba::VentanasAbiertas ventanas;
+            (consola.*c.boton)->click();
+            abiertas = ventanas.abiertas;
+            despues = volcado();
+        });
+        consola.CmdAceptar->click();
+        ASSERT_TRUE(enCurso);
+        EXPECT_EQ(despues, antes);
+        EXPECT_TRUE(abiertas.isEmpty()) << abiertas.join(',').toStdString();
+        EXPECT_EQ(movimientos, movimientosAntes);
+        ASSERT_EQ(guion.mensajes.size(), 1) << guion.textosMostrados().join("\n|").toStdString();
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El informe todavía se está generando: ") + c.efecto + kCrLf +
+                                               QStringLiteral("Espere a que termine y vuelva a intentarlo."));
+        ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
+    }
+
+    // Whole now: the command opens its window.
     int ventanas = 0;
     alAbrirse<FrmFondoFijo>([&ventanas](FrmFondoFijo& v) {
         ++ventanas;
         v.close();
     });
-    // Pressed at the run's first step, while the page is not yet whole.
-    bool enCurso = false;
-    QString antes, despues;
-    QTimer::singleShot(0, consola.CmdFF, [&] {
-        enCurso = consola.InformeEnCurso();
-        antes = volcado();
-        consola.CmdFF->click();
-        despues = volcado();
-    });
-    consola.CmdAceptar->click();
-    ASSERT_TRUE(enCurso);
-    EXPECT_EQ(despues, antes);
-    EXPECT_EQ(ventanas, 0);
-    ASSERT_EQ(guion.mensajes.size(), 1) << guion.textosMostrados().join("\n|").toStdString();
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El informe todavía se está generando: no se grabó nada.") + kCrLf +
-                                           QStringLiteral("Espere a que termine y vuelva a intentarlo."));
-    // Whole now: the command opens its window.
-    ASSERT_FALSE(consola.PaginaMostrada.isEmpty());
     guion.mensajes.clear();
     consola.CmdFF->click();
     EXPECT_EQ(ventanas, 1) << guion.textosMostrados().join("\n|").toStdString();

@@ -41,4 +41,12 @@ inline void TeclearEnCelda(FrmModificaAsientos& v, int fila, int col, const QStr
     QTest::keyClicks(v.TxtEdit, texto.mid(1));
 }
 
+// The editor's first line on `cuenta` whose account cell takes typing; -1
+// when none.
+inline int LineaEditableDeCuenta(const ModeloAsientos& m, const QString& cuenta) {
+    for (int r = 1; r < m.Filas(); ++r)
+        if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, 1) == cuenta && m.Editable(r, 1)) return r;
+    return -1;
+}
+
 }  // namespace prueba

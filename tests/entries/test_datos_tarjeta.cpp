@@ -13,12 +13,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <functional>
 
 #include "ImportesAjenos.h"
 #include "ModFormato.h"
 #include "BaseTemporal.h"
 #include "DatosTarjetaCierre.h"
+#include "EditorAsientosPrueba.h"
 #include "Dialogos.h"
 #include "Emergentes.h"
 #include "EstadoEjecucion.h"
@@ -204,8 +206,106 @@ TEST_F(Revision, CorrectingOpensTheEditorOnTheCollection) {
     });
     v.Corregir(fila);
     EXPECT_EQ(vistas, 1);
-    // Back from the editor: card lines only.
-    for (const QStringList& t : v.Datos().Totales) EXPECT_TRUE(t[0].startsWith("111030")) << t[0].toStdString();
+    // Back from the editor, "Mostrar Efectivo" still ticked: the cash lines
+    // are listed as before.
+    ASSERT_TRUE(v.ChkEfectivo->isChecked());
+    DatosTarjetaCierre nuevos;
+    ASSERT_TRUE(nuevos.Cargar("12/12/2026", "   1"));
+    EXPECT_EQ(v.Datos().Detalle, nuevos.Detalle);
+    EXPECT_EQ(v.Datos().Totales, nuevos.Totales);
+}
+
+// The review's list and summary as a fresh read gives them with the tick
+// `efectivo`, and the grids on screen showing them row by row.
+void ComoUnaLecturaNueva(FrmDatosTarjetaCierre& v, bool efectivo) {
+    DatosTarjetaCierre nuevos;
+    nuevos.fecha = v.Datos().fecha;
+    nuevos.Caja = v.Datos().Caja;
+    ASSERT_TRUE(nuevos.CargarTarjetas(efectivo));
+    ASSERT_TRUE(nuevos.CargarResumenTarjetas(efectivo));
+    EXPECT_EQ(v.Datos().Detalle, nuevos.Detalle);
+    EXPECT_EQ(v.Datos().Totales, nuevos.Totales);
+    for (auto [grilla, filas] : {std::pair{v.MSFlexGrid2, &nuevos.Detalle}, std::pair{v.MSFlexGrid3, &nuevos.Totales}}) {
+        ASSERT_EQ(grilla->rowCount(), filas->size());
+        for (int r = 0; r < filas->size(); ++r)
+            for (int c = 0; c < grilla->columnCount(); ++c)
+                EXPECT_EQ(grilla->item(r, c)->text(), (*filas)[r].value(c)) << r << "," << c;
+    }
+}
+
+bool hayCuenta(const QList<QStringList>& filas, int columna, const QString& cuenta) {
+    return std::any_of(filas.begin(), filas.end(), [&](const QStringList& f) { return f.value(columna).startsWith(cuenta); });
+}
+
+// "Control Tarjetas" with "Mostrar Efectivo" as the cashier left it (ticked
+// as it opens, or unticked by a click); a collection's row clicked, then
+// "Corregir cobranza"; in the editor its line's account is typed over (the
+// cash line moved to the MasterCard account, or a card line to another
+// card) and Enter, then F2 ("Grabar"). Back in "Datos Tarjeta" the box
+// keeps its tick and the list and the summary are what that tick asks for:
+// with it ticked the cash rows are still there, the corrected collection
+// now under the card.
+TEST_F(Revision, AfterACorrectionTheReviewShowsWhatItsTickAsksFor) {
+    const struct {
+        const char* nombre;
+        bool efectivo;
+        const char* desde;  // the account of the row corrected
+        const char* tecleado;
+        const char* hacia;
+    } casos[] = {
+        {"ticked, a cash row moved to a card", true, "1110101", "MC", "1110302"},
+        {"unticked, a card row moved to another card", false, "1110301", "MC", "1110302"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmDatosTarjetaCierre v;
+        ASSERT_TRUE(v.Cargar("12/12/2026", "   1"));
+        v.show();
+        if (!c.efectivo) QTest::mouseClick(v.ChkEfectivo, Qt::LeftButton);
+        ASSERT_EQ(v.ChkEfectivo->isChecked(), c.efectivo);
+        int fila = -1;
+        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
+            if (v.Datos().Detalle[r][3].startsWith(c.desde)) fila = r;
+        ASSERT_GE(fila, 0) << "the review lists a row of " << c.desde;
+        const QString cobranza = v.Datos().Detalle[fila][2];
+
+        int vistas = 0;
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
+            ++vistas;
+            e.show();
+            const ModeloAsientos& m = e.Logica().Modelo();
+            const int linea = prueba::LineaEditableDeCuenta(m, c.desde);
+            ASSERT_GT(linea, 0) << "the collection's line on " << c.desde;
+            prueba::TeclearEnCelda(e, linea, 1, c.tecleado);
+            QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+            ASSERT_EQ(m.Texto(linea, 1), c.hacia);
+            QTest::keyClick(&e, Qt::Key_F2);
+            e.hide();
+        });
+        QTableWidgetItem* celda = v.MSFlexGrid2->item(fila, 1);
+        v.MSFlexGrid2->scrollToItem(celda);
+        QTest::mouseClick(v.MSFlexGrid2->viewport(), Qt::LeftButton, {}, v.MSFlexGrid2->visualItemRect(celda).center());
+        ASSERT_EQ(v.MSFlexGrid2->currentRow(), fila);
+        QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+        ASSERT_EQ(vistas, 1);
+        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+
+        EXPECT_EQ(v.ChkEfectivo->isChecked(), c.efectivo);
+        ComoUnaLecturaNueva(v, c.efectivo);
+        // The cash rows stay exactly while the box is ticked; the corrected
+        // collection is listed under its new account.
+        EXPECT_EQ(hayCuenta(v.Datos().Detalle, 3, "1110101"), c.efectivo);
+        EXPECT_EQ(hayCuenta(v.Datos().Totales, 0, "1110101"), c.efectivo);
+        bool movida = false;
+        for (const QStringList& f : v.Datos().Detalle)
+            if (f[2] == cobranza && f[3].startsWith(c.hacia)) movida = true;
+        EXPECT_TRUE(movida) << cobranza.toStdString();
+        // The box clicked again reads the same as it shows.
+        QTest::mouseClick(v.ChkEfectivo, Qt::LeftButton);
+        QTest::mouseClick(v.ChkEfectivo, Qt::LeftButton);
+        ComoUnaLecturaNueva(v, c.efectivo);
+    }
 }
 
 // "Corregir cobranza" on a receipt of each type, then "Ver Asiento" from a

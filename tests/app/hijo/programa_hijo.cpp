@@ -143,6 +143,14 @@ T* visible() {
     return nullptr;
 }
 
+// The report of the console's box and day is on screen and whole: no run of
+// "Aceptar  >>>" is under way (the load's, or the one a command makes again
+// when its window closes, which a busy machine may still be writing). The
+// commands refuse to act for a day whose report is not there.
+bool informeTerminado(const FrmDetalleCaja* consola) {
+    return consola->InformeEnPantalla() && !consola->InformeEnCurso() && !consola->FrmCartel->isVisible();
+}
+
 void marcarFinAplicacion() { decir("aplicacion: fin"); }
 
 // From here on the end's order is written down as it happens.
@@ -166,6 +174,8 @@ void vigilarFin() {
 void pasoVisores(FrmDetalleCaja* consola, int& paso) {
     static QString factura;
     if (paso == 0) {
+        // The link is followed on the load's report once it is written.
+        if (!informeTerminado(consola)) return;
         QSqlQuery q(gConexion().BaseDatos());
         if (q.exec(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE TC = 'FC' ORDER BY IDCOMPROBANTE")) &&
             q.next())
@@ -241,8 +251,8 @@ bool consolaMaximizada(FrmDetalleCaja* consola, int& paso, QDeadlineTimer& plazo
     }
     if (!(gestor::maximizada(consola) && gestor::activa(consola)) && !plazo.hasExpired()) return false;
     // The commands write for the day of the report on screen: the load's
-    // report, which a busy machine may still be writing, is waited for.
-    if (!consola->InformeEnPantalla() || consola->FrmCartel->isVisible()) return false;
+    // report is waited for.
+    if (!informeTerminado(consola)) return false;
     decir(QByteArray("consola maximizada: ") + (gestor::maximizada(consola) ? "1" : "0"));
     paso = 2;
     return true;
@@ -299,6 +309,9 @@ void pasoVentanas(FrmDetalleCaja* consola, int& paso) {
     if (paso < 2) {
         consolaMaximizada(consola, paso, plazo);
     } else if (paso == 2) {
+        // The report a closed window had made again (after "Fondo Fijo")
+        // is waited for: a command pressed meanwhile opens no window.
+        if (!informeTerminado(consola)) return;
         if (cual == std::size(comandos)) {
             paso = 5;
             decir("consola: ventanas");
