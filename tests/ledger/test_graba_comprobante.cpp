@@ -360,7 +360,9 @@ TEST_F(Grabacion, TheBooksNumberIsTakenAgainUnderTheLock) {
 
 TEST_F(Grabacion, SeveralDesksSavingAtOnceNeverGiveUp) {
     // Six processes, each a desk saving fifteen cash movements back to back
-    // on the same database file.
+    // on the same database file: every save stored, none asking anything
+    // (a notice that a desk waits for another is the machine's pace, not
+    // a prompt).
     constexpr int kDesks = 6, kSaves = 15;
     QList<QProcess*> desks;
     for (int i = 0; i < kDesks; ++i) {

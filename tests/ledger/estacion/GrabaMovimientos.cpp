@@ -54,8 +54,13 @@ int main(int argc, char** argv) {
         else if (s.resultado == GrabaComprobante::Resultado::NumeroDuplicado) ++duplicados;
         else ++fallidos;
     }
-    std::printf("grabados=%d duplicados=%d fallidos=%d mensajes=%d\n", grabados, duplicados, fallidos,
-                int(dialogos.mensajes.size()));
+    // A prompt (a question, a message to read) is counted apart from the
+    // notice of a wait: how long another desk holds the file, and so whether
+    // a wait lasts long enough to be told, is the machine's pace.
+    int preguntas = 0, avisos = 0;
+    for (const auto& m : std::as_const(dialogos.mensajes)) ++(m.tipo == QLatin1String("Aviso") ? avisos : preguntas);
+    std::printf("grabados=%d duplicados=%d fallidos=%d mensajes=%d avisos=%d\n", grabados, duplicados, fallidos,
+                preguntas, avisos);
     for (const auto& m : std::as_const(dialogos.mensajes)) std::printf("%s\n", qPrintable(m.texto));
     std::fflush(stdout);
     EstablecerDialogos(nullptr);
