@@ -442,12 +442,9 @@ QString SqlSaldosAnteriores(const clsConexionBD& cn, const QString& fecha, const
                   f;
     if (!caja.isEmpty()) sql += QStringLiteral(" AND IDCAJAS = ") + Texto(cn, codigoCaja(caja));
     if (!cuenta.isEmpty()) sql += QStringLiteral(" AND CUENTA = ") + Texto(cn, cuenta);
-    // A hand-over mark names the closing that took the line: one of the
-    // date or after it took it later, so before the date the drawer held it.
-    if (!incluirRendidos)
-        sql += QStringLiteral(" AND (cpteRendido IS NULL OR cpteRendido = '' OR cpteRendido IN (SELECT "
-                              "CAST(IdCierre AS VARCHAR(20)) FROM V_MV_CIERRECAJA WHERE FechaOperativa >= ") +
-               f + QStringLiteral("))");
+    // Before the date the drawer held what a closing of the date or after it
+    // handed over later: the rule every page section reads its lines by.
+    sql += CuadreEfectivo::CondicionRendidos(cn, incluirRendidos, fecha, {}, QStringLiteral("cpteRendido"));
     return sql + QStringLiteral(" GROUP BY IDCAJAS, CUENTA, DESCRIPCION, MONEDA, COTIZACION ORDER BY IDCAJAS, CUENTA");
 }
 

@@ -70,12 +70,8 @@ double Cuadre::DifCaja() const {
 
 double Cuadre::Salidas() const { return redondear(egresos + transferencias); }
 
-QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, qint32 idCierre, const QString& columna) {
-    return CondicionRendidos(cn, incluirRendidos, QList<qint32>{idCierre}, columna);
-}
-
-QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const QList<qint32>& cierres,
-                          const QString& columna) {
+QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const QString& fecha,
+                          const QList<qint32>& cierres, const QString& columna) {
     if (incluirRendidos) return {};
     QStringList propios;
     for (qint32 id : cierres)
@@ -84,20 +80,23 @@ QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const Q
     if (propios.size() == 1) c += QStringLiteral(" or ") + columna + QStringLiteral(" = ") + propios.first();
     else if (!propios.isEmpty())
         c += QStringLiteral(" or ") + columna + QStringLiteral(" in (") + propios.join(QLatin1Char(',')) + QLatin1Char(')');
+    // A mark names the closing that took the line: one of the date or after
+    // it took it later, so on the date the drawer still held it. A mark no
+    // closing carries (its record gone) is taken as an earlier hand-over.
+    if (!fecha.isEmpty())
+        c += QStringLiteral(" or ") + columna +
+             QStringLiteral(" IN (SELECT CAST(IdCierre AS VARCHAR(20)) FROM V_MV_CIERRECAJA WHERE FechaOperativa >= ") +
+             cn.LiteralFecha(fecha) + QLatin1Char(')');
     return c + QStringLiteral(") ");
 }
 
-Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
-                         bool incluirRendidos, qint32 idCierre, const QString& excluidos) {
-    return SqlMovimientos(cn, desde, hasta, caja, incluirRendidos, QList<qint32>{idCierre}, excluidos);
-}
-
-Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
-                         bool incluirRendidos, const QList<qint32>& cierres, const QString& excluidos) {
+Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& fecha,
+                         const QString& caja, bool incluirRendidos, const QList<qint32>& cierres,
+                         const QString& excluidos) {
     const QString periodo = QStringLiteral(" (fecha >= ") + cn.LiteralFecha(desde) + QStringLiteral(" and Fecha <= ") +
                             cn.LiteralFecha(hasta) + QStringLiteral(") ");
     const QString filtroCaja = caja.isEmpty() ? QString() : QStringLiteral(" and idcajas = ") + ComunCaja::Texto(cn, caja);
-    const QString rendidos = CondicionRendidos(cn, incluirRendidos, cierres);
+    const QString rendidos = CondicionRendidos(cn, incluirRendidos, fecha, cierres);
     const QString grupo = QStringLiteral(" group by idcajas, cuenta, moneda, cotizacion");
     const QString columnas = QStringLiteral("Select idcajas, cuenta, moneda, cotizacion, ");
     const QString otrosTipos = QStringLiteral(" and not tc in('CB  ','CB','CBCT','CBFP','TK ','TKFC','FC  ') ");
@@ -238,7 +237,7 @@ bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre, cons
     const std::optional<qint32> idCierre = CierreAperturaCaja::LeerIdCierre(caja4, fecha);
     if (!idCierre) return false;
     Movimientos m;
-    if (!m.Cargar(SqlMovimientos(cn, fecha, fecha, caja4, IncluirRendidos(), *idCierre, excluidos),
+    if (!m.Cargar(SqlMovimientos(cn, fecha, fecha, fecha, caja4, IncluirRendidos(), {*idCierre}, excluidos),
                   [&](const QString& sql, clsRecordset& rs) { return cn.AbrirRecordset(sql, rs); }))
         return false;
     const std::optional<QString> efectivo = CierreAperturaCaja::LeerCuentaEfectivo();

@@ -39,16 +39,15 @@ struct Cuadre {
     double Salidas() const;
 };
 
-// The condition that leaves out lines handed over by another closing than
-// `idCierre` (all handed-over lines when it is 0): what a closing handed
-// over is still that closing's own cash. Empty when handed-over lines are
-// kept.
-QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, qint32 idCierre,
-                          const QString& columna = QStringLiteral("ordendecompra"));
-// The same for several closings (every box's closing of a date on a page
-// over every box).
-QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const QList<qint32>& cierres,
-                          const QString& columna = QStringLiteral("ordendecompra"));
+// The condition that leaves out the lines an earlier closing handed over:
+// a line marked by a closing of an operating date before `fecha` (the
+// page's own date), or by a mark no closing carries. A line marked by one
+// of `cierres` (the page's own closings) or by a closing of `fecha` or
+// later still counts: the drawer held it on that date, so a later day's
+// hand-over leaves a closed day's page as it was closed. With no date only
+// `cierres` keep their lines. Empty when handed-over lines are kept.
+QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const QString& fecha,
+                          const QList<qint32>& cierres, const QString& columna = QStringLiteral("ordendecompra"));
 
 // The four grouped statements of the cash movements over a period: each
 // gives box, account, currency, rate and a sum, for every account of the box
@@ -59,11 +58,11 @@ QString CondicionRendidos(const clsConexionBD& cn, bool incluirRendidos, const Q
 struct Consultas {
     QString cobranzas, ingresos, egresos, transferencias;
 };
-Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
-                         bool incluirRendidos, qint32 idCierre, const QString& excluidos);
-// The same keeping what any of `cierres` handed over.
-Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& caja,
-                         bool incluirRendidos, const QList<qint32>& cierres, const QString& excluidos);
+// Handed-over lines count as CondicionRendidos keeps them for the page of
+// `fecha` and its closings `cierres`.
+Consultas SqlMovimientos(const clsConexionBD& cn, const QString& desde, const QString& hasta, const QString& fecha,
+                         const QString& caja, bool incluirRendidos, const QList<qint32>& cierres,
+                         const QString& excluidos);
 
 // The condition a ledger line of MV_ASIENTOS (its columns named after
 // `tabla`, "dbo.MV_ASIENTOS." or "" for none) meets when it counts for a

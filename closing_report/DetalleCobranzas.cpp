@@ -249,7 +249,7 @@ private:
             cn);
         // What the report's own closing handed over is still its own, as the
         // consolidated balance counts it.
-        C += CuadreEfectivo::CondicionRendidos(cn, c.IncluirRendidos, c.CierresPropios);
+        C += CuadreEfectivo::CondicionRendidos(cn, c.IncluirRendidos, c.FechaReporte, c.CierresPropios);
         // The receipts of the selection, which the other reads join.
         K = QStringLiteral("(SELECT DISTINCT dbo.MV_ASIENTOS.TC, dbo.MV_ASIENTOS.SUCURSAL, dbo.MV_ASIENTOS.NUMERO, "
                            "dbo.MV_ASIENTOS.LETRA FROM dbo.MV_ASIENTOS") +

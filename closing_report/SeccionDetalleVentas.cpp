@@ -61,7 +61,8 @@ QString Sql(const ContextoInforme& c) {
                           "(dbo.MV_ASIENTOS.SECUENCIA = 1) ") +
            (c.CondicionCaja.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + c.CondicionCaja) +
            // What the page's own closings handed over is still the page's.
-           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.CierresPropios, QStringLiteral("ordendecompra")) +
+           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.FechaReporte, c.CierresPropios,
+                                             QStringLiteral("ordendecompra")) +
            // Vouchers recorded in the same second (a sale and the receipt that
            // paid it at the counter) keep the order they were recorded in,
            // whichever index the engine reads the box's lines by.

@@ -157,15 +157,17 @@ namespace {
 QString condicionDe(const ContextoInforme& ctx, const QString& whereAdic) {
     // The receipts the page is over (the chosen ones, when vouchers were
     // chosen), as the consolidated balance counts them; sales stay whole.
-    // What the report's own closing handed over is still its own.
+    // What the report's own closing, or one of its date or later, handed
+    // over is still its own.
     QString filtro = ctx.FiltroReporte;
     const QString sinRendidos = QStringLiteral(" AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
-    if (!ctx.CierresPropios.isEmpty() && filtro.endsWith(sinRendidos)) {
+    if (filtro.endsWith(sinRendidos)) {
         filtro.chop(sinRendidos.size());
-        filtro += CuadreEfectivo::CondicionRendidos(ctx.cn, false, ctx.CierresPropios, QStringLiteral("OrdenDeCompra"));
+        filtro += CuadreEfectivo::CondicionRendidos(ctx.cn, false, ctx.FechaReporte, ctx.CierresPropios,
+                                                    QStringLiteral("OrdenDeCompra"));
     }
     return filtro + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") +
-           CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.CierresPropios) +
+           CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.FechaReporte, ctx.CierresPropios) +
            CuadreEfectivo::CondicionCobranzasElegidas(ctx.cn, ctx.seleccion.Elegidos());
 }
 

@@ -21,7 +21,7 @@ QString periodo(const ContextoInforme& c, const QString& columna) {
 // Lines not handed over, and those the page's own closings handed over:
 // a box's own hand-over does not take its sales off its page.
 QString rendidos(const ContextoInforme& c, const QString& prefijo) {
-    return CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.CierresPropios,
+    return CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.FechaReporte, c.CierresPropios,
                                              prefijo + QStringLiteral("ordendecompra"));
 }
 
@@ -64,7 +64,8 @@ QString SqlTarjetas(const ContextoInforme& c) {
            (c.TodasCajas ? QString() : QStringLiteral("and a.idcajas = ") + c.Texto(c.Caja) + QLatin1Char(' ')) +
            // The receipts the page is over, as the consolidated balance counts
            // them: what the report's own closing handed over is still its own.
-           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.CierresPropios, QStringLiteral("a.ordendecompra")) +
+           CuadreEfectivo::CondicionRendidos(c.cn, c.IncluirRendidos, c.FechaReporte, c.CierresPropios,
+                                             QStringLiteral("a.ordendecompra")) +
            c.seleccion.ArmaWhereCptesExcluidos(
                QStringLiteral("a.TC"),
                c.cn.Concatenar({QStringLiteral("a.SUCURSAL"), QStringLiteral("a.NUMERO"), QStringLiteral("a.LETRA")}), c.cn) +

@@ -264,7 +264,8 @@ private:
             QStringLiteral("TC"), cn.Concatenar({QStringLiteral("SUCURSAL"), QStringLiteral("NUMERO"), QStringLiteral("LETRA")}),
             cn);
         const CuadreEfectivo::Consultas q = CuadreEfectivo::SqlMovimientos(
-            cn, c.FhDesde, c.FhHasta, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos, cierresPropios(), excluidos);
+            cn, c.FhDesde, c.FhHasta, c.FechaReporte, c.TodasCajas ? QString() : c.Caja, c.IncluirRendidos,
+            cierresPropios(), excluidos);
         // A failed statement is the run's error; its sums count as 0.
         movimientos.Cargar(q, [&](const QString& sql, clsRecordset& rs) {
             c.Consultar(sql, rs);
@@ -795,6 +796,7 @@ FiltroSaldos Filtro(const ContextoInforme& ctx) {
     f.incluirRendidos = ctx.IncluirRendidos;
     f.seleccion = &ctx.seleccion;
     f.cierres = ctx.CierresPropios;
+    f.fecha = ctx.FechaReporte;
     return f;
 }
 
@@ -803,7 +805,8 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
     if (f.rango && hayComprobantes(f)) {
         QString condiciones;
         if (!f.todasCajas) condiciones += QStringLiteral(" IDCAJAS=") + texto(cn, caja);
-        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("cpteRendido"));
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.fecha, f.cierres,
+                                                         QStringLiteral("cpteRendido"));
         condiciones += lineasElegidas(cn, f, fhD, fhH, QStringLiteral("V_COBRANZASPORUSUARIO."));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
         return QStringLiteral("SELECT dbo.V_COBRANZASPORUSUARIO.CUENTA, dbo.V_COBRANZASPORUSUARIO.IdCajas, "
@@ -822,7 +825,7 @@ QString ObtenerSQLSaldoConsolidado(const clsConexionBD& cn, const FiltroSaldos& 
                           "VT_CONSOLIDADO_CAJA WHERE (fecha >= ") +
            cn.LiteralFecha(fhD) + QStringLiteral(" and fecha<= ") + cn.LiteralFecha(fhH) + QStringLiteral(") ") +
            (f.todasCajas ? QString() : QStringLiteral(" AND IDCAJAS = ") + texto(cn, caja)) +
-           CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("cpteRendido")) +
+           CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.fecha, f.cierres, QStringLiteral("cpteRendido")) +
            QStringLiteral(" group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION order by idcajas,Cuenta");
 }
 
@@ -840,7 +843,8 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                                "[DEBE-HABER] = 'D' THEN 1 ELSE - 1 END) AS SALDO");
         if (!f.todasCajas) condiciones += QStringLiteral(" a.idcajas=") + texto(cn, caja) + QStringLiteral(" ");
         condiciones += lineasElegidas(cn, f, fhDesde, fhHasta, QStringLiteral("a."));
-        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.fecha, f.cierres,
+                                                         QStringLiteral("a.cpteRendido"));
         if (f.todasCajas) condiciones = sinAndInicial(condiciones);
     } else {
         // Receipts' credit lines are taken off both money columns.
@@ -856,7 +860,8 @@ QString obtenerSqlDetalleSaldoCaja(const clsConexionBD& cn, const FiltroSaldos& 
                       (f.todasCajas ? QStringLiteral(") ")
                                     : QStringLiteral(") and a.idcajas=") + texto(cn, caja) + QStringLiteral("  "));
         // What the page's own closings handed over is still the page's.
-        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.cierres, QStringLiteral("a.cpteRendido"));
+        condiciones += CuadreEfectivo::CondicionRendidos(cn, f.incluirRendidos, f.fecha, f.cierres,
+                                                         QStringLiteral("a.cpteRendido"));
     }
     return QStringLiteral("SELECT * FROM ( ") + columnas + sumas + origen + condiciones +
            QStringLiteral(" GROUP BY a.FECHA, a.idcajas,a.CUENTA, c.DESCRIPCION, a.nrocomprobantebancario,a.mediodepago,"

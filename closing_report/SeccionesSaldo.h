@@ -27,6 +27,9 @@ struct FiltroSaldos {
     // The report's closing (with every box, each box's closing of the
     // date): what it handed over stays in its balances.
     QList<qint32> cierres;
+    // The page's operating date: what a closing of it or a later one
+    // handed over stays in its balances too.
+    QString fecha;
 };
 FiltroSaldos Filtro(const ContextoInforme& ctx);
 
