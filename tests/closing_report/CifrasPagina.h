@@ -188,9 +188,13 @@ inline QStringList ContradiccionesDetallado(const QString& pagina, const QDate& 
 
 // Whether the page says, under "Detalle Efectivo otro" or the table after
 // it, that box `caja` ("1") is stated by its record there (a line of its own
-// naming the box).
-inline bool DiceOtroDelRegistro(const QString& pagina, const QString& caja) {
-    const QRegularExpression nombre(QStringLiteral("\\bcajas? (\\d+, )*%1\\b").arg(caja),
+// naming the box). With no box, the page is one box's own: its line speaks
+// of "El cierre" of the page, as its other sections' lines do, naming none
+// (the page writes its accented letters as character references).
+inline bool DiceOtroDelRegistro(const QString& pagina, const QString& caja = QString()) {
+    const QRegularExpression nombre(caja.isEmpty()
+                                        ? QStringLiteral("^El cierre no guard\\S+ .*su cobrado es el de todo su d")
+                                        : QStringLiteral("\\bcajas? (\\d+, )*%1\\b").arg(caja),
                                     QRegularExpression::CaseInsensitiveOption);
     for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro"), 2))
         if (f.size() == 1 && nombre.match(f[0]).hasMatch()) return true;

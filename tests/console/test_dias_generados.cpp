@@ -259,11 +259,14 @@ protected:
     }
     // The receipts a box's figures on a page are made over: a closed range
     // box's closing's; one stated by its record too, unless the page says
-    // that its other drawers are its whole day's.
-    QStringList alcanceOtros(const QString& pagina, int i) {
+    // that its other drawers are its whole day's (its own page by a line of
+    // its own, the page over every box by a line naming it).
+    QStringList alcanceOtros(const QString& pagina, int i, bool todasLasCajas) {
         const EstadoCaja& e = estados[i];
         if (!consola.rango || !e.cerrada) return {};
-        if (soloTotales(dia.cajas[i]) && prueba::DiceOtroDelRegistro(pagina, dia.cajas[i].codigo.trimmed())) return {};
+        if (soloTotales(dia.cajas[i]) &&
+            prueba::DiceOtroDelRegistro(pagina, todasLasCajas ? dia.cajas[i].codigo.trimmed() : QString()))
+            return {};
         return e.claves;
     }
 
@@ -527,7 +530,7 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
         // Its other drawers too; a box stated by its record states them over
         // its closing's receipts, or says it does not.
         efectivo(p, c, e.cerrada ? e.movimiento : c.efectivo, difCaja,
-                 sobreEleccion ? e.claves : alcanceOtros(p, i));
+                 sobreEleccion ? e.claves : alcanceOtros(p, i, false));
         fondos += c.fondo;
         diferencias += centavos(difCaja);
         // A closed box's sales are its record's, handed over or not.
@@ -589,7 +592,7 @@ void DiasGenerados::celda(const char* nombre, bool completo) {
     // made over, even with a box stated by its record.
     {
         QList<QPair<int, QStringList>> alcances;
-        for (int i = 0; i < dia.cajas.size(); ++i) alcances.append({i, alcanceOtros(todas, i)});
+        for (int i = 0; i < dia.cajas.size(); ++i) alcances.append({i, alcanceOtros(todas, i, true)});
         otrasMonedas(todas, alcances);
     }
     if (!consola.rango) {
