@@ -47,6 +47,10 @@ protected:
     void SetUp() override {
         InformeBase::SetUp();
         prueba::CargarDiaChico([this](const QString& sql) { ejecutar(sql); });
+        // The small day's receipt handed over by a closing no longer on record
+        // names id 7, which this test's own closings reach; a real mark never
+        // names a closing made after it, so it names one below them here.
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET OrdenDeCompra = '4' WHERE OrdenDeCompra = '7'"));
         // A third day of box 1, and the cash carrying the previous balance.
         prueba::LineaAsiento([this](const QString& sql) { ejecutar(sql); }, "CC  ", 20, 1, "1110101", "D", 500, "   1",
                              "2026-12-14 00:00:00");
