@@ -1,20 +1,23 @@
 // Every command of the console that writes (a movement, the float, the note
-// count, a correction of a collection, "Cierre X", "Cierre Diario" with and
-// without the transfer of its balance, "Abrir caja cerrada"), and another
-// program that takes the database at a read after the command's save
-// committed (the rest of the command, the window's close, the page made
-// again) and keeps it until the command is over: one wait of the configured
-// time, one message whose words name what is stored and what was not done,
-// never that nothing was stored; what stands is what a free database gets,
-// stored once; the window's close after the stop waits no more and says
-// nothing more. Each run starts on a fresh copy of the demo; the waits run
-// on the test's own clock.
+// count, a correction of a collection: a line's account moved, and its
+// amounts typed and saved with "Grabar"; "Cierre X", "Cierre Diario" asked
+// for the transfer its program cannot start, with the transfer started, in a
+// shop whose box hands nothing over in either mode, and with the transfer in
+// range mode; "Abrir caja cerrada"), and another program that takes the
+// database at a read after the command's save committed (the rest of the
+// command, the window's close, the page made again) and keeps it until the
+// command is over: one wait of the configured time, one message whose words
+// name what is stored and what was not done, never that nothing was stored;
+// what stands is what a free database gets, stored once; the window's close
+// after the stop waits no more and says nothing more. Each run starts on a
+// fresh copy of the demo; the waits run on the test's own clock.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -84,6 +87,9 @@ struct Orden {
     // Once the console has loaded (a closing to re-open).
     std::function<void(Puesto&)> preparar;
     std::function<void(Puesto&)> correr;
+    // Settings of the shop the console loads with (key, value): range mode,
+    // no destination box.
+    QList<std::pair<QString, QString>> ajustes{};
 };
 
 QString comoTexto(const QVariant& v) { return v.isNull() ? QStringLiteral("~") : v.toString(); }
@@ -203,6 +209,85 @@ const QList<Orden>& ordenes() {
                        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
                        FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
                    }};
+        // The amounts of a collection paid in cash with a discount: money
+        // moved from its cash line to its discount line (both debit, so the
+        // entry still balances), typed into the cells, then F2 ("Grabar").
+        {
+            // The review's key of each such collection, and the discount account.
+            struct Descontada {
+                QStringList claves;
+                QString descuentos;
+            };
+            auto d = std::make_shared<Descontada>();
+            o << Orden{"Corregir cobranza",
+                       "SELECT (SELECT group_concat(IMPORTE, ';') FROM (SELECT IMPORTE FROM MV_ASIENTOS ORDER BY ID)) "
+                       "|| '|' || (SELECT group_concat(ifnull(ImpDescuento1, '~'), ';') FROM (SELECT ImpDescuento1 "
+                       "FROM V_MV_CPTE ORDER BY ID))",
+                       {QStringLiteral("Los importes corregidos de"), QStringLiteral("quedaron grabados.")},
+                       nullptr,
+                       nullptr,
+                       false,
+                       [d](Puesto& p) {
+                           QSqlQuery q(p.base.cn().BaseDatos());
+                           d->claves.clear();
+                           EXPECT_TRUE(q.exec("SELECT DISTINCT h.TC || '_' || h.SUCURSAL || h.NUMERO || h.LETRA FROM "
+                                              "V_MV_CPTE h JOIN MV_ASIENTOS e ON e.TC = h.TC AND e.SUCURSAL = "
+                                              "h.SUCURSAL AND e.NUMERO = h.NUMERO AND e.LETRA = h.LETRA AND e.CUENTA = "
+                                              "'1110101' AND e.[DEBE-HABER] = 'D' AND e.IMPORTE > 10 WHERE "
+                                              "h.ImpDescuento1 > 0 AND h.ANULADA = 0"));
+                           while (q.next()) d->claves << q.value(0).toString();
+                           d->descuentos = comoTexto(p.base.valor(QStringLiteral(
+                                                         "SELECT trim(VALOR) FROM TA_CONFIGURACION WHERE CLAVE = "
+                                                         "'CUENTADESCUENTOSOTORGADOS'")))
+                                               .trimmed();
+                       },
+                       [d](Puesto& p) {
+                           FrmDatosTarjetaCierre::EstablecerMostrarEditor([d](FrmModificaAsientos& e) {
+                               e.show();
+                               QApplication::setActiveWindow(&e);
+                               const ModeloAsientos& m = e.Logica().Modelo();
+                               const int caja = prueba::LineaEditableDeCuenta(m, QStringLiteral("1110101"));
+                               const int descuento = prueba::LineaEditableDeCuenta(m, d->descuentos);
+                               if (caja < 0 || descuento < 0 || !m.Editable(caja, ModeloAsientos::cDebe) ||
+                                   !m.Editable(descuento, ModeloAsientos::cDebe)) {
+                                   ADD_FAILURE() << "no cash and discount amounts to type into";
+                               } else {
+                                   // Ten pesos from the cash line to the discount line.
+                                   const auto teclearImporte = [&](int fila, double mas) {
+                                       QString texto = QString::number(
+                                           clsFunciones::TextoAMoneda(m.Texto(fila, ModeloAsientos::cDebe)) + mas, 'f', 2);
+                                       texto.replace(QLatin1Char('.'), QLatin1Char(','));
+                                       prueba::TeclearEnCelda(e, fila, ModeloAsientos::cDebe, texto);
+                                       QTest::keyClick(e.TxtEdit, Qt::Key_Return);
+                                   };
+                                   teclearImporte(caja, -10);
+                                   teclearImporte(descuento, 10);
+                                   QTest::keyClick(&e, Qt::Key_F2);
+                               }
+                               if (e.isVisible()) e.close();
+                           });
+                           FrmDatosTarjetaCierre::EstablecerMostrarRevision([d](FrmDatosTarjetaCierre& v) {
+                               v.show();
+                               int fila = -1;
+                               for (int r = 0; r < v.MSFlexGrid2->rowCount() && fila < 0; ++r)
+                                   if (v.MSFlexGrid2->item(r, 2) && d->claves.contains(v.MSFlexGrid2->item(r, 2)->text()))
+                                       fila = r;
+                               if (fila < 0) {
+                                   ADD_FAILURE() << "the review lists no discounted collection paid in cash";
+                                   return;
+                               }
+                               QTableWidgetItem* celda = v.MSFlexGrid2->item(fila, 1);
+                               v.MSFlexGrid2->scrollToItem(celda);
+                               QTest::mouseClick(v.MSFlexGrid2->viewport(), Qt::LeftButton, {},
+                                                 v.MSFlexGrid2->visualItemRect(celda).center());
+                               EXPECT_EQ(v.MSFlexGrid2->currentRow(), fila);
+                               QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
+                           });
+                           QTest::mouseClick(p.consola.CmdControlTarjeta, Qt::LeftButton);
+                           FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
+                           FrmDatosTarjetaCierre::EstablecerMostrarRevision(nullptr);
+                       }};
+        }
         const char* cierres = "SELECT group_concat(IdCierre || ':' || (FechaCierre IS NOT NULL), ';') || '|' || "
                               "(SELECT ifnull(group_concat(ifnull(CERRADA, 0), ';'), '') FROM V_MV_COMANDACAB) FROM "
                               "V_MV_CIERRECAJA";
@@ -215,6 +300,8 @@ const QList<Orden>& ordenes() {
                    false,
                    {},
                    [](Puesto& p) { p.comandos.CierreX(); }};
+        // The transfer to box 2 asked for, its program not installed: the
+        // box closes and its balance stays.
         o << Orden{"Cierre Diario",
                    cierres,
                    {QStringLiteral("El cierre diario de la caja 1"),
@@ -234,6 +321,46 @@ const QList<Orden>& ordenes() {
                    true,
                    {},
                    [](Puesto& p) { p.comandos.CierreDiario(); }};
+        // A shop whose boxes hand nothing over (no destination box), in
+        // either mode, and the hand-over in range mode, which closes the
+        // range's dates together with their balances. In range mode the
+        // closing covers the range of the page and stores the vouchers
+        // chosen for it.
+        const char* cierresConEleccion =
+            "SELECT group_concat(IdCierre || ':' || (FechaCierre IS NOT NULL), ';') || '|' || (SELECT "
+            "ifnull(group_concat(ifnull(CERRADA, 0), ';'), '') FROM V_MV_COMANDACAB) || '|' || (SELECT "
+            "ifnull(group_concat(IDCIERRE || ':' || RESTRINGE, ';'), '') FROM CIERRECAJA_ELECCION) || '|' || (SELECT "
+            "count(*) FROM CIERRECAJA_ELEGIDOS) || '|' || (SELECT count(*) || ':' || total(IMPORTE) FROM "
+            "V_MV_CIERRECAJA02) FROM V_MV_CIERRECAJA";
+        const std::pair<QString, QString> enRango{QStringLiteral("CIERRE_CAJA_RANGO_FECHA"), QStringLiteral("SI")};
+        const std::pair<QString, QString> sinDestino{QStringLiteral("TPV_CAJADESTINO"), QString()};
+        for (const bool rango : {false, true})
+            o << Orden{"Cierre Diario",
+                       cierresConEleccion,
+                       {QStringLiteral("El cierre diario de la caja 1"),
+                        QStringLiteral("quedó grabado: la caja y el día quedaron cerrados")},
+                       nullptr,
+                       nullptr,
+                       false,
+                       {},
+                       [rango](Puesto& p) {
+                           EXPECT_EQ(p.consola.CierreCajaRango, rango);
+                           p.comandos.CierreDiario();
+                       },
+                       rango ? QList{enRango, sinDestino} : QList{sinDestino}};
+        o << Orden{"Cierre Diario",
+                   cierresConEleccion,
+                   {QStringLiteral("El cierre diario de la caja 1"),
+                    QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo.")},
+                   nullptr,
+                   nullptr,
+                   true,
+                   {},
+                   [](Puesto& p) {
+                       EXPECT_TRUE(p.consola.CierreCajaRango);
+                       p.comandos.CierreDiario();
+                   },
+                   {enRango}};
         o << Orden{"Abrir caja cerrada",
                    cierres,
                    {QStringLiteral("La caja 1 del"), QStringLiteral("quedó abierta; no la abra de nuevo.")},
@@ -283,6 +410,11 @@ protected:
             base.valor(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TPV_CAJADESTINO'"));
             base.valor(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('TPV_CAJADESTINO', "
                                       "'DATOS', '2')"));
+        }
+        for (const auto& [clave, valor] : o.ajustes) {
+            base.valor(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
+            base.valor(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('%1', 'DATOS', '%2')")
+                           .arg(clave, valor));
         }
         prueba::PrepararPuestoDemo(QStringLiteral("PRUEBA_GRABADO"));
         GuionDialogos dialogos;
@@ -385,7 +517,9 @@ TEST_F(GrabadoEnCadaOrden, EachCommandThatWritesNamesWhatStandsWhenADatabaseHeld
             EXPECT_FALSE(r.detenido);
         }
         EXPECT_GT(tomadas, 0);
-        if (o.lectura) EXPECT_GT(enLectura, 0);
+        if (o.lectura) {
+            EXPECT_GT(enLectura, 0);
+        }
         std::cout << "[ info ] " << i << " " << o.nombre << ": lock taken at " << tomadas << " of " << primeras.size()
                   << " distinct statements (" << libre.enviadas.size() << " sent) after the save\n";
     }
