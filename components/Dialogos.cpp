@@ -1,5 +1,6 @@
 #include "Dialogos.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
@@ -17,6 +18,10 @@
 #include <QWindow>
 
 #include "TransaccionesAbiertas.h"
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace vb {
 QList<int> respuestasDe(int estilo) {
@@ -83,17 +88,21 @@ public:
 // taken wherever it arrives, and the keys the platform still hands to the
 // closed prompt (until the window manager gives the keyboard back to the
 // window that asked) go to that window's focused box. It goes, taking the
-// prompt with it, once the prompt is let go, no key of it is held and its
-// window no longer has the keyboard.
-class TeclasDePregunta : public QObject {
+// prompt with it, once the prompt is let go, no key of it is held and
+// another window has the keyboard (or the window that asked is gone).
+class TeclasDePregunta : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TeclasDePregunta(QDialog* pregunta)
         : QObject(QCoreApplication::instance()), m_pregunta(pregunta), m_duena(pregunta->parentWidget()) {
         qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &TeclasDePregunta::revisar);
         vigentes().append(this);
     }
-    ~TeclasDePregunta() override { vigentes().removeAll(this); }
+    ~TeclasDePregunta() override {
+        qApp->removeNativeEventFilter(this);
+        vigentes().removeAll(this);
+    }
     // Every prompt's keys still watched.
     static QList<TeclasDePregunta*>& vigentes() {
         static QList<TeclasDePregunta*> todas;
@@ -105,11 +114,38 @@ public:
         revisar();
     }
 
+    // On X, a key the server routed to the prompt's window and read once the
+    // prompt has closed is sent on to the window that asked, as the server
+    // would have sent it had that window had the keyboard: Qt takes no more
+    // keys for a prompt it has let go, and a digit typed right behind the
+    // closing key would be lost.
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+#if QT_CONFIG(xcb)
+        if (!m_cerrada || !m_duena || tipo != "xcb_generic_event_t") return false;
+        auto* e = static_cast<xcb_generic_event_t*>(mensaje);
+        const uint8_t clase = e->response_type & 0x7f;
+        if (clase != XCB_KEY_PRESS && clase != XCB_KEY_RELEASE) return false;
+        auto* tecla = reinterpret_cast<xcb_key_press_event_t*>(e);
+        const WId destino = m_duena->window()->internalWinId();
+        if (m_ventana && destino && tecla->event == xcb_window_t(m_ventana)) {
+            tecla->event = xcb_window_t(destino);
+            tecla->child = XCB_NONE;
+        }
+#else
+        Q_UNUSED(tipo);
+        Q_UNUSED(mensaje);
+#endif
+        return false;
+    }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         const QEvent::Type tipo = evento->type();
-        if (tipo == QEvent::Hide && objeto == m_pregunta.data()) {
-            cerrada();
+        if ((tipo == QEvent::Show || tipo == QEvent::Hide) && objeto == m_pregunta.data()) {
+            // Its window's id, kept: Qt lets the window itself go soon
+            // after the prompt closes.
+            if (const WId id = m_pregunta->internalWinId()) m_ventana = id;
+            if (tipo == QEvent::Hide) cerrada();
             return false;
         }
         if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride) return false;
@@ -156,10 +192,18 @@ private:
     }
     void revisar() {
         if (!m_soltada) return;
-        const bool conTeclado = m_pregunta && m_pregunta->windowHandle() &&
-                                QGuiApplication::focusWindow() == m_pregunta->windowHandle();
-        if (m_pregunta && (!m_sostenidas.isEmpty() || conTeclado)) return;
+        // Keys the display routed to the prompt before its window went are
+        // still on their way until the platform says another window has the
+        // keyboard: until then they are handed over, not lost with the
+        // prompt's window. None has it while the window manager moves the
+        // keyboard; with the window that asked gone, there is no one to
+        // hand them to.
+        const QWindow* conTeclado = QGuiApplication::focusWindow();
+        const bool enOtra = conTeclado && !(m_pregunta && conTeclado == m_pregunta->windowHandle());
+        const bool aQuien = m_duena && m_duena->window()->isVisible();
+        if (m_pregunta && (!m_sostenidas.isEmpty() || (!enOtra && aQuien))) return;
         qApp->removeEventFilter(this);
+        qApp->removeNativeEventFilter(this);
         if (m_pregunta) m_pregunta->deleteLater();
         deleteLater();
     }
@@ -167,6 +211,7 @@ private:
     QPointer<QDialog> m_pregunta;
     QPointer<QWidget> m_duena;
     QSet<int> m_sostenidas;
+    WId m_ventana = 0;  // the prompt's window on the display
     bool m_cerrada = false;
     bool m_soltada = false;
 };

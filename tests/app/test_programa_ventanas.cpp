@@ -110,6 +110,25 @@ TEST(ProgramaEnX, AViewerOpenedFromAViewersLinkTakesTheKeysUnderEachWindowManage
     });
 }
 
+// "Ajuste de Caja" on the maximised console, 400 typed into the amount and
+// "Guardar" clicked; on the notice "Grabado correctamente", which has the
+// keyboard, Enter and at once 1 and 2, as a person's keyboard gives them
+// through the X server: the notice closes, the movement is stored once (the
+// window proposes the next number), the digits are the next amount and no
+// message box opens (the Enter that closed the notice never reaches the
+// emptied amount, which would say "Debe ingresar un valor numerico");
+// under openbox, icewm and metacity alike.
+TEST(ProgramaEnX, EnterOnTheSavedNoticeClosesOnlyTheNoticeUnderEachWindowManager) {
+    enCadaGestor("aviso_enter", [](const prueba::Fin& fin, const std::string& salida) {
+        EXPECT_EQ(linea(fin.salida, "aviso: "), "activa=1") << salida;
+        EXPECT_EQ(linea(fin.salida, "tras Enter: "), "aviso cerrado=1 importe=12 mensajes=0") << salida;
+        const QStringList numeros = linea(fin.salida, "numero: ").split(QStringLiteral(" -> "));
+        ASSERT_EQ(numeros.size(), 2) << salida;
+        EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1) << salida;
+        EXPECT_FALSE(fin.salida.contains(QStringLiteral("valor numerico"))) << salida;
+    });
+}
+
 // The data folder's database, and the statistics one beside it, held by
 // another program (python3's sqlite3 in BEGIN EXCLUSIVE) when the program
 // starts: a window says so, naming the file, and the start goes on to the

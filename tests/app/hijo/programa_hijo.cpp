@@ -2,7 +2,8 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor> [the program's parameters]
+//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter>
+//                 [the program's parameters]
 //
 //   salir    the console's "Salir"
 //   cierre   the console's close box
@@ -41,6 +42,17 @@
 //            keyboard ("visor del visor con Esc: cerrado=.. visor=.." whether
 //            it closed and the voucher window stayed) and Esc again ("visor
 //            con Esc: cerrado=.."), then "Salir"
+//   aviso_enter on an X display with a window manager: the console
+//            maximised, "Ajuste de Caja" clicked, 400 typed into the
+//            amount and "Guardar" clicked, as a person does them; on the
+//            notice "Grabado correctamente" (looked at: "aviso: activa=..",
+//            whether it has the keyboard) Enter and at once 1 and 2 on the
+//            keyboard ("tras Enter: aviso cerrado=.. importe=.. mensajes=.."
+//            whether the notice closed, what the amount box holds, how many
+//            message boxes the keys opened; "numero: " the movement's number
+//            before the save and the one proposed after it); Esc closes the
+//            movement window, then "Salir". The notice's timed close is
+//            held back: only the key closes it
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -57,6 +69,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -87,6 +100,9 @@
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
 #include "FrmEnviar.h"
+#include "FrmMsgBox.h"
+#include "FrmSalidaCaja.h"
+#include "ProgramadorEsperas.h"
 #include "MarcoProgreso.h"
 #include "DatosDemoRecibos.h"
 #include "ModInicio.h"
@@ -103,6 +119,7 @@ QByteArray g_fin;
 class DialogosQueDicen : public DialogosGuion {
 public:
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+        ++mostradas;
         std::fprintf(stderr, "MsgBox: %s\n", texto.toLocal8Bit().constData());
         return DialogosGuion::MsgBox(texto, estilo, titulo);
     }
@@ -111,7 +128,13 @@ public:
         std::fflush(stderr);
         DialogosGuion::MostrarAviso(texto, titulo);
     }
+    int mostradas = 0;  // message boxes asked for so far
 };
+
+DialogosQueDicen& dialogosQueDicen() {
+    static DialogosQueDicen dialogos;
+    return dialogos;
+}
 
 void decir(const QByteArray& linea) {
     std::fprintf(stderr, "%s\n", linea.constData());
@@ -668,6 +691,93 @@ void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// "Ajuste de Caja" on the maximised console, a movement typed and saved,
+// and Enter on the notice that says it was saved, with the next digits
+// right behind it, as a person's keyboard gives them; one step per look.
+void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    static QPointer<FrmSalidaCaja> movimiento;
+    static QPointer<FrmMsgBox> aviso;
+    static QString numero;
+    static int mostradasAntes = 0;
+    const auto tieneElTeclado = [](const QWidget* w) {
+        return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
+    };
+    const auto importe = [] {
+        auto* caja = movimiento ? qobject_cast<QLineEdit*>(movimiento->Logica().Campo("Importe")) : nullptr;
+        return caja ? caja->text() : QString();
+    };
+    const auto numeroMostrado = [] {
+        auto* caja = movimiento ? qobject_cast<QLineEdit*>(movimiento->Logica().Campo("NUMERO")) : nullptr;
+        return caja ? caja->text() : QString();
+    };
+    const auto clicEn = [](QWidget* w) {
+        const QPoint p = x11::enPantalla(w, w->rect().center());
+        return !p.isNull() && x11::clic(p.x(), p.y());
+    };
+    const auto terminar = [&paso](const QByteArray& porque) {
+        if (!porque.isEmpty()) decir(porque);
+        if (aviso && aviso->isVisible()) aviso->hide();
+        if (movimiento && movimiento->isVisible()) movimiento->reject();
+        paso = 8;
+    };
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
+        plazo.setRemainingTime(60000);
+        if (!clicEn(consola->CmdGastos)) return terminar("movimiento: no se pudo hacer clic");
+        paso = 3;
+    } else if (paso == 3) {
+        movimiento = visible<FrmSalidaCaja>();
+        auto* caja = movimiento ? movimiento->Logica().Campo("Importe") : nullptr;
+        // The window opens with the keyboard on the amount.
+        if (!(movimiento && tieneElTeclado(movimiento) && caja && caja->hasFocus())) {
+            if (plazo.hasExpired()) terminar("movimiento: no abrio con el teclado en el importe");
+            return;
+        }
+        numero = numeroMostrado();
+        for (const uint32_t simbolo : {0x34u, 0x30u, 0x30u}) x11::tecla(simbolo);  // 4 0 0
+        plazo.setRemainingTime(60000);
+        paso = 4;
+    } else if (paso == 4) {
+        if (importe() != QLatin1String("400")) {
+            if (plazo.hasExpired()) terminar("importe: " + importe().toUtf8());
+            return;
+        }
+        if (!clicEn(movimiento->CmdGuardar)) return terminar("guardar: no se pudo hacer clic");
+        plazo.setRemainingTime(60000);
+        paso = 5;
+    } else if (paso == 5) {
+        aviso = visible<FrmMsgBox>();
+        if (!(aviso && tieneElTeclado(aviso)) && !plazo.hasExpired()) return;
+        decir(QByteArray("aviso: activa=") + (aviso && tieneElTeclado(aviso) ? "1" : "0"));
+        if (!aviso) return terminar({});
+        mostradasAntes = dialogosQueDicen().mostradas;
+        // Enter, and the next amount right behind it.
+        for (const uint32_t simbolo : {0xff0du, 0x31u, 0x32u}) x11::tecla(simbolo);
+        plazo.setRemainingTime(60000);
+        paso = 6;
+    } else if (paso == 6) {
+        const bool cerrado = !aviso || !aviso->isVisible();
+        if (!(cerrado && importe() == QLatin1String("12")) && !plazo.hasExpired()) return;
+        decir(QByteArray("tras Enter: aviso cerrado=") + (cerrado ? "1" : "0") + " importe=" + importe().toUtf8() +
+              " mensajes=" + QByteArray::number(dialogosQueDicen().mostradas - mostradasAntes));
+        decir("numero: " + numero.toUtf8() + " -> " + numeroMostrado().toUtf8());
+        if (!cerrado) return terminar({});
+        x11::tecla(0xff1b);  // Escape leaves the window
+        plazo.setRemainingTime(60000);
+        paso = 7;
+    } else if (paso == 7) {
+        if (movimiento && movimiento->isVisible() && !plazo.hasExpired()) return;
+        terminar(movimiento && movimiento->isVisible() ? "movimiento: Esc no lo cerro" : "");
+    } else if (paso == 8) {
+        // The page the closed window has made again is waited for.
+        if (visible<FrmSalidaCaja>() || visible<FrmMsgBox>() || !informeTerminado(consola)) return;
+        paso = 9;
+        decir("consola: aviso_enter");
+        consola->CmdCancelar->click();
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -679,7 +789,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor") {
+                g_fin == "visor_de_visor" || g_fin == "aviso_enter") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -687,6 +797,7 @@ void vigilarConsola() {
                 else if (g_fin == "ventanas") pasoVentanas(consola, paso);
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
+                else if (g_fin == "aviso_enter") pasoAvisoEnter(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
@@ -710,9 +821,12 @@ Q_COREAPP_STARTUP_FUNCTION(vigilarConsola)
 int main(int argc, char** argv) {
     if (argc < 2) return 64;
     g_fin = argv[1];
-    static DialogosQueDicen dialogos;
     // The question's own window is what is looked at there.
-    if (g_fin != "pregunta") EstablecerDialogos(&dialogos);
+    if (g_fin != "pregunta") EstablecerDialogos(&dialogosQueDicen());
+    // The notice after a save closes by the key alone, however long the
+    // machine takes to hand the key over.
+    static std::optional<ProgramadorEsperasManual> sinVencer;
+    if (g_fin == "aviso_enter") sinVencer.emplace();
     EstablecerDialogoAcceso([](const PedidoAcceso& p) {
         return RespuestaAcceso{true, p.base, p.servidor, QStringLiteral("CAJERO1"), QStringLiteral("caja1")};
     });
