@@ -62,7 +62,7 @@ inline QStringList CeldasDeImporteAjenas(const QString& pagina) {
         QStringLiteral(R"(^(Importe|Egreso|Ingreso|Total|Valor|Saldo|S\.|Efectivo|Tarjeta|D[eé]bito|Debe|Haber|Neto|)"
                        R"(No Grav|Imp\.|IVA|Monto|Precio|Cobranza|Inicial|Actual))"),
         QRegularExpression::CaseInsensitiveOption);
-    // Built once: a big day's page has tens of thousands of cells.
+    // Built once: a big day's page has thousands of cells.
     static const QRegularExpression finCelda(QStringLiteral("</td>|<td\\b|<tr\\b|</tr>"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression etiquetas(QStringLiteral("<[^>]*>"));
@@ -84,7 +84,12 @@ inline QStringList CeldasDeImporteAjenas(const QString& pagina) {
             filaDeCaptions = false;
         } else if (tag == QLatin1String("td")) {
             const qsizetype inicio = m.capturedEnd();
-            qsizetype fin = pagina.indexOf(finCelda, inicio);
+            // Each match would check the page's text from here to its end
+            // again; the page is a whole string already.
+            qsizetype fin = finCelda
+                                .match(pagina, inicio, QRegularExpression::NormalMatch,
+                                       QRegularExpression::DontCheckSubjectStringMatchOption)
+                                .capturedStart();
             if (fin < 0) fin = pagina.size();
             QString texto = pagina.mid(inicio, fin - inicio);
             texto.replace(etiquetas, QStringLiteral(" "));
