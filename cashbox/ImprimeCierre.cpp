@@ -298,18 +298,17 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
         const bool yaCerrada = estado.Cerrada() && estado.idCierre == cierrePropio;
         if (yaCerrada) {
             caja = clsFunciones::CompletarCodigo(caja, 4);
-        } else if (!CerrarCaja(caja, fechaOperativa, idCierre, elegidos)) {  // leaves `caja` at four characters
+        } else {
             // A box that another desk closed meanwhile, or that could not be
             // closed, gets no ticket of figures its record does not keep (the
             // close said why).
-            return;
-        }
-        if (!yaCerrada)
+            if (!CerrarCaja(caja, fechaOperativa, idCierre, elegidos)) return;  // leaves `caja` at four characters
             // The blind close stands whatever stops after it.
             AnotarGrabado(cn,
                           QStringLiteral("El cierre de la caja ") + caja.trimmed() + QStringLiteral(" del ") +
                               fechaOperativa + QStringLiteral(" quedó grabado: la caja quedó cerrada; no lo haga de nuevo."),
                           QStringLiteral("No se hizo lo que seguía (el día marcado como cerrado y el ticket)."));
+        }
         if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
                             QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
                             QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa)) &&

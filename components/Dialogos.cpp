@@ -203,7 +203,6 @@ private:
         const bool aQuien = m_duena && m_duena->window()->isVisible();
         if (m_pregunta && (!m_sostenidas.isEmpty() || (!enOtra && aQuien))) return;
         qApp->removeEventFilter(this);
-        qApp->removeNativeEventFilter(this);
         if (m_pregunta) m_pregunta->deleteLater();
         deleteLater();
     }

@@ -114,17 +114,10 @@ FrmDatosTarjetaCierre::FrmDatosTarjetaCierre(QWidget* padre) : QDialog(padre) {
     connect(salir, &QPushButton::clicked, this, &QDialog::accept);
     connect(buscarBtn, &QPushButton::clicked, this, &FrmDatosTarjetaCierre::buscar);
     connect(ChkEfectivo, &QCheckBox::clicked, this, [this] {
-        const bool efectivo = ChkEfectivo->checkState() == Qt::Checked;
         const ComandoBD comando(gConexion(), ChkEfectivo->text());
         // Grids that could not be read again stay as they were, and so
         // does the tick that asked for them.
-        DatosTarjetaCierre leidos = m_datos;
-        if (!leidos.CargarTarjetas(efectivo) || !leidos.CargarResumenTarjetas(efectivo)) {
-            ChkEfectivo->setChecked(!efectivo);
-            return;
-        }
-        m_datos = leidos;
-        llenar();
+        if (!releer()) ChkEfectivo->setChecked(!ChkEfectivo->isChecked());
     });
     connect(CmdModificar, &QPushButton::clicked, this, [this] { Corregir(MSFlexGrid2->currentRow()); });
 }
@@ -209,11 +202,16 @@ void FrmDatosTarjetaCierre::Corregir(int fila) {
     comando.AnotarGrabado(grabados.join(QLatin1Char(' ')),
                           QStringLiteral("La lista no se volvió a leer: cierre \"Datos Tarjeta\" y vuelva a abrirla "
                                          "con \"Control Tarjetas\" cuando el otro programa libere la base de datos."));
+    releer();
+}
+
+bool FrmDatosTarjetaCierre::releer() {
     const bool efectivo = ChkEfectivo->checkState() == Qt::Checked;
     DatosTarjetaCierre leidos = m_datos;
-    if (!leidos.CargarTarjetas(efectivo) || !leidos.CargarResumenTarjetas(efectivo)) return;
+    if (!leidos.CargarTarjetas(efectivo) || !leidos.CargarResumenTarjetas(efectivo)) return false;
     m_datos = leidos;
     llenar();
+    return true;
 }
 
 void MostrarDatosTarjeta(QWidget* padre, const QString& fecha, const QString& caja,

@@ -48,6 +48,9 @@ public:
 
 private:
     void llenar();
+    // Both grids read again as "Mostrar Efectivo" asks; grids that could not
+    // be read stay as they were, and the answer says so.
+    bool releer();
     void buscar();
     void anchoTotales();
     DatosTarjetaCierre m_datos;
