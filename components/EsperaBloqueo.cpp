@@ -89,6 +89,11 @@ std::optional<ErrorInfo> Bloqueo(const clsConexionBD& cn) {
 void AnotarEscritura(const clsConexionBD& cn) {
     conComando(cn, [](EnCurso& e) { ++e.escrituras; });
 }
+void Olvidar(const clsConexionBD& cn) {
+    Registro& r = registro();
+    QMutexLocker bloqueo(&r.mutex);
+    r.ultimoDetenido.remove(&cn);
+}
 }  // namespace ComandoEnCurso
 
 bool ComandoDetenido(const clsConexionBD& cn) { return ComandoEnCurso::Bloqueo(cn).has_value(); }

@@ -104,4 +104,7 @@ std::optional<ErrorInfo> Bloqueo(const clsConexionBD& cn);
 // A write that stays (a transaction committed, a statement outside one that
 // changed rows).
 void AnotarEscritura(const clsConexionBD& cn);
+// The connection goes: nothing of its commands is kept for another made
+// later at the same address.
+void Olvidar(const clsConexionBD& cn);
 }  // namespace ComandoEnCurso

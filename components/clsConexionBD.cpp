@@ -208,6 +208,7 @@ clsConexionBD::~clsConexionBD() {
         r.conexiones.removeIf([this](const auto& par) { return par.first == this; });
     }
     Cerrar();
+    ComandoEnCurso::Olvidar(*this);
 }
 
 namespace {

@@ -195,3 +195,31 @@ TEST_F(ComandoBDTest, ACommandThatOffersARetryAsksItInItsOneMessageOnlyWhenStopp
         EXPECT_FALSE(ComandoDetenido(cn));
     }
 }
+
+// Closing a window after a command a held database stopped says nothing more
+// on that connection; a connection that goes takes that with it: another one
+// made later at the same address (as the allocator may well give it) speaks
+// when its own close is stopped.
+TEST_F(ComandoBDTest, ANewConnectionAtAGoneOnesAddressDoesNotInheritItsStop) {
+    alignas(clsConexionBD) unsigned char lugar[sizeof(clsConexionBD)];
+    const ErrorInfo bloqueo{1222, QStringLiteral("La base de datos está bloqueada"), QStringLiteral("prueba"), {}};
+    const auto detenerCierre = [&](clsConexionBD& c) {
+        const qsizetype antes = cajas().size();
+        {
+            const ComandoBD cierre(c, QStringLiteral("Ajuste de Caja"), ComandoBD::Sigue::CierreDeVentana);
+            ComandoEnCurso::AnotarBloqueo(c, bloqueo);
+        }
+        return cajas().size() - antes;
+    };
+    auto* primera = new (lugar) clsConexionBD;
+    {
+        const ComandoBD orden(*primera, QStringLiteral("Guardar"));
+        ComandoEnCurso::AnotarBloqueo(*primera, bloqueo);
+    }
+    ASSERT_EQ(cajas().size(), 1);
+    EXPECT_EQ(detenerCierre(*primera), 0);  // its first box already said it
+    primera->~clsConexionBD();
+    auto* segunda = new (lugar) clsConexionBD;
+    EXPECT_EQ(detenerCierre(*segunda), 1);
+    segunda->~clsConexionBD();
+}
