@@ -53,12 +53,16 @@ std::optional<Cuentas> LeerCuentas(clsConexionBD& cn, QString& motivo) {
     return c;
 }
 
+QString Condicion(const clsConexionBD& cn, const Comprobante& c) {
+    return QStringLiteral("TC = ") + cn.FormatoSQL(c.tc) + QStringLiteral(" AND SUCURSAL = ") +
+           cn.FormatoSQL(c.sucursal) + QStringLiteral(" AND NUMERO = ") + cn.FormatoSQL(c.numero) +
+           QStringLiteral(" AND LETRA = ") + cn.FormatoSQL(c.letra);
+}
+
 std::optional<QString> Actualizar(clsConexionBD& cn, const Cuentas& cuentas, const Comprobante& c,
                                   const QSet<QString>& cambiadas) {
     if (!EsRecibo(c.tc)) return std::nullopt;
-    const QString donde = QStringLiteral(" WHERE TC = ") + cn.FormatoSQL(c.tc) + QStringLiteral(" AND SUCURSAL = ") +
-                          cn.FormatoSQL(c.sucursal) + QStringLiteral(" AND NUMERO = ") + cn.FormatoSQL(c.numero) +
-                          QStringLiteral(" AND LETRA = ") + cn.FormatoSQL(c.letra);
+    const QString donde = QStringLiteral(" WHERE ") + Condicion(cn, c);
     const QString nombre = c.tc.trimmed() + QLatin1Char(' ') + c.sucursal + QLatin1Char('-') + c.numero + c.letra;
 
     // Each account's balance over the receipt's lines as they stand now.

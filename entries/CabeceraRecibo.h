@@ -29,6 +29,10 @@ struct Comprobante {
     QString tc, sucursal, numero, letra;
 };
 
+// The voucher's key as a condition on a table's TC, SUCURSAL, NUMERO and
+// LETRA (no WHERE).
+QString Condicion(const clsConexionBD& cn, const Comprobante& c);
+
 // Inside the caller's transaction, after the lines were written: each header
 // column whose account is among `cambiadas` (the accounts of the lines that
 // changed) takes the sum of that account's lines as stored now, in the

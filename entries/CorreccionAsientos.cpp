@@ -191,13 +191,6 @@ CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, con
     return r;
 }
 
-// The voucher's key as a condition on the table's TC, SUCURSAL, NUMERO and LETRA.
-QString condicionComprobante(const clsConexionBD& cn, const CabeceraRecibo::Comprobante& c) {
-    return QStringLiteral("TC = ") + cn.FormatoSQL(c.tc) + QStringLiteral(" AND SUCURSAL = ") +
-           cn.FormatoSQL(c.sucursal) + QStringLiteral(" AND NUMERO = ") + cn.FormatoSQL(c.numero) +
-           QStringLiteral(" AND LETRA = ") + cn.FormatoSQL(c.letra);
-}
-
 // The rates a line of voucher `c` on day `dia` was or could have been
 // booked at in currency `m`, in the order they are tried: those its entry
 // remembers (its ledger lines in that currency, in sequence, then its sale
@@ -211,7 +204,7 @@ std::optional<QString> cotizacionesConocidas(clsConexionBD& cn, const CabeceraRe
         const double valor = clsFunciones::NoNuloNumero(cotizacion);
         if (de.Misma(m) && valor > 0 && !conocidas.contains(valor)) conocidas << valor;
     };
-    const QString donde = condicionComprobante(cn, c);
+    const QString donde = CabeceraRecibo::Condicion(cn, c);
     const auto fallo = [&](const QString& que) {
         return QStringLiteral("no se pudo leer ") + que + QStringLiteral(" (") + cn.UltimoError().descripcion.trimmed() +
                QStringLiteral(").");
@@ -424,7 +417,7 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
             clsRecordset r;
             const QString origen = clsFunciones::NoNulo(f.clave.valores[0]);
             if (!cn.AbrirRecordset(QStringLiteral("SELECT ID, [DEBE-HABER], IMPORTE, CUENTA FROM MV_ASIENTOS WHERE ") +
-                                       condicionComprobante(cn, comprobante) + QStringLiteral(" AND DETALLE = ") +
+                                       CabeceraRecibo::Condicion(cn, comprobante) + QStringLiteral(" AND DETALLE = ") +
                                        cn.FormatoSQL(detalleRedondeo(origen)) + QStringLiteral(" ORDER BY ID"),
                                    r)) {
                 const ErrorInfo e = cn.UltimoError();
