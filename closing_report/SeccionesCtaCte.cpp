@@ -159,15 +159,19 @@ QString condicionDe(const ContextoInforme& ctx, const QString& whereAdic) {
     // chosen), as the consolidated balance counts them; sales stay whole.
     // What the report's own closing, or one of its date or later, handed
     // over is still its own.
+    // The filter's own hand-over condition, when it has it, is that one
+    // condition and no other is added.
     QString filtro = ctx.FiltroReporte;
+    QString rendidos;
     const QString sinRendidos = QStringLiteral(" AND (OrdenDeCompra = '' or OrdenDeCompra is null) ");
     if (filtro.endsWith(sinRendidos)) {
         filtro.chop(sinRendidos.size());
         filtro += CuadreEfectivo::CondicionRendidos(ctx.cn, false, ctx.FechaReporte, ctx.CierresPropios,
                                                     QStringLiteral("OrdenDeCompra"));
+    } else {
+        rendidos = CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.FechaReporte, ctx.CierresPropios);
     }
-    return filtro + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") +
-           CuadreEfectivo::CondicionRendidos(ctx.cn, ctx.IncluirRendidos, ctx.FechaReporte, ctx.CierresPropios) +
+    return filtro + whereAdic + QStringLiteral(" AND SECUENCIA = 1 ") + rendidos +
            CuadreEfectivo::CondicionCobranzasElegidas(ctx.cn, ctx.seleccion.Elegidos());
 }
 
