@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QHash>
 #include <QMenu>
-#include <QProcess>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +22,7 @@
 #include "ModSentencias.h"
 #include "ComunCaja.h"
 #include "ModificaAsientos.h"
+#include "ProgramaEscritorio.h"
 #include "MonedaCuenta.h"
 #include "Rutas.h"
 #include "clsConexionBD.h"
@@ -35,20 +35,6 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador");
 
-// Whether the desktop has a program for files of the type. The desktop
-// opens a file of a type it has no program for without a word, so this is
-// asked first; without the desktop's tool to ask, the opening itself tells.
-bool hayProgramaPara(const QString& tipo) {
-    QProcess consulta;
-    consulta.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), tipo});
-    if (!consulta.waitForStarted()) return true;
-    if (!consulta.waitForFinished(10000)) {
-        consulta.kill();
-        consulta.waitForFinished();
-        return true;
-    }
-    return !consulta.readAllStandardOutput().trimmed().isEmpty();
-}
 // The voucher a ledger line belongs to, as its key holds it.
 CabeceraRecibo::Comprobante comprobanteDe(const ClaveLinea& k) {
     return {clsFunciones::NoNulo(k.valores[6]), clsFunciones::NoNulo(k.valores[7]), clsFunciones::NoNulo(k.valores[8]),
@@ -785,11 +771,19 @@ void ModificaAsientos::Reporte() {
         return;
     }
     const bool quotear = archivo.contains(QLatin1Char(' ')) && !archivo.contains(QLatin1Char('"'));
-    if (!hayProgramaPara(QStringLiteral("application/vnd.ms-excel")) ||
-        !clsEstacion::AbrirArchivo(quotear ? QLatin1Char('"') + archivo + QLatin1Char('"') : archivo, 6))
-        Dialogos().MsgBox(QStringLiteral("No se pudo abrir la planilla: no hay un programa de planillas de cálculo "
-                                         "instalado que la abra. La planilla quedó grabada en ") +
-                              archivo + QLatin1Char('.'),
+    using ProgramaEscritorio::Respuesta;
+    const Respuesta programa = ProgramaEscritorio::Para(QStringLiteral("application/vnd.ms-excel"));
+    // A desktop that did not answer in time says nothing of a program: the
+    // sheet is not opened on a guess, and the user is told where it stays.
+    QString motivo;
+    if (programa == Respuesta::SinRespuesta)
+        motivo = QStringLiteral("el escritorio no respondió a tiempo si hay un programa de planillas de cálculo que la abra");
+    else if (programa == Respuesta::NoHay ||
+             !clsEstacion::AbrirArchivo(quotear ? QLatin1Char('"') + archivo + QLatin1Char('"') : archivo, 6))
+        motivo = QStringLiteral("no hay un programa de planillas de cálculo instalado que la abra");
+    if (!motivo.isEmpty())
+        Dialogos().MsgBox(QStringLiteral("No se pudo abrir la planilla: ") + motivo +
+                              QStringLiteral(". La planilla quedó grabada en ") + archivo + QLatin1Char('.'),
                           vb::vbExclamation, kAviso);
 }
 

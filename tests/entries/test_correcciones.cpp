@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QUrl>
 #include <chrono>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "FrmDatosTarjetaCierre.h"
 #include "ModConfiguracion.h"
 #include "ModificaAsientos.h"
+#include "ProgramaEscritorio.h"
 #include "Rutas.h"
 #include "TextosSqlServer.h"
 #include "clsEstacion.h"
@@ -72,6 +74,22 @@ private:
     static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
     QTemporaryDir m_carpeta;
     QList<QByteArray> m_antes;
+};
+
+// The desktop's answer to "is there a program for this type" as the test
+// gives it, for as long as it lives.
+class RespuestaEscritorio {
+public:
+    explicit RespuestaEscritorio(ProgramaEscritorio::Respuesta r) {
+        ProgramaEscritorio::Establecer([this](const QString& tipo) {
+            tipos << tipo;
+            return respuesta;
+        });
+        respuesta = r;
+    }
+    ~RespuestaEscritorio() { ProgramaEscritorio::Establecer(nullptr); }
+    ProgramaEscritorio::Respuesta respuesta;
+    QStringList tipos;  // the types asked about
 };
 
 // The editor opened by the card review on a card collection of the demo day.
@@ -640,7 +658,7 @@ TEST_F(Correccion, ReplacementIsAllOrNothing) {
 TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
     QTemporaryDir datos;
     qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
-    EscritorioPrueba escritorio(true);
+    RespuestaEscritorio escritorio(ProgramaEscritorio::Respuesta::Hay);
     e->Modelo().setTexto(2, 2, "A <b> & C");
     QList<QUrl> abiertos;
     clsEstacion::EstablecerAbridor([&](const QUrl& u) {
@@ -648,6 +666,7 @@ TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
         return true;
     });
     e->Comando("REPORTE");
+    EXPECT_EQ(escritorio.tipos, QStringList{"application/vnd.ms-excel"});
     ASSERT_EQ(abiertos.size(), 1);
     QFile f(datos.filePath("pcc2.xls"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -666,40 +685,68 @@ TEST_F(Correccion, ControlSheetIsWrittenThenOpenedOnce) {
     qunsetenv("CIERRECAJA_HOME");
 }
 
-// Without a spreadsheet program, or when the desktop cannot open the sheet,
-// "Reporte" says so and where the sheet was written.
+// Without a spreadsheet program, when the desktop cannot open the sheet, or
+// when it did not answer whether it has a program (it is not asked again, nor
+// is the sheet opened on a guess), "Reporte" says so and where the sheet was
+// written. Without the desktop's tool to ask, the opening itself tells. The
+// desktop's answer is the test's: how fast the machine's own answers is not
+// what it is about.
 TEST_F(Correccion, ControlSheetWithoutASpreadsheetProgramSaysWhereItStays) {
     QTemporaryDir datos;
     qputenv("CIERRECAJA_HOME", datos.path().toUtf8());
+    using R = ProgramaEscritorio::Respuesta;
+    const QString ruta = QDir(datos.path()).filePath("pcc2.xls");
+    const QString sinPrograma = "No se pudo abrir la planilla: no hay un programa de planillas de cálculo instalado que "
+                                "la abra. La planilla quedó grabada en " + ruta + ".";
+    const QString sinRespuesta = "No se pudo abrir la planilla: el escritorio no respondió a tiempo si hay un programa de "
+                                 "planillas de cálculo que la abra. La planilla quedó grabada en " + ruta + ".";
     const struct {
-        bool conPlanilla;
+        R escritorio;
         bool abre;
         int aperturas;
-        bool aviso;
-    } casos[] = {{false, true, 0, true}, {true, false, 1, true}, {true, true, 1, false}};
+        QString aviso;
+    } casos[] = {{R::NoHay, true, 0, sinPrograma},    {R::Hay, false, 1, sinPrograma}, {R::Hay, true, 1, {}},
+                 {R::SinRespuesta, true, 0, sinRespuesta}, {R::SinConsulta, true, 1, {}},
+                 {R::SinConsulta, false, 1, sinPrograma}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.conPlanilla << c.abre);
-        EscritorioPrueba escritorio(c.conPlanilla);
+        SCOPED_TRACE(testing::Message() << int(c.escritorio) << c.abre);
+        RespuestaEscritorio escritorio(c.escritorio);
         int aperturas = 0;
         clsEstacion::EstablecerAbridor([&](const QUrl&) {
             ++aperturas;
             return c.abre;
         });
         dialogos->mensajes.clear();
+        QFile::remove(ruta);
         e->Comando("REPORTE");
+        EXPECT_EQ(escritorio.tipos, QStringList{"application/vnd.ms-excel"});
         EXPECT_EQ(aperturas, c.aperturas);
-        EXPECT_TRUE(QFile::exists(datos.filePath("pcc2.xls")));
-        if (c.aviso) {
+        EXPECT_TRUE(QFile::exists(ruta));
+        if (!c.aviso.isEmpty()) {
             ASSERT_EQ(dialogos->mensajes.size(), 1);
-            EXPECT_EQ(dialogos->mensajes[0].texto,
-                      "No se pudo abrir la planilla: no hay un programa de planillas de cálculo instalado que la abra. "
-                      "La planilla quedó grabada en " + QDir(datos.path()).filePath("pcc2.xls") + ".");
+            EXPECT_EQ(dialogos->mensajes[0].texto, c.aviso);
             EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbExclamation);
         } else {
             EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
         }
     }
     qunsetenv("CIERRECAJA_HOME");
+}
+
+// The desktop's own answer, on a desktop of the test's with and without a
+// spreadsheet program: here the answer is what the test is about, so it
+// waits for it, however long the machine takes.
+TEST(ProgramaEscritorio, TheDesktopsAnswerNamesAProgramOnlyWhereOneIsInstalled) {
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty()) {
+        EXPECT_EQ(ProgramaEscritorio::Consultar("application/vnd.ms-excel", -1), ProgramaEscritorio::Respuesta::SinConsulta);
+        return;
+    }
+    for (const bool conPlanilla : {true, false}) {
+        SCOPED_TRACE(conPlanilla);
+        EscritorioPrueba escritorio(conPlanilla);
+        EXPECT_EQ(ProgramaEscritorio::Consultar("application/vnd.ms-excel", -1),
+                  conPlanilla ? ProgramaEscritorio::Respuesta::Hay : ProgramaEscritorio::Respuesta::NoHay);
+    }
 }
 
 TEST_F(Correccion, TheCellEditorChecksSavesAndFollowsTheBalance) {
