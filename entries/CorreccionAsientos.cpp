@@ -135,6 +135,8 @@ std::optional<QString> monedaReemplazo(clsConexionBD& cn, const QString& origen,
 struct CentavosEnteros {
     double cotizacion = 1;
     QString motivo;
+    qint64 centavos = 0;     // of the currency, at `cotizacion`
+    bool inventada = false;  // no rate it was or could have been booked at states its pesos
 };
 CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, const QList<double>& conocidas) {
     CentavosEnteros r;
@@ -149,12 +151,16 @@ CentavosEnteros centavosEnteros(double pesos, const MonedaCuenta::Moneda& m, con
     for (const double c : conocidas)
         if (c > 0 && exacta(centavosA(c), c)) {
             r.cotizacion = c;
+            r.centavos = centavosA(c);
             return r;
         }
     const qint64 centavos = centavosA(dia);
     const double enMoneda = double(centavos) / 100.0;
     r.cotizacion = dia;
+    r.centavos = centavos;
+    r.inventada = !conocidas.contains(dia);
     if (exacta(centavos, dia) && legible(centavos, dia)) return r;
+    r.inventada = true;
     // The nearest stored rate that states the pair exactly; past about a
     // hundred units a step of the rate moves the pesos by more than a cent
     // and none may, so the nearest from which the cents read back.
@@ -217,6 +223,73 @@ std::optional<QString> cotizacionesConocidas(clsConexionBD& cn, const CabeceraRe
     for (; !delDia.Eof(); delDia.MoveNext())
         if (delDia.ExisteCampo(columna)) agregar(m.codigo, delDia.Campo(columna));
     return std::nullopt;
+}
+
+// The currency and rate a line was booked in, kept while the line is in
+// another currency: a peso line stores rate 1 (every reader divides a line's
+// pesos by its rate), so it cannot hold the dollars it was taken in itself.
+// Kept in the program's own settings (group "CIERRECAJA", key
+// "MONEDA_LINEA_" + the line's ID), with the pesos the line held: moved back
+// into that currency with those pesos, the line takes that rate again, and
+// so the very dollars it was booked with; the setting then goes.
+struct MonedaDeOrigen {
+    int moneda = 0;  // MonedaCuenta::Moneda::Numero(); 0: none kept
+    double cotizacion = 0;
+    double pesos = 0;
+};
+
+QString claveOrigen(qint64 id) { return QStringLiteral("MONEDA_LINEA_") + QString::number(id); }
+
+QString condicionOrigen(const clsConexionBD& cn, qint64 id) {
+    return QStringLiteral(" WHERE GRUPO = ") + cn.FormatoSQL(MonedaCuenta::kGrupoPrograma) + QStringLiteral(" AND CLAVE = ") +
+           cn.FormatoSQL(claveOrigen(id));
+}
+
+// What is kept of line `id`'s booking; a failed read is said, never taken for none.
+std::optional<QString> leerOrigen(clsConexionBD& cn, qint64 id, MonedaDeOrigen& origen) {
+    origen = {};
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION") + condicionOrigen(cn, id), rs))
+        return QStringLiteral("no se pudo leer la moneda en que se registró la línea (") +
+               cn.UltimoError().descripcion.trimmed() + QStringLiteral(").");
+    if (rs.Eof()) return std::nullopt;
+    const QStringList partes = clsFunciones::NoNulo(rs.Campo(0)).split(QLatin1Char('|'));
+    bool okMoneda = false, okCotizacion = false, okPesos = false;
+    const int moneda = partes.value(0).toInt(&okMoneda);
+    const double cotizacion = partes.value(1).toDouble(&okCotizacion);
+    const double pesos = partes.value(2).toDouble(&okPesos);
+    // A value that is not ours states nothing: the line is taken as never booked in another currency.
+    if (partes.size() == 3 && okMoneda && okCotizacion && okPesos && moneda > 1 && cotizacion > 0)
+        origen = {moneda, cotizacion, pesos};
+    return std::nullopt;
+}
+
+// Keeps (`origen` with a currency) or forgets what is kept of line `id`'s booking.
+std::optional<QString> escribirOrigen(clsConexionBD& cn, qint64 id, const MonedaDeOrigen& origen) {
+    bool ok = cn.EjecutarSQL(QStringLiteral("DELETE FROM TA_CONFIGURACION") + condicionOrigen(cn, id));
+    if (ok && origen.moneda > 1) {
+        const QString valor = QString::number(origen.moneda) + QLatin1Char('|') +
+                              QString::number(origen.cotizacion, 'f', 4) + QLatin1Char('|') +
+                              QString::number(origen.pesos, 'f', 4);
+        ok = cn.EjecutarSQL(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES (") +
+                            cn.FormatoSQL(claveOrigen(id)) + QStringLiteral(", ") +
+                            cn.FormatoSQL(MonedaCuenta::kGrupoPrograma) + QStringLiteral(", ") + cn.FormatoSQL(valor) +
+                            QStringLiteral(")"));
+    }
+    if (ok) return std::nullopt;
+    return QStringLiteral("no se pudo guardar la moneda en que se registró la línea (") +
+           cn.UltimoError().descripcion.trimmed() + QStringLiteral(").");
+}
+
+// A rate as a person reads it: at least two decimals, at most four, none trailing.
+QString textoCotizacion(double cotizacion) {
+    QString t = QString::number(cotizacion, 'f', 4);
+    int decimales = 4;
+    while (decimales > 2 && t.endsWith(QLatin1Char('0'))) {
+        t.chop(1);
+        --decimales;
+    }
+    return FmtMoneda(t, decimales);
 }
 
 // The rounding line an earlier release added beside a line it moved into a
@@ -357,7 +430,8 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
         return false;
     }
     clsRecordset rs;
-    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO, MV_ASIENTOS.MONEDA, MV_ASIENTOS.[DEBE-HABER] "
+    const QString lectura = QStringLiteral("SELECT MA_CUENTAS.MEDIODEPAGO, MV_ASIENTOS.MONEDA, MV_ASIENTOS.[DEBE-HABER], "
+                                           "MV_ASIENTOS.ID "
                                            "FROM MV_ASIENTOS "
                                            "LEFT JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO WHERE ") +
                             donde;
@@ -380,6 +454,7 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     QString condicionImporte;  // the pesos its rate was worked from
     std::optional<qint64> redondeo;  // the earlier release's rounding line the move takes away (its ID)
     QString cuentaRedondeo;
+    std::optional<QString> aviso;  // a rate made up for the line, told once the change stands
     if (otraCuenta) {
         if (!leida.Misma(propia)) {
             t.Deshacer();
@@ -420,8 +495,20 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
                 cuentaRedondeo = clsFunciones::NoNulo(r.Campo(3));
                 sql += QStringLiteral(", IMPORTE = ") + cn.FormatoSQL(pesos, QStringLiteral("@"));
             }
-            double cotizacion = l.moneda->cotizacion;
-            if (l.moneda->Extranjera()) {
+            const qint64 id = qint64(clsFunciones::NoNuloNumero(rs.Campo(QStringLiteral("ID"))));
+            MonedaDeOrigen registrada;
+            if (const auto falla = leerOrigen(cn, id, registrada)) {
+                t.Deshacer();
+                Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + *falla, vb::vbCritical, kAviso);
+                return false;
+            }
+            // Back in the currency it was booked in, with the pesos it left
+            // with, the line takes back the dollars it was booked with: a
+            // rate is chosen only for a line that was never in that currency.
+            const bool deVuelta = registrada.moneda == l.moneda->Numero();
+            const bool recupera = deVuelta && unidades(registrada.pesos) == unidades(pesos);
+            double cotizacion = recupera ? registrada.cotizacion : l.moneda->cotizacion;
+            if (l.moneda->Extranjera() && !recupera) {
                 QList<double> conocidas;
                 if (const auto falla = cotizacionesConocidas(cn, comprobante, fechaLinea, *l.moneda, conocidas)) {
                     t.Deshacer();
@@ -436,6 +523,29 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
                     return false;
                 }
                 cotizacion = enteros.cotizacion;
+                if (enteros.inventada)
+                    aviso = QStringLiteral("La línea de %1 pesos quedó en la cuenta %2 como %3 %4 a la cotización %5, "
+                                           "la que da esos pesos: ninguna cotización de %4 guardada para %6 los da.")
+                                .arg(FmtMoneda(QString::number(pesos, 'f', 4), 2), cuenta.trimmed(),
+                                     FmtMoneda(QString::number(double(enteros.centavos) / 100.0, 'f', 2), 2),
+                                     l.moneda->descripcion, textoCotizacion(cotizacion),
+                                     fechaLinea.isValid()
+                                         ? QStringLiteral("el ") + fechaLinea.toString(QStringLiteral("dd/MM/yyyy"))
+                                         : QStringLiteral("el día de la línea"));
+            }
+            // What is kept of the booking: forgotten once the line is back in
+            // that currency; kept when the line leaves the foreign currency
+            // it is in and none other is kept for it.
+            std::optional<MonedaDeOrigen> guardar;
+            if (deVuelta) guardar = MonedaDeOrigen{};
+            else if (propia.Extranjera() && propia.cotizacion > 0 && (registrada.moneda == 0 || registrada.moneda == propia.Numero()))
+                guardar = MonedaDeOrigen{propia.Numero(), propia.cotizacion, pesosLeidos};
+            if (guardar) {
+                if (const auto falla = escribirOrigen(cn, id, *guardar)) {
+                    t.Deshacer();
+                    Dialogos().MsgBox(QStringLiteral("No se cambió la cuenta: ") + *falla, vb::vbCritical, kAviso);
+                    return false;
+                }
             }
             if (l.moneda->Extranjera() || redondeo)
                 condicionImporte = QStringLiteral(" AND ABS(IMPORTE - ") + cn.FormatoSQL(pesosLeidos, QStringLiteral("@")) +
@@ -515,6 +625,7 @@ bool ModificaAsientos::guardarCuentaCelda(int fila, const QString& cuenta, bool&
     g.tarjetaOriginal = tarjeta;
     m_modelo.setTexto(fila, ModeloAsientos::cCuenta, cuenta);
     m_modelo.setTexto(fila, ModeloAsientos::cClave, g.clave.Texto());
+    if (aviso) Dialogos().MsgBox(*aviso, vb::vbInformation, kAviso);
     return true;
 }
 

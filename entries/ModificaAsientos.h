@@ -138,7 +138,10 @@ public:
     // is told to reload and the grid reloads. A line moved into a foreign
     // currency keeps its pesos and holds whole cents of that currency, at
     // the rate those cents imply (the day's where it states them exactly),
-    // so a move and its undoing give the line back. True when saved.
+    // so a move and its undoing give the line back: a line moved back into
+    // the currency it was booked in takes back the rate, and so the cents,
+    // it was booked with. A rate no stored one gives is told to the user
+    // with the cents and the rate taken. True when saved.
     bool GuardarCuentaCelda(int fila, const QString& cuenta);
 
     // How long the saves wait for the database while another workstation

@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 
+#include "CaminosLinea.h"
 #include "CierreAperturaCaja.h"
 #include "EditorAsientosPrueba.h"
 #include "FrmDatosTarjetaCierre.h"
@@ -24,6 +26,7 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "PagosGenerados.h"
+#include "ParesDiaVariado.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
 #include "SeleccionReporte.h"
@@ -34,14 +37,9 @@
 
 namespace {
 
-const QString kFecha = QStringLiteral("12/12/2026");
+using prueba::Cpte;
 
-// A voucher by its ledger key.
-struct Cpte {
-    QString tc;  // as stored: "CBCT", "CB  "
-    QString id;  // sucursal, number and letter: "000100000002X"
-    QString clave() const { return tc + QLatin1Char('_') + id; }
-};
+const QString kFecha = QStringLiteral("12/12/2026");
 
 class LineaIdaYVuelta : public prueba::VentanaAsientos {
 protected:
@@ -50,27 +48,15 @@ protected:
         VentanaAsientos::SetUp();
         prueba::PuestoDeCaja1();
         Estado().gUsuario = QStringLiteral("CAJERO1");
-        EstablecerFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(21, 30)); });
-        EstablecerSalidaReporte(&salida);
-        clsReporte::EstablecerCarpetaPlantillas({});
+        impresos.emplace(QDateTime(QDate(2026, 12, 12), QTime(21, 30)));
     }
     void TearDown() override {
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
-        EstablecerSalidaReporte(nullptr);
-        EstablecerFechaServidor(nullptr);
+        impresos.reset();
         VentanaAsientos::TearDown();
     }
     QVariant valor(const QString& sql) { return base.valor(sql); }
 
-    // The stored entry of the voucher, line by line in sequence: account,
-    // side, pesos, currency and rate.
-    QString asiento(const Cpte& c) {
-        return valor("SELECT group_concat(l, ';') FROM (SELECT SECUENCIA || '|' || trim(CUENTA) || '|' || [DEBE-HABER] "
-                     "|| '|' || printf('%.4f', IMPORTE) || '|' || trim(ifnull(MONEDA, '')) || '|' || "
-                     "printf('%.6f', ifnull(COTIZACION, 0)) AS l FROM MV_ASIENTOS WHERE TC = '" + c.tc +
-                     "' AND SUCURSAL || NUMERO || LETRA = '" + c.id + "' ORDER BY SECUENCIA)")
-            .toString();
-    }
+    QString asiento(const Cpte& c) { return prueba::AsientoGuardado(base, c); }
 
     // The line on `cuenta` of the voucher, in its own currency as every
     // reader takes it: its pesos over its rate, to the cent.
@@ -82,68 +68,70 @@ protected:
 
     // "Control Tarjetas" of box 1 on the demo day, the voucher's line on
     // `desde` chosen, "Corregir cobranza", `hacia` typed into the line's
-    // account cell and Enter; the editor closed.
-    void corregir(const Cpte& c, const QString& desde, const QString& hacia) {
-        FrmDatosTarjetaCierre v;
-        v.Cargar(kFecha, QStringLiteral("   1"));
-        int fila = -1;
-        for (int r = 0; r < v.Datos().Detalle.size() && fila < 0; ++r)
-            if (v.Datos().Detalle[r][2] == c.clave() && v.Datos().Detalle[r][3].startsWith(desde)) fila = r;
-        ASSERT_GE(fila, 0) << "the review lists " << c.clave().toStdString() << " on " << desde.toStdString();
-        int vistas = 0;
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor([&](FrmModificaAsientos& e) {
-            ++vistas;
-            e.show();
-            const ModeloAsientos& m = e.Logica().Modelo();
-            int linea = -1;
-            for (int r = 1; r < m.Filas() && linea < 0; ++r)
-                if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde)
-                    linea = r;
-            ASSERT_GT(linea, 0) << desde.toStdString();
-            prueba::TeclearEnCelda(e, linea, ModeloAsientos::cCuenta, hacia);
-            QTest::keyClick(e.TxtEdit, Qt::Key_Return);
-            e.close();
-        });
-        v.show();
-        v.MSFlexGrid2->setCurrentCell(fila, 0);
-        QTest::mouseClick(v.CmdModificar, Qt::LeftButton);
-        FrmDatosTarjetaCierre::EstablecerMostrarEditor(nullptr);
-        EXPECT_EQ(vistas, 1);
-        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    // account cell and Enter; the editor closed. What the user was told
+    // is `avisos`.
+    void corregir(const Cpte& c, const QString& desde, const QString& hacia, const QStringList& avisos = {}) {
+        dialogos->mensajes.clear();
+        prueba::CorregirCobranza(kFecha, QStringLiteral("   1"), c, desde, hacia);
+        EXPECT_EQ(dialogos->textosMostrados(), avisos);
+        dialogos->mensajes.clear();
     }
 
     // The receipt printed as the shop prints it (its layout, to PDF): its text.
-    QString recibo(const Cpte& c) {
-        QStringList formulas{QString()};
-        QString motivo;
-        EXPECT_TRUE(GeneraAuxiliarRecibo_PagoCobranza(
-            c.tc.trimmed(), c.id.left(4), c.id.mid(4, 8), c.id.mid(12), {}, formulas,
-            clsFunciones::TextoAEntero(Cfg("CobranzasCopiasPorPagina")), clsFunciones::TextoAEntero(Cfg("CobranzasItems")),
-            &motivo))
-            << motivo.toStdString();
-        QStringList copias;
-        const QString reporte = NombreReporte(c.tc.trimmed() + QStringLiteral("-X"), {}, copias, c.id).value_or(QString());
-        const QString archivo = carpeta.filePath(QStringLiteral("recibo.pdf"));
-        QFile::remove(archivo);
-        clsReporte r;
-        r.setDestinoReporte(r.DestinoArchivo());
-        r.OpcionExportar("PrintFileName", archivo);
-        r.OpcionExportar("PrintFileType", clsReporte::kFormatoPDF);
-        r.CargarFormulas(formulas);
-        const QString seleccion = QString("{AUX_MV_CPTE.TC} = '%1' AND {AUX_MV_CPTE.IDCOMPROBANTE} = '%2' AND "
-                                          "{AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND {AUX_MV_CPTE.USUARIO} = '%3'")
-                                      .arg(c.tc, c.id, ClaveReciboPuesto());
-        EXPECT_TRUE(r.ImprimirReporte(reporte, {""}, seleccion, {})) << r.UltimoError().toStdString();
-        EXPECT_GT(QFileInfo(archivo).size(), 0);
-        return prueba::TextoPdf(archivo).simplified();
-    }
+    QString recibo(const Cpte& c) { return prueba::TextoRecibo(c, carpeta.filePath(QStringLiteral("recibo.pdf"))); }
 
     // Box 1's Z of the demo day, shown on screen: its text.
-    QString z() {
-        const int antes = salida.pdfs.size();
-        CierreAperturaCaja::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
-        EXPECT_EQ(salida.pdfs.size(), antes + 1);
-        return salida.pdfs.size() > antes ? salida.texto(salida.pdfs.size() - 1) : QString();
+    QString z() { return prueba::TextoZeta(impresos->salida, QStringLiteral("1"), kFecha); }
+
+    // The console's page of box 1 on the demo day: the consolidated table's
+    // row of the dollar cash (box, account, description, the day's columns,
+    // currency, rate, the balance in dollars); empty when it has none.
+    QStringList filaDolares() {
+        prueba::ProgresoPrueba progreso;
+        SeleccionComprobantes seleccion;
+        InformeCaja informe{progreso, seleccion};
+        EstadoInforme estado;
+        EntradaInforme e;
+        e.TextoFecha = e.FhRangoDesde = e.FhRangoHasta = kFecha;
+        e.TextoCaja = QStringLiteral("1    CAJA 1");
+        e.ArchTemp = carpeta.filePath(QStringLiteral("CRM_1.html"));
+        EXPECT_EQ(informe.verDetalleCaja(e, estado), ResultadoInforme::Completo);
+        QFile f(e.ArchTemp);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QStringList& fila : prueba::filasConsolidado(QString::fromLatin1(f.readAll())))
+            if (fila.value(1) == QLatin1String("1110104")) return fila;
+        return {};
+    }
+
+    // A collection CB 0009-`numero` X of box 1 on the demo day, of `pesos`
+    // (SQL text): the customer's line and the cash on `caja`, in dollars at
+    // `cotizacion` when one is given; its header and its customer's line in
+    // dollars at `cotizacionCabecera` when one is given, else in pesos.
+    Cpte cobranza(const QString& numero, const QString& pesos, const QString& caja, const QString& cotizacion,
+                  const QString& cotizacionCabecera = {}) {
+        const auto moneda = [](const QString& c) {
+            return c.isEmpty() ? QStringLiteral("'   1', 1") : QStringLiteral("'   2', ") + c;
+        };
+        const QString importeCabecera =
+            cotizacionCabecera.isEmpty()
+                ? pesos
+                : QString::number(double(prueba::MonedaDe(qRound64(pesos.toDouble() * 100),
+                                                          qRound64(cotizacionCabecera.toDouble() * 10000))) / 100, 'f', 2);
+        prueba::Ejecutar(base, QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
+                                              "IDCOMPLEMENTO, CUENTA, NOMBRE, FECHA, MONEDA, COTIZACION, IMPORTE) VALUES "
+                                              "('CB  ', '0009', '%1', 'X', '0009%1X', 0, '1130107', 'PEREZ', "
+                                              "'2026-12-12 00:00:00', %2, %3)")
+                                   .arg(numero, moneda(cotizacionCabecera), importeCabecera));
+        for (const auto& [secuencia, cuenta, lado, cotizacionLinea] :
+             {std::tuple{1, QStringLiteral("1130107"), "H", cotizacionCabecera}, std::tuple{2, caja, "D", cotizacion}})
+            prueba::Ejecutar(base, QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                                  "[DEBE-HABER], IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, Detalle) "
+                                                  "VALUES ('CB  ', '0009', '%1', 'X', %2, '%3', '%4', %5, %6, '   1', "
+                                                  "'2026-12-12 00:00:00', 'Cobranza en dolares')")
+                                       .arg(numero)
+                                       .arg(secuencia)
+                                       .arg(cuenta, QLatin1String(lado), pesos, moneda(cotizacionLinea)));
+        return {QStringLiteral("CB  "), QStringLiteral("0009") + numero + QStringLiteral("X")};
     }
 
     // What a move there and back must give back.
@@ -160,35 +148,25 @@ protected:
 
     // The same move on the entry editor's own road: the editor opened on the
     // voucher and the day, `hacia` typed into the line's account cell, Enter.
-    void editar(const Cpte& c, const QString& desde, const QString& hacia) {
-        FrmModificaAsientos e;
-        prueba::AbrirEditor(e, {{ModificaAsientos::Tc, c.tc.trimmed()},
-                                {ModificaAsientos::Sucursal, c.id.left(4)},
-                                {ModificaAsientos::Numero, c.id.mid(4, 8)},
-                                {ModificaAsientos::Letra, c.id.mid(12)},
-                                {ModificaAsientos::FechaDesde, kFecha},
-                                {ModificaAsientos::FechaHasta, kFecha}});
-        const ModeloAsientos& m = e.Logica().Modelo();
-        int linea = -1;
-        for (int r = 1; r < m.Filas() && linea < 0; ++r)
-            if (m.Fila(r).tipo == FilaAsiento::Tipo::Linea && m.Texto(r, ModeloAsientos::cCuenta) == desde) linea = r;
-        ASSERT_GT(linea, 0) << desde.toStdString();
-        prueba::TeclearEnCelda(e, linea, ModeloAsientos::cCuenta, hacia);
-        QTest::keyClick(e.TxtEdit, Qt::Key_Return);
-        e.close();
-        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    void editar(const Cpte& c, const QString& desde, const QString& hacia, const QStringList& avisos = {}) {
+        dialogos->mensajes.clear();
+        prueba::EditarCuenta(kFecha, c, desde, hacia);
+        EXPECT_EQ(dialogos->textosMostrados(), avisos);
+        dialogos->mensajes.clear();
     }
 
-    prueba::SalidaPdf salida;
+    std::optional<prueba::ImpresosEnPdf> impresos;
     QTemporaryDir carpeta;
 };
 
 // Pesos → dollars → pesos, twice, on the demo's counter collection of a
 // ticket paid in cash (CBCT 0001-00000002 X, 19.786,04): moved to the dollar
 // drawer the line holds USD 19,35, the 19.786,04 kept at the rate they imply
-// (1.022,5344, where the day's 1.022,75 would make 19.790,21); the receipt
-// reads TOTAL 0,00 throughout, no line is added, and back on the peso cash
-// the entry, the receipt and box 1's Z are what they were.
+// (1.022,5344, where the day's 1.022,75 would make 19.790,21), and the
+// cashier is told so the first time; the second time the line takes that
+// rate again. The receipt reads TOTAL 0,00 throughout, no line is added, and
+// back on the peso cash the entry, the receipt and box 1's Z are what they
+// were.
 TEST_F(LineaIdaYVuelta, PesosToDollarsAndBackTwiceLeaveEntryReceiptAndZAsTheyWere) {
     const Cpte cbct{QStringLiteral("CBCT"), QStringLiteral("000100000002X")};
     const Foto antes = foto(cbct);
@@ -198,7 +176,11 @@ TEST_F(LineaIdaYVuelta, PesosToDollarsAndBackTwiceLeaveEntryReceiptAndZAsTheyWer
     const auto lineas = std::count(antes.asiento.begin(), antes.asiento.end(), ';') + 1;
     for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         SCOPED_TRACE(vuelta);
-        corregir(cbct, "1110101", "1110104");
+        corregir(cbct, "1110101", "1110104",
+                 vuelta == 1 ? QStringList{"La línea de 19.786,04 pesos quedó en la cuenta 1110104 como 19,35 DOLARES a "
+                                           "la cotización 1.022,5344, la que da esos pesos: ninguna cotización de "
+                                           "DOLARES guardada para el 12/12/2026 los da."}
+                             : QStringList{});
         const QString enDolares = asiento(cbct);
         EXPECT_EQ(enDolares.count(';') + 1, lineas) << enDolares.toStdString();
         EXPECT_TRUE(enDolares.contains("|1110104|D|19786.0400|2|1022.534400")) << enDolares.toStdString();
@@ -298,16 +280,27 @@ TEST_F(LineaIdaYVuelta, GeneratedPaymentLinesMovedThereAndBackOnBothRoadsAreWhat
         const QString desde = e.medio == prueba::Medio::Dolares ? lugar.dolares : lugar.pesos;
         const QString hacia = e.medio == prueba::Medio::Dolares ? lugar.pesos : lugar.dolares;
         const Foto antes = foto(cb);
+        // A peso line that no rate it could have been booked at gives in
+        // whole dollars is taken at one made for it, and the cashier told,
+        // the first time only: after that the line takes that rate again.
+        const qint64 pesos = qRound64(valor("SELECT IMPORTE FROM MV_ASIENTOS WHERE TC = '" + cb.tc +
+                                            "' AND SUCURSAL || NUMERO || LETRA = '" + cb.id + "' AND CUENTA = '" +
+                                            desde + "'").toDouble() * 100);
+        const bool hecha = e.medio == prueba::Medio::Pesos &&
+                           prueba::CotizacionQueLosDa(prueba::CotizacionesDolar(base, cb, "2026-12-12", desde), pesos) == 0;
+        bool primera = true;
         for (const bool revision : {true, false})
             for (int vuelta = 1; vuelta <= 2; ++vuelta) {
                 SCOPED_TRACE(std::string(revision ? "Corregir cobranza" : "editor") + ", vuelta " + std::to_string(vuelta));
-                if (revision) {
-                    corregir(cb, desde, hacia);
-                    corregir(cb, hacia, desde);
-                } else {
-                    editar(cb, desde, hacia);
-                    editar(cb, hacia, desde);
-                }
+                dialogos->mensajes.clear();
+                if (revision) prueba::CorregirCobranza(kFecha, QStringLiteral("   1"), cb, desde, hacia);
+                else prueba::EditarCuenta(kFecha, cb, desde, hacia);
+                EXPECT_EQ(dialogos->textosMostrados(),
+                          hecha && primera ? QStringList{prueba::AvisoCotizacionHecha(base, cb, hacia, kFecha)}
+                                           : QStringList{});
+                primera = false;
+                if (revision) corregir(cb, hacia, desde);
+                else editar(cb, hacia, desde);
                 comoAntes(cb, antes);
             }
     }
@@ -360,25 +353,8 @@ TEST_F(LineaIdaYVuelta, ADollarLineBookedAtAnotherRateComesBackAtIt) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
-        const Cpte cb{QStringLiteral("CB  "), QStringLiteral("0009") + QLatin1String(c.numero) + QStringLiteral("X")};
-        const QString moneda = c.recordada ? QStringLiteral("'   2', ") + c.cotizacion : QStringLiteral("'   1', 1");
-        prueba::Ejecutar(base, QStringLiteral("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, "
-                                              "IDCOMPLEMENTO, CUENTA, NOMBRE, FECHA, MONEDA, COTIZACION, IMPORTE) VALUES "
-                                              "('CB  ', '0009', '%1', 'X', '0009%1X', 0, '1130107', 'PEREZ', "
-                                              "'2026-12-12 00:00:00', %2, %3)")
-                                   .arg(QLatin1String(c.numero), moneda, c.recordada ? QStringLiteral("19.48")
-                                                                                     : QLatin1String(c.pesos)));
-        for (const auto& [secuencia, cuenta, lado, enDolares] :
-             {std::tuple{1, "1130107", "H", c.recordada}, std::tuple{2, "1110104", "D", true}})
-            prueba::Ejecutar(base, QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
-                                                  "[DEBE-HABER], IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA, Detalle) "
-                                                  "VALUES ('CB  ', '0009', '%1', 'X', %2, '%3', '%4', %5, %6, '   1', "
-                                                  "'2026-12-12 00:00:00', 'Cobranza en dolares')")
-                                       .arg(QLatin1String(c.numero))
-                                       .arg(secuencia)
-                                       .arg(QLatin1String(cuenta), QLatin1String(lado), QLatin1String(c.pesos),
-                                            enDolares ? QStringLiteral("'   2', ") + c.cotizacion
-                                                      : QStringLiteral("'   1', 1")));
+        const Cpte cb = cobranza(QLatin1String(c.numero), QLatin1String(c.pesos), "1110104", QLatin1String(c.cotizacion),
+                                 c.recordada ? QLatin1String(c.cotizacion) : QString());
         const Foto antes = foto(cb);
         ASSERT_NE(antes.recibo.find(c.cotizacionImpresa), std::string::npos) << antes.recibo;
         for (const bool revision : {true, false})
@@ -394,6 +370,68 @@ TEST_F(LineaIdaYVuelta, ADollarLineBookedAtAnotherRateComesBackAtIt) {
                 comoAntes(cb, antes);
             }
     }
+}
+
+// A dollar line whose pesos another rate of its day also states: USD 19,75
+// at the day's earlier 1.015,50 are 20.056,13 pesos, and so are USD 19,61
+// at its later 1.022,75 (20.056,1275). In a collection whose header and
+// customer's line are in pesos, taken by "Corregir cobranza" to the peso
+// cash and back, twice, and then on the editor's own road, it comes back as
+// the USD 19,75 at 1.015,50 it was booked with: the receipt prints "Cant:
+// 19,75", the console's EFECTIVO DOLARES row of box 1 and box 1's Z are what
+// they were; nobody is told of a rate, since none is made up.
+TEST_F(LineaIdaYVuelta, ADollarLineWhosePesosAnotherRateStatesComesBackAsTheDollarsItWasBookedWith) {
+    ASSERT_EQ(prueba::CentavosAlDiezmil(1975, 10155000), 2005613);
+    ASSERT_EQ(prueba::CentavosAlDiezmil(1961, 10227500), 2005613);
+    const QStringList sinLinea = filaDolares();
+    const Cpte cb = cobranza("77000008", "20056.13", "1110104", "1015.5");
+    const Foto antes = foto(cb);
+    ASSERT_NE(antes.asiento.find("2|1110104|D|20056.1300|2|1015.500000"), std::string::npos) << antes.asiento;
+    ASSERT_NE(antes.recibo.find("Cotiz: 1015,5 Cant: 19,75"), std::string::npos) << antes.recibo;
+    // Box 1 had no dollars: the console's row of its dollar cash is the line's USD 19,75 at 1.015,50.
+    ASSERT_TRUE(sinLinea.isEmpty()) << sinLinea.join('|').toStdString();
+    const QStringList conLinea = filaDolares();
+    ASSERT_EQ(conLinea.size(), 12) << conLinea.join('|').toStdString();
+    EXPECT_EQ(conLinea[2], "EFECTIVO DOLARES");
+    EXPECT_EQ(conLinea.mid(8).join('|'), "20.056,13|2|1015.5|19,75");
+    for (const bool revision : {true, true, false}) {
+        SCOPED_TRACE(revision ? "Corregir cobranza" : "editor");
+        if (revision) corregir(cb, "1110104", "1110101");
+        else editar(cb, "1110104", "1110101");
+        EXPECT_NE(asiento(cb).indexOf("2|1110101|D|20056.1300|1|1.000000"), -1) << asiento(cb).toStdString();
+        EXPECT_EQ(filaDolares(), sinLinea);
+        if (revision) corregir(cb, "1110101", "1110104");
+        else editar(cb, "1110101", "1110104");
+        EXPECT_EQ(enSuMoneda(cb, "1110104").toStdString(), "20056.13|19.75");
+        EXPECT_EQ(filaDolares(), conLinea);
+        const Foto despues = foto(cb);
+        EXPECT_NE(despues.recibo.find("Cant: 19,75"), std::string::npos) << despues.recibo;
+        EXPECT_EQ(despues.recibo.find("19,61"), std::string::npos) << despues.recibo;
+        comoAntes(cb, antes);
+    }
+    // Back where it was booked, nothing is kept of it any more.
+    EXPECT_EQ(valor("SELECT count(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'MONEDA_LINEA_%'").toInt(), 0);
+}
+
+// Where no rate of its day (1.015,50, 1.022,75) states a line's pesos, the
+// line taken into dollars keeps its pesos at a rate made for them, and the
+// cashier is told the dollars and the rate: 2.345.678,91 pesos become USD
+// 2.293,50 at 1.022,7508 (at 1.022,75 they would be 2.345.677,13). The
+// receipt prints them. Taken back to pesos and into dollars again, the line
+// takes the same rate, and nobody is told again.
+TEST_F(LineaIdaYVuelta, ARateMadeUpForALineIsToldWithTheDollarsAndTheRate) {
+    ASSERT_EQ(prueba::CotizacionQueLosDa({10227500, 10155000}, 234567891), 0);
+    const Cpte cb = cobranza("77000009", "2345678.91", "1110101", {});
+    corregir(cb, "1110101", "1110104",
+             {"La línea de 2.345.678,91 pesos quedó en la cuenta 1110104 como 2.293,50 DOLARES a la cotización "
+              "1.022,7508, la que da esos pesos: ninguna cotización de DOLARES guardada para el 12/12/2026 los da."});
+    EXPECT_NE(asiento(cb).indexOf("2|1110104|D|2345678.9100|2|1022.750800"), -1) << asiento(cb).toStdString();
+    const Foto enDolares = foto(cb);
+    EXPECT_NE(enDolares.recibo.find("Cotiz: 1022,7508 Cant: 2293,50"), std::string::npos) << enDolares.recibo;
+    corregir(cb, "1110104", "1110101");
+    EXPECT_NE(asiento(cb).indexOf("2|1110101|D|2345678.9100|1|1.000000"), -1) << asiento(cb).toStdString();
+    editar(cb, "1110101", "1110104");
+    comoAntes(cb, enDolares);
 }
 
 }  // namespace

@@ -154,9 +154,10 @@ TEST_F(MonedaLinea, AMovedLineTakesItsNewAccountsCurrencyOrIsRefusedWithWords) {
 // holds whole cents of dollars: at the day's 1.022,75 the nearest cents,
 // at the rate they imply to the ten-thousandth where the day's rate would
 // make other pesos (USD 19,35 are 19.790,21 at 1.022,75; 19.786,00 keep
-// 1.022,5323). No line is added, the entry stays balanced, and every
-// reader's quotient gives the cents back. A line too small for one cent is
-// refused with words and nothing changes.
+// 1.022,5323), and the user is told the dollars and the rate made for them.
+// No line is added, the entry stays balanced, and every reader's quotient
+// gives the cents back. A line too small for one cent is refused with words
+// and nothing changes.
 TEST_F(MonedaLinea, ALineMovedIntoDollarsKeepsItsPesosAndHoldsWholeCents) {
     const auto lineas = [&](const QString& numero) {
         return valor("SELECT group_concat(CUENTA || '|' || [DEBE-HABER] || '|' || IMPORTE || '|' || trim(MONEDA) || "
@@ -178,21 +179,31 @@ TEST_F(MonedaLinea, ALineMovedIntoDollarsKeepsItsPesosAndHoldsWholeCents) {
         const char* pesosTexto;
         const char* cotizacion;  // stored
         const char* dolares;
+        const char* hecha;  // the pesos, dollars and rate told when no stored rate gives the pesos
     } casos[] = {
-        {"00000011", 19786.00, "19786.0", "1022.5323", "19.35"},
-        {"00000012", 10227.49, "10227.49", "1022.749", "10.00"},
-        {"00000013", 10227.50, "10227.5", "1022.75", "10.00"},        // the day's rate states it
+        {"00000011", 19786.00, "19786.0", "1022.5323", "19.35", "19.786,00 pesos quedó en la cuenta 1110104 como 19,35 "
+                                                              "DOLARES a la cotización 1.022,5323"},
+        {"00000012", 10227.49, "10227.49", "1022.749", "10.00", "10.227,49 pesos quedó en la cuenta 1110104 como 10,00 "
+                                                              "DOLARES a la cotización 1.022,749"},
+        {"00000013", 10227.50, "10227.5", "1022.75", "10.00", nullptr},  // the day's rate states it
         // Another rate of the day states it (USD 121,03 at 1.015,50): taken
         // before one made up (1.022,7675 for USD 120,17).
-        {"00000014", 122905.97, "122905.97", "1015.5", "121.03"},
-        {"00000015", 987654.32, "987654.32", "1022.7553", "965.68"},  // no rate makes them exactly: read back
+        {"00000014", 122905.97, "122905.97", "1015.5", "121.03", nullptr},
+        // No rate makes them exactly: read back.
+        {"00000015", 987654.32, "987654.32", "1022.7553", "965.68", "987.654,32 pesos quedó en la cuenta 1110104 como "
+                                                                   "965,68 DOLARES a la cotización 1.022,7553"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);
         recibo(c.numero, "1110101", c.pesos, "   1", 1, "2026-12-12");
         dialogos->mensajes.clear();
         moverLinea("12/12/2026", c.numero, "1110101", "1110104");
-        EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+        EXPECT_EQ(dialogos->textosMostrados(),
+                  c.hecha ? QStringList{QStringLiteral("La línea de ") + QString::fromUtf8(c.hecha) +
+                                        QStringLiteral(", la que da esos pesos: ninguna cotización de DOLARES guardada "
+                                                       "para el 12/12/2026 los da.")}
+                          : QStringList{});
+        if (c.hecha && !dialogos->mensajes.isEmpty()) EXPECT_EQ(dialogos->mensajes[0].icono(), vb::vbInformation);
         EXPECT_EQ(lineas(c.numero), QStringLiteral("1130107|H|%1|1|1.0;1110104|D|%1|2|%2")
                                         .arg(QLatin1String(c.pesosTexto), QLatin1String(c.cotizacion)));
         EXPECT_EQ(dolares(c.numero), QLatin1String(c.dolares));
@@ -310,7 +321,11 @@ TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementP
     EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     moverLinea("12/12/2026", "00000011", "1110101", "1110104");
     EXPECT_EQ(linea("00000011"), "1110104|19786.0|2|1022.5323");
-    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
+    // The rate made for its pesos is told.
+    ASSERT_EQ(dialogos->mensajes.size(), 1) << dialogos->textosMostrados().join('|').toStdString();
+    EXPECT_TRUE(dialogos->mensajes[0].texto.contains("como 19,35 DOLARES a la cotización 1.022,5323"))
+        << dialogos->mensajes[0].texto.toStdString();
+    dialogos->mensajes.clear();
     dialogos->respuestas = {vb::vbYes};
     moverLinea("12/12/2026", "00000005", "1110101", "1110109");
     EXPECT_EQ(linea("00000005"), "1110109|10227.5|2|1022.75");
