@@ -8,7 +8,8 @@
 // that no rate it could have been booked at gives in whole dollars is taken
 // at a rate made for it the first time only, and the cashier is told; a
 // dollar line always comes back at the rate it was booked at, even where
-// another rate of its day states the same pesos.
+// another rate of its day states the same pesos (each day has such a line,
+// FormasDia::empateDeCotizaciones).
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -46,6 +47,8 @@ struct LineaCaja {
 
 class LineasDiaGenerado : public prueba::InformeDiaGenerado {
 protected:
+    // Each day has a dollar line whose pesos the day's other rate states too.
+    LineasDiaGenerado() { formas.empateDeCotizaciones = true; }
     void TearDown() override {
         impresos.reset();
         InformeBase::TearDown();
@@ -126,6 +129,13 @@ void LineasDiaGenerado::recorrer(quint32 semilla) {
         hecha[l.cpte.clave()] = l.cuenta == QLatin1String(kEfectivo) &&
                                 prueba::CotizacionQueLosDa(prueba::CotizacionesDolar(*base, l.cpte, diaIso, l.cuenta),
                                                            l.pesos) == 0;
+    // The day's tie: USD a at the morning rate are the pesos of USD b at the afternoon's.
+    ASSERT_FALSE(dia.reciboEmpate.isEmpty());
+    const QString empate = QStringLiteral("SELECT printf('%.2f', round(IMPORTE / COTIZACION, 2)) FROM MV_ASIENTOS WHERE "
+                                          "rtrim(TC) || '-' || SUCURSAL || NUMERO || LETRA = '%1' AND CUENTA = '%2'")
+                               .arg(dia.reciboEmpate, QLatin1String(kDolares));
+    ASSERT_EQ(valor(empate).toString(), prueba::TextoCentavos(dia.dolaresEmpate, QLatin1Char('.')));
+    ASSERT_NE(dia.dolaresEmpate, dia.otrosDolaresEmpate);
     const Foto antes = foto(ls);
     for (const bool revision : {true, false})
         for (int vuelta = 1; vuelta <= 2; ++vuelta) {
@@ -150,6 +160,7 @@ void LineasDiaGenerado::recorrer(quint32 semilla) {
                 EXPECT_EQ(mover(l, otra, l.cuenta, revision).join('|').toStdString(), "");
             }
             comoAntes(antes, foto(ls));
+            EXPECT_EQ(valor(empate).toString(), prueba::TextoCentavos(dia.dolaresEmpate, QLatin1Char('.')));
         }
     // Every dollar line back where it was booked: nothing kept of it. Each
     // peso line keeps the dollars it was in, for its next move there.

@@ -24,7 +24,7 @@ protected:
         gCacheCfgCargada() = false;
         base = std::make_unique<BaseTemporal>(false);
         QString error;
-        if (!GenerarDia(base->cn().BaseDatos(), semilla, dia, &error)) {
+        if (!GenerarDia(base->cn().BaseDatos(), semilla, dia, &error, formas)) {
             ADD_FAILURE() << "seed " << semilla << ": " << error.toStdString();
             return false;
         }
@@ -67,6 +67,8 @@ protected:
     }
 
     DiaGenerado dia;
+    // Shapes the test asks for on top of each seed's day (none by default).
+    FormasDia formas;
 };
 
 }  // namespace prueba

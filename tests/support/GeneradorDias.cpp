@@ -122,8 +122,8 @@ enum class Clase {
 
 class Generador {
 public:
-    Generador(QSqlDatabase db, quint32 semilla, DiaGenerado& dia)
-        : m_db(db), m_azar(semilla), m_semilla(semilla), m_dia(dia) {}
+    Generador(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, const FormasDia& formas = {})
+        : m_db(db), m_azar(semilla), m_semilla(semilla), m_dia(dia), m_formas(formas) {}
 
     bool generar() {
         const int cajas = m_azar.entre(2, 3), dias = m_azar.entre(2, 3);
@@ -187,6 +187,8 @@ public:
         movimiento(m_dia.reabierta, ultima, false, importe(200, 2500));
         m_diferir = false;
         ++m_dia.clases[QStringLiteral("reabierta")];
+        // Asked-for shapes draw after every other row of the day is made.
+        if (m_formas.empateDeCotizaciones) empate(ultima);
         if (!registros(ultima)) return false;
         return m_ok;
     }
@@ -263,6 +265,35 @@ private:
             const int a = m_azar.entre(0, m_cajas - 1);
             transferencia(a, (a + m_azar.entre(1, m_cajas - 1)) % m_cajas, f);
         }
+    }
+
+    // A peso ticket paid in dollars at the morning rate, whose pesos the
+    // afternoon rate states too, as other dollars: from a drawn amount up,
+    // the first number of dollars that meets such a tie (about one in a
+    // thousand does).
+    void empate(const QDate& f) {
+        const int manana = m_cotizaciones[f][0], tarde = m_cotizaciones[f][1];
+        if (manana == tarde) return;
+        qint64 dolares = importe(10, 300);
+        qint64 otros = 0;
+        for (int i = 0; i < 1000000 && !otros; ++i, ++dolares) {
+            const qint64 pesos = enPesos(dolares, manana), d = enMoneda(pesos, tarde);
+            if (d != dolares && enPesos(d, tarde) == pesos) otros = d;
+        }
+        if (!otros) return;
+        --dolares;
+        const int c = m_azar.entre(0, m_cajas - 1);
+        Cpte v = venta(QStringLiteral("TK  "), QStringLiteral("B"), c, f, &kFinal, enPesos(dolares, manana));
+        escribir(v);
+        Linea movida = linea(kDolares, 'D', v.total);
+        movida.moneda = 2;
+        movida.cotizacion = manana;
+        movida.enMoneda = dolares;
+        const Cpte r = cobrar(v, {movida});
+        m_dia.reciboEmpate = r.clave.clave();
+        m_dia.dolaresEmpate = dolares;
+        m_dia.otrosDolaresEmpate = otros;
+        ++m_dia.clases[QStringLiteral("empate de cotizaciones")];
     }
 
     // A ticket in dollars, paid in dollars into their own drawer.
@@ -903,17 +934,19 @@ private:
     int m_asiento = 0;
     QList<Cpte> m_aCobrar, m_enCuotas;
     MesGenerado* m_mes = nullptr;  // the month being made, when it is one
+    FormasDia m_formas;
 };
 
 // Runs `generar` over a generator of `semilla` writing into `dia`, in one
 // transaction of `db`: all of it written, or nothing and the reason.
 template <typename F>
-bool EnUnaTransaccion(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error, F generar) {
+bool EnUnaTransaccion(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error, F generar,
+                      const FormasDia& formas = {}) {
     if (!db.transaction()) {
         if (error) *error = db.lastError().text();
         return false;
     }
-    Generador g(db, semilla, dia);
+    Generador g(db, semilla, dia, formas);
     if (!generar(g)) {
         db.rollback();
         if (error) *error = g.m_error;
@@ -939,9 +972,9 @@ bool EnUnaTransaccion(QSqlDatabase db, quint32 semilla, QString* error, F genera
 
 }  // namespace
 
-bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error) {
+bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error, const FormasDia& formas) {
     dia = DiaGenerado{};
-    if (!EnUnaTransaccion(db, semilla, dia, error, [](Generador& g) { return g.generar(); })) return false;
+    if (!EnUnaTransaccion(db, semilla, dia, error, [](Generador& g) { return g.generar(); }, formas)) return false;
     dia.semilla = semilla;
     return true;
 }

@@ -78,6 +78,11 @@ struct DiaGenerado {
     QString facturaDolar, reciboDolar;
     // The rates of the operating date's afternoon.
     double dolar = 0, real = 0;
+    // The receipt of FormasDia::empateDeCotizaciones ("CBCT-000100000012X"),
+    // its dollars booked at the morning rate and the other dollars the
+    // afternoon rate makes of the same pesos (cents).
+    QString reciboEmpate;
+    qint64 dolaresEmpate = 0, otrosDolaresEmpate = 0;
     // The box (an index into `cajas`) closed, re-opened and closed again,
     // and the rows of the withdrawal its cashier books between the two
     // closings, not written (EscribirDiferidas writes them). Its
@@ -97,9 +102,20 @@ struct DiaGenerado {
     QString FechaTexto() const;
 };
 
+// Shapes a test asks for on top of a seed's day. None is made unless asked,
+// so a seed's day without them is the day it always was.
+struct FormasDia {
+    // A peso ticket paid in dollars at the operating date's morning rate,
+    // whose pesos the afternoon rate states too, as other dollars (a receipt
+    // whose header and customer's line are in pesos). Its key is kept in
+    // DiaGenerado::reciboEmpate (none on a day whose two rates are equal).
+    bool empateDeCotizaciones = false;
+};
+
 // Writes the day of `semilla` into `db` (an empty scratch database with the
 // schema) in one transaction; false with the reason in `error`.
-bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error = nullptr);
+bool GenerarDia(QSqlDatabase db, quint32 semilla, DiaGenerado& dia, QString* error = nullptr,
+                const FormasDia& formas = {});
 
 // Writes the rows `dia` kept aside (the withdrawal between the re-opened
 // box's closings); false with the reason in `error`.
