@@ -326,6 +326,12 @@ TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementP
     EXPECT_TRUE(dialogos->mensajes[0].texto.contains("como 19,35 DOLARES a la cotización 1.022,5323"))
         << dialogos->mensajes[0].texto.toStdString();
     dialogos->mensajes.clear();
+    // Back to pesos and into dollars again: the rate it was in is kept, and taken back.
+    moverLinea("12/12/2026", "00000011", "1110104", "1110101");
+    EXPECT_EQ(linea("00000011"), "1110101|19786.0|1|1.0");
+    moverLinea("12/12/2026", "00000011", "1110101", "1110104");
+    EXPECT_EQ(linea("00000011"), "1110104|19786.0|2|1022.5323");
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join('|').toStdString();
     dialogos->respuestas = {vb::vbYes};
     moverLinea("12/12/2026", "00000005", "1110101", "1110109");
     EXPECT_EQ(linea("00000005"), "1110109|10227.5|2|1022.75");
@@ -352,6 +358,9 @@ TEST_F(MonedaLinea, OnSqlServerAMovedLineAndARefusedReplacementSendOneStatementP
           QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_CUENTA_1110109', "
                          "'CIERRECAJA', '2')"),
           QStringLiteral(", MONEDA = '   2', COTIZACION = 1022.5323"),
+          QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('MONEDA_LINEA_"),
+          QStringLiteral("', 'CIERRECAJA', '2|1022.5323|19786.0000')"),
+          QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE GRUPO = 'CIERRECAJA' AND CLAVE = 'MONEDA_LINEA_"),
           QStringLiteral("FECHA_HORA >= '12/12/2026' AND FECHA_HORA < '13/12/2026'")});
 }
 
