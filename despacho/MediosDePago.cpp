@@ -6,6 +6,7 @@
 #include "EstadoEjecucion.h"
 #include "ImprimeAsiento.h"
 #include "LecturaEnlazada.h"
+#include "MediosEnMoneda.h"
 #include "clsConexionBD.h"
 #include "clsFunciones.h"
 
@@ -22,10 +23,11 @@ struct Grupo {
     double* total;
     QString palabra;
 
-    void sumar(const QString& descripcion, double importe, bool debe) {
+    // `importe` signed: a debit adds, anything else subtracts.
+    void sumar(const QString& descripcion, double importe) {
         if (referencia.isEmpty()) referencia = descripcion;
         *etiqueta = igual(descripcion, referencia) ? descripcion : palabra;
-        *total = clsFunciones::RedondearMoneda(*total + (debe ? importe : -importe), 4);
+        *total = clsFunciones::RedondearMoneda(*total + importe, 4);
     }
 };
 
@@ -38,7 +40,8 @@ bool ObtieneMediosDePago(const QString& tc, const QString& idComprobante, Medios
     // the receipt was applied in several rows. The invoice is matched by its
     // type too: a ticket may carry the same branch, number and letter.
     const QString sql = QStringLiteral(
-        "SELECT a.CUENTA, a.IMPORTE, c.MedioDePago, a.[DEBE-HABER], c.DESCRIPCION "
+        "SELECT a.CUENTA, a.IMPORTE, c.MedioDePago, a.[DEBE-HABER], c.DESCRIPCION, a.MONEDA, a.COTIZACION, "
+        "a.SUCURSAL, a.NUMERO, a.LETRA "
         "FROM MV_ASIENTOS a INNER JOIN MA_CUENTAS c ON a.CUENTA = c.CODIGO "
         "WHERE a.TC = ? AND NOT c.MedioDePago IS NULL AND EXISTS (SELECT 1 FROM MV_APLICACION p "
         "WHERE p.TC = ? AND p.TCO_ORIGEN = ? AND p.SUCURSAL_ORIGEN = ? AND p.NUMERO_ORIGEN = ? AND p.LETRA_ORIGEN = ? "
@@ -54,15 +57,27 @@ bool ObtieneMediosDePago(const QString& tc, const QString& idComprobante, Medios
     Grupo tarjeta{{}, &medios->textoTarjeta, &medios->tarjeta, QStringLiteral("TARJETA")};
     Grupo cheque{{}, &medios->textoCheque, &medios->cheque, QStringLiteral("CHEQUE")};
     Grupo otros{{}, &medios->textoOtros, &medios->otros, QStringLiteral("OTROS")};
+    // Each receipt's lines of one foreign currency and rate are its
+    // customer's dollars, converted once as the receipt prints them.
+    QString reciboActual;
+    MediosEnMoneda enMoneda;
     for (const QSqlRecord& linea : lineas) {
+        const QString deRecibo = texto(linea, QStringLiteral("SUCURSAL")) + texto(linea, QStringLiteral("NUMERO")) +
+                                 texto(linea, QStringLiteral("LETRA"));
+        if (deRecibo != reciboActual) {
+            reciboActual = deRecibo;
+            enMoneda = MediosEnMoneda();
+        }
         const QString clase = texto(linea, QStringLiteral("MedioDePago"));
         Grupo& grupo = igual(clase, QStringLiteral("EF"))   ? efectivo
                        : igual(clase, QStringLiteral("TJ")) ? tarjeta
                        : igual(clase, QStringLiteral("CH")) ? cheque
                                                             : otros;
+        const double importe = clsFunciones::TextoAMoneda(texto(linea, QStringLiteral("IMPORTE")));
+        const bool debe = igual(texto(linea, QStringLiteral("DEBE-HABER")), QStringLiteral("D"));
         grupo.sumar(texto(linea, QStringLiteral("DESCRIPCION")),
-                    clsFunciones::TextoAMoneda(texto(linea, QStringLiteral("IMPORTE"))),
-                    igual(texto(linea, QStringLiteral("DEBE-HABER")), QStringLiteral("D")));
+                    enMoneda.Pesos(texto(linea, QStringLiteral("MONEDA")), linea.value(QStringLiteral("COTIZACION")),
+                                   debe ? importe : -importe));
     }
     return true;
 }

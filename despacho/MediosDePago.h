@@ -19,7 +19,10 @@ MediosDePagoComprobante ObtieneMediosDePago(const QString& tc, const QString& id
 // applied to the invoice counts, each ledger line once, in the order of the
 // receipts and of their lines. Classes "EF" cash, "TJ" card, "CH" cheque,
 // any other class others; lines of accounts without a class are not read.
-// A debit ("D") adds, anything else subtracts. A group's label is the
+// A debit ("D") adds, anything else subtracts. A receipt's lines of one
+// foreign currency and rate (dollar cash and a dollar card) are added in
+// that currency and converted once, each line taking what it adds to the
+// lines before it, as the receipt prints them (MediosEnMoneda). A group's label is the
 // description of its first account when its last line is on an account of
 // that description, else the group's word ("EFECTIVO", "TARJETA", "CHEQUE",
 // "OTROS").

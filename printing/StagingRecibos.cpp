@@ -25,6 +25,7 @@
 #include "clsFunciones.h"
 #include "ConsultaSql.h"
 #include "CotizacionComprobante.h"
+#include "MediosEnMoneda.h"
 
 using staging::Corrida;
 using staging::NoNulo;
@@ -134,6 +135,8 @@ public:
     QMap<qint64, double> comprobantesPorCotizacion, aplicadoPorCotizacion, saldoPorCotizacion;
     QString concepto;  // detail of the first ledger line that has one
     int filasPrimeraCopia = 0;
+    // The means in other currencies, each currency and rate converted once.
+    MediosEnMoneda enMoneda;
 
     enum class Resultado { Hecho, Seguir, Fallo };
 
@@ -450,7 +453,7 @@ public:
             }
             // A line in another currency holds whole cents of it: its pesos
             // at its rate, to the cent, never the division's binary tail.
-            const double cantidad = std::round(importe / cotizacion * 100.0) / 100.0;
+            const double cantidad = CantidadEnMoneda(importe, cotizacion);
             f.poner(13, numeroLibre(cantidad));
             f.poner(6, QStringLiteral("Cotiz: ") + numeroLibre(cotizacion) + QStringLiteral(" Cant: ") +
                            QString::number(cantidad, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
@@ -463,7 +466,7 @@ public:
     // A cash or DC row: description, signed amount and currency columns.
     bool filaConSigno(const Linea& l, int n, Fila& f) {
         f.poner(4, l.descripcion);
-        const double v = importeConSigno(l);
+        const double v = enMoneda.Pesos(l.moneda, l.cotizacion, importeConSigno(l));
         f.poner(8, importeLinea(v));
         t.mediosDePago += v;
         return columnasMoneda(l, n, f);
@@ -483,6 +486,9 @@ public:
 
             const double importe = clsFunciones::TextoAMoneda(NoNulo(l.importe));
             const bool hallada = l.cuentaHallada;
+            // A cheque or card line in another currency is one of the means
+            // of its currency and rate.
+            const auto medio = [&] { return enMoneda.Pesos(l.moneda, l.cotizacion, importe); };
             // An empty account passes the other-retention test, as the test
             // of an empty code answers empty text.
             if (l.cuenta.isEmpty() || (hallada && l.medio == QLatin1String("RO"))) {
@@ -506,9 +512,10 @@ public:
                                : numero);
                 f.poner(6, NoNulo(l.idBanco) + QLatin1Char('-') + NoNulo(l.banco));
                 f.poner(7, textoFecha(l.vencimiento));
-                f.poner(8, importeLinea(importe));
+                const double pesos = medio();
+                f.poner(8, importeLinea(pesos));
                 f.poner(10, QStringLiteral("   1"));
-                t.mediosDePago += importe;
+                t.mediosDePago += pesos;
                 return true;
             }
             if (hallada && l.medio == QLatin1String("TJ") && !propia) {
@@ -516,9 +523,10 @@ public:
                 f.poner(5, NoNulo(l.cupon).toUpper());
                 if (!l.socio.isNull()) f.poner(6, QStringLiteral("Socio: ") + NoNulo(l.socio));
                 f.poner(7, QStringLiteral(" Nº Cuotas ") + NoNulo(l.cuotas));
-                f.poner(8, importeLinea(importe));
+                const double pesos = medio();
+                f.poner(8, importeLinea(pesos));
                 f.poner(10, QStringLiteral("   1"));
-                t.mediosDePago += importe;
+                t.mediosDePago += pesos;
                 return true;
             }
             if (hallada && l.medio == QLatin1String("DC") && !propia) return filaConSigno(l, il, f);

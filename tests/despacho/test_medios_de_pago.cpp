@@ -127,6 +127,25 @@ TEST_F(MediosDePago, SumsTheReceiptLinesByMeansOfPayment) {
     EXPECT_TRUE(dialogos->mensajes.isEmpty());
 }
 
+// An invoice of USD 250,02 at 1.022,50 (255.645,45) paid by a receipt with
+// USD 150,01 in cash and USD 100,01 on a dollar Visa, each booked in pesos
+// on its own (153.385,23 and 102.260,23): its dollars converted once, the
+// groups add up to the invoice; a second receipt converts its own.
+TEST_F(MediosDePago, AReceiptsDollarMeansOfOneRateAddUpToTheirDollarsConvertedOnce) {
+    const char* r1 = "000100000030X";
+    const char* r2 = "000100000031X";
+    aplicar("CBCT", r1);
+    aplicar("CBCT", r2);
+    lineas("CBCT", {{r1, "1110101", "D", 0}, {r1, "1120101", "D", 0}, {r1, "1130102", "H", 0}, {r2, "1110101", "D", 0}});
+    // The amounts to the cent, in pesos; the means in dollars at their rate.
+    base.sql("UPDATE MV_ASIENTOS SET IMPORTE = CASE WHEN NUMERO = '00000031' THEN 102260.23 WHEN SECUENCIA = 1 THEN "
+             "153385.23 WHEN SECUENCIA = 2 THEN 102260.23 ELSE 255645.46 END");
+    base.sql("UPDATE MV_ASIENTOS SET MONEDA = '   2', COTIZACION = 1022.5 WHERE CUENTA <> '1130102'");
+    comparar(ObtieneMediosDePago("FC", "000100000099A"),
+             {"Caja efectivo", 255645.46, "Tarjeta Visa", 102260.22, "", 0, "", 0});
+    EXPECT_TRUE(dialogos->mensajes.isEmpty());
+}
+
 TEST_F(MediosDePago, TheReceiptTypeFollowsTheInvoiceType) {
     // A receipt applied in two rows (two instalments) still counts once.
     aplicar("CBFP", "000100000020X", "000100000099A", "FP");

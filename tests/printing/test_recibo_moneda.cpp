@@ -246,4 +246,57 @@ TEST(ReciboEnMoneda, AnInvoiceSettledInPartsPrintsEachReceiptsPesosOnceAndOwesNo
     }
 }
 
+// One dollar invoice paid in full by two dollar means of one rate, as the
+// shop takes it: FC USD 250,02 at 1.022,50 (255.645,45) paid with USD
+// 150,01 in cash and USD 100,01 on a Visa in dollars, each line booked in
+// pesos on its own (153.385,23 and 102.260,23, the customer's line their
+// sum, 255.645,46). The dollars paid are the dollars applied: the print
+// adds the two lines in dollars and converts them once, so its lines add
+// up to 255.645,45 and TOTAL is 0,00, and the receipt owes nothing in the
+// open balances; with its header in dollars and in pesos alike.
+TEST(ReciboEnMoneda, TwoDollarMeansOfOneRatePayTheDollarsAppliedAndSettleTheReceipt) {
+    constexpr const char* kVisa = "1110301";
+    for (const bool cabeceraEnDolares : {true, false}) {
+        SCOPED_TRACE(cabeceraEnDolares ? "cabecera en dolares" : "cabecera en pesos");
+        EntornoReporte e;
+        Estado().gCantidadDecimales = "2";
+        Estado().gIdPuesto = "PC-CAJA1|CAJERO1";
+        ASSERT_TRUE(DatosDemo::Cargar(e.estado.base.cn(), DatosDemo::Opciones()))
+            << e.estado.base.cn().UltimoError().descripcion.toStdString();
+        cabecera(e, "FC", kFactura, 250.02, 1022.5);
+        asiento(e, "FC", kFactura, 1, kCliente, "D", 255645.45, 250.02, 1022.5);
+        if (cabeceraEnDolares) {
+            cabecera(e, "CB", kRecibo, 250.02, 1022.5);
+        } else {
+            const QString i = QString::fromLatin1(kRecibo);
+            e.ejecutar(QString("INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, "
+                               "NOMBRE, FECHA, MONEDA, COTIZACION, IMPORTE) VALUES ('CB  ', '%1', '%2', '%3', '%4', 0, "
+                               "'%5', 'DISTRIBUIDORA DEL SUR S.A.', '2026-10-12 00:00:00', '   1', 1, 255645.46)")
+                           .arg(i.left(4), i.mid(4, 8), i.mid(12), i, QString::fromLatin1(kCliente)));
+        }
+        asiento(e, "CB", kRecibo, 1, kCliente, "H", 255645.46, cabeceraEnDolares ? 250.02 : 255645.46,
+                cabeceraEnDolares ? 1022.5 : 1);
+        if (!cabeceraEnDolares)
+            e.ejecutar(QString("UPDATE MV_ASIENTOS SET MONEDA = '   1' WHERE TC = 'CB  ' AND NUMERO = '%1' AND CUENTA = '%2'")
+                           .arg(QString::fromLatin1(kRecibo).mid(4, 8), QString::fromLatin1(kCliente)));
+        asiento(e, "CB", kRecibo, 2, kDolares, "D", 153385.23, 150.01, 1022.5);
+        asiento(e, "CB", kRecibo, 3, kVisa, "D", 102260.23, 100.01, 1022.5);
+        e.ejecutar(QString("UPDATE MV_ASIENTOS SET TJ_NroCupon = '4471', TJ_Cuotas = 1 WHERE TC = 'CB  ' AND NUMERO = '%1' "
+                           "AND CUENTA = '%2'")
+                       .arg(QString::fromLatin1(kRecibo).mid(4, 8), QString::fromLatin1(kVisa)));
+        aplicacion(e, "CB", kRecibo, 250.02);
+
+        const QString texto = imprimir(e);
+        for (const char* s : {"Total aplicado: 255.645.45", "Medios de pago: 255.645,45", "TOTAL: 0,00", "Con 45/100",
+                              "Cotiz: 1022,5 Cant: 150,01", "153.385,23", "102.260,22", "Saldo: 0,00"})
+            EXPECT_TRUE(texto.contains(QString::fromLatin1(s))) << s << "\n" << texto.toStdString();
+        for (const char* s : {"255.645,46", "TOTAL: 0,01", "Con 46/100", "102.260,23"})
+            EXPECT_FALSE(texto.contains(QString::fromLatin1(s))) << s << "\n" << texto.toStdString();
+
+        // Settled on both sides: the invoice and the receipt owe nothing.
+        EXPECT_EQ(saldoEnVista(e, "FC  ", QString::fromLatin1(kFactura)), "0.00");
+        EXPECT_EQ(saldoEnVista(e, "CB  ", QString::fromLatin1(kRecibo)), "0.00");
+    }
+}
+
 }  // namespace

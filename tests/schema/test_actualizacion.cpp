@@ -237,6 +237,66 @@ TEST(ActualizacionEsquema, AFileOfThePreviousSchemaGetsEveryStepOnceAndKeepsItsR
     QFile::remove(estadisticas);
 }
 
+// A shop's file of the step before the receipts' means were converted once
+// per currency and rate, holding a receipt that paid a dollar invoice of
+// USD 250,02 at 1.022,50 (255.645,45) with USD 150,01 in cash and USD 100,01
+// on a dollar card, each booked in pesos on its own (153.385,23 +
+// 102.260,23): its balance read -0,01 there; the upgrade brings the view
+// that reads it settled, whatever its header's currency, and no row changes.
+TEST(ActualizacionEsquema, AnUpgradedFileReadsAReceiptPaidByTwoDollarMeansSettled) {
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath("recibo.db");
+    crearBaseAlPaso(ruta, 60);
+    {
+        auto cn = abrir(ruta);
+        ejecutar(*cn, "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('1110104', 'EFECTIVO DOLARES', "
+                      "'EF'), ('1110301', 'VISA', 'TJ'), ('1130107', 'DEUDORES POR VENTAS', NULL);"
+                      "INSERT INTO V_MV_CPTE (TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, CUENTA, FECHA, MONEDA, "
+                      "COTIZACION, IMPORTE) VALUES ('FC  ', '0001', '00000250', 'B', '000100000250B', '1130107', "
+                      "'2027-03-01 00:00:00', '   2', 1022.5, 250.02), ('FC  ', '0001', '00000253', 'B', "
+                      "'000100000253B', '1130107', '2027-03-01 00:00:00', '   2', 1022.5, 250.02), ('CB  ', '0001', "
+                      "'00000251', 'B', '000100000251B', '1130107', '2027-03-01 00:00:00', '   2', 1022.5, 250.02), "
+                      "('CB  ', '0001', '00000252', 'B', '000100000252B', '1130107', '2027-03-01 00:00:00', '   1', 1, "
+                      "255645.46);"
+                      "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+                      "MONEDA, COTIZACION, FECHA) VALUES "
+                      "('FC  ', '0001', '00000250', 'B', 1, '1130107', 'D', 255645.45, '   2', 1022.5, '2027-03-01'),"
+                      "('FC  ', '0001', '00000253', 'B', 1, '1130107', 'D', 255645.45, '   2', 1022.5, '2027-03-01'),"
+                      "('CB  ', '0001', '00000251', 'B', 1, '1130107', 'H', 255645.46, '   2', 1022.5, '2027-03-01'),"
+                      "('CB  ', '0001', '00000251', 'B', 2, '1110104', 'D', 153385.23, '   2', 1022.5, '2027-03-01'),"
+                      "('CB  ', '0001', '00000251', 'B', 3, '1110301', 'D', 102260.23, '   2', 1022.5, '2027-03-01'),"
+                      "('CB  ', '0001', '00000252', 'B', 1, '1130107', 'H', 255645.46, '   1', 1, '2027-03-01'),"
+                      "('CB  ', '0001', '00000252', 'B', 2, '1110104', 'D', 153385.23, '   2', 1022.5, '2027-03-01'),"
+                      "('CB  ', '0001', '00000252', 'B', 3, '1110301', 'D', 102260.23, '   2', 1022.5, '2027-03-01');"
+                      "INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, "
+                      "TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN, "
+                      "IDCOMPLEMENTO_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES "
+                      "('1130107', 'CB  ', '0001', '00000251', 'B', '000100000251B', 0, 'FC  ', '0001', '00000250', "
+                      "'B', '000100000250B', 0, 250.02, 'CB  ', '000100000251B'),"
+                      "('1130107', 'CB  ', '0001', '00000252', 'B', '000100000252B', 0, 'FC  ', '0001', '00000253', "
+                      "'B', '000100000253B', 0, 250.02, 'CB  ', '000100000252B');");
+        cn->Cerrar();
+    }
+    const auto saldo = [&](const char* tc, const char* numero) {
+        return QString::number(valor(ruta, QStringLiteral("SELECT SUM(SALDO) FROM VE_CPTES_SALDOS WHERE TC = '%1' AND "
+                                                          "NUMERO = '%2' AND CUENTA = '1130107'")
+                                               .arg(QLatin1String(tc), QLatin1String(numero)))
+                                   .toDouble(),
+                               'f', 2);
+    };
+    // Before: each receipt (header in dollars, in pesos) applied 255.645,45
+    // of the 255.645,46 its lines booked.
+    EXPECT_EQ(saldo("CB", "00000251"), "-0.01");
+    EXPECT_EQ(saldo("CB", "00000252"), "-0.01");
+    QString error;
+    ASSERT_TRUE(Esquema::ActualizarBaseDatos(ruta, &error)) << error.toStdString();
+    EXPECT_EQ(pasoRegistrado(ruta), Esquema::UltimoPaso());
+    // After: the lines' dollars are USD 250,02, 255.645,45 once; the
+    // invoices were settled before and after.
+    for (const char* numero : {"00000251", "00000252"}) EXPECT_EQ(saldo("CB", numero), "0.00") << numero;
+    for (const char* numero : {"00000250", "00000253"}) EXPECT_EQ(saldo("FC", numero), "0.00") << numero;
+}
+
 // A failed step is undone whole and said; the steps before it stay done and
 // recorded, and the next start goes on from there, running each step once.
 TEST(ActualizacionEsquema, AFailedStepLeavesTheFileAsItWas) {
