@@ -1,8 +1,10 @@
 #include "SeccionesSaldo.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -476,6 +478,7 @@ private:
             l += QStringLiteral("<TD CLASS=TableRow align=right>") + ContextoInforme::Importe(enMoneda) +
                  QStringLiteral("</TD>");
             saldoEnMoneda[CodigoNormal(f.cuenta.trimmed())] += enMoneda;
+            saldoEnMonedaPorCaja[CodigoNormal(f.cuenta.trimmed())][cajaNormal(f.caja)] += enMoneda;
         }
         l += QStringLiteral("</TR>");
         arc.Linea(l);
@@ -560,10 +563,8 @@ private:
         // terms but not in the difference: terms that do not add up to it
         // are said.
         if (diferencia.declarada && std::abs(redondear(calculada - diferencia.importe)) >= 0.005)
-            arc.Linea(QStringLiteral(" <tr><td colspan=2 class=TableRowOtrosFaltante > ") +
-                      (diferencia.sinContar.isEmpty() ? TextoCifrasCambiadas(calculada)
-                                                      : TextoCajasSinContar(diferencia.sinContar)) +
-                      QStringLiteral(" </td></tr>"));
+            arc.Linea(lineaNota(2, diferencia.sinContar.isEmpty() ? TextoCifrasCambiadas(calculada)
+                                                                 : TextoCajasSinContar(diferencia.sinContar)));
         arc.Linea(QStringLiteral(" </table>"));
         arc.Linea(QStringLiteral("&nbsp "));
     }
@@ -591,7 +592,7 @@ private:
             if (c.Cerrada) {
                 // A closed day: every box states one, its stored or its computed.
                 if (r->cerrado) d.importe = redondear(d.importe - r->difCaja - faltanteDe(*r));
-            } else if (r->cerrado || r->informado > 0) {
+            } else if (declara(r, r->informado)) {
                 // An open day: only the boxes that closed or counted state one.
                 d.importe = redondear(d.importe + (r->cerrado ? -r->difCaja : faltanteDe(*r)));
                 d.declarada = true;
@@ -610,6 +611,26 @@ private:
             d.sinContar << sinRegistro;
         }
         return d;
+    }
+
+    // Whether a box's difference of a drawer is in the page's over every
+    // box: on a closed day every box's is; on an open day a box's that
+    // closed, or that counted the drawer (`contado`, what it counted of it);
+    // one with no record of the date has counted nothing. The cash detail
+    // and every other drawer's row ask it alike.
+    bool declara(const Registro* r, double contado) const {
+        return c.Cerrada || (r && (r->cerrado || contado > 0));
+    }
+
+    // A line under a section's table that spans its `columnas` columns.
+    static QString lineaNota(int columnas, const QString& texto) {
+        return QStringLiteral(" <tr><td colspan=%1 class=TableRowOtrosFaltante > ").arg(columnas) + Html(texto) +
+               QStringLiteral(" </td></tr>");
+    }
+
+    // A box's code as a key: four characters, whatever the row wrote.
+    static QString cajaNormal(const QString& caja) {
+        return CodigoNormal(clsFunciones::CompletarCodigo(caja.trimmed(), 4));
     }
 
     // Each box's record once: its first, as its float is read.
@@ -654,23 +675,38 @@ private:
         QStringList ids;
         for (qint32 id : cierresPropios()) ids << QString::number(id);
         if (ids.isEmpty()) ids << QStringLiteral("0");
+        // Each closing's count apart: a box's difference of a drawer is in
+        // the page's only when the box counted that drawer.
         clsRecordset conteo;
-        c.Consultar(QStringLiteral("SELECT CuentaMoneda,SUM(Denominacion * Cantidad) as Valor FROM V_MV_CIERRECAJA00 "
-                                   "WHERE IDCIERRE IN (") +
+        c.Consultar(QStringLiteral("SELECT CuentaMoneda, IdCierre, SUM(Denominacion * Cantidad) as Valor FROM "
+                                   "V_MV_CIERRECAJA00 WHERE IDCIERRE IN (") +
                         ids.join(QLatin1Char(',')) + QStringLiteral(") AND CUENTAMONEDA<> ") +
-                        texto(cn, c.CuentaEfectivo) + QStringLiteral(" group by CuentaMoneda"),
+                        texto(cn, c.CuentaEfectivo) +
+                        QStringLiteral(" group by CuentaMoneda, IdCierre order by CuentaMoneda, IdCierre"),
                     conteo);
         if (!conteo.Eof()) {
             struct Contada {
                 QString cuenta;
                 double valor;
+                QHash<QString, double> porCaja;  // box (cajaNormal) -> what it counted
             };
+            QHash<qint32, QString> cajaDeCierre;
+            for (const Registro& r : registros()) cajaDeCierre.insert(r.id, cajaNormal(r.caja));
             QList<Contada> contadas;
+            QHash<QString, qsizetype> indice;
             QStringList literales;
             for (; !conteo.Eof(); conteo.MoveNext()) {
                 const QString cuenta = clsFunciones::NoNulo(conteo.Campo(0)).trimmed();
-                contadas.append({cuenta, moneda(conteo.Campo(1))});
-                literales << texto(cn, cuenta);
+                auto it = indice.constFind(CodigoNormal(cuenta));
+                if (it == indice.cend()) {
+                    it = indice.insert(CodigoNormal(cuenta), contadas.size());
+                    contadas.append({cuenta, 0, {}});
+                    literales << texto(cn, cuenta);
+                }
+                Contada& k = contadas[*it];
+                const double valor = moneda(conteo.Campo(2));
+                k.valor = redondear(k.valor + valor);
+                k.porCaja[cajaDeCierre.value(conteo.Campo(1).toInt())] += valor;
             }
             const QString lista = literales.join(QLatin1Char(','));
 
@@ -712,6 +748,24 @@ private:
                     for (const Contada& k : std::as_const(contadas))
                         cobrado[CodigoNormal(k.cuenta)] += anterior(caja, k.cuenta).enMoneda;
 
+            // Over every box on an open day, a box that has not counted a
+            // drawer is in its Cobrado but not in its difference, as the
+            // cash detail leaves out a box that has not counted its notes.
+            QHash<QString, double> fuera;            // account -> what those boxes hold of it
+            QHash<QString, QStringList> sinContar;   // account -> those boxes (codes) that hold something
+            if (c.TodasCajas)
+                for (const Contada& k : std::as_const(contadas)) {
+                    const QString cuenta = CodigoNormal(k.cuenta);
+                    const QHash<QString, double> deCajas = saldoEnMonedaPorCaja.value(cuenta);
+                    QStringList cajas = deCajas.keys();
+                    cajas.sort();
+                    for (const QString& caja : std::as_const(cajas)) {
+                        if (declara(registroDe(caja), k.porCaja.value(caja))) continue;
+                        fuera[cuenta] += deCajas.value(caja);
+                        if (ContextoInforme::Redondeado(deCajas.value(caja)) != 0) sinContar[cuenta] << caja.trimmed();
+                    }
+                }
+
             QHash<QString, QString> descripciones;
             clsRecordset cuentas;
             if (c.Consultar(QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE Codigo IN (") + lista +
@@ -732,7 +786,9 @@ private:
             for (const Contada& k : contadas) {
                 // Both sides are rounded to the configured decimals before
                 // they are compared.
-                const double cob = ContextoInforme::Redondeado(cobrado.value(CodigoNormal(k.cuenta), 0.0));
+                const QString cuenta = CodigoNormal(k.cuenta);
+                const double cob = ContextoInforme::Redondeado(cobrado.value(cuenta, 0.0));
+                const double declarado = ContextoInforme::Redondeado(cobrado.value(cuenta, 0.0) - fuera.value(cuenta));
                 const double rendido = k.valor;
                 const double rendidoRedondeado = ContextoInforme::Redondeado(rendido);
                 arc.Linea(QStringLiteral(" <tr>"));
@@ -743,9 +799,25 @@ private:
                 arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") + ContextoInforme::Importe(rendido) +
                           QStringLiteral(" </td>"));
                 arc.Linea(QStringLiteral(" <td align=right class=TableRow > ") +
-                          ContextoInforme::Importe(cob - rendidoRedondeado) + QStringLiteral(" </td>"));
+                          ContextoInforme::Importe(declarado - rendidoRedondeado) + QStringLiteral(" </td>"));
                 arc.Linea(QStringLiteral(" </tr>"));
             }
+            // The boxes left out, said in the cash detail's words, after the
+            // drawers that leave them out (one line for drawers that leave
+            // out the same boxes).
+            QList<QPair<QStringList, QStringList>> grupos;  // boxes -> descriptions of their drawers
+            for (const Contada& k : std::as_const(contadas)) {
+                const QStringList cajas = sinContar.value(CodigoNormal(k.cuenta));
+                if (cajas.isEmpty()) continue;
+                const QString cajon = descripciones.value(CodigoNormal(k.cuenta));
+                auto g = std::find_if(grupos.begin(), grupos.end(), [&](const auto& p) { return p.first == cajas; });
+                if (g == grupos.end())
+                    grupos.append({cajas, {cajon}});
+                else
+                    g->second << cajon;
+            }
+            for (const auto& [cajas, cajones] : std::as_const(grupos))
+                arc.Linea(lineaNota(4, cajones.join(QStringLiteral(", ")) + QStringLiteral(": ") + TextoCajasSinContar(cajas)));
             if (!cajasDelDia.isEmpty())
                 arc.Linea(QStringLiteral(" <tr><td colspan=4 class=TableRow > ") +
                           Html(TextoOtrosDelDia(c.TodasCajas ? cajasDelDia : QStringList())) + QStringLiteral(" </td></tr>"));
@@ -773,6 +845,8 @@ private:
     bool filaEfectivo = false;
     QStringList notas;  // the lines under the table
     QHash<QString, double> saldoEnMoneda;  // account (normal code) -> its rows' "Saldo Mon." added
+    // The same by box (cajaNormal) within each account.
+    QHash<QString, QHash<QString, double>> saldoEnMonedaPorCaja;
     QSet<QString> conEfectivo, conFilas;  // boxes (normal codes) with a cash row, with any row
 };
 

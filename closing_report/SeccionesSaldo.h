@@ -77,9 +77,10 @@ QString TextoCifrasCambiadas(double faltanteAhora);
 // the boxes (codes) on the page over every box; empty on the box's own page.
 QString TextoOtrosDelDia(const QStringList& cajas);
 
-// The note under the cash detail of every box on an open day when the boxes
-// in `cajas` (codes), which have not counted their notes yet, are in its
-// terms but not in its difference.
+// The note, on the page over every box on an open day, that the boxes in
+// `cajas` (codes), which have not counted their notes yet, are in a
+// section's terms but not in its difference: under the cash detail, and
+// under "Detalle Efectivo otro" after the drawers they have not counted.
 QString TextoCajasSinContar(const QStringList& cajas);
 
 // The "DETALLE EFECTIVO" table up to the opening of its last row, which the

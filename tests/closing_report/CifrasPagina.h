@@ -95,6 +95,27 @@ inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
     return Distintas(pagina, cajas, QStringLiteral("%1: every box %2, the boxes added %3"));
 }
 
+// The boxes "Detalle Efectivo otro" says it leaves out of its drawers'
+// differences on an open day, drawer (its description) -> boxes ("3"): its
+// lines "EFECTIVO DOLARES, EFECTIVO REALES: La caja 3 todavía no informó
+// ..." (the page writes its accented letters as character references).
+inline QMap<QString, QStringList> SinContarOtros(const QString& pagina) {
+    static const QRegularExpression linea(QStringLiteral("^(.+?): Las? cajas? (.+?) todav"));
+    static const QRegularExpression codigo(QStringLiteral("\\b\\w+\\b"));
+    QMap<QString, QStringList> r;
+    for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro")))
+        if (f.size() == 1)
+            if (const QRegularExpressionMatch m = linea.match(f[0]); m.hasMatch()) {
+                QStringList cajas;
+                for (auto it = codigo.globalMatch(m.captured(2)); it.hasNext();) {
+                    const QString c = it.next().captured(0);
+                    if (c != QLatin1String("y")) cajas << c;
+                }
+                for (const QString& cajon : m.captured(1).split(QStringLiteral(", "))) r[cajon] << cajas;
+            }
+    return r;
+}
+
 // Every figure a page states twice that disagrees, "what: one X, the other Y"
 // (cents): the consolidated table's cash rows against the cash detail
 // (collected, in, out, transfers, the float and the balance they make), or
@@ -102,7 +123,8 @@ inline QStringList Diferencias(const Cifras& pagina, const Cifras& cajas) {
 // drawer of "Detalle Efectivo otro" against its rows' balance in its
 // currency (a cent a row apart at most: each row is shown rounded), unless a
 // box of the page is stated by its record; each drawer's Diferencia its
-// Cobrado less its Rendido; and each column of the table's TOTAL against its
+// Cobrado less its Rendido, less the rows of the boxes the section says it
+// leaves out of that drawer's difference; and each column of the table's TOTAL against its
 // rows added.
 inline QStringList ContradiccionesDePagina(const QString& pagina, const QString& cuentaEfectivo = QStringLiteral("1110101")) {
     QStringList r;
@@ -152,11 +174,21 @@ inline QStringList ContradiccionesDePagina(const QString& pagina, const QString&
     // it counted, and its line says so.
     bool conRegistro = false;
     for (const QStringList& f : tabla) conRegistro = conRegistro || f.value(2).endsWith(QLatin1String("(registro del cierre)"));
+    const QMap<QString, QStringList> sinContar = SinContarOtros(pagina);
     for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro")))
         if (f.size() == 4 && EsImporte(f[1])) {
-            // Its difference is what was collected less what was counted.
+            // Its difference is what was collected less what was counted,
+            // but for what the boxes it names as not counted hold (a cent a
+            // row apart at most, and a cent for the two roundings).
+            qint64 fuera = 0;
+            int filasFuera = 0;
+            for (const QStringList& t : tabla)
+                if (t.size() >= 12 && t[2] == f[0] && sinContar.value(f[0]).contains(t[0])) {
+                    fuera += centavos(t[11]);
+                    ++filasFuera;
+                }
             comparar(QStringLiteral("%1 Diferencia and Cobrado less Rendido").arg(f[0]), centavos(f[3]),
-                     centavos(f[1]) - centavos(f[2]));
+                     centavos(f[1]) - fuera - centavos(f[2]), filasFuera ? filasFuera + 1 : 0);
             if (conRegistro) continue;
             const auto m = enMoneda.value(f[0]);
             comparar(QStringLiteral("%1 Cobrado and its rows' Saldo Mon.").arg(f[0]), centavos(f[1]), m.first, m.second);
@@ -194,7 +226,7 @@ inline QStringList ContradiccionesDetallado(const QString& pagina, const QDate& 
 inline bool DiceOtroDelRegistro(const QString& pagina, const QString& caja = QString()) {
     const QRegularExpression nombre(caja.isEmpty()
                                         ? QStringLiteral("^El cierre no guard\\S+ .*su cobrado es el de todo su d")
-                                        : QStringLiteral("\\bcajas? (\\d+, )*%1\\b").arg(caja),
+                                        : QStringLiteral("\\bcierres? de las? cajas? (\\d+, )*%1\\b").arg(caja),
                                     QRegularExpression::CaseInsensitiveOption);
     for (const QStringList& f : filas(pagina, QStringLiteral("Detalle Efectivo otro"), 2))
         if (f.size() == 1 && nombre.match(f[0]).hasMatch()) return true;
