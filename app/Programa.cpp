@@ -57,15 +57,7 @@ int EjecutarPrograma(int argc, char** argv) {
 
     // Started with no parameters (as from the README), the program works on
     // its embedded database, made and registered the first time.
-    if (LineaComando().trimmed().isEmpty()) {
-        QString error;
-        const QString linea = ParametrosBaseEmbebida(&error);
-        if (linea.isEmpty()) {
-            Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
-            return FinalizarPrograma(1);
-        }
-        EstablecerLineaComando(linea);
-    }
+    if (LineaComando().trimmed().isEmpty() && !UsarBaseEmbebida()) return FinalizarPrograma(1);
 
     int codigo = 0;
     {

@@ -193,6 +193,22 @@ void AnotarGrabado(const clsConexionBD& cn, const QString& queQuedo, const QStri
     });
 }
 
+QString TextoQueFalta(const QList<Pendiente>& pendientes) {
+    if (pendientes.isEmpty()) return {};
+    QStringList que, como;
+    for (const Pendiente& p : pendientes) {
+        que << p.que;
+        como << p.como;
+    }
+    // "a, b y c".
+    const auto enumerar = [](const QStringList& l) {
+        return l.size() < 2 ? l.join(QString())
+                            : l.mid(0, l.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + l.last();
+    };
+    return QStringLiteral("No se hizo lo que seguía (") + enumerar(que) +
+           QStringLiteral("): cuando el otro programa libere la base de datos, ") + enumerar(como) + QLatin1Char('.');
+}
+
 QString ComandoBD::TextoDetenido() const {
     const auto [quedo, falta] = conComando(m_cn, [](EnCurso& e) { return std::pair{e.quedo, e.falta}; });
     // Said once each, in the order the saves stood.

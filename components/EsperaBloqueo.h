@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -80,6 +81,18 @@ private:
 // a nested command tells the one that speaks; with no command under way it
 // does nothing.
 void AnotarGrabado(const clsConexionBD& cn, const QString& queQuedo, const QString& queFalta);
+
+// One thing a command had still to do when a held database stopped it, and
+// how the person gets it done once the database is free.
+struct Pendiente {
+    QString que;   // "la impresión"
+    QString como;  // "imprima con \"Imprimir\""
+};
+// The `queFalta` of AnotarGrabado for what is left: "No se hizo lo que
+// seguía (a, b y c): cuando el otro programa libere la base de datos, x, y y
+// z.", what was not done and how to do it named together, in one order.
+// Empty when nothing is left.
+QString TextoQueFalta(const QList<Pendiente>& pendientes);
 
 // What a command stopped by a held database says: the file (empty: "la base
 // de datos"), the command, whether something had been written before the

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <functional>
 
 #include "ArchivoIniSuite.h"
 #include "CierreAperturaCaja.h"
@@ -129,19 +130,44 @@ QString cierreGrabado(const QString& cierre, const QString& caja, const QString&
                    : QStringLiteral(" quedó grabado: la caja quedó cerrada; no lo haga de nuevo."));
 }
 
-// What a stop leaves undone, the way to get each part done once the
-// database is free.
-QString faltaTras(const QStringList& queNo, const QStringList& como) {
-    // "a, b y c".
-    const auto enumerar = [](const QStringList& l) {
-        return l.size() < 2 ? l.join(QString()) : l.mid(0, l.size() - 1).join(QStringLiteral(", ")) +
-                                                      QStringLiteral(" y ") + l.last();
-    };
-    return QStringLiteral("No se hizo lo que seguía (") + enumerar(queNo) +
-           QStringLiteral("): cuando el otro programa libere la base de datos, ") + enumerar(como) + QLatin1Char('.');
+// What a command may have left undone when it stopped, each with the way
+// to get it done once the database is free.
+const Pendiente kPagina{QStringLiteral("la página de la caja"),
+                        QStringLiteral("pulse \"Aceptar  >>>\" para volver a armar la página")};
+const Pendiente kImpresion{QStringLiteral("la impresión"), QStringLiteral("imprima con \"Imprimir\"")};
+const Pendiente kMensaje{QStringLiteral("el mensaje"), QStringLiteral("avise con \"Mensaje\"")};
+const Pendiente kEnvio{QStringLiteral("el envío de la información"),
+                       QStringLiteral("envíe con \"Enviar Información\"")};
+const Pendiente kTransferencia{QStringLiteral("la transferencia de su saldo"),
+                               QStringLiteral("transfiera el saldo con \"Transferencias\"")};
+const Pendiente kTicketX{QStringLiteral("su ticket"),
+                         QStringLiteral("imprima el ticket con \"Cierre Z\", que en una caja cerrada imprime lo que "
+                                        "guardó su cierre")};
+
+// A step a command takes after its save, and what a stop before its end
+// leaves undone.
+struct PasoTrasGrabar {
+    Pendiente pendiente;
+    std::function<void()> hacer;
+};
+
+QList<Pendiente> pendientesDe(const QList<PasoTrasGrabar>& pasos) {
+    QList<Pendiente> r;
+    for (const PasoTrasGrabar& p : pasos) r << p.pendiente;
+    return r;
 }
 
-const QString kArmarPagina = QStringLiteral("pulse \"Aceptar  >>>\" para volver a armar la página");
+// Takes `pasos` in their order; before each, the command is told that what
+// is left is `antes` (still undone whatever the steps do), that step and
+// those after it, so a stop names only what was not done. The first step a
+// held database stopped is the last one taken.
+void hacerEnOrden(const ComandoBD& comando, const QList<Pendiente>& antes, const QList<PasoTrasGrabar>& pasos) {
+    for (qsizetype i = 0; i < pasos.size(); ++i) {
+        if (ComandoDetenido(gConexion())) return;
+        comando.AnotarGrabado({}, TextoQueFalta(antes + pendientesDe(pasos.mid(i))));
+        pasos[i].hacer();
+    }
+}
 
 // The run-time box set for a scope, the previous one given back at its end.
 class CajaEnCurso {
@@ -506,7 +532,7 @@ void ComandosCaja::AbrirCaja() {
     // The box is open from here on, whatever stops later.
     comando.AnotarGrabado(QStringLiteral("La caja ") + dia->CajaVisible() + QStringLiteral(" del ") + fecha +
                               QStringLiteral(" quedó abierta; no la abra de nuevo."),
-                          faltaTras({QStringLiteral("la página de la caja")}, {kArmarPagina}));
+                          TextoQueFalta({kPagina}));
     if (CAC::EstadoCaja(caja, fecha).compare(QLatin1String(CAC::kAbierto), Qt::CaseInsensitive) == 0) {
         Dialogos().MsgBox(QStringLiteral("La caja ") + caja + QStringLiteral(" ha sido abierta con exito"),
                           vb::vbInformation, QStringLiteral("Atencion"));
@@ -649,27 +675,23 @@ void ComandosCaja::CierreDiario() {
         // A range closing closes only its last date.
         if (rango ? !cerrarRango(caja, hasta, hasta, consecuencia) : !cerrarFecha(caja, fecha, consecuencia, true))
             return;
-        const QStringList siguen{QStringLiteral("la impresión"), QStringLiteral("el mensaje"),
-                                 QStringLiteral("la página de la caja"), QStringLiteral("el envío de la información")};
-        const QStringList como{kArmarPagina, QStringLiteral("imprima con \"Imprimir\""),
-                               QStringLiteral("avise con \"Mensaje\""),
-                               QStringLiteral("envíe con \"Enviar Información\"")};
+        const QList<PasoTrasGrabar> pasos{{kImpresion, [this] { m_consola.Imprimir(); }},
+                                          {kMensaje, [this] { m_consola.Mensaje(); }},
+                                          {kPagina, [this] { m_consola.Aceptar(); }},
+                                          {kEnvio, [this] { m_consola.EnviarInformacion(); }}};
+        // A waiter's closing sends no balance through the transfer program.
+        const QList<Pendiente> sinTransferir = mozo ? QList<Pendiente>{} : QList<Pendiente>{kTransferencia};
         comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre diario"), caja, hasta, true),
-                              faltaTras(QStringList{QStringLiteral("la transferencia de su saldo")} + siguen,
-                                        QStringList{QStringLiteral("transfiera el saldo con \"Transferencias\"")} +
-                                            como));
+                              TextoQueFalta(sinTransferir + pendientesDe(pasos)));
         m_consola.FhRangoDesde() = rango ? hasta : QString();
         if (detenido()) return;
         const InicioTransferencia inicio = mozo ? InicioTransferencia{} : iniciarTransferencia(parametro);
-        // A transfer started is not to be started again.
+        // A transfer started is not to be started again; one that did not
+        // start stays to be done, named first as it is due first.
+        const QList<Pendiente> antes = inicio.tarea > 0 ? QList<Pendiente>{} : sinTransferir;
         if (inicio.tarea > 0)
             comando.AnotarGrabado(QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo."),
-                                  faltaTras(siguen, como));
-        else
-            comando.AnotarGrabado({}, faltaTras(siguen, mozo ? como
-                                                              : QStringList{QStringLiteral(
-                                                                    "transfiera el saldo con \"Transferencias\"")} +
-                                                                    como));
+                                  TextoQueFalta(pendientesDe(pasos)));
         if (mozo || inicio.tarea > 0) {
             Dialogos().MsgBox(QStringLiteral("Cierre de Caja y Transferencia") + kCrLf +
                                   QStringLiteral("Pulse Aceptar para continuar"),
@@ -684,10 +706,7 @@ void ComandosCaja::CierreDiario() {
                                                  "\"Transferencias\"."),
                               vb::vbOKOnly | vb::vbExclamation, QStringLiteral("Cierre Diario"));
         }
-        m_consola.Imprimir();
-        m_consola.Mensaje();
-        m_consola.Aceptar();
-        m_consola.EnviarInformacion();
+        hacerEnOrden(comando, antes, pasos);
         return;
     }
 
@@ -698,15 +717,12 @@ void ComandosCaja::CierreDiario() {
             vb::vbYesNo | vb::vbExclamation, QStringLiteral("Atencion")))
         return;
     if (!cerrarFecha(caja, fecha, kSinSegundoCierre, true)) return;
+    const QList<PasoTrasGrabar> pasos{{kImpresion, [this] { m_consola.Imprimir(); }},
+                                      {kMensaje, [this] { m_consola.Mensaje(); }},
+                                      {kPagina, [this] { m_consola.Aceptar(); }}};
     comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre diario"), caja, fecha, true),
-                          faltaTras({QStringLiteral("la impresión"), QStringLiteral("el mensaje"),
-                                     QStringLiteral("la página de la caja")},
-                                    {kArmarPagina, QStringLiteral("imprima con \"Imprimir\""),
-                                     QStringLiteral("avise con \"Mensaje\"")}));
-    if (detenido()) return;
-    m_consola.Imprimir();
-    m_consola.Mensaje();
-    m_consola.Aceptar();
+                          TextoQueFalta(pendientesDe(pasos)));
+    hacerEnOrden(comando, {}, pasos);
 }
 
 // ---- Shift and Z closings -------------------------------------------------------------
@@ -748,17 +764,11 @@ void ComandosCaja::CierreX() {
     if (!cerrarFecha(caja, fecha, kSinSegundoCierre, false, &id)) return;
     // The record stands closed from here on: a stop at its ticket says so,
     // and how to have the ticket again.
-    {
-        QStringList queNo{QStringLiteral("su ticket")}, como{QStringLiteral(
-            "imprima el ticket con \"Cierre Z\", que en una caja cerrada imprime lo que guardó su cierre")};
-        if (!d.codigo.isEmpty()) {
-            queNo << QStringLiteral("la transferencia de su saldo");
-            como << QStringLiteral("transfiera el saldo con \"Transferencias\"");
-        }
-        queNo << QStringLiteral("la página de la caja");
-        como << kArmarPagina;
-        comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre X"), caja, fecha, false), faltaTras(queNo, como));
-    }
+    // A box with a destination hands its balance over after the ticket.
+    const QList<Pendiente> trasTicket =
+        d.codigo.isEmpty() ? QList<Pendiente>{kPagina} : QList<Pendiente>{kTransferencia, kPagina};
+    comando.AnotarGrabado(cierreGrabado(QStringLiteral("cierre X"), caja, fecha, false),
+                          TextoQueFalta(QList<Pendiente>{kTicketX} + trasTicket));
     {
         // The ticket of the box the question named, whatever box the last
         // report ran on; a blind user's ticket takes this close as its own.
@@ -766,10 +776,16 @@ void ComandosCaja::CierreX() {
         CAC::ImprimeCierre(false, caja, fecha, true, id, m_consola.ComprobantesIncluidos());
     }
     if (detenido()) return;
-    comando.AnotarGrabado({}, faltaTras({QStringLiteral("la página de la caja")}, {kArmarPagina}));
-    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia) &&
-        transferir(parametroTransferencia(false, *dia)))
-        comando.AnotarGrabado(QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo."), {});
+    comando.AnotarGrabado({}, TextoQueFalta(trasTicket));
+    if (!d.codigo.isEmpty() && !sinComprobantesATransferir() && preguntarTransferencia(d, *dia)) {
+        // A transfer that did not start stays to be done.
+        if (transferir(parametroTransferencia(false, *dia)))
+            comando.AnotarGrabado(QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo."),
+                                  TextoQueFalta({kPagina}));
+    } else if (!detenido()) {
+        // Not asked for (or nothing ticked to send): only the page is left.
+        comando.AnotarGrabado({}, TextoQueFalta({kPagina}));
+    }
     m_consola.Aceptar();
 }
 

@@ -211,6 +211,10 @@ std::optional<int> EsperaDeEstadisticas(const QString& archivoPrincipal) {
     return segundos;
 }
 
+int EsperaAntesDeAbrir(const QString& archivoPrincipal) {
+    return EsperaDeEstadisticas(archivoPrincipal).value_or(kTimeOutPorDefecto);
+}
+
 void VerificaConexionCV() {
     EstadoEjecucion& estado = Estado();
     estado.gTimeOut = kTimeOutPorDefecto;

@@ -50,6 +50,13 @@ TimeOutLeido InterpretaTimeOut(const QString& valor);
 // without waiting and without opening the file for writing; nothing when
 // there is no such file or it cannot be read now (the default stands).
 std::optional<int> EsperaDeEstadisticas(const QString& archivoPrincipal);
+// The wait, in seconds, a start gives the program's database file
+// `archivoPrincipal` before its settings are read: what its statistics file
+// sets (EsperaDeEstadisticas), the default when that file is missing or
+// cannot be read now. Every road of a start passes it before the file is
+// opened: no parameters (the data folder's database made or brought
+// forward), a parameter string, a database picked at sign-on.
+int EsperaAntesDeAbrir(const QString& archivoPrincipal);
 
 // Opens the remote connection and answers whether it is open.
 //

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "AjustesInicio.h"
 #include "AjustesInstalacion.h"
@@ -96,7 +97,8 @@ public:
           m_parametros(parametros),
           m_cadenaApertura(cadenaApertura),
           m_opcionApertura(opcionApertura),
-          m_espera(EsperaConfigurada()) {}
+          m_espera(EsperaConfigurada()),
+          m_esperaConocida(Estado().gTimeOut > 0) {}
 
     void Ejecutar();
 
@@ -156,6 +158,9 @@ private:
     // A database file another program holds is said and waited for, at the
     // most for the configured wait (the default one until it is read).
     EsperaInicio m_espera;
+    // A sign-on again, whose settings were read before: the first open
+    // waits as they said.
+    bool m_esperaConocida;
     std::unique_ptr<frmAcceso> m_dialogo;
     QString m_servidor;
     QString m_base;
@@ -235,12 +240,14 @@ void Secuencia::conectar() {
         cn.PasswordConexion = PasswordBaseDatos(m_base).value_or(QString());
         cn.ServidorConexion = ObtieneIP(m_servidor);
         const bool preguntar = m_usuario.trimmed().isEmpty() || m_servidor.trimmed().isEmpty();
-        // The configured wait lives in the statistics file: read first, so
-        // that a program's database another program holds is waited for as
-        // long as configured, once, and not the default's time before it.
-        if (estado.gTimeOut <= 0)
-            if (const std::optional<int> espera = EsperaDeEstadisticas(cn.ArchivoSqliteAAbrir(m_cadenaApertura)))
-                m_espera.FijarEspera(*espera);
+        // The configured wait lives in the statistics file beside the
+        // database: read first, so that a program's database another program
+        // holds is waited for as long as configured, once, and not the
+        // default's time before it; a database picked at sign-on as its own
+        // file says, not as the one opened before it.
+        const bool conocida = std::exchange(m_esperaConocida, false);
+        const QString archivo = cn.ArchivoSqliteAAbrir(m_cadenaApertura);
+        if (!conocida && !archivo.isEmpty()) m_espera.FijarEspera(EsperaAntesDeAbrir(archivo));
         if (abrirPrincipal(preguntar)) break;
         elegirOtraBase();
     }
@@ -550,8 +557,9 @@ void VerificaConexion(bool UltimoValor, const QString& Parametros, int OpcionApe
 QString ParametrosBaseEmbebida(QString* error) {
     {
         // Made or brought up to date before any window: a file another
-        // program holds is said, and waited for the configured time.
-        EsperaInicio espera(EsperaConfigurada());
+        // program holds is said, and waited for the time its statistics file
+        // sets (nothing has read the settings yet).
+        EsperaInicio espera(EsperaAntesDeAbrir(Esquema::RutaBaseEmbebida()));
         if (!Esquema::AsegurarBaseEmbebida(error)) return {};
     }
     // By name, not by path: the manager finds it in the data folder, and the
@@ -567,6 +575,17 @@ QString ParametrosBaseEmbebida(QString* error) {
                                           false, &registro))
         RegistraEnCvErr(QStringLiteral("ParametrosBaseEmbebida"), registro.descripcion);
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname=") + base + QLatin1Char(';');
+}
+
+bool UsarBaseEmbebida() {
+    QString error;
+    const QString linea = ParametrosBaseEmbebida(&error);
+    if (linea.isEmpty()) {
+        Dialogos().MsgBox(error, vb::vbCritical, QStringLiteral("Atencion"));
+        return false;
+    }
+    EstablecerLineaComando(linea);
+    return true;
 }
 
 void EstablecerDialogoAcceso(DialogoAcceso dialogo) { dialogoInstalado() = std::move(dialogo); }

@@ -44,6 +44,11 @@ void VerificaConexion(bool UltimoValor = false, const QString& Parametros = {}, 
 // named, so the connection dialog asks for one. Empty, with the reason in
 // *error, when the database cannot be created.
 QString ParametrosBaseEmbebida(QString* error = nullptr);
+// A start with no parameters (as from the README): the parameter string of
+// ParametrosBaseEmbebida becomes the command line the start reads. False,
+// the reason said in a box, when that database cannot be made or opened
+// (another program held it past the wait): the start goes no further.
+bool UsarBaseEmbebida();
 
 // ---- The connection dialog, as the sequence uses it ---------------------------
 

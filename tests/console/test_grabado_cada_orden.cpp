@@ -78,6 +78,9 @@ struct Orden {
     const char* marca;
     // What the stop's words say stands.
     QStringList quedo;
+    // Their last line, what was not done and how to do it, named in one
+    // order: one of these, as far as the command got before the stop.
+    QStringList faltas;
     // A stop at the statement holding `lectura` also says `dice` there (how
     // to have what it was doing).
     const char* lectura;
@@ -101,6 +104,81 @@ void teclear(QLineEdit* caja, const QString& texto) {
     QTest::keyClicks(caja, texto);
 }
 
+// The last line of a stop's words, word for word: what was not done, and
+// how to do it when the database is free, in the same order.
+const QString kSoloPagina = QStringLiteral(
+    "No se hizo lo que seguía (la página de la caja): cuando el otro programa libere la base de datos, pulse "
+    "\"Aceptar  >>>\" para volver a armar la página.");
+// A window's close after its save: the page made again.
+const QString kPaginaSinArmar = QStringLiteral(
+    "La página de la caja no se volvió a armar: pulse \"Aceptar  >>>\" cuando el otro programa libere la base de "
+    "datos.");
+// Inside the movement window, after its save: the print when ticked, and
+// the next number the window proposes.
+const QString kYAlCerrar = QStringLiteral(
+    "cierre esta ventana y vuelva a abrirla cuando el otro programa libere la base de datos. Al cerrarla, si la base "
+    "de datos sigue en uso, la página de la caja no se vuelve a armar: pulse \"Aceptar  >>>\" cuando se libere.");
+const QString kFaltaMovimiento =
+    QStringLiteral("No se hizo lo que seguía (el número del movimiento siguiente): ") + kYAlCerrar;
+const QString kFaltaMovimientoImpreso =
+    QStringLiteral("No se hizo lo que seguía (su impresión y el número del movimiento siguiente): ") + kYAlCerrar;
+// A correction's review after its save: its list read again.
+const QString kListaSinLeer = QStringLiteral(
+    "La lista no se volvió a leer: cierre \"Datos Tarjeta\" y vuelva a abrirla con \"Control Tarjetas\" cuando el "
+    "otro programa libere la base de datos.");
+// "Cierre X" of a box that hands its balance to box 2: the ticket, the
+// transfer, the page.
+const QStringList kFaltasCierreX{
+    QStringLiteral("No se hizo lo que seguía (su ticket, la transferencia de su saldo y la página de la caja): cuando el "
+                   "otro programa libere la base de datos, imprima el ticket con \"Cierre Z\", que en una caja cerrada "
+                   "imprime lo que guardó su cierre, transfiera el saldo con \"Transferencias\" y pulse \"Aceptar  "
+                   ">>>\" para volver a armar la página."),
+    QStringLiteral("No se hizo lo que seguía (la transferencia de su saldo y la página de la caja): cuando el otro "
+                   "programa libere la base de datos, transfiera el saldo con \"Transferencias\" y pulse \"Aceptar  "
+                   ">>>\" para volver a armar la página."),
+    kSoloPagina};
+// "Cierre Diario" whose transfer did not start: the transfer stays first,
+// then the print, the message, the page and the sending, each once done
+// no more.
+const QStringList kFaltasDiarioSinTransferir{
+    QStringLiteral("No se hizo lo que seguía (la transferencia de su saldo, la impresión, el mensaje, la página de la "
+                   "caja y el envío de la información): cuando el otro programa libere la base de datos, transfiera el "
+                   "saldo con \"Transferencias\", imprima con \"Imprimir\", avise con \"Mensaje\", pulse \"Aceptar  "
+                   ">>>\" para volver a armar la página y envíe con \"Enviar Información\"."),
+    QStringLiteral("No se hizo lo que seguía (la transferencia de su saldo, el mensaje, la página de la caja y el envío "
+                   "de la información): cuando el otro programa libere la base de datos, transfiera el saldo con "
+                   "\"Transferencias\", avise con \"Mensaje\", pulse \"Aceptar  >>>\" para volver a armar la página y "
+                   "envíe con \"Enviar Información\"."),
+    QStringLiteral("No se hizo lo que seguía (la transferencia de su saldo, la página de la caja y el envío de la "
+                   "información): cuando el otro programa libere la base de datos, transfiera el saldo con "
+                   "\"Transferencias\", pulse \"Aceptar  >>>\" para volver a armar la página y envíe con \"Enviar "
+                   "Información\"."),
+    QStringLiteral("No se hizo lo que seguía (la transferencia de su saldo y el envío de la información): cuando el otro "
+                   "programa libere la base de datos, transfiera el saldo con \"Transferencias\" y envíe con \"Enviar "
+                   "Información\".")};
+// "Cierre Diario" whose transfer started.
+const QStringList kFaltasDiarioTransferido{
+    QStringLiteral("No se hizo lo que seguía (la impresión, el mensaje, la página de la caja y el envío de la "
+                   "información): cuando el otro programa libere la base de datos, imprima con \"Imprimir\", avise con "
+                   "\"Mensaje\", pulse \"Aceptar  >>>\" para volver a armar la página y envíe con \"Enviar "
+                   "Información\"."),
+    QStringLiteral("No se hizo lo que seguía (el mensaje, la página de la caja y el envío de la información): cuando el "
+                   "otro programa libere la base de datos, avise con \"Mensaje\", pulse \"Aceptar  >>>\" para volver a "
+                   "armar la página y envíe con \"Enviar Información\"."),
+    QStringLiteral("No se hizo lo que seguía (la página de la caja y el envío de la información): cuando el otro "
+                   "programa libere la base de datos, pulse \"Aceptar  >>>\" para volver a armar la página y envíe con "
+                   "\"Enviar Información\"."),
+    QStringLiteral("No se hizo lo que seguía (el envío de la información): cuando el otro programa libere la base de "
+                   "datos, envíe con \"Enviar Información\".")};
+// "Cierre Diario" of a box that hands nothing over.
+const QStringList kFaltasDiario{
+    QStringLiteral("No se hizo lo que seguía (la impresión, el mensaje y la página de la caja): cuando el otro programa "
+                   "libere la base de datos, imprima con \"Imprimir\", avise con \"Mensaje\" y pulse \"Aceptar  >>>\" "
+                   "para volver a armar la página."),
+    QStringLiteral("No se hizo lo que seguía (el mensaje y la página de la caja): cuando el otro programa libere la base "
+                   "de datos, avise con \"Mensaje\" y pulse \"Aceptar  >>>\" para volver a armar la página."),
+    kSoloPagina};
+
 const QList<Orden>& ordenes() {
     static const QList<Orden> lista = [] {
         QList<Orden> o;
@@ -109,6 +187,7 @@ const QList<Orden>& ordenes() {
         o << Orden{"Ajuste de Caja",
                    "SELECT count(*) || ':' || total(IMPORTE) FROM MV_ASIENTOS",
                    {QStringLiteral("quedó grabado; no lo cargue de nuevo.")},
+                   {impreso ? kFaltaMovimientoImpreso : kFaltaMovimiento, kPaginaSinArmar},
                    nullptr,
                    nullptr,
                    false,
@@ -133,6 +212,7 @@ const QList<Orden>& ordenes() {
         o << Orden{"Fondo Fijo",
                    "SELECT group_concat(IdCierre || ':' || ifnull(CambioInicial, '~'), ';') FROM V_MV_CIERRECAJA",
                    {QStringLiteral("El fondo fijo de la caja 1"), QStringLiteral("quedó grabado")},
+                   {kPaginaSinArmar},
                    nullptr,
                    nullptr,
                    false,
@@ -149,6 +229,10 @@ const QList<Orden>& ordenes() {
                    "SELECT count(*) || ':' || total(Cantidad) || ':' || (SELECT group_concat(ifnull("
                    "TotalEfectivoInformado, '~')) FROM V_MV_CIERRECAJA) FROM V_MV_CIERRECAJA00",
                    {QStringLiteral("El conteo"), QStringLiteral("quedó grabado")},
+                   {QStringLiteral("No se hizo lo que seguía (el total contado de la caja y la página de la caja): "
+                                   "cuando el otro programa libere la base de datos, pulse \"[F2] Aceptar\" otra vez "
+                                   "(el conteo se reemplaza, no se suma)."),
+                    kPaginaSinArmar},
                    nullptr,
                    nullptr,
                    false,
@@ -170,6 +254,7 @@ const QList<Orden>& ordenes() {
         o << Orden{"Corregir cobranza",
                    "SELECT group_concat(CUENTA, ';') FROM (SELECT CUENTA FROM MV_ASIENTOS ORDER BY ID)",
                    {QStringLiteral("de una línea de"), QStringLiteral("quedó grabada.")},
+                   {kListaSinLeer},
                    nullptr,
                    nullptr,
                    false,
@@ -224,6 +309,7 @@ const QList<Orden>& ordenes() {
                        "|| '|' || (SELECT group_concat(ifnull(ImpDescuento1, '~'), ';') FROM (SELECT ImpDescuento1 "
                        "FROM V_MV_CPTE ORDER BY ID))",
                        {QStringLiteral("Los importes corregidos de"), QStringLiteral("quedaron grabados.")},
+                       {kListaSinLeer},
                        nullptr,
                        nullptr,
                        false,
@@ -294,6 +380,7 @@ const QList<Orden>& ordenes() {
         o << Orden{"Cierre X",
                    cierres,
                    {QStringLiteral("El cierre X de la caja 1"), QStringLiteral("quedó grabado: la caja quedó cerrada")},
+                   kFaltasCierreX,
                    // Stopped at its ticket's first read: the ticket again with "Cierre Z".
                    "TA_USUARIOS",
                    "imprima el ticket con \"Cierre Z\", que en una caja cerrada imprime lo que guardó su cierre",
@@ -306,6 +393,7 @@ const QList<Orden>& ordenes() {
                    cierres,
                    {QStringLiteral("El cierre diario de la caja 1"),
                     QStringLiteral("quedó grabado: la caja y el día quedaron cerrados")},
+                   kFaltasDiarioSinTransferir,
                    nullptr,
                    nullptr,
                    false,
@@ -316,6 +404,7 @@ const QList<Orden>& ordenes() {
                    cierres,
                    {QStringLiteral("El cierre diario de la caja 1"),
                     QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo.")},
+                   kFaltasDiarioTransferido,
                    nullptr,
                    nullptr,
                    true,
@@ -339,6 +428,7 @@ const QList<Orden>& ordenes() {
                        cierresConEleccion,
                        {QStringLiteral("El cierre diario de la caja 1"),
                         QStringLiteral("quedó grabado: la caja y el día quedaron cerrados")},
+                       kFaltasDiario,
                        nullptr,
                        nullptr,
                        false,
@@ -352,6 +442,7 @@ const QList<Orden>& ordenes() {
                    cierresConEleccion,
                    {QStringLiteral("El cierre diario de la caja 1"),
                     QStringLiteral("La transferencia de su saldo se inició; no la inicie de nuevo.")},
+                   kFaltasDiarioTransferido,
                    nullptr,
                    nullptr,
                    true,
@@ -364,6 +455,7 @@ const QList<Orden>& ordenes() {
         o << Orden{"Abrir caja cerrada",
                    cierres,
                    {QStringLiteral("La caja 1 del"), QStringLiteral("quedó abierta; no la abra de nuevo.")},
+                   {kSoloPagina},
                    nullptr,
                    nullptr,
                    false,
@@ -506,6 +598,8 @@ TEST_F(GrabadoEnCadaOrden, EachCommandThatWritesNamesWhatStandsWhenADatabaseHeld
             ASSERT_EQ(paradas.size(), 1) << prueba::TextosDe(r.cajas).toStdString();
             const QString texto = paradas.first().texto;
             for (const QString& q : o.quedo) EXPECT_TRUE(texto.contains(q)) << texto.toStdString();
+            // What was not done and how to do it, word for word.
+            EXPECT_TRUE(o.faltas.contains(texto.section(QStringLiteral("\r\n"), -1))) << texto.toStdString();
             if (o.lectura && libre.enviadas[k].contains(QLatin1String(o.lectura))) {
                 ++enLectura;
                 EXPECT_TRUE(texto.contains(QString::fromUtf8(o.dice))) << texto.toStdString();

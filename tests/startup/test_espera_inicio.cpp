@@ -648,23 +648,28 @@ TEST_F(EsperaArranque, ConectarOnAnotherRegisteredDatabaseThatIsHeldSaysTheLockO
 
 namespace {
 
+// Sets the wait a statistics file configures (its TimeOut), as the suite's
+// settings window stores it.
+void fijarTimeOut(const QString& estadisticas, const QString& segundos) {
+    clsConexionBD cn;
+    cn.ServidorConexion = QStringLiteral("SQLITE");
+    cn.BaseConexion = estadisticas;
+    ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false));
+    cn.EjecutarSQL(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'"));
+    ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                                              "('TimeOut', 'BaseDeDatos', %1)")
+                                   .arg(cn.FormatoSQL(segundos))))
+        << cn.UltimoError().descripcion.toStdString();
+    cn.Cerrar();
+}
+
 // The wait configured in the statistics file (15 s, shorter than the
 // default) is the whole wait of a start on a program's database another
 // program holds: it is read before the program's database is opened, so the
 // start waits 15 s once and says the lock once, never the default's 45 s
 // first.
 TEST_F(EsperaArranque, AStartOnAHeldDatabaseWaitsTheConfiguredTimeOnce) {
-    {
-        clsConexionBD cn;
-        cn.ServidorConexion = QStringLiteral("SQLITE");
-        cn.BaseConexion = ruta(kEstadisticas);
-        ASSERT_TRUE(cn.OpenServerADODB(false, 1, {}, false));
-        cn.EjecutarSQL(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'"));
-        ASSERT_TRUE(cn.EjecutarSQL(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
-                                                  "('TimeOut', 'BaseDeDatos', '15')")))
-            << cn.UltimoError().descripcion.toStdString();
-        cn.Cerrar();
-    }
+    ASSERT_NO_FATAL_FAILURE(fijarTimeOut(ruta(kEstadisticas), QStringLiteral("15")));
     cerrarTodo();
     Estado().gTimeOut = 0;
     ahora = 0;
@@ -684,6 +689,135 @@ TEST_F(EsperaArranque, AStartOnAHeldDatabaseWaitsTheConfiguredTimeOnce) {
     ASSERT_EQ(mensajes.size(), 1);
     EXPECT_TRUE(mensajes.first().texto.contains(DialectoSQL::TextoEsperaBloqueo())) << mensajes.first().texto.toStdString();
     EXPECT_EQ(fin.veces, 1);
+}
+
+// Every road of a start on a program's database another program holds, its
+// statistics file setting TimeOut 15: the README's (no parameters: the data
+// folder's database made or brought forward before any window, then the
+// sign-on on it), a parameter string, and a database of another folder
+// picked at sign-on after the first one opened (its statistics file sets
+// 15, the first one's the default). Each waits 15 s once, its notice says
+// "hasta 15 segundos", and it says the lock once and ends there; let go at
+// 10 s, it goes on at once and signs on. The README's start waited the
+// default 45 s, and so did the database picked at sign-on.
+TEST_F(EsperaArranque, EveryRoadOfAStartWaitsTheConfiguredTimeOnceOnAHeldDatabase) {
+    enum class Camino { SinParametros, ConParametros, ElegidaAlIniciar };
+    struct Caso {
+        const char* nombre;
+        Camino camino;
+        qint64 soltarEn;  // -1: never
+    };
+    const Caso casos[] = {
+        {"the README's way, never let go", Camino::SinParametros, -1},
+        {"the README's way, let go at 10 s", Camino::SinParametros, 10000},
+        {"a parameter string, never let go", Camino::ConParametros, -1},
+        {"a parameter string, let go at 10 s", Camino::ConParametros, 10000},
+        {"picked at sign-on, never let go", Camino::ElegidaAlIniciar, -1},
+        {"picked at sign-on, let go at 10 s", Camino::ElegidaAlIniciar, 10000},
+    };
+    // Another folder's database, registered in none, with its own
+    // statistics file beside it.
+    ASSERT_TRUE(QDir(datos.path()).mkpath(QStringLiteral("otra")));
+    const QString otra = ruta(QStringLiteral("otra/otra.db"));
+    const QString estadisticasOtra = ruta(QStringLiteral("otra/") + kEstadisticas);
+    ASSERT_TRUE(QFile::copy(ruta(kCierre), otra));
+    ASSERT_TRUE(QFile::copy(ruta(kEstadisticas), estadisticasOtra));
+    ASSERT_NO_FATAL_FAILURE(fijarTimeOut(estadisticasOtra, QStringLiteral("15")));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cerrarTodo();
+        const bool elegida = c.camino == Camino::ElegidaAlIniciar;
+        // The folder's own statistics file sets the default where the
+        // database picked at sign-on is the one held.
+        ASSERT_NO_FATAL_FAILURE(fijarTimeOut(ruta(kEstadisticas), elegida ? QStringLiteral("0") : QStringLiteral("15")));
+        const QString tomada = elegida ? otra : ruta(kCierre);
+        Estado().gTimeOut = 0;
+        ahora = 0;
+        soltarEn = c.soltarEn;
+        DialogosConHora guion(ahora);
+        const Instalados instalados(&guion);
+        CapturaFin fin;
+        int pedidos = 0;
+        EstablecerDialogoAcceso([&](const PedidoAcceso& p) {
+            // The cashier signs on; at sign-on, picking the other folder's
+            // database. Asked again, Cancelar.
+            if (++pedidos > 1) return RespuestaAcceso{};
+            return RespuestaAcceso{true, elegida ? otra : p.base, p.servidor, QStringLiteral("ADMIN"),
+                                   QStringLiteral("admin")};
+        });
+        OtroPrograma elOtro(tomada);
+        ASSERT_TRUE(elOtro.tomada);
+        otro = &elOtro;
+
+        bool antesDeVentanas = true;
+        if (c.camino == Camino::SinParametros) {
+            // Started with nothing, as the README says.
+            EstablecerLineaComando(QString());
+            antesDeVentanas = UsarBaseEmbebida();
+        } else {
+            EstablecerLineaComando(QStringLiteral("@server=SQLITE; @dbname=cierrecaja.db;"));
+        }
+        if (antesDeVentanas) {
+            try {
+                VerificaConexion();
+            } catch (const FinDelPrograma&) {
+            }
+        }
+        otro = nullptr;
+
+        // One wait, its notice naming the file and the configured 15 s.
+        const QList<DialogosGuion::Mensaje> avisos = guion.deTipo(QStringLiteral("Aviso"));
+        ASSERT_EQ(avisos.size(), 1) << guion.textosMostrados().join('\n').toStdString();
+        EXPECT_TRUE(avisos.first().texto.contains("\"" + QDir::toNativeSeparators(tomada) + "\""))
+            << avisos.first().texto.toStdString();
+        EXPECT_TRUE(avisos.first().texto.contains(QStringLiteral("hasta 15 segundos."))) << avisos.first().texto.toStdString();
+        EXPECT_GE(guion.horas.first(), kAvisoTrasMs);
+        EXPECT_LE(guion.horas.first(), 5000);
+        const QList<DialogosGuion::Mensaje> mensajes = guion.deTipo(QStringLiteral("MsgBox"));
+        if (c.soltarEn >= 0) {
+            // It went on as soon as the file was let go, and signed on there.
+            EXPECT_GE(ahora, c.soltarEn);
+            EXPECT_LT(ahora, c.soltarEn + 1000);
+            EXPECT_TRUE(mensajes.isEmpty()) << guion.textosMostrados().join('\n').toStdString();
+            EXPECT_EQ(fin.veces, 0);
+            EXPECT_TRUE(gConexion().EstaConectado());
+            EXPECT_EQ(QFileInfo(gConexion().ArchivoSqlite()).absoluteFilePath(), QFileInfo(tomada).absoluteFilePath());
+            EXPECT_EQ(Estado().gUsuario, "ADMIN");
+            EXPECT_EQ(pedidos, 1);
+            continue;
+        }
+        // Given up at the configured 15 s, not the default's 45 s, and said
+        // once, naming the lock and the file; the start ends there.
+        EXPECT_GE(ahora, 15000);
+        EXPECT_LT(ahora, 16000);
+        ASSERT_EQ(mensajes.size(), 1) << guion.textosMostrados().join('\n').toStdString();
+        EXPECT_EQ(mensajes.first().icono(), vb::vbCritical);
+        EXPECT_TRUE(mensajes.first().texto.contains(DialectoSQL::TextoEsperaBloqueo()))
+            << mensajes.first().texto.toStdString();
+        EXPECT_TRUE(mensajes.first().texto.contains(QDir::toNativeSeparators(tomada)))
+            << mensajes.first().texto.toStdString();
+        EXPECT_FALSE(gConexion().EstaConectado() && gConexion().ArchivoSqlite() == tomada);
+        switch (c.camino) {
+        case Camino::SinParametros:
+            // Nothing past the folder's database: no sign-on, no end of its own.
+            EXPECT_FALSE(antesDeVentanas);
+            EXPECT_EQ(pedidos, 0);
+            EXPECT_EQ(fin.veces, 0);
+            break;
+        case Camino::ConParametros:
+            // The open comes before the sign-on window, which never showed.
+            EXPECT_EQ(pedidos, 0);
+            EXPECT_EQ(fin.veces, 1);
+            break;
+        case Camino::ElegidaAlIniciar:
+            // The sign-on's "Conectar" stopped; asked again, Cancelar ended it.
+            EXPECT_TRUE(mensajes.first().texto.contains(QStringLiteral("\"Conectar\" se detuvo")))
+                << mensajes.first().texto.toStdString();
+            EXPECT_EQ(pedidos, 2);
+            EXPECT_EQ(fin.veces, 1);
+            break;
+        }
+    }
 }
 
 }  // namespace
