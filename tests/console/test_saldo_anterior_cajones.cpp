@@ -487,9 +487,13 @@ protected:
         if (GetParam())
             ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
                                     "('EFCierreCajaConSaldoanterior', 'DATOS', 'SI')"));
-        const auto sql = [this](const QString& s) { ejecutar(s); };
-        prueba::LineaAsiento(sql, "CB  ", 9001, 1, "1130101", "H", 35959.64, "   1", "2026-12-13 00:00:00");
-        prueba::LineaAsiento(sql, "CB  ", 9001, 2, "1110101", "D", 35959.64, "   1", "2026-12-13 00:00:00");
+        for (const auto& [secuencia, cuenta, lado] : {std::tuple{1, "1130101", "H"}, std::tuple{2, "1110101", "D"}})
+            ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                    "[DEBE-HABER], IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', "
+                                    "'00009001', 'X', %1, '%2', '%3', 35959.64, '   1', 1, '   1', "
+                                    "'2026-12-13 00:00:00')")
+                         .arg(secuencia)
+                         .arg(QLatin1String(cuenta), QLatin1String(lado)));
         abrirPrincipal();
         EstablecerDialogos(&guion);
         guion.alMostrar = [this](const QString& texto) {
