@@ -642,6 +642,29 @@ INSTANTIATE_TEST_SUITE_P(Semillas, MesPorSemilla,
                                     (std::get<2>(i.param) ? "ConSaldoAnterior" : "SinSaldoAnterior");
                          });
 
+// The closed-day check sees a change: a withdrawal booked on box 2's first
+// day after its second day closed changes what the drawer held before the
+// second day, and that closed day's page says its figures changed.
+TEST_F(MesDeCaja, AWithdrawalBookedOnAnEarlierDayIsSeenByTheClosedDayCheck) {
+    if (!preparar(kSemillas[0], false, true)) return;
+    for (int d = 0; d < 2; ++d) {
+        dia(d);
+        if (HasFatalFailure()) return;
+    }
+    enDia(1);
+    EXPECT_FALSE(diceCambiadas(pagina(kCierreX)));
+    for (const auto& [secuencia, cuenta, lado] :
+         {std::tuple{1, kEfectivo, "H"}, std::tuple{2, QString::fromLatin1(prueba::CuentasGeneradas::kGastos), "D"}})
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CC  ', '0002', '00099001', 'X', "
+                                "%1, '%2', '%3', 12.34, '   1', 1, '%4', '%5')")
+                     .arg(secuencia)
+                     .arg(cuenta, QLatin1String(lado), mes.cajas[kCierreX], mes.Sql(0)));
+    const QString despues = pagina(kCierreX);
+    EXPECT_TRUE(diceCambiadas(despues)) << despues.toStdString();
+    EXPECT_FALSE(despues.contains(QStringLiteral("cambiaron después de su cierre")));
+}
+
 // Seeds the tests never used, named in CIERRECAJA_SEMILLAS_MES ("7,8,9").
 TEST_F(MesDeCaja, NewSeedsFromTheEnvironment) {
     const QList<quint32> semillas = semillasDelEntorno();
