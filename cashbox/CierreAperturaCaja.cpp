@@ -630,6 +630,7 @@ bool CalculaTotalesCierre(QString& caja, const QString& fecha, TotalesCierre& t,
     // never disagree.
     t.CambioFinal = t.TotalEfectivoInformado;
     t.DifCaja = cuadre.DifCaja();
+    t.EfectivoInicial = cuadre.inicial;
     return true;
 }
 

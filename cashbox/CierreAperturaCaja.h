@@ -227,7 +227,7 @@ std::optional<EleccionCierre> LeerEleccionCierre(qint32 idCierre);
 // ---- Close and re-open ------------------------------------------------------
 
 // The thirteen totals of a closing, each rounded to the currency's four
-// decimals.
+// decimals, and the opening cash of its over/short.
 struct TotalesCierre {
     double TotalVenta = 0;
     double TotalProforma = 0;
@@ -242,6 +242,10 @@ struct TotalesCierre {
     double CambioInicial = 0;
     double CambioFinal = 0;
     double TotalOtrosIngresos = 0;
+    // Not stored (the record keeps the float alone): the cash the over/short
+    // starts from, the float plus the previous cash balance when the shop
+    // carries it (CuadreEfectivo::EfectivoInicial).
+    double EfectivoInicial = 0;
 };
 
 // What a closed record was made over, as the record itself tells it: the

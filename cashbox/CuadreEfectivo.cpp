@@ -223,6 +223,19 @@ bool ConSaldoAnterior() {
            esSi(Cfg(QStringLiteral("EFCierreCajaConSaldoanterior")));
 }
 
+std::optional<double> EfectivoInicial(const QString& caja, const QString& fecha, double cambioInicial) {
+    double inicial = cambioInicial;
+    if (ConSaldoAnterior()) {
+        // What the drawer held before the day, whatever receipts the
+        // hand-over chose: the report's opening, the same figure.
+        const std::optional<double> anterior =
+            CierreAperturaCaja::SaldoAnteriorEfectivo(clsFunciones::CompletarCodigo(caja, 4), fecha);
+        if (!anterior) return std::nullopt;
+        inicial += *anterior;
+    }
+    return redondear(inicial);
+}
+
 bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre, const ComprobantesElegidos& elegidos) {
     clsConexionBD& cn = gConexion();
     const QString caja4 = clsFunciones::CompletarCodigo(caja, 4);
@@ -247,15 +260,9 @@ bool CalcularDia(const QString& caja, const QString& fecha, Cuadre& cuadre, cons
     m.SumarCuenta(*efectivo, c);
     const std::optional<double> cambio = CierreAperturaCaja::LeerCambioInicial(caja4, fecha);
     if (!cambio) return false;
-    double inicial = *cambio;
-    if (ConSaldoAnterior()) {
-        // What the drawer held before the day, whatever receipts the
-        // hand-over chose: the report's opening, the same figure.
-        const std::optional<double> anterior = CierreAperturaCaja::SaldoAnteriorEfectivo(caja4, fecha);
-        if (!anterior) return false;
-        inicial += *anterior;
-    }
-    c.inicial = redondear(inicial);
+    const std::optional<double> inicial = EfectivoInicial(caja4, fecha, *cambio);
+    if (!inicial) return false;
+    c.inicial = *inicial;
     const std::optional<double> rendido = CierreAperturaCaja::LeerEfectivoInformado(caja4, fecha);
     if (!rendido) return false;
     c.rendido = *rendido;

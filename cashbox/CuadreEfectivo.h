@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "ComprobantesElegidos.h"
 
@@ -130,6 +131,16 @@ private:
 // previous balance.
 bool IncluirRendidos();
 bool ConSaldoAnterior();
+
+// The cash a box starts its operating date from, the first term of its
+// over/short: its float `cambioInicial`, plus what its cash drawer held
+// before the date (CierreAperturaCaja::SaldoAnteriorEfectivo) when the shop
+// carries the previous balance (ConSaldoAnterior), the figure the page
+// states as "Inicial+Ant" (from the same statement). The closing's
+// over/short and the X/Z tickets read it here. Nullopt, with
+// the error in the main connection's list, when the previous balance cannot
+// be read.
+std::optional<double> EfectivoInicial(const QString& caja, const QString& fecha, double cambioInicial);
 
 // The cash of one box on one operating date as the console's report shows
 // it, on the main connection, over the vouchers the hand-over chose (receipts

@@ -55,6 +55,10 @@ constexpr FilaXO kResumenFinal[] = {
     {"SALDO FINAL", "DifCaja", &TotalesCierre::DifCaja},
 };
 
+// The float's line when it holds the previous cash balance too: the page's
+// "Inicial+Ant".
+const QString kInicialConAnterior = QStringLiteral("EFECTIVO INICIAL+ANT");
+
 const QString kSqlSaldos = QStringLiteral(
     "SELECT CUENTA, IDCAJAS, DESCRIPCION, sum(SALDO) as Saldo , count(CUENTA) as cantidad, MONEDA,COTIZACION FROM "
     "VT_CONSOLIDADO_CAJA WHERE fecha = '##FECHA##' ##CAJA## group by CUENTA,IDCAJAS, DESCRIPCION, MONEDA,COTIZACION "
@@ -439,12 +443,31 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
             }
             vivos = totales;
         }
-        for (const FilaXO& f : kResumenFinal)
-            resumen << t.fila(QStringLiteral("COLUMNA2,COLUMNA6"), QStringLiteral("XO"),
-                              {QString::fromLatin1(f.etiqueta),
-                               textoRegional(vivos ? QVariant((*vivos).*(f.total))
-                                                   : registro.Campo(QString::fromLatin1(f.columna)))},
+        // With the previous balance carried, the over/short starts from the
+        // float plus what the drawer held before the day: the ticket states
+        // that start, named as the page names it, so its lines add up to its
+        // SALDO FINAL. A closed record's is its stored float plus that balance.
+        std::optional<double> inicialConAnterior;
+        if (CuadreEfectivo::ConSaldoAnterior()) {
+            inicialConAnterior =
+                vivos ? std::optional<double>(vivos->EfectivoInicial)
+                      : CuadreEfectivo::EfectivoInicial(caja, fechaOperativa,
+                                                        clsFunciones::NoNuloNumero(registro.Campo(QStringLiteral("CambioInicial"))));
+            if (!inicialConAnterior) {
+                t.falla();
+                return;
+            }
+        }
+        for (const FilaXO& f : kResumenFinal) {
+            QString etiqueta = QString::fromLatin1(f.etiqueta);
+            QVariant importe = vivos ? QVariant((*vivos).*(f.total)) : registro.Campo(QString::fromLatin1(f.columna));
+            if (inicialConAnterior && f.total == &TotalesCierre::CambioInicial) {
+                etiqueta = kInicialConAnterior;
+                importe = *inicialConAnterior;
+            }
+            resumen << t.fila(QStringLiteral("COLUMNA2,COLUMNA6"), QStringLiteral("XO"), {etiqueta, textoRegional(importe)},
                               QStringLiteral("RESUMEN FINAL"), true);
+        }
     }
     if (!t.ejecutar(resumen)) return;
 

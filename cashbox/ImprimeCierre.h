@@ -45,6 +45,15 @@ QString SqlTotalesVentas(const QString& libro, const QString& asientos);
 // account was not kept, never the day's lines. A closed record's cash line
 // is the cash its closing stored, the summary's "EFECTIVO COBRADO".
 //
+// The final summary's lines add up to its SALDO FINAL (the over/short):
+// EFECTIVO INFORMADO less EFECTIVO INICIAL less EFECTIVO COBRADO (the whole
+// cash movement, OTROS INGRESOS and EGRESOS within it). Where the shop
+// carries the previous balance (CuadreEfectivo::ConSaldoAnterior) the float's
+// line is "EFECTIVO INICIAL+ANT", as the page's "Inicial+Ant": the float
+// plus what the drawer held before the day (CuadreEfectivo::EfectivoInicial),
+// the start the over/short was made from; a closed record's float is the one
+// it stored.
+//
 // A blank date keeps the closing record's steps on the blank text and
 // stages with the server's date. Every value reaches SQL as a literal of the
 // connection (texts with their apostrophes doubled, dates as the engine's

@@ -310,12 +310,19 @@ protected:
         return r;
     }
 
-    // "Cierre Z", its question answered.
+    // "Cierre Z", its question answered; its summary adds up.
     void zeta() {
         const int antes = int(salida.pdfs.size());
         dialogos->respuestas = {vb::vbYes};
         comandos.CierreZ();
         EXPECT_EQ(int(salida.pdfs.size()), antes + 1) << dialogos->textosMostrados().join('\n').toStdString();
+        sumaElTicket();
+    }
+    // The last ticket's summary: its lines add up to its SALDO FINAL.
+    void sumaElTicket() const {
+        if (salida.pdfs.isEmpty()) return;
+        const QString texto = salida.texto(int(salida.pdfs.size()) - 1);
+        EXPECT_EQ(prueba::DescuadreResumen(texto), QStringList{}) << texto.simplified().toStdString();
     }
 
     // The last ticket's text from its final summary to its sales totals.
@@ -361,6 +368,9 @@ protected:
     // "Cierre Diario" while the others were never closed (box 2, whose
     // notes nobody counted, among them).
     void cierreDiario(quint32 semilla, bool rango);
+    // One seed in one mode with the previous balance carried: each box's
+    // "Cierre X " and "Cierre Z" against its page, its record and the rows.
+    void conSaldoAnterior(quint32 semilla, bool rango);
     // Every box's page and the page over every box, each box as it stands:
     // an open box's page its rows, a closed box's its record (float,
     // movement, over/short, Total Venta); the page over every box each
@@ -434,6 +444,7 @@ void DiasGenerados::cerrar(int i) {
     ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
     ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
     e.cerrada = true;
+    sumaElTicket();
     // The record states the rows; its ticket the record.
     EXPECT_EQ(centavos(delRegistro(c, "TotalEfectivo")), e.movimiento);
     EXPECT_EQ(centavos(delRegistro(c, "CambioInicial")), c.fondo);
@@ -715,6 +726,76 @@ void DiasGenerados::cierreDiario(quint32 semilla, bool rango) {
         EXPECT_EQ(centavos(prueba::ImporteResumen(*base, "SALDO FINAL")),
                   d.hayDiferencia ? centavos(prueba::DifCajaDe(d)) : otra.contado - otra.fondo - otra.efectivo);
     }
+}
+
+void DiasGenerados::conSaldoAnterior(quint32 semilla, bool rango) {
+    SCOPED_TRACE(QStringLiteral("seed %1, %2 mode, previous balance SI (prueba::GenerarDia rebuilds the day)")
+                     .arg(semilla)
+                     .arg(QLatin1String(rango ? "range" : "normal"))
+                     .toStdString());
+    if (!preparar(semilla, rango)) return;
+    QString error;
+    ASSERT_TRUE(prueba::EscribirDiferidas(base->cn().BaseDatos(), dia, &error)) << error.toStdString();
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                            "('EFCierreCajaConSaldoanterior', 'DATOS', 'SI')"));
+    gCacheCfg() = CacheConfiguracion{};
+    gCacheCfgCargada() = false;
+    qint64 diferencias = 0;
+    for (int i = 0; i < dia.cajas.size(); ++i) {
+        const CajaGenerada& c = dia.cajas[i];
+        SCOPED_TRACE(QStringLiteral("box %1").arg(c.codigo.trimmed()).toStdString());
+        // What the box's cash held before the day, from the rows: every
+        // earlier line, nothing handed over yet.
+        const qint64 anterior = centavos(suma(
+            QStringLiteral("SELECT ifnull(sum(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 0) FROM "
+                           "MV_ASIENTOS WHERE IdCajas = '%1' AND CUENTA = '1110101' AND FECHA < '%2'")
+                .arg(c.codigo, dia.FechaSql())));
+        const qint64 inicial = c.fondo + anterior;
+        const qint64 difCaja = c.contado - inicial - c.efectivo;
+        const prueba::DetalleEfectivo abierta = prueba::detalleEfectivo(pagina(c.codigo));
+        EXPECT_EQ(centavos(abierta.importes.value(QStringLiteral("Fondo Fijo Inicial"))), inicial);
+        if (rango) elegir(QString());
+
+        const int antes = int(salida.pdfs.size());
+        dialogos->respuestas = respuestasDelCierre(c);
+        comandos.CierreX();
+        dialogos->respuestas.clear();
+        ASSERT_TRUE(cerrada(c)) << dialogos->textosMostrados().join('\n').toStdString();
+        ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
+        const QString x = salida.texto(antes);
+        const QMap<QString, qint64> lineas = prueba::LineasResumen(x);
+        // The X's lines add up to its SALDO FINAL, which is the record's and
+        // the rows' over/short, from the float and the previous cash.
+        EXPECT_EQ(prueba::DescuadreResumen(x), QStringList{}) << x.simplified().toStdString();
+        EXPECT_EQ(lineas.value(QLatin1String(prueba::kInicialConAnterior), -1), inicial) << x.simplified().toStdString();
+        EXPECT_EQ(centavos(delRegistro(c, "DifCaja")), difCaja);
+        EXPECT_EQ(lineas.value(QStringLiteral("SALDO FINAL"), -1), difCaja);
+        EXPECT_EQ(prueba::DiferenciasResumen(*base, registro(c), anterior), QStringList{});
+        // The closed page states the same start and over/short.
+        const prueba::DetalleEfectivo cerrado = prueba::detalleEfectivo(pagina(c.codigo));
+        EXPECT_EQ(centavos(cerrado.importes.value(QStringLiteral("Fondo Fijo Inicial"))), inicial);
+        ASSERT_TRUE(cerrado.hayDiferencia);
+        EXPECT_EQ(centavos(prueba::DifCajaDe(cerrado)), difCaja) << cerrado.diferencia.toStdString();
+        diferencias += difCaja;
+        // Its Z prints the X's summary again, whatever is ticked now.
+        if (rango) elegir(QString());
+        zeta();
+        EXPECT_EQ(prueba::LineasResumen(salida.texto(int(salida.pdfs.size()) - 1)), lineas);
+    }
+    // The page over every box states the boxes' over/shorts added.
+    const prueba::DetalleEfectivo todas = prueba::detalleEfectivo(pagina(dia.cajas.first().codigo, true));
+    ASSERT_TRUE(todas.hayDiferencia);
+    EXPECT_EQ(centavos(prueba::DifCajaDe(todas)), diferencias) << todas.diferencia.toStdString();
+}
+
+// With the previous balance carried (EFCierreCajaConSaldoanterior SI), in
+// both modes: each box's X and Z state the float and what the cash held
+// before the day as one line, "EFECTIVO INICIAL+ANT", as the page's
+// "Inicial+Ant"; their lines add up to SALDO FINAL, which is the record's
+// DifCaja, the page's difference and the rows' over/short.
+TEST_F(DiasGenerados, WithThePreviousBalanceEachTicketsLinesAddUpToTheRecordAndThePage) {
+    for (quint32 semilla = kPrimeraSemilla; semilla < kPrimeraSemilla + 4; ++semilla)
+        for (const bool rango : {false, true}) conSaldoAnterior(semilla, rango);
 }
 
 // A day closed by one box's "Cierre Diario" while the other boxes were never

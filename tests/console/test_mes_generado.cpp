@@ -31,8 +31,10 @@
 #include "InformePrueba.h"
 #include "ModConfiguracion.h"
 #include "ParesDiaVariado.h"
+#include "ResumenTicket.h"
 #include "SalidaPdfPrueba.h"
 #include "SalidaReporte.h"
+#include "SeccionesSaldo.h"
 #include "SeleccionComprobantes.h"
 
 namespace {
@@ -107,7 +109,9 @@ prueba::Cifras cifrasFijas(const QString& pagina) {
     return c;
 }
 
-bool diceCambiadas(const QString& pagina) { return pagina.contains(QStringLiteral("cambiaron después de su cierre")); }
+bool diceCambiadas(const QString& pagina) {
+    return prueba::DiceCifrasCambiadas(pagina, SeccionesSaldo::TextoCifrasCambiadas(0));
+}
 
 QList<quint32> semillasDelEntorno() {
     QList<quint32> r;
@@ -289,9 +293,12 @@ protected:
         }
         dialogos->respuestas = {vb::vbYes, vb::vbNo, vb::vbNo};
         if (contado(c, kEfectivo, d) <= 0) dialogos->respuestas.prepend(vb::vbYes);
+        const int antes = int(salida.pdfs.size());
         comandos.CierreX();
         dialogos->respuestas.clear();
         ASSERT_TRUE(cerrada(d, c)) << dialogos->textosMostrados().join('\n').toStdString();
+        ASSERT_EQ(int(salida.pdfs.size()), antes + 1);
+        ticket(c, d);
     }
     // "Cierre Diario" of box `c`, which closes the day for every box.
     void cierreDiario(int c, int d) {
@@ -351,6 +358,49 @@ protected:
     }
 
     // ---- the checks ----------------------------------------------------------------
+
+    // The last ticket, box `c`'s X or Z of day `d`: its lines add up to its
+    // SALDO FINAL, which is the over/short of the lines (the count less the
+    // float, the previous cash with the setting, and the day's movement),
+    // the record's DifCaja once the box's record is closed, and the
+    // difference the page `pagina` of the closed day states; its float's
+    // line the page's "Fondo Fijo Inicial", named "EFECTIVO INICIAL+ANT" with
+    // the setting.
+    void ticket(int c, int d, const QString& pagina = QString()) {
+        SCOPED_TRACE("the ticket of box " + std::to_string(c + 1));
+        ASSERT_FALSE(salida.pdfs.isEmpty());
+        const QString texto = salida.texto(int(salida.pdfs.size()) - 1);
+        const QMap<QString, qint64> lineas = prueba::LineasResumen(texto);
+        EXPECT_EQ(prueba::DescuadreResumen(texto), QStringList{}) << texto.simplified().toStdString();
+        const QString inicial = saldoAnterior ? QLatin1String(prueba::kInicialConAnterior) : QStringLiteral("EFECTIVO INICIAL");
+        const qint64 arranque = apertura(c, kEfectivo, d).pesos;
+        EXPECT_EQ(lineas.value(inicial, -1), arranque) << texto.simplified().toStdString();
+        const qint64 saldoFinal = lineas.value(QStringLiteral("SALDO FINAL"), -1);
+        EXPECT_EQ(saldoFinal, qMax<qint64>(contado(c, kEfectivo, d), 0) - arranque - delDia(c, kEfectivo, d).pesos);
+        if (cerrada(d, c)) {
+            EXPECT_EQ(saldoFinal,
+                      centavos(valor(QStringLiteral("SELECT DifCaja FROM V_MV_CIERRECAJA WHERE IdCierre = %1")
+                                         .arg(mes.IdCierre(d, c)))
+                                   .toDouble()));
+        }
+        if (pagina.isEmpty()) return;
+        const prueba::DetalleEfectivo e = prueba::detalleEfectivo(pagina);
+        EXPECT_EQ(centavos(e.importes.value(QStringLiteral("Fondo Fijo Inicial"))), arranque);
+        ASSERT_TRUE(e.hayDiferencia);
+        EXPECT_EQ(saldoFinal, centavos(prueba::DifCajaDe(e))) << e.diferencia.toStdString();
+    }
+    // "Cierre Z" of every box on the closed day `d`, each against its page.
+    void zetas(int d) {
+        for (int c = 0; c < mes.cajas.size(); ++c) {
+            mostrar(c);
+            const int antes = int(salida.pdfs.size());
+            dialogos->respuestas = {vb::vbYes};
+            comandos.CierreZ();
+            dialogos->respuestas.clear();
+            ASSERT_EQ(int(salida.pdfs.size()), antes + 1) << dialogos->textosMostrados().join('\n').toStdString();
+            ticket(c, d, cerradas.value(clave(d, c)));
+        }
+    }
 
     // Every figure of box `caja`'s page of day `d` (every box's below 0)
     // against the generated lines: each drawer's and the table's opening and
@@ -459,6 +509,11 @@ protected:
                 comprobar(p, todas ? -1 : c, d, true);
                 igual(abiertas[c], p, todas ? -1 : c);
             }
+        }
+        // Every box's Z states its closed page's over/short.
+        if (!soloAlFinal) {
+            zetas(d);
+            if (HasFatalFailure()) return;
         }
         // Box 1 hands over part of its day on the second day and all of it
         // on the others; box 2 on every other day; box 3 never.
@@ -586,6 +641,29 @@ INSTANTIATE_TEST_SUITE_P(Semillas, MesPorSemilla,
                                     (std::get<1>(i.param) ? "Rango" : "Normal") +
                                     (std::get<2>(i.param) ? "ConSaldoAnterior" : "SinSaldoAnterior");
                          });
+
+// The closed-day check sees a change: a withdrawal booked on box 2's first
+// day after its second day closed changes what the drawer held before the
+// second day, and that closed day's page says its figures changed.
+TEST_F(MesDeCaja, AWithdrawalBookedOnAnEarlierDayIsSeenByTheClosedDayCheck) {
+    if (!preparar(kSemillas[0], false, true)) return;
+    for (int d = 0; d < 2; ++d) {
+        dia(d);
+        if (HasFatalFailure()) return;
+    }
+    enDia(1);
+    EXPECT_FALSE(diceCambiadas(pagina(kCierreX)));
+    for (const auto& [secuencia, cuenta, lado] :
+         {std::tuple{1, kEfectivo, "H"}, std::tuple{2, QString::fromLatin1(prueba::CuentasGeneradas::kGastos), "D"}})
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, [DEBE-HABER], "
+                                "IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CC  ', '0002', '00099001', 'X', "
+                                "%1, '%2', '%3', 12.34, '   1', 1, '%4', '%5')")
+                     .arg(secuencia)
+                     .arg(cuenta, QLatin1String(lado), mes.cajas[kCierreX], mes.Sql(0)));
+    const QString despues = pagina(kCierreX);
+    EXPECT_TRUE(diceCambiadas(despues)) << despues.toStdString();
+    EXPECT_FALSE(despues.contains(QStringLiteral("cambiaron después de su cierre")));
+}
 
 // Seeds the tests never used, named in CIERRECAJA_SEMILLAS_MES ("7,8,9").
 TEST_F(MesDeCaja, NewSeedsFromTheEnvironment) {

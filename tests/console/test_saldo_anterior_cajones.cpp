@@ -387,7 +387,7 @@ TEST_P(SaldoAnteriorCajones, AClosedDaysPageIsThePageItWasClosedOn) {
          {std::pair{QStringLiteral("1"), antes1}, std::pair{QStringLiteral("2"), antes2}, std::pair{QString(), antesTodas}}) {
         SCOPED_TRACE(caja.isEmpty() ? std::string("every box") : "box " + caja.toStdString());
         const QString despues = pagina(caja, caja.isEmpty());
-        EXPECT_FALSE(despues.contains(QStringLiteral("cambiaron después de su cierre"))) << despues.toStdString();
+        EXPECT_FALSE(prueba::DiceCifrasCambiadas(despues, SeccionesSaldo::TextoCifrasCambiadas(0))) << despues.toStdString();
         EXPECT_EQ(prueba::filasConsolidado(despues), prueba::filasConsolidado(antes));
         const prueba::DetalleEfectivo a = prueba::detalleEfectivo(antes), d = prueba::detalleEfectivo(despues);
         EXPECT_EQ(d.importes, a.importes);
@@ -398,12 +398,47 @@ TEST_P(SaldoAnteriorCajones, AClosedDaysPageIsThePageItWasClosedOn) {
     }
     // Box 2's dollars start from what they held, not from nothing.
     EXPECT_EQ(cajon(pagina(QStringLiteral("2")), QStringLiteral("2"), kDolares).inicial, 4020000);
-    // The Z of box 1 states the same over/short.
+    // The Z of box 1 states the same over/short, from the float and the
+    // cash the drawer held before the day, on one line named as the page's
+    // "Inicial+Ant": its lines add up.
     mostrar(QStringLiteral("1"));
     dialogos->respuestas = {vb::vbYes};
+    const int antes = int(salida.pdfs.size());
     comandos.CierreZ();
+    ASSERT_EQ(int(salida.pdfs.size()), antes + 1) << dialogos->textosMostrados().join('\n').toStdString();
     EXPECT_NEAR(prueba::ImporteResumen(*base, "SALDO FINAL"), 0, 0.005);
-    EXPECT_NEAR(prueba::ImporteResumen(*base, "EFECTIVO INICIAL"), 1000, 0.005);
+    EXPECT_NEAR(prueba::ImporteResumen(*base, prueba::kInicialConAnterior), 3220, 0.005);
+    const QString z = salida.texto(antes);
+    EXPECT_EQ(prueba::DescuadreResumen(z), QStringList{}) << z.simplified().toStdString();
+    EXPECT_EQ(prueba::DiferenciasResumen(*base, QStringLiteral("FROM V_MV_CIERRECAJA WHERE IdCierre = 61"), 222000),
+              QStringList{});
+}
+
+// A closed day whose earlier day changed after its closing (a withdrawal
+// booked late on 11/12): its page says its figures changed, in the words it
+// writes with its accents as character references, and the check the
+// closed-day tests make sees it where a search of the accented words never
+// would.
+TEST_P(SaldoAnteriorCajones, AClosedDayWhoseEarlierDayChangedSaysItsFiguresChanged) {
+    pagina(QStringLiteral("1"));
+    dialogos->respuestas.clear();
+    comandos.CierreDiario();
+    ASSERT_FALSE(valor(QStringLiteral("SELECT FechaCierre FROM V_MV_CIERRECAJA WHERE IdCierre = 61")).isNull())
+        << dialogos->textosMostrados().join('\n').toStdString();
+    const QString cambiadas = SeccionesSaldo::TextoCifrasCambiadas(0);
+    EXPECT_FALSE(prueba::DiceCifrasCambiadas(pagina(QStringLiteral("1")), cambiadas));
+
+    comprobante("CC  ", 9, "   1", "2026-12-11", kEfectivo, false, 500, 1, "511");
+    for (const bool todas : {false, true}) {
+        SCOPED_TRACE(todas ? "every box" : "box 1");
+        const QString p = pagina(QStringLiteral("1"), todas);
+        EXPECT_TRUE(prueba::DiceCifrasCambiadas(p, cambiadas)) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("Las cifras de este d&#237;a cambiaron despu&#233;s de su cierre")));
+        EXPECT_FALSE(p.contains(QStringLiteral("cambiaron después de su cierre")));
+        // Its terms now start 5,00 lower; the difference is the stored one.
+        EXPECT_NEAR(prueba::detalleEfectivo(p).importes.value(QStringLiteral("Fondo Fijo Inicial")), 3215,
+                    0.001);
+    }
 }
 
 // A box whose closing kept neither its choice nor a hand-over mark (a range
@@ -438,6 +473,98 @@ TEST_P(SaldoAnteriorCajones, ABoxStatedByItsRecordSaysItsOtherDrawersAreItsWhole
     EXPECT_EQ(otros(todas).value(QStringLiteral("EFECTIVO DOLARES")), (QStringList{"210,00", "210,00", "0,00"}));
     Q_UNUSED(primera);
 }
+
+// The demo shop as the program makes it, box 1 on 13/12/2026, the day after
+// its demo day: its cash drawer held 17.579,65 of 11/12 and 58.126,61 of
+// 12/12 before the day (75.706,26), and a cash receipt of 35.959,64 comes in
+// on it. Nobody counts; the cashier runs the page, "Cierre Diario" (no
+// transfer) and "Cierre Z", with the previous balance carried and without.
+class SaldoAnteriorDemo : public prueba::InformeBase, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        InformeBase::SetUp();
+        base = std::make_unique<BaseTemporal>(true);
+        if (GetParam())
+            ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES "
+                                    "('EFCierreCajaConSaldoanterior', 'DATOS', 'SI')"));
+        for (const auto& [secuencia, cuenta, lado] : {std::tuple{1, "1130101", "H"}, std::tuple{2, "1110101", "D"}})
+            ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                    "[DEBE-HABER], IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', "
+                                    "'00009001', 'X', %1, '%2', '%3', 35959.64, '   1', 1, '   1', "
+                                    "'2026-12-13 00:00:00')")
+                         .arg(secuencia)
+                         .arg(QLatin1String(cuenta), QLatin1String(lado)));
+        abrirPrincipal();
+        EstablecerDialogos(&guion);
+        guion.alMostrar = [this](const QString& texto) {
+            if (texto.contains(QStringLiteral("Desea realizar la transferencia?"))) guion.respuestas = {vb::vbNo};
+        };
+        EstablecerSalidaReporte(&salida);
+        consola.fecha = consola.fechaReporte = consola.desde = consola.hasta = QStringLiteral("13/12/2026");
+        consola.caja = QStringLiteral("1    CAJA 1");
+        consola.cajaReporte = QStringLiteral("   1");
+        Estado().gCaja = QStringLiteral("1");
+    }
+    void TearDown() override {
+        EstablecerSalidaReporte(nullptr);
+        EstablecerDialogos(nullptr);
+        InformeBase::TearDown();
+    }
+    QString pagina() {
+        const EntradaInforme e = entrada(consola.fecha, consola.caja);
+        EXPECT_EQ(correr(e), ResultadoInforme::Completo) << guion.textosMostrados().join('\n').toStdString();
+        return leer(e.ArchTemp);
+    }
+
+    prueba::GuionConPausa guion;
+    prueba::SalidaPdf salida;
+    prueba::ConsolaFalsa consola;
+    ComandosCaja comandos{consola};
+};
+
+// The Z's lines add up to its SALDO FINAL: with the previous balance its
+// float's line is "EFECTIVO INICIAL+ANT" 75.706,26 and SALDO FINAL
+// -111.665,90, the record's DifCaja and the page's FALTANTE; without it the
+// ticket is as it always was, EFECTIVO INICIAL 0,00 and SALDO FINAL -35.959,64.
+TEST_P(SaldoAnteriorDemo, TheZOfADayAfterEarlierCashDaysAddsUpToItsSaldoFinal) {
+    const bool conSaldo = GetParam();
+    const qint64 inicial = conSaldo ? 7570626 : 0, saldoFinal = conSaldo ? -11166590 : -3595964;
+    pagina();
+    guion.mensajes.clear();
+    comandos.CierreDiario();
+    ASSERT_EQ(CierreAperturaCaja::EstadoCaja(QStringLiteral("1"), consola.fecha), QLatin1String(CierreAperturaCaja::kCerrado))
+        << guion.textosMostrados().join('\n').toStdString();
+    EXPECT_EQ(centavos(valor(QStringLiteral("SELECT DifCaja FROM V_MV_CIERRECAJA WHERE IdCaja = '   1' AND "
+                                            "FechaOperativa = '2026-12-13 00:00:00'"))
+                           .toDouble()),
+              saldoFinal);
+    const prueba::DetalleEfectivo d = prueba::detalleEfectivo(pagina());
+    EXPECT_EQ(centavos(d.importes.value(QStringLiteral("Fondo Fijo Inicial"))), inicial);
+    ASSERT_TRUE(d.hayDiferencia);
+    EXPECT_TRUE(d.diferencia.contains(QStringLiteral("FALTANTE"))) << d.diferencia.toStdString();
+    EXPECT_EQ(centavos(prueba::DifCajaDe(d)), saldoFinal);
+
+    const int antes = int(salida.pdfs.size());
+    guion.respuestas = {vb::vbYes};
+    comandos.CierreZ();
+    ASSERT_EQ(int(salida.pdfs.size()), antes + 1) << guion.textosMostrados().join('\n').toStdString();
+    const QString z = salida.texto(antes);
+    const QMap<QString, qint64> esperadas{{QStringLiteral("EFECTIVO INFORMADO"), 0},
+                                          {conSaldo ? QString::fromLatin1(prueba::kInicialConAnterior)
+                                                    : QStringLiteral("EFECTIVO INICIAL"),
+                                           inicial},
+                                          {QStringLiteral("EFECTIVO COBRADO"), 3595964},
+                                          {QStringLiteral("OTROS INGRESOS"), 0},
+                                          {QStringLiteral("EGRESOS"), 0},
+                                          {QStringLiteral("SALDO FINAL"), saldoFinal}};
+    EXPECT_EQ(prueba::LineasResumen(z), esperadas) << z.simplified().toStdString();
+    EXPECT_EQ(prueba::DescuadreResumen(z), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ajuste, SaldoAnteriorDemo, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "ConSaldoAnterior" : "SinSaldoAnterior";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Modos, SaldoAnteriorCajones, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Rango" : "Normal"; });
