@@ -16,7 +16,9 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
+#include "FinPrograma.h"
 #include "TransaccionesAbiertas.h"
 
 #if QT_CONFIG(xcb)
@@ -92,15 +94,21 @@ public:
 // another window has the keyboard (or the window that asked is gone).
 class TeclasDePregunta : public QObject, public QAbstractNativeEventFilter {
 public:
-    explicit TeclasDePregunta(QDialog* pregunta)
-        : QObject(QCoreApplication::instance()), m_pregunta(pregunta), m_duena(pregunta->parentWidget()) {
+    explicit TeclasDePregunta(QDialog* pregunta) : m_pregunta(pregunta), m_duena(pregunta->parentWidget()) {
         qApp->installEventFilter(this);
         qApp->installNativeEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &TeclasDePregunta::revisar);
+        // Not the application's child: a child goes after the application
+        // has let go of what it is filtered by. The program's end takes
+        // every watch left down while the application is whole.
+        if (!std::exchange(enElFin(), true)) AlTerminarPrograma(&TeclasDePregunta::quitarTodas);
         vigentes().append(this);
     }
     ~TeclasDePregunta() override {
-        qApp->removeNativeEventFilter(this);
+        if (QCoreApplication::instance()) {
+            qApp->removeEventFilter(this);
+            qApp->removeNativeEventFilter(this);
+        }
         vigentes().removeAll(this);
     }
     // Every prompt's keys still watched.
@@ -109,6 +117,20 @@ public:
         return todas;
     }
     QDialog* Pregunta() const { return m_pregunta; }
+    static bool& enElFin() {
+        static bool dado = false;
+        return dado;
+    }
+    static void quitarTodas() {
+        enElFin() = false;
+        const QList<TeclasDePregunta*> todas = vigentes();
+        for (TeclasDePregunta* teclas : todas) {
+            // A prompt that was let go waited for its keys only.
+            if (teclas->m_soltada && teclas->m_pregunta && !teclas->m_pregunta->isVisible())
+                delete teclas->m_pregunta.data();
+            delete teclas;
+        }
+    }
     void Soltar() {
         m_soltada = true;
         revisar();

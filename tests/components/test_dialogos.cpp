@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -15,6 +16,7 @@
 
 #include "Dialogos.h"
 #include "FinPrograma.h"
+#include "x11/PantallaConGestor.h"
 
 namespace {
 
@@ -233,6 +235,35 @@ TEST(Dialogos, ScriptRecordsAndAnswers) {
     ASSERT_EQ(guion->mensajes.size(), 5);
     EXPECT_EQ(guion->mensajes[0].icono(), vb::vbQuestion);
     EXPECT_EQ(guion->mensajes[0].titulo, "Aviso");
+}
+
+// The program ends with its prompts' keys still watched (Enter held on a
+// question it answered, a prompt that closed by itself and was never let
+// go), its application on the stack (main returns) or handed to the
+// program's end, offscreen and on an X display under a window manager: the
+// end goes through with status 0 and nothing said by the sanitizers of the
+// build it runs in.
+TEST(FinPrograma, TheProgramEndsWholeWithItsPromptsKeysStillWatched) {
+    PantallaConGestor pantalla;
+    ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
+    QProcessEnvironment fuera = QProcessEnvironment::systemEnvironment();
+    fuera.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const std::pair<const char*, QProcessEnvironment> pantallas[] = {{"offscreen", fuera}, {"X", pantalla.Entorno()}};
+    for (const auto& [donde, entorno] : pantallas) {
+        for (const char* como : {"pila", "fin"}) {
+            SCOPED_TRACE(std::string(donde) + ", " + como);
+            QProcess programa;
+            programa.setProcessEnvironment(entorno);
+            programa.setProcessChannelMode(QProcess::MergedChannels);
+            programa.start(QStringLiteral(CIERRECAJA_FIN_CON_PREGUNTA), {QString::fromLatin1(como)});
+            ASSERT_TRUE(programa.waitForFinished(120000)) << "no terminó";
+            const QString salida = QString::fromLocal8Bit(programa.readAll());
+            EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << salida.toStdString();
+            EXPECT_EQ(programa.exitCode(), 0) << salida.toStdString();
+            EXPECT_FALSE(salida.contains(QLatin1String("Sanitizer"))) << salida.toStdString();
+            EXPECT_FALSE(salida.contains(QLatin1String("runtime error"))) << salida.toStdString();
+        }
+    }
 }
 
 TEST(FinPrograma, TheHookStopsTheRoutineInsteadOfTheProcess) {
