@@ -24,13 +24,14 @@ QString linea(const QString& salida, const QString& inicio) {
 }
 
 // The program's child run as `paso` on a display of its own under openbox,
-// icewm and metacity in turn; it must end as it does after "Salir", having
+// icewm and metacity in turn (with `repiteTeclas`, a display that repeats a
+// held key as a desktop does); it must end as it does after "Salir", having
 // done all its steps; `comprobar` then reads what it said.
 template <class Comprobar>
-void enCadaGestor(const char* paso, Comprobar comprobar) {
+void enCadaGestor(const char* paso, Comprobar comprobar, bool repiteTeclas = false) {
     for (const char* gestor : {"openbox", "icewm", "metacity"}) {
         SCOPED_TRACE(gestor);
-        PantallaConGestor pantalla(QString::fromLatin1(gestor));
+        PantallaConGestor pantalla(QString::fromLatin1(gestor), repiteTeclas);
         ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
         QTemporaryDir carpeta;
         const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), paso, {}, pantalla.Entorno());
@@ -127,6 +128,35 @@ TEST(ProgramaEnX, EnterOnTheSavedNoticeClosesOnlyTheNoticeUnderEachWindowManager
         EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1) << salida;
         EXPECT_FALSE(fin.salida.contains(QStringLiteral("valor numerico"))) << salida;
     });
+}
+
+// The console's "Cierre Diario" with no notes counted, box 1 sending its
+// balance to box 2, on a display that repeats a held key as a desktop does:
+// Enter held past the repeat delay on "Aún no ha informado el conteo de
+// billetes…" answers that question alone. Once the program has read the
+// key's repeats and its release, the transfer question "Desea realizar una
+// transferencia…" is up, unanswered; answered "No", as is the closing's
+// last question, nothing is closed and no transfer starts; under openbox,
+// icewm and metacity alike.
+TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowManager) {
+    enCadaGestor(
+        "enter_cierre",
+        [](const prueba::Fin& fin, const std::string& salida) {
+            EXPECT_TRUE(linea(fin.salida, "sostenida sobre: ").startsWith("Aún no ha informado el conteo de billetes"))
+                << salida;
+            const QString tras = linea(fin.salida, "tras soltar: ");
+            EXPECT_TRUE(tras.startsWith("Desea realizar una transferencia")) << salida;
+            EXPECT_TRUE(tras.endsWith("| arriba=1")) << salida;
+            QStringList cajas;
+            for (const QString& l : fin.salida.split(QLatin1Char('\n')))
+                if (l.startsWith("caja: ")) cajas << l.mid(6).trimmed();
+            ASSERT_EQ(cajas.size(), 2) << salida;
+            EXPECT_TRUE(cajas[0].startsWith("Desea realizar una transferencia")) << salida;
+            EXPECT_TRUE(cajas[1].startsWith("RECUERDE: Al realizar el cierre")) << salida;
+            EXPECT_FALSE(fin.salida.contains("no se transfirió")) << salida;
+            EXPECT_FALSE(fin.salida.contains("Cierre de Caja y Transferencia")) << salida;
+        },
+        true);
 }
 
 // The data folder's database, and the statistics one beside it, held by

@@ -2,7 +2,8 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter>
+//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
+//                  enter_cierre>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -53,6 +54,9 @@
 //            before the save and the one proposed after it); Esc closes the
 //            movement window, then "Salir". The notice's timed close is
 //            held back: only the key closes it
+//   enter_cierre on an X display with a window manager, with the program's
+//            own message boxes: the console maximised, its "Cierre Diario",
+//            and Enter held on its first question (see pasoEnterCierre)
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -260,6 +264,19 @@ QMessageBox* cajaVisible() {
     return nullptr;
 }
 
+// A box's "No" button, else its first one.
+QAbstractButton* botonNo(const QMessageBox* caja) {
+    QAbstractButton* no = nullptr;
+    for (QAbstractButton* b : caja->buttons())
+        if (b->text() == QLatin1String("No") || !no) no = b;
+    return no;
+}
+
+// The first line of a box's text.
+QByteArray primeraLinea(const QMessageBox* caja) {
+    return caja->text().section(QLatin1Char('\n'), 0, 0).trimmed().toUtf8();
+}
+
 // The console maximised, its "Cierre Diario", and the question it asks
 // looked at as the window manager sees it; one step per look.
 // The first two steps of a look at the windows: the console maximised and,
@@ -299,14 +316,9 @@ void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
         if (!(activa && arriba && transitoria) && !plazo.hasExpired()) return;
         const QByteArray captura = qgetenv("CIERRECAJA_CAPTURA");
         if (!captura.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(captura));
-        decir("pregunta: " + caja->text().section(QLatin1Char('\n'), 0, 0).trimmed().toUtf8() +
-              " | activa=" + (activa ? "1" : "0") + " arriba=" + (arriba ? "1" : "0") +
-              " transitoria=" + (transitoria ? "1" : "0"));
-        QAbstractButton* no = nullptr;
-        for (QAbstractButton* b : caja->buttons())
-            if (b->text() == QLatin1String("No")) no = b;
-        if (!no && !caja->buttons().isEmpty()) no = caja->buttons().first();
-        if (no) no->click();
+        decir("pregunta: " + primeraLinea(caja) + " | activa=" + (activa ? "1" : "0") +
+              " arriba=" + (arriba ? "1" : "0") + " transitoria=" + (transitoria ? "1" : "0"));
+        if (QAbstractButton* no = botonNo(caja)) no->click();
         paso = 3;
     } else if (paso == 3) {
         if (cajaVisible()) return;
@@ -778,6 +790,111 @@ void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// The keys the X server has handed to the program, as it reads them: a
+// release of the key `marca` says every key typed before it was read.
+class LecturaX : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((e->response_type & 0x7f) == XCB_KEY_RELEASE &&
+            reinterpret_cast<const xcb_key_release_event_t*>(e)->detail == marca)
+            ++marcas;
+        return false;
+    }
+    uint8_t marca = 0;
+    int marcas = 0;
+};
+
+// The console's "Cierre Diario" with no notes counted, the box having a
+// destination box: on the program's own question "Aún no ha informado el
+// conteo de billetes…", once it has the keyboard, Enter pressed and held
+// past the display's repeat delay, then let go, and a Shift typed as a mark
+// ("sostenida sobre: " the question). Once the mark is read (every repeat
+// and the release with it), the box on screen ("tras soltar: " its first
+// line, "arriba=" whether it is up); it and every box after it is answered
+// "No" by a click of the pointer ("caja: " each one's first line), and so
+// nothing is closed or started; one step per look.
+void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    static QPointer<QMessageBox> primera;
+    static LecturaX* lectura = nullptr;
+    static bool soltada = false;
+    constexpr uint32_t kEnter = 0xff0d, kMayuscula = 0xffe1;
+    const auto tieneElTeclado = [](const QWidget* w) {
+        return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
+    };
+    // "No" (else the only button) clicked as a person clicks it.
+    const auto responderNo = [](QMessageBox* caja) {
+        QAbstractButton* boton = botonNo(caja);
+        if (!boton) return false;
+        const QPoint p = x11::enPantalla(boton, boton->rect().center());
+        return !p.isNull() && x11::clic(p.x(), p.y());
+    };
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
+        lectura = new LecturaX;
+        lectura->marca = x11::codigoDeTecla(kMayuscula);
+        qApp->installNativeEventFilter(lectura);
+        plazo.setRemainingTime(60000);
+        QPointer<QPushButton> cierre(consola->cmdCierre);
+        QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
+    } else if (paso == 2) {
+        QMessageBox* caja = cajaVisible();
+        if (!caja || !tieneElTeclado(caja)) {
+            if (plazo.hasExpired()) {
+                decir("sostenida sobre: ninguna pregunta con el teclado");
+                paso = 5;
+            }
+            return;
+        }
+        primera = caja;
+        decir("sostenida sobre: " + primeraLinea(caja));
+        x11::pulsarTecla(kEnter);
+        // Held past the display's repeat delay, as a person holds it a
+        // little long: the test's own input.
+        QTimer::singleShot(1200, [] {
+            x11::soltarTecla(kEnter);
+            x11::tecla(kMayuscula);
+            soltada = true;
+        });
+        plazo.setRemainingTime(60000);
+        paso = 3;
+    } else if (paso == 3) {
+        // The mark read: the repeats and the release are read too. The
+        // question the program asks after the held one is waited for.
+        QMessageBox* caja = cajaVisible();
+        const bool siguiente = caja && caja != primera.data();
+        if (!(soltada && lectura->marcas > 0 && siguiente) && !plazo.hasExpired()) return;
+        decir("tras soltar: " + (caja ? primeraLinea(caja) : QByteArray("ninguna")) +
+              " | arriba=" + (siguiente ? "1" : "0"));
+        plazo.setRemainingTime(60000);
+        paso = 4;
+    } else if (paso == 4) {
+        // Every box left is answered "No", each once it has the keyboard.
+        static QPointer<QMessageBox> respondida;
+        QMessageBox* caja = cajaVisible();
+        if (caja && caja != respondida.data()) {
+            if (!tieneElTeclado(caja) && !plazo.hasExpired()) return;
+            decir("caja: " + primeraLinea(caja));
+            respondida = caja;
+            if (!responderNo(caja)) caja->reject();
+            plazo.setRemainingTime(60000);
+            return;
+        }
+        if (caja || !informeTerminado(consola)) {
+            if (plazo.hasExpired() && caja) caja->reject();
+            return;
+        }
+        paso = 5;
+    } else if (paso == 5) {
+        if (cajaVisible()) return;
+        paso = 6;
+        decir("consola: enter_cierre");
+        consola->CmdCancelar->click();
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -789,7 +906,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor" || g_fin == "aviso_enter") {
+                g_fin == "visor_de_visor" || g_fin == "aviso_enter" || g_fin == "enter_cierre") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -798,6 +915,7 @@ void vigilarConsola() {
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
                 else if (g_fin == "aviso_enter") pasoAvisoEnter(consola, paso);
+                else if (g_fin == "enter_cierre") pasoEnterCierre(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
@@ -822,7 +940,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 64;
     g_fin = argv[1];
     // The question's own window is what is looked at there.
-    if (g_fin != "pregunta") EstablecerDialogos(&dialogosQueDicen());
+    if (g_fin != "pregunta" && g_fin != "enter_cierre") EstablecerDialogos(&dialogosQueDicen());
     // The notice after a save closes by the key alone, however long the
     // machine takes to hand the key over.
     static std::optional<ProgramadorEsperasManual> sinVencer;
