@@ -122,12 +122,42 @@ TEST(ProgramaEnX, AViewerOpenedFromAViewersLinkTakesTheKeysUnderEachWindowManage
 TEST(ProgramaEnX, EnterOnTheSavedNoticeClosesOnlyTheNoticeUnderEachWindowManager) {
     enCadaGestor("aviso_enter", [](const prueba::Fin& fin, const std::string& salida) {
         EXPECT_EQ(linea(fin.salida, "aviso: "), "activa=1") << salida;
-        EXPECT_EQ(linea(fin.salida, "tras Enter: "), "aviso cerrado=1 importe=12 mensajes=0") << salida;
+        EXPECT_EQ(linea(fin.salida, "tras Enter: "), "aviso cerrado=1 importe=12 mensajes=0 movimiento=1") << salida;
         const QStringList numeros = linea(fin.salida, "numero: ").split(QStringLiteral(" -> "));
         ASSERT_EQ(numeros.size(), 2) << salida;
         EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1) << salida;
         EXPECT_FALSE(fin.salida.contains(QStringLiteral("valor numerico"))) << salida;
     });
+}
+
+// The same notice with its own timed close running (2 s), on a display that
+// repeats a held key as a desktop does: Enter and at once 1 and 2, Enter
+// held past the repeat delay with 3 and 4 typed behind it, or Esc with 5
+// right behind it. Whatever
+// closes the notice (the key, or its time on a busy machine), the digits are
+// the next amount in the order typed, no message box opens (the held
+// Enter's repeats never reach the emptied amount), the movement window
+// stays open (Esc closes the notice only) and the movement is stored once;
+// under openbox, icewm and metacity alike.
+TEST(ProgramaEnX, KeysTypedOnTheTimedNoticeReachTheAmountInOrderUnderEachWindowManager) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"aviso_digitos", "12"}, {"aviso_sostenido", "34"}, {"aviso_esc", "5"}};
+    for (const auto& [paso, importe] : casos) {
+        SCOPED_TRACE(paso);
+        enCadaGestor(
+            paso,
+            [importe = importe](const prueba::Fin& fin, const std::string& salida) {
+                EXPECT_EQ(linea(fin.salida, "aviso: "), "activa=1") << salida;
+                EXPECT_EQ(linea(fin.salida, "tras Enter: "),
+                          QStringLiteral("aviso cerrado=1 importe=%1 mensajes=0 movimiento=1").arg(importe))
+                    << salida;
+                const QStringList numeros = linea(fin.salida, "numero: ").split(QStringLiteral(" -> "));
+                ASSERT_EQ(numeros.size(), 2) << salida;
+                EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1) << salida;
+                EXPECT_FALSE(fin.salida.contains(QStringLiteral("valor numerico"))) << salida;
+            },
+            true);
+    }
 }
 
 // The console's "Cierre Diario" with no notes counted, box 1 sending its

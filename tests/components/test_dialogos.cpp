@@ -360,6 +360,64 @@ TEST(Dialogos, AKeyHeldOnAQuestionNeverAnswersTheNextOne) {
     }
 }
 
+// A notice over a window with a box that has the focus, closed by its
+// Enter or by its own time; the keys typed on it that the display hands to
+// it after it closed (it had the keyboard when they were typed): Enter's
+// release, then Esc (only after a close by time: the Esc meant for the
+// notice), 1 and 2. The digits reach the box in order, once each; Enter and
+// Esc reach neither the box nor its window.
+TEST(Dialogos, KeysTypedBehindANoticeReachTheFocusedBoxInOrder) {
+    for (const bool porSuTiempo : {false, true}) {
+        SCOPED_TRACE(porSuTiempo ? "closed by its own time" : "closed by its Enter");
+        QWidget ventana;
+        ventana.resize(400, 300);
+        auto* caja = new QLineEdit(&ventana);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        caja->setFocus();
+        struct SoloDigitos : QObject {
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress) {
+                    const int k = static_cast<QKeyEvent*>(e)->key();
+                    if (k == Qt::Key_Return || k == Qt::Key_Escape) ++otras;
+                }
+                return false;
+            }
+            int otras = 0;
+        } enLaVentana;
+        caja->installEventFilter(&enLaVentana);
+        ventana.installEventFilter(&enLaVentana);
+        QPointer<QDialog> aviso = new QDialog(&ventana);
+        auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), aviso);
+        aceptar->setDefault(true);
+        QObject::connect(aceptar, &QPushButton::clicked, aviso, &QDialog::accept);
+        std::function<void()> alAbrir = [&] {
+            if (!aviso->isVisible() || !aviso->windowHandle()) return QTimer::singleShot(0, alAbrir);
+            QWindow* suya = aviso->windowHandle();
+            if (porSuTiempo) {
+                aviso->hide();
+                dar(suya, teclaDePantalla(QEvent::KeyPress, Qt::Key_Escape, 9, 1000));
+                dar(suya, teclaDePantalla(QEvent::KeyRelease, Qt::Key_Escape, 9, 1060));
+            } else {
+                dar(suya, teclaDePantalla(QEvent::KeyPress, Qt::Key_Return, kEnter, 1000));
+                dar(suya, teclaDePantalla(QEvent::KeyRelease, Qt::Key_Return, kEnter, 1060));
+            }
+            quint64 cuando = 1100;
+            for (const auto& [tecla, codigo] : {std::pair{Qt::Key_1, 10u}, std::pair{Qt::Key_2, 11u}}) {
+                dar(suya, teclaDePantalla(QEvent::KeyPress, tecla, codigo, cuando));
+                dar(suya, teclaDePantalla(QEvent::KeyRelease, tecla, codigo, cuando + 30));
+                cuando += 60;
+            }
+        };
+        QTimer::singleShot(0, alAbrir);
+        MostrarPregunta(aviso);
+        SoltarPregunta(aviso);
+        EXPECT_EQ(caja->text(), "12");
+        EXPECT_EQ(enLaVentana.otras, 0);
+        EXPECT_TRUE(ventana.isVisible());
+    }
+}
+
 // The program ends with its prompts' keys still watched (Enter held on a
 // question it answered, a prompt that closed by itself and was never let
 // go), its application on the stack (main returns) or handed to the

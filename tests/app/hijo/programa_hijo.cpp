@@ -3,7 +3,7 @@
 // closing console shows its report, ends the day the way it is told.
 //
 //   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
-//                  enter_cierre>
+//                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -54,6 +54,12 @@
 //            before the save and the one proposed after it); Esc closes the
 //            movement window, then "Salir". The notice's timed close is
 //            held back: only the key closes it
+//   aviso_digitos, aviso_sostenido, aviso_esc  as aviso_enter, with the
+//            notice's timed close running, and on it Enter and at once 1
+//            and 2, Enter held past the display's repeat delay with 3 and 4
+//            typed behind it, or Esc and at once 5
+//            ("tras Enter: ... movimiento=.." also says whether the movement
+//            window is still open)
 //   enter_cierre on an X display with a window manager, with the program's
 //            own message boxes: the console maximised, its "Cierre Diario",
 //            and Enter held on its first question (see pasoEnterCierre)
@@ -703,10 +709,41 @@ void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// What is typed on the notice "Grabado correctamente": Enter and at once 1
+// and 2; Enter held (past the display's repeat delay) with 3 and 4 typed
+// behind it; Esc and at once 5. The amount box then holds the digits.
+enum class EnAviso { EnterYDigitos, EnterSostenido, Esc };
+
+EnAviso enAviso() {
+    if (g_fin == "aviso_sostenido") return EnAviso::EnterSostenido;
+    if (g_fin == "aviso_esc") return EnAviso::Esc;
+    return EnAviso::EnterYDigitos;
+}
+
+// The keys typed on the notice, as a person's keyboard gives them through
+// the X server; the amount they leave in the box.
+QString teclearEnAviso() {
+    switch (enAviso()) {
+    case EnAviso::EnterSostenido:
+        x11::pulsarTecla(0xff0d);
+        for (const uint32_t simbolo : {0x33u, 0x34u}) x11::tecla(simbolo);  // 3 4
+        // Held a little long, as a person does: the test's own input.
+        QTimer::singleShot(1000, [] { x11::soltarTecla(0xff0d); });
+        return QStringLiteral("34");
+    case EnAviso::Esc:
+        for (const uint32_t simbolo : {0xff1bu, 0x35u}) x11::tecla(simbolo);  // Esc 5
+        return QStringLiteral("5");
+    case EnAviso::EnterYDigitos: break;
+    }
+    for (const uint32_t simbolo : {0xff0du, 0x31u, 0x32u}) x11::tecla(simbolo);  // Enter 1 2
+    return QStringLiteral("12");
+}
+
 // "Ajuste de Caja" on the maximised console, a movement typed and saved,
-// and Enter on the notice that says it was saved, with the next digits
-// right behind it, as a person's keyboard gives them; one step per look.
+// and the keys typed on the notice that says it was saved (teclearEnAviso),
+// as a person's keyboard gives them; one step per look.
 void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
+    static QString esperado;
     static QDeadlineTimer plazo;
     static QPointer<FrmSalidaCaja> movimiento;
     static QPointer<FrmMsgBox> aviso;
@@ -764,17 +801,17 @@ void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
         decir(QByteArray("aviso: activa=") + (aviso && tieneElTeclado(aviso) ? "1" : "0"));
         if (!aviso) return terminar({});
         mostradasAntes = dialogosQueDicen().mostradas;
-        // Enter, and the next amount right behind it.
-        for (const uint32_t simbolo : {0xff0du, 0x31u, 0x32u}) x11::tecla(simbolo);
+        esperado = teclearEnAviso();
         plazo.setRemainingTime(60000);
         paso = 6;
     } else if (paso == 6) {
         const bool cerrado = !aviso || !aviso->isVisible();
-        if (!(cerrado && importe() == QLatin1String("12")) && !plazo.hasExpired()) return;
+        if (!(cerrado && importe() == esperado) && !plazo.hasExpired()) return;
         decir(QByteArray("tras Enter: aviso cerrado=") + (cerrado ? "1" : "0") + " importe=" + importe().toUtf8() +
-              " mensajes=" + QByteArray::number(dialogosQueDicen().mostradas - mostradasAntes));
+              " mensajes=" + QByteArray::number(dialogosQueDicen().mostradas - mostradasAntes) +
+              " movimiento=" + (movimiento && movimiento->isVisible() ? "1" : "0"));
         decir("numero: " + numero.toUtf8() + " -> " + numeroMostrado().toUtf8());
-        if (!cerrado) return terminar({});
+        if (!cerrado || !movimiento || !movimiento->isVisible()) return terminar({});
         x11::tecla(0xff1b);  // Escape leaves the window
         plazo.setRemainingTime(60000);
         paso = 7;
@@ -785,7 +822,7 @@ void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
         // The page the closed window has made again is waited for.
         if (visible<FrmSalidaCaja>() || visible<FrmMsgBox>() || !informeTerminado(consola)) return;
         paso = 9;
-        decir("consola: aviso_enter");
+        decir("consola: " + g_fin);
         consola->CmdCancelar->click();
     }
 }
@@ -906,7 +943,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor" || g_fin == "aviso_enter" || g_fin == "enter_cierre") {
+                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin == "enter_cierre") {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -914,7 +951,7 @@ void vigilarConsola() {
                 else if (g_fin == "ventanas") pasoVentanas(consola, paso);
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
-                else if (g_fin == "aviso_enter") pasoAvisoEnter(consola, paso);
+                else if (g_fin.startsWith("aviso_")) pasoAvisoEnter(consola, paso);
                 else if (g_fin == "enter_cierre") pasoEnterCierre(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
