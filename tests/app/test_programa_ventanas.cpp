@@ -161,32 +161,44 @@ TEST(ProgramaEnX, KeysTypedOnTheTimedNoticeReachTheAmountInOrderUnderEachWindowM
 }
 
 // The console's "Cierre Diario" with no notes counted, box 1 sending its
-// balance to box 2, on a display that repeats a held key as a desktop does:
-// Enter held past the repeat delay on "Aún no ha informado el conteo de
-// billetes…" answers that question alone. Once the program has read the
-// key's repeats and its release, the transfer question "Desea realizar una
-// transferencia…" is up, unanswered; answered "No", as is the closing's
-// last question, nothing is closed and no transfer starts; under openbox,
-// icewm and metacity alike.
+// balance to box 2, and its "Cierre X ", on a display that repeats a held
+// key as a desktop does: Enter held past the repeat delay on "Aún no ha
+// informado el conteo de billetes…" answers that question alone. Once the
+// program has read the key's repeats and its release, the command's next
+// question ("Desea realizar una transferencia…", "Se procedera al cierre de
+// caja…") is up, unanswered; answered "No", as is every question after
+// it, nothing is closed and no transfer starts; under openbox, icewm and
+// metacity alike.
 TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowManager) {
-    enCadaGestor(
-        "enter_cierre",
-        [](const prueba::Fin& fin, const std::string& salida) {
-            EXPECT_TRUE(linea(fin.salida, "sostenida sobre: ").startsWith("Aún no ha informado el conteo de billetes"))
-                << salida;
-            const QString tras = linea(fin.salida, "tras soltar: ");
-            EXPECT_TRUE(tras.startsWith("Desea realizar una transferencia")) << salida;
-            EXPECT_TRUE(tras.endsWith("| arriba=1")) << salida;
-            QStringList cajas;
-            for (const QString& l : fin.salida.split(QLatin1Char('\n')))
-                if (l.startsWith("caja: ")) cajas << l.mid(6).trimmed();
-            ASSERT_EQ(cajas.size(), 2) << salida;
-            EXPECT_TRUE(cajas[0].startsWith("Desea realizar una transferencia")) << salida;
-            EXPECT_TRUE(cajas[1].startsWith("RECUERDE: Al realizar el cierre")) << salida;
-            EXPECT_FALSE(fin.salida.contains("no se transfirió")) << salida;
-            EXPECT_FALSE(fin.salida.contains("Cierre de Caja y Transferencia")) << salida;
-        },
-        true);
+    struct Caso {
+        const char* paso;
+        QStringList preguntas;  // the questions after the held one, in order
+    };
+    const Caso casos[] = {
+        {"enter_cierre", {"Desea realizar una transferencia", "RECUERDE: Al realizar el cierre"}},
+        {"enter_cierre_x", {"Se procedera al cierre de caja"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso);
+        enCadaGestor(
+            c.paso,
+            [&c](const prueba::Fin& fin, const std::string& salida) {
+                EXPECT_TRUE(
+                    linea(fin.salida, "sostenida sobre: ").startsWith("Aún no ha informado el conteo de billetes"))
+                    << salida;
+                const QString tras = linea(fin.salida, "tras soltar: ");
+                EXPECT_TRUE(tras.startsWith(c.preguntas.first())) << salida;
+                EXPECT_TRUE(tras.endsWith("| arriba=1")) << salida;
+                QStringList cajas;
+                for (const QString& l : fin.salida.split(QLatin1Char('\n')))
+                    if (l.startsWith("caja: ")) cajas << l.mid(6).trimmed();
+                ASSERT_EQ(cajas.size(), c.preguntas.size()) << salida;
+                for (int i = 0; i < cajas.size(); ++i) EXPECT_TRUE(cajas[i].startsWith(c.preguntas[i])) << salida;
+                EXPECT_FALSE(fin.salida.contains("no se transfirió")) << salida;
+                EXPECT_FALSE(fin.salida.contains("Cierre de Caja y Transferencia")) << salida;
+            },
+            true);
+    }
 }
 
 // The data folder's database, and the statistics one beside it, held by

@@ -3,7 +3,7 @@
 // closing console shows its report, ends the day the way it is told.
 //
 //   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
-//                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre>
+//                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre|enter_cierre_x>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -63,6 +63,7 @@
 //   enter_cierre on an X display with a window manager, with the program's
 //            own message boxes: the console maximised, its "Cierre Diario",
 //            and Enter held on its first question (see pasoEnterCierre)
+//   enter_cierre_x  the same with the console's "Cierre X "
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -843,8 +844,8 @@ public:
     int marcas = 0;
 };
 
-// The console's "Cierre Diario" with no notes counted, the box having a
-// destination box: on the program's own question "Aún no ha informado el
+// The console's "Cierre Diario" (or "Cierre X ") with no notes counted, the
+// box having a destination box: on the program's own question "Aún no ha informado el
 // conteo de billetes…", once it has the keyboard, Enter pressed and held
 // past the display's repeat delay, then let go, and a Shift typed as a mark
 // ("sostenida sobre: " the question). Once the mark is read (every repeat
@@ -874,7 +875,7 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
         lectura->marca = x11::codigoDeTecla(kMayuscula);
         qApp->installNativeEventFilter(lectura);
         plazo.setRemainingTime(60000);
-        QPointer<QPushButton> cierre(consola->cmdCierre);
+        QPointer<QPushButton> cierre(g_fin == "enter_cierre_x" ? consola->CmdTurno : consola->cmdCierre);
         QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
     } else if (paso == 2) {
         QMessageBox* caja = cajaVisible();
@@ -927,7 +928,7 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
     } else if (paso == 5) {
         if (cajaVisible()) return;
         paso = 6;
-        decir("consola: enter_cierre");
+        decir("consola: " + g_fin);
         consola->CmdCancelar->click();
     }
 }
@@ -943,7 +944,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin == "enter_cierre") {
+                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin.startsWith("enter_cierre")) {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -952,7 +953,7 @@ void vigilarConsola() {
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
                 else if (g_fin.startsWith("aviso_")) pasoAvisoEnter(consola, paso);
-                else if (g_fin == "enter_cierre") pasoEnterCierre(consola, paso);
+                else if (g_fin.startsWith("enter_cierre")) pasoEnterCierre(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
@@ -977,7 +978,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 64;
     g_fin = argv[1];
     // The question's own window is what is looked at there.
-    if (g_fin != "pregunta" && g_fin != "enter_cierre") EstablecerDialogos(&dialogosQueDicen());
+    if (g_fin != "pregunta" && !g_fin.startsWith("enter_cierre")) EstablecerDialogos(&dialogosQueDicen());
     // The notice after a save closes by the key alone, however long the
     // machine takes to hand the key over.
     static std::optional<ProgramadorEsperasManual> sinVencer;
