@@ -641,6 +641,7 @@ void SalidaCaja::EjecutarComando(const QString& comando) {
             ImprimeAsiento(tc, sucursal, numero, letra, QStringLiteral("0"), QStringLiteral("0"), 0, false, pantalla,
                            true);
         FijarTexto(Campo(QStringLiteral("Importe")), QString());
+        m_importeVaciado = true;
         FijarTexto(Campo(QStringLiteral("Observaciones")), kConcepto);
         ProponerNumero();
         // A currency the save kept for the account is said from now on.
@@ -717,7 +718,12 @@ void SalidaCaja::AlSalir(QWidget* caja) { caja->setStyleSheet(QStringLiteral("ba
 void SalidaCaja::TeclaAbajo(QWidget* caja, int tecla) {
     if (!caja) return;
     v.BusquedaCodigo1->CodigoAnt = Texto(caja);
+    const bool importe = caja == Campo(QStringLiteral("Importe"));
+    if (importe && tecla != teclas::vkReturn) m_importeVaciado = false;
     if (!clsCampos::EsTeclaFin(tecla)) return;
+    // The amount the save itself emptied waits for the next one: an Enter
+    // on it (one typed behind the save's notice) checks nothing and says nothing.
+    if (importe && m_importeVaciado && Texto(caja).isEmpty()) return;
     {
         // The box's check is a command of its own: its lookups wait once.
         const ComandoBD orden(gConexion(), QStringLiteral("Movimientos de Caja"));

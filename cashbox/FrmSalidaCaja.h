@@ -124,6 +124,9 @@ private:
     // before it: the focus coming back from the refusal keeps that one for Esc.
     std::optional<QString> m_fechaRechazada;
     QString m_fechaBuena;
+    // The amount box as the last save left it, emptied, until a key is typed
+    // in it.
+    bool m_importeVaciado = false;
 
     // The cashier's answer on the amount's currency, kept for the retries of
     // one save that met a taken number.

@@ -1,13 +1,10 @@
 #include "Dialogos.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QKeyEvent>
-#include <QSet>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,13 +12,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QWindow>
 
+#include "TeclasDePregunta.h"
 #include "TransaccionesAbiertas.h"
-
-#if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
 
 namespace vb {
 QList<int> respuestasDe(int estilo) {
@@ -83,138 +76,6 @@ public:
     }
 };
 
-// The keys of one prompt. While it is up: the keys pressed in it and not yet
-// let go. Once it has closed: the rest of those keys (repeats, release) is
-// taken wherever it arrives, and the keys the platform still hands to the
-// closed prompt (until the window manager gives the keyboard back to the
-// window that asked) go to that window's focused box. It goes, taking the
-// prompt with it, once the prompt is let go, no key of it is held and
-// another window has the keyboard (or the window that asked is gone).
-class TeclasDePregunta : public QObject, public QAbstractNativeEventFilter {
-public:
-    explicit TeclasDePregunta(QDialog* pregunta)
-        : QObject(QCoreApplication::instance()), m_pregunta(pregunta), m_duena(pregunta->parentWidget()) {
-        qApp->installEventFilter(this);
-        qApp->installNativeEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &TeclasDePregunta::revisar);
-        vigentes().append(this);
-    }
-    ~TeclasDePregunta() override {
-        qApp->removeNativeEventFilter(this);
-        vigentes().removeAll(this);
-    }
-    // Every prompt's keys still watched.
-    static QList<TeclasDePregunta*>& vigentes() {
-        static QList<TeclasDePregunta*> todas;
-        return todas;
-    }
-    QDialog* Pregunta() const { return m_pregunta; }
-    void Soltar() {
-        m_soltada = true;
-        revisar();
-    }
-
-    // On X, a key the server routed to the prompt's window and read once the
-    // prompt has closed is sent on to the window that asked, as the server
-    // would have sent it had that window had the keyboard: Qt takes no more
-    // keys for a prompt it has let go, and a digit typed right behind the
-    // closing key would be lost.
-    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
-#if QT_CONFIG(xcb)
-        if (!m_cerrada || !m_duena || tipo != "xcb_generic_event_t") return false;
-        auto* e = static_cast<xcb_generic_event_t*>(mensaje);
-        const uint8_t clase = e->response_type & 0x7f;
-        if (clase != XCB_KEY_PRESS && clase != XCB_KEY_RELEASE) return false;
-        auto* tecla = reinterpret_cast<xcb_key_press_event_t*>(e);
-        const WId destino = m_duena->window()->internalWinId();
-        if (m_ventana && destino && tecla->event == xcb_window_t(m_ventana)) {
-            tecla->event = xcb_window_t(destino);
-            tecla->child = XCB_NONE;
-        }
-#else
-        Q_UNUSED(tipo);
-        Q_UNUSED(mensaje);
-#endif
-        return false;
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        const QEvent::Type tipo = evento->type();
-        if ((tipo == QEvent::Show || tipo == QEvent::Hide) && objeto == m_pregunta.data()) {
-            // Its window's id, kept: Qt lets the window itself go soon
-            // after the prompt closes.
-            if (const WId id = m_pregunta->internalWinId()) m_ventana = id;
-            if (tipo == QEvent::Hide) cerrada();
-            return false;
-        }
-        if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride) return false;
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (!m_cerrada) {
-            if (dePregunta(objeto) && !tecla->isAutoRepeat()) {
-                if (tipo == QEvent::KeyPress) m_sostenidas.insert(tecla->key());
-                else if (tipo == QEvent::KeyRelease) m_sostenidas.remove(tecla->key());
-            }
-            return false;
-        }
-        if (m_sostenidas.contains(tecla->key())) {
-            if (tipo == QEvent::KeyRelease && !tecla->isAutoRepeat()) {
-                m_sostenidas.remove(tecla->key());
-                QTimer::singleShot(0, this, &TeclasDePregunta::revisar);
-                return true;
-            }
-            if (tecla->isAutoRepeat() || tipo != QEvent::KeyPress) return true;
-            // Pressed anew: it was let go where this did not see it.
-            m_sostenidas.remove(tecla->key());
-        }
-        if (!dePregunta(objeto)) return false;
-        if (tipo != QEvent::ShortcutOverride && m_duena) {
-            QWidget* destino = m_duena->window()->focusWidget() ? m_duena->window()->focusWidget() : m_duena->window();
-            QKeyEvent copia(tipo, tecla->key(), tecla->modifiers(), tecla->nativeScanCode(), tecla->nativeVirtualKey(),
-                            tecla->nativeModifiers(), tecla->text(), tecla->isAutoRepeat(), tecla->count());
-            QCoreApplication::sendEvent(destino, &copia);
-        }
-        return true;
-    }
-
-private:
-    bool dePregunta(const QObject* objeto) const {
-        const auto* w = qobject_cast<const QWidget*>(objeto);
-        return w && m_pregunta && (w == m_pregunta.data() || m_pregunta->isAncestorOf(w));
-    }
-    void cerrada() {
-        if (m_cerrada) return;
-        m_cerrada = true;
-        // The window that asked takes the keyboard back at once, whatever the
-        // window manager does with a window that goes.
-        if (m_duena && m_duena->window()->isVisible() && !m_duena->window()->isMinimized())
-            m_duena->window()->activateWindow();
-    }
-    void revisar() {
-        if (!m_soltada) return;
-        // Keys the display routed to the prompt before its window went are
-        // still on their way until the platform says another window has the
-        // keyboard: until then they are handed over, not lost with the
-        // prompt's window. None has it while the window manager moves the
-        // keyboard; with the window that asked gone, there is no one to
-        // hand them to.
-        const QWindow* conTeclado = QGuiApplication::focusWindow();
-        const bool enOtra = conTeclado && !(m_pregunta && conTeclado == m_pregunta->windowHandle());
-        const bool aQuien = m_duena && m_duena->window()->isVisible();
-        if (m_pregunta && (!m_sostenidas.isEmpty() || (!enOtra && aQuien))) return;
-        qApp->removeEventFilter(this);
-        if (m_pregunta) m_pregunta->deleteLater();
-        deleteLater();
-    }
-
-    QPointer<QDialog> m_pregunta;
-    QPointer<QWidget> m_duena;
-    QSet<int> m_sostenidas;
-    WId m_ventana = 0;  // the prompt's window on the display
-    bool m_cerrada = false;
-    bool m_soltada = false;
-};
-
 // The file dialogs, built here so that they belong to the window that asks.
 QStringList elegirArchivos(const QString& titulo, const QString& filtro, const QString& carpeta,
                            QFileDialog::FileMode modo, QFileDialog::AcceptMode aceptar) {
@@ -266,16 +127,11 @@ void AlFrenteAlMostrarse(QWidget* ventana) { ventana->installEventFilter(new AlF
 
 int MostrarPregunta(QDialog* ventana) {
     AlFrenteAlMostrarse(ventana);
-    new TeclasDePregunta(ventana);
+    teclas_pregunta::Vigilar(ventana);
     return ventana->exec();
 }
 
-void SoltarPregunta(QDialog* ventana) {
-    // A prompt that went with its window leaves its keys' watch behind.
-    const QList<TeclasDePregunta*> todas = TeclasDePregunta::vigentes();
-    for (TeclasDePregunta* teclas : todas)
-        if (!teclas->Pregunta() || teclas->Pregunta() == ventana) teclas->Soltar();
-}
+void SoltarPregunta(QDialog* ventana) { teclas_pregunta::Soltar(ventana); }
 
 void MarcarAvisoEspera(QWidget* ventana) {
     if (ventana) ventana->setProperty(kAvisoEspera, true);

@@ -95,11 +95,13 @@ void AlFrenteAlMostrarse(QWidget* ventana);
 void AlFrenteEnSeguida(QWidget* ventana);
 // Shows the prompt `ventana` (made for VentanaQuePregunta()) modally, as
 // every prompt is shown: raised and given the keyboard when it comes up
-// (AlFrenteAlMostrarse). The key that closes it closes only it: the rest of
-// that key (its repeats while held, its release) reaches nothing else. Once
-// closed, the window that asked gets the keyboard back, and the keys typed
-// before the window manager has handed it back (they still go to the
-// prompt's window) reach that window's focused box instead of being lost.
+// (AlFrenteAlMostrarse). A key pressed on it belongs to it: once it has
+// closed, the rest of that key (its repeats while held, its release)
+// reaches nothing, no later prompt either, until the key is pressed anew.
+// Once closed, the window that asked gets the keyboard back, and the keys
+// typed before the window manager has handed it back (they still go to the
+// prompt's window) reach that window's focused box instead of being lost
+// (see TeclasDePregunta.h).
 // Returns what exec() returns; `ventana` stays (hidden) for its answer to be
 // read, until SoltarPregunta.
 int MostrarPregunta(QDialog* ventana);

@@ -24,13 +24,14 @@ QString linea(const QString& salida, const QString& inicio) {
 }
 
 // The program's child run as `paso` on a display of its own under openbox,
-// icewm and metacity in turn; it must end as it does after "Salir", having
+// icewm and metacity in turn (with `repiteTeclas`, a display that repeats a
+// held key as a desktop does); it must end as it does after "Salir", having
 // done all its steps; `comprobar` then reads what it said.
 template <class Comprobar>
-void enCadaGestor(const char* paso, Comprobar comprobar) {
+void enCadaGestor(const char* paso, Comprobar comprobar, bool repiteTeclas = false) {
     for (const char* gestor : {"openbox", "icewm", "metacity"}) {
         SCOPED_TRACE(gestor);
-        PantallaConGestor pantalla(QString::fromLatin1(gestor));
+        PantallaConGestor pantalla(QString::fromLatin1(gestor), repiteTeclas);
         ASSERT_TRUE(pantalla.error.isEmpty()) << pantalla.error.toStdString();
         QTemporaryDir carpeta;
         const prueba::Fin fin = prueba::Correr(carpeta.filePath("datos"), paso, {}, pantalla.Entorno());
@@ -121,12 +122,83 @@ TEST(ProgramaEnX, AViewerOpenedFromAViewersLinkTakesTheKeysUnderEachWindowManage
 TEST(ProgramaEnX, EnterOnTheSavedNoticeClosesOnlyTheNoticeUnderEachWindowManager) {
     enCadaGestor("aviso_enter", [](const prueba::Fin& fin, const std::string& salida) {
         EXPECT_EQ(linea(fin.salida, "aviso: "), "activa=1") << salida;
-        EXPECT_EQ(linea(fin.salida, "tras Enter: "), "aviso cerrado=1 importe=12 mensajes=0") << salida;
+        EXPECT_EQ(linea(fin.salida, "tras Enter: "), "aviso cerrado=1 importe=12 mensajes=0 movimiento=1") << salida;
         const QStringList numeros = linea(fin.salida, "numero: ").split(QStringLiteral(" -> "));
         ASSERT_EQ(numeros.size(), 2) << salida;
         EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1) << salida;
         EXPECT_FALSE(fin.salida.contains(QStringLiteral("valor numerico"))) << salida;
     });
+}
+
+// The same notice with its own timed close running (2 s), on a display that
+// repeats a held key as a desktop does: Enter and at once 1 and 2, Enter
+// held past the repeat delay with 3 and 4 typed behind it, or Esc with 5
+// right behind it. Whatever
+// closes the notice (the key, or its time on a busy machine), the digits are
+// the next amount in the order typed, no message box opens (the held
+// Enter's repeats never reach the emptied amount), the movement window
+// stays open (Esc closes the notice only) and the movement is stored once;
+// under openbox, icewm and metacity alike.
+TEST(ProgramaEnX, KeysTypedOnTheTimedNoticeReachTheAmountInOrderUnderEachWindowManager) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"aviso_digitos", "12"}, {"aviso_sostenido", "34"}, {"aviso_esc", "5"}};
+    for (const auto& [paso, importe] : casos) {
+        SCOPED_TRACE(paso);
+        enCadaGestor(
+            paso,
+            [importe = importe](const prueba::Fin& fin, const std::string& salida) {
+                EXPECT_EQ(linea(fin.salida, "aviso: "), "activa=1") << salida;
+                EXPECT_EQ(linea(fin.salida, "tras Enter: "),
+                          QStringLiteral("aviso cerrado=1 importe=%1 mensajes=0 movimiento=1").arg(importe))
+                    << salida;
+                const QStringList numeros = linea(fin.salida, "numero: ").split(QStringLiteral(" -> "));
+                ASSERT_EQ(numeros.size(), 2) << salida;
+                EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1) << salida;
+                EXPECT_FALSE(fin.salida.contains(QStringLiteral("valor numerico"))) << salida;
+            },
+            true);
+    }
+}
+
+// The console's "Cierre Diario" with no notes counted, box 1 sending its
+// balance to box 2, and its "Cierre X ", on a display that repeats a held
+// key as a desktop does: Enter held past the repeat delay on "Aún no ha
+// informado el conteo de billetes…" answers that question alone. Once the
+// program has read the key's repeats and its release, the command's next
+// question ("Desea realizar una transferencia…", "Se procedera al cierre de
+// caja…") is up, unanswered; answered "No", as is every question after
+// it, nothing is closed and no transfer starts; under openbox, icewm and
+// metacity alike.
+TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowManager) {
+    struct Caso {
+        const char* paso;
+        QStringList preguntas;  // the questions after the held one, in order
+    };
+    const Caso casos[] = {
+        {"enter_cierre", {"Desea realizar una transferencia", "RECUERDE: Al realizar el cierre"}},
+        {"enter_cierre_x", {"Se procedera al cierre de caja"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso);
+        enCadaGestor(
+            c.paso,
+            [&c](const prueba::Fin& fin, const std::string& salida) {
+                EXPECT_TRUE(
+                    linea(fin.salida, "sostenida sobre: ").startsWith("Aún no ha informado el conteo de billetes"))
+                    << salida;
+                const QString tras = linea(fin.salida, "tras soltar: ");
+                EXPECT_TRUE(tras.startsWith(c.preguntas.first())) << salida;
+                EXPECT_TRUE(tras.endsWith("| arriba=1")) << salida;
+                QStringList cajas;
+                for (const QString& l : fin.salida.split(QLatin1Char('\n')))
+                    if (l.startsWith("caja: ")) cajas << l.mid(6).trimmed();
+                ASSERT_EQ(cajas.size(), c.preguntas.size()) << salida;
+                for (int i = 0; i < cajas.size(); ++i) EXPECT_TRUE(cajas[i].startsWith(c.preguntas[i])) << salida;
+                EXPECT_FALSE(fin.salida.contains("no se transfirió")) << salida;
+                EXPECT_FALSE(fin.salida.contains("Cierre de Caja y Transferencia")) << salida;
+            },
+            true);
+    }
 }
 
 // The data folder's database, and the statistics one beside it, held by

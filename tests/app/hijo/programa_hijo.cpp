@@ -2,7 +2,8 @@
 // windows: it signs on as CAJERO1 when the sign-on dialog asks and, once the
 // closing console shows its report, ends the day the way it is told.
 //
-//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter>
+//   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
+//                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre|enter_cierre_x>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -53,6 +54,16 @@
 //            before the save and the one proposed after it); Esc closes the
 //            movement window, then "Salir". The notice's timed close is
 //            held back: only the key closes it
+//   aviso_digitos, aviso_sostenido, aviso_esc  as aviso_enter, with the
+//            notice's timed close running, and on it Enter and at once 1
+//            and 2, Enter held past the display's repeat delay with 3 and 4
+//            typed behind it, or Esc and at once 5
+//            ("tras Enter: ... movimiento=.." also says whether the movement
+//            window is still open)
+//   enter_cierre on an X display with a window manager, with the program's
+//            own message boxes: the console maximised, its "Cierre Diario",
+//            and Enter held on its first question (see pasoEnterCierre)
+//   enter_cierre_x  the same with the console's "Cierre X "
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -260,6 +271,19 @@ QMessageBox* cajaVisible() {
     return nullptr;
 }
 
+// A box's "No" button, else its first one.
+QAbstractButton* botonNo(const QMessageBox* caja) {
+    QAbstractButton* no = nullptr;
+    for (QAbstractButton* b : caja->buttons())
+        if (b->text() == QLatin1String("No") || !no) no = b;
+    return no;
+}
+
+// The first line of a box's text.
+QByteArray primeraLinea(const QMessageBox* caja) {
+    return caja->text().section(QLatin1Char('\n'), 0, 0).trimmed().toUtf8();
+}
+
 // The console maximised, its "Cierre Diario", and the question it asks
 // looked at as the window manager sees it; one step per look.
 // The first two steps of a look at the windows: the console maximised and,
@@ -299,14 +323,9 @@ void pasoPregunta(FrmDetalleCaja* consola, int& paso) {
         if (!(activa && arriba && transitoria) && !plazo.hasExpired()) return;
         const QByteArray captura = qgetenv("CIERRECAJA_CAPTURA");
         if (!captura.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(captura));
-        decir("pregunta: " + caja->text().section(QLatin1Char('\n'), 0, 0).trimmed().toUtf8() +
-              " | activa=" + (activa ? "1" : "0") + " arriba=" + (arriba ? "1" : "0") +
-              " transitoria=" + (transitoria ? "1" : "0"));
-        QAbstractButton* no = nullptr;
-        for (QAbstractButton* b : caja->buttons())
-            if (b->text() == QLatin1String("No")) no = b;
-        if (!no && !caja->buttons().isEmpty()) no = caja->buttons().first();
-        if (no) no->click();
+        decir("pregunta: " + primeraLinea(caja) + " | activa=" + (activa ? "1" : "0") +
+              " arriba=" + (arriba ? "1" : "0") + " transitoria=" + (transitoria ? "1" : "0"));
+        if (QAbstractButton* no = botonNo(caja)) no->click();
         paso = 3;
     } else if (paso == 3) {
         if (cajaVisible()) return;
@@ -691,10 +710,41 @@ void pasoVisorDeVisor(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// What is typed on the notice "Grabado correctamente": Enter and at once 1
+// and 2; Enter held (past the display's repeat delay) with 3 and 4 typed
+// behind it; Esc and at once 5. The amount box then holds the digits.
+enum class EnAviso { EnterYDigitos, EnterSostenido, Esc };
+
+EnAviso enAviso() {
+    if (g_fin == "aviso_sostenido") return EnAviso::EnterSostenido;
+    if (g_fin == "aviso_esc") return EnAviso::Esc;
+    return EnAviso::EnterYDigitos;
+}
+
+// The keys typed on the notice, as a person's keyboard gives them through
+// the X server; the amount they leave in the box.
+QString teclearEnAviso() {
+    switch (enAviso()) {
+    case EnAviso::EnterSostenido:
+        x11::pulsarTecla(0xff0d);
+        for (const uint32_t simbolo : {0x33u, 0x34u}) x11::tecla(simbolo);  // 3 4
+        // Held a little long, as a person does: the test's own input.
+        QTimer::singleShot(1000, [] { x11::soltarTecla(0xff0d); });
+        return QStringLiteral("34");
+    case EnAviso::Esc:
+        for (const uint32_t simbolo : {0xff1bu, 0x35u}) x11::tecla(simbolo);  // Esc 5
+        return QStringLiteral("5");
+    case EnAviso::EnterYDigitos: break;
+    }
+    for (const uint32_t simbolo : {0xff0du, 0x31u, 0x32u}) x11::tecla(simbolo);  // Enter 1 2
+    return QStringLiteral("12");
+}
+
 // "Ajuste de Caja" on the maximised console, a movement typed and saved,
-// and Enter on the notice that says it was saved, with the next digits
-// right behind it, as a person's keyboard gives them; one step per look.
+// and the keys typed on the notice that says it was saved (teclearEnAviso),
+// as a person's keyboard gives them; one step per look.
 void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
+    static QString esperado;
     static QDeadlineTimer plazo;
     static QPointer<FrmSalidaCaja> movimiento;
     static QPointer<FrmMsgBox> aviso;
@@ -752,17 +802,17 @@ void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
         decir(QByteArray("aviso: activa=") + (aviso && tieneElTeclado(aviso) ? "1" : "0"));
         if (!aviso) return terminar({});
         mostradasAntes = dialogosQueDicen().mostradas;
-        // Enter, and the next amount right behind it.
-        for (const uint32_t simbolo : {0xff0du, 0x31u, 0x32u}) x11::tecla(simbolo);
+        esperado = teclearEnAviso();
         plazo.setRemainingTime(60000);
         paso = 6;
     } else if (paso == 6) {
         const bool cerrado = !aviso || !aviso->isVisible();
-        if (!(cerrado && importe() == QLatin1String("12")) && !plazo.hasExpired()) return;
+        if (!(cerrado && importe() == esperado) && !plazo.hasExpired()) return;
         decir(QByteArray("tras Enter: aviso cerrado=") + (cerrado ? "1" : "0") + " importe=" + importe().toUtf8() +
-              " mensajes=" + QByteArray::number(dialogosQueDicen().mostradas - mostradasAntes));
+              " mensajes=" + QByteArray::number(dialogosQueDicen().mostradas - mostradasAntes) +
+              " movimiento=" + (movimiento && movimiento->isVisible() ? "1" : "0"));
         decir("numero: " + numero.toUtf8() + " -> " + numeroMostrado().toUtf8());
-        if (!cerrado) return terminar({});
+        if (!cerrado || !movimiento || !movimiento->isVisible()) return terminar({});
         x11::tecla(0xff1b);  // Escape leaves the window
         plazo.setRemainingTime(60000);
         paso = 7;
@@ -773,7 +823,112 @@ void pasoAvisoEnter(FrmDetalleCaja* consola, int& paso) {
         // The page the closed window has made again is waited for.
         if (visible<FrmSalidaCaja>() || visible<FrmMsgBox>() || !informeTerminado(consola)) return;
         paso = 9;
-        decir("consola: aviso_enter");
+        decir("consola: " + g_fin);
+        consola->CmdCancelar->click();
+    }
+}
+
+// The keys the X server has handed to the program, as it reads them: a
+// release of the key `marca` says every key typed before it was read.
+class LecturaX : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((e->response_type & 0x7f) == XCB_KEY_RELEASE &&
+            reinterpret_cast<const xcb_key_release_event_t*>(e)->detail == marca)
+            ++marcas;
+        return false;
+    }
+    uint8_t marca = 0;
+    int marcas = 0;
+};
+
+// The console's "Cierre Diario" (or "Cierre X ") with no notes counted, the
+// box having a destination box: on the program's own question "Aún no ha informado el
+// conteo de billetes…", once it has the keyboard, Enter pressed and held
+// past the display's repeat delay, then let go, and a Shift typed as a mark
+// ("sostenida sobre: " the question). Once the mark is read (every repeat
+// and the release with it), the box on screen ("tras soltar: " its first
+// line, "arriba=" whether it is up); it and every box after it is answered
+// "No" by a click of the pointer ("caja: " each one's first line), and so
+// nothing is closed or started; one step per look.
+void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    static QPointer<QMessageBox> primera;
+    static LecturaX* lectura = nullptr;
+    static bool soltada = false;
+    constexpr uint32_t kEnter = 0xff0d, kMayuscula = 0xffe1;
+    const auto tieneElTeclado = [](const QWidget* w) {
+        return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
+    };
+    // "No" (else the only button) clicked as a person clicks it.
+    const auto responderNo = [](QMessageBox* caja) {
+        QAbstractButton* boton = botonNo(caja);
+        if (!boton) return false;
+        const QPoint p = x11::enPantalla(boton, boton->rect().center());
+        return !p.isNull() && x11::clic(p.x(), p.y());
+    };
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
+        lectura = new LecturaX;
+        lectura->marca = x11::codigoDeTecla(kMayuscula);
+        qApp->installNativeEventFilter(lectura);
+        plazo.setRemainingTime(60000);
+        QPointer<QPushButton> cierre(g_fin == "enter_cierre_x" ? consola->CmdTurno : consola->cmdCierre);
+        QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
+    } else if (paso == 2) {
+        QMessageBox* caja = cajaVisible();
+        if (!caja || !tieneElTeclado(caja)) {
+            if (plazo.hasExpired()) {
+                decir("sostenida sobre: ninguna pregunta con el teclado");
+                paso = 5;
+            }
+            return;
+        }
+        primera = caja;
+        decir("sostenida sobre: " + primeraLinea(caja));
+        x11::pulsarTecla(kEnter);
+        // Held past the display's repeat delay, as a person holds it a
+        // little long: the test's own input.
+        QTimer::singleShot(1200, [] {
+            x11::soltarTecla(kEnter);
+            x11::tecla(kMayuscula);
+            soltada = true;
+        });
+        plazo.setRemainingTime(60000);
+        paso = 3;
+    } else if (paso == 3) {
+        // The mark read: the repeats and the release are read too. The
+        // question the program asks after the held one is waited for.
+        QMessageBox* caja = cajaVisible();
+        const bool siguiente = caja && caja != primera.data();
+        if (!(soltada && lectura->marcas > 0 && siguiente) && !plazo.hasExpired()) return;
+        decir("tras soltar: " + (caja ? primeraLinea(caja) : QByteArray("ninguna")) +
+              " | arriba=" + (siguiente ? "1" : "0"));
+        plazo.setRemainingTime(60000);
+        paso = 4;
+    } else if (paso == 4) {
+        // Every box left is answered "No", each once it has the keyboard.
+        static QPointer<QMessageBox> respondida;
+        QMessageBox* caja = cajaVisible();
+        if (caja && caja != respondida.data()) {
+            if (!tieneElTeclado(caja) && !plazo.hasExpired()) return;
+            decir("caja: " + primeraLinea(caja));
+            respondida = caja;
+            if (!responderNo(caja)) caja->reject();
+            plazo.setRemainingTime(60000);
+            return;
+        }
+        if (caja || !informeTerminado(consola)) {
+            if (plazo.hasExpired() && caja) caja->reject();
+            return;
+        }
+        paso = 5;
+    } else if (paso == 5) {
+        if (cajaVisible()) return;
+        paso = 6;
+        decir("consola: " + g_fin);
         consola->CmdCancelar->click();
     }
 }
@@ -789,7 +944,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor" || g_fin == "aviso_enter") {
+                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin.startsWith("enter_cierre")) {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -797,7 +952,8 @@ void vigilarConsola() {
                 else if (g_fin == "ventanas") pasoVentanas(consola, paso);
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
-                else if (g_fin == "aviso_enter") pasoAvisoEnter(consola, paso);
+                else if (g_fin.startsWith("aviso_")) pasoAvisoEnter(consola, paso);
+                else if (g_fin.startsWith("enter_cierre")) pasoEnterCierre(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
@@ -822,7 +978,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 64;
     g_fin = argv[1];
     // The question's own window is what is looked at there.
-    if (g_fin != "pregunta") EstablecerDialogos(&dialogosQueDicen());
+    if (g_fin != "pregunta" && !g_fin.startsWith("enter_cierre")) EstablecerDialogos(&dialogosQueDicen());
     // The notice after a save closes by the key alone, however long the
     // machine takes to hand the key over.
     static std::optional<ProgramadorEsperasManual> sinVencer;

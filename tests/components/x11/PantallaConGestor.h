@@ -1,6 +1,8 @@
 #pragma once
 // An X display of a test's own (Xvfb, at 1024x768) with a window manager on
-// it (openbox, icewm or metacity); both go with the object.
+// it (openbox, icewm or metacity); both go with the object. With
+// `repiteTeclas` the server repeats a held key as a desktop does: after
+// 660 ms, every 40 ms.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -10,7 +12,7 @@
 
 class PantallaConGestor {
 public:
-    explicit PantallaConGestor(const QString& gestor = QStringLiteral("openbox")) {
+    explicit PantallaConGestor(const QString& gestor = QStringLiteral("openbox"), bool repiteTeclas = false) {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString programa = QStandardPaths::findExecutable(gestor);
         if (xvfb.isEmpty() || programa.isEmpty()) {
@@ -18,9 +20,13 @@ public:
             return;
         }
         // Xvfb picks a free display and writes its number once it takes clients.
-        m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+        QStringList opciones = {QStringLiteral("-displayfd"), QStringLiteral("1"),           QStringLiteral("-screen"),
+                                QStringLiteral("0"),          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp")};
+        if (repiteTeclas)
+            opciones << QStringLiteral("-ardelay") << QStringLiteral("660") << QStringLiteral("-arinterval")
+                     << QStringLiteral("40");
+        m_xvfb.start(xvfb, opciones);
         while (!m_xvfb.canReadLine() && m_xvfb.waitForReadyRead(20000)) {
         }
         bool ok = false;

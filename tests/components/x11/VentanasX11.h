@@ -157,4 +157,15 @@ inline bool tecla(uint32_t simbolo) {
     return codigo && entradaFalsa(XCB_KEY_PRESS, codigo) && entradaFalsa(XCB_KEY_RELEASE, codigo);
 }
 
+// A key pressed and held: the server repeats it as it repeats a person's
+// held key (when its display repeats keys) until soltarTecla.
+inline bool pulsarTecla(uint32_t simbolo) {
+    const uint8_t codigo = codigoDeTecla(simbolo);
+    return codigo && entradaFalsa(XCB_KEY_PRESS, codigo);
+}
+inline bool soltarTecla(uint32_t simbolo) {
+    const uint8_t codigo = codigoDeTecla(simbolo);
+    return codigo && entradaFalsa(XCB_KEY_RELEASE, codigo);
+}
+
 }  // namespace x11
