@@ -446,17 +446,17 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
         // With the previous balance carried, the over/short starts from the
         // float plus what the drawer held before the day: the ticket states
         // that start, named as the page names it, so its lines add up to its
-        // SALDO FINAL. A closed record's is its stored float plus that balance.
+        // SALDO FINAL. A closed record's is the start its closing used, from
+        // what it stored (counted less cash less over/short): an earlier day
+        // corrected since changes neither its SALDO FINAL nor its start.
         std::optional<double> inicialConAnterior;
         if (CuadreEfectivo::ConSaldoAnterior()) {
-            inicialConAnterior =
-                vivos ? std::optional<double>(vivos->EfectivoInicial)
-                      : CuadreEfectivo::EfectivoInicial(caja, fechaOperativa,
-                                                        clsFunciones::NoNuloNumero(registro.Campo(QStringLiteral("CambioInicial"))));
-            if (!inicialConAnterior) {
-                t.falla();
-                return;
-            }
+            const auto guardado = [&registro](const char* columna) {
+                return clsFunciones::NoNuloNumero(registro.Campo(QString::fromLatin1(columna)));
+            };
+            inicialConAnterior = vivos ? vivos->EfectivoInicial
+                                       : clsFunciones::RedondearMoneda(guardado("TotalEfectivoInformado") -
+                                                                   guardado("TotalEfectivo") - guardado("DifCaja"), 2);
         }
         for (const FilaXO& f : kResumenFinal) {
             QString etiqueta = QString::fromLatin1(f.etiqueta);

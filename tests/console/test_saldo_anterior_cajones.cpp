@@ -526,6 +526,7 @@ protected:
 // float's line is "EFECTIVO INICIAL+ANT" 75.706,26 and SALDO FINAL
 // -111.665,90, the record's DifCaja and the page's FALTANTE; without it the
 // ticket is as it always was, EFECTIVO INICIAL 0,00 and SALDO FINAL -35.959,64.
+// Reprinted after cash was booked on the day before, it states the same.
 TEST_P(SaldoAnteriorDemo, TheZOfADayAfterEarlierCashDaysAddsUpToItsSaldoFinal) {
     const bool conSaldo = GetParam();
     const qint64 inicial = conSaldo ? 7570626 : 0, saldoFinal = conSaldo ? -11166590 : -3595964;
@@ -559,6 +560,22 @@ TEST_P(SaldoAnteriorDemo, TheZOfADayAfterEarlierCashDaysAddsUpToItsSaldoFinal) {
                                           {QStringLiteral("SALDO FINAL"), saldoFinal}};
     EXPECT_EQ(prueba::LineasResumen(z), esperadas) << z.simplified().toStdString();
     EXPECT_EQ(prueba::DescuadreResumen(z), QStringList{});
+
+    // 500,00 more cash booked on the day before, after the closing: the
+    // closed record's Z reprints what it stored, its lines still adding up.
+    for (const auto& [secuencia, cuenta, lado] : {std::tuple{1, "1130101", "H"}, std::tuple{2, "1110101", "D"}})
+        ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, CUENTA, "
+                                "[DEBE-HABER], IMPORTE, MONEDA, COTIZACION, IdCajas, FECHA) VALUES ('CB  ', '0001', "
+                                "'00009002', 'X', %1, '%2', '%3', 500, '   1', 1, '   1', '2026-12-12 00:00:00')")
+                     .arg(secuencia)
+                     .arg(QLatin1String(cuenta), QLatin1String(lado)));
+    const int reimpresion = int(salida.pdfs.size());
+    guion.respuestas = {vb::vbYes};
+    comandos.CierreZ();
+    ASSERT_EQ(int(salida.pdfs.size()), reimpresion + 1) << guion.textosMostrados().join('\n').toStdString();
+    const QString otra = salida.texto(reimpresion);
+    EXPECT_EQ(prueba::LineasResumen(otra), esperadas) << otra.simplified().toStdString();
+    EXPECT_EQ(prueba::DescuadreResumen(otra), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ajuste, SaldoAnteriorDemo, ::testing::Values(true, false),
