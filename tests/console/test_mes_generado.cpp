@@ -101,11 +101,16 @@ Tabla tablaDe(const QString& pagina) {
 }
 
 // The figures of a page that must stay what they were once its day closed:
-// every section's amounts but the stated over/short, which an uncounted
-// box states only once its day closed.
+// every section's amounts but the stated over/short of each drawer, which
+// an uncounted box enters only once its day closed.
 prueba::Cifras cifrasFijas(const QString& pagina) {
     prueba::Cifras c = prueba::CifrasDePagina(pagina);
     c.remove(QStringLiteral("DETALLE EFECTIVO|Diferencia"));
+    for (auto it = c.begin(); it != c.end();)
+        if (it.key().startsWith(QLatin1String("Detalle Efectivo otro|")) && it.key().endsWith(QLatin1String("|3")))
+            it = c.erase(it);
+        else
+            ++it;
     return c;
 }
 
@@ -446,7 +451,23 @@ protected:
             EXPECT_LE(std::abs(centavos(f[1]) - esperado), cuenta == kDolares ? qMax(t.cuentas.value(cuenta).filas, 1) : 0)
                 << "Cobrado " << f[1].toStdString() << ", the lines " << esperado;
             EXPECT_EQ(centavos(f[2]), rendido) << "Rendido";
-            EXPECT_EQ(centavos(f[3]), centavos(f[1]) - rendido) << "Diferencia";
+            if (caja >= 0 || diaCerrado) {
+                EXPECT_EQ(centavos(f[3]), centavos(f[1]) - rendido) << "Diferencia";
+                continue;
+            }
+            // Over every box on an open day, a box that has not counted the
+            // drawer is in its Cobrado but not in its difference.
+            Saldo declarado;
+            for (int c = 0; c < mes.cajas.size(); ++c)
+                if (contado(c, cuenta, d) > 0) {
+                    if (saldoAnterior) declarado += anterior(c, cuenta, d);
+                    declarado += delDia(c, cuenta, d);
+                }
+            const qint64 deContadas = cuenta == kDolares ? declarado.moneda : declarado.pesos;
+            EXPECT_LE(std::abs(centavos(f[3]) - (deContadas - rendido)),
+                      cuenta == kDolares ? qMax(t.cuentas.value(cuenta).filas, 1) : 0)
+                << "Diferencia " << f[3].toStdString() << ", the counted boxes' lines less the count "
+                << deContadas - rendido;
         }
 
         // The cash detail: the float and previous cash, the day's movement,
