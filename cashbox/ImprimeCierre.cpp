@@ -236,6 +236,35 @@ bool efectivoGuardado(clsConexionBD& cn, QList<SaldoCuenta>& saldos, const QStri
     return true;
 }
 
+// The box's record as a blind user's ticket finds it: its id (0 without
+// one) and whether it stands closed by a closing of its own that `usuario`
+// made (its closing time set, its closing user that user), as the record
+// states it. Nullopt, with the error on the connection, when it cannot be
+// read.
+struct RegistroCiego {
+    qint32 id = 0;
+    bool cerradoPorUsuario = false;
+};
+std::optional<RegistroCiego> leerRegistroCiego(clsConexionBD& cn, const QString& caja, const QString& fecha,
+                                               const QString& usuario) {
+    clsRecordset rs;
+    if (!cn.AbrirRecordset(SqlRegistro(caja, fecha), rs)) return std::nullopt;
+    if (rs.Eof()) return RegistroCiego{};
+    const QString cerro = clsFunciones::NoNulo(rs.Campo(QStringLiteral("Usuario"))).trimmed();
+    return RegistroCiego{rs.Campo(QStringLiteral("IdCierre")).toInt(),
+                         RegistroCerrado(rs) && !usuario.trimmed().isEmpty() &&
+                             cerro.compare(usuario.trimmed(), Qt::CaseInsensitive) == 0};
+}
+
+// What a blind closing stopped after its close has still to do, in its
+// order, and how the cashier gets it: a "Cierre Z" of theirs on the box
+// they closed does what is left and closes nothing again.
+const Pendiente kComandasCerradas{QStringLiteral("las comandas del día marcadas como cerradas"),
+                                  QStringLiteral("márquelas con \"Cierre Z\"")};
+const Pendiente kTicketCiego{QStringLiteral("su ticket"),
+                             QStringLiteral("obtenga el ticket con \"Cierre Z\", que en la caja que usted cerró "
+                                            "imprime lo que guardó su cierre")};
+
 }  // namespace
 
 
@@ -281,16 +310,20 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
     if (!VerificaApertura(caja, fechaOperativa, idCierre) || ComandoDetenido(cn)) return;
 
     if (ciego) {
-        const std::optional<qint32> existente = LeerIdCierre(caja, fechaOperativa);
+        const std::optional<RegistroCiego> existente = leerRegistroCiego(cn, caja, fechaOperativa, e.gUsuario);
         if (!existente) {
             t.falla();
             return;
         }
-        if (*existente == 0 && (!VerificaApertura(caja, fechaOperativa, idCierre) || ComandoDetenido(cn))) return;
+        if (existente->id == 0 && (!VerificaApertura(caja, fechaOperativa, idCierre) || ComandoDetenido(cn))) return;
         // The caller's own close, still standing, is this ticket's close:
-        // closing it again would be refused as a second closing.
+        // closing it again would be refused as a second closing. So is the
+        // close the record says this blind user made (their "Cierre Z"
+        // stopped after it): this one does what is left.
+        const bool delLlamador = cierrePropio != 0 && idCierre == cierrePropio;
+        const bool propio = delLlamador || (existente->cerradoPorUsuario && existente->id == idCierre);
         EstadoCierre estado;
-        if (cierrePropio != 0 && idCierre == cierrePropio) {
+        if (propio) {
             estado = LeerEstadoCierre(caja, fechaOperativa);
             if (estado.estado == EstadoCierre::Estado::Fallida) {
                 cn.LimpiarErrores();
@@ -299,7 +332,7 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
                 return;
             }
         }
-        const bool yaCerrada = estado.Cerrada() && estado.idCierre == cierrePropio;
+        const bool yaCerrada = propio && estado.Cerrada() && estado.idCierre == idCierre;
         if (yaCerrada) {
             caja = clsFunciones::CompletarCodigo(caja, 4);
         } else {
@@ -311,13 +344,19 @@ void ImprimeCierre(bool Z, QString caja, const QString& fecha, bool enPantalla, 
             AnotarGrabado(cn,
                           QStringLiteral("El cierre de la caja ") + caja.trimmed() + QStringLiteral(" del ") +
                               fechaOperativa + QStringLiteral(" quedó grabado: la caja quedó cerrada; no lo haga de nuevo."),
-                          QStringLiteral("No se hizo lo que seguía (el día marcado como cerrado y el ticket)."));
+                          TextoQueFalta({kComandasCerradas, kTicketCiego}));
         }
-        if (!cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
-                            QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
-                            QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa)) &&
-            !cn.Errores().isEmpty())
-            Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
+        // A day already marked closed keeps who marked it and when.
+        if (!estado.porDia) {
+            if (cn.EjecutarSQL(QStringLiteral("UPDATE V_MV_COMANDACAB SET CERRADA=1,USUARIO=") + Texto(cn, e.gUsuario) +
+                               QStringLiteral(",FECHAHORA=") + cn.FormatoSQL(ObtieneFechaServidor()) +
+                               QStringLiteral(" WHERE FECHA=") + cn.LiteralFecha(fechaOperativa))) {
+                // The caller's own close said what its ticket leaves.
+                if (!delLlamador) AnotarGrabado(cn, {}, TextoQueFalta({kTicketCiego}));
+            } else if (!cn.Errores().isEmpty()) {
+                Dialogos().MsgBox(cn.Errores().first().descripcion, vb::vbOKOnly);
+            }
+        }
     }
 
     if (fechaOperativa.trimmed().isEmpty()) fechaOperativa = ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy"));

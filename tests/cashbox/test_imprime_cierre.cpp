@@ -330,8 +330,9 @@ TEST_F(TicketCierre, ABlindUserClosesTheBoxAndTheDayAndSeesNoBalances) {
 // The X closes its record before its ticket: a blind user's ticket takes
 // that close, named by the caller, as its own. Nothing is closed twice or
 // refused, the day is still closed, and the summary is the stored record.
-// Without the caller's word the same closed record is not the ticket's: it
-// is refused as a second closing and nothing prints.
+// Without the caller's word the record is the ticket's only when it says
+// this blind user closed it: then it reprints what was stored; a record
+// another user closed is refused as a second closing and nothing prints.
 TEST_F(TicketCierre, ABlindUsersTicketTakesTheCallersOwnCloseAndStillClosesTheDay) {
     ejecutar("UPDATE TA_USUARIOS SET cierreciego = 'SI' WHERE NOMBRE = 'CAJERO1'");
     QString caja = QStringLiteral("1");
@@ -363,12 +364,25 @@ TEST_F(TicketCierre, ABlindUsersTicketTakesTheCallersOwnCloseAndStillClosesTheDa
     EXPECT_NEAR(numero(xo[2]), columnaRegistro("TotalEfectivo"), 0.005);
     EXPECT_NEAR(numero(xo[5]), columnaRegistro("DifCaja"), 0.005);
 
+    const QString dia = QStringLiteral(
+        "SELECT CERRADA || '|' || USUARIO || '|' || FECHAHORA FROM V_MV_COMANDACAB WHERE FECHA = '2026-12-12 00:00:00'");
+    EstablecerFechaServidor([] { return kAhora.addSecs(120); });
+    CAC::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
+    EXPECT_TRUE(dialogos->mensajes.isEmpty()) << dialogos->textosMostrados().join(" / ").toStdString();
+    ASSERT_EQ(salida.llamadas.size(), 2);
+    EXPECT_EQ(salida.llamadas[1].titulo, QStringLiteral("CZ80MM"));
+    EXPECT_EQ(valor(registro).toString(), cerrado);
+    EXPECT_EQ(valor(dia).toString(), QStringLiteral("1|CAJERO1|2026-12-12 21:31:05"));
+
+    ejecutar("UPDATE TA_USUARIOS SET cierreciego = 'SI' WHERE NOMBRE = 'CAJERO2'");
+    Estado().gUsuario = QStringLiteral("CAJERO2");
     CAC::ImprimeCierre(true, QStringLiteral("1"), kFecha, true);
     ASSERT_EQ(dialogos->mensajes.size(), 1);
     EXPECT_TRUE(dialogos->mensajes[0].texto.endsWith(QStringLiteral("no se puede volver a cerrar.")))
         << dialogos->mensajes[0].texto.toStdString();
-    EXPECT_EQ(salida.llamadas.size(), 1);
+    EXPECT_EQ(salida.llamadas.size(), 2);
     EXPECT_EQ(valor(registro).toString(), cerrado);
+    EXPECT_EQ(valor(dia).toString(), QStringLiteral("1|CAJERO1|2026-12-12 21:31:05"));
 }
 
 TEST_F(TicketCierre, ABlindUsersDayRecordThatCannotBeClosedIsShownAndTheTicketGoesOn) {

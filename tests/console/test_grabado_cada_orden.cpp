@@ -3,14 +3,16 @@
 // amounts typed and saved with "Grabar"; "Cierre X", "Cierre Diario" asked
 // for the transfer its program cannot start, with the transfer started, in a
 // shop whose box hands nothing over in either mode, and with the transfer in
-// range mode; "Abrir caja cerrada"), and another program that takes the
+// range mode; "Abrir caja cerrada"; a blind cashier's "Cierre Z"), and
+// another program that takes the
 // database at a read after the command's save committed (the rest of the
 // command, the window's close, the page made again) and keeps it until the
 // command is over: one wait of the configured time, one message whose words
 // name what is stored and what was not done, never that nothing was stored;
 // what stands is what a free database gets, stored once; the window's close
-// after the stop waits no more and says nothing more. Each run starts on a
-// fresh copy of the demo; the waits run on the test's own clock.
+// after the stop waits no more and says nothing more. What the stop says is
+// left is then done the way it says. Each run starts on a fresh copy of the
+// demo; the waits run on the test's own clock.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,6 +41,7 @@
 #include "FrmModificaAsientos.h"
 #include "FrmSalidaCaja.h"
 #include "InformePrueba.h"
+#include "ModFormato.h"
 #include "ProgramaSustituto.h"
 #include "ProgramadorInmediato.h"
 #include "PuestoDemo.h"
@@ -68,6 +71,7 @@ struct Puesto {
     ConsolaReal& real;
     ComandosCaja& comandos;
     BaseTemporal& base;
+    prueba::SalidaPdf& tickets;
 };
 
 // A command that writes, as the cashier runs it.
@@ -178,6 +182,41 @@ const QStringList kFaltasDiario{
     QStringLiteral("No se hizo lo que seguía (el mensaje y la página de la caja): cuando el otro programa libere la base "
                    "de datos, avise con \"Mensaje\" y pulse \"Aceptar  >>>\" para volver a armar la página."),
     kSoloPagina};
+// A blind cashier's "Cierre Z": the record closed first, then the day's
+// orders marked closed, then the ticket. What is left of the last two, and
+// the one way to have it: "Cierre Z" again on the box they closed.
+const QString kFaltaTicketCiego = QStringLiteral(
+    "No se hizo lo que seguía (su ticket): cuando el otro programa libere la base de datos, obtenga el ticket con "
+    "\"Cierre Z\", que en la caja que usted cerró imprime lo que guardó su cierre.");
+const QStringList kFaltasCierreZCiego{
+    QStringLiteral("No se hizo lo que seguía (las comandas del día marcadas como cerradas y su ticket): cuando el otro "
+                   "programa libere la base de datos, márquelas con \"Cierre Z\" y obtenga el ticket con \"Cierre Z\", "
+                   "que en la caja que usted cerró imprime lo que guardó su cierre."),
+    kFaltaTicketCiego};
+
+// The closing records as their closings stored them (who closed, what
+// totals): a blind "Cierre Z"'s save, its day's orders marked after it.
+const char* kRegistros =
+    "SELECT group_concat(IdCierre || ':' || (FechaCierre IS NOT NULL) || ':' || ifnull(Usuario, '~') || ':' || "
+    "ifnull(TotalEfectivo, '~') || ':' || ifnull(DifCaja, '~'), ';') FROM V_MV_CIERRECAJA";
+// The day records: closed, by whom, when.
+const char* kDias = "SELECT group_concat(FECHA || ':' || ifnull(CERRADA, 0) || ':' || ifnull(USUARIO, '~') || ':' || "
+                    "ifnull(FECHAHORA, '~'), ';') FROM V_MV_COMANDACAB";
+
+// CAJERO1 closes blind.
+Orden cierreZCiego() {
+    return Orden{"Cierre Z",
+                 kRegistros,
+                 {QStringLiteral("El cierre de la caja 1"), QStringLiteral("quedó grabado: la caja quedó cerrada")},
+                 kFaltasCierreZCiego,
+                 nullptr,
+                 nullptr,
+                 false,
+                 [](Puesto& p) {
+                     p.base.valor(QStringLiteral("UPDATE TA_USUARIOS SET cierreciego = 'SI' WHERE NOMBRE = 'CAJERO1'"));
+                 },
+                 [](Puesto& p) { p.comandos.CierreZ(); }};
+}
 
 const QList<Orden>& ordenes() {
     static const QList<Orden> lista = [] {
@@ -464,6 +503,7 @@ const QList<Orden>& ordenes() {
                        p.consola.CmdAceptar_Click();
                    },
                    [](Puesto& p) { p.comandos.AbrirCaja(); }};
+        o << cierreZCiego();
         return o;
     }();
     return lista;
@@ -483,6 +523,7 @@ protected:
         bool tomo = false;
         qint64 esperado = 0;  // on the test's clock
         QList<DialogosGuion::Mensaje> cajas;
+        QList<DialogosGuion::Mensaje> cajasLuego;  // of what ran after the other program let go
         QStringList enviadas;  // from the first statement after the save on
         int nivel = 0;
         bool detenido = false;
@@ -491,7 +532,8 @@ protected:
 
     // `o` on a fresh demo; with `tomarEn` >= 0 the other program takes the
     // database at that statement after the save and keeps it to the end.
-    Corrida correr(const Orden& o, int tomarEn) {
+    // `luego` runs on the same desk once it let go.
+    Corrida correr(const Orden& o, int tomarEn, const std::function<void(Puesto&)>& luego = {}) {
         Corrida r;
         ReiniciarEstado();
         prueba::TempPropio temp;
@@ -531,7 +573,7 @@ protected:
             consola.Cargar();
             ConsolaReal real(consola);
             ComandosCaja comandos(real);
-            Puesto p{consola, real, comandos, base};
+            Puesto p{consola, real, comandos, base, tickets};
             if (o.preparar) o.preparar(p);
             dialogos->mensajes.clear();
             r.antes = comoTexto(base.valor(QString::fromLatin1(o.marca)));
@@ -546,6 +588,15 @@ protected:
             r.nivel = gConexion().NivelTransaccion();
             r.espera = gConexion().EsperaBloqueoMs();
             r.detenido = ComandoDetenido(gConexion());
+            if (luego) {
+                for (const DialogosGuion::Mensaje& m : dialogos->mensajes)
+                    if (m.tipo == QLatin1String("MsgBox")) r.cajas << m;
+                dialogos->mensajes.clear();
+                luego(p);
+                for (const DialogosGuion::Mensaje& m : dialogos->mensajes)
+                    if (m.tipo == QLatin1String("MsgBox")) r.cajasLuego << m;
+                dialogos->mensajes.clear();
+            }
         }
         EstablecerSalidaReporte(nullptr);
         r.despues = comoTexto(base.valor(QString::fromLatin1(o.marca)));
@@ -616,6 +667,93 @@ TEST_F(GrabadoEnCadaOrden, EachCommandThatWritesNamesWhatStandsWhenADatabaseHeld
         }
         std::cout << "[ info ] " << i << " " << o.nombre << ": lock taken at " << tomadas << " of " << primeras.size()
                   << " distinct statements (" << libre.enviadas.size() << " sent) after the save\n";
+    }
+}
+
+// A blind cashier's "Cierre Z" stopped after its close, at the day's
+// orders or at its ticket, and "Cierre Z" again once the other program let
+// go, as the stop told: the box they closed is neither closed again nor
+// refused; the day's orders end marked closed (a mark already made kept as
+// it was), the ticket is the one the closing would have printed, and the
+// record stays as it was stored.
+TEST_F(GrabadoEnCadaOrden, ABlindCashiersCierreZStoppedAfterItsCloseIsFinishedByCierreZAgain) {
+    const QDateTime alCerrar(QDate(2026, 12, 12), QTime(22, 0, 0));
+    const QDateTime alReintentar(QDate(2026, 12, 12), QTime(22, 30, 0));
+    EstablecerFechaServidor([&] { return alCerrar; });
+    struct Reloj {
+        ~Reloj() { EstablecerFechaServidor(nullptr); }
+    } reloj;
+    // The day record of the record the Z closed.
+    const QString diaDelCierre = QStringLiteral(
+        "SELECT ifnull(d.CERRADA, 0) || ':' || ifnull(d.USUARIO, '~') || ':' || ifnull(d.FECHAHORA, '~') FROM "
+        "V_MV_CIERRECAJA c JOIN V_MV_COMANDACAB d ON d.FECHA = c.FechaOperativa WHERE c.FechaCierre = "
+        "'2026-12-12 22:00:00'");
+    const Orden o = cierreZCiego();
+
+    // On a free database: the ticket the closing prints.
+    QStringList ticketsLibres;
+    const Corrida libre = correr(o, -1, [&](Puesto& p) {
+        for (qsizetype i = 0; i < p.tickets.pdfs.size(); ++i) ticketsLibres << p.tickets.texto(int(i));
+    });
+    ASSERT_NE(libre.despues, libre.antes);
+    ASSERT_EQ(ticketsLibres.size(), 1);
+    EXPECT_TRUE(ticketsLibres[0].contains(QStringLiteral("No autorizado")));
+    // The statement that marks the day's orders, and the ticket's first after it.
+    qsizetype marca = -1;
+    for (qsizetype k = 0; k < libre.enviadas.size() && marca < 0; ++k)
+        if (libre.enviadas[k].contains(QLatin1String("UPDATE V_MV_COMANDACAB"))) marca = k;
+    ASSERT_GE(marca, 0);
+    ASSERT_LT(marca + 1, libre.enviadas.size());
+
+    const QList<std::pair<qsizetype, QString>> paradas{{marca, kFaltasCierreZCiego[0]},
+                                                        {marca + 1, kFaltaTicketCiego}};
+    for (const auto& [tomarEn, falta] : paradas) {
+        SCOPED_TRACE(libre.enviadas[tomarEn].left(120).toStdString());
+        QString registroAntes, diaAntes, registroDespues, diaDespues, titulo, texto;
+        qsizetype impresos = -1;
+        const Corrida r = correr(o, int(tomarEn), [&](Puesto& p) {
+            registroAntes = comoTexto(p.base.valor(QString::fromLatin1(kRegistros)));
+            diaAntes = comoTexto(p.base.valor(diaDelCierre));
+            const qsizetype antes = p.tickets.pdfs.size();
+            EstablecerFechaServidor([&] { return alReintentar; });
+            p.comandos.CierreZ();
+            registroDespues = comoTexto(p.base.valor(QString::fromLatin1(kRegistros)));
+            diaDespues = comoTexto(p.base.valor(diaDelCierre));
+            impresos = p.tickets.pdfs.size() - antes;
+            if (impresos > 0) {
+                titulo = p.tickets.titulos.last();
+                texto = p.tickets.texto(int(p.tickets.pdfs.size() - 1));
+            }
+        });
+        EstablecerFechaServidor([&] { return alCerrar; });
+        ASSERT_TRUE(r.tomo);
+        // The stop said what stands and, word for word, what was left and how.
+        QStringList detenidos;
+        for (const auto& m : r.cajas)
+            if (m.texto.contains(QStringLiteral("se detuvo"))) detenidos << m.texto;
+        ASSERT_EQ(detenidos.size(), 1) << prueba::TextosDe(r.cajas).toStdString();
+        EXPECT_TRUE(detenidos[0].contains(QStringLiteral("quedó grabado: la caja quedó cerrada")));
+        EXPECT_EQ(detenidos[0].section(QStringLiteral("\r\n"), -1), falta);
+
+        // "Cierre Z" again: its question, nothing refused, nothing stopped.
+        ASSERT_EQ(r.cajasLuego.size(), 1) << prueba::TextosDe(r.cajasLuego).toStdString();
+        EXPECT_TRUE(r.cajasLuego[0].texto.contains(QStringLiteral("Al emitir un cierre Z")));
+        // The record as its closing stored it, once.
+        EXPECT_EQ(registroDespues, registroAntes);
+        EXPECT_EQ(r.despues, libre.despues);
+        // The day's orders marked closed by the retry, or kept as the Z marked them.
+        if (tomarEn == marca) {
+            EXPECT_FALSE(diaAntes.startsWith(QStringLiteral("1:"))) << diaAntes.toStdString();
+            EXPECT_EQ(diaDespues, QStringLiteral("1:CAJERO1:2026-12-12 22:30:00"));
+        } else {
+            EXPECT_EQ(diaAntes, QStringLiteral("1:CAJERO1:2026-12-12 22:00:00"));
+            EXPECT_EQ(diaDespues, diaAntes);
+        }
+        // The ticket the closing would have printed.
+        ASSERT_EQ(impresos, 1);
+        EXPECT_EQ(titulo, QStringLiteral("CZ80MM"));
+        EXPECT_EQ(texto, ticketsLibres[0]);
+        EXPECT_EQ(r.nivel, 0);
     }
 }
 
