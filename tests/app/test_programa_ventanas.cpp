@@ -161,39 +161,48 @@ TEST(ProgramaEnX, KeysTypedOnTheTimedNoticeReachTheAmountInOrderUnderEachWindowM
 }
 
 // The console's "Cierre Diario" with no notes counted, box 1 sending its
-// balance to box 2, and its "Cierre X ", on a display that repeats a held
-// key as a desktop does: Enter held past the repeat delay on "Aún no ha
-// informado el conteo de billetes…" answers that question alone. Once the
-// program has read the key's repeats and its release, the command's next
-// question ("Desea realizar una transferencia…", "Se procedera al cierre de
-// caja…") is up, unanswered; answered "No", as is every question after
-// it, nothing is closed and no transfer starts; under openbox, icewm and
-// metacity alike.
+// balance to box 2, its "Cierre X ", and "Abrir caja cerrada" on the box
+// its "Cierre X " closed, on a display that repeats a held key as a desktop
+// does: Enter held past the repeat delay on the command's first question
+// ("Aún no ha informado el conteo de billetes…", "Se procederá a abrir la
+// fecha operativa…") answers that question alone. Once the program has
+// read the key's repeats and its release, what the command shows next (the
+// question "Desea realizar una transferencia…", "Se procedera al cierre de
+// caja…", or the notice "La caja 1 ha sido abierta con exito") is up,
+// unanswered; answered "No", as is every question after it, nothing is
+// closed and no transfer starts, and the re-opened box stays open; under
+// openbox, icewm and metacity alike.
 TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowManager) {
     struct Caso {
         const char* paso;
-        QStringList preguntas;  // the questions after the held one, in order
+        const char* sostenida;  // the question Enter is held on
+        QStringList despues;    // the boxes after it, in order
     };
     const Caso casos[] = {
-        {"enter_cierre", {"Desea realizar una transferencia", "RECUERDE: Al realizar el cierre"}},
-        {"enter_cierre_x", {"Se procedera al cierre de caja"}},
+        {"enter_cierre",
+         "Aún no ha informado el conteo de billetes",
+         {"Desea realizar una transferencia", "RECUERDE: Al realizar el cierre"}},
+        {"enter_cierre_x", "Aún no ha informado el conteo de billetes", {"Se procedera al cierre de caja"}},
+        {"enter_abrir",
+         "Se procederá a abrir la fecha operativa 12/12/2026 de la caja 1",
+         {"La caja    1 ha sido abierta con exito"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.paso);
         enCadaGestor(
             c.paso,
             [&c](const prueba::Fin& fin, const std::string& salida) {
-                EXPECT_TRUE(
-                    linea(fin.salida, "sostenida sobre: ").startsWith("Aún no ha informado el conteo de billetes"))
+                EXPECT_TRUE(linea(fin.salida, "sostenida sobre: ").startsWith(QString::fromUtf8(c.sostenida)))
                     << salida;
                 const QString tras = linea(fin.salida, "tras soltar: ");
-                EXPECT_TRUE(tras.startsWith(c.preguntas.first())) << salida;
+                EXPECT_TRUE(tras.startsWith(c.despues.first())) << salida;
                 EXPECT_TRUE(tras.endsWith("| arriba=1")) << salida;
                 QStringList cajas;
                 for (const QString& l : fin.salida.split(QLatin1Char('\n')))
                     if (l.startsWith("caja: ")) cajas << l.mid(6).trimmed();
-                ASSERT_EQ(cajas.size(), c.preguntas.size()) << salida;
-                for (int i = 0; i < cajas.size(); ++i) EXPECT_TRUE(cajas[i].startsWith(c.preguntas[i])) << salida;
+                ASSERT_EQ(cajas.size(), c.despues.size()) << salida;
+                for (int i = 0; i < cajas.size(); ++i) EXPECT_TRUE(cajas[i].startsWith(c.despues[i])) << salida;
+                EXPECT_EQ(linea(fin.salida, "estado: "), "Abierto") << salida;
                 EXPECT_FALSE(fin.salida.contains("no se transfirió")) << salida;
                 EXPECT_FALSE(fin.salida.contains("Cierre de Caja y Transferencia")) << salida;
             },

@@ -3,7 +3,8 @@
 // closing console shows its report, ends the day the way it is told.
 //
 //   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
-//                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre|enter_cierre_x>
+//                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre|enter_cierre_x|
+//                  enter_abrir>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -64,6 +65,10 @@
 //            own message boxes: the console maximised, its "Cierre Diario",
 //            and Enter held on its first question (see pasoEnterCierre)
 //   enter_cierre_x  the same with the console's "Cierre X "
+//   enter_abrir  the same with "Abrir caja cerrada", once the box has been
+//            closed by its "Cierre X " (see cerradaPorX)
+//            (each enter_ step ends saying "estado: " the console's box
+//            state)
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -80,10 +85,12 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
@@ -132,6 +139,10 @@ public:
     int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
         ++mostradas;
         std::fprintf(stderr, "MsgBox: %s\n", texto.toLocal8Bit().constData());
+        if (sinTransferencia && texto.startsWith(QLatin1String("Desea realizar una transferencia"))) {
+            mensajes.append({QStringLiteral("MsgBox"), texto, titulo, estilo});
+            return vb::vbNo;
+        }
         return DialogosGuion::MsgBox(texto, estilo, titulo);
     }
     void MostrarAviso(const QString& texto, const QString& titulo) override {
@@ -140,6 +151,7 @@ public:
         DialogosGuion::MostrarAviso(texto, titulo);
     }
     int mostradas = 0;  // message boxes asked for so far
+    bool sinTransferencia = false;  // the transfer's question answered "No", every other its default
 };
 
 DialogosQueDicen& dialogosQueDicen() {
@@ -844,6 +856,54 @@ public:
     int marcas = 0;
 };
 
+// The box closed the way a cashier closes it before re-opening it: its
+// "Cierre X ", the count missing and the transfer declined, with the
+// program's own questions answered by the test (they are not what is
+// looked at) and the ticket's preview closed, then "Aceptar  >>>"
+// for the report of the closed box. True once the console offers "Abrir
+// caja cerrada"; one step per look.
+// Where cerradaPorX is: above 0 once the closing has started.
+int g_pasoCierre = 0;
+bool cerradaPorX(FrmDetalleCaja* consola) {
+    int& paso = g_pasoCierre;
+    static QDeadlineTimer plazo;
+    if (paso == 0) {
+        paso = 1;
+        plazo.setRemainingTime(120000);
+        QPointer<FrmDetalleCaja> p(consola);
+        QTimer::singleShot(0, p, [p] {
+            EstablecerDialogos(&dialogosQueDicen());
+            // Closed without a count, its balance left in the box.
+            dialogosQueDicen().sinTransferencia = true;
+            p->CmdTurno->click();
+            dialogosQueDicen().sinTransferencia = false;
+            EstablecerDialogos(nullptr);
+            decir("cerrada por X");
+            g_pasoCierre = 2;
+        });
+        return false;
+    }
+    if (paso == 1) {
+        // The ticket's preview, closed as the cashier does.
+        if (auto* vista = visible<QPrintPreviewDialog>()) vista->reject();
+        return false;
+    }
+    if (paso == 2) {
+        if (!informeTerminado(consola)) return false;
+        paso = 3;
+        consola->CmdAceptar->click();
+        return false;
+    }
+    if (!(informeTerminado(consola) && consola->CmdAbrir->isEnabled())) {
+        if (plazo.hasExpired()) {
+            decir("abrir caja cerrada: no habilitado");
+            return true;
+        }
+        return false;
+    }
+    return true;
+}
+
 // The console's "Cierre Diario" (or "Cierre X ") with no notes counted, the
 // box having a destination box: on the program's own question "Aún no ha informado el
 // conteo de billetes…", once it has the keyboard, Enter pressed and held
@@ -870,12 +930,22 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
         return !p.isNull() && x11::clic(p.x(), p.y());
     };
     if (paso < 2) {
-        if (!consolaMaximizada(consola, paso, plazo)) return;
+        // The box is closed first (for "Abrir caja cerrada"), looked at
+        // again until it is; the closing's windows come while its report
+        // is being made again.
+        if (g_pasoCierre == 0 && !consolaMaximizada(consola, paso, plazo)) return;
+        if (g_fin.startsWith("enter_abrir") && !cerradaPorX(consola)) {
+            paso = 1;
+            return;
+        }
+        paso = 2;
         lectura = new LecturaX;
         lectura->marca = x11::codigoDeTecla(kMayuscula);
         qApp->installNativeEventFilter(lectura);
         plazo.setRemainingTime(60000);
-        QPointer<QPushButton> cierre(g_fin == "enter_cierre_x" ? consola->CmdTurno : consola->cmdCierre);
+        QPointer<QPushButton> cierre(g_fin == "enter_cierre_x" ? consola->CmdTurno
+                                     : g_fin.startsWith("enter_abrir") ? consola->CmdAbrir
+                                                               : consola->cmdCierre);
         QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
     } else if (paso == 2) {
         QMessageBox* caja = cajaVisible();
@@ -928,6 +998,7 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
     } else if (paso == 5) {
         if (cajaVisible()) return;
         paso = 6;
+        decir("estado: " + consola->LblEstado->text().toUtf8());
         decir("consola: " + g_fin);
         consola->CmdCancelar->click();
     }
@@ -944,7 +1015,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin.startsWith("enter_cierre")) {
+                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin.startsWith("enter_")) {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -953,7 +1024,7 @@ void vigilarConsola() {
                 else if (g_fin == "visor_clic") pasoVisorClic(consola, paso);
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
                 else if (g_fin.startsWith("aviso_")) pasoAvisoEnter(consola, paso);
-                else if (g_fin.startsWith("enter_cierre")) pasoEnterCierre(consola, paso);
+                else if (g_fin.startsWith("enter_")) pasoEnterCierre(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
@@ -978,7 +1049,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 64;
     g_fin = argv[1];
     // The question's own window is what is looked at there.
-    if (g_fin != "pregunta" && !g_fin.startsWith("enter_cierre")) EstablecerDialogos(&dialogosQueDicen());
+    if (g_fin != "pregunta" && !g_fin.startsWith("enter_")) EstablecerDialogos(&dialogosQueDicen());
     // The notice after a save closes by the key alone, however long the
     // machine takes to hand the key over.
     static std::optional<ProgramadorEsperasManual> sinVencer;
