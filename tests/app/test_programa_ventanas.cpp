@@ -210,6 +210,29 @@ TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowM
     }
 }
 
+// "Fondo Fijo" and "Conteo Billetes" on the maximised console, on a display
+// that repeats a held key as a desktop does: 500 (or two notes of 20000)
+// typed into the window's first amount and F2 held past the repeat delay.
+// The save is made once: the day's record holds 500,00 as its float (one
+// record for the day) or 40.000,00 counted in one row; once the program has
+// read the key's repeats and its release, the window is closed, no other
+// window opened and no message box; under openbox, icewm and metacity
+// alike.
+TEST(ProgramaEnX, AHeldF2SavesTheFloatAndTheCountOnceUnderEachWindowManager) {
+    const std::pair<const char*, const char*> casos[] = {{"f2_fondo", "500.00 | 1"}, {"f2_conteo", "40000.00 | 1"}};
+    for (const auto& [paso, grabado] : casos) {
+        SCOPED_TRACE(paso);
+        enCadaGestor(
+            paso,
+            [grabado = grabado](const prueba::Fin& fin, const std::string& salida) {
+                EXPECT_EQ(linea(fin.salida, "tras F2: "), "abiertas=0 mensajes=0") << salida;
+                EXPECT_EQ(linea(fin.salida, "grabado: "), QLatin1String(grabado)) << salida;
+                EXPECT_FALSE(fin.salida.contains("MsgBox: ")) << salida;
+            },
+            true);
+    }
+}
+
 // The data folder's database, and the statistics one beside it, held by
 // another program (python3's sqlite3 in BEGIN EXCLUSIVE) when the program
 // starts: a window says so, naming the file, and the start goes on to the

@@ -4,7 +4,7 @@
 //
 //   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
 //                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre|enter_cierre_x|
-//                  enter_abrir>
+//                  enter_abrir|f2_fondo|f2_conteo>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -69,6 +69,9 @@
 //            closed by its "Cierre X " (see cerradaPorX)
 //            (each enter_ step ends saying "estado: " the console's box
 //            state)
+//   f2_fondo, f2_conteo  on an X display with a window manager, with the
+//            display's key repeat: "Fondo Fijo" or "Conteo Billetes" saved
+//            by F2 held a little long (see pasoF2)
 //   visores  "Salir" with a sale's voucher window (the report's link), a
 //            receipt's viewer (the voucher window's link) and the send
 //            window (its "Enviar Via Mail") open, their pages loaded; the
@@ -117,7 +120,9 @@
 #include "EstadoEjecucion.h"
 #include "FrmConsCpteVtasDetalle.h"
 #include "FrmDetalleCaja.h"
+#include "FrmBilletes.h"
 #include "FrmEnviar.h"
+#include "FrmFondoFijo.h"
 #include "FrmMsgBox.h"
 #include "FrmSalidaCaja.h"
 #include "ProgramadorEsperas.h"
@@ -856,6 +861,33 @@ public:
     int marcas = 0;
 };
 
+// A key pressed and held past the display's repeat delay, as a person holds
+// it a little long (the test's own input), then let go and a Shift typed
+// as a mark: once the mark is read, the key's repeats and its release are.
+class TeclaSostenida {
+public:
+    // Watching the program's reading starts before anything is typed.
+    void Vigilar() {
+        m_lectura = new LecturaX;
+        m_lectura->marca = x11::codigoDeTecla(kMayuscula);
+        qApp->installNativeEventFilter(m_lectura);
+    }
+    void Sostener(uint32_t simbolo) {
+        x11::pulsarTecla(simbolo);
+        QTimer::singleShot(1200, [this, simbolo] {
+            x11::soltarTecla(simbolo);
+            x11::tecla(kMayuscula);
+            m_soltada = true;
+        });
+    }
+    bool Leida() const { return m_soltada && m_lectura && m_lectura->marcas > 0; }
+
+private:
+    static constexpr uint32_t kMayuscula = 0xffe1;
+    LecturaX* m_lectura = nullptr;
+    bool m_soltada = false;
+};
+
 // The box closed the way a cashier closes it before re-opening it: its
 // "Cierre X ", the count missing and the transfer declined, with the
 // program's own questions answered by the test (they are not what is
@@ -916,9 +948,7 @@ bool cerradaPorX(FrmDetalleCaja* consola) {
 void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
     static QDeadlineTimer plazo;
     static QPointer<QMessageBox> primera;
-    static LecturaX* lectura = nullptr;
-    static bool soltada = false;
-    constexpr uint32_t kEnter = 0xff0d, kMayuscula = 0xffe1;
+    static TeclaSostenida enter;
     const auto tieneElTeclado = [](const QWidget* w) {
         return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
     };
@@ -939,9 +969,7 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
             return;
         }
         paso = 2;
-        lectura = new LecturaX;
-        lectura->marca = x11::codigoDeTecla(kMayuscula);
-        qApp->installNativeEventFilter(lectura);
+        enter.Vigilar();
         plazo.setRemainingTime(60000);
         QPointer<QPushButton> cierre(g_fin == "enter_cierre_x" ? consola->CmdTurno
                                      : g_fin.startsWith("enter_abrir") ? consola->CmdAbrir
@@ -958,14 +986,7 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
         }
         primera = caja;
         decir("sostenida sobre: " + primeraLinea(caja));
-        x11::pulsarTecla(kEnter);
-        // Held past the display's repeat delay, as a person holds it a
-        // little long: the test's own input.
-        QTimer::singleShot(1200, [] {
-            x11::soltarTecla(kEnter);
-            x11::tecla(kMayuscula);
-            soltada = true;
-        });
+        enter.Sostener(0xff0d);  // Enter
         plazo.setRemainingTime(60000);
         paso = 3;
     } else if (paso == 3) {
@@ -973,7 +994,7 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
         // question the program asks after the held one is waited for.
         QMessageBox* caja = cajaVisible();
         const bool siguiente = caja && caja != primera.data();
-        if (!(soltada && lectura->marcas > 0 && siguiente) && !plazo.hasExpired()) return;
+        if (!(enter.Leida() && siguiente) && !plazo.hasExpired()) return;
         decir("tras soltar: " + (caja ? primeraLinea(caja) : QByteArray("ninguna")) +
               " | arriba=" + (siguiente ? "1" : "0"));
         plazo.setRemainingTime(60000);
@@ -1004,6 +1025,85 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
     }
 }
 
+// "Fondo Fijo" (f2_fondo) or "Conteo Billetes" (f2_conteo) on the
+// maximised console, clicked with the pointer; in its window, which opens
+// with the keyboard on its first amount, 500 or 2 (notes of 20000) typed,
+// then F2 pressed and held past the display's repeat delay, let go, and a
+// Shift typed as a mark. Once the mark is read (every repeat and the
+// release with it) and the report the closed window makes again is whole:
+// "tras F2: abiertas=.. mensajes=.." how many of the program's windows
+// besides the console are up and how many message boxes opened, "grabado: "
+// what the day's open record holds (the float and how many records the day
+// has; the count's total and how many of its rows hold notes); one step
+// per look.
+void pasoF2(FrmDetalleCaja* consola, int& paso) {
+    static QDeadlineTimer plazo;
+    static QPointer<QDialog> ventana;
+    static TeclaSostenida f2;
+    const bool fondo = g_fin == "f2_fondo";
+    if (paso < 2) {
+        if (!consolaMaximizada(consola, paso, plazo)) return;
+        f2.Vigilar();
+        QPushButton* boton = fondo ? consola->CmdFF : consola->CmdBilletes;
+        const QPoint p = x11::enPantalla(boton, boton->rect().center());
+        if (p.isNull() || !x11::clic(p.x(), p.y())) {
+            decir("ventana: no se pudo hacer clic");
+            paso = 5;
+            return;
+        }
+        plazo.setRemainingTime(60000);
+    } else if (paso == 2) {
+        QDialog* abierta = fondo ? static_cast<QDialog*>(visible<FrmFondoFijo>()) : visible<FrmBilletes>();
+        // The window opens with the keyboard on its first amount.
+        const bool lista = abierta && gestor::activa(abierta) &&
+                           QGuiApplication::focusWindow() == abierta->windowHandle() &&
+                           qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!lista) {
+            if (plazo.hasExpired()) {
+                decir("ventana: no abrio con el teclado en el importe");
+                paso = 5;
+            }
+            return;
+        }
+        ventana = abierta;
+        if (fondo)
+            for (const uint32_t simbolo : {0x35u, 0x30u, 0x30u}) x11::tecla(simbolo);  // 5 0 0
+        else
+            x11::tecla(0x32);  // 2
+        f2.Sostener(0xffbf);  // F2
+        plazo.setRemainingTime(60000);
+        paso = 3;
+    } else if (paso == 3) {
+        const bool cerrada = !ventana || !ventana->isVisible();
+        if (!(f2.Leida() && cerrada && informeTerminado(consola)) && !plazo.hasExpired()) return;
+        int abiertas = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != consola && !w->inherits("QMenu")) ++abiertas;
+        decir("tras F2: abiertas=" + QByteArray::number(abiertas) +
+              " mensajes=" + QByteArray::number(dialogosQueDicen().mostradas));
+        QSqlQuery q(gConexion().BaseDatos());
+        const QString sql =
+            fondo ? QStringLiteral("SELECT CambioInicial, (SELECT count(*) FROM V_MV_CIERRECAJA WHERE FechaOperativa = "
+                                   "'2026-12-12 00:00:00') FROM V_MV_CIERRECAJA "
+                                   "WHERE FechaOperativa = '2026-12-12 00:00:00' AND FechaCierre IS NULL")
+                  : QStringLiteral("SELECT c.TotalEfectivoInformado, (SELECT count(*) FROM V_MV_CIERRECAJA00 b "
+                                   "WHERE b.IdCierre = c.IdCierre AND b.Cantidad > 0) FROM V_MV_CIERRECAJA c "
+                                   "WHERE c.FechaOperativa = '2026-12-12 00:00:00' AND c.FechaCierre IS NULL");
+        QByteArray grabado = "sin registro";
+        if (q.exec(sql) && q.next())
+            grabado = QByteArray::number(q.value(0).toDouble(), 'f', 2) + " | " + q.value(1).toByteArray();
+        decir("grabado: " + grabado);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && w != consola) d->reject();
+        paso = 5;
+    } else if (paso == 5) {
+        if (visible<FrmFondoFijo>() || visible<FrmBilletes>() || cajaVisible() || !informeTerminado(consola)) return;
+        paso = 6;
+        decir("consola: " + g_fin);
+        consola->CmdCancelar->click();
+    }
+}
+
 // Once the application is there, looks for the console every few
 // milliseconds; the program's own loops (the console is modal) run it.
 void vigilarConsola() {
@@ -1015,7 +1115,7 @@ void vigilarConsola() {
             auto* consola = qobject_cast<FrmDetalleCaja*>(w);
             if (!consola || !consola->isVisible() || consola->ArchTemp.isEmpty()) continue;
             if (g_fin == "visores" || g_fin == "pregunta" || g_fin == "ventanas" || g_fin == "visor_clic" ||
-                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin.startsWith("enter_")) {
+                g_fin == "visor_de_visor" || g_fin.startsWith("aviso_") || g_fin.startsWith("enter_") || g_fin.startsWith("f2_")) {
                 // A step that opens a window runs the loops that look again.
                 if (ocupado) return;
                 ocupado = true;
@@ -1025,6 +1125,7 @@ void vigilarConsola() {
                 else if (g_fin == "visor_de_visor") pasoVisorDeVisor(consola, paso);
                 else if (g_fin.startsWith("aviso_")) pasoAvisoEnter(consola, paso);
                 else if (g_fin.startsWith("enter_")) pasoEnterCierre(consola, paso);
+                else if (g_fin.startsWith("f2_")) pasoF2(consola, paso);
                 else pasoPregunta(consola, paso);
                 ocupado = false;
                 return;
