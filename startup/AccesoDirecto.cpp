@@ -56,15 +56,21 @@ QString ArgumentoExec(const QString& argumento) {
 }
 
 QString TextoAccesoDirecto(const QString& nombre, const QString& comentario, const QString& ejecutable,
-                           const QString& parametros) {
+                           const QString& parametros, const QString& carpetaDatos) {
+    const QString entorno = carpetaDatos.isEmpty()
+                                ? QString()
+                                : QStringLiteral("env ") +
+                                      ArgumentoExec(QStringLiteral("CIERRECAJA_HOME=") + carpetaDatos) +
+                                      QLatin1Char(' ');
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Version=1.0\n"
                           "Name=%1\n"
                           "Comment=%2\n"
-                          "Exec=%3 %4\n"
+                          "Exec=%3%4 %5\n"
                           "Terminal=false\n")
-        .arg(valorCadena(nombre), valorCadena(comentario), ArgumentoExec(ejecutable), ArgumentoExec(parametros));
+        .arg(valorCadena(nombre), valorCadena(comentario), entorno, ArgumentoExec(ejecutable),
+             ArgumentoExec(parametros));
 }
 
 QString NombreArchivoAccesoDirecto(const QString& titulo, const QString& ejecutable) {

@@ -19,9 +19,11 @@ QString ParametrosAccesoDirecto(const QString& servidor, const QString& base, co
 QString ArgumentoExec(const QString& argumento);
 
 // The launcher's text: name, comment, the Exec line (executable and the
-// parameter string as one argument).
+// parameter string as one argument). A `carpetaDatos` given is set as
+// $CIERRECAJA_HOME by the Exec line ("env CIERRECAJA_HOME=..."), so the
+// launcher starts on that data folder.
 QString TextoAccesoDirecto(const QString& nombre, const QString& comentario, const QString& ejecutable,
-                           const QString& parametros);
+                           const QString& parametros, const QString& carpetaDatos = {});
 
 // The launcher's file name: the title, trimmed, with "/" replaced, followed
 // by ".desktop"; the executable's name when the title is blank.

@@ -274,7 +274,11 @@ void ControlAcceso::CrearAccesoDirecto() {
     const QString texto = TextoAccesoDirecto(
         titulo.trimmed().isEmpty() ? nombreArchivo.chopped(8) : titulo.trimmed(),
         QStringLiteral("Cierre de caja en ") + NombreConexion(TxtDbName, TxtServidor), ejecutable,
-        ParametrosAccesoDirecto(TxtServidor, TxtDbName, TxtUserId, CodigoAccesoSuite()));
+        ParametrosAccesoDirecto(TxtServidor, TxtDbName, TxtUserId, CodigoAccesoSuite()),
+        // A data folder chosen by $CIERRECAJA_HOME goes with the launcher:
+        // without it the launcher would start on the default folder's
+        // database, not the one this sign-on is on.
+        qEnvironmentVariableIsEmpty("CIERRECAJA_HOME") ? QString() : CarpetaDatos());
     QString error;
     switch (CrearArchivoAccesoDirecto(carpeta, nombreArchivo, texto, nullptr, &error)) {
         case ResultadoAccesoDirecto::YaExiste:

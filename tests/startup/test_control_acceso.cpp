@@ -312,6 +312,8 @@ TEST_F(Acceso, BoxesShowingTheirHintOrBlanksAreEmptied) {
 }
 
 TEST_F(Acceso, DesktopLauncherCarriesTheConnectionButNeverThePassword) {
+    // On the default data folder (see the test below for another one).
+    prueba::OtraCarpetaDatos predeterminada{QString()};
     QTemporaryDir escritorio;
     logica.CarpetaEscritorio = escritorio.path();
     logica.TituloAplicacion = "Cierre de Caja";
@@ -348,6 +350,34 @@ TEST_F(Acceso, DesktopLauncherCarriesTheConnectionButNeverThePassword) {
     ASSERT_EQ(guion->mensajes.size(), 1);
     EXPECT_TRUE(guion->mensajes[0].texto.startsWith("Se ha producido un error: "));
     EXPECT_EQ(guion->mensajes[0].titulo, "Error");
+}
+
+// The launcher starts on the data folder the sign-on that made it is on:
+// one chosen by $CIERRECAJA_HOME (a space in it included) is set by its
+// Exec line; the default folder needs nothing.
+TEST_F(Acceso, DesktopLauncherStartsOnTheDataFolderOfTheSignOnThatMadeIt) {
+    QTemporaryDir raiz;
+    const QString conEspacio = raiz.filePath("mis datos");
+    const std::pair<QString, QString> casos[] = {
+        {conEspacio, "Exec=env \"CIERRECAJA_HOME=" + conEspacio + "\" cierrecaja \" ; @server=SQLITE;"},
+        {QString(), "Exec=cierrecaja \" ; @server=SQLITE;"},
+    };
+    logica.TituloAplicacion = "Cierre";
+    logica.Ejecutable = "cierrecaja";
+    tipear("SQLITE", "cierrecaja.db", "CAJERO1", "");
+    for (const auto& [carpeta, exec] : casos) {
+        SCOPED_TRACE(carpeta.toStdString());
+        prueba::OtraCarpetaDatos datos(carpeta);
+        QTemporaryDir escritorio;
+        logica.CarpetaEscritorio = escritorio.path();
+        GuionDialogos guion;
+        logica.CrearAccesoDirecto();
+        ASSERT_EQ(guion->textosMostrados(), QStringList{"Acceso directo creado correctamente en el escritorio."});
+        QFile f(escritorio.filePath("Cierre.desktop"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(texto.contains("\n" + exec)) << texto.toStdString();
+    }
 }
 
 TEST(AccesoDirecto, ExecArgumentsAreQuotedAndEscaped) {
