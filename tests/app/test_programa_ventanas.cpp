@@ -161,31 +161,40 @@ TEST(ProgramaEnX, KeysTypedOnTheTimedNoticeReachTheAmountInOrderUnderEachWindowM
 }
 
 // The console's "Cierre Diario" with no notes counted, box 1 sending its
-// balance to box 2, its "Cierre X ", and "Abrir caja cerrada" on the box
-// its "Cierre X " closed, on a display that repeats a held key as a desktop
-// does: Enter held past the repeat delay on the command's first question
-// ("Aún no ha informado el conteo de billetes…", "Se procederá a abrir la
-// fecha operativa…") answers that question alone. Once the program has
-// read the key's repeats and its release, what the command shows next (the
-// question "Desea realizar una transferencia…", "Se procedera al cierre de
-// caja…", or the notice "La caja 1 ha sido abierta con exito") is up,
-// unanswered; answered "No", as is every question after it, nothing is
-// closed and no transfer starts, and the re-opened box stays open; under
-// openbox, icewm and metacity alike.
+// balance to box 2 (the transfer program not installed), its "Cierre X ",
+// and "Abrir caja cerrada" on the box its "Cierre X " closed, on a display
+// that repeats a held key as a desktop does: Enter held past the repeat
+// delay on a question ("Aún no ha informado el conteo de billetes…", the
+// transfer's "Desea realizar una transferencia…" once the first is
+// answered "Sí", "Se procederá a abrir la fecha operativa…") answers that
+// question alone. Once the program has read the key's repeats and its
+// release, what the command shows next (the question "Desea realizar una
+// transferencia…", "Se procedera al cierre de caja…", or the notice "La
+// caja 1 quedó cerrada …, pero su saldo no se transfirió." or "La caja 1
+// ha sido abierta con exito") is up, unanswered; answered "No" (or its
+// only button), as is every box after it, the box is left as those
+// answers leave it; under openbox, icewm and metacity alike.
 TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowManager) {
     struct Caso {
         const char* paso;
         const char* sostenida;  // the question Enter is held on
         QStringList despues;    // the boxes after it, in order
+        const char* estado;     // the box's state on the console at the end
     };
     const Caso casos[] = {
         {"enter_cierre",
          "Aún no ha informado el conteo de billetes",
-         {"Desea realizar una transferencia", "RECUERDE: Al realizar el cierre"}},
-        {"enter_cierre_x", "Aún no ha informado el conteo de billetes", {"Se procedera al cierre de caja"}},
+         {"Desea realizar una transferencia", "RECUERDE: Al realizar el cierre"},
+         "Abierto"},
+        {"enter_transferencia",
+         "Desea realizar una transferencia",
+         {"La caja 1 quedó cerrada para la fecha 12/12/2026, pero su saldo no se transfirió."},
+         "Cerrado"},
+        {"enter_cierre_x", "Aún no ha informado el conteo de billetes", {"Se procedera al cierre de caja"}, "Abierto"},
         {"enter_abrir",
          "Se procederá a abrir la fecha operativa 12/12/2026 de la caja 1",
-         {"La caja    1 ha sido abierta con exito"}},
+         {"La caja    1 ha sido abierta con exito"},
+         "Abierto"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.paso);
@@ -202,8 +211,8 @@ TEST(ProgramaEnX, AHeldEnterAnswersOnlyTheQuestionItWasPressedOnUnderEachWindowM
                     if (l.startsWith("caja: ")) cajas << l.mid(6).trimmed();
                 ASSERT_EQ(cajas.size(), c.despues.size()) << salida;
                 for (int i = 0; i < cajas.size(); ++i) EXPECT_TRUE(cajas[i].startsWith(c.despues[i])) << salida;
-                EXPECT_EQ(linea(fin.salida, "estado: "), "Abierto") << salida;
-                EXPECT_FALSE(fin.salida.contains("no se transfirió")) << salida;
+                EXPECT_EQ(linea(fin.salida, "estado: "), QLatin1String(c.estado)) << salida;
+                // No transfer started: the program is not there to start.
                 EXPECT_FALSE(fin.salida.contains("Cierre de Caja y Transferencia")) << salida;
             },
             true);

@@ -4,7 +4,7 @@
 //
 //   programa_hijo <salir|cierre|visores|pregunta|ventanas|visor_clic|visor_de_visor|aviso_enter|
 //                  aviso_digitos|aviso_sostenido|aviso_esc|enter_cierre|enter_cierre_x|
-//                  enter_abrir|f2_fondo|f2_conteo>
+//                  enter_transferencia|enter_abrir|f2_fondo|f2_conteo>
 //                 [the program's parameters]
 //
 //   salir    the console's "Salir"
@@ -65,6 +65,8 @@
 //            own message boxes: the console maximised, its "Cierre Diario",
 //            and Enter held on its first question (see pasoEnterCierre)
 //   enter_cierre_x  the same with the console's "Cierre X "
+//   enter_transferencia  the same with "Cierre Diario", its first question
+//            answered "Sí" and Enter held on the transfer's question
 //   enter_abrir  the same with "Abrir caja cerrada", once the box has been
 //            closed by its "Cierre X " (see cerradaPorX)
 //            (each enter_ step ends saying "estado: " the console's box
@@ -93,6 +95,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -888,14 +891,15 @@ private:
     bool m_soltada = false;
 };
 
+// Where cerradaPorX is: above 0 once the closing has started.
+int g_pasoCierre = 0;
+
 // The box closed the way a cashier closes it before re-opening it: its
 // "Cierre X ", the count missing and the transfer declined, with the
 // program's own questions answered by the test (they are not what is
 // looked at) and the ticket's preview closed, then "Aceptar  >>>"
 // for the report of the closed box. True once the console offers "Abrir
 // caja cerrada"; one step per look.
-// Where cerradaPorX is: above 0 once the closing has started.
-int g_pasoCierre = 0;
 bool cerradaPorX(FrmDetalleCaja* consola) {
     int& paso = g_pasoCierre;
     static QDeadlineTimer plazo;
@@ -949,16 +953,18 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
     static QDeadlineTimer plazo;
     static QPointer<QMessageBox> primera;
     static TeclaSostenida enter;
+    static bool comandoTerminado = false;
     const auto tieneElTeclado = [](const QWidget* w) {
         return gestor::activa(w) && QGuiApplication::focusWindow() == w->windowHandle();
     };
-    // "No" (else the only button) clicked as a person clicks it.
-    const auto responderNo = [](QMessageBox* caja) {
-        QAbstractButton* boton = botonNo(caja);
+    // A button clicked as a person clicks it.
+    const auto clicEn = [](QAbstractButton* boton) {
         if (!boton) return false;
         const QPoint p = x11::enPantalla(boton, boton->rect().center());
         return !p.isNull() && x11::clic(p.x(), p.y());
     };
+    // "No" (else the only button).
+    const auto responderNo = [&clicEn](QMessageBox* caja) { return clicEn(botonNo(caja)); };
     if (paso < 2) {
         // The box is closed first (for "Abrir caja cerrada"), looked at
         // again until it is; the closing's windows come while its report
@@ -974,14 +980,30 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
         QPointer<QPushButton> cierre(g_fin == "enter_cierre_x" ? consola->CmdTurno
                                      : g_fin.startsWith("enter_abrir") ? consola->CmdAbrir
                                                                : consola->cmdCierre);
-        QTimer::singleShot(0, cierre, [cierre] { cierre->click(); });
+        // The command runs in the click, its prompts in loops of their own.
+        QTimer::singleShot(0, cierre, [cierre] {
+            cierre->click();
+            comandoTerminado = true;
+        });
     } else if (paso == 2) {
+        static QPointer<QMessageBox> conSi;
         QMessageBox* caja = cajaVisible();
-        if (!caja || !tieneElTeclado(caja)) {
+        if (!caja || caja == conSi.data() || !tieneElTeclado(caja)) {
             if (plazo.hasExpired()) {
                 decir("sostenida sobre: ninguna pregunta con el teclado");
                 paso = 5;
             }
+            return;
+        }
+        // For enter_transferencia the count's question is answered "Sí"
+        // by the pointer, and Enter is held on the transfer's question.
+        if (g_fin == "enter_transferencia" && primeraLinea(caja).startsWith("Aún no ha informado")) {
+            QAbstractButton* si = nullptr;
+            for (QAbstractButton* b : caja->buttons())
+                if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Sí")) si = b;
+            conSi = caja;
+            if (!clicEn(si)) caja->accept();
+            plazo.setRemainingTime(60000);
             return;
         }
         primera = caja;
@@ -1011,7 +1033,11 @@ void pasoEnterCierre(FrmDetalleCaja* consola, int& paso) {
             plazo.setRemainingTime(60000);
             return;
         }
-        if (caja || !informeTerminado(consola)) {
+        // A daily closing's printer choice and send window are closed as
+        // the cashier does; they are not what is looked at.
+        if (auto* impresora = visible<QPrintDialog>()) impresora->reject();
+        if (auto* envio = visible<FrmEnviar>()) envio->close();
+        if (caja || !comandoTerminado || !informeTerminado(consola)) {
             if (plazo.hasExpired() && caja) caja->reject();
             return;
         }
